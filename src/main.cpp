@@ -1,0 +1,6 @@
+#include "app/TolvaApplication.h"
+
+int main(int argc, char* argv[])
+{
+    return tolvaMain(argc, argv);
+}

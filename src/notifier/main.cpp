@@ -1,0 +1,20 @@
+#include "base/Version.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tolva-notifier"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolva"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Posts Tolva's notifications while it runs as a login item."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+
+    return app.exec();
+}
