@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringView>
+
+#include <optional>
+
+/// Reads an ISO 8601 instant in the one form the server writes:
+/// "YYYY-MM-DDTHH:MM:SS", an optional "." with one or more fraction digits,
+/// then "Z" or an offset ("+HH:MM", "+HHMM"). Anything else (a bare day, a
+/// missing zone, a space for "T", out-of-range fields) gives nothing. The
+/// result is in UTC; fractions finer than a millisecond are truncated.
+std::optional<QDateTime> parseIsoInstant(QStringView text);
+
+/// Writes an instant as ISO 8601 in UTC with "Z" and no fraction:
+/// "2024-05-01T08:00:00Z".
+QString isoText(const QDateTime& instant);

@@ -1,0 +1,55 @@
+#include "base/TimeText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ClockStyle {
+    bool twelveHour = false;
+    QString separator = u":"_s;
+};
+
+// Reads the hour cycle and the hour-minute separator from the locale's short
+// time format ("h:mm AP", "HH:mm", "HH.mm", ...).
+ClockStyle clockStyle(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    ClockStyle style;
+    style.twelveHour = format.contains(u'a', Qt::CaseInsensitive);
+    const qsizetype hour = format.indexOf(QRegularExpression(u"[hH]"_s));
+    if (hour < 0)
+        return style;
+    qsizetype begin = hour;
+    while (begin < format.size() && (format[begin] == u'h' || format[begin] == u'H'))
+        ++begin;
+    qsizetype end = begin;
+    while (end < format.size() && format[end] != u'm')
+        ++end;
+    if (end < format.size() && end > begin)
+        style.separator = format.mid(begin, end - begin).remove(u'\'');
+    return style;
+}
+
+} // namespace
+
+QString clock(const QDateTime& instant)
+{
+    const QLocale locale;
+    const ClockStyle style = clockStyle(locale);
+    const QTime time = instant.toLocalTime().time();
+    int hour = time.hour();
+    if (style.twelveHour) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(time.minute(), 2, 10, QChar(u'0'));
+}
+
+QString timeRange(const QDateTime& start, const QDateTime& end)
+{
+    return clock(start) + u" – "_s + clock(end);
+}

@@ -1,0 +1,163 @@
+#include "base/Json.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small record with one key of each kind, in this declaration order.
+struct Sample {
+    QString name;
+    qint64 count = 0;
+    bool on = false;
+    QDateTime at;
+    std::optional<QString> note;
+    std::optional<QList<qint64>> numbers;
+
+    static Sample decode(const json::Value& value)
+    {
+        const json::Object object(value);
+        return {
+            .name = object.required<QString>("name"_L1),
+            .count = object.required<qint64>("count"_L1),
+            .on = object.required<bool>("on"_L1),
+            .at = object.required<QDateTime>("at"_L1),
+            .note = object.optional<QString>("note"_L1),
+            .numbers = object.optional<QList<qint64>>("numbers"_L1),
+        };
+    }
+};
+
+struct Wrapper {
+    QList<Sample> items;
+
+    static Wrapper decode(const json::Value& value)
+    {
+        const json::Object object(value);
+        return {.items = object.required<QList<Sample>>("items"_L1)};
+    }
+};
+
+const char* const validSample = R"({"name":"a","count":3,"on":true,"at":"2024-05-01T10:00:00Z"})";
+
+QByteArray withKey(const char* key, const char* json)
+{
+    QJsonObject object = QJsonDocument::fromJson(validSample).object();
+    if (json)
+        object.insert(QLatin1StringView(key), QJsonDocument::fromJson("[" + QByteArray(json) + "]").array().at(0));
+    else
+        object.remove(QLatin1StringView(key));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(json::DecodeError::Kind)
+
+class TestJson : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Required and optional keys: present, missing, null and wrong-typed.
+    void keyRules_data()
+    {
+        using Kind = json::DecodeError::Kind;
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("valid") << QByteArray(validSample) << true << Kind::KeyNotFound << "";
+        QTest::newRow("unknown key ignored") << withKey("extra", "{}") << true << Kind::KeyNotFound << "";
+        QTest::newRow("required missing") << withKey("name", nullptr) << false << Kind::KeyNotFound << "name";
+        QTest::newRow("required null") << withKey("name", "null") << false << Kind::ValueNotFound << "name";
+        QTest::newRow("text as number") << withKey("name", "1") << false << Kind::TypeMismatch << "name";
+        QTest::newRow("number as text") << withKey("count", "\"3\"") << false << Kind::TypeMismatch << "count";
+        QTest::newRow("fraction for integer") << withKey("count", "3.5") << false << Kind::DataCorrupted << "count";
+        QTest::newRow("integer beyond 64 bits") << withKey("count", "1e19") << false << Kind::DataCorrupted << "count";
+        QTest::newRow("zero fraction is integral") << withKey("count", "3.0") << true << Kind::KeyNotFound << "";
+        QTest::newRow("Boolean as number") << withKey("on", "1") << false << Kind::TypeMismatch << "on";
+        QTest::newRow("instant as number") << withKey("at", "1714557600") << false << Kind::TypeMismatch << "at";
+        QTest::newRow("bare day") << withKey("at", "\"2024-05-01\"") << false << Kind::DataCorrupted << "at";
+        QTest::newRow("optional missing") << withKey("note", nullptr) << true << Kind::KeyNotFound << "";
+        QTest::newRow("optional null") << withKey("note", "null") << true << Kind::KeyNotFound << "";
+        QTest::newRow("optional wrong type") << withKey("note", "false") << false << Kind::TypeMismatch << "note";
+        QTest::newRow("list with null") << withKey("numbers", "[1, null]") << false << Kind::ValueNotFound
+                                        << "numbers[1]";
+        QTest::newRow("list with text") << withKey("numbers", "[1, \"2\"]") << false << Kind::TypeMismatch
+                                        << "numbers[1]";
+        QTest::newRow("not an object") << QByteArray("[1]") << false << Kind::TypeMismatch << "";
+        QTest::newRow("not JSON") << QByteArray("{\"name\":") << false << Kind::DataCorrupted << "";
+    }
+
+    void keyRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, decodes);
+        QFETCH(json::DecodeError::Kind, kind);
+        QFETCH(QString, path);
+
+        try {
+            json::decode<Sample>(json);
+            QVERIFY2(decodes, "decoded although it should fail");
+        } catch (const json::DecodeError& error) {
+            QVERIFY2(!decodes, qPrintable(error.message()));
+            QCOMPARE(error.kind(), kind);
+            QCOMPARE(error.pathText(), path);
+        }
+    }
+
+    // The first failing key in declaration order is the one reported.
+    void firstFailureWins()
+    {
+        try {
+            json::decode<Sample>(QByteArray(R"({"count":"x","on":1})"));
+            QFAIL("decoded");
+        } catch (const json::DecodeError& error) {
+            QCOMPARE(error.pathText(), u"name"_s);
+        }
+    }
+
+    // One bad element fails the whole list; the path names it.
+    void badElementFailsList()
+    {
+        const QByteArray good = validSample;
+        const QByteArray bad = withKey("at", "\"soon\"");
+        try {
+            json::decode<Wrapper>("{\"items\":[" + good + "," + good + "," + bad + "]}");
+            QFAIL("decoded");
+        } catch (const json::DecodeError& error) {
+            QCOMPARE(error.kind(), json::DecodeError::Kind::DataCorrupted);
+            QCOMPARE(error.codingPath(), (QStringList{u"items"_s, u"[2]"_s, u"at"_s}));
+            QCOMPARE(error.description(), u"Not an ISO date: soon"_s);
+            QVERIFY(error.message().contains(u"items[2].at"_s));
+        }
+    }
+
+    // Absent stays distinct from empty.
+    void emptyListIsNotAbsent()
+    {
+        const Sample sample = json::decode<Sample>(withKey("numbers", "[]"));
+        QVERIFY(sample.numbers.has_value());
+        QVERIFY(sample.numbers->isEmpty());
+        QVERIFY(!json::decode<Sample>(QByteArray(validSample)).numbers.has_value());
+    }
+
+    // Map values follow the same rules and their keys appear in the path.
+    void maps()
+    {
+        using Map = QMap<QString, bool>;
+        QCOMPARE(json::decode<Map>(QByteArray(R"({"a":true,"b":false})")), (Map{{u"a"_s, true}, {u"b"_s, false}}));
+        try {
+            json::decode<Map>(QByteArray(R"({"a":true,"é":"no"})"));
+            QFAIL("decoded");
+        } catch (const json::DecodeError& error) {
+            QCOMPARE(error.pathText(), u"é"_s);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_Json.moc"
