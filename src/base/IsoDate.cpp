@@ -3,11 +3,22 @@
 
 namespace {
 
+char16_t unitOf(QChar c)
+{
+    return c.unicode();
+}
+
+char16_t unitOf(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
 // A cursor over the text; every read checks bounds so malformed input of any
 // length is safe.
+template<typename View>
 class Scanner {
 public:
-    explicit Scanner(QStringView text)
+    explicit Scanner(View text)
         : m_text(text)
     {
     }
@@ -16,7 +27,7 @@ public:
 
     bool take(char16_t c)
     {
-        if (m_pos < m_text.size() && m_text[m_pos] == c) {
+        if (m_pos < m_text.size() && unitOf(m_text[m_pos]) == c) {
             ++m_pos;
             return true;
         }
@@ -26,7 +37,7 @@ public:
     std::optional<char16_t> peek() const
     {
         if (m_pos < m_text.size())
-            return m_text[m_pos].unicode();
+            return unitOf(m_text[m_pos]);
         return std::nullopt;
     }
 
@@ -37,7 +48,7 @@ public:
             return false;
         value = 0;
         for (int i = 0; i < count; ++i) {
-            const char16_t c = m_text[m_pos + i].unicode();
+            const char16_t c = unitOf(m_text[m_pos + i]);
             if (c < u'0' || c > u'9')
                 return false;
             value = value * 10 + (c - u'0');
@@ -52,7 +63,7 @@ public:
         int count = 0;
         milliseconds = 0;
         while (m_pos < m_text.size()) {
-            const char16_t c = m_text[m_pos].unicode();
+            const char16_t c = unitOf(m_text[m_pos]);
             if (c < u'0' || c > u'9')
                 break;
             if (count < 3)
@@ -66,7 +77,7 @@ public:
     }
 
 private:
-    QStringView m_text;
+    View m_text;
     qsizetype m_pos = 0;
 };
 
@@ -90,7 +101,8 @@ int daysInMonth(int year, int month)
 }
 
 // "Z", "+HH:MM" or "+HHMM" (also with "-"); the offset in seconds east of UTC.
-bool readZone(Scanner& scan, int& offsetSeconds)
+template<typename View>
+bool readZone(Scanner<View>& scan, int& offsetSeconds)
 {
     if (scan.take(u'Z')) {
         offsetSeconds = 0;
@@ -114,11 +126,10 @@ bool readZone(Scanner& scan, int& offsetSeconds)
     return true;
 }
 
-} // namespace
-
-std::optional<QDateTime> parseIsoInstant(QStringView text)
+template<typename View>
+std::optional<QDateTime> parseInstant(View text)
 {
-    Scanner scan(text);
+    Scanner<View> scan(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
     if (!scan.digits(4, year) || !scan.take(u'-') || !scan.digits(2, month) || !scan.take(u'-')
         || !scan.digits(2, day) || !scan.take(u'T') || !scan.digits(2, hour) || !scan.take(u':')
@@ -135,6 +146,18 @@ std::optional<QDateTime> parseIsoInstant(QStringView text)
 
     const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + milliseconds, Qt::UTC);
+}
+
+} // namespace
+
+std::optional<QDateTime> parseIsoInstant(QStringView text)
+{
+    return parseInstant(text);
+}
+
+std::optional<QDateTime> parseIsoInstant(QByteArrayView text)
+{
+    return parseInstant(text);
 }
 
 QString isoText(const QDateTime& instant)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <optional>
@@ -11,6 +12,8 @@
 /// missing zone, a space for "T", out-of-range fields) gives nothing. The
 /// result is in UTC; fractions finer than a millisecond are truncated.
 std::optional<QDateTime> parseIsoInstant(QStringView text);
+/// The same, from UTF-8 bytes.
+std::optional<QDateTime> parseIsoInstant(QByteArrayView text);
 
 /// Writes an instant as ISO 8601 in UTC with "Z" and no fraction:
 /// "2024-05-01T08:00:00Z".

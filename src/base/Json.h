@@ -28,6 +28,8 @@
 
 #include <concepts>
 #include <exception>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace json {
@@ -75,19 +77,31 @@ struct PathStep {
 /// The JSON type names used in messages: "a text", "a number", ...
 QString typeName(QJsonValue::Type type);
 
-/// A JSON value at a known place in the document.
+class Document;
+
+/// A JSON value at a known place in a parsed document.
 class Value {
 public:
-    Value(const QJsonValue& value, const PathStep* path)
-        : m_value(value)
+    Value(const Document& document, quint32 node, const PathStep* path)
+        : m_document(&document)
+        , m_node(node)
         , m_path(path)
     {
     }
     Value(const Value&) = delete;
     Value& operator=(const Value&) = delete;
 
-    const QJsonValue& raw() const { return m_value; }
-    bool isNull() const { return m_value.isNull() || m_value.isUndefined(); }
+    QJsonValue::Type type() const;
+    bool isNull() const { return type() == QJsonValue::Null; }
+    bool isBool() const { return type() == QJsonValue::Bool; }
+    bool isNumber() const { return type() == QJsonValue::Double; }
+    bool isString() const { return type() == QJsonValue::String; }
+    bool isArray() const { return type() == QJsonValue::Array; }
+    bool isObject() const { return type() == QJsonValue::Object; }
+
+    /// The value as a Qt JSON value (a copy: for values kept whole, not for
+    /// reading fields).
+    QJsonValue raw() const;
 
     /// Fails with this value's path.
     [[noreturn]] void fail(DecodeError::Kind kind, const QString& description) const;
@@ -102,14 +116,24 @@ public:
     QJsonObject toObject() const;
     QJsonArray toArray() const;
 
+    /// Calls `read(element)` for each element of a list, in order; fails
+    /// unless this is a list.
+    template<typename Read>
+    void forEachElement(Read&& read) const;
+    /// The number of elements of a list; fails unless this is a list.
+    qsizetype elementCount() const;
+
     /// Decodes this value as `T` by the rules above.
     template<typename T>
     T as() const;
 
     const PathStep* path() const { return m_path; }
+    const Document& document() const { return *m_document; }
+    quint32 node() const { return m_node; }
 
 private:
-    QJsonValue m_value;
+    const Document* m_document;
+    quint32 m_node;
     const PathStep* m_path;
 };
 
@@ -117,53 +141,179 @@ private:
 class Object {
 public:
     /// Fails unless `value` is an object.
-    explicit Object(const Value& value)
-        : m_object(value.toObject())
-        , m_path(value.path())
-    {
-    }
+    explicit Object(const Value& value);
 
     /// A key that must be present and not null.
     template<typename T>
     T required(QLatin1StringView key) const
     {
-        const QJsonValue raw = m_object.value(key);
         const PathStep step{m_path, key};
-        const Value value(raw, &step);
-        if (raw.isUndefined())
+        const quint32 node = find(key);
+        if (node == kNoNode)
             failMissing(step);
-        return value.as<T>();
+        return Value(*m_document, node, &step).as<T>();
     }
 
     /// A key that may be missing or null; any other value must decode.
     template<typename T>
     std::optional<T> optional(QLatin1StringView key) const
     {
-        const QJsonValue raw = m_object.value(key);
-        if (raw.isNull() || raw.isUndefined())
+        const quint32 node = find(key);
+        if (node == kNoNode || isNullNode(node))
             return std::nullopt;
         const PathStep step{m_path, key};
-        return Value(raw, &step).as<T>();
+        return Value(*m_document, node, &step).as<T>();
     }
 
-    /// Calls `read` with the value of a key, present or not (for values with
-    /// rules of their own).
+    /// Calls `read` with the value of a key, present or not (a missing key
+    /// reads as null), for values with rules of their own.
     template<typename Read>
     auto with(QLatin1StringView key, Read&& read) const
     {
         const PathStep step{m_path, key};
-        return read(Value(m_object.value(key), &step));
+        return read(Value(*m_document, valueOrNull(find(key)), &step));
     }
 
-    bool contains(QLatin1StringView key) const { return m_object.contains(key); }
-    const QJsonObject& raw() const { return m_object; }
+    bool contains(QLatin1StringView key) const { return find(key) != kNoNode; }
+    /// The whole object as a Qt JSON object (a copy).
+    QJsonObject raw() const;
 
 private:
+    static constexpr quint32 kNoNode = 0xffffffffu;
+
+    /// The value node of `key`, or kNoNode.
+    quint32 find(QLatin1StringView key) const;
+    bool isNullNode(quint32 node) const;
+    static quint32 valueOrNull(quint32 node) { return node == kNoNode ? 0 : node; }
     [[noreturn]] static void failMissing(const PathStep& step);
 
-    QJsonObject m_object;
+    const Document* m_document;
+    quint32 m_node;
     const PathStep* m_path;
+    mutable quint32 m_hint; // the key after the last one found: keys usually come in the order they are read
 };
+
+namespace detail {
+
+/// One parsed value. Texts point into the source (or, when they held escapes,
+/// into the document's buffer of unescaped texts); containers link their
+/// children through `next`.
+struct Node {
+    enum Kind : quint8 { Null, False, True, Integer, Double, String, Array, Object };
+    enum Flags : quint8 { Ascii = 1, Unescaped = 2 };
+
+    Kind kind = Null;
+    quint8 flags = 0;
+    quint32 next = 0; ///< the next sibling (for objects: key, value, key, ...); 0 ends
+    union {
+        struct {
+            quint32 offset;
+            quint32 length;
+        } text;
+        struct {
+            quint32 first; ///< 0 when empty
+            quint32 count; ///< elements, or members of an object
+        } children;
+        qint64 integer;
+        double number;
+    };
+};
+
+} // namespace detail
+
+/// A parsed JSON text: its values as nodes in one array, texts kept as slices
+/// of the source bytes, so reading records out of it copies each text once.
+class Document {
+public:
+    /// Parses strict JSON (RFC 8259, UTF-8). Invalid JSON fails as corrupted
+    /// data, saying what and where.
+    explicit Document(const QByteArray& bytes);
+
+    /// A document holding an already built Qt JSON value.
+    static Document fromQt(const QJsonValue& value);
+
+    /// The top-level value.
+    Value root() const { return Value(*this, m_root, nullptr); }
+
+    const detail::Node& node(quint32 index) const { return m_nodes[index]; }
+    /// The node that stands for a missing value (null).
+    static constexpr quint32 kNullNode = 0;
+
+    QByteArrayView textBytes(quint32 index) const
+    {
+        const detail::Node& n = m_nodes[index];
+        const QByteArray& buffer = n.flags & detail::Node::Unescaped ? m_unescaped : m_source;
+        return QByteArrayView(buffer.constData() + n.text.offset, n.text.length);
+    }
+    QString text(quint32 index) const;
+    QJsonValue toQt(quint32 index) const;
+
+    template<typename Call>
+    void forEachChild(quint32 container, Call&& call) const
+    {
+        for (quint32 child = m_nodes[container].children.first; child; child = m_nodes[child].next)
+            call(child);
+    }
+
+    template<typename Call>
+    void forEachMember(const Value& object, Call&& call) const;
+
+private:
+    friend class Parser;
+    Document() = default;
+
+    QByteArray m_source;
+    QByteArray m_unescaped;
+    std::vector<detail::Node> m_nodes;
+    quint32 m_root = 0;
+};
+
+inline QJsonValue::Type Value::type() const
+{
+    switch (m_document->node(m_node).kind) {
+    case detail::Node::Null:
+        return QJsonValue::Null;
+    case detail::Node::False:
+    case detail::Node::True:
+        return QJsonValue::Bool;
+    case detail::Node::Integer:
+    case detail::Node::Double:
+        return QJsonValue::Double;
+    case detail::Node::String:
+        return QJsonValue::String;
+    case detail::Node::Array:
+        return QJsonValue::Array;
+    case detail::Node::Object:
+        return QJsonValue::Object;
+    }
+    return QJsonValue::Undefined;
+}
+
+inline bool Object::isNullNode(quint32 node) const
+{
+    return m_document->node(node).kind == detail::Node::Null;
+}
+
+template<typename Read>
+void Value::forEachElement(Read&& read) const
+{
+    if (!isArray())
+        failType("a list");
+    qsizetype index = 0;
+    m_document->forEachChild(m_node, [&](quint32 child) {
+        const PathStep step{m_path, {}, index++};
+        read(Value(*m_document, child, &step));
+    });
+}
+
+template<typename Call>
+void Document::forEachMember(const Value& object, Call&& call) const
+{
+    if (!object.isObject())
+        object.failType("an object");
+    for (quint32 key = m_nodes[object.node()].children.first; key; key = m_nodes[m_nodes[key].next].next)
+        call(text(key), m_nodes[key].next);
+}
 
 /// How a type is read from a value; specialised below for the JSON kinds
 /// and for any type with a static `decode(const json::Value&)`.
@@ -224,13 +374,9 @@ template<typename T>
 struct Decoding<QList<T>> {
     static QList<T> decode(const Value& value)
     {
-        const QJsonArray array = value.toArray();
         QList<T> result;
-        result.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            const PathStep step{value.path(), {}, i};
-            result.append(Value(array.at(i), &step).as<T>());
-        }
+        result.reserve(value.elementCount());
+        value.forEachElement([&](const Value& element) { result.append(element.as<T>()); });
         return result;
     }
 };
@@ -239,13 +385,11 @@ template<typename Map>
 struct MapDecoding {
     static Map decode(const Value& value)
     {
-        const QJsonObject object = value.toObject();
         Map result;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            const QString key = it.key();
+        value.document().forEachMember(value, [&](const QString& key, quint32 node) {
             const PathStep step{value.path(), {}, -1, key};
-            result.insert(key, Value(it.value(), &step).as<typename Map::mapped_type>());
-        }
+            result.insert(key, Value(value.document(), node, &step).as<typename Map::mapped_type>());
+        });
         return result;
     }
 };
@@ -261,21 +405,20 @@ T Value::as() const
     return Decoding<T>::decode(*this);
 }
 
-/// Parses `bytes` as JSON and decodes the whole document as `T`. Invalid
-/// JSON fails as corrupted data.
-QJsonValue parse(const QByteArray& bytes);
-
 template<typename T>
 T decode(const QByteArray& bytes)
 {
-    return Value(parse(bytes), nullptr).as<T>();
+    const Document document(bytes);
+    return document.root().as<T>();
 }
 
-/// Decodes an already parsed value as `T`.
+/// Decodes an already built Qt JSON value as `T` (values the application
+/// made itself, such as an edited copy of a server object).
 template<typename T>
 T decodeValue(const QJsonValue& value)
 {
-    return Value(value, nullptr).as<T>();
+    const Document document = Document::fromQt(value);
+    return document.root().as<T>();
 }
 
 /// Writes an optional into an object only when present, never as null.

@@ -145,6 +145,68 @@ private Q_SLOTS:
         QVERIFY(!json::decode<Sample>(QByteArray(validSample)).numbers.has_value());
     }
 
+    // The reader takes strict JSON only; every malformed text fails as corrupted data.
+    void malformed_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("trailing comma") << QByteArray(R"({"name":"a",})");
+        QTest::newRow("leading zero") << QByteArray(R"({"count":01})");
+        QTest::newRow("bare minus") << QByteArray(R"([-])");
+        QTest::newRow("fraction without digits") << QByteArray(R"([1.])");
+        QTest::newRow("control character") << QByteArray("[\"a\tb\"]");
+        QTest::newRow("bad escape") << QByteArray("[\"\\x\"]");
+        QTest::newRow("lone high surrogate") << QByteArray("[\"\\ud83d\"]");
+        QTest::newRow("lone low surrogate") << QByteArray("[\"\\ude00\"]");
+        QTest::newRow("invalid UTF-8") << QByteArray("[\"\xc3\x28\"]");
+        QTest::newRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]");
+        QTest::newRow("unterminated text") << QByteArray("[\"abc");
+        QTest::newRow("text after value") << QByteArray(R"({} {})");
+        QTest::newRow("single quotes") << QByteArray("{'a':1}");
+        QTest::newRow("too deep") << QByteArray(600, '[') + QByteArray(600, ']');
+        QTest::newRow("huge number") << QByteArray(R"([1e999])");
+    }
+
+    void malformed()
+    {
+        QFETCH(QByteArray, json);
+        try {
+            json::decode<QJsonValue>(json);
+            QFAIL("read");
+        } catch (const json::DecodeError& error) {
+            QCOMPARE(error.kind(), json::DecodeError::Kind::DataCorrupted);
+            QVERIFY(error.description().startsWith(u"The given data was not valid JSON"_s));
+        }
+    }
+
+    // Escapes, non-ASCII text and numbers read as Qt's own reader reads them.
+    void matchesQtReader()
+    {
+        const QByteArray text = "{\"b\":\"caf\\u00e9 \\ud83d\\ude00 \\/ \\\" \\\\\",\"a\":\"Z\xc3\xbcrich\",\"n\":[0,-12,3.25,1e2,-0.0],\"o\":{\"x\":null,\"y\":[true,false]}}";
+        QCOMPARE(json::decode<QJsonValue>(text), QJsonValue(QJsonDocument::fromJson(text).object()));
+    }
+
+    // Keys are found in any order, also when read out of the order written.
+    void keysInAnyOrder()
+    {
+        const Sample sample = json::decode<Sample>(
+            QByteArray(R"({"numbers":[1],"at":"2024-05-01T10:00:00Z","note":"n","on":false,"count":-2,"name":"x"})"));
+        QCOMPARE(sample.name, u"x"_s);
+        QCOMPARE(sample.count, -2);
+        QCOMPARE(sample.note, std::optional<QString>(u"n"_s));
+        QCOMPARE(sample.numbers, std::optional<QList<qint64>>(QList<qint64>{1}));
+    }
+
+    // Values the application built itself decode by the same rules.
+    void fromQtValue()
+    {
+        QJsonObject object = QJsonDocument::fromJson(validSample).object();
+        QCOMPARE(json::decodeValue<Sample>(object).count, 3);
+        object.insert(u"on"_s, u"yes"_s);
+        QVERIFY_THROWS_EXCEPTION(json::DecodeError, json::decodeValue<Sample>(object));
+        QCOMPARE(json::decodeValue<bool>(QJsonValue(true)), true);
+    }
+
     // Map values follow the same rules and their keys appear in the path.
     void maps()
     {
