@@ -58,11 +58,11 @@ CalendarAwareness CalendarAwareness::decode(const json::Value& value)
 
 QJsonObject CalendarAwareness::toJson() const
 {
-    QJsonObject object{
-        {u"avoid"_s, avoid},
-        {u"calendarIds"_s, calendarIds.toJson()},
-        {u"minutesBefore"_s, minutesBefore},
-        {u"minutesAfter"_s, minutesAfter},
+    QJsonObject object {
+        { u"avoid"_s, avoid },
+        { u"calendarIds"_s, calendarIds.toJson() },
+        { u"minutesBefore"_s, minutesBefore },
+        { u"minutesAfter"_s, minutesAfter },
     };
     json::insertIfPresent(object, u"ownCalendars"_s, ownCalendars);
     if (excludeTitles)
@@ -83,9 +83,9 @@ Pacing Pacing::decode(const json::Value& value)
 
 QJsonObject Pacing::toJson() const
 {
-    QJsonObject object{
-        {u"gapMinutes"_s, gapMinutes},
-        {u"minNoticeHours"_s, minNoticeHours},
+    QJsonObject object {
+        { u"gapMinutes"_s, gapMinutes },
+        { u"minNoticeHours"_s, minNoticeHours },
     };
     json::insertIfPresent(object, u"maxPerDay"_s, maxPerDay);
     return object;
@@ -108,9 +108,9 @@ Limits Limits::decode(const json::Value& value)
 
 QJsonObject Limits::toJson() const
 {
-    QJsonObject object{
-        {u"maxAdvanceDays"_s, maxAdvanceDays},
-        {u"requiresConfirmation"_s, requiresConfirmation},
+    QJsonObject object {
+        { u"maxAdvanceDays"_s, maxAdvanceDays },
+        { u"requiresConfirmation"_s, requiresConfirmation },
     };
     json::insertIfPresent(object, u"slotStepMinutes"_s, slotStepMinutes);
     json::insertIfPresent(object, u"maxPerWeek"_s, maxPerWeek);
@@ -134,9 +134,9 @@ StructureSettings StructureSettings::decode(const json::Value& value)
 QJsonObject StructureSettings::toJson() const
 {
     return {
-        {u"calendar"_s, calendar.toJson()},
-        {u"pacing"_s, pacing.toJson()},
-        {u"limits"_s, limits.toJson()},
+        { u"calendar"_s, calendar.toJson() },
+        { u"pacing"_s, pacing.toJson() },
+        { u"limits"_s, limits.toJson() },
     };
 }
 
@@ -158,9 +158,8 @@ size_t qHash(const Pacing& pacing, size_t seed) noexcept
 
 size_t qHash(const Limits& limits, size_t seed) noexcept
 {
-    return records::hashFields(seed, limits.slotStepMinutes, limits.maxPerWeek, limits.advanceBy,
-        limits.maxAdvanceDays, limits.maxAdvanceWeeks, limits.requiresConfirmation, limits.partlyBookable,
-        limits.partMinMinutes);
+    return records::hashFields(seed, limits.slotStepMinutes, limits.maxPerWeek, limits.advanceBy, limits.maxAdvanceDays,
+        limits.maxAdvanceWeeks, limits.requiresConfirmation, limits.partlyBookable, limits.partMinMinutes);
 }
 
 size_t qHash(const StructureSettings& settings, size_t seed) noexcept

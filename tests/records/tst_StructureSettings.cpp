@@ -17,11 +17,12 @@ QJsonObject parseObject(const char* text)
 // The starting values of a new structure, plus one key of every optional kind.
 QJsonObject fullSettings()
 {
-    return parseObject(R"({"calendar":{"avoid":true,"calendarIds":["a@x","b@x"],"ownCalendars":false,)"
-                       R"("minutesBefore":5,"minutesAfter":10,"excludeTitles":["Lunch"],"overlap":"shrink"},)"
-                       R"("pacing":{"gapMinutes":15,"maxPerDay":4,"minNoticeHours":0.25},)"
-                       R"("limits":{"slotStepMinutes":30,"maxPerWeek":12,"advanceBy":"weeks","maxAdvanceDays":182,)"
-                       R"("maxAdvanceWeeks":2,"requiresConfirmation":true,"partlyBookable":false,"partMinMinutes":45}})");
+    return parseObject(
+        R"({"calendar":{"avoid":true,"calendarIds":["a@x","b@x"],"ownCalendars":false,)"
+        R"("minutesBefore":5,"minutesAfter":10,"excludeTitles":["Lunch"],"overlap":"shrink"},)"
+        R"("pacing":{"gapMinutes":15,"maxPerDay":4,"minNoticeHours":0.25},)"
+        R"("limits":{"slotStepMinutes":30,"maxPerWeek":12,"advanceBy":"weeks","maxAdvanceDays":182,)"
+        R"("maxAdvanceWeeks":2,"requiresConfirmation":true,"partlyBookable":false,"partMinMinutes":45}})");
 }
 
 QJsonObject minimalSettings()
@@ -60,10 +61,10 @@ private Q_SLOTS:
     {
         const StructureSettings settings = decode(fullSettings());
         QVERIFY(settings.calendar.avoid);
-        QVERIFY(settings.calendar.calendarIds == CalendarIds::some({u"a@x"_s, u"b@x"_s}));
+        QVERIFY(settings.calendar.calendarIds == CalendarIds::some({ u"a@x"_s, u"b@x"_s }));
         QCOMPARE(settings.calendar.ownCalendars, std::optional<bool>(false));
         QCOMPARE(settings.calendar.minutesAfter, 10);
-        QCOMPARE(settings.calendar.excludeTitles, std::optional<QStringList>(QStringList{u"Lunch"_s}));
+        QCOMPARE(settings.calendar.excludeTitles, std::optional<QStringList>(QStringList { u"Lunch"_s }));
         QCOMPARE(settings.pacing.minNoticeHours, 0.25);
         QCOMPARE(settings.pacing.maxPerDay, std::optional<qint64>(4));
         QCOMPARE(settings.limits.advanceBy, std::optional<QString>(u"weeks"_s));
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(fromNulls.pacing.minNoticeHours, 1.0);
         // An empty list of titles is not the same as none.
         const StructureSettings empty
-            = decode(withKey(minimalSettings(), u"calendar"_s, u"excludeTitles"_s, QJsonArray{}));
+            = decode(withKey(minimalSettings(), u"calendar"_s, u"excludeTitles"_s, QJsonArray {}));
         QVERIFY(empty.calendar.excludeTitles && empty.calendar.excludeTitles->isEmpty());
         QVERIFY(empty != fromNulls);
     }
@@ -98,16 +99,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("all");
         QTest::addColumn<QStringList>("ids");
 
-        QTest::newRow("two ids") << QJsonValue(QJsonArray{u"b"_s, u"a"_s}) << false << QStringList{u"b"_s, u"a"_s};
-        QTest::newRow("empty list") << QJsonValue(QJsonArray{}) << false << QStringList{};
-        QTest::newRow("text all") << QJsonValue(u"all"_s) << true << QStringList{};
-        QTest::newRow("other text") << QJsonValue(u"some"_s) << true << QStringList{};
-        QTest::newRow("number") << QJsonValue(3) << true << QStringList{};
-        QTest::newRow("true") << QJsonValue(true) << true << QStringList{};
-        QTest::newRow("object") << QJsonValue(QJsonObject{{u"ids"_s, QJsonArray{u"a"_s}}}) << true << QStringList{};
-        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << true << QStringList{};
-        QTest::newRow("list with a number") << QJsonValue(QJsonArray{u"a"_s, 1}) << true << QStringList{};
-        QTest::newRow("list with null") << QJsonValue(QJsonArray{u"a"_s, QJsonValue::Null}) << true << QStringList{};
+        QTest::newRow("two ids") << QJsonValue(QJsonArray { u"b"_s, u"a"_s }) << false
+                                 << QStringList { u"b"_s, u"a"_s };
+        QTest::newRow("empty list") << QJsonValue(QJsonArray {}) << false << QStringList {};
+        QTest::newRow("text all") << QJsonValue(u"all"_s) << true << QStringList {};
+        QTest::newRow("other text") << QJsonValue(u"some"_s) << true << QStringList {};
+        QTest::newRow("number") << QJsonValue(3) << true << QStringList {};
+        QTest::newRow("true") << QJsonValue(true) << true << QStringList {};
+        QTest::newRow("object") << QJsonValue(QJsonObject { { u"ids"_s, QJsonArray { u"a"_s } } }) << true
+                                << QStringList {};
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << true << QStringList {};
+        QTest::newRow("list with a number") << QJsonValue(QJsonArray { u"a"_s, 1 }) << true << QStringList {};
+        QTest::newRow("list with null") << QJsonValue(QJsonArray { u"a"_s, QJsonValue::Null }) << true
+                                        << QStringList {};
     }
 
     void calendarIds()
@@ -139,14 +143,14 @@ private Q_SLOTS:
 
     void calendarIdsEquality()
     {
-        const CalendarIds everyCalendar = CalendarIds::some({u"a"_s, u"b"_s});
+        const CalendarIds everyCalendar = CalendarIds::some({ u"a"_s, u"b"_s });
         QVERIFY(everyCalendar != CalendarIds::all());
-        QVERIFY(everyCalendar != CalendarIds::some({u"b"_s, u"a"_s}));
+        QVERIFY(everyCalendar != CalendarIds::some({ u"b"_s, u"a"_s }));
         QVERIFY(CalendarIds::some({}) != CalendarIds::all());
-        QVERIFY(CalendarIds::all() == CalendarIds{});
-        QCOMPARE(qHash(CalendarIds::some({u"a"_s, u"b"_s})), qHash(everyCalendar));
+        QVERIFY(CalendarIds::all() == CalendarIds {});
+        QCOMPARE(qHash(CalendarIds::some({ u"a"_s, u"b"_s })), qHash(everyCalendar));
         QVERIFY(qHash(CalendarIds::some({})) != qHash(CalendarIds::all()));
-        QCOMPARE(CalendarIds::some({}).toJson(), QJsonValue(QJsonArray{}));
+        QCOMPARE(CalendarIds::some({}).toJson(), QJsonValue(QJsonArray {}));
         QCOMPARE(CalendarIds::all().toJson(), QJsonValue(u"all"_s));
     }
 
@@ -161,10 +165,11 @@ private Q_SLOTS:
         QJsonObject noPacing = base;
         noPacing.remove(u"pacing"_s);
         QTest::newRow("settings without pacing") << noPacing << "pacing" << Kind::KeyNotFound;
-        QTest::newRow("calendar null") << QJsonObject{{u"calendar"_s, QJsonValue::Null}} << "calendar"
+        QTest::newRow("calendar null") << QJsonObject { { u"calendar"_s, QJsonValue::Null } } << "calendar"
                                        << Kind::ValueNotFound;
-        QTest::newRow("limits as a list") << QJsonObject{{u"calendar"_s, base.value(u"calendar"_s)},
-            {u"pacing"_s, base.value(u"pacing"_s)}, {u"limits"_s, QJsonArray{}}} << "limits" << Kind::TypeMismatch;
+        QTest::newRow("limits as a list") << QJsonObject { { u"calendar"_s, base.value(u"calendar"_s) },
+            { u"pacing"_s, base.value(u"pacing"_s) }, { u"limits"_s, QJsonArray {} } }
+                                          << "limits" << Kind::TypeMismatch;
         QTest::newRow("avoid missing") << withKey(base, u"calendar"_s, u"avoid"_s, QJsonValue::Undefined)
                                        << "calendar.avoid" << Kind::KeyNotFound;
         QTest::newRow("avoid as 1") << withKey(base, u"calendar"_s, u"avoid"_s, 1) << "calendar.avoid"
@@ -174,31 +179,30 @@ private Q_SLOTS:
         QTest::newRow("ownCalendars as text") << withKey(base, u"calendar"_s, u"ownCalendars"_s, u"true"_s)
                                               << "calendar.ownCalendars" << Kind::TypeMismatch;
         QTest::newRow("excludeTitles with a number")
-            << withKey(base, u"calendar"_s, u"excludeTitles"_s, QJsonArray{u"Lunch"_s, 2})
+            << withKey(base, u"calendar"_s, u"excludeTitles"_s, QJsonArray { u"Lunch"_s, 2 })
             << "calendar.excludeTitles[1]" << Kind::TypeMismatch;
-        QTest::newRow("overlap as number") << withKey(base, u"calendar"_s, u"overlap"_s, 0) << "calendar.overlap"
-                                           << Kind::TypeMismatch;
+        QTest::newRow("overlap as number")
+            << withKey(base, u"calendar"_s, u"overlap"_s, 0) << "calendar.overlap" << Kind::TypeMismatch;
         QTest::newRow("gapMinutes 2.5") << withKey(base, u"pacing"_s, u"gapMinutes"_s, 2.5) << "pacing.gapMinutes"
                                         << Kind::DataCorrupted;
-        QTest::newRow("minNoticeHours as text") << withKey(base, u"pacing"_s, u"minNoticeHours"_s, u"1"_s)
-                                                << "pacing.minNoticeHours" << Kind::TypeMismatch;
-        QTest::newRow("maxPerDay as text") << withKey(base, u"pacing"_s, u"maxPerDay"_s, u"3"_s) << "pacing.maxPerDay"
-                                           << Kind::TypeMismatch;
+        QTest::newRow("minNoticeHours as text")
+            << withKey(base, u"pacing"_s, u"minNoticeHours"_s, u"1"_s) << "pacing.minNoticeHours" << Kind::TypeMismatch;
+        QTest::newRow("maxPerDay as text")
+            << withKey(base, u"pacing"_s, u"maxPerDay"_s, u"3"_s) << "pacing.maxPerDay" << Kind::TypeMismatch;
         QTest::newRow("maxAdvanceDays missing")
             << withKey(base, u"limits"_s, u"maxAdvanceDays"_s, QJsonValue::Undefined) << "limits.maxAdvanceDays"
             << Kind::KeyNotFound;
         QTest::newRow("requiresConfirmation null")
-            << withKey(base, u"limits"_s, u"requiresConfirmation"_s, QJsonValue::Null)
-            << "limits.requiresConfirmation" << Kind::ValueNotFound;
-        QTest::newRow("partlyBookable as 0") << withKey(base, u"limits"_s, u"partlyBookable"_s, 0)
-                                             << "limits.partlyBookable" << Kind::TypeMismatch;
-        QTest::newRow("advanceBy as number") << withKey(base, u"limits"_s, u"advanceBy"_s, 7) << "limits.advanceBy"
-                                             << Kind::TypeMismatch;
+            << withKey(base, u"limits"_s, u"requiresConfirmation"_s, QJsonValue::Null) << "limits.requiresConfirmation"
+            << Kind::ValueNotFound;
+        QTest::newRow("partlyBookable as 0")
+            << withKey(base, u"limits"_s, u"partlyBookable"_s, 0) << "limits.partlyBookable" << Kind::TypeMismatch;
+        QTest::newRow("advanceBy as number")
+            << withKey(base, u"limits"_s, u"advanceBy"_s, 7) << "limits.advanceBy" << Kind::TypeMismatch;
         // Declaration order: slotStepMinutes is read before maxAdvanceDays.
-        QTest::newRow("first failing key wins")
-            << withKey(withKey(base, u"limits"_s, u"maxAdvanceDays"_s, QJsonValue::Undefined), u"limits"_s,
-                   u"slotStepMinutes"_s, true)
-            << "limits.slotStepMinutes" << Kind::TypeMismatch;
+        QTest::newRow("first failing key wins") << withKey(
+            withKey(base, u"limits"_s, u"maxAdvanceDays"_s, QJsonValue::Undefined), u"limits"_s, u"slotStepMinutes"_s,
+            true) << "limits.slotStepMinutes" << Kind::TypeMismatch;
     }
 
     void failures()
@@ -239,8 +243,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value");
 
-        QTest::newRow("calendarIds order") << u"calendar"_s << u"calendarIds"_s
-                                           << QJsonValue(QJsonArray{u"b@x"_s, u"a@x"_s});
+        QTest::newRow("calendarIds order")
+            << u"calendar"_s << u"calendarIds"_s << QJsonValue(QJsonArray { u"b@x"_s, u"a@x"_s });
         QTest::newRow("ownCalendars absent") << u"calendar"_s << u"ownCalendars"_s << QJsonValue(QJsonValue::Null);
         QTest::newRow("overlap") << u"calendar"_s << u"overlap"_s << QJsonValue(u"divide"_s);
         QTest::newRow("minNoticeHours") << u"pacing"_s << u"minNoticeHours"_s << QJsonValue(0.5);
