@@ -23,11 +23,11 @@ bool CalendarInfo::writable() const
 
 bool CalendarInfo::informational() const
 {
-    // Google's generated calendars live in its group-calendar domain with the
-    // kind as the fragment before it: "en.german#holiday@group.v.calendar.google.com".
-    // Matching the whole tail (case-sensitive, at the very end of the id) is
-    // the pattern #(holiday|contacts|weeknum)@group\.v\.calendar\.google\.com$
-    // without a regular expression on a path that runs for every calendar.
+    // Google generates these calendars in its group-calendar domain, with the
+    // kind just before the at sign: "en.german#holiday@group.v.calendar.google.com".
+    // Three exact, case-sensitive suffix tests say the same as the pattern
+    // "#(holiday|contacts|weeknum)@group\.v\.calendar\.google\.com" anchored at
+    // the very end of the id, and stay cheap on a path that runs per calendar.
     static constexpr QLatin1StringView domain = "@group.v.calendar.google.com"_L1;
     if (!id.endsWith(domain))
         return false;
