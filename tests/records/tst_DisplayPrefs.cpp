@@ -141,8 +141,8 @@ private Q_SLOTS:
     void answerWrapper()
     {
         const auto readAnswer = [](const QJsonObject& answer) {
-            const json::Value root(answer, nullptr);
-            return json::Object(root).optional<DisplayPrefs>("prefs"_L1);
+            const json::Document document = json::Document::fromQt(answer);
+            return json::Object(document.root()).optional<DisplayPrefs>("prefs"_L1);
         };
         QVERIFY(!readAnswer(QJsonObject {}));
         QVERIFY(!readAnswer(QJsonObject { { u"prefs"_s, QJsonValue::Null } }));
