@@ -158,7 +158,7 @@ EventPhrase::Span EventPhrase::span(const QDateTime& start, const QDateTime& end
     QDateTime first = drawnDay;
     if (day) {
         first = *day;
-    } else if (repeating && repeating->freq == u"WEEKLY" && !repeating->byDay.isEmpty()) {
+    } else if (repeating && repeating->freq == u"WEEKLY"_s && !repeating->byDay.isEmpty()) {
         for (int k = 0; k < 7; ++k) {
             const QDateTime candidate = calendar.addDays(drawnDay, k).value_or(drawnDay);
             if (repeating->byDay.contains(codes().at(calendar.weekday(candidate) - 1))) {

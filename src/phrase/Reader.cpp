@@ -145,7 +145,10 @@ QList<Reader::Word> Reader::words(const QString& text)
             const TextRange range{pieceAt + begin, end - begin};
             if (quoted) {
                 result.append(Word{kept.toString(), kept.toString().toLower(), range, true});
-            } else if (const QRegularExpressionMatch m = rangeWord().match(kept.toString()); m.hasMatch()) {
+            } else if (const QRegularExpressionMatch m = (kept.contains(u'-') || kept.contains(u'\u2013'))
+                                                             ? rangeWord().match(kept.toString())
+                                                             : QRegularExpressionMatch();
+                       m.hasMatch()) {
                 for (int group = 1; group <= 3; ++group) {
                     if (m.capturedStart(group) < 0)
                         continue;

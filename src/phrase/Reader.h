@@ -160,6 +160,9 @@ public:
     std::optional<Amount> quantity(int i, bool articles = true) const;
     /// Capture groups 1… of the first match, the empty string for a group that took no part.
     static std::optional<QStringList> groups(const QRegularExpression& pattern, const QString& text);
+    /// Whether the text begins with a digit: the numeric patterns cannot match otherwise, and most
+    /// words are not numbers, so they are spared the pattern.
+    static bool startsWithDigit(const QString& text) { return !text.isEmpty() && text.front().isDigit(); }
 
 private:
     QString m_text;

@@ -15,18 +15,18 @@ const QRegularExpression& clockPattern()
 
 bool isRangeWord(const QString& w)
 {
-    return w == u"-" || w == u"\u2013" || w == u"to" || w == u"till" || w == u"til" || w == u"until"
-        || w == u"through" || w == u"thru";
+    return w == u"-"_s || w == u"\u2013"_s || w == u"to"_s || w == u"till"_s || w == u"til"_s || w == u"until"_s
+        || w == u"through"_s || w == u"thru"_s;
 }
 
 bool isStartWord(const QString& w)
 {
-    return w == u"at" || w == u"@" || w == u"from" || w == u"starting" || w == u"starts" || w == u"start";
+    return w == u"at"_s || w == u"@"_s || w == u"from"_s || w == u"starting"_s || w == u"starts"_s || w == u"start"_s;
 }
 
 bool isHalfOfDayWord(const QString& w)
 {
-    return w == u"am" || w == u"pm" || w == u"a.m." || w == u"p.m.";
+    return w == u"am"_s || w == u"pm"_s || w == u"a.m."_s || w == u"p.m."_s;
 }
 
 bool allLetters(const QString& text)
@@ -43,12 +43,12 @@ std::optional<Reader::ClockReading> Reader::clockAt(int i) const
 {
     using Clock = EventPhrase::Clock;
     const QString& s = lower(i);
-    if (s == u"noon" || s == u"midday")
+    if (s == u"noon"_s || s == u"midday"_s)
         return ClockReading{Clock{12, 0, true}, 1, false};
-    if (s == u"midnight")
+    if (s == u"midnight"_s)
         return ClockReading{Clock{0, 0, true}, 1, false};
 
-    const auto g = groups(clockPattern(), s);
+    const auto g = startsWithDigit(s) ? groups(clockPattern(), s) : std::nullopt;
     if (!g)
         return std::nullopt;
     bool ok = false;
@@ -82,8 +82,8 @@ std::optional<Reader::ClockReading> Reader::clockAt(int i) const
 bool Reader::countsSomething(int i) const
 {
     const QString& w = lower(i);
-    return unit(w).has_value() || months().contains(w) || w == u"times" || w == u"before" || w == u"people"
-        || w == u"x";
+    return unit(w).has_value() || months().contains(w) || w == u"times"_s || w == u"before"_s || w == u"people"_s
+        || w == u"x"_s;
 }
 
 std::optional<Reader::Match> Reader::time(int i) const
@@ -124,7 +124,7 @@ std::optional<Reader::Match> Reader::time(int i) const
 
     if (first->bare && !introduced && !second)
         return std::nullopt;
-    if (first->bare && s == u"to") {
+    if (first->bare && s == u"to"_s) {
         if (const Word* next = word(end); next && allLetters(next->lower) && !starts(end))
             return std::nullopt;
     }
@@ -150,10 +150,10 @@ std::optional<Reader::Match> Reader::time(int i) const
 std::optional<Reader::Match> Reader::duration(int i) const
 {
     int j = i;
-    const bool forRead = lower(i) == u"for";
+    const bool forRead = lower(i) == u"for"_s;
     if (forRead)
         j = i + 1;
-    const bool articles = forRead || lower(j) == u"an" || lower(j) == u"half";
+    const bool articles = forRead || lower(j) == u"an"_s || lower(j) == u"half"_s;
     const std::optional<Amount> q = quantity(j, articles);
     if (!q || (q->unit != Unit::minute && q->unit != Unit::hour))
         return std::nullopt;
@@ -162,7 +162,7 @@ std::optional<Reader::Match> Reader::duration(int i) const
     double total = q->unit == Unit::hour ? q->amount * 60 : q->amount;
     int end = k;
     if (q->unit == Unit::hour) {
-        const int m = lower(k) == u"and" ? k + 1 : k;
+        const int m = lower(k) == u"and"_s ? k + 1 : k;
         const std::optional<Amount> extra = quantity(m, false);
         if (extra && extra->unit == Unit::minute) {
             total += extra->amount;

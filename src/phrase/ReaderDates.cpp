@@ -34,18 +34,18 @@ const QRegularExpression& isoDatePattern()
 
 bool isToday(const QString& w)
 {
-    return w == u"today" || w == u"tonight" || w == u"tdy";
+    return w == u"today"_s || w == u"tonight"_s || w == u"tdy"_s;
 }
 
 bool isTomorrow(const QString& w)
 {
-    return w == u"tomorrow" || w == u"tmrw" || w == u"tmr" || w == u"tomorow" || w == u"tmw" || w == u"2moro";
+    return w == u"tomorrow"_s || w == u"tmrw"_s || w == u"tmr"_s || w == u"tomorow"_s || w == u"tmw"_s || w == u"2moro"_s;
 }
 
 bool isRangeSeparator(const QString& w)
 {
-    return w == u"to" || w == u"till" || w == u"til" || w == u"until" || w == u"through" || w == u"thru"
-        || w == u"-" || w == u"\u2013";
+    return w == u"to"_s || w == u"till"_s || w == u"til"_s || w == u"until"_s || w == u"through"_s || w == u"thru"_s
+        || w == u"-"_s || w == u"\u2013"_s;
 }
 
 // A whole number that fits 64 bits.
@@ -130,7 +130,7 @@ QDateTime Reader::on(int weekday, bool nextWeek) const
 
 std::optional<int> Reader::ordinal(const QString& word)
 {
-    const auto g = groups(ordinalPattern(), word);
+    const auto g = startsWithDigit(word) ? groups(ordinalPattern(), word) : std::nullopt;
     if (!g)
         return std::nullopt;
     const std::optional<int> day = integer(g->at(0));
@@ -162,10 +162,10 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
 {
     const int start = i;
     int p = i;
-    if (lower(p) == u"on")
+    if (lower(p) == u"on"_s)
         ++p;
     bool the = false;
-    if (lower(p) == u"the") {
+    if (lower(p) == u"the"_s) {
         ++p;
         the = true;
     }
@@ -179,50 +179,50 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         if (isTomorrow(w))
             return finish(1, days(1));
     }
-    if (w == u"day" && x == u"after" && lower(p + 2) == u"tomorrow")
+    if (w == u"day"_s && x == u"after"_s && lower(p + 2) == u"tomorrow"_s)
         return finish(3, days(2));
 
-    if (w == u"next" || w == u"this") {
-        const bool next = w == u"next";
+    if (w == u"next"_s || w == u"this"_s) {
+        const bool next = w == u"next"_s;
         if (const auto day = weekday(x))
             return finish(2, on(day->first, next));
-        if (next && x == u"week")
+        if (next && x == u"week"_s)
             return finish(2, on(2, true));
-        if (!next && x == u"weekend")
+        if (!next && x == u"weekend"_s)
             return finish(2, on(7, false));
-        if (next && x == u"weekend")
+        if (next && x == u"weekend"_s)
             return finish(2, on(7, true));
-        if (next && x == u"month") {
+        if (next && x == u"month"_s) {
             const QDate date = m_cal.dateOf(m_today);
             const QDateTime first = m_cal.make(date.year(), date.month(), 1).value_or(m_today);
             return finish(2, m_cal.addMonths(first, 1).value_or(m_today));
         }
-        if (next && x == u"year") {
+        if (next && x == u"year"_s) {
             const QDateTime first = m_cal.make(m_cal.dateOf(m_today).year(), 1, 1).value_or(m_today);
             return finish(2, m_cal.addYears(first, 1).value_or(m_today));
         }
     }
 
-    if (w == u"weekend")
+    if (w == u"weekend"_s)
         return finish(1, on(7, false));
 
     if (const auto day = weekday(w); day && !day->second) {
         const int a = day->first;
-        if (x == u"next")
+        if (x == u"next"_s)
             return finish(2, on(a, true));
-        if (x == u"in") {
+        if (x == u"in"_s) {
             const std::optional<Amount> q = quantity(p + 2, true);
             const std::optional<qint64> weeks = q && q->unit == Unit::week ? whole(q->amount) : std::nullopt;
             if (weeks && *weeks < std::numeric_limits<qint64>::max() / 7 && *weeks > std::numeric_limits<qint64>::min() / 7) {
                 int k = p + 2 + q->count;
-                if (lower(k) == u"time" || lower(k) == u"later")
+                if (lower(k) == u"time"_s || lower(k) == u"later"_s)
                     ++k;
                 const QDateTime b = days(7 * *weeks);
                 const QDateTime monday = days(-((m_cal.weekday(b) + 5) % 7), b);
                 return DateReading{k - start, days((a + 5) % 7, monday)};
             }
         }
-        if (x == u"week") {
+        if (x == u"week"_s) {
             const QDateTime d = on(a, false);
             const QDateTime base = d == m_today ? days(7) : d;
             return finish(2, days(7, base));
@@ -234,14 +234,14 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
 
     // Amounts: *in 3 days*, *2 weeks from now*.
     {
-        const bool in = w == u"in" && !the;
+        const bool in = w == u"in"_s && !the;
         const int j = in ? p + 1 : p;
         if (const std::optional<Amount> q = quantity(j, in); q && q->unit != Unit::minute && q->unit != Unit::hour) {
             if (const std::optional<qint64> count = whole(q->amount)) {
                 int k = j + q->count;
-                if (lower(k) == u"from" && (lower(k + 1) == u"now" || lower(k + 1) == u"today"))
+                if (lower(k) == u"from"_s && (lower(k + 1) == u"now"_s || lower(k + 1) == u"today"_s))
                     k += 2;
-                else if (lower(k) == u"time" || lower(k) == u"later")
+                else if (lower(k) == u"time"_s || lower(k) == u"later"_s)
                     k += 1;
                 std::optional<QDateTime> day;
                 switch (q->unit) {
@@ -263,7 +263,7 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
 
     if (const std::optional<int> d = ordinal(w)) {
         int k = p + 1;
-        if (lower(k) == u"of")
+        if (lower(k) == u"of"_s)
             ++k;
         if (const auto month = months().constFind(lower(k)); month != months().cend()) {
             const auto [yc, year] = yearAt(k + 1);
@@ -285,7 +285,9 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         }
     }
 
-    if (const auto g = groups(dayMonthPattern(), w)) {
+    if (!startsWithDigit(w))
+        return std::nullopt;
+    if (const auto g = w.contains(u'/') ? groups(dayMonthPattern(), w) : std::nullopt) {
         const std::optional<int> a = integer(g->at(0));
         const std::optional<int> b = integer(g->at(1));
         if (a && b && *b >= 1 && *b <= 12) {
@@ -296,7 +298,7 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         }
     }
 
-    if (const auto g = groups(isoDatePattern(), w)) {
+    if (const auto g = w.contains(u'-') ? groups(isoDatePattern(), w) : std::nullopt) {
         const std::optional<int> y = integer(g->at(0));
         const std::optional<int> m = integer(g->at(1));
         const std::optional<int> d = integer(g->at(2));
@@ -317,7 +319,7 @@ std::optional<Reader::Match> Reader::date(int i) const
 
 std::optional<Reader::Match> Reader::dateRange(int i) const
 {
-    const int j = lower(i) == u"from" ? i + 1 : i;
+    const int j = lower(i) == u"from"_s ? i + 1 : i;
     const std::optional<DateReading> first = dateAt(j);
     if (!first)
         return std::nullopt;

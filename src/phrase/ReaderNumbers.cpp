@@ -58,7 +58,7 @@ const QRegularExpression& numberWithUnit()
 
 std::optional<double> Reader::number(const QString& word, bool articles)
 {
-    if (!articles && (word == u"a" || word == u"an"))
+    if (!articles && (word == u"a"_s || word == u"an"_s))
         return std::nullopt;
     bool digitsOnly = !word.isEmpty();
     for (QChar c : word)
@@ -102,23 +102,25 @@ std::optional<Reader::Amount> Reader::quantity(int i, bool articles) const
     const QString& s = lower(i);
     if (s.isEmpty())
         return std::nullopt;
-    if (s == u"half" && (lower(i + 1) == u"an" || lower(i + 1) == u"a") && lower(i + 2) == u"hour")
+    if (s == u"half"_s && (lower(i + 1) == u"an"_s || lower(i + 1) == u"a"_s) && lower(i + 2) == u"hour"_s)
         return Amount{3, 30, Unit::minute};
-    if (s == u"half" && lower(i + 1) == u"hour")
+    if (s == u"half"_s && lower(i + 1) == u"hour"_s)
         return Amount{2, 30, Unit::minute};
-    if (s == u"fortnight")
+    if (s == u"fortnight"_s)
         return Amount{1, 2, Unit::week};
-    if (const auto g = groups(hoursWithMinutes(), s)) {
-        bool hoursOk = false;
-        const double hours = g->at(0).toDouble(&hoursOk);
-        if (hoursOk)
-            return Amount{1, hours * 60 + g->at(1).toInt(), Unit::minute};
-    }
-    if (const auto g = groups(numberWithUnit(), s)) {
-        const std::optional<double> value = number(g->at(0), false);
-        const auto u = unit(g->at(1));
-        if (value && u)
-            return Amount{1, *value * u->second, u->first};
+    if (startsWithDigit(s)) {
+        if (const auto g = groups(hoursWithMinutes(), s)) {
+            bool hoursOk = false;
+            const double hours = g->at(0).toDouble(&hoursOk);
+            if (hoursOk)
+                return Amount{1, hours * 60 + g->at(1).toInt(), Unit::minute};
+        }
+        if (const auto g = groups(numberWithUnit(), s)) {
+            const std::optional<double> value = number(g->at(0), false);
+            const auto u = unit(g->at(1));
+            if (value && u)
+                return Amount{1, *value * u->second, u->first};
+        }
     }
     const std::optional<double> value = number(s, articles);
     if (!value)
@@ -126,8 +128,8 @@ std::optional<Reader::Amount> Reader::quantity(int i, bool articles) const
     const auto u = unit(lower(i + 1));
     if (!u)
         return std::nullopt;
-    if (u->first == Unit::hour && *value == 1 && lower(i + 2) == u"and" && lower(i + 3) == u"a"
-        && lower(i + 4) == u"half")
+    if (u->first == Unit::hour && *value == 1 && lower(i + 2) == u"and"_s && lower(i + 3) == u"a"_s
+        && lower(i + 4) == u"half"_s)
         return Amount{5, 90, Unit::minute};
     return Amount{2, *value * u->second, u->first};
 }

@@ -19,18 +19,18 @@ const QRegularExpression& emailPattern()
 
 bool isJoiner(const QString& w)
 {
-    return w == u"and" || w == u"&";
+    return w == u"and"_s || w == u"&"_s;
 }
 
 bool isLocationLead(const QString& w)
 {
-    return w == u"at" || w == u"@" || w == u"in";
+    return w == u"at"_s || w == u"@"_s || w == u"in"_s;
 }
 
 bool isLocationConnector(const QString& w)
 {
-    return w == u"of" || w == u"on" || w == u"the" || w == u"and" || w == u"&" || w == u"de" || w == u"upon"
-        || w == u"-";
+    return w == u"of"_s || w == u"on"_s || w == u"the"_s || w == u"and"_s || w == u"&"_s || w == u"de"_s || w == u"upon"_s
+        || w == u"-"_s;
 }
 
 const QSet<QString>& atVerbs()
@@ -79,13 +79,13 @@ void addGuests(EventPhrase& phrase, const QStringList& addresses)
 
 bool Reader::isEmail(const QString& text)
 {
-    return emailPattern().match(text).hasMatch();
+    return text.contains(u'@') && emailPattern().match(text).hasMatch();
 }
 
 std::optional<Reader::Match> Reader::email(int i) const
 {
     int j = i;
-    if (lower(i) == u"with" || lower(i) == u"invite")
+    if (lower(i) == u"with"_s || lower(i) == u"invite"_s)
         j = i + 1;
     QStringList addresses;
     while (word(j) && isEmail(lower(j))) {
@@ -101,7 +101,7 @@ std::optional<Reader::Match> Reader::email(int i) const
 
 std::optional<Reader::Match> Reader::people(int i) const
 {
-    if (lower(i) != u"with" || m_people.isEmpty())
+    if (lower(i) != u"with"_s || m_people.isEmpty())
         return std::nullopt;
     int j = i + 1;
     QStringList addresses;
@@ -179,16 +179,16 @@ std::optional<Reader::Match> Reader::location(int i) const
     }
 
     int k = j;
-    if (!direct && lower(j) == u"the")
+    if (!direct && lower(j) == u"the"_s)
         k = j + 1;
     const Word* w1 = word(k);
     if (!w1)
         return std::nullopt;
 
-    const bool atForm = (w0->lower == u"at" || w0->lower == u"@") && !atVerbs().contains(lower(i - 1));
+    const bool atForm = (w0->lower == u"at"_s || w0->lower == u"@"_s) && !atVerbs().contains(lower(i - 1));
     const bool openForm = atForm && !notPlaces().contains(w1->lower);
     const bool begins = direct || w1->capitalised() || commonPlaces().contains(w1->lower)
-        || (startsNumeric(w1->text) && w0->lower != u"in") || openForm;
+        || (startsNumeric(w1->text) && w0->lower != u"in"_s) || openForm;
     if (!begins)
         return std::nullopt;
     if (!direct && starts(k))
@@ -198,7 +198,7 @@ std::optional<Reader::Match> Reader::location(int i) const
     int e = k + 1;
     while (e < n()) {
         const Word* we = word(e);
-        if (!we || starts(e) || we->lower == u"with")
+        if (!we || starts(e) || we->lower == u"with"_s)
             break;
         if (we->capitalised() || startsNumeric(we->text) || loose) {
             ++e;

@@ -21,39 +21,39 @@ std::optional<int> truncated(double amount)
 
 bool isReminderNoun(const QString& w)
 {
-    return w == u"reminder" || w == u"alert" || w == u"notification";
+    return w == u"reminder"_s || w == u"alert"_s || w == u"notification"_s;
 }
 
 bool isBeforeWord(const QString& w)
 {
-    return w == u"before" || w == u"beforehand" || w == u"earlier" || w == u"prior" || w == u"ahead";
+    return w == u"before"_s || w == u"beforehand"_s || w == u"earlier"_s || w == u"prior"_s || w == u"ahead"_s;
 }
 
 bool isOneWordVideo(const QString& w)
 {
-    return w == u"gmeet" || w == u"g-meet" || w == u"googlemeet" || w == u"videocall" || w == u"videochat"
-        || w == u"video-call" || w == u"video-chat";
+    return w == u"gmeet"_s || w == u"g-meet"_s || w == u"googlemeet"_s || w == u"videocall"_s || w == u"videochat"_s
+        || w == u"video-call"_s || w == u"video-chat"_s;
 }
 
 bool isTwoWordVideo(const QString& a, const QString& b)
 {
-    return (a == u"google" && (b == u"meet" || b == u"hangout")) || (a == u"meet" && b == u"link")
-        || (a == u"video" && (b == u"chat" || b == u"call" || b == u"link"));
+    return (a == u"google"_s && (b == u"meet"_s || b == u"hangout"_s)) || (a == u"meet"_s && b == u"link"_s)
+        || (a == u"video"_s && (b == u"chat"_s || b == u"call"_s || b == u"link"_s));
 }
 
 bool isExclusionWord(const QString& w)
 {
-    return w == u"but" || w == u"except" || w == u"excluding" || w == u"not" || w == u"bar";
+    return w == u"but"_s || w == u"except"_s || w == u"excluding"_s || w == u"not"_s || w == u"bar"_s;
 }
 
 bool isCountWord(const QString& w)
 {
-    return w == u"times" || w == u"occurrences" || w == u"sessions" || w == u"x";
+    return w == u"times"_s || w == u"occurrences"_s || w == u"sessions"_s || w == u"x"_s;
 }
 
 bool isConnector(const QString& w)
 {
-    return w == u"and" || w == u"&" || w == u"or";
+    return w == u"and"_s || w == u"&"_s || w == u"or"_s;
 }
 
 int reminderMinutes(Reader::Unit unit)
@@ -87,19 +87,19 @@ const QStringList& weekendCodes()
 std::optional<EventPhrase::Repeat> adverb(const QString& w)
 {
     using R = EventPhrase::Repeat;
-    if (w == u"everyday" || w == u"daily")
+    if (w == u"everyday"_s || w == u"daily"_s)
         return R{u"DAILY"_s};
-    if (w == u"weekdays" || w == u"workdays")
+    if (w == u"weekdays"_s || w == u"workdays"_s)
         return R{u"WEEKLY"_s, 1, Reader::weekdayCodes()};
-    if (w == u"weekends")
+    if (w == u"weekends"_s)
         return R{u"WEEKLY"_s, 1, weekendCodes()};
-    if (w == u"weekly")
+    if (w == u"weekly"_s)
         return R{u"WEEKLY"_s};
-    if (w == u"fortnightly" || w == u"biweekly")
+    if (w == u"fortnightly"_s || w == u"biweekly"_s)
         return R{u"WEEKLY"_s, 2};
-    if (w == u"monthly")
+    if (w == u"monthly"_s)
         return R{u"MONTHLY"_s};
-    if (w == u"yearly" || w == u"annually")
+    if (w == u"yearly"_s || w == u"annually"_s)
         return R{u"YEARLY"_s};
     return std::nullopt;
 }
@@ -107,17 +107,17 @@ std::optional<EventPhrase::Repeat> adverb(const QString& w)
 std::optional<EventPhrase::Repeat> period(const QString& w, int interval)
 {
     using R = EventPhrase::Repeat;
-    if (w == u"day")
+    if (w == u"day"_s)
         return R{u"DAILY"_s, interval};
-    if (w == u"weekday" || w == u"weekdays" || w == u"workday" || w == u"workdays")
+    if (w == u"weekday"_s || w == u"weekdays"_s || w == u"workday"_s || w == u"workdays"_s)
         return R{u"WEEKLY"_s, interval, Reader::weekdayCodes()};
-    if (w == u"weekend" || w == u"weekends")
+    if (w == u"weekend"_s || w == u"weekends"_s)
         return R{u"WEEKLY"_s, interval, weekendCodes()};
-    if (w == u"week")
+    if (w == u"week"_s)
         return R{u"WEEKLY"_s, interval};
-    if (w == u"month")
+    if (w == u"month"_s)
         return R{u"MONTHLY"_s, interval};
-    if (w == u"year")
+    if (w == u"year"_s)
         return R{u"YEARLY"_s, interval};
     return std::nullopt;
 }
@@ -125,9 +125,9 @@ std::optional<EventPhrase::Repeat> period(const QString& w, int interval)
 // The days that a group word after an exclusion names: *except weekends* leaves the weekdays.
 std::optional<QStringList> excludedGroup(const QString& w)
 {
-    if (w == u"weekend" || w == u"weekends")
+    if (w == u"weekend"_s || w == u"weekends"_s)
         return weekendCodes();
-    if (w == u"weekday" || w == u"weekdays" || w == u"workday" || w == u"workdays")
+    if (w == u"weekday"_s || w == u"weekdays"_s || w == u"workday"_s || w == u"workdays"_s)
         return Reader::weekdayCodes();
     return std::nullopt;
 }
@@ -149,9 +149,9 @@ const QStringList& Reader::allCodes()
 std::optional<Reader::Match> Reader::allDay(int i) const
 {
     int count = 0;
-    if (lower(i) == u"allday" || lower(i) == u"all-day")
+    if (lower(i) == u"allday"_s || lower(i) == u"all-day"_s)
         count = 1;
-    else if ((lower(i) == u"all" || lower(i) == u"whole") && lower(i + 1) == u"day")
+    else if ((lower(i) == u"all"_s || lower(i) == u"whole"_s) && lower(i + 1) == u"day"_s)
         count = 2;
     if (count == 0)
         return std::nullopt;
@@ -162,7 +162,7 @@ std::optional<Reader::Match> Reader::reminder(int i) const
 {
     int j = i;
     bool introduced = false;
-    if ((lower(i) == u"remind" || lower(i) == u"notify") && lower(i + 1) == u"me") {
+    if ((lower(i) == u"remind"_s || lower(i) == u"notify"_s) && lower(i + 1) == u"me"_s) {
         j = i + 2;
         introduced = true;
     } else if (isReminderNoun(lower(i))) {
@@ -194,7 +194,7 @@ std::optional<Reader::Match> Reader::reminder(int i) const
 std::optional<Reader::Match> Reader::video(int i) const
 {
     const QString& w = lower(i);
-    const bool preposition = w == u"on" || w == u"via" || w == u"over" || w == u"by";
+    const bool preposition = w == u"on"_s || w == u"via"_s || w == u"over"_s || w == u"by"_s;
     const int j = preposition ? i + 1 : i;
     const QString& a = lower(j);
     const QString& b = lower(j + 1);
@@ -202,7 +202,7 @@ std::optional<Reader::Match> Reader::video(int i) const
     const auto wanted = [](EventPhrase& p) { p.meet = true; };
     if (count > 0)
         return Match{j - i + count, Kind::video, false, {}, wanted};
-    if (!preposition && (a == u"call" || a == u"chat" || a == u"facetime"))
+    if (!preposition && (a == u"call"_s || a == u"chat"_s || a == u"facetime"_s))
         return Match{1, Kind::video, true, {}, wanted};
     return std::nullopt;
 }
@@ -228,10 +228,10 @@ std::optional<Reader::Match> Reader::repeating(int i) const
     std::optional<EventPhrase::Repeat> repeat;
     const QString& s = lower(i);
 
-    if (s == u"every" || s == u"each") {
+    if (s == u"every"_s || s == u"each"_s) {
         j = i + 1;
         int n = 1;
-        if (lower(i + 1) == u"other") {
+        if (lower(i + 1) == u"other"_s) {
             n = 2;
             j = i + 2;
         }
@@ -252,7 +252,7 @@ std::optional<Reader::Match> Reader::repeating(int i) const
             return std::nullopt;
         }
     } else {
-        if (s == u"on")
+        if (s == u"on"_s)
             j = i + 1;
         if ((repeat = adverb(lower(j)))) {
             j += 1;
@@ -268,10 +268,10 @@ std::optional<Reader::Match> Reader::repeating(int i) const
     int k = j;
     if (isExclusionWord(lower(j)))
         k = j + 1;
-    else if (lower(j) == u"apart" && lower(j + 1) == u"from")
+    else if (lower(j) == u"apart"_s && lower(j + 1) == u"from"_s)
         k = j + 2;
     if (k > j) {
-        if (lower(k) == u"on")
+        if (lower(k) == u"on"_s)
             ++k;
         std::optional<Weekdays> excluded = weekdays(k);
         if (!excluded) {
@@ -279,7 +279,7 @@ std::optional<Reader::Match> Reader::repeating(int i) const
                 excluded = Weekdays{1, *group};
         }
         QStringList base = repeat->byDay;
-        if (base.isEmpty() && repeat->freq == u"DAILY")
+        if (base.isEmpty() && repeat->freq == u"DAILY"_s)
             base = allCodes();
         if (excluded && !base.isEmpty()) {
             QStringList left;
@@ -303,14 +303,14 @@ std::optional<Reader::Match> Reader::repeating(int i) const
 std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const
 {
     const QString& s = lower(i);
-    if (s == u"until" || s == u"till" || s == u"til" || s == u"ending") {
+    if (s == u"until"_s || s == u"till"_s || s == u"til"_s || s == u"ending"_s) {
         const std::optional<DateReading> r = dateAt(i + 1);
         if (!r)
             return std::nullopt;
         const QDateTime day = r->day;
         return RepeatEnd{r->count + 1, [day](EventPhrase::Repeat& repeat) { repeat.until = day; }};
     }
-    const bool forRead = s == u"for";
+    const bool forRead = s == u"for"_s;
     const int k = forRead ? i + 1 : i;
     if (const std::optional<double> n = number(lower(k), false); n && isCountWord(lower(k + 1))) {
         const std::optional<int> count = truncated(*n);

@@ -50,7 +50,7 @@ std::optional<QTimeZone> zoneWithId(const QString& id)
 // The abbreviations the system answers for on its own, beyond its zone identifiers.
 std::optional<QTimeZone> zoneWithAbbreviation(const QString& abbreviation)
 {
-    if (abbreviation == u"GMT" || abbreviation == u"UTC")
+    if (abbreviation == u"GMT"_s || abbreviation == u"UTC"_s)
         return QTimeZone::utc();
     return std::nullopt;
 }
@@ -167,7 +167,9 @@ std::optional<Reader::ZoneReading> Reader::zoneAt(int i) const
     int j = i;
     bool decided = false;
 
-    if (const auto g = groups(abbreviationWithOffset(), w); g && abbreviations().contains(g->at(0))) {
+    const bool signedWord = w.contains(u'+') || w.contains(u'-');
+    if (const auto g = signedWord ? groups(abbreviationWithOffset(), w) : std::nullopt;
+        g && abbreviations().contains(g->at(0))) {
         if (const std::optional<int> hours = signedInteger(g->at(1))) {
             const std::optional<QTimeZone> named = zone(abbreviations().value(g->at(0)));
             const qint64 base = named ? offsetNow(*named) : 0;
@@ -184,7 +186,9 @@ std::optional<Reader::ZoneReading> Reader::zoneAt(int i) const
                 found = z;
                 j = i + 1;
                 decided = true;
-                if (const auto g = groups(offsetWord(), lower(i + 1))) {
+                const QString& next = lower(i + 1);
+                const bool offset = next.startsWith(u'+') || next.startsWith(u'-');
+                if (const auto g = offset ? groups(offsetWord(), next) : std::nullopt) {
                     if (const std::optional<int> hours = signedInteger(g->at(0))) {
                         found = fixedZone(qint64(offsetNow(*z)) + qint64(*hours) * 3600);
                         j = i + 2;
@@ -212,7 +216,7 @@ std::optional<Reader::ZoneReading> Reader::zoneAt(int i) const
     }
     if (!found)
         return std::nullopt;
-    if (lower(j) == u"time")
+    if (lower(j) == u"time"_s)
         ++j;
     return ZoneReading{*found, j - i};
 }

@@ -123,19 +123,19 @@ std::optional<RepeatRule> RepeatRule::fromLine(const std::optional<QString>& rru
     RepeatRule rule;
     bool hasFreq = false;
     for (const Part& part : std::as_const(pieces)) {
-        if (part.key == u"FREQ") {
+        if (part.key == u"FREQ"_s) {
             const std::optional<Freq> freq = fromString(part.value);
             if (!freq)
                 return std::nullopt;
             rule.freq = *freq;
             hasFreq = true;
-        } else if (part.key == u"INTERVAL") {
+        } else if (part.key == u"INTERVAL"_s) {
             rule.interval = decimal(part.value).value_or(1);
-        } else if (part.key == u"BYDAY") {
+        } else if (part.key == u"BYDAY"_s) {
             rule.byDay = part.value.split(u',', Qt::SkipEmptyParts);
-        } else if (part.key == u"COUNT") {
+        } else if (part.key == u"COUNT"_s) {
             rule.count = decimal(part.value);
-        } else if (part.key == u"UNTIL") {
+        } else if (part.key == u"UNTIL"_s) {
             rule.until = readUntil(part.value);
             rule.kept.untilText = part.value;
         } else {
