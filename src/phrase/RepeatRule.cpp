@@ -109,6 +109,8 @@ std::optional<RepeatRule> RepeatRule::fromLine(const std::optional<QString>& rru
     // Pieces in order, a repeated key keeping its last value at its first place.
     QList<Part> pieces;
     for (QStringView piece : QStringView(*rrule).sliced(6).split(u';', Qt::SkipEmptyParts)) {
+        while (piece.startsWith(u'='))
+            piece = piece.sliced(1);
         const qsizetype equals = piece.indexOf(u'=', 1);
         if (equals < 1 || equals + 1 >= piece.size())
             continue;

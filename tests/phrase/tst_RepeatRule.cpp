@@ -35,6 +35,7 @@ private Q_SLOTS:
         QTest::newRow("bad interval") << u"RRULE:FREQ=DAILY;INTERVAL=abc"_s << u"RRULE:FREQ=DAILY"_s;
         QTest::newRow("bad count") << u"RRULE:FREQ=DAILY;COUNT=x"_s << u"RRULE:FREQ=DAILY"_s;
         QTest::newRow("empty pieces") << u"RRULE:FREQ=DAILY;;BYDAY=MO,,TU"_s << u"RRULE:FREQ=DAILY;BYDAY=MO,TU"_s;
+        QTest::newRow("leading equals dropped") << u"RRULE:=FREQ=DAILY;=;COUNT="_s << u"RRULE:FREQ=DAILY"_s;
         QTest::newRow("first equals splits") << u"RRULE:FREQ=DAILY;BYDAY=MO=TU"_s << u"RRULE:FREQ=DAILY;BYDAY=MO=TU"_s;
         QTest::newRow("codes as written") << u"RRULE:FREQ=MONTHLY;BYDAY=-1fr"_s << u"RRULE:FREQ=MONTHLY;BYDAY=-1fr"_s;
         QTest::newRow("order is ours") << u"RRULE:COUNT=3;BYDAY=TU;INTERVAL=2;FREQ=WEEKLY"_s
