@@ -4,7 +4,7 @@
 
 Calendar Calendar::current()
 {
-    return Calendar{QTimeZone::systemTimeZone(), 1, QLocale()};
+    return Calendar { QTimeZone::systemTimeZone(), 1, QLocale() };
 }
 
 Calendar Calendar::inZone(const QTimeZone& other) const
@@ -67,8 +67,7 @@ std::optional<QDateTime> Calendar::at(QDate date, QTime time) const
     return made.toUTC();
 }
 
-std::optional<QDateTime> Calendar::make(qint64 year, qint64 month, qint64 day, int hour, int minute,
-                                        int second) const
+std::optional<QDateTime> Calendar::make(qint64 year, qint64 month, qint64 day, int hour, int minute, int second) const
 {
     constexpr qint64 limit = 1'000'000;
     if (year < -limit || year > limit || month < -limit * 12 || month > limit * 12 || day < -limit * 400

@@ -52,8 +52,8 @@ struct Calendar {
     /// A date from components, leniently: a day or month beyond its range rolls into the following
     /// month or year (31 April is 1 May, month 13 is January of the next year, day 0 the last day of
     /// the month before). Hours, minutes and seconds must lie in their ranges.
-    std::optional<QDateTime> make(qint64 year, qint64 month, qint64 day, int hour = 0, int minute = 0,
-                                  int second = 0) const;
+    std::optional<QDateTime> make(
+        qint64 year, qint64 month, qint64 day, int hour = 0, int minute = 0, int second = 0) const;
 
     /// Wall-clock arithmetic: the time of day stays, the date moves. Months and years keep the day of
     /// the month where the target month has it and take its last day otherwise.

@@ -30,8 +30,7 @@ QString repeatText(const EventPhrase::Repeat& r)
 {
     QString lasts = u"-"_s;
     if (r.lasts)
-        lasts = optionalText(r.lasts->year) + u'/' + optionalText(r.lasts->month) + u'/'
-            + optionalText(r.lasts->day);
+        lasts = optionalText(r.lasts->year) + u'/' + optionalText(r.lasts->month) + u'/' + optionalText(r.lasts->day);
     return r.freq + u'|' + QString::number(r.interval) + u'|' + r.byDay.join(u',') + u'|'
         + (r.count ? QString::number(*r.count) : u"-"_s) + u'|' + lasts + u'|'
         + (r.until ? QString::number(r.until->toMSecsSinceEpoch()) : u"-"_s);
@@ -41,9 +40,9 @@ QString repeatText(const EventPhrase::Repeat& r)
 QList<int> readings(const EventPhrase::Clock& c)
 {
     if (c.fixed)
-        return {c.minutes()};
+        return { c.minutes() };
     const int m = c.minutes() % 720;
-    return {m, m + 720};
+    return { m, m + 720 };
 }
 
 int likelier(const EventPhrase::Clock& c)
@@ -67,7 +66,7 @@ QDateTime atMinutes(QDate date, int m, const Calendar& calendar, const QDateTime
 } // namespace
 
 EventPhrase EventPhrase::parse(const QString& text, const QDateTime& now, const Calendar& calendar,
-                               const QStringList& places, const QHash<QString, QString>& people)
+    const QStringList& places, const QHash<QString, QString>& people)
 {
     Reader reader(text, now, calendar, places, people);
     return reader.read();
@@ -75,7 +74,7 @@ EventPhrase EventPhrase::parse(const QString& text, const QDateTime& now, const 
 
 const QStringList& EventPhrase::codes()
 {
-    static const QStringList table{u"SU"_s, u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s};
+    static const QStringList table { u"SU"_s, u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s };
     return table;
 }
 
@@ -100,8 +99,8 @@ QStringList EventPhrase::settings() const
     };
 }
 
-std::pair<int, std::optional<int>> EventPhrase::minutes(const std::optional<Clock>& from,
-                                                        const std::optional<Clock>& to, int otherwise)
+std::pair<int, std::optional<int>> EventPhrase::minutes(
+    const std::optional<Clock>& from, const std::optional<Clock>& to, int otherwise)
 {
     int s = otherwise;
     if (from) {
@@ -118,17 +117,17 @@ std::pair<int, std::optional<int>> EventPhrase::minutes(const std::optional<Cloc
         }
     }
     if (!to)
-        return {s, std::nullopt};
+        return { s, std::nullopt };
     const QList<int> ends = readings(*to);
     for (int reading : ends)
         if (reading > s)
-            return {s, reading};
-    return {s, *std::min_element(ends.cbegin(), ends.cend()) + 1440};
+            return { s, reading };
+    return { s, *std::min_element(ends.cbegin(), ends.cend()) + 1440 };
 }
 
 QString EventPhrase::Repeat::line(const QDateTime& first, const Calendar& calendar) const
 {
-    QStringList parts{u"FREQ="_s + freq};
+    QStringList parts { u"FREQ="_s + freq };
     if (interval > 1)
         parts.append(u"INTERVAL="_s + QString::number(interval));
     if (!byDay.isEmpty())
@@ -150,8 +149,8 @@ QString EventPhrase::Repeat::line(const QDateTime& first, const Calendar& calend
     return u"RRULE:"_s + parts.join(u';');
 }
 
-EventPhrase::Span EventPhrase::span(const QDateTime& start, const QDateTime& end, bool drawnAllDay,
-                                    const Calendar& calendar) const
+EventPhrase::Span EventPhrase::span(
+    const QDateTime& start, const QDateTime& end, bool drawnAllDay, const Calendar& calendar) const
 {
     const QDateTime drawnDay = calendar.startOfDay(start);
 
@@ -175,11 +174,11 @@ EventPhrase::Span EventPhrase::span(const QDateTime& start, const QDateTime& end
     const bool timed = from || to || duration;
     if (allDay || (endDay && !timed)) {
         const QDateTime last = std::max(endDay.value_or(first), first);
-        return Span{first, calendar.addDays(last, 1).value_or(last), true, rule};
+        return Span { first, calendar.addDays(last, 1).value_or(last), true, rule };
     }
     if (drawnAllDay && !timed) {
         const qint64 days = std::max<qint64>(1, calendar.daysBetween(drawnDay, calendar.startOfDay(end)));
-        return Span{first, calendar.addDays(first, days).value_or(first), true, rule};
+        return Span { first, calendar.addDays(first, days).value_or(first), true, rule };
     }
 
     const QDate date = calendar.dateOf(first);
@@ -190,13 +189,13 @@ EventPhrase::Span EventPhrase::span(const QDateTime& start, const QDateTime& end
 
     const Calendar zoned = timeZone ? calendar.inZone(*timeZone) : calendar;
     const QDateTime startAt = atMinutes(date, s, from ? zoned : calendar, first);
-    QDateTime endAt = e ? atMinutes(date, *e, zoned, first)
-                        : startAt.addMSecs(qint64(duration.value_or(defaultLength) * 1000));
+    QDateTime endAt
+        = e ? atMinutes(date, *e, zoned, first) : startAt.addMSecs(qint64(duration.value_or(defaultLength) * 1000));
     if (endDay && *endDay > first) {
         const qint64 days = calendar.daysBetween(first, *endDay);
         endAt = calendar.addDays(endAt, days).value_or(endAt);
     }
     if (endAt < startAt.addSecs(300))
         endAt = startAt.addSecs(300);
-    return Span{startAt, endAt, false, rule};
+    return Span { startAt, endAt, false, rule };
 }

@@ -66,24 +66,24 @@ struct EventPhrase {
     QString text;
     QString title;
     QList<Token> tokens;
-    std::optional<QDateTime> day;    // start of the first day named
+    std::optional<QDateTime> day; // start of the first day named
     std::optional<QDateTime> endDay; // start of the last day of a named range, included
     std::optional<Clock> from;
     std::optional<Clock> to;
-    std::optional<double> duration;  // seconds
+    std::optional<double> duration; // seconds
     bool allDay = false;
     std::optional<QTimeZone> timeZone;
     std::optional<QString> location;
     QStringList guests;
     std::optional<Repeat> repeating;
-    QList<int> reminders;            // minutes before the start
+    QList<int> reminders; // minutes before the start
     bool meet = false;
 
     /// Reads `text` at `now`: relative days count from `now` in `calendar`. `places` are known place
     /// names as typed; `people` maps a lower-case name to an e-mail address.
     static EventPhrase parse(const QString& text, const QDateTime& now = QDateTime::currentDateTimeUtc(),
-                             const Calendar& calendar = Calendar::current(), const QStringList& places = {},
-                             const QHash<QString, QString>& people = {});
+        const Calendar& calendar = Calendar::current(), const QStringList& places = {},
+        const QHash<QString, QString>& people = {});
 
     /// "SU" … "SA", indexed by weekday number − 1 (1 = Sunday).
     static const QStringList& codes();
@@ -93,13 +93,12 @@ struct EventPhrase {
 
     /// The draft drawn from `start` to `end` with the phrase applied to it.
     Span span(const QDateTime& start, const QDateTime& end, bool allDay,
-              const Calendar& calendar = Calendar::current()) const;
+        const Calendar& calendar = Calendar::current()) const;
 
     /// Start minutes of the day (`otherwise` without a start clock) and end minutes when there is an
     /// end clock, with open halves of the day settled.
-    static std::pair<int, std::optional<int>> minutes(const std::optional<Clock>& from,
-                                                      const std::optional<Clock>& to, int otherwise);
+    static std::pair<int, std::optional<int>> minutes(
+        const std::optional<Clock>& from, const std::optional<Clock>& to, int otherwise);
 
     friend bool operator==(const EventPhrase&, const EventPhrase&) = default;
 };
-

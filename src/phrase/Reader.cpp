@@ -33,8 +33,8 @@ bool strippedAtStart(QChar c)
 
 bool strippedAtEnd(QChar c)
 {
-    return c == u',' || c == u';' || c == u'!' || c == u'?' || c == u')' || c == u'"' || c == u'\u201D'
-        || c == u'\'' || c == u'\u2019';
+    return c == u',' || c == u';' || c == u'!' || c == u'?' || c == u')' || c == u'"' || c == u'\u201D' || c == u'\''
+        || c == u'\u2019';
 }
 
 // A stop ends a word unless the word ends in "m." (*p.m.*, *3pm.*).
@@ -62,11 +62,11 @@ struct TitleRule {
 const std::vector<TitleRule>& titleRules()
 {
     static const auto options = QRegularExpression::UseUnicodePropertiesOption;
-    static const std::vector<TitleRule> rules{
-        {QRegularExpression(u"\\s+"_s, options), u" "_s},
-        {QRegularExpression(u"\\s+([,;])"_s, options), u"\\1"_s},
-        {QRegularExpression(u"([,;])(\\s*[,;])+"_s, options), u"\\1"_s},
-        {QRegularExpression(u"\\(\\s*\\)"_s, options), QString()},
+    static const std::vector<TitleRule> rules {
+        { QRegularExpression(u"\\s+"_s, options), u" "_s },
+        { QRegularExpression(u"\\s+([,;])"_s, options), u"\\1"_s },
+        { QRegularExpression(u"([,;])(\\s*[,;])+"_s, options), u"\\1"_s },
+        { QRegularExpression(u"\\(\\s*\\)"_s, options), QString() },
     };
     return rules;
 }
@@ -91,15 +91,19 @@ bool Reader::Word::capitalised() const
 }
 
 Reader::Reader(const QString& text, const QDateTime& now, const Calendar& cal, const QStringList& places,
-               const QHash<QString, QString>& people)
-    : m_text(text), m_now(now), m_cal(cal), m_people(people), m_words(words(text))
+    const QHash<QString, QString>& people)
+    : m_text(text)
+    , m_now(now)
+    , m_cal(cal)
+    , m_people(people)
+    , m_words(words(text))
 {
     QStringList names;
     for (const QString& name : places)
         if (!name.trimmed().isEmpty())
             names.append(name);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(
+        names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     m_placeNames = names;
     for (const QString& name : std::as_const(m_placeNames)) {
         static const QRegularExpression space(u"\\s+"_s, QRegularExpression::UseUnicodePropertiesOption);
@@ -136,29 +140,29 @@ QList<Reader::Word> Reader::words(const QString& text)
         qsizetype end = piece.size();
         while (begin < end && strippedAtStart(piece[begin]))
             ++begin;
-        while (end > begin
-               && (strippedAtEnd(piece[end - 1]) || stopStripped(piece.sliced(begin, end - begin))))
+        while (end > begin && (strippedAtEnd(piece[end - 1]) || stopStripped(piece.sliced(begin, end - begin))))
             --end;
 
         if (end > begin) {
             const QStringView kept = piece.sliced(begin, end - begin);
-            const TextRange range{pieceAt + begin, end - begin};
+            const TextRange range { pieceAt + begin, end - begin };
             if (quoted) {
-                result.append(Word{kept.toString(), kept.toString().toLower(), range, true});
+                result.append(Word { kept.toString(), kept.toString().toLower(), range, true });
             } else if (const QRegularExpressionMatch m = (kept.contains(u'-') || kept.contains(u'\u2013'))
-                                                             ? rangeWord().match(kept.toString())
-                                                             : QRegularExpressionMatch();
+                           ? rangeWord().match(kept.toString())
+                           : QRegularExpressionMatch();
                        m.hasMatch()) {
                 for (int group = 1; group <= 3; ++group) {
                     if (m.capturedStart(group) < 0)
                         continue;
                     const QString part = m.captured(group);
-                    result.append(Word{part, part.toLower(), {range.location + m.capturedStart(group), part.size()}});
+                    result.append(
+                        Word { part, part.toLower(), { range.location + m.capturedStart(group), part.size() } });
                 }
             } else {
                 QString lower = kept.toString().toLower();
                 lower.replace(u'\u2019', u'\'');
-                result.append(Word{kept.toString(), lower, range});
+                result.append(Word { kept.toString(), lower, range });
             }
         }
         if (closes)
@@ -200,7 +204,7 @@ std::optional<Reader::Match> Reader::match(int i, bool all) const
     if (auto m = repeating(i))
         return m;
     if (auto end = repeatEnd(i))
-        return Match{end->count, EventPhrase::Kind::repeating, false, end->end, [](EventPhrase&) {}};
+        return Match { end->count, EventPhrase::Kind::repeating, false, end->end, [](EventPhrase&) {} };
     if (auto m = video(i))
         return m;
     if (auto m = dateRange(i))
@@ -244,7 +248,7 @@ EventPhrase Reader::read()
         const int count = std::clamp(m->count, 1, n() - i);
         const TextRange first = m_words[i].range;
         const TextRange last = m_words[i + count - 1].range;
-        phrase.tokens.append(EventPhrase::Token{{first.location, last.end() - first.location}, m->kind, m->kept});
+        phrase.tokens.append(EventPhrase::Token { { first.location, last.end() - first.location }, m->kind, m->kept });
         m->apply(phrase);
         if (m->ends)
             pendingEnd = std::make_pair(phrase.tokens.size() - 1, m->ends);
@@ -267,8 +271,8 @@ QString Reader::title(const QList<EventPhrase::Token>& tokens) const
     for (const EventPhrase::Token& token : tokens)
         if (!token.kept)
             removed.append(token.range);
-    std::sort(removed.begin(), removed.end(),
-              [](const TextRange& a, const TextRange& b) { return a.location > b.location; });
+    std::sort(
+        removed.begin(), removed.end(), [](const TextRange& a, const TextRange& b) { return a.location > b.location; });
 
     QString text = m_text;
     for (const TextRange& range : std::as_const(removed))

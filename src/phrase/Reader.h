@@ -32,7 +32,7 @@
 class Reader {
 public:
     struct Word {
-        QString text;  // as typed, outer punctuation removed
+        QString text; // as typed, outer punctuation removed
         QString lower; // lower case; in an ordinary word U+2019 reads as an apostrophe
         TextRange range;
         bool quoted = false;
@@ -51,7 +51,7 @@ public:
         int count = 1;
         EventPhrase::Kind kind = EventPhrase::Kind::date;
         bool kept = false;
-        End ends;  // a repeat end, carried out after all words are read
+        End ends; // a repeat end, carried out after all words are read
         Apply apply;
     };
 
@@ -88,7 +88,7 @@ public:
     };
 
     Reader(const QString& text, const QDateTime& now, const Calendar& cal, const QStringList& places,
-           const QHash<QString, QString>& people);
+        const QHash<QString, QString>& people);
 
     /// Reads the phrase; call once.
     EventPhrase read();

@@ -8,8 +8,7 @@ namespace {
 const QRegularExpression& clockPattern()
 {
     static const QRegularExpression pattern(u"^(\\d{1,2})(?:[:.](\\d{2}))?(am|pm|a\\.m\\.|p\\.m\\.|a|p)?$"_s,
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -44,9 +43,9 @@ std::optional<Reader::ClockReading> Reader::clockAt(int i) const
     using Clock = EventPhrase::Clock;
     const QString& s = lower(i);
     if (s == u"noon"_s || s == u"midday"_s)
-        return ClockReading{Clock{12, 0, true}, 1, false};
+        return ClockReading { Clock { 12, 0, true }, 1, false };
     if (s == u"midnight"_s)
-        return ClockReading{Clock{0, 0, true}, 1, false};
+        return ClockReading { Clock { 0, 0, true }, 1, false };
 
     const auto g = startsWithDigit(s) ? groups(clockPattern(), s) : std::nullopt;
     if (!g)
@@ -71,12 +70,12 @@ std::optional<Reader::ClockReading> Reader::clockAt(int i) const
         if (h < 1 || h > 12)
             return std::nullopt;
         const int hour = letter == u'p' ? h % 12 + 12 : h % 12;
-        return ClockReading{Clock{hour, m, true}, count, false};
+        return ClockReading { Clock { hour, m, true }, count, false };
     }
     if (h > 23)
         return std::nullopt;
     const bool fixed = h >= 13 || h == 0 || g->at(0).startsWith(u'0');
-    return ClockReading{Clock{h, m, fixed}, 1, g->at(1).isEmpty()};
+    return ClockReading { Clock { h, m, fixed }, 1, g->at(1).isEmpty() };
 }
 
 bool Reader::countsSomething(int i) const
@@ -137,14 +136,14 @@ std::optional<Reader::Match> Reader::time(int i) const
 
     std::optional<EventPhrase::Clock> startClock = endOnly ? std::nullopt : std::optional(first->clock);
     std::optional<EventPhrase::Clock> endClock = endOnly ? std::optional(first->clock) : second;
-    return Match{end - i, EventPhrase::Kind::time, false, {}, [startClock, endClock, zone](EventPhrase& p) {
-                     if (startClock)
-                         p.from = startClock;
-                     if (endClock)
-                         p.to = endClock;
-                     if (zone)
-                         p.timeZone = zone;
-                 }};
+    return Match { end - i, EventPhrase::Kind::time, false, {}, [startClock, endClock, zone](EventPhrase& p) {
+                      if (startClock)
+                          p.from = startClock;
+                      if (endClock)
+                          p.to = endClock;
+                      if (zone)
+                          p.timeZone = zone;
+                  } };
 }
 
 std::optional<Reader::Match> Reader::duration(int i) const
@@ -167,14 +166,13 @@ std::optional<Reader::Match> Reader::duration(int i) const
         if (extra && extra->unit == Unit::minute) {
             total += extra->amount;
             end = m + extra->count;
-        } else if (const std::optional<double> minutes = number(lower(m), false);
-                   minutes && *minutes < 60 && m == k && !countsSomething(m + 1)
-                   && (!clockAt(m) || lower(m + 1).isEmpty())) {
+        } else if (const std::optional<double> minutes = number(lower(m), false); minutes && *minutes < 60 && m == k
+                   && !countsSomething(m + 1) && (!clockAt(m) || lower(m + 1).isEmpty())) {
             total += *minutes;
             end = m + 1;
         }
     }
     const double seconds = total * 60;
-    return Match{end - i, EventPhrase::Kind::duration, false, {},
-                 [seconds](EventPhrase& p) { p.duration = seconds; }};
+    return Match { end - i, EventPhrase::Kind::duration, false, {},
+        [seconds](EventPhrase& p) { p.duration = seconds; } };
 }

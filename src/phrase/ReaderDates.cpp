@@ -10,8 +10,8 @@ namespace {
 
 QRegularExpression caseless(const QString& pattern)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 const QRegularExpression& ordinalPattern()
@@ -39,7 +39,8 @@ bool isToday(const QString& w)
 
 bool isTomorrow(const QString& w)
 {
-    return w == u"tomorrow"_s || w == u"tmrw"_s || w == u"tmr"_s || w == u"tomorow"_s || w == u"tmw"_s || w == u"2moro"_s;
+    return w == u"tomorrow"_s || w == u"tmrw"_s || w == u"tmr"_s || w == u"tomorow"_s || w == u"tmw"_s
+        || w == u"2moro"_s;
 }
 
 bool isRangeSeparator(const QString& w)
@@ -67,12 +68,31 @@ std::optional<int> integer(const QString& text)
 
 const QHash<QString, int>& Reader::months()
 {
-    static const QHash<QString, int> table{
-        {u"jan"_s, 1},  {u"january"_s, 1},  {u"feb"_s, 2},  {u"february"_s, 2}, {u"mar"_s, 3},
-        {u"march"_s, 3}, {u"apr"_s, 4},     {u"april"_s, 4}, {u"may"_s, 5},     {u"jun"_s, 6},
-        {u"june"_s, 6}, {u"jul"_s, 7},      {u"july"_s, 7}, {u"aug"_s, 8},      {u"august"_s, 8},
-        {u"sep"_s, 9},  {u"sept"_s, 9},     {u"september"_s, 9}, {u"oct"_s, 10}, {u"october"_s, 10},
-        {u"nov"_s, 11}, {u"november"_s, 11}, {u"dec"_s, 12}, {u"december"_s, 12},
+    static const QHash<QString, int> table {
+        { u"jan"_s, 1 },
+        { u"january"_s, 1 },
+        { u"feb"_s, 2 },
+        { u"february"_s, 2 },
+        { u"mar"_s, 3 },
+        { u"march"_s, 3 },
+        { u"apr"_s, 4 },
+        { u"april"_s, 4 },
+        { u"may"_s, 5 },
+        { u"jun"_s, 6 },
+        { u"june"_s, 6 },
+        { u"jul"_s, 7 },
+        { u"july"_s, 7 },
+        { u"aug"_s, 8 },
+        { u"august"_s, 8 },
+        { u"sep"_s, 9 },
+        { u"sept"_s, 9 },
+        { u"september"_s, 9 },
+        { u"oct"_s, 10 },
+        { u"october"_s, 10 },
+        { u"nov"_s, 11 },
+        { u"november"_s, 11 },
+        { u"dec"_s, 12 },
+        { u"december"_s, 12 },
     };
     return table;
 }
@@ -81,24 +101,24 @@ std::optional<std::pair<int, bool>> Reader::weekday(const QString& word)
 {
     // Walking the rows in order, a row's names before its plurals: the first entry for a word wins.
     static const QHash<QString, std::pair<int, bool>> table = [] {
-        const QList<QStringList> rows{
-            {u"sun"_s, u"sunday"_s},
-            {u"mon"_s, u"monday"_s},
-            {u"tue"_s, u"tues"_s, u"tuesday"_s},
-            {u"wed"_s, u"weds"_s, u"wednesday"_s},
-            {u"thu"_s, u"thur"_s, u"thurs"_s, u"thursday"_s},
-            {u"fri"_s, u"friday"_s},
-            {u"sat"_s, u"saturday"_s},
+        const QList<QStringList> rows {
+            { u"sun"_s, u"sunday"_s },
+            { u"mon"_s, u"monday"_s },
+            { u"tue"_s, u"tues"_s, u"tuesday"_s },
+            { u"wed"_s, u"weds"_s, u"wednesday"_s },
+            { u"thu"_s, u"thur"_s, u"thurs"_s, u"thursday"_s },
+            { u"fri"_s, u"friday"_s },
+            { u"sat"_s, u"saturday"_s },
         };
         QHash<QString, std::pair<int, bool>> t;
         for (int row = 0; row < rows.size(); ++row) {
             for (const QString& name : rows[row])
                 if (!t.contains(name))
-                    t.insert(name, {row + 1, false});
+                    t.insert(name, { row + 1, false });
             for (const QString& name : rows[row]) {
                 const QString plural = name + u's';
                 if (plural.size() > 4 && !t.contains(plural))
-                    t.insert(plural, {row + 1, true});
+                    t.insert(plural, { row + 1, true });
             }
         }
         return t;
@@ -143,8 +163,8 @@ std::pair<int, std::optional<int>> Reader::yearAt(int i) const
 {
     const std::optional<int> year = integer(lower(i));
     if (year && *year >= 2000 && *year <= 2100)
-        return {1, year};
-    return {0, std::nullopt};
+        return { 1, year };
+    return { 0, std::nullopt };
 }
 
 QDateTime Reader::calendarDate(qint64 day, qint64 month, std::optional<qint64> year) const
@@ -171,7 +191,7 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
     }
     const QString& w = lower(p);
     const QString& x = lower(p + 1);
-    const auto finish = [&](int count, const QDateTime& day) { return DateReading{p - start + count, day}; };
+    const auto finish = [&](int count, const QDateTime& day) { return DateReading { p - start + count, day }; };
 
     if (!the) {
         if (isToday(w))
@@ -213,13 +233,14 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
         if (x == u"in"_s) {
             const std::optional<Amount> q = quantity(p + 2, true);
             const std::optional<qint64> weeks = q && q->unit == Unit::week ? whole(q->amount) : std::nullopt;
-            if (weeks && *weeks < std::numeric_limits<qint64>::max() / 7 && *weeks > std::numeric_limits<qint64>::min() / 7) {
+            if (weeks && *weeks < std::numeric_limits<qint64>::max() / 7
+                && *weeks > std::numeric_limits<qint64>::min() / 7) {
                 int k = p + 2 + q->count;
                 if (lower(k) == u"time"_s || lower(k) == u"later"_s)
                     ++k;
                 const QDateTime b = days(7 * *weeks);
                 const QDateTime monday = days(-((m_cal.weekday(b) + 5) % 7), b);
-                return DateReading{k - start, days((a + 5) % 7, monday)};
+                return DateReading { k - start, days((a + 5) % 7, monday) };
             }
         }
         if (x == u"week"_s) {
@@ -228,7 +249,7 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
             return finish(2, days(7, base));
         }
         if (const std::optional<DateReading> r = dateAt(p + 1); r && (ordinal(x) || x.contains(u'/')))
-            return DateReading{p + 1 + r->count - start, r->day};
+            return DateReading { p + 1 + r->count - start, r->day };
         return finish(1, on(a, false));
     }
 
@@ -245,18 +266,26 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
                     k += 1;
                 std::optional<QDateTime> day;
                 switch (q->unit) {
-                case Unit::day: day = m_cal.addDays(m_today, *count); break;
+                case Unit::day:
+                    day = m_cal.addDays(m_today, *count);
+                    break;
                 case Unit::week:
-                    if (*count < std::numeric_limits<qint64>::max() / 7 && *count > std::numeric_limits<qint64>::min() / 7)
+                    if (*count < std::numeric_limits<qint64>::max() / 7
+                        && *count > std::numeric_limits<qint64>::min() / 7)
                         day = m_cal.addDays(m_today, 7 * *count);
                     else
                         return std::nullopt;
                     break;
-                case Unit::month: day = m_cal.addMonths(m_today, *count); break;
-                case Unit::year: day = m_cal.addYears(m_today, *count); break;
-                default: break;
+                case Unit::month:
+                    day = m_cal.addMonths(m_today, *count);
+                    break;
+                case Unit::year:
+                    day = m_cal.addYears(m_today, *count);
+                    break;
+                default:
+                    break;
                 }
-                return DateReading{k - start, day.value_or(m_today)};
+                return DateReading { k - start, day.value_or(m_today) };
             }
         }
     }
@@ -267,7 +296,7 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
             ++k;
         if (const auto month = months().constFind(lower(k)); month != months().cend()) {
             const auto [yc, year] = yearAt(k + 1);
-            return DateReading{k + 1 + yc - start, calendarDate(*d, *month, year)};
+            return DateReading { k + 1 + yc - start, calendarDate(*d, *month, year) };
         }
         if (the) {
             const QDate date = m_cal.dateOf(m_today);
@@ -314,7 +343,7 @@ std::optional<Reader::Match> Reader::date(int i) const
     if (!r)
         return std::nullopt;
     const QDateTime day = r->day;
-    return Match{r->count, EventPhrase::Kind::date, false, {}, [day](EventPhrase& p) { p.day = day; }};
+    return Match { r->count, EventPhrase::Kind::date, false, {}, [day](EventPhrase& p) { p.day = day; } };
 }
 
 std::optional<Reader::Match> Reader::dateRange(int i) const
@@ -338,8 +367,8 @@ std::optional<Reader::Match> Reader::dateRange(int i) const
             end = m_cal.addDays(end, 7).value_or(first->day);
     }
     const QDateTime start = first->day;
-    return Match{k + 1 + second->count - i, EventPhrase::Kind::date, false, {}, [start, end](EventPhrase& p) {
-                     p.day = start;
-                     p.endDay = end;
-                 }};
+    return Match { k + 1 + second->count - i, EventPhrase::Kind::date, false, {}, [start, end](EventPhrase& p) {
+                      p.day = start;
+                      p.endDay = end;
+                  } };
 }

@@ -7,12 +7,29 @@ namespace {
 
 const QHash<QString, double>& numberWords()
 {
-    static const QHash<QString, double> table{
-        {u"a"_s, 1},      {u"an"_s, 1},     {u"one"_s, 1},     {u"two"_s, 2},         {u"three"_s, 3},
-        {u"four"_s, 4},   {u"five"_s, 5},   {u"six"_s, 6},     {u"seven"_s, 7},       {u"eight"_s, 8},
-        {u"nine"_s, 9},   {u"ten"_s, 10},   {u"eleven"_s, 11}, {u"twelve"_s, 12},     {u"fifteen"_s, 15},
-        {u"twenty"_s, 20}, {u"thirty"_s, 30}, {u"forty"_s, 40}, {u"forty-five"_s, 45}, {u"fifty"_s, 50},
-        {u"sixty"_s, 60}, {u"ninety"_s, 90},
+    static const QHash<QString, double> table {
+        { u"a"_s, 1 },
+        { u"an"_s, 1 },
+        { u"one"_s, 1 },
+        { u"two"_s, 2 },
+        { u"three"_s, 3 },
+        { u"four"_s, 4 },
+        { u"five"_s, 5 },
+        { u"six"_s, 6 },
+        { u"seven"_s, 7 },
+        { u"eight"_s, 8 },
+        { u"nine"_s, 9 },
+        { u"ten"_s, 10 },
+        { u"eleven"_s, 11 },
+        { u"twelve"_s, 12 },
+        { u"fifteen"_s, 15 },
+        { u"twenty"_s, 20 },
+        { u"thirty"_s, 30 },
+        { u"forty"_s, 40 },
+        { u"forty-five"_s, 45 },
+        { u"fifty"_s, 50 },
+        { u"sixty"_s, 60 },
+        { u"ninety"_s, 90 },
     };
     return table;
 }
@@ -24,15 +41,15 @@ const QHash<QString, std::pair<Reader::Unit, double>>& unitWords()
         QHash<QString, std::pair<U, double>> t;
         const auto add = [&t](U unit, double factor, std::initializer_list<const char16_t*> words) {
             for (const char16_t* w : words)
-                t.insert(QString::fromUtf16(w), {unit, factor});
+                t.insert(QString::fromUtf16(w), { unit, factor });
         };
-        add(U::minute, 1, {u"m", u"min", u"mins", u"minute", u"minutes", u"mn"});
-        add(U::hour, 1, {u"h", u"hr", u"hrs", u"hour", u"hours"});
-        add(U::day, 1, {u"d", u"day", u"days"});
-        add(U::week, 1, {u"w", u"wk", u"wks", u"week", u"weeks"});
-        add(U::week, 2, {u"fortnight", u"fortnights"});
-        add(U::month, 1, {u"mo", u"mos", u"month", u"months"});
-        add(U::year, 1, {u"y", u"yr", u"yrs", u"year", u"years"});
+        add(U::minute, 1, { u"m", u"min", u"mins", u"minute", u"minutes", u"mn" });
+        add(U::hour, 1, { u"h", u"hr", u"hrs", u"hour", u"hours" });
+        add(U::day, 1, { u"d", u"day", u"days" });
+        add(U::week, 1, { u"w", u"wk", u"wks", u"week", u"weeks" });
+        add(U::week, 2, { u"fortnight", u"fortnights" });
+        add(U::month, 1, { u"mo", u"mos", u"month", u"months" });
+        add(U::year, 1, { u"y", u"yr", u"yrs", u"year", u"years" });
         return t;
     }();
     return table;
@@ -41,16 +58,14 @@ const QHash<QString, std::pair<Reader::Unit, double>>& unitWords()
 const QRegularExpression& hoursWithMinutes()
 {
     static const QRegularExpression pattern(u"^(\\d+)h(\\d{1,2})m?$"_s,
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
 const QRegularExpression& numberWithUnit()
 {
     static const QRegularExpression pattern(u"^(\\d+(?:\\.\\d+)?)([a-z]+)$"_s,
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -103,23 +118,23 @@ std::optional<Reader::Amount> Reader::quantity(int i, bool articles) const
     if (s.isEmpty())
         return std::nullopt;
     if (s == u"half"_s && (lower(i + 1) == u"an"_s || lower(i + 1) == u"a"_s) && lower(i + 2) == u"hour"_s)
-        return Amount{3, 30, Unit::minute};
+        return Amount { 3, 30, Unit::minute };
     if (s == u"half"_s && lower(i + 1) == u"hour"_s)
-        return Amount{2, 30, Unit::minute};
+        return Amount { 2, 30, Unit::minute };
     if (s == u"fortnight"_s)
-        return Amount{1, 2, Unit::week};
+        return Amount { 1, 2, Unit::week };
     if (startsWithDigit(s)) {
         if (const auto g = groups(hoursWithMinutes(), s)) {
             bool hoursOk = false;
             const double hours = g->at(0).toDouble(&hoursOk);
             if (hoursOk)
-                return Amount{1, hours * 60 + g->at(1).toInt(), Unit::minute};
+                return Amount { 1, hours * 60 + g->at(1).toInt(), Unit::minute };
         }
         if (const auto g = groups(numberWithUnit(), s)) {
             const std::optional<double> value = number(g->at(0), false);
             const auto u = unit(g->at(1));
             if (value && u)
-                return Amount{1, *value * u->second, u->first};
+                return Amount { 1, *value * u->second, u->first };
         }
     }
     const std::optional<double> value = number(s, articles);
@@ -130,6 +145,6 @@ std::optional<Reader::Amount> Reader::quantity(int i, bool articles) const
         return std::nullopt;
     if (u->first == Unit::hour && *value == 1 && lower(i + 2) == u"and"_s && lower(i + 3) == u"a"_s
         && lower(i + 4) == u"half"_s)
-        return Amount{5, 90, Unit::minute};
-    return Amount{2, *value * u->second, u->first};
+        return Amount { 5, 90, Unit::minute };
+    return Amount { 2, *value * u->second, u->first };
 }

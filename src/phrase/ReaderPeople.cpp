@@ -12,8 +12,7 @@ using Kind = EventPhrase::Kind;
 const QRegularExpression& emailPattern()
 {
     static const QRegularExpression pattern(u"^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"_s,
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -29,36 +28,87 @@ bool isLocationLead(const QString& w)
 
 bool isLocationConnector(const QString& w)
 {
-    return w == u"of"_s || w == u"on"_s || w == u"the"_s || w == u"and"_s || w == u"&"_s || w == u"de"_s || w == u"upon"_s
-        || w == u"-"_s;
+    return w == u"of"_s || w == u"on"_s || w == u"the"_s || w == u"and"_s || w == u"&"_s || w == u"de"_s
+        || w == u"upon"_s || w == u"-"_s;
 }
 
 const QSet<QString>& atVerbs()
 {
-    static const QSet<QString> words{
-        u"look"_s,  u"looks"_s,  u"looking"_s, u"looked"_s, u"glance"_s, u"stare"_s,  u"point"_s, u"aim"_s,
-        u"laugh"_s, u"smile"_s,  u"shout"_s,   u"yell"_s,   u"good"_s,   u"bad"_s,    u"great"_s, u"better"_s,
-        u"worse"_s, u"best"_s,   u"worst"_s,   u"hint"_s,   u"nibble"_s, u"pick"_s,   u"picking"_s,
+    static const QSet<QString> words {
+        u"look"_s,
+        u"looks"_s,
+        u"looking"_s,
+        u"looked"_s,
+        u"glance"_s,
+        u"stare"_s,
+        u"point"_s,
+        u"aim"_s,
+        u"laugh"_s,
+        u"smile"_s,
+        u"shout"_s,
+        u"yell"_s,
+        u"good"_s,
+        u"bad"_s,
+        u"great"_s,
+        u"better"_s,
+        u"worse"_s,
+        u"best"_s,
+        u"worst"_s,
+        u"hint"_s,
+        u"nibble"_s,
+        u"pick"_s,
+        u"picking"_s,
     };
     return words;
 }
 
 const QSet<QString>& notPlaces()
 {
-    static const QSet<QString> words{
-        u"least"_s, u"most"_s,  u"last"_s,   u"first"_s, u"all"_s,    u"once"_s,  u"this"_s,
-        u"that"_s,  u"it"_s,    u"them"_s,   u"me"_s,    u"you"_s,    u"us"_s,    u"times"_s,
-        u"random"_s, u"risk"_s, u"best"_s,   u"worst"_s, u"ease"_s,   u"large"_s, u"length"_s,
-        u"will"_s,  u"night"_s, u"noon"_s,   u"midnight"_s,
+    static const QSet<QString> words {
+        u"least"_s,
+        u"most"_s,
+        u"last"_s,
+        u"first"_s,
+        u"all"_s,
+        u"once"_s,
+        u"this"_s,
+        u"that"_s,
+        u"it"_s,
+        u"them"_s,
+        u"me"_s,
+        u"you"_s,
+        u"us"_s,
+        u"times"_s,
+        u"random"_s,
+        u"risk"_s,
+        u"best"_s,
+        u"worst"_s,
+        u"ease"_s,
+        u"large"_s,
+        u"length"_s,
+        u"will"_s,
+        u"night"_s,
+        u"noon"_s,
+        u"midnight"_s,
     };
     return words;
 }
 
 const QSet<QString>& commonPlaces()
 {
-    static const QSet<QString> words{
-        u"home"_s, u"work"_s, u"office"_s, u"school"_s, u"gym"_s, u"studio"_s,
-        u"church"_s, u"uni"_s, u"college"_s, u"pub"_s, u"library"_s, u"hospital"_s,
+    static const QSet<QString> words {
+        u"home"_s,
+        u"work"_s,
+        u"office"_s,
+        u"school"_s,
+        u"gym"_s,
+        u"studio"_s,
+        u"church"_s,
+        u"uni"_s,
+        u"college"_s,
+        u"pub"_s,
+        u"library"_s,
+        u"hospital"_s,
     };
     return words;
 }
@@ -96,7 +146,7 @@ std::optional<Reader::Match> Reader::email(int i) const
     }
     if (addresses.isEmpty())
         return std::nullopt;
-    return Match{j - i, Kind::person, false, {}, [addresses](EventPhrase& p) { addGuests(p, addresses); }};
+    return Match { j - i, Kind::person, false, {}, [addresses](EventPhrase& p) { addGuests(p, addresses); } };
 }
 
 std::optional<Reader::Match> Reader::people(int i) const
@@ -131,7 +181,7 @@ std::optional<Reader::Match> Reader::people(int i) const
     int end = j;
     if (isJoiner(lower(end - 1)))
         --end;
-    return Match{end - i, Kind::person, true, {}, [addresses](EventPhrase& p) { addGuests(p, addresses); }};
+    return Match { end - i, Kind::person, true, {}, [addresses](EventPhrase& p) { addGuests(p, addresses); } };
 }
 
 std::optional<std::pair<int, QString>> Reader::placeAt(int i) const
@@ -158,7 +208,7 @@ std::optional<Reader::Match> Reader::place(int i) const
     if (!found)
         return std::nullopt;
     const QString name = found->second;
-    return Match{found->first, Kind::place, false, {}, [name](EventPhrase& p) { p.location = name; }};
+    return Match { found->first, Kind::place, false, {}, [name](EventPhrase& p) { p.location = name; } };
 }
 
 std::optional<Reader::Match> Reader::location(int i) const
@@ -174,7 +224,8 @@ std::optional<Reader::Match> Reader::location(int i) const
         j = i + 1;
         if (const auto found = placeAt(j)) {
             const QString name = found->second;
-            return Match{j + found->first - i, Kind::place, false, {}, [name](EventPhrase& p) { p.location = name; }};
+            return Match { j + found->first - i, Kind::place, false, {},
+                [name](EventPhrase& p) { p.location = name; } };
         }
     }
 
@@ -214,5 +265,5 @@ std::optional<Reader::Match> Reader::location(int i) const
     const qsizetype from = m_words[j].range.location + (direct ? 1 : 0);
     const qsizetype to = m_words[e - 1].range.end();
     const QString text = m_text.sliced(from, to - from);
-    return Match{e - i, Kind::place, false, {}, [text](EventPhrase& p) { p.location = text; }};
+    return Match { e - i, Kind::place, false, {}, [text](EventPhrase& p) { p.location = text; } };
 }

@@ -59,28 +59,38 @@ bool isConnector(const QString& w)
 int reminderMinutes(Reader::Unit unit)
 {
     switch (unit) {
-    case Reader::Unit::minute: return 1;
-    case Reader::Unit::hour: return 60;
-    case Reader::Unit::day: return 1440;
-    case Reader::Unit::week: return 10080;
-    default: return 0;
+    case Reader::Unit::minute:
+        return 1;
+    case Reader::Unit::hour:
+        return 60;
+    case Reader::Unit::day:
+        return 1440;
+    case Reader::Unit::week:
+        return 10080;
+    default:
+        return 0;
     }
 }
 
 std::optional<QString> frequency(Reader::Unit unit)
 {
     switch (unit) {
-    case Reader::Unit::day: return u"DAILY"_s;
-    case Reader::Unit::week: return u"WEEKLY"_s;
-    case Reader::Unit::month: return u"MONTHLY"_s;
-    case Reader::Unit::year: return u"YEARLY"_s;
-    default: return std::nullopt;
+    case Reader::Unit::day:
+        return u"DAILY"_s;
+    case Reader::Unit::week:
+        return u"WEEKLY"_s;
+    case Reader::Unit::month:
+        return u"MONTHLY"_s;
+    case Reader::Unit::year:
+        return u"YEARLY"_s;
+    default:
+        return std::nullopt;
     }
 }
 
 const QStringList& weekendCodes()
 {
-    static const QStringList codes{u"SA"_s, u"SU"_s};
+    static const QStringList codes { u"SA"_s, u"SU"_s };
     return codes;
 }
 
@@ -88,19 +98,19 @@ std::optional<EventPhrase::Repeat> adverb(const QString& w)
 {
     using R = EventPhrase::Repeat;
     if (w == u"everyday"_s || w == u"daily"_s)
-        return R{u"DAILY"_s};
+        return R { u"DAILY"_s };
     if (w == u"weekdays"_s || w == u"workdays"_s)
-        return R{u"WEEKLY"_s, 1, Reader::weekdayCodes()};
+        return R { u"WEEKLY"_s, 1, Reader::weekdayCodes() };
     if (w == u"weekends"_s)
-        return R{u"WEEKLY"_s, 1, weekendCodes()};
+        return R { u"WEEKLY"_s, 1, weekendCodes() };
     if (w == u"weekly"_s)
-        return R{u"WEEKLY"_s};
+        return R { u"WEEKLY"_s };
     if (w == u"fortnightly"_s || w == u"biweekly"_s)
-        return R{u"WEEKLY"_s, 2};
+        return R { u"WEEKLY"_s, 2 };
     if (w == u"monthly"_s)
-        return R{u"MONTHLY"_s};
+        return R { u"MONTHLY"_s };
     if (w == u"yearly"_s || w == u"annually"_s)
-        return R{u"YEARLY"_s};
+        return R { u"YEARLY"_s };
     return std::nullopt;
 }
 
@@ -108,17 +118,17 @@ std::optional<EventPhrase::Repeat> period(const QString& w, int interval)
 {
     using R = EventPhrase::Repeat;
     if (w == u"day"_s)
-        return R{u"DAILY"_s, interval};
+        return R { u"DAILY"_s, interval };
     if (w == u"weekday"_s || w == u"weekdays"_s || w == u"workday"_s || w == u"workdays"_s)
-        return R{u"WEEKLY"_s, interval, Reader::weekdayCodes()};
+        return R { u"WEEKLY"_s, interval, Reader::weekdayCodes() };
     if (w == u"weekend"_s || w == u"weekends"_s)
-        return R{u"WEEKLY"_s, interval, weekendCodes()};
+        return R { u"WEEKLY"_s, interval, weekendCodes() };
     if (w == u"week"_s)
-        return R{u"WEEKLY"_s, interval};
+        return R { u"WEEKLY"_s, interval };
     if (w == u"month"_s)
-        return R{u"MONTHLY"_s, interval};
+        return R { u"MONTHLY"_s, interval };
     if (w == u"year"_s)
-        return R{u"YEARLY"_s, interval};
+        return R { u"YEARLY"_s, interval };
     return std::nullopt;
 }
 
@@ -136,13 +146,13 @@ std::optional<QStringList> excludedGroup(const QString& w)
 
 const QStringList& Reader::weekdayCodes()
 {
-    static const QStringList codes{u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s};
+    static const QStringList codes { u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s };
     return codes;
 }
 
 const QStringList& Reader::allCodes()
 {
-    static const QStringList codes{u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s, u"SU"_s};
+    static const QStringList codes { u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s, u"SU"_s };
     return codes;
 }
 
@@ -155,7 +165,7 @@ std::optional<Reader::Match> Reader::allDay(int i) const
         count = 2;
     if (count == 0)
         return std::nullopt;
-    return Match{count, Kind::allDay, false, {}, [](EventPhrase& p) { p.allDay = true; }};
+    return Match { count, Kind::allDay, false, {}, [](EventPhrase& p) { p.allDay = true; } };
 }
 
 std::optional<Reader::Match> Reader::reminder(int i) const
@@ -185,10 +195,10 @@ std::optional<Reader::Match> Reader::reminder(int i) const
     if (!minutes)
         return std::nullopt;
     const int value = *minutes;
-    return Match{end - i, Kind::reminder, false, {}, [value](EventPhrase& p) {
-                     if (!p.reminders.contains(value))
-                         p.reminders.append(value);
-                 }};
+    return Match { end - i, Kind::reminder, false, {}, [value](EventPhrase& p) {
+                      if (!p.reminders.contains(value))
+                          p.reminders.append(value);
+                  } };
 }
 
 std::optional<Reader::Match> Reader::video(int i) const
@@ -201,9 +211,9 @@ std::optional<Reader::Match> Reader::video(int i) const
     const int count = isOneWordVideo(a) ? 1 : isTwoWordVideo(a, b) ? 2 : 0;
     const auto wanted = [](EventPhrase& p) { p.meet = true; };
     if (count > 0)
-        return Match{j - i + count, Kind::video, false, {}, wanted};
+        return Match { j - i + count, Kind::video, false, {}, wanted };
     if (!preposition && (a == u"call"_s || a == u"chat"_s || a == u"facetime"_s))
-        return Match{1, Kind::video, true, {}, wanted};
+        return Match { 1, Kind::video, true, {}, wanted };
     return std::nullopt;
 }
 
@@ -219,7 +229,7 @@ std::optional<Reader::Weekdays> Reader::weekdays(int i) const
     }
     if (codes.isEmpty())
         return std::nullopt;
-    return Weekdays{k - i, codes};
+    return Weekdays { k - i, codes };
 }
 
 std::optional<Reader::Match> Reader::repeating(int i) const
@@ -239,12 +249,12 @@ std::optional<Reader::Match> Reader::repeating(int i) const
         const std::optional<QString> freq = q ? frequency(q->unit) : std::nullopt;
         const std::optional<int> every = q ? truncated(q->amount) : std::nullopt;
         if (freq && every && (*every == 0 || std::abs(*every) <= std::numeric_limits<int>::max() / n)) {
-            repeat = EventPhrase::Repeat{*freq, *every * n};
+            repeat = EventPhrase::Repeat { *freq, *every * n };
             j += q->count;
         } else if (freq) {
             return std::nullopt;
         } else if (const std::optional<Weekdays> days = weekdays(j)) {
-            repeat = EventPhrase::Repeat{u"WEEKLY"_s, n, days->codes};
+            repeat = EventPhrase::Repeat { u"WEEKLY"_s, n, days->codes };
             j += days->count;
         } else if ((repeat = period(lower(j), n))) {
             j += 1;
@@ -257,7 +267,7 @@ std::optional<Reader::Match> Reader::repeating(int i) const
         if ((repeat = adverb(lower(j)))) {
             j += 1;
         } else if (const std::optional<Weekdays> days = weekdays(j); days && weekday(lower(j))->second) {
-            repeat = EventPhrase::Repeat{u"WEEKLY"_s, 1, days->codes};
+            repeat = EventPhrase::Repeat { u"WEEKLY"_s, 1, days->codes };
             j += days->count;
         } else {
             return std::nullopt;
@@ -276,7 +286,7 @@ std::optional<Reader::Match> Reader::repeating(int i) const
         std::optional<Weekdays> excluded = weekdays(k);
         if (!excluded) {
             if (const std::optional<QStringList> group = excludedGroup(lower(k)))
-                excluded = Weekdays{1, *group};
+                excluded = Weekdays { 1, *group };
         }
         QStringList base = repeat->byDay;
         if (base.isEmpty() && repeat->freq == u"DAILY"_s)
@@ -297,7 +307,7 @@ std::optional<Reader::Match> Reader::repeating(int i) const
         j += end->count;
     }
     const EventPhrase::Repeat result = *repeat;
-    return Match{j - i, Kind::repeating, false, {}, [result](EventPhrase& p) { p.repeating = result; }};
+    return Match { j - i, Kind::repeating, false, {}, [result](EventPhrase& p) { p.repeating = result; } };
 }
 
 std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const
@@ -308,7 +318,7 @@ std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const
         if (!r)
             return std::nullopt;
         const QDateTime day = r->day;
-        return RepeatEnd{r->count + 1, [day](EventPhrase::Repeat& repeat) { repeat.until = day; }};
+        return RepeatEnd { r->count + 1, [day](EventPhrase::Repeat& repeat) { repeat.until = day; } };
     }
     const bool forRead = s == u"for"_s;
     const int k = forRead ? i + 1 : i;
@@ -317,7 +327,7 @@ std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const
         if (!count)
             return std::nullopt;
         const int value = *count;
-        return RepeatEnd{k + 2 - i, [value](EventPhrase::Repeat& repeat) { repeat.count = value; }};
+        return RepeatEnd { k + 2 - i, [value](EventPhrase::Repeat& repeat) { repeat.count = value; } };
     }
     if (!forRead)
         return std::nullopt;
@@ -329,10 +339,18 @@ std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const
         return std::nullopt;
     DateComponents lasts;
     switch (q->unit) {
-    case Unit::day: lasts.day = *a; break;
-    case Unit::week: lasts.day = 7 * qint64(*a); break;
-    case Unit::month: lasts.month = *a; break;
-    default: lasts.year = *a; break;
+    case Unit::day:
+        lasts.day = *a;
+        break;
+    case Unit::week:
+        lasts.day = 7 * qint64(*a);
+        break;
+    case Unit::month:
+        lasts.month = *a;
+        break;
+    default:
+        lasts.year = *a;
+        break;
     }
-    return RepeatEnd{k + q->count - i, [lasts](EventPhrase::Repeat& repeat) { repeat.lasts = lasts; }};
+    return RepeatEnd { k + q->count - i, [lasts](EventPhrase::Repeat& repeat) { repeat.lasts = lasts; } };
 }

@@ -11,8 +11,8 @@ namespace {
 
 QRegularExpression caseless(const QString& pattern)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 const QRegularExpression& abbreviationWithOffset()
@@ -103,16 +103,38 @@ std::optional<QTimeZone> Reader::zone(const QString& value)
 
 const QHash<QString, QString>& Reader::abbreviations()
 {
-    static const QHash<QString, QString> table{
-        {u"gmt"_s, u"GMT"_s},  {u"utc"_s, u"UTC"_s},   {u"bst"_s, u"+1"_s},   {u"ist"_s, u"Asia/Kolkata"_s},
-        {u"cet"_s, u"+1"_s},   {u"cest"_s, u"+2"_s},   {u"eet"_s, u"+2"_s},   {u"eest"_s, u"+3"_s},
-        {u"wet"_s, u"+0"_s},   {u"west"_s, u"+1"_s},   {u"est"_s, u"-5"_s},   {u"edt"_s, u"-4"_s},
-        {u"et"_s, u"America/New_York"_s}, {u"cst"_s, u"-6"_s}, {u"cdt"_s, u"-5"_s},
-        {u"ct"_s, u"America/Chicago"_s}, {u"mst"_s, u"-7"_s}, {u"mdt"_s, u"-6"_s},
-        {u"mt"_s, u"America/Denver"_s}, {u"pst"_s, u"-8"_s}, {u"pdt"_s, u"-7"_s},
-        {u"pt"_s, u"America/Los_Angeles"_s}, {u"jst"_s, u"+9"_s}, {u"kst"_s, u"+9"_s},
-        {u"aest"_s, u"+10"_s}, {u"aedt"_s, u"+11"_s}, {u"nzst"_s, u"+12"_s}, {u"nzdt"_s, u"+13"_s},
-        {u"hkt"_s, u"+8"_s},   {u"sgt"_s, u"+8"_s},    {u"uk"_s, u"Europe/London"_s},
+    static const QHash<QString, QString> table {
+        { u"gmt"_s, u"GMT"_s },
+        { u"utc"_s, u"UTC"_s },
+        { u"bst"_s, u"+1"_s },
+        { u"ist"_s, u"Asia/Kolkata"_s },
+        { u"cet"_s, u"+1"_s },
+        { u"cest"_s, u"+2"_s },
+        { u"eet"_s, u"+2"_s },
+        { u"eest"_s, u"+3"_s },
+        { u"wet"_s, u"+0"_s },
+        { u"west"_s, u"+1"_s },
+        { u"est"_s, u"-5"_s },
+        { u"edt"_s, u"-4"_s },
+        { u"et"_s, u"America/New_York"_s },
+        { u"cst"_s, u"-6"_s },
+        { u"cdt"_s, u"-5"_s },
+        { u"ct"_s, u"America/Chicago"_s },
+        { u"mst"_s, u"-7"_s },
+        { u"mdt"_s, u"-6"_s },
+        { u"mt"_s, u"America/Denver"_s },
+        { u"pst"_s, u"-8"_s },
+        { u"pdt"_s, u"-7"_s },
+        { u"pt"_s, u"America/Los_Angeles"_s },
+        { u"jst"_s, u"+9"_s },
+        { u"kst"_s, u"+9"_s },
+        { u"aest"_s, u"+10"_s },
+        { u"aedt"_s, u"+11"_s },
+        { u"nzst"_s, u"+12"_s },
+        { u"nzdt"_s, u"+13"_s },
+        { u"hkt"_s, u"+8"_s },
+        { u"sgt"_s, u"+8"_s },
+        { u"uk"_s, u"Europe/London"_s },
     };
     return table;
 }
@@ -132,25 +154,43 @@ const QHash<QString, QString>& Reader::cities()
             if (!name.isEmpty())
                 t.insert(name, id);
         }
-        const QList<std::pair<QString, QString>> fixed{
-            {u"nyc"_s, u"America/New_York"_s},          {u"ny"_s, u"America/New_York"_s},
-            {u"la"_s, u"America/Los_Angeles"_s},        {u"san francisco"_s, u"America/Los_Angeles"_s},
-            {u"sf"_s, u"America/Los_Angeles"_s},        {u"seattle"_s, u"America/Los_Angeles"_s},
-            {u"boston"_s, u"America/New_York"_s},       {u"washington"_s, u"America/New_York"_s},
-            {u"dc"_s, u"America/New_York"_s},           {u"miami"_s, u"America/New_York"_s},
-            {u"atlanta"_s, u"America/New_York"_s},      {u"austin"_s, u"America/Chicago"_s},
-            {u"dallas"_s, u"America/Chicago"_s},        {u"houston"_s, u"America/Chicago"_s},
-            {u"montreal"_s, u"America/Toronto"_s},      {u"edinburgh"_s, u"Europe/London"_s},
-            {u"manchester"_s, u"Europe/London"_s},      {u"kyiv"_s, u"Europe/Kiev"_s},
-            {u"glasgow"_s, u"Europe/London"_s},         {u"cardiff"_s, u"Europe/London"_s},
-            {u"milan"_s, u"Europe/Rome"_s},             {u"barcelona"_s, u"Europe/Madrid"_s},
-            {u"munich"_s, u"Europe/Berlin"_s},          {u"frankfurt"_s, u"Europe/Berlin"_s},
-            {u"hamburg"_s, u"Europe/Berlin"_s},         {u"geneva"_s, u"Europe/Zurich"_s},
-            {u"mumbai"_s, u"Asia/Kolkata"_s},           {u"delhi"_s, u"Asia/Kolkata"_s},
-            {u"new delhi"_s, u"Asia/Kolkata"_s},        {u"bangalore"_s, u"Asia/Kolkata"_s},
-            {u"beijing"_s, u"Asia/Shanghai"_s},         {u"hawaii"_s, u"Pacific/Honolulu"_s},
-            {u"cape town"_s, u"Africa/Johannesburg"_s}, {u"san diego"_s, u"America/Los_Angeles"_s},
-            {u"las vegas"_s, u"America/Los_Angeles"_s}, {u"portland"_s, u"America/Los_Angeles"_s},
+        const QList<std::pair<QString, QString>> fixed {
+            { u"nyc"_s, u"America/New_York"_s },
+            { u"ny"_s, u"America/New_York"_s },
+            { u"la"_s, u"America/Los_Angeles"_s },
+            { u"san francisco"_s, u"America/Los_Angeles"_s },
+            { u"sf"_s, u"America/Los_Angeles"_s },
+            { u"seattle"_s, u"America/Los_Angeles"_s },
+            { u"boston"_s, u"America/New_York"_s },
+            { u"washington"_s, u"America/New_York"_s },
+            { u"dc"_s, u"America/New_York"_s },
+            { u"miami"_s, u"America/New_York"_s },
+            { u"atlanta"_s, u"America/New_York"_s },
+            { u"austin"_s, u"America/Chicago"_s },
+            { u"dallas"_s, u"America/Chicago"_s },
+            { u"houston"_s, u"America/Chicago"_s },
+            { u"montreal"_s, u"America/Toronto"_s },
+            { u"edinburgh"_s, u"Europe/London"_s },
+            { u"manchester"_s, u"Europe/London"_s },
+            { u"kyiv"_s, u"Europe/Kiev"_s },
+            { u"glasgow"_s, u"Europe/London"_s },
+            { u"cardiff"_s, u"Europe/London"_s },
+            { u"milan"_s, u"Europe/Rome"_s },
+            { u"barcelona"_s, u"Europe/Madrid"_s },
+            { u"munich"_s, u"Europe/Berlin"_s },
+            { u"frankfurt"_s, u"Europe/Berlin"_s },
+            { u"hamburg"_s, u"Europe/Berlin"_s },
+            { u"geneva"_s, u"Europe/Zurich"_s },
+            { u"mumbai"_s, u"Asia/Kolkata"_s },
+            { u"delhi"_s, u"Asia/Kolkata"_s },
+            { u"new delhi"_s, u"Asia/Kolkata"_s },
+            { u"bangalore"_s, u"Asia/Kolkata"_s },
+            { u"beijing"_s, u"Asia/Shanghai"_s },
+            { u"hawaii"_s, u"Pacific/Honolulu"_s },
+            { u"cape town"_s, u"Africa/Johannesburg"_s },
+            { u"san diego"_s, u"America/Los_Angeles"_s },
+            { u"las vegas"_s, u"America/Los_Angeles"_s },
+            { u"portland"_s, u"America/Los_Angeles"_s },
         };
         for (const auto& [name, id] : fixed)
             if (!t.contains(name))
@@ -218,5 +258,5 @@ std::optional<Reader::ZoneReading> Reader::zoneAt(int i) const
         return std::nullopt;
     if (lower(j) == u"time"_s)
         ++j;
-    return ZoneReading{*found, j - i};
+    return ZoneReading { *found, j - i };
 }

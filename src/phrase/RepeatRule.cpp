@@ -54,11 +54,16 @@ QString writeUntil(const QDateTime& until, const Calendar& calendar)
 QString ordinalWord(int nth)
 {
     switch (nth) {
-    case 1: return u"first"_s;
-    case 2: return u"second"_s;
-    case 3: return u"third"_s;
-    case 4: return u"fourth"_s;
-    default: return u"last"_s;
+    case 1:
+        return u"first"_s;
+    case 2:
+        return u"second"_s;
+    case 3:
+        return u"third"_s;
+    case 4:
+        return u"fourth"_s;
+    default:
+        return u"last"_s;
     }
 }
 
@@ -67,10 +72,14 @@ QString ordinalWord(int nth)
 QString RepeatRule::toString(Freq freq)
 {
     switch (freq) {
-    case Freq::daily: return u"DAILY"_s;
-    case Freq::weekly: return u"WEEKLY"_s;
-    case Freq::monthly: return u"MONTHLY"_s;
-    case Freq::yearly: return u"YEARLY"_s;
+    case Freq::daily:
+        return u"DAILY"_s;
+    case Freq::weekly:
+        return u"WEEKLY"_s;
+    case Freq::monthly:
+        return u"MONTHLY"_s;
+    case Freq::yearly:
+        return u"YEARLY"_s;
     }
     return {};
 }
@@ -85,7 +94,7 @@ std::optional<RepeatRule::Freq> RepeatRule::fromString(const QString& raw)
 
 const QList<RepeatRule::Freq>& RepeatRule::allFreqs()
 {
-    static const QList<Freq> all{Freq::daily, Freq::weekly, Freq::monthly, Freq::yearly};
+    static const QList<Freq> all { Freq::daily, Freq::weekly, Freq::monthly, Freq::yearly };
     return all;
 }
 
@@ -93,10 +102,14 @@ QString RepeatRule::unit(Freq freq, int count)
 {
     const bool one = count == 1;
     switch (freq) {
-    case Freq::daily: return one ? u"day"_s : u"days"_s;
-    case Freq::weekly: return one ? u"week"_s : u"weeks"_s;
-    case Freq::monthly: return one ? u"month"_s : u"months"_s;
-    case Freq::yearly: return one ? u"year"_s : u"years"_s;
+    case Freq::daily:
+        return one ? u"day"_s : u"days"_s;
+    case Freq::weekly:
+        return one ? u"week"_s : u"weeks"_s;
+    case Freq::monthly:
+        return one ? u"month"_s : u"months"_s;
+    case Freq::yearly:
+        return one ? u"year"_s : u"years"_s;
     }
     return {};
 }
@@ -114,7 +127,7 @@ std::optional<RepeatRule> RepeatRule::fromLine(const std::optional<QString>& rru
         const qsizetype equals = piece.indexOf(u'=', 1);
         if (equals < 1 || equals + 1 >= piece.size())
             continue;
-        Part part{piece.first(equals).toString().toUpper(), piece.sliced(equals + 1).toString()};
+        Part part { piece.first(equals).toString().toUpper(), piece.sliced(equals + 1).toString() };
         auto same = std::find_if(pieces.begin(), pieces.end(), [&](const Part& p) { return p.key == part.key; });
         if (same != pieces.end())
             same->value = part.value;
@@ -153,7 +166,7 @@ std::optional<RepeatRule> RepeatRule::fromLine(const std::optional<QString>& rru
 
 QString RepeatRule::line(const Calendar& calendar) const
 {
-    QStringList parts{u"FREQ="_s + toString(freq)};
+    QStringList parts { u"FREQ="_s + toString(freq) };
     if (interval > 1)
         parts.append(u"INTERVAL="_s + QString::number(interval));
     if (!byDay.isEmpty())
@@ -188,13 +201,13 @@ bool operator==(const RepeatRule& a, const RepeatRule& b)
 
 const QStringList& RepeatRule::codes()
 {
-    static const QStringList table{u"SU"_s, u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s};
+    static const QStringList table { u"SU"_s, u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s };
     return table;
 }
 
 const QStringList& RepeatRule::weekdays()
 {
-    static const QStringList table{u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s};
+    static const QStringList table { u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s };
     return table;
 }
 
@@ -211,42 +224,42 @@ int RepeatRule::nth(const QDateTime& day, const Calendar& calendar)
 
 RepeatRule RepeatRule::daily()
 {
-    return RepeatRule{Freq::daily, 1, {}, std::nullopt, std::nullopt, {}};
+    return RepeatRule { Freq::daily, 1, {}, std::nullopt, std::nullopt, {} };
 }
 
 RepeatRule RepeatRule::weekly(const QDateTime& day, const Calendar& calendar)
 {
-    return RepeatRule{Freq::weekly, 1, {code(day, calendar)}, std::nullopt, std::nullopt, {}};
+    return RepeatRule { Freq::weekly, 1, { code(day, calendar) }, std::nullopt, std::nullopt, {} };
 }
 
 RepeatRule RepeatRule::monthly(const QDateTime& day, const Calendar& calendar)
 {
     const QString nthCode = QString::number(nth(day, calendar)) + code(day, calendar);
-    return RepeatRule{Freq::monthly, 1, {nthCode}, std::nullopt, std::nullopt, {}};
+    return RepeatRule { Freq::monthly, 1, { nthCode }, std::nullopt, std::nullopt, {} };
 }
 
 RepeatRule RepeatRule::yearly()
 {
-    return RepeatRule{Freq::yearly, 1, {}, std::nullopt, std::nullopt, {}};
+    return RepeatRule { Freq::yearly, 1, {}, std::nullopt, std::nullopt, {} };
 }
 
 RepeatRule RepeatRule::everyWeekday()
 {
-    return RepeatRule{Freq::weekly, 1, weekdays(), std::nullopt, std::nullopt, {}};
+    return RepeatRule { Freq::weekly, 1, weekdays(), std::nullopt, std::nullopt, {} };
 }
 
 QList<std::pair<QString, RepeatRule>> RepeatRule::presets(const QDateTime& day, const Calendar& calendar)
 {
     const QDate date = calendar.dateOf(day);
     const QString weekday = calendar.locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    const QString monthDay = calendar.locale.monthName(date.month(), QLocale::LongFormat) + u' '
-        + QString::number(date.day());
+    const QString monthDay
+        = calendar.locale.monthName(date.month(), QLocale::LongFormat) + u' ' + QString::number(date.day());
     return {
-        {u"Daily"_s, daily()},
-        {u"Weekly on "_s + weekday, weekly(day, calendar)},
-        {u"Monthly on the "_s + ordinalWord(nth(day, calendar)) + u' ' + weekday, monthly(day, calendar)},
-        {u"Annually on "_s + monthDay, yearly()},
-        {u"Every weekday (Monday to Friday)"_s, everyWeekday()},
+        { u"Daily"_s, daily() },
+        { u"Weekly on "_s + weekday, weekly(day, calendar) },
+        { u"Monthly on the "_s + ordinalWord(nth(day, calendar)) + u' ' + weekday, monthly(day, calendar) },
+        { u"Annually on "_s + monthDay, yearly() },
+        { u"Every weekday (Monday to Friday)"_s, everyWeekday() },
     };
 }
 

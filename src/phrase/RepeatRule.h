@@ -29,9 +29,9 @@ struct RepeatRule {
     /// What reading found beyond the model, and the end it was read with.
     struct Kept {
         QList<Part> parts;
-        std::optional<QString> untilText;   // the UNTIL value as written
-        std::optional<QDateTime> until;     // the end as it was read (absent when unreadable)
-        std::optional<int> count;           // the count as it was read
+        std::optional<QString> untilText; // the UNTIL value as written
+        std::optional<QDateTime> until; // the end as it was read (absent when unreadable)
+        std::optional<int> count; // the count as it was read
         friend bool operator==(const Kept&, const Kept&) = default;
     };
 
@@ -71,8 +71,8 @@ struct RepeatRule {
     static RepeatRule everyWeekday();
 
     /// The rules offered for an event starting on `day`, each with its title.
-    static QList<std::pair<QString, RepeatRule>> presets(const QDateTime& day,
-                                                         const Calendar& calendar = Calendar::current());
+    static QList<std::pair<QString, RepeatRule>> presets(
+        const QDateTime& day, const Calendar& calendar = Calendar::current());
 
     /// The rule in words for an event starting on `day`; `wrapped` breaks the line after " on" and ",".
     QString label(const QDateTime& day, bool wrapped = false, const Calendar& calendar = Calendar::current()) const;

@@ -23,8 +23,8 @@ QString trimBlanks(const QString& text)
 
 QRegularExpression pattern(const QString& text)
 {
-    return QRegularExpression(text, QRegularExpression::CaseInsensitiveOption
-                                        | QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        text, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
 
 enum class Field { day, month, year, shortYear, weekday, shortMonth, longMonth };
@@ -39,17 +39,18 @@ struct DayForm {
 const QList<DayForm>& dayForms()
 {
     using F = Field;
-    static const QList<DayForm> forms{
-        {pattern(u"^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"_s), {F::day, F::month, F::year}, true},
-        {pattern(u"^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"_s), {F::day, F::month, F::shortYear}, true},
-        {pattern(u"^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"_s), {F::day, F::month, F::year}, true},
-        {pattern(u"^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"_s), {F::year, F::month, F::day}, true},
-        {pattern(u"^(\\S+)\\s+(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), {F::weekday, F::day, F::shortMonth, F::year}, true},
-        {pattern(u"^(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), {F::day, F::shortMonth, F::year}, true},
-        {pattern(u"^(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), {F::day, F::longMonth, F::year}, true},
-        {pattern(u"^(\\S+)\\s+(\\d{1,2})\\s+(\\S+)$"_s), {F::weekday, F::day, F::shortMonth}, false},
-        {pattern(u"^(\\d{1,2})/(\\d{1,2})$"_s), {F::day, F::month}, false},
-        {pattern(u"^(\\d{1,2})\\.(\\d{1,2})$"_s), {F::day, F::month}, false},
+    static const QList<DayForm> forms {
+        { pattern(u"^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"_s), { F::day, F::month, F::year }, true },
+        { pattern(u"^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"_s), { F::day, F::month, F::shortYear }, true },
+        { pattern(u"^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"_s), { F::day, F::month, F::year }, true },
+        { pattern(u"^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"_s), { F::year, F::month, F::day }, true },
+        { pattern(u"^(\\S+)\\s+(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), { F::weekday, F::day, F::shortMonth, F::year },
+            true },
+        { pattern(u"^(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), { F::day, F::shortMonth, F::year }, true },
+        { pattern(u"^(\\d{1,2})\\s+(\\S+)\\s+(\\d{4})$"_s), { F::day, F::longMonth, F::year }, true },
+        { pattern(u"^(\\S+)\\s+(\\d{1,2})\\s+(\\S+)$"_s), { F::weekday, F::day, F::shortMonth }, false },
+        { pattern(u"^(\\d{1,2})/(\\d{1,2})$"_s), { F::day, F::month }, false },
+        { pattern(u"^(\\d{1,2})\\.(\\d{1,2})$"_s), { F::day, F::month }, false },
     };
     return forms;
 }
@@ -99,16 +100,25 @@ std::optional<ReadDay> readDayForm(const QString& text, const QLocale& locale, i
         for (int k = 0; k < form.fields.size() && ok; ++k) {
             const QString value = m.captured(k + 1);
             switch (form.fields[k]) {
-            case Field::day: day = value.toInt(&ok); break;
-            case Field::month: month = value.toInt(&ok); break;
-            case Field::year: year = value.toInt(&ok); break;
-            case Field::shortYear: year = widenYear(value.toInt(&ok), nowYear); break;
-            case Field::weekday: ok = isWeekdayName(value, locale); break;
+            case Field::day:
+                day = value.toInt(&ok);
+                break;
+            case Field::month:
+                month = value.toInt(&ok);
+                break;
+            case Field::year:
+                year = value.toInt(&ok);
+                break;
+            case Field::shortYear:
+                year = widenYear(value.toInt(&ok), nowYear);
+                break;
+            case Field::weekday:
+                ok = isWeekdayName(value, locale);
+                break;
             case Field::shortMonth:
             case Field::longMonth: {
-                const auto named = monthNamed(value, locale, form.fields[k] == Field::shortMonth
-                                                                 ? QLocale::ShortFormat
-                                                                 : QLocale::LongFormat);
+                const auto named = monthNamed(
+                    value, locale, form.fields[k] == Field::shortMonth ? QLocale::ShortFormat : QLocale::LongFormat);
                 ok = named.has_value();
                 month = named.value_or(0);
                 break;
@@ -117,7 +127,7 @@ std::optional<ReadDay> readDayForm(const QString& text, const QLocale& locale, i
         }
         const QDate date(year, month, day);
         if (ok && date.isValid())
-            return ReadDay{date, form.hasYear};
+            return ReadDay { date, form.hasYear };
     }
     return std::nullopt;
 }
@@ -184,9 +194,9 @@ std::optional<TypedClock> clock(const QString& text, const Calendar& calendar, c
         return std::nullopt;
     const EventPhrase phrase = EventPhrase::parse(u"at "_s + typed, now, calendar);
     if (phrase.from)
-        return TypedClock{*phrase.from, phrase.timeZone};
+        return TypedClock { *phrase.from, phrase.timeZone };
     if (phrase.to)
-        return TypedClock{*phrase.to, phrase.timeZone};
+        return TypedClock { *phrase.to, phrase.timeZone };
 
     static const QRegularExpression digits = pattern(u"^(\\d{1,2})(\\d{2})\\s*(am|pm|a|p)?$"_s);
     const QRegularExpressionMatch m = digits.match(typed);
@@ -202,7 +212,7 @@ std::optional<TypedClock> clock(const QString& text, const Calendar& calendar, c
         return colon;
     if (hour > 23)
         return std::nullopt;
-    return TypedClock{EventPhrase::Clock{hour, minute, hour > 12 || hour == 0}, std::nullopt};
+    return TypedClock { EventPhrase::Clock { hour, minute, hour > 12 || hour == 0 }, std::nullopt };
 }
 
 QDateTime at(int minutes, const QDateTime& day, const Calendar& from, const Calendar& in)
@@ -215,19 +225,19 @@ QDateTime at(int minutes, const QDateTime& day, const Calendar& from, const Cale
     return made;
 }
 
-std::optional<TypedStart> start(const QString& text, const QDateTime& day, const Calendar& calendar,
-                                const QDateTime& now)
+std::optional<TypedStart> start(
+    const QString& text, const QDateTime& day, const Calendar& calendar, const QDateTime& now)
 {
     const std::optional<TypedClock> typed = clock(text, calendar, now);
     if (!typed)
         return std::nullopt;
     const int minutes = EventPhrase::minutes(typed->clock, std::nullopt, 0).first;
     const Calendar zoned = typed->zone ? calendar.inZone(*typed->zone) : calendar;
-    return TypedStart{at(minutes, day, calendar, zoned), typed->zone};
+    return TypedStart { at(minutes, day, calendar, zoned), typed->zone };
 }
 
-std::optional<QDateTime> end(const QString& text, const QDateTime& start, const Calendar& calendar,
-                             const QDateTime& now)
+std::optional<QDateTime> end(
+    const QString& text, const QDateTime& start, const Calendar& calendar, const QDateTime& now)
 {
     const QString typed = trimBlanks(text).toLower();
     if (typed.isEmpty())
@@ -237,16 +247,15 @@ std::optional<QDateTime> end(const QString& text, const QDateTime& start, const 
         phrase.duration && !phrase.from && !phrase.to)
         return plus(*phrase.duration);
     const std::optional<TypedClock> typedClock = clock(typed, calendar, now);
-    if (const EventPhrase phrase = EventPhrase::parse(u"for "_s + typed, now, calendar);
-        phrase.duration && !typedClock)
+    if (const EventPhrase phrase = EventPhrase::parse(u"for "_s + typed, now, calendar); phrase.duration && !typedClock)
         return plus(*phrase.duration);
     if (!typedClock)
         return std::nullopt;
 
     const QTime startTime = calendar.timeOf(start);
-    const EventPhrase::Clock startClock{startTime.hour(), startTime.minute(), true};
-    const std::optional<int> endMinutes =
-        EventPhrase::minutes(startClock, typedClock->clock, startClock.minutes()).second;
+    const EventPhrase::Clock startClock { startTime.hour(), startTime.minute(), true };
+    const std::optional<int> endMinutes
+        = EventPhrase::minutes(startClock, typedClock->clock, startClock.minutes()).second;
     if (!endMinutes)
         return std::nullopt;
     return at(*endMinutes, calendar.startOfDay(start), calendar, calendar);
@@ -303,13 +312,25 @@ QList<QTimeZone> zones(const QString& text, int limit, const Calendar& calendar,
 
 QList<QTimeZone> common(const Calendar& calendar)
 {
-    static const QList<QByteArray> wellKnown{
-        "Europe/London",  "Europe/Paris",  "Europe/Berlin",  "America/New_York", "America/Chicago",
-        "America/Denver", "America/Los_Angeles", "America/Sao_Paulo", "Asia/Dubai", "Asia/Kolkata",
-        "Asia/Singapore", "Asia/Tokyo",    "Australia/Sydney", "Pacific/Auckland", "UTC",
+    static const QList<QByteArray> wellKnown {
+        "Europe/London",
+        "Europe/Paris",
+        "Europe/Berlin",
+        "America/New_York",
+        "America/Chicago",
+        "America/Denver",
+        "America/Los_Angeles",
+        "America/Sao_Paulo",
+        "Asia/Dubai",
+        "Asia/Kolkata",
+        "Asia/Singapore",
+        "Asia/Tokyo",
+        "Australia/Sydney",
+        "Pacific/Auckland",
+        "UTC",
     };
-    QList<QTimeZone> result{calendar.zone};
-    QSet<QByteArray> seen{calendar.zone.id()};
+    QList<QTimeZone> result { calendar.zone };
+    QSet<QByteArray> seen { calendar.zone.id() };
     for (const QByteArray& id : wellKnown) {
         if (seen.contains(id) || !knownZoneIds().contains(id))
             continue;

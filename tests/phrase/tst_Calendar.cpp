@@ -6,7 +6,7 @@ namespace {
 
 Calendar berlin()
 {
-    return Calendar{QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates)};
+    return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
 QDateTime local(int y, int m, int d, int h = 0, int min = 0)

@@ -10,7 +10,7 @@ namespace {
 // Two hours ahead of UTC in June.
 Calendar berlin()
 {
-    return Calendar{QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates)};
+    return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
 QDateTime at(int m, int d, int h, int min = 0)
@@ -41,12 +41,13 @@ private Q_SLOTS:
     void defaults()
     {
         const EventPhrase empty = read(QString());
-        QCOMPARE(empty, (EventPhrase{QString(), QString()}));
-        QCOMPARE(empty.settings(), (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u"false"_s, u""_s, u""_s,
-                                                u""_s, u""_s, u""_s, u"false"_s}));
-        QCOMPARE(Clock{9}.minutes(), 540);
-        QVERIFY(Clock{9}.fixed);
-        QCOMPARE((Clock{15, 30}).minutes(), 930);
+        QCOMPARE(empty, (EventPhrase { QString(), QString() }));
+        QCOMPARE(empty.settings(),
+            (QStringList {
+                u""_s, u""_s, u""_s, u""_s, u""_s, u"false"_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"false"_s }));
+        QCOMPARE(Clock { 9 }.minutes(), 540);
+        QVERIFY(Clock { 9 }.fixed);
+        QCOMPARE((Clock { 15, 30 }).minutes(), 930);
         QCOMPARE(EventPhrase::codes().first(), u"SU"_s);
         QCOMPARE(EventPhrase::codes().last(), u"SA"_s);
     }
@@ -74,8 +75,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("start");
         QTest::addColumn<std::optional<int>>("end");
 
-        const auto open = [](int h, int m = 0) { return std::optional<Clock>(Clock{h, m, false}); };
-        const auto fixed = [](int h, int m = 0) { return std::optional<Clock>(Clock{h, m, true}); };
+        const auto open = [](int h, int m = 0) { return std::optional<Clock>(Clock { h, m, false }); };
+        const auto fixed = [](int h, int m = 0) { return std::optional<Clock>(Clock { h, m, true }); };
         const std::optional<Clock> none;
         const std::optional<int> noEnd;
         QTest::newRow("12:30") << open(12, 30) << none << 750 << noEnd;
@@ -119,51 +120,49 @@ private Q_SLOTS:
         const QDateTime e = at(6, 10, 15);
         QTest::newRow("lunch tomorrow 12:30") << u"lunch tomorrow 12:30"_s << s << e << false << at(6, 11, 12, 30)
                                               << at(6, 11, 13, 30) << false << QString();
-        QTest::newRow("9-9:15") << u"standup 9-9:15"_s << s << e << false << at(6, 10, 9) << at(6, 10, 9, 15)
-                                << false << QString();
-        QTest::newRow("over midnight") << u"10pm-2am"_s << s << e << false << at(6, 10, 22) << at(6, 11, 2)
-                                       << false << QString();
+        QTest::newRow("9-9:15") << u"standup 9-9:15"_s << s << e << false << at(6, 10, 9) << at(6, 10, 9, 15) << false
+                                << QString();
+        QTest::newRow("over midnight") << u"10pm-2am"_s << s << e << false << at(6, 10, 22) << at(6, 11, 2) << false
+                                       << QString();
         QTest::newRow("until 1") << u"until 1"_s << s << e << false << at(6, 10, 14) << at(6, 11, 1) << false
                                  << QString();
-        QTest::newRow("for 2 hours") << u"for 2 hours"_s << s << e << false << s << at(6, 10, 16) << false
-                                     << QString();
+        QTest::newRow("for 2 hours") << u"for 2 hours"_s << s << e << false << s << at(6, 10, 16) << false << QString();
         QTest::newRow("short drawing") << u"tomorrow"_s << s << at(6, 10, 14, 5) << false << at(6, 11, 14)
                                        << at(6, 11, 14, 15) << false << QString();
-        QTest::newRow("all day beats time") << u"all day tomorrow 3pm"_s << s << e << false << dayStart(6, 11)
-                                            << dayStart(6, 12) << true << QString();
-        QTest::newRow("range of days") << u"friday to monday"_s << s << e << false << dayStart(6, 13)
-                                       << dayStart(6, 17) << true << QString();
-        QTest::newRow("timed range") << u"friday to monday 9am"_s << s << e << false << at(6, 13, 9)
-                                     << at(6, 16, 10) << false << QString();
-        QTest::newRow("all-day moved") << u"tomorrow"_s << dayStart(6, 10) << dayStart(6, 11) << true
-                                       << dayStart(6, 11) << dayStart(6, 12) << true << QString();
-        QTest::newRow("two days kept") << u"friday"_s << dayStart(6, 10) << dayStart(6, 12) << true
-                                       << dayStart(6, 13) << dayStart(6, 15) << true << QString();
+        QTest::newRow("all day beats time")
+            << u"all day tomorrow 3pm"_s << s << e << false << dayStart(6, 11) << dayStart(6, 12) << true << QString();
+        QTest::newRow("range of days") << u"friday to monday"_s << s << e << false << dayStart(6, 13) << dayStart(6, 17)
+                                       << true << QString();
+        QTest::newRow("timed range") << u"friday to monday 9am"_s << s << e << false << at(6, 13, 9) << at(6, 16, 10)
+                                     << false << QString();
+        QTest::newRow("all-day moved") << u"tomorrow"_s << dayStart(6, 10) << dayStart(6, 11) << true << dayStart(6, 11)
+                                       << dayStart(6, 12) << true << QString();
+        QTest::newRow("two days kept") << u"friday"_s << dayStart(6, 10) << dayStart(6, 12) << true << dayStart(6, 13)
+                                       << dayStart(6, 15) << true << QString();
         QTest::newRow("same-day all-day end") << u"friday"_s << dayStart(6, 10) << dayStart(6, 10) << true
                                               << dayStart(6, 13) << dayStart(6, 14) << true << QString();
-        QTest::newRow("all-day to timed") << u"3pm"_s << dayStart(6, 10) << dayStart(6, 11) << true
-                                          << at(6, 10, 15) << at(6, 10, 16) << false << QString();
-        QTest::newRow("all-day until 5") << u"until 5"_s << dayStart(6, 10) << dayStart(6, 11) << true
-                                         << at(6, 10, 9) << at(6, 10, 17) << false << QString();
-        QTest::newRow("fixed zone") << u"sync 3pm est"_s << s << e << false << at(6, 10, 22) << at(6, 10, 23)
-                                    << false << QString();
-        QTest::newRow("zone's own date") << u"sync 11pm est"_s << s << e << false << at(6, 11, 6)
-                                         << at(6, 11, 7) << false << QString();
-        QTest::newRow("weekly picks its day") << u"every monday"_s << s << e << false << at(6, 16, 14)
-                                              << at(6, 16, 15) << false << u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s;
+        QTest::newRow("all-day to timed") << u"3pm"_s << dayStart(6, 10) << dayStart(6, 11) << true << at(6, 10, 15)
+                                          << at(6, 10, 16) << false << QString();
+        QTest::newRow("all-day until 5") << u"until 5"_s << dayStart(6, 10) << dayStart(6, 11) << true << at(6, 10, 9)
+                                         << at(6, 10, 17) << false << QString();
+        QTest::newRow("fixed zone") << u"sync 3pm est"_s << s << e << false << at(6, 10, 22) << at(6, 10, 23) << false
+                                    << QString();
+        QTest::newRow("zone's own date") << u"sync 11pm est"_s << s << e << false << at(6, 11, 6) << at(6, 11, 7)
+                                         << false << QString();
+        QTest::newRow("weekly picks its day") << u"every monday"_s << s << e << false << at(6, 16, 14) << at(6, 16, 15)
+                                              << false << u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s;
         QTest::newRow("typed day wins") << u"tomorrow every monday"_s << s << e << false << at(6, 11, 14)
                                         << at(6, 11, 15) << false << u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s;
         QTest::newRow("lasts") << u"weekly for 3 weeks"_s << s << e << false << s << e << false
                                << u"RRULE:FREQ=WEEKLY;UNTIL=20250630T215959Z"_s;
         QTest::newRow("count") << u"daily 5 times until june 20"_s << s << e << false << s << e << false
                                << u"RRULE:FREQ=DAILY;COUNT=5"_s;
-        QTest::newRow("interval") << u"every other week"_s << at(6, 16, 14) << at(6, 16, 15) << false
-                                  << at(6, 16, 14) << at(6, 16, 15) << false
-                                  << u"RRULE:FREQ=WEEKLY;INTERVAL=2"_s;
-        QTest::newRow("end before start") << u"3pm-2pm"_s << s << e << false << at(6, 10, 15) << at(6, 11, 14)
-                                          << false << QString();
-        QTest::newRow("five minutes at least") << u"for 2 minutes"_s << s << e << false << s
-                                               << at(6, 10, 14, 5) << false << QString();
+        QTest::newRow("interval") << u"every other week"_s << at(6, 16, 14) << at(6, 16, 15) << false << at(6, 16, 14)
+                                  << at(6, 16, 15) << false << u"RRULE:FREQ=WEEKLY;INTERVAL=2"_s;
+        QTest::newRow("end before start")
+            << u"3pm-2pm"_s << s << e << false << at(6, 10, 15) << at(6, 11, 14) << false << QString();
+        QTest::newRow("five minutes at least")
+            << u"for 2 minutes"_s << s << e << false << s << at(6, 10, 14, 5) << false << QString();
     }
 
     void spans()
@@ -187,14 +186,14 @@ private Q_SLOTS:
     {
         using Repeat = EventPhrase::Repeat;
         const Calendar cal = berlin();
-        QCOMPARE((Repeat{u"WEEKLY"_s}).line(dayStart(6, 10), cal), u"RRULE:FREQ=WEEKLY"_s);
-        QCOMPARE((Repeat{u"WEEKLY"_s, 2, {u"MO"_s, u"WE"_s}}).line(dayStart(6, 10), cal),
-                 u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE"_s);
-        Repeat ended{u"DAILY"_s};
+        QCOMPARE((Repeat { u"WEEKLY"_s }).line(dayStart(6, 10), cal), u"RRULE:FREQ=WEEKLY"_s);
+        QCOMPARE((Repeat { u"WEEKLY"_s, 2, { u"MO"_s, u"WE"_s } }).line(dayStart(6, 10), cal),
+            u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE"_s);
+        Repeat ended { u"DAILY"_s };
         ended.until = dayStart(7, 6);
         QCOMPARE(ended.line(dayStart(6, 10), cal), u"RRULE:FREQ=DAILY;UNTIL=20250706T215959Z"_s);
-        Repeat months{u"MONTHLY"_s};
-        months.lasts = DateComponents{{}, 2, {}};
+        Repeat months { u"MONTHLY"_s };
+        months.lasts = DateComponents { {}, 2, {} };
         QCOMPARE(months.line(dayStart(1, 31), cal), u"RRULE:FREQ=MONTHLY;UNTIL=20250330T215959Z"_s);
     }
 };

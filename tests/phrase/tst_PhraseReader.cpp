@@ -10,7 +10,7 @@ namespace {
 
 Calendar berlin()
 {
-    return Calendar{QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates)};
+    return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
 // Wednesday 15 January 2025, mid-morning.
@@ -67,19 +67,17 @@ private Q_SLOTS:
 
         QTest::newRow("typographic quotes")
             << u"Dinner \u201CBig Bang\u201D party (at 7pm), tomorrow."_s
-            << QStringList{u"Dinner"_s, u"\"Big"_s, u"\"Bang"_s, u"party"_s, u"at"_s, u"7pm"_s, u"tomorrow"_s};
-        QTest::newRow("unclosed straight quote")
-            << u"a \" b \" c"_s << QStringList{u"a"_s, u"\"b"_s, u"\"c"_s};
-        QTest::newRow("lone closing mark closes") << u"\u201Cx \u201D y"_s << QStringList{u"\"x"_s, u"y"_s};
-        QTest::newRow("mark then comma does not close")
-            << u"\"x\", y"_s << QStringList{u"\"x"_s, u"\"y"_s};
-        QTest::newRow("p.m. keeps its stop") << u"3 p.m. 3pm. Friday. ..."_s
-                                             << QStringList{u"3"_s, u"p.m."_s, u"3pm."_s, u"Friday"_s, u"."_s};
-        QTest::newRow("clock range") << u"9-5"_s << QStringList{u"9"_s, u"-"_s, u"5"_s};
-        QTest::newRow("en dash range") << u"10:30am\u201311"_s << QStringList{u"10:30am"_s, u"\u2013"_s, u"11"_s};
-        QTest::newRow("dash first") << u"-3"_s << QStringList{u"-"_s, u"3"_s};
-        QTest::newRow("not a range") << u"9-5-3"_s << QStringList{u"9-5-3"_s};
-        QTest::newRow("blank") << u"  \t "_s << QStringList{};
+            << QStringList { u"Dinner"_s, u"\"Big"_s, u"\"Bang"_s, u"party"_s, u"at"_s, u"7pm"_s, u"tomorrow"_s };
+        QTest::newRow("unclosed straight quote") << u"a \" b \" c"_s << QStringList { u"a"_s, u"\"b"_s, u"\"c"_s };
+        QTest::newRow("lone closing mark closes") << u"\u201Cx \u201D y"_s << QStringList { u"\"x"_s, u"y"_s };
+        QTest::newRow("mark then comma does not close") << u"\"x\", y"_s << QStringList { u"\"x"_s, u"\"y"_s };
+        QTest::newRow("p.m. keeps its stop")
+            << u"3 p.m. 3pm. Friday. ..."_s << QStringList { u"3"_s, u"p.m."_s, u"3pm."_s, u"Friday"_s, u"."_s };
+        QTest::newRow("clock range") << u"9-5"_s << QStringList { u"9"_s, u"-"_s, u"5"_s };
+        QTest::newRow("en dash range") << u"10:30am\u201311"_s << QStringList { u"10:30am"_s, u"\u2013"_s, u"11"_s };
+        QTest::newRow("dash first") << u"-3"_s << QStringList { u"-"_s, u"3"_s };
+        QTest::newRow("not a range") << u"9-5-3"_s << QStringList { u"9-5-3"_s };
+        QTest::newRow("blank") << u"  \t "_s << QStringList {};
     }
 
     void words()
@@ -94,10 +92,10 @@ private Q_SLOTS:
         const QString text = u"(at Friday."_s;
         const QList<Reader::Word> words = Reader::words(text);
         QCOMPARE(words.size(), 2);
-        QCOMPARE(words[0].range, (TextRange{1, 2}));
-        QCOMPARE(words[1].range, (TextRange{4, 6}));
+        QCOMPARE(words[0].range, (TextRange { 1, 2 }));
+        QCOMPARE(words[1].range, (TextRange { 4, 6 }));
         const QList<Reader::Word> range = Reader::words(u"at 10:30am\u201311"_s);
-        QCOMPARE(range[3].range, (TextRange{11, 2}));
+        QCOMPARE(range[3].range, (TextRange { 11, 2 }));
         QCOMPARE(Reader::words(u"don\u2019t"_s)[0].lower, Reader::words(u"don't"_s)[0].lower);
     }
 
@@ -115,8 +113,7 @@ private Q_SLOTS:
         QTest::newRow("quote hides the rest") << u"Talk \" tomorrow 3pm"_s << u"Talk \" tomorrow 3pm"_s << QString();
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("end without repeat") << u"conference for 3 days"_s << u"conference for 3 days"_s << QString();
-        QTest::newRow("two ends") << u"for 3 times yoga 5 times daily"_s << u"yoga"_s
-                                  << u"for 3 times|5 times|daily"_s;
+        QTest::newRow("two ends") << u"for 3 times yoga 5 times daily"_s << u"yoga"_s << u"for 3 times|5 times|daily"_s;
     }
 
     void title()
@@ -132,7 +129,7 @@ private Q_SLOTS:
     void pendingEnd()
     {
         QCOMPARE(read(u"until jan 30 standup every monday"_s).repeating,
-                 (Repeat{u"WEEKLY"_s, 1, {u"MO"_s}, std::nullopt, std::nullopt, day(2025, 1, 30)}));
+            (Repeat { u"WEEKLY"_s, 1, { u"MO"_s }, std::nullopt, std::nullopt, day(2025, 1, 30) }));
         // Only the last end read on its own is carried out.
         QCOMPARE(read(u"for 3 times yoga 5 times daily"_s).repeating->count, 5);
         // An end of its own is carried out last, over the repeat's own end.
@@ -150,7 +147,8 @@ private Q_SLOTS:
         const std::optional<QDateTime> none;
         QTest::newRow("tonight") << u"tonight"_s << d(2025, 1, 15) << u"tonight"_s;
         QTest::newRow("2moro") << u"2moro"_s << d(2025, 1, 16) << u"2moro"_s;
-        QTest::newRow("the day after tomorrow") << u"the day after tomorrow"_s << d(2025, 1, 17) << u"the day after tomorrow"_s;
+        QTest::newRow("the day after tomorrow")
+            << u"the day after tomorrow"_s << d(2025, 1, 17) << u"the day after tomorrow"_s;
         QTest::newRow("the today") << u"the today"_s << d(2025, 1, 15) << u"today"_s;
         QTest::newRow("friday") << u"friday"_s << d(2025, 1, 17) << u"friday"_s;
         QTest::newRow("weekday today") << u"wednesday"_s << d(2025, 1, 15) << u"wednesday"_s;
@@ -209,14 +207,14 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("last");
         QTest::addColumn<QString>("tokens");
 
-        QTest::newRow("friday to monday") << u"friday to monday"_s << day(2025, 1, 17) << day(2025, 1, 20)
-                                          << u"friday to monday"_s;
-        QTest::newRow("end moved a week") << u"friday to wednesday"_s << day(2025, 1, 17) << day(2025, 1, 22)
-                                          << u"friday to wednesday"_s;
+        QTest::newRow("friday to monday")
+            << u"friday to monday"_s << day(2025, 1, 17) << day(2025, 1, 20) << u"friday to monday"_s;
+        QTest::newRow("end moved a week")
+            << u"friday to wednesday"_s << day(2025, 1, 17) << day(2025, 1, 22) << u"friday to wednesday"_s;
         QTest::newRow("from and dash") << u"trip from jan 20 - jan 22"_s << day(2025, 1, 20) << day(2025, 1, 22)
                                        << u"from jan 20 - jan 22"_s;
-        QTest::newRow("end weeks before") << u"3/5 to today"_s << day(2025, 5, 3) << day(2025, 5, 7)
-                                          << u"3/5 to today"_s;
+        QTest::newRow("end weeks before")
+            << u"3/5 to today"_s << day(2025, 5, 3) << day(2025, 5, 7) << u"3/5 to today"_s;
     }
 
     void dateRanges()
@@ -247,7 +245,7 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<Clock>>("to");
         QTest::addColumn<QString>("tokens");
 
-        const auto c = [](int h, int m, bool fixed) { return std::optional<Clock>(Clock{h, m, fixed}); };
+        const auto c = [](int h, int m, bool fixed) { return std::optional<Clock>(Clock { h, m, fixed }); };
         const std::optional<Clock> none;
         QTest::newRow("3 pm two words") << u"3 pm"_s << c(15, 0, true) << none << u"3 pm"_s;
         QTest::newRow("3 p.m.") << u"sync 3 p.m."_s << c(15, 0, true) << none << u"3 p.m."_s;
@@ -267,7 +265,8 @@ private Q_SLOTS:
         QTest::newRow("9 am 5 pm") << u"9 am 5 pm"_s << c(9, 0, true) << c(17, 0, true) << u"9 am 5 pm"_s;
         QTest::newRow("3 5pm") << u"3 5pm"_s << c(3, 0, false) << c(17, 0, true) << u"3 5pm"_s;
         QTest::newRow("2pm 3") << u"2pm 3"_s << c(14, 0, true) << none << u"2pm"_s;
-        QTest::newRow("10:30am-11") << u"10:30am\u201311"_s << c(10, 30, true) << c(11, 0, false) << u"10:30am\u201311"_s;
+        QTest::newRow("10:30am-11") << u"10:30am\u201311"_s << c(10, 30, true) << c(11, 0, false)
+                                    << u"10:30am\u201311"_s;
         QTest::newRow("until 5pm") << u"until 5pm"_s << none << c(17, 0, true) << u"until 5pm"_s;
         QTest::newRow("from 9 to 5") << u"from 9 to 5"_s << c(9, 0, false) << c(5, 0, false) << u"from 9 to 5"_s;
         QTest::newRow("to 5 friends") << u"to 5 friends"_s << none << none << QString();
@@ -323,12 +322,13 @@ private Q_SLOTS:
     void zones_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("zone");   // an identifier, or empty for a fixed offset
-        QTest::addColumn<int>("offset");        // seconds from UTC on 15 January 2025
+        QTest::addColumn<QByteArray>("zone"); // an identifier, or empty for a fixed offset
+        QTest::addColumn<int>("offset"); // seconds from UTC on 15 January 2025
         QTest::addColumn<QString>("title");
 
         QTest::newRow("est") << u"call 3pm EST"_s << QByteArray() << -5 * 3600 << u"call"_s;
-        QTest::newRow("et follows rules") << u"call 3pm et"_s << QByteArray("America/New_York") << -5 * 3600 << u"call"_s;
+        QTest::newRow("et follows rules")
+            << u"call 3pm et"_s << QByteArray("America/New_York") << -5 * 3600 << u"call"_s;
         QTest::newRow("gmt+2 one word") << u"3pm gmt+2"_s << QByteArray() << 2 * 3600 << QString();
         QTest::newRow("gmt +2 two words") << u"3pm gmt +2"_s << QByteArray() << 2 * 3600 << QString();
         QTest::newRow("cet+1") << u"3pm cet+1"_s << QByteArray() << 2 * 3600 << QString();
@@ -354,7 +354,7 @@ private Q_SLOTS:
             QCOMPARE(p.timeZone->id(), zone);
         QCOMPARE(p.timeZone->offsetFromUtc(now()), offset);
         QCOMPARE(p.title, title);
-        QCOMPARE(p.from, (Clock{15, 0, true}));
+        QCOMPARE(p.from, (Clock { 15, 0, true }));
     }
 
     void noZone_data()
@@ -391,10 +391,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
 
         const auto r = [](const QString& freq, int interval, const QStringList& days) {
-            return std::optional<Repeat>(Repeat{freq, interval, days});
+            return std::optional<Repeat>(Repeat { freq, interval, days });
         };
-        const QStringList weekdays{u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s};
-        const QStringList weekend{u"SA"_s, u"SU"_s};
+        const QStringList weekdays { u"MO"_s, u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s };
+        const QStringList weekend { u"SA"_s, u"SU"_s };
         QTest::newRow("every other day") << u"every other day"_s << r(u"DAILY"_s, 2, {}) << QString();
         QTest::newRow("every 2 weeks") << u"every 2 weeks"_s << r(u"WEEKLY"_s, 2, {}) << QString();
         QTest::newRow("every other fortnight") << u"every other fortnight"_s << r(u"WEEKLY"_s, 4, {}) << QString();
@@ -403,30 +403,30 @@ private Q_SLOTS:
         QTest::newRow("weekdays") << u"weekdays"_s << r(u"WEEKLY"_s, 1, weekdays) << QString();
         QTest::newRow("on weekends") << u"on weekends"_s << r(u"WEEKLY"_s, 1, weekend) << QString();
         QTest::newRow("weekend is a date") << u"weekend"_s << std::optional<Repeat>() << QString();
-        QTest::newRow("mon & wed") << u"every mon & wed"_s << r(u"WEEKLY"_s, 1, {u"MO"_s, u"WE"_s}) << QString();
-        QTest::newRow("every other monday") << u"every other monday"_s << r(u"WEEKLY"_s, 2, {u"MO"_s}) << QString();
+        QTest::newRow("mon & wed") << u"every mon & wed"_s << r(u"WEEKLY"_s, 1, { u"MO"_s, u"WE"_s }) << QString();
+        QTest::newRow("every other monday") << u"every other monday"_s << r(u"WEEKLY"_s, 2, { u"MO"_s }) << QString();
         QTest::newRow("plural days") << u"mondays, wednesdays and fridays"_s
-                                     << r(u"WEEKLY"_s, 1, {u"MO"_s, u"WE"_s, u"FR"_s}) << QString();
-        QTest::newRow("singular first is a date") << u"monday and wednesdays"_s << r(u"WEEKLY"_s, 1, {u"WE"_s})
-                                                  << u"and"_s;
-        QTest::newRow("daily except days") << u"daily except saturday and sunday"_s << r(u"WEEKLY"_s, 1, weekdays)
-                                           << QString();
+                                     << r(u"WEEKLY"_s, 1, { u"MO"_s, u"WE"_s, u"FR"_s }) << QString();
+        QTest::newRow("singular first is a date")
+            << u"monday and wednesdays"_s << r(u"WEEKLY"_s, 1, { u"WE"_s }) << u"and"_s;
+        QTest::newRow("daily except days")
+            << u"daily except saturday and sunday"_s << r(u"WEEKLY"_s, 1, weekdays) << QString();
         QTest::newRow("but sunday") << u"every day but sunday"_s
-                                    << r(u"WEEKLY"_s, 1, weekdays + QStringList{u"SA"_s}) << QString();
-        QTest::newRow("weekday except friday") << u"every weekday except friday"_s
-                                               << r(u"WEEKLY"_s, 1, weekdays.first(4)) << QString();
-        QTest::newRow("except on mondays") << u"every day except on mondays"_s
-                                           << r(u"WEEKLY"_s, 1, {u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s, u"SU"_s})
-                                           << QString();
+                                    << r(u"WEEKLY"_s, 1, weekdays + QStringList { u"SA"_s }) << QString();
+        QTest::newRow("weekday except friday")
+            << u"every weekday except friday"_s << r(u"WEEKLY"_s, 1, weekdays.first(4)) << QString();
+        QTest::newRow("except on mondays")
+            << u"every day except on mondays"_s
+            << r(u"WEEKLY"_s, 1, { u"TU"_s, u"WE"_s, u"TH"_s, u"FR"_s, u"SA"_s, u"SU"_s }) << QString();
         // What follows "except" is what is left out, also when it is a group of days.
-        QTest::newRow("daily except weekends") << u"gym daily except weekends"_s << r(u"WEEKLY"_s, 1, weekdays)
-                                               << u"gym"_s;
-        QTest::newRow("every day but weekdays") << u"every day but weekdays"_s << r(u"WEEKLY"_s, 1, weekend)
-                                                << QString();
-        QTest::newRow("apart from the weekend") << u"daily apart from weekend"_s << r(u"WEEKLY"_s, 1, weekdays)
-                                                << QString();
-        QTest::newRow("weekly except mondays") << u"weekly except mondays"_s << r(u"WEEKLY"_s, 1, {u"MO"_s})
-                                               << u"except"_s;
+        QTest::newRow("daily except weekends")
+            << u"gym daily except weekends"_s << r(u"WEEKLY"_s, 1, weekdays) << u"gym"_s;
+        QTest::newRow("every day but weekdays")
+            << u"every day but weekdays"_s << r(u"WEEKLY"_s, 1, weekend) << QString();
+        QTest::newRow("apart from the weekend")
+            << u"daily apart from weekend"_s << r(u"WEEKLY"_s, 1, weekdays) << QString();
+        QTest::newRow("weekly except mondays")
+            << u"weekly except mondays"_s << r(u"WEEKLY"_s, 1, { u"MO"_s }) << u"except"_s;
     }
 
     void repeats()
@@ -443,8 +443,8 @@ private Q_SLOTS:
     {
         QCOMPARE(read(u"daily for 10 times"_s).repeating->count, 10);
         QCOMPARE(read(u"standup daily twelve occurrences"_s).repeating->count, 12);
-        QCOMPARE(read(u"every day for 2 weeks"_s).repeating->lasts, (DateComponents{{}, {}, 14}));
-        QCOMPARE(read(u"weekly for a month"_s).repeating->lasts, (DateComponents{{}, 1, {}}));
+        QCOMPARE(read(u"every day for 2 weeks"_s).repeating->lasts, (DateComponents { {}, {}, 14 }));
+        QCOMPARE(read(u"weekly for a month"_s).repeating->lasts, (DateComponents { {}, 1, {} }));
         QCOMPARE(read(u"every monday until march 30"_s).repeating->until, day(2025, 3, 30));
         const EventPhrase hours = read(u"every monday for 2 hours"_s);
         QVERIFY(!hours.repeating->lasts);
@@ -457,17 +457,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("reminders");
         QTest::addColumn<QString>("title");
 
-        QTest::newRow("remind me before") << u"remind me 10 minutes before"_s << QList<int>{10} << QString();
-        QTest::newRow("reminder 1 day") << u"reminder 1 day"_s << QList<int>{1440} << QString();
-        QTest::newRow("notify me a week") << u"notify me 1 week before"_s << QList<int>{10080} << QString();
-        QTest::newRow("half an hour") << u"remind me half an hour before"_s << QList<int>{30} << QString();
-        QTest::newRow("1.5 hours") << u"remind me 1.5 hours"_s << QList<int>{90} << QString();
-        QTest::newRow("bare before") << u"15 min before"_s << QList<int>{15} << QString();
-        QTest::newRow("month refused") << u"remind me 1 month before"_s << QList<int>{} << u"remind me before"_s;
-        QTest::newRow("verb without me") << u"remind 10 minutes before"_s << QList<int>{10} << u"remind"_s;
+        QTest::newRow("remind me before") << u"remind me 10 minutes before"_s << QList<int> { 10 } << QString();
+        QTest::newRow("reminder 1 day") << u"reminder 1 day"_s << QList<int> { 1440 } << QString();
+        QTest::newRow("notify me a week") << u"notify me 1 week before"_s << QList<int> { 10080 } << QString();
+        QTest::newRow("half an hour") << u"remind me half an hour before"_s << QList<int> { 30 } << QString();
+        QTest::newRow("1.5 hours") << u"remind me 1.5 hours"_s << QList<int> { 90 } << QString();
+        QTest::newRow("bare before") << u"15 min before"_s << QList<int> { 15 } << QString();
+        QTest::newRow("month refused") << u"remind me 1 month before"_s << QList<int> {} << u"remind me before"_s;
+        QTest::newRow("verb without me") << u"remind 10 minutes before"_s << QList<int> { 10 } << u"remind"_s;
         QTest::newRow("two, once each") << u"alert 2 hours before, 10 min before, alert 120 min"_s
-                                        << QList<int>{120, 10} << QString();
-        QTest::newRow("no amount") << u"remind me"_s << QList<int>{} << u"remind me"_s;
+                                        << QList<int> { 120, 10 } << QString();
+        QTest::newRow("no amount") << u"remind me"_s << QList<int> {} << u"remind me"_s;
     }
 
     void reminders()
@@ -517,22 +517,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("tokens");
 
-        QTest::newRow("addresses with and") << u"Meet with a@x.io and B@y.io"_s
-                                            << QStringList{u"a@x.io"_s, u"b@y.io"_s} << u"Meet"_s
-                                            << u"with a@x.io and B@y.io"_s;
-        QTest::newRow("comma between") << u"a@x.io, b@y.io lunch"_s << QStringList{u"a@x.io"_s, u"b@y.io"_s}
+        QTest::newRow("addresses with and")
+            << u"Meet with a@x.io and B@y.io"_s << QStringList { u"a@x.io"_s, u"b@y.io"_s } << u"Meet"_s
+            << u"with a@x.io and B@y.io"_s;
+        QTest::newRow("comma between") << u"a@x.io, b@y.io lunch"_s << QStringList { u"a@x.io"_s, u"b@y.io"_s }
                                        << u"lunch"_s << u"a@x.io, b@y.io"_s;
-        QTest::newRow("once") << u"with ann@x.io, ann@x.io; with Ann"_s << QStringList{u"ann@x.io"_s} << u"with Ann"_s
-                              << u"with ann@x.io, ann@x.io|with Ann"_s;
-        QTest::newRow("invite alone") << u"invite"_s << QStringList{} << u"invite"_s << QString();
-        QTest::newRow("known people kept") << u"Lunch with Anna and Ben"_s
-                                           << QStringList{u"anna@x.io"_s, u"ben@x.io"_s}
-                                           << u"Lunch with Anna and Ben"_s << u"with Anna and Ben"_s;
-        QTest::newRow("unknown second") << u"Lunch with Anna and Carl"_s << QStringList{u"anna@x.io"_s}
+        QTest::newRow("once") << u"with ann@x.io, ann@x.io; with Ann"_s << QStringList { u"ann@x.io"_s }
+                              << u"with Ann"_s << u"with ann@x.io, ann@x.io|with Ann"_s;
+        QTest::newRow("invite alone") << u"invite"_s << QStringList {} << u"invite"_s << QString();
+        QTest::newRow("known people kept")
+            << u"Lunch with Anna and Ben"_s << QStringList { u"anna@x.io"_s, u"ben@x.io"_s }
+            << u"Lunch with Anna and Ben"_s << u"with Anna and Ben"_s;
+        QTest::newRow("unknown second") << u"Lunch with Anna and Carl"_s << QStringList { u"anna@x.io"_s }
                                         << u"Lunch with Anna and Carl"_s << u"with Anna"_s;
-        QTest::newRow("first name") << u"with Anna Smith"_s << QStringList{u"anna@x.io"_s} << u"with Anna Smith"_s
+        QTest::newRow("first name") << u"with Anna Smith"_s << QStringList { u"anna@x.io"_s } << u"with Anna Smith"_s
                                     << u"with Anna Smith"_s;
-        QTest::newRow("with friday") << u"with Friday"_s << QStringList{} << u"with"_s << u"Friday"_s;
+        QTest::newRow("with friday") << u"with Friday"_s << QStringList {} << u"with"_s << u"Friday"_s;
     }
 
     void people()
@@ -541,8 +541,8 @@ private Q_SLOTS:
         QFETCH(QStringList, guests);
         QFETCH(QString, title);
         QFETCH(QString, tokens);
-        const QHash<QString, QString> known{{u"anna"_s, u"anna@x.io"_s}, {u"ben"_s, u"ben@x.io"_s},
-                                            {u"ann"_s, u"ann@x.io"_s}};
+        const QHash<QString, QString> known { { u"anna"_s, u"anna@x.io"_s }, { u"ben"_s, u"ben@x.io"_s },
+            { u"ann"_s, u"ann@x.io"_s } };
         const EventPhrase p = read(text, {}, known);
         QCOMPARE(p.guests, guests);
         QCOMPARE(p.title, title);
@@ -570,8 +570,10 @@ private Q_SLOTS:
                                        << u"with Anna"_s;
         QTest::newRow("connector") << u"at Bank of England"_s << at(u"Bank of England"_s) << QString();
         QTest::newRow("connector needs capital") << u"at Smith and co"_s << at(u"Smith"_s) << u"and co"_s;
-        QTest::newRow("known place any case") << u"lunch at caf\u00E9 rouge"_s << at(u"Caf\u00E9 Rouge"_s) << u"lunch"_s;
-        QTest::newRow("longer known name wins") << u"Caf\u00E9 Rouge brunch"_s << at(u"Caf\u00E9 Rouge"_s) << u"brunch"_s;
+        QTest::newRow("known place any case")
+            << u"lunch at caf\u00E9 rouge"_s << at(u"Caf\u00E9 Rouge"_s) << u"lunch"_s;
+        QTest::newRow("longer known name wins")
+            << u"Caf\u00E9 Rouge brunch"_s << at(u"Caf\u00E9 Rouge"_s) << u"brunch"_s;
         QTest::newRow("last wins") << u"in Paris then in Rome"_s << at(u"Rome"_s) << u"then"_s;
     }
 
@@ -580,7 +582,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(std::optional<QString>, location);
         QFETCH(QString, title);
-        const EventPhrase p = read(text, {u"Caf\u00E9"_s, u" \n "_s, u"Caf\u00E9 Rouge"_s});
+        const EventPhrase p = read(text, { u"Caf\u00E9"_s, u" \n "_s, u"Caf\u00E9 Rouge"_s });
         QCOMPARE(p.location, location);
         QCOMPARE(p.title, title);
     }
@@ -631,7 +633,7 @@ private Q_SLOTS:
     void groupsReader()
     {
         const QRegularExpression pattern(u"^(a)(b)?$"_s);
-        QCOMPARE(Reader::groups(pattern, u"a"_s), (QStringList{u"a"_s, QString()}));
+        QCOMPARE(Reader::groups(pattern, u"a"_s), (QStringList { u"a"_s, QString() }));
         QVERIFY(!Reader::groups(pattern, u"c"_s));
     }
 };

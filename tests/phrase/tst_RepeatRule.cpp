@@ -9,7 +9,7 @@ namespace {
 // A user one hour ahead of UTC in winter (Berlin), English names.
 Calendar berlin()
 {
-    return Calendar{QTimeZone("Europe/Berlin"), 1, QLocale(QLocale::English, QLocale::UnitedStates)};
+    return Calendar { QTimeZone("Europe/Berlin"), 1, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
 QDateTime dayIn(const Calendar& cal, int y, int m, int d)
@@ -29,8 +29,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("written");
 
-        QTest::newRow("interval 1 dropped") << u"RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE"_s
-                                            << u"RRULE:FREQ=WEEKLY;BYDAY=MO,WE"_s;
+        QTest::newRow("interval 1 dropped")
+            << u"RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE"_s << u"RRULE:FREQ=WEEKLY;BYDAY=MO,WE"_s;
         QTest::newRow("keys any case") << u"RRULE:freq=WEEKLY"_s << u"RRULE:FREQ=WEEKLY"_s;
         QTest::newRow("bad interval") << u"RRULE:FREQ=DAILY;INTERVAL=abc"_s << u"RRULE:FREQ=DAILY"_s;
         QTest::newRow("bad count") << u"RRULE:FREQ=DAILY;COUNT=x"_s << u"RRULE:FREQ=DAILY"_s;
@@ -51,12 +51,12 @@ private Q_SLOTS:
         // we cannot read still ends the series.
         QTest::newRow("until time kept") << u"RRULE:FREQ=DAILY;UNTIL=20250310T090000Z"_s
                                          << u"RRULE:FREQ=DAILY;UNTIL=20250310T090000Z"_s;
-        QTest::newRow("date-only until kept") << u"RRULE:FREQ=DAILY;UNTIL=20250310"_s
-                                              << u"RRULE:FREQ=DAILY;UNTIL=20250310"_s;
+        QTest::newRow("date-only until kept")
+            << u"RRULE:FREQ=DAILY;UNTIL=20250310"_s << u"RRULE:FREQ=DAILY;UNTIL=20250310"_s;
         QTest::newRow("floating until kept") << u"RRULE:FREQ=WEEKLY;UNTIL=20250310T090000;BYDAY=MO"_s
                                              << u"RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20250310T090000"_s;
-        QTest::newRow("until with count") << u"RRULE:FREQ=DAILY;COUNT=5;UNTIL=20250310T225959Z"_s
-                                          << u"RRULE:FREQ=DAILY;UNTIL=20250310T225959Z"_s;
+        QTest::newRow("until with count")
+            << u"RRULE:FREQ=DAILY;COUNT=5;UNTIL=20250310T225959Z"_s << u"RRULE:FREQ=DAILY;UNTIL=20250310T225959Z"_s;
     }
 
     void roundTrip()
@@ -92,7 +92,7 @@ private Q_SLOTS:
         const RepeatRule rule = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY;INTERVAL=-2;BYDAY=MO,WE;COUNT=7"_s);
         QCOMPARE(rule.freq, RepeatRule::Freq::weekly);
         QCOMPARE(rule.interval, -2);
-        QCOMPARE(rule.byDay, (QStringList{u"MO"_s, u"WE"_s}));
+        QCOMPARE(rule.byDay, (QStringList { u"MO"_s, u"WE"_s }));
         QCOMPARE(rule.count, 7);
         QVERIFY(!rule.until);
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
     void writesUntilInUserZone()
     {
         const Calendar cal = berlin();
-        RepeatRule rule{RepeatRule::Freq::weekly, 2, {u"MO"_s, u"WE"_s}, dayIn(cal, 2025, 3, 10), 5, {}};
+        RepeatRule rule { RepeatRule::Freq::weekly, 2, { u"MO"_s, u"WE"_s }, dayIn(cal, 2025, 3, 10), 5, {} };
         QCOMPARE(rule.line(cal), u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20250310T225959Z"_s);
         // What we wrote reads back to a rule that writes the same text.
         QCOMPARE(RepeatRule::fromLine(rule.line(cal))->line(cal), rule.line(cal));
@@ -158,15 +158,16 @@ private Q_SLOTS:
         const Calendar cal = berlin();
         const QDateTime lastThursday = dayIn(cal, 2025, 1, 30);
         QCOMPARE(RepeatRule::code(lastThursday, cal), u"TH"_s);
-        QCOMPARE(RepeatRule::monthly(lastThursday, cal).byDay, QStringList{u"-1TH"_s});
-        QCOMPARE(RepeatRule::weekly(dayIn(cal, 2025, 1, 12), cal).byDay, QStringList{u"SU"_s});
+        QCOMPARE(RepeatRule::monthly(lastThursday, cal).byDay, QStringList { u"-1TH"_s });
+        QCOMPARE(RepeatRule::weekly(dayIn(cal, 2025, 1, 12), cal).byDay, QStringList { u"SU"_s });
 
         const auto presets = RepeatRule::presets(dayIn(cal, 2025, 3, 11), cal);
         QStringList titles;
         for (const auto& preset : presets)
             titles.append(preset.first);
-        QCOMPARE(titles, (QStringList{u"Daily"_s, u"Weekly on Tuesday"_s, u"Monthly on the second Tuesday"_s,
-                                      u"Annually on March 11"_s, u"Every weekday (Monday to Friday)"_s}));
+        QCOMPARE(titles,
+            (QStringList { u"Daily"_s, u"Weekly on Tuesday"_s, u"Monthly on the second Tuesday"_s,
+                u"Annually on March 11"_s, u"Every weekday (Monday to Friday)"_s }));
         QCOMPARE(RepeatRule::codes().first(), u"SU"_s);
         QCOMPARE(RepeatRule::codes().last(), u"SA"_s);
     }
@@ -180,8 +181,8 @@ private Q_SLOTS:
         QTest::newRow("preset") << u"RRULE:FREQ=WEEKLY;BYDAY=TU"_s << false << u"Weekly on Tuesday"_s;
         QTest::newRow("weekday preset") << u"RRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"_s << false
                                         << u"Every weekday (Monday to Friday)"_s;
-        QTest::newRow("weekdays in another order") << u"RRULE:FREQ=WEEKLY;BYDAY=FR,MO,TU,WE,TH"_s << false
-                                                   << u"Every week on Fri, Mon, Tue, Wed, Thu"_s;
+        QTest::newRow("weekdays in another order")
+            << u"RRULE:FREQ=WEEKLY;BYDAY=FR,MO,TU,WE,TH"_s << false << u"Every week on Fri, Mon, Tue, Wed, Thu"_s;
         QTest::newRow("weekly without days") << u"RRULE:FREQ=WEEKLY"_s << false << u"Every week"_s;
         QTest::newRow("yearly") << u"RRULE:FREQ=YEARLY"_s << false << u"Annually on March 11"_s;
         QTest::newRow("count") << u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=5"_s << false
@@ -192,8 +193,8 @@ private Q_SLOTS:
         QTest::newRow("monthly other day") << u"RRULE:FREQ=MONTHLY;BYDAY=1TU"_s << false << u"Every month on Tue"_s;
         QTest::newRow("unknown code") << u"RRULE:FREQ=WEEKLY;BYDAY=XX"_s << false << u"Every week"_s;
         QTest::newRow("zero interval") << u"RRULE:FREQ=DAILY;INTERVAL=0"_s << false << u"Every 0 days"_s;
-        QTest::newRow("until over count") << u"RRULE:FREQ=DAILY;COUNT=5;UNTIL=20250320T225959Z"_s << false
-                                          << u"Every day, until Mar 20, 2025"_s;
+        QTest::newRow("until over count")
+            << u"RRULE:FREQ=DAILY;COUNT=5;UNTIL=20250320T225959Z"_s << false << u"Every day, until Mar 20, 2025"_s;
     }
 
     void labels()
@@ -211,10 +212,10 @@ private Q_SLOTS:
         const Calendar cal = berlin();
         QCOMPARE(*RepeatRule::fromLine(u"RRULE:FREQ=DAILY"_s), RepeatRule::daily());
         QVERIFY(*RepeatRule::fromLine(u"RRULE:FREQ=MONTHLY;BYMONTHDAY=15"_s)
-                != *RepeatRule::fromLine(u"RRULE:FREQ=MONTHLY"_s));
-        QCOMPARE(RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000Z"_s)->label(dayIn(cal, 2025, 3, 1),
-                                                                                          false, cal),
-                 u"Every day, until Mar 10, 2025"_s);
+            != *RepeatRule::fromLine(u"RRULE:FREQ=MONTHLY"_s));
+        QCOMPARE(RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000Z"_s)
+                     ->label(dayIn(cal, 2025, 3, 1), false, cal),
+            u"Every day, until Mar 10, 2025"_s);
     }
 
     void units()

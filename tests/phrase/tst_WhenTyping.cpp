@@ -8,7 +8,7 @@ namespace {
 
 Calendar berlin()
 {
-    return Calendar{QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates)};
+    return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
 QDateTime at(int y, int m, int d, int h, int min = 0)
@@ -90,7 +90,7 @@ private Q_SLOTS:
         const std::optional<WhenTyping::TypedClock> read = WhenTyping::clock(text, berlin(), now);
         QCOMPARE(read.has_value(), hour >= 0);
         if (read)
-            QCOMPARE(read->clock, (EventPhrase::Clock{hour, minute, fixed}));
+            QCOMPARE(read->clock, (EventPhrase::Clock { hour, minute, fixed }));
     }
 
     void startWithZone()
