@@ -159,6 +159,7 @@ std::optional<RepeatRule> RepeatRule::fromLine(const std::optional<QString>& rru
     }
     if (!hasFreq)
         return std::nullopt;
+    rule.kept.freq = rule.freq;
     rule.kept.until = rule.until;
     rule.kept.count = rule.count;
     return rule;
@@ -181,9 +182,14 @@ QString RepeatRule::line(const Calendar& calendar) const
     else if (count)
         parts.append(u"COUNT="_s + QString::number(*count));
 
-    for (const Part& part : kept.parts)
+    for (const Part& part : keptParts())
         parts.append(part.key + u'=' + part.value);
     return u"RRULE:"_s + parts.join(u';');
+}
+
+QList<RepeatRule::Part> RepeatRule::keptParts() const
+{
+    return kept.freq == freq ? kept.parts : QList<Part>();
 }
 
 std::optional<QString> RepeatRule::keptUntil() const
@@ -196,7 +202,7 @@ std::optional<QString> RepeatRule::keptUntil() const
 bool operator==(const RepeatRule& a, const RepeatRule& b)
 {
     return a.freq == b.freq && a.interval == b.interval && a.byDay == b.byDay && a.until == b.until
-        && a.count == b.count && a.kept.parts == b.kept.parts && a.keptUntil() == b.keptUntil();
+        && a.count == b.count && a.keptParts() == b.keptParts() && a.keptUntil() == b.keptUntil();
 }
 
 const QStringList& RepeatRule::codes()

@@ -15,7 +15,9 @@
 ///
 /// What a line says beyond that (BYMONTH, BYMONTHDAY, BYSETPOS, WKST, …) and an UNTIL exactly as the
 /// server wrote it are kept from reading, so that writing the rule again changes only what was
-/// changed: a rule that was read and not touched writes back every part it was read with.
+/// changed: a rule that was read and not touched writes back every part it was read with. The kept
+/// parts qualify the frequency they were read with (BYMONTH=3 in a yearly rule), so they are written
+/// only while the rule keeps that frequency.
 struct RepeatRule {
     enum class Freq { daily, weekly, monthly, yearly };
 
@@ -28,6 +30,7 @@ struct RepeatRule {
 
     /// What reading found beyond the model, and the end it was read with.
     struct Kept {
+        std::optional<Freq> freq; // the frequency the parts were read with
         QList<Part> parts;
         std::optional<QString> untilText; // the UNTIL value as written
         std::optional<QDateTime> until; // the end as it was read (absent when unreadable)
@@ -79,6 +82,8 @@ struct RepeatRule {
 
     /// The UNTIL value written as it was read, when the end is untouched since reading.
     std::optional<QString> keptUntil() const;
+    /// The parts beyond the model that the line writes.
+    QList<Part> keptParts() const;
 
     /// The five modelled fields, and what the line keeps beyond them: equal rules write equal lines.
     friend bool operator==(const RepeatRule& a, const RepeatRule& b);

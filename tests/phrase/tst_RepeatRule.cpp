@@ -121,6 +121,18 @@ private Q_SLOTS:
         QCOMPARE(counted.label(dayIn(cal, 2025, 3, 10), false, cal), u"Daily"_s);
     }
 
+    // Parts beyond the model stay through other changes, and go with a change of frequency.
+    void keptPartsFollowTheFrequency()
+    {
+        const Calendar cal = berlin();
+        RepeatRule rule = *RepeatRule::fromLine(u"RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=10"_s);
+        rule.interval = 2;
+        QCOMPARE(rule.line(cal), u"RRULE:FREQ=YEARLY;INTERVAL=2;BYMONTH=3;BYMONTHDAY=10"_s);
+        rule.freq = RepeatRule::Freq::monthly;
+        QCOMPARE(rule.line(cal), u"RRULE:FREQ=MONTHLY;INTERVAL=2"_s);
+        QCOMPARE(rule, (RepeatRule { RepeatRule::Freq::monthly, 2 }));
+    }
+
     void writesUntilInUserZone()
     {
         const Calendar cal = berlin();
