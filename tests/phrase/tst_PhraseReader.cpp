@@ -331,6 +331,7 @@ private Q_SLOTS:
             << u"call 3pm et"_s << QByteArray("America/New_York") << -5 * 3600 << u"call"_s;
         QTest::newRow("gmt+2 one word") << u"3pm gmt+2"_s << QByteArray() << 2 * 3600 << QString();
         QTest::newRow("gmt +2 two words") << u"3pm gmt +2"_s << QByteArray() << 2 * 3600 << QString();
+        QTest::newRow("wet is zero") << u"3pm wet"_s << QByteArray() << 0 << QString();
         QTest::newRow("cet+1") << u"3pm cet+1"_s << QByteArray() << 2 * 3600 << QString();
         QTest::newRow("utc+5:30") << u"3pm utc+5:30"_s << QByteArray() << 19800 << QString();
         QTest::newRow("utc+0530") << u"3pm utc+0530"_s << QByteArray() << 19800 << QString();
