@@ -69,7 +69,8 @@ QCoro::Task<bool> MemoryNotificationCenter::add(NotificationRequest request)
 QCoro::Task<QList<NotificationRequest>> MemoryNotificationCenter::pendingRequests()
 {
     m_calls.append(u"list"_s);
-    co_return m_pending;
+    // QCoro 0.8 moves from a named member given to co_return: return a copy.
+    co_return QList<NotificationRequest>(m_pending);
 }
 
 QCoro::Task<> MemoryNotificationCenter::removePending(QStringList identifiers)

@@ -168,10 +168,14 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, N
 {
     const QList<PlannedReminder> kept = plan(events, now, prefix);
 
+    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    QList<NotificationRequest> ours;
     QHash<QString, NotificationRequest> pending;
-    for (const NotificationRequest& request : co_await center.pendingRequests()) {
-        if (request.identifier.startsWith(prefix))
+    for (const NotificationRequest& request : listed) {
+        if (request.identifier.startsWith(prefix) && !pending.contains(request.identifier)) {
+            ours.append(request);
             pending.insert(request.identifier, request);
+        }
     }
 
     QList<NotificationRequest> wanted;
@@ -184,9 +188,9 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, N
     // Stale: no longer wanted, or wanted with other content (a new title,
     // end or wording under the same identifier), which must be replaced.
     QStringList stale;
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
-        if (!wantedIds.contains(it.key()))
-            stale.append(it.key());
+    for (const NotificationRequest& request : std::as_const(ours)) {
+        if (!wantedIds.contains(request.identifier))
+            stale.append(request.identifier);
     }
     QList<NotificationRequest> toAdd;
     for (const NotificationRequest& request : std::as_const(wanted)) {
@@ -217,7 +221,8 @@ QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events)
 
 QCoro::Task<> clearReminders(NotificationCenter& center, QString prefix)
 {
-    const QStringList identifiers = withPrefix(co_await center.pendingRequests(), prefix);
+    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    const QStringList identifiers = withPrefix(listed, prefix);
     co_await center.removePending(identifiers);
 }
 
