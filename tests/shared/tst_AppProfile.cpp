@@ -113,6 +113,8 @@ private Q_SLOTS:
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva"_s);
         QCOMPARE(AppProfile::defaults().fileName(), m_home.filePath(u"config/Tolva/"_s) + main() + u".conf"_s);
         QVERIFY(!QFileInfo::exists(AppProfile::supportFolder())); // computing a folder creates none
+        AppProfile::standardDefaults().set(u"OVState"_s, u"week"_s);
+        QCOMPARE(AppProfile::defaults().string(u"OVState"_s), std::optional<QString>(u"week"_s));
     }
 
     // A named profile in an experimental notifier: suites on the program's own
@@ -128,6 +130,7 @@ private Q_SLOTS:
         QCOMPARE(AppProfile::scoped(u"Frame"_s, u" "_s), u"Frame profile-Work"_s);
         QCOMPARE(AppProfile::mainDefaultsSuite(), main() + u".profile.Work"_s);
         QVERIFY(AppProfile::defaults().fileName().endsWith(u"/Tolva/"_s + own + u".profile.Work.conf"_s));
+        QVERIFY(AppProfile::standardDefaults().fileName().endsWith(u"/Tolva/"_s + own + u".conf"_s));
         const QString data = m_home.filePath(u"data"_s);
         QCOMPARE(AppProfile::supportFolder(), data + u"/Tolva (Experimental)/Profiles/Work"_s);
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva/Profiles/Work"_s);
