@@ -1,5 +1,6 @@
 #include "platform/FreedesktopNotificationCenter.h"
 #include "shared/AppProfile.h"
+#include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
 
 #include <QCoro/QCoroTask>
@@ -259,6 +260,10 @@ private Q_SLOTS:
         const QList<NotificationRequest> kept = QCoro::waitFor(center->pendingRequests());
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept.at(0).userInfo.value(u"start"_s), QVariant(double(event.start.toSecsSinceEpoch())));
+        // Read back exactly as made, so a new run wanting the same sends nothing.
+        MemoryNotificationCenter fresh;
+        QCoro::waitFor(TolvaNotify::scheduleReminders({event}, m_clock->now(), fresh, prefix));
+        QVERIFY(kept == fresh.pending());
         QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({event}, m_clock->now(), *center, prefix)), 2);
         QVERIFY(m_service->shown.isEmpty());
 
