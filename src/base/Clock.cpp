@@ -91,9 +91,8 @@ void ManualClock::prune() const
 std::shared_ptr<ManualClock::Entry> ManualClock::takeDue(const QDateTime& until)
 {
     prune();
-    auto soonest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-        return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
-    });
+    auto soonest = std::min_element(m_entries.begin(), m_entries.end(),
+        [](const auto& a, const auto& b) { return a->due != b->due ? a->due < b->due : a->sequence < b->sequence; });
     if (soonest == m_entries.end() || (*soonest)->due > until)
         return nullptr;
     std::shared_ptr<Entry> entry = *soonest;

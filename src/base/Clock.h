@@ -25,8 +25,8 @@ public:
 
     /// Calls `action` once, `delay` from now, unless the returned timer is
     /// destroyed first. A negative delay counts as zero.
-    [[nodiscard]] virtual std::unique_ptr<ClockTimer> schedule(std::chrono::milliseconds delay,
-                                                               std::function<void()> action)
+    [[nodiscard]] virtual std::unique_ptr<ClockTimer> schedule(
+        std::chrono::milliseconds delay, std::function<void()> action)
         = 0;
 
     /// The real clock: the system's time and precise, monotonic timers.

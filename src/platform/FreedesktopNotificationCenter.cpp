@@ -39,11 +39,11 @@ QDBusMessage methodCall(const QString& method)
 
 QJsonObject toJson(const NotificationRequest& request)
 {
-    QJsonObject object{
-        {u"identifier"_s, request.identifier},
-        {u"title"_s, request.title},
-        {u"defaultSound"_s, request.defaultSound},
-        {u"userInfo"_s, QJsonObject::fromVariantMap(request.userInfo)},
+    QJsonObject object {
+        { u"identifier"_s, request.identifier },
+        { u"title"_s, request.title },
+        { u"defaultSound"_s, request.defaultSound },
+        { u"userInfo"_s, QJsonObject::fromVariantMap(request.userInfo) },
     };
     if (request.body)
         object.insert(u"body"_s, *request.body);
@@ -91,16 +91,15 @@ std::optional<NotificationRequest> fromJson(const QJsonValue& value)
 
 } // namespace
 
-FreedesktopNotificationCenter::FreedesktopNotificationCenter(const QDBusConnection& bus, const QString& pendingFile,
-                                                             Clock& clock, QObject* parent)
+FreedesktopNotificationCenter::FreedesktopNotificationCenter(
+    const QDBusConnection& bus, const QString& pendingFile, Clock& clock, QObject* parent)
     : NotificationCenter(parent)
     , m_bus(bus)
     , m_pendingFile(pendingFile)
     , m_clock(clock)
 {
     m_bus.connect(QString(), kPath, kInterface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(QString(), kPath, kInterface, u"NotificationClosed"_s, this,
-                  SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(QString(), kPath, kInterface, u"NotificationClosed"_s, this, SLOT(onNotificationClosed(uint, uint)));
     load();
     arm();
 }
@@ -147,7 +146,7 @@ QStringList FreedesktopNotificationCenter::actionsFor(const NotificationRequest&
 {
     if (!showsActions().value_or(false))
         return {};
-    QStringList actions{kServerDefaultAction, QString()};
+    QStringList actions { kServerDefaultAction, QString() };
     for (const NotificationCategory& category : m_categories) {
         if (request.categoryIdentifier != category.identifier)
             continue;
@@ -171,7 +170,7 @@ QCoro::Task<bool> FreedesktopNotificationCenter::deliver(NotificationRequest req
     QString body = request.body.value_or(QString());
     if (m_capabilities->contains(u"body-markup"_s))
         body = body.toHtmlEscaped();
-    QVariantMap hints{{u"urgency"_s, QVariant::fromValue<uchar>(1)}};
+    QVariantMap hints { { u"urgency"_s, QVariant::fromValue<uchar>(1) } };
     if (!request.defaultSound)
         hints.insert(u"suppress-sound"_s, true);
 
@@ -186,7 +185,8 @@ QCoro::Task<bool> FreedesktopNotificationCenter::deliver(NotificationRequest req
         co_return false;
     }
     const uint id = reply.arguments().constFirst().toUInt();
-    if (const auto previous = m_shownIds.constFind(request.identifier); previous != m_shownIds.cend() && *previous != id)
+    if (const auto previous = m_shownIds.constFind(request.identifier);
+        previous != m_shownIds.cend() && *previous != id)
         m_shown.remove(*previous);
     m_shownIds.insert(request.identifier, id);
     m_shown.insert(id, request);
@@ -246,8 +246,7 @@ void FreedesktopNotificationCenter::onActionInvoked(uint id, const QString& acti
     const auto found = m_shown.constFind(id);
     if (found == m_shown.cend())
         return;
-    Q_EMIT answered(actionKey == kServerDefaultAction ? NotificationCenter::defaultAction : actionKey,
-                    found->userInfo);
+    Q_EMIT answered(actionKey == kServerDefaultAction ? NotificationCenter::defaultAction : actionKey, found->userInfo);
 }
 
 void FreedesktopNotificationCenter::onNotificationClosed(uint id, uint reason)
@@ -311,7 +310,7 @@ void FreedesktopNotificationCenter::arm()
     for (const NotificationRequest& request : std::as_const(m_pending))
         earliest = std::min(earliest, request.trigger->toUTC());
     const auto delay = std::clamp(std::chrono::milliseconds(m_clock.now().msecsTo(earliest)),
-                                  std::chrono::milliseconds(0), std::chrono::milliseconds(kLongestSleep));
+        std::chrono::milliseconds(0), std::chrono::milliseconds(kLongestSleep));
     QPointer<FreedesktopNotificationCenter> self(this);
     m_timer = m_clock.schedule(delay, [self] {
         // Queued, so that the timer is never destroyed while it fires.

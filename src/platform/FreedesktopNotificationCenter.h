@@ -27,7 +27,7 @@ class FreedesktopNotificationCenter : public NotificationCenter {
 public:
     /// `pendingFile` keeps the requests waiting for their trigger.
     FreedesktopNotificationCenter(const QDBusConnection& bus, const QString& pendingFile,
-                                  Clock& clock = Clock::system(), QObject* parent = nullptr);
+        Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~FreedesktopNotificationCenter() override;
 
     /// The file of this program's pending requests in the profile's support

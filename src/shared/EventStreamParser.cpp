@@ -61,7 +61,7 @@ void EventStreamParser::endLine(QList<ServerEvent>& events)
     m_line.clear(); // keeps its capacity for the next line
 
     if (line.isEmpty()) {
-        events.append(ServerEvent{m_type, m_data, m_id});
+        events.append(ServerEvent { m_type, m_data, m_id });
         m_type = kMessageType;
         m_data.clear();
         m_dataBytes = 0;

@@ -34,8 +34,8 @@ bool refusesStream(int status)
 
 } // namespace
 
-LiveStream::LiveStream(RequestSource request, NoticeHandler onNotice, ConnectedHandler onConnected, Clock& clock,
-                       QObject* parent)
+LiveStream::LiveStream(
+    RequestSource request, NoticeHandler onNotice, ConnectedHandler onConnected, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_request(std::move(request))
     , m_onNotice(std::move(onNotice))
@@ -67,7 +67,8 @@ void LiveStream::start()
     m_state = State::Connecting;
     m_wait = kFirstWait;
     const quint64 generation = ++m_generation;
-    QMetaObject::invokeMethod(this, [this, generation] { attempt(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, generation] { attempt(generation); }, Qt::QueuedConnection);
 }
 
 void LiveStream::stop(bool forget)
@@ -83,7 +84,8 @@ void LiveStream::stop(bool forget)
     m_timer.reset();
     // The stopped loop's last word: owners never keep believing they are live.
     if (!ended)
-        QMetaObject::invokeMethod(this, [this] { report(false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { report(false); }, Qt::QueuedConnection);
 }
 
 void LiveStream::attempt(quint64 generation)

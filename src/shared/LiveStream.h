@@ -40,7 +40,7 @@ public:
     using ConnectedHandler = std::function<void(bool)>;
 
     LiveStream(RequestSource request, NoticeHandler onNotice, ConnectedHandler onConnected = {},
-               Clock& clock = Clock::system(), QObject* parent = nullptr);
+        Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~LiveStream() override;
 
     /// Starts the connection loop unless one is held. Returns at once.
@@ -63,11 +63,11 @@ public:
     /// cache or credentials kept, no pipelining.
     static QNetworkAccessManager& network();
 
-    static constexpr std::chrono::milliseconds kFirstWait{2000};
-    static constexpr std::chrono::milliseconds kLongestWait{60000};
-    static constexpr std::chrono::milliseconds kRefusedWait{300000};
-    static constexpr std::chrono::milliseconds kIdleTimeout{120000};
-    static constexpr std::chrono::milliseconds kLongestConnection{std::chrono::hours(24 * 7)};
+    static constexpr std::chrono::milliseconds kFirstWait { 2000 };
+    static constexpr std::chrono::milliseconds kLongestWait { 60000 };
+    static constexpr std::chrono::milliseconds kRefusedWait { 300000 };
+    static constexpr std::chrono::milliseconds kIdleTimeout { 120000 };
+    static constexpr std::chrono::milliseconds kLongestConnection { std::chrono::hours(24 * 7) };
 
 private:
     enum class State { Idle, Connecting, Reading, Waiting, Ended };

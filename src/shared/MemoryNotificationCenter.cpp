@@ -61,7 +61,7 @@ QCoro::Task<bool> MemoryNotificationCenter::add(NotificationRequest request)
     m_calls.append(u"add "_s + request.identifier);
     if (m_refused.contains(request.identifier))
         co_return false;
-    removeIdentified(request.trigger ? m_delivered : m_pending, {request.identifier});
+    removeIdentified(request.trigger ? m_delivered : m_pending, { request.identifier });
     replaceOrAppend(request.trigger ? m_pending : m_delivered, request);
     co_return true;
 }

@@ -69,10 +69,8 @@ struct ServerCall {
 /// The call that carries out `answer` (an action identifier) to a notification
 /// of `kind`, or none when the pair has no call or a needed id is missing or empty.
 std::optional<ServerCall> answerCall(const QString& kind, const QString& answer,
-                                     const std::optional<QString>& resourceId,
-                                     const std::optional<QString>& bookingId,
-                                     const std::optional<QString>& calendarId,
-                                     const std::optional<QString>& eventId, bool series);
+    const std::optional<QString>& resourceId, const std::optional<QString>& bookingId,
+    const std::optional<QString>& calendarId, const std::optional<QString>& eventId, bool series);
 
 /// The same from a shown notification's payload.
 std::optional<ServerCall> answerCall(const QString& action, const QVariantMap& userInfo);
@@ -146,8 +144,8 @@ void markShown(const QString& server);
 /// (at most the 8 newest, none older than 24 hours), withdraws those since
 /// read or answered, and moves the per-server mark. Returns how many the
 /// centre accepted. Never fails.
-QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center,
-                      Clock& clock = Clock::system());
+QCoro::Task<int> show(
+    QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center, Clock& clock = Clock::system());
 QCoro::Task<int> show(QList<Item> items, QString server);
 
 // ---- Event reminders
@@ -184,8 +182,8 @@ QString reminderIdentifier(const QString& prefix, const ReminderEvent& event, qi
 /// the 48 soonest within 14 days, declined events left out. Pending ones
 /// whose content changed are replaced. Returns how many are wanted. Never fails.
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center);
-QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,
-                                   QString prefix);
+QCoro::Task<int> scheduleReminders(
+    QList<ReminderEvent> events, QDateTime now, NotificationCenter& center, QString prefix);
 QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events);
 
 /// The text of a reminder `minutes` before the event, in the user's locale

@@ -14,123 +14,130 @@ namespace TolvaNotify {
 
 namespace {
 
-QString keyPath(const QString& path, const QString& key)
-{
-    return path.isEmpty() ? key : path + u'.' + key;
-}
-
-QString typeName(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null: return u"null"_s;
-    case QJsonValue::Bool: return u"a flag"_s;
-    case QJsonValue::Double: return u"a number"_s;
-    case QJsonValue::String: return u"a text"_s;
-    case QJsonValue::Array: return u"a list"_s;
-    case QJsonValue::Object: return u"an object"_s;
-    case QJsonValue::Undefined: break;
+    QString keyPath(const QString& path, const QString& key)
+    {
+        return path.isEmpty() ? key : path + u'.' + key;
     }
-    return u"nothing"_s;
-}
 
-[[noreturn]] void wrongType(const QString& path, const QString& expected, const QJsonValue& value)
-{
-    throw DecodingError(path, u"Expected "_s + expected + u", found "_s + typeName(value));
-}
+    QString typeName(const QJsonValue& value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+            return u"null"_s;
+        case QJsonValue::Bool:
+            return u"a flag"_s;
+        case QJsonValue::Double:
+            return u"a number"_s;
+        case QJsonValue::String:
+            return u"a text"_s;
+        case QJsonValue::Array:
+            return u"a list"_s;
+        case QJsonValue::Object:
+            return u"an object"_s;
+        case QJsonValue::Undefined:
+            break;
+        }
+        return u"nothing"_s;
+    }
 
-// Reads the key of an object: absent or null gives none.
-std::optional<QJsonValue> optionalKey(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    return value;
-}
+    [[noreturn]] void wrongType(const QString& path, const QString& expected, const QJsonValue& value)
+    {
+        throw DecodingError(path, u"Expected "_s + expected + u", found "_s + typeName(value));
+    }
 
-QJsonValue requiredKey(const QJsonObject& object, const QString& path, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (value.isUndefined() || value.isNull())
-        throw DecodingError(keyPath(path, key), u"Missing value for \""_s + key + u'"');
-    return value;
-}
-
-QString textValue(const QJsonValue& value, const QString& path)
-{
-    if (!value.isString())
-        wrongType(path, u"a text"_s, value);
-    return value.toString();
-}
-
-QString requiredText(const QJsonObject& object, const QString& path, const QString& key)
-{
-    return textValue(requiredKey(object, path, key), keyPath(path, key));
-}
-
-std::optional<QString> optionalText(const QJsonObject& object, const QString& path, const QString& key)
-{
-    const std::optional<QJsonValue> value = optionalKey(object, key);
-    if (!value)
-        return std::nullopt;
-    return textValue(*value, keyPath(path, key));
-}
-
-std::optional<QDateTime> optionalDate(const QJsonObject& object, const QString& path, const QString& key)
-{
-    const std::optional<QJsonValue> value = optionalKey(object, key);
-    if (!value)
-        return std::nullopt;
-    return decodeDate(*value, keyPath(path, key));
-}
-
-QJsonObject objectValue(const QJsonValue& value, const QString& path)
-{
-    if (!value.isObject())
-        wrongType(path.isEmpty() ? u"(root)"_s : path, u"an object"_s, value);
-    return value.toObject();
-}
-
-// A signed 64-bit whole number written as a JSON number.
-qint64 integerValue(const QJsonValue& value, const QString& path)
-{
-    if (!value.isDouble())
-        wrongType(path, u"a whole number"_s, value);
-    const double number = value.toDouble();
-    if (number != std::floor(number) || std::abs(number) > 9007199254740992.0)
-        throw DecodingError(path, u"Not a whole number: "_s + QString::number(number));
-    return qint64(number);
-}
-
-std::optional<QDateTime> readIsoDate(const QString& text)
-{
-    static const QRegularExpression pattern(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:?\\d{2})?$"_s);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const bool hasFraction = match.hasCaptured(7);
-    const QString zone = match.captured(8);
-    // Without a fraction the zone must be written; with one, its absence means UTC.
-    if (!hasFraction && zone.isEmpty())
-        return std::nullopt;
-
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    const int milliseconds = hasFraction ? match.captured(7).left(3).leftJustified(3, u'0').toInt() : 0;
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), milliseconds);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-
-    int offsetSeconds = 0;
-    if (!zone.isEmpty() && zone != u"Z"_s) {
-        const QString digits = QString(zone.mid(1)).remove(u':');
-        const int hours = digits.left(2).toInt();
-        const int minutes = digits.mid(2, 2).toInt();
-        if (hours > 23 || minutes > 59)
+    // Reads the key of an object: absent or null gives none.
+    std::optional<QJsonValue> optionalKey(const QJsonObject& object, const QString& key)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
             return std::nullopt;
-        offsetSeconds = (hours * 3600 + minutes * 60) * (zone.startsWith(u'-') ? -1 : 1);
+        return value;
     }
-    return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
-}
+
+    QJsonValue requiredKey(const QJsonObject& object, const QString& path, const QString& key)
+    {
+        const QJsonValue value = object.value(key);
+        if (value.isUndefined() || value.isNull())
+            throw DecodingError(keyPath(path, key), u"Missing value for \""_s + key + u'"');
+        return value;
+    }
+
+    QString textValue(const QJsonValue& value, const QString& path)
+    {
+        if (!value.isString())
+            wrongType(path, u"a text"_s, value);
+        return value.toString();
+    }
+
+    QString requiredText(const QJsonObject& object, const QString& path, const QString& key)
+    {
+        return textValue(requiredKey(object, path, key), keyPath(path, key));
+    }
+
+    std::optional<QString> optionalText(const QJsonObject& object, const QString& path, const QString& key)
+    {
+        const std::optional<QJsonValue> value = optionalKey(object, key);
+        if (!value)
+            return std::nullopt;
+        return textValue(*value, keyPath(path, key));
+    }
+
+    std::optional<QDateTime> optionalDate(const QJsonObject& object, const QString& path, const QString& key)
+    {
+        const std::optional<QJsonValue> value = optionalKey(object, key);
+        if (!value)
+            return std::nullopt;
+        return decodeDate(*value, keyPath(path, key));
+    }
+
+    QJsonObject objectValue(const QJsonValue& value, const QString& path)
+    {
+        if (!value.isObject())
+            wrongType(path.isEmpty() ? u"(root)"_s : path, u"an object"_s, value);
+        return value.toObject();
+    }
+
+    // A signed 64-bit whole number written as a JSON number.
+    qint64 integerValue(const QJsonValue& value, const QString& path)
+    {
+        if (!value.isDouble())
+            wrongType(path, u"a whole number"_s, value);
+        const double number = value.toDouble();
+        if (number != std::floor(number) || std::abs(number) > 9007199254740992.0)
+            throw DecodingError(path, u"Not a whole number: "_s + QString::number(number));
+        return qint64(number);
+    }
+
+    std::optional<QDateTime> readIsoDate(const QString& text)
+    {
+        static const QRegularExpression pattern(
+            u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:?\\d{2})?$"_s);
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const bool hasFraction = match.hasCaptured(7);
+        const QString zone = match.captured(8);
+        // Without a fraction the zone must be written; with one, its absence means UTC.
+        if (!hasFraction && zone.isEmpty())
+            return std::nullopt;
+
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        const int milliseconds = hasFraction ? match.captured(7).left(3).leftJustified(3, u'0').toInt() : 0;
+        const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), milliseconds);
+        if (!date.isValid() || !time.isValid())
+            return std::nullopt;
+
+        int offsetSeconds = 0;
+        if (!zone.isEmpty() && zone != u"Z"_s) {
+            const QString digits = QString(zone.mid(1)).remove(u':');
+            const int hours = digits.left(2).toInt();
+            const int minutes = digits.mid(2, 2).toInt();
+            if (hours > 23 || minutes > 59)
+                return std::nullopt;
+            offsetSeconds = (hours * 3600 + minutes * 60) * (zone.startsWith(u'-') ? -1 : 1);
+        }
+        return QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds);
+    }
 
 } // namespace
 

@@ -16,33 +16,33 @@ namespace TolvaNotify {
 
 namespace {
 
-constexpr qsizetype kMostPerCall = 8;
-constexpr qint64 kFreshSeconds = 86400;
+    constexpr qsizetype kMostPerCall = 8;
+    constexpr qint64 kFreshSeconds = 86400;
 
-QString shownKey(const QString& server)
-{
-    return u"notifiedUpTo."_s + server;
-}
+    QString shownKey(const QString& server)
+    {
+        return u"notifiedUpTo."_s + server;
+    }
 
-QString requestIdentifier(const QString& itemId)
-{
-    return u"ov."_s + itemId;
-}
+    QString requestIdentifier(const QString& itemId)
+    {
+        return u"ov."_s + itemId;
+    }
 
-void insertPresent(QVariantMap& map, const QString& key, const std::optional<QString>& value)
-{
-    if (value)
-        map.insert(key, *value);
-}
+    void insertPresent(QVariantMap& map, const QString& key, const std::optional<QString>& value)
+    {
+        if (value)
+            map.insert(key, *value);
+    }
 
 } // namespace
 
 QVariantMap userInfo(const Item& item, const QString& server)
 {
-    QVariantMap info{
-        {u"ovNotification"_s, item.id},
-        {u"kind"_s, item.kind},
-        {u"server"_s, server},
+    QVariantMap info {
+        { u"ovNotification"_s, item.id },
+        { u"kind"_s, item.kind },
+        { u"server"_s, server },
     };
     insertPresent(info, u"resourceId"_s, item.resourceId);
     insertPresent(info, u"bookingId"_s, item.bookingId);
@@ -81,8 +81,7 @@ void markShown(const QString& server)
 
 QCoro::Task<int> show(QList<Item> items, QString server)
 {
-    co_return co_await show(std::move(items), std::move(server), AppProfile::defaults(),
-                            NotificationCenter::current());
+    co_return co_await show(std::move(items), std::move(server), AppProfile::defaults(), NotificationCenter::current());
 }
 
 QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center, Clock& clock)
@@ -113,8 +112,8 @@ QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, Not
         if (item.createdAt > *mark && !item.readAt && !item.actedAt && item.createdAt > freshSince)
             fresh.append(item);
     }
-    std::stable_sort(fresh.begin(), fresh.end(),
-                     [](const Item& a, const Item& b) { return a.createdAt < b.createdAt; });
+    std::stable_sort(
+        fresh.begin(), fresh.end(), [](const Item& a, const Item& b) { return a.createdAt < b.createdAt; });
     if (fresh.size() > kMostPerCall)
         fresh = fresh.mid(fresh.size() - kMostPerCall);
 

@@ -27,11 +27,11 @@ private Q_SLOTS:
 
         QCOMPARE(clock.nextDelay(), std::optional(1000ms));
         clock.advance(2999ms);
-        QCOMPARE(fired, (QStringList{QStringLiteral("a@1"), QStringLiteral("nested")}));
+        QCOMPARE(fired, (QStringList { QStringLiteral("a@1"), QStringLiteral("nested") }));
         QCOMPARE(clock.now(), start.addMSecs(2999));
         clock.advance(1ms);
         QCOMPARE(fired.size(), 4);
-        QCOMPARE(fired.mid(2), (QStringList{QStringLiteral("c"), QStringLiteral("d")}));
+        QCOMPARE(fired.mid(2), (QStringList { QStringLiteral("c"), QStringLiteral("d") }));
         QVERIFY(clock.pendingDelays().empty());
     }
 

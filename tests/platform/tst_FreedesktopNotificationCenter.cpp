@@ -40,7 +40,7 @@ public:
         QVariantMap hints;
     };
 
-    QStringList capabilities{u"actions"_s, u"body"_s, u"body-markup"_s};
+    QStringList capabilities { u"actions"_s, u"body"_s, u"body-markup"_s };
     bool refuse = false;
     QList<Shown> shown;
     QList<uint> closed;
@@ -51,7 +51,7 @@ public Q_SLOTS:
     Q_SCRIPTABLE QStringList GetCapabilities() { return capabilities; }
 
     Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-                             const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
     {
         Q_UNUSED(icon);
         Q_UNUSED(timeout);
@@ -59,7 +59,7 @@ public Q_SLOTS:
             sendErrorReply(QDBusError::AccessDenied, u"not now"_s);
             return 0;
         }
-        shown.append(Shown{appName, replacesId, summary, body, actions, hints});
+        shown.append(Shown { appName, replacesId, summary, body, actions, hints });
         return replacesId != 0 ? replacesId : uint(shown.size()) + 100;
     }
 
@@ -116,8 +116,9 @@ private Q_SLOTS:
         if (daemon.isEmpty())
             QSKIP("dbus-daemon is not installed (scripts/deps installs it)");
         QVERIFY(m_dir.isValid());
-        m_daemon.start(daemon, {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s,
-                                u"--address=unix:dir="_s + m_dir.path()});
+        m_daemon.start(daemon,
+            { u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s,
+                u"--address=unix:dir="_s + m_dir.path() });
         QVERIFY(m_daemon.waitForStarted());
         QTRY_VERIFY(m_daemon.canReadLine());
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -142,9 +143,8 @@ private Q_SLOTS:
         ++m_run;
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 3), QTime(7, 0), Qt::UTC));
         m_service = std::make_unique<FakeNotificationService>();
-        QVERIFY(serviceBus().registerObject(kPath, m_service.get(),
-                                            QDBusConnection::ExportScriptableSlots
-                                                | QDBusConnection::ExportScriptableSignals));
+        QVERIFY(serviceBus().registerObject(
+            kPath, m_service.get(), QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals));
         QVERIFY(serviceBus().registerService(kService));
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(shown.summary, u"Booking request"_s);
         QCOMPARE(shown.body, u"Ann &lt;ann@example.org&gt; asks for 10:00"_s); // the service reads markup
         QCOMPARE(shown.actions,
-                 (QStringList{u"default"_s, QString(), u"approve"_s, u"Approve"_s, u"decline"_s, u"Decline"_s}));
+            (QStringList { u"default"_s, QString(), u"approve"_s, u"Approve"_s, u"decline"_s, u"Decline"_s }));
 
         QSignalSpy answers(center.get(), &NotificationCenter::answered);
         m_service->invoke(101, u"approve"_s);
@@ -201,7 +201,7 @@ private Q_SLOTS:
     // the body goes as it is.
     void plainService()
     {
-        m_service->capabilities = {u"body"_s};
+        m_service->capabilities = { u"body"_s };
         auto center = makeCenter();
         QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
         QCOMPARE(m_service->shown.at(0).actions, QStringList());
@@ -218,9 +218,9 @@ private Q_SLOTS:
         QCOMPARE(m_service->shown.size(), 2);
         QCOMPARE(m_service->shown.at(1).replacesId, 101u);
 
-        QCoro::waitFor(center->removeDelivered({u"ov.n1"_s, u"ov.unknown"_s}));
-        QCOMPARE(m_service->closed, QList<uint>{101});
-        QCoro::waitFor(center->removeDelivered({u"ov.n1"_s}));
+        QCoro::waitFor(center->removeDelivered({ u"ov.n1"_s, u"ov.unknown"_s }));
+        QCOMPARE(m_service->closed, QList<uint> { 101 });
+        QCoro::waitFor(center->removeDelivered({ u"ov.n1"_s }));
         QCOMPARE(m_service->closed.size(), 1);
     }
 
@@ -248,9 +248,9 @@ private Q_SLOTS:
         event.title = u"Standup"_s;
         event.start = m_clock->now().addSecs(3600);
         event.end = event.start.addSecs(900);
-        event.reminders = QList<qint64>{10, 30};
+        event.reminders = QList<qint64> { 10, 30 };
         const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
-        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({event}, m_clock->now(), *center, prefix)), 2);
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 2);
         QVERIFY(m_service->shown.isEmpty());
         QVERIFY(QFileInfo::exists(pendingFile()));
 
@@ -262,9 +262,9 @@ private Q_SLOTS:
         QCOMPARE(kept.at(0).userInfo.value(u"start"_s), QVariant(double(event.start.toSecsSinceEpoch())));
         // Read back exactly as made, so a new run wanting the same sends nothing.
         MemoryNotificationCenter fresh;
-        QCoro::waitFor(TolvaNotify::scheduleReminders({event}, m_clock->now(), fresh, prefix));
+        QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), fresh, prefix));
         QVERIFY(kept == fresh.pending());
-        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({event}, m_clock->now(), *center, prefix)), 2);
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 2);
         QVERIFY(m_service->shown.isEmpty());
 
         m_clock->advance(std::chrono::minutes(29));

@@ -14,7 +14,7 @@ using Events = QList<ServerEvent>;
 
 ServerEvent sse(const QString& type, const QString& data, std::optional<QString> id = std::nullopt)
 {
-    return ServerEvent{type, data, std::move(id)};
+    return ServerEvent { type, data, std::move(id) };
 }
 
 QList<ServerEvent> feedInPieces(const QByteArray& stream, const QList<qsizetype>& cuts)
@@ -51,41 +51,33 @@ private Q_SLOTS:
         QTest::addColumn<Events>("events");
 
         const QString topics = u"{\"topics\":[\"events\"]}"_s;
-        QTest::newRow("hello then change")
-            << "event: hello\n\nevent: change\ndata: {\"topics\":[\"events\"]}\n\n"_ba
-            << Events{sse(u"hello"_s, {}), sse(u"change"_s, topics)};
-        QTest::newRow("crlf")
-            << "event: hello\r\n\r\nevent: change\r\ndata: {\"topics\":[\"events\"]}\r\n\r\n"_ba
-            << Events{sse(u"hello"_s, {}), sse(u"change"_s, topics)};
-        QTest::newRow("data over two lines")
-            << "event: change\ndata: {\"topics\":\ndata: [\"a\"]}\n\n"_ba
-            << Events{sse(u"change"_s, u"{\"topics\":\n[\"a\"]}"_s)};
+        QTest::newRow("hello then change") << "event: hello\n\nevent: change\ndata: {\"topics\":[\"events\"]}\n\n"_ba
+                                           << Events { sse(u"hello"_s, {}), sse(u"change"_s, topics) };
+        QTest::newRow("crlf") << "event: hello\r\n\r\nevent: change\r\ndata: {\"topics\":[\"events\"]}\r\n\r\n"_ba
+                              << Events { sse(u"hello"_s, {}), sse(u"change"_s, topics) };
+        QTest::newRow("data over two lines") << "event: change\ndata: {\"topics\":\ndata: [\"a\"]}\n\n"_ba
+                                             << Events { sse(u"change"_s, u"{\"topics\":\n[\"a\"]}"_s) };
         QTest::newRow("one space removed")
             << "data:x\n\ndata: x\n\ndata:  x\n\n"_ba
-            << Events{sse(u"message"_s, u"x"_s), sse(u"message"_s, u"x"_s), sse(u"message"_s, u" x"_s)};
-        QTest::newRow("comments")
-            << ": ping\n:\nevent: change\n: between\ndata: y\n\n"_ba << Events{sse(u"change"_s, u"y"_s)};
+            << Events { sse(u"message"_s, u"x"_s), sse(u"message"_s, u"x"_s), sse(u"message"_s, u" x"_s) };
+        QTest::newRow("comments") << ": ping\n:\nevent: change\n: between\ndata: y\n\n"_ba
+                                  << Events { sse(u"change"_s, u"y"_s) };
         QTest::newRow("id belongs to one event")
             << "id: 7\nevent: change\ndata: z\n\nevent: change\ndata: w\n\n"_ba
-            << Events{sse(u"change"_s, u"z"_s, u"7"_s), sse(u"change"_s, u"w"_s)};
+            << Events { sse(u"change"_s, u"z"_s, u"7"_s), sse(u"change"_s, u"w"_s) };
         QTest::newRow("lone carriage return ends nothing")
-            << "data: a\rb\n\n"_ba << Events{sse(u"message"_s, u"ab"_s)};
+            << "data: a\rb\n\n"_ba << Events { sse(u"message"_s, u"ab"_s) };
         QTest::newRow("unfinished line and event dropped")
             << "data: a\n\ndata: b\n\ndata: c\ndata: d"_ba
-            << Events{sse(u"message"_s, u"a"_s), sse(u"message"_s, u"b"_s)};
+            << Events { sse(u"message"_s, u"a"_s), sse(u"message"_s, u"b"_s) };
         QTest::newRow("other fields and bare lines ignored")
-            << "retry: 10\nbogus\nEvent: x\ndata: q\n\n"_ba << Events{sse(u"message"_s, u"q"_s)};
-        QTest::newRow("invalid utf-8 replaced")
-            << "data: \xff!\n\n"_ba << Events{sse(u"message"_s, u"\uFFFD!"_s)};
-        QTest::newRow("multi-byte characters")
-            << "data: é€😀\n\n"_ba << Events{sse(u"message"_s, u"é€😀"_s)};
-        QTest::newRow("empty value then value")
-            << "data:\ndata: x\n\n"_ba << Events{sse(u"message"_s, u"x"_s)};
+            << "retry: 10\nbogus\nEvent: x\ndata: q\n\n"_ba << Events { sse(u"message"_s, u"q"_s) };
+        QTest::newRow("invalid utf-8 replaced") << "data: \xff!\n\n"_ba << Events { sse(u"message"_s, u"\uFFFD!"_s) };
+        QTest::newRow("multi-byte characters") << "data: é€😀\n\n"_ba << Events { sse(u"message"_s, u"é€😀"_s) };
+        QTest::newRow("empty value then value") << "data:\ndata: x\n\n"_ba << Events { sse(u"message"_s, u"x"_s) };
         QTest::newRow("type resets after dispatch")
-            << "event: change\n\ndata: m\n\n"_ba
-            << Events{sse(u"change"_s, {}), sse(u"message"_s, u"m"_s)};
-        QTest::newRow("colon in value")
-            << "data: a:b\n\n"_ba << Events{sse(u"message"_s, u"a:b"_s)};
+            << "event: change\n\ndata: m\n\n"_ba << Events { sse(u"change"_s, {}), sse(u"message"_s, u"m"_s) };
+        QTest::newRow("colon in value") << "data: a:b\n\n"_ba << Events { sse(u"message"_s, u"a:b"_s) };
     }
 
     void anySplit()
@@ -96,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(describe(feedInPieces(stream, {})), describe(events));
         for (qsizetype cut = 1; cut < stream.size(); ++cut) {
             for (qsizetype second = cut; second < stream.size(); ++second) {
-                const Events got = feedInPieces(stream, {cut, second});
+                const Events got = feedInPieces(stream, { cut, second });
                 if (got != events)
                     QFAIL(qPrintable(u"cuts %1, %2: %3"_s.arg(cut).arg(second).arg(describe(got))));
             }
@@ -117,11 +109,11 @@ private Q_SLOTS:
             Events got = parser.feed(QByteArrayView(stream).first(cut));
             got += parser.feed(QByteArrayView(stream).sliced(cut));
             QVERIFY2(parser.overflowed(), qPrintable(QString::number(cut)));
-            QCOMPARE(got, Events{sse(u"message"_s, u"ok"_s)});
+            QCOMPARE(got, Events { sse(u"message"_s, u"ok"_s) });
         }
         // Carriage returns do not count toward the limit.
         EventStreamParser parser(8, 64);
-        QCOMPARE(parser.feed("data: ab\r\r\r\n\n"_ba), Events{sse(u"message"_s, u"ab"_s)});
+        QCOMPARE(parser.feed("data: ab\r\r\r\n\n"_ba), Events { sse(u"message"_s, u"ab"_s) });
         QVERIFY(!parser.overflowed());
     }
 
@@ -146,11 +138,10 @@ private Q_SLOTS:
 
         using N = std::optional<LiveNotice>;
         QTest::newRow("topics") << u"{\"topics\":[\"events\",\"bookings\"]}"_s
-                                << N(LiveNotice{{u"events"_s, u"bookings"_s}, std::nullopt});
-        QTest::newRow("duplicates collapse") << u"{\"topics\":[\"a\",\"a\"]}"_s << N(LiveNotice{{u"a"_s}, {}});
-        QTest::newRow("origin") << u"{\"topics\":[],\"origin\":\"C1\",\"x\":1}"_s
-                                << N(LiveNotice{{}, u"C1"_s});
-        QTest::newRow("null origin") << u"{\"topics\":[\"a\"],\"origin\":null}"_s << N(LiveNotice{{u"a"_s}, {}});
+                                << N(LiveNotice { { u"events"_s, u"bookings"_s }, std::nullopt });
+        QTest::newRow("duplicates collapse") << u"{\"topics\":[\"a\",\"a\"]}"_s << N(LiveNotice { { u"a"_s }, {} });
+        QTest::newRow("origin") << u"{\"topics\":[],\"origin\":\"C1\",\"x\":1}"_s << N(LiveNotice { {}, u"C1"_s });
+        QTest::newRow("null origin") << u"{\"topics\":[\"a\"],\"origin\":null}"_s << N(LiveNotice { { u"a"_s }, {} });
         QTest::newRow("origin not text") << u"{\"topics\":[\"a\"],\"origin\":5}"_s << N();
         QTest::newRow("no topics") << u"{\"origin\":\"C1\"}"_s << N();
         QTest::newRow("topics not texts") << u"{\"topics\":[1]}"_s << N();
@@ -170,9 +161,9 @@ private Q_SLOTS:
     // "all" names every topic.
     void noticeTopics()
     {
-        const LiveNotice all{{u"all"_s}, {}};
+        const LiveNotice all { { u"all"_s }, {} };
         QVERIFY(all.all() && all.has(u"events"_s) && all.has(u"people"_s));
-        const LiveNotice events{{u"events"_s}, {}};
+        const LiveNotice events { { u"events"_s }, {} };
         QVERIFY(!events.all() && events.has(u"events"_s) && !events.has(u"people"_s));
     }
 };

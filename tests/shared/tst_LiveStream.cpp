@@ -64,14 +64,14 @@ private Q_SLOTS:
     void helloThenNotices()
     {
         StreamPeer peer([](int, const Request&) {
-            return Answer{200, kHello + "event: change\ndata: {\"topics\": [\"events\"]}\n\n"_ba, true};
+            return Answer { 200, kHello + "event: change\ndata: {\"topics\": [\"events\"]}\n\n"_ba, true };
         });
         auto stream = makeStream(peer);
         stream->start();
         QVERIFY(stream->running());
         QTRY_COMPARE(m_notices.size(), 1);
-        QCOMPARE(m_reports, QList<bool>{true});
-        QCOMPARE(m_notices.at(0), (LiveNotice{{u"events"_s}, std::nullopt}));
+        QCOMPARE(m_reports, QList<bool> { true });
+        QCOMPARE(m_notices.at(0), (LiveNotice { { u"events"_s }, std::nullopt }));
         QCOMPARE(peer.requests().at(0).headers.value("accept"), "text/event-stream"_ba);
         QVERIFY(!peer.requests().at(0).headers.contains("last-event-id"));
 
@@ -79,24 +79,24 @@ private Q_SLOTS:
                    ": keep-alive\nevent: change\ndata: {\"topics\":[\"bookings\"],\n"
                    "data: \"origin\":\"C\"}\n\n"_ba);
         QTRY_COMPARE(m_notices.size(), 2);
-        QCOMPARE(m_notices.at(1), (LiveNotice{{u"bookings"_s}, u"C"_s}));
-        QCOMPARE(m_reports, QList<bool>{true});
+        QCOMPARE(m_notices.at(1), (LiveNotice { { u"bookings"_s }, u"C"_s }));
+        QCOMPARE(m_reports, QList<bool> { true });
 
         peer.close();
-        QTRY_COMPARE(m_reports, (QList<bool>{true, false}));
-        QCOMPARE(delays(), QList<qint64>{2000});
+        QTRY_COMPARE(m_reports, (QList<bool> { true, false }));
+        QCOMPARE(delays(), QList<qint64> { 2000 });
     }
 
     // With no server answering well the waits are 2, 5, 12.5, 31.25, 60, 60 s,
     // and each attempt reports not connected once.
     void backOff()
     {
-        StreamPeer peer([](int, const Request&) { return Answer{500, "boom"_ba}; });
+        StreamPeer peer([](int, const Request&) { return Answer { 500, "boom"_ba }; });
         auto stream = makeStream(peer);
         stream->start();
-        const QList<qint64> waits{2000, 5000, 12500, 31250, 60000, 60000};
+        const QList<qint64> waits { 2000, 5000, 12500, 31250, 60000, 60000 };
         for (qsizetype i = 0; i < waits.size(); ++i) {
-            QTRY_COMPARE(delays(), QList<qint64>{waits[i]});
+            QTRY_COMPARE(delays(), QList<qint64> { waits[i] });
             QCOMPARE(peer.requests().size(), i + 1);
             QCOMPARE(m_reports, QList<bool>(i + 1, false));
             m_clock->advance(std::chrono::milliseconds(waits[i] - 1));
@@ -120,16 +120,16 @@ private Q_SLOTS:
     void refusedWaitsLong()
     {
         QFETCH(int, status);
-        StreamPeer peer([status](int index, const Request&) { return Answer{index == 0 ? status : 502, {}}; });
+        StreamPeer peer([status](int index, const Request&) { return Answer { index == 0 ? status : 502, {} }; });
         auto stream = makeStream(peer);
         stream->start();
-        QTRY_COMPARE(delays(), QList<qint64>{300000});
-        QCOMPARE(m_reports, (QList<bool>{false, false}));
+        QTRY_COMPARE(delays(), QList<qint64> { 300000 });
+        QCOMPARE(m_reports, (QList<bool> { false, false }));
         m_clock->advance(299999ms);
         QCoreApplication::processEvents();
         QCOMPARE(peer.requests().size(), 1);
         m_clock->advance(1ms);
-        QTRY_COMPARE(delays(), QList<qint64>{60000});
+        QTRY_COMPARE(delays(), QList<qint64> { 60000 });
         QCOMPARE(peer.requests().size(), 2);
         QCOMPARE(m_reports, QList<bool>(3, false));
     }
@@ -140,14 +140,14 @@ private Q_SLOTS:
     {
         StreamPeer peer([](int index, const Request&) {
             if (index == 0)
-                return Answer{200, "id: 41\nevent: change\ndata: {\"topics\":[\"a\"]}\n\nid: \n\n"_ba};
+                return Answer { 200, "id: 41\nevent: change\ndata: {\"topics\":[\"a\"]}\n\nid: \n\n"_ba };
             if (index == 1)
-                return Answer{200, "id: 42\n\n"_ba, true};
-            return Answer{200, kHello, true};
+                return Answer { 200, "id: 42\n\n"_ba, true };
+            return Answer { 200, kHello, true };
         });
         auto stream = makeStream(peer);
         stream->start();
-        QTRY_COMPARE(delays(), QList<qint64>{2000});
+        QTRY_COMPARE(delays(), QList<qint64> { 2000 });
         QCOMPARE(stream->lastEventId(), std::optional<QString>(QString())); // an empty id is still an id
         m_clock->advance(2000ms);
         QTRY_COMPARE(peer.requests().size(), 2);
@@ -171,10 +171,10 @@ private Q_SLOTS:
     // retry, still running; only stop and start try again.
     void noRequestEndsTheLoop()
     {
-        StreamPeer peer([](int, const Request&) { return Answer{}; });
+        StreamPeer peer([](int, const Request&) { return Answer {}; });
         auto stream = makeStream(peer, false);
         stream->start();
-        QTRY_COMPARE(m_reports, QList<bool>{false});
+        QTRY_COMPARE(m_reports, QList<bool> { false });
         QCOMPARE(m_sourceCalls, 1);
         QVERIFY(stream->running());
         QVERIFY(delays().isEmpty());
@@ -185,22 +185,22 @@ private Q_SLOTS:
 
         stream->stop();
         QCoreApplication::processEvents();
-        QCOMPARE(m_reports, QList<bool>{false}); // the ended loop has said its last word
+        QCOMPARE(m_reports, QList<bool> { false }); // the ended loop has said its last word
         stream->start();
         QTRY_COMPARE(m_sourceCalls, 2);
-        QTRY_COMPARE(m_reports, (QList<bool>{false, false}));
+        QTRY_COMPARE(m_reports, (QList<bool> { false, false }));
     }
 
     // Stopping during a wait reports not connected once more and sends nothing.
     void stopDuringWait()
     {
-        StreamPeer peer([](int, const Request&) { return Answer{503, {}}; });
+        StreamPeer peer([](int, const Request&) { return Answer { 503, {} }; });
         auto stream = makeStream(peer);
         stream->start();
-        QTRY_COMPARE(delays(), QList<qint64>{2000});
+        QTRY_COMPARE(delays(), QList<qint64> { 2000 });
         stream->stop();
         QVERIFY(!stream->running());
-        QTRY_COMPARE(m_reports, (QList<bool>{false, false}));
+        QTRY_COMPARE(m_reports, (QList<bool> { false, false }));
         QVERIFY(delays().isEmpty());
         m_clock->advance(600000ms);
         QCoreApplication::processEvents();
@@ -212,7 +212,8 @@ private Q_SLOTS:
     void stopInsideNotice()
     {
         StreamPeer peer([](int, const Request&) {
-            return Answer{200, "event: change\ndata: {\"topics\":[\"a\"]}\n\nevent: change\ndata: {\"topics\":[\"b\"]}\n\n"_ba, true};
+            return Answer { 200,
+                "event: change\ndata: {\"topics\":[\"a\"]}\n\nevent: change\ndata: {\"topics\":[\"b\"]}\n\n"_ba, true };
         });
         std::unique_ptr<LiveStream> stream;
         stream = std::make_unique<LiveStream>(
@@ -223,7 +224,7 @@ private Q_SLOTS:
             },
             [this](bool connected) { m_reports.append(connected); }, *m_clock);
         stream->start();
-        QTRY_COMPARE(m_reports, QList<bool>{false});
+        QTRY_COMPARE(m_reports, QList<bool> { false });
         QCOMPARE(m_notices.size(), 1);
         QVERIFY(delays().isEmpty());
     }
@@ -234,16 +235,16 @@ private Q_SLOTS:
     {
         StreamPeer peer([](int index, const Request&) {
             if (index == 0)
-                return Answer{200, kHello + "data: " + QByteArray(EventStreamParser::kDefaultLimit + 16, 'a'), true};
-            return Answer{200, kHello, true};
+                return Answer { 200, kHello + "data: " + QByteArray(EventStreamParser::kDefaultLimit + 16, 'a'), true };
+            return Answer { 200, kHello, true };
         });
         auto stream = makeStream(peer);
         stream->start();
-        QTRY_COMPARE(m_reports, (QList<bool>{true, false}));
+        QTRY_COMPARE(m_reports, (QList<bool> { true, false }));
         QTRY_VERIFY(!peer.lastOpen());
-        QCOMPARE(delays(), QList<qint64>{2000});
+        QCOMPARE(delays(), QList<qint64> { 2000 });
         m_clock->advance(2000ms);
-        QTRY_COMPARE(m_reports, (QList<bool>{true, false, true}));
+        QTRY_COMPARE(m_reports, (QList<bool> { true, false, true }));
         QCOMPARE(peer.requests().size(), 2);
     }
 };

@@ -64,7 +64,7 @@ private Q_SLOTS:
     // Identifiers: prefix, calendar, event id (or title), start seconds, minutes.
     void identifier()
     {
-        ReminderEvent e = makeEvent(u"e42"_s, QDateTime::fromSecsSinceEpoch(1000000, Qt::UTC), {15});
+        ReminderEvent e = makeEvent(u"e42"_s, QDateTime::fromSecsSinceEpoch(1000000, Qt::UTC), { 15 });
         QCOMPARE(TolvaNotify::reminderIdentifier(kPrefix, e, 15), u"ov.reminder.cal1|e42|1000000|15"_s);
         e.eventId.reset();
         e.start = QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC);
@@ -77,7 +77,7 @@ private Q_SLOTS:
     // their full request.
     void planAndRequest()
     {
-        QCOMPARE(schedule({makeEvent(u"e1"_s, local(3, 10, 0), {10, 10, 30})}), 2);
+        QCOMPARE(schedule({ makeEvent(u"e1"_s, local(3, 10, 0), { 10, 10, 30 }) }), 2);
         const QList<NotificationRequest> pending = m_center->pending();
         QCOMPARE(pending.size(), 2);
         const NotificationRequest& first = pending.at(0);
@@ -88,9 +88,9 @@ private Q_SLOTS:
         QCOMPARE(first.threadIdentifier, std::optional<QString>(u"reminders"_s));
         QCOMPARE(first.trigger, std::optional<QDateTime>(QDateTime(QDate(2024, 5, 3), QTime(9, 30), Qt::LocalTime)));
         QCOMPARE(first.trigger->timeSpec(), Qt::LocalTime);
-        QCOMPARE(first.userInfo, (QVariantMap{{u"start"_s, double(local(3, 10, 0).toSecsSinceEpoch())},
-                                              {u"calendarId"_s, u"cal1"_s},
-                                              {u"eventId"_s, u"e1"_s}}));
+        QCOMPARE(first.userInfo,
+            (QVariantMap { { u"start"_s, double(local(3, 10, 0).toSecsSinceEpoch()) }, { u"calendarId"_s, u"cal1"_s },
+                { u"eventId"_s, u"e1"_s } }));
         QVERIFY(pending.at(1).body->startsWith(u"In 10 minutes \u00B7 "_s));
         QCOMPARE(pending.at(1).trigger->time(), QTime(9, 50));
     }
@@ -112,32 +112,32 @@ private Q_SLOTS:
         QFETCH(qint64, secondsAhead);
         QFETCH(bool, scheduled);
         // The reminder fires 10 minutes before the start.
-        const ReminderEvent e = makeEvent(u"e"_s, m_now.addSecs(secondsAhead + 600), {10});
-        QCOMPARE(schedule({e}), scheduled ? 1 : 0);
+        const ReminderEvent e = makeEvent(u"e"_s, m_now.addSecs(secondsAhead + 600), { 10 });
+        QCOMPARE(schedule({ e }), scheduled ? 1 : 0);
         QCOMPARE(m_center->pending().size(), scheduled ? 1 : 0);
     }
 
     // Only exactly "declined" silences an event; events without reminders give none.
     void declinedAndEmpty()
     {
-        ReminderEvent declined = makeEvent(u"d"_s, local(3, 12, 0), {10});
+        ReminderEvent declined = makeEvent(u"d"_s, local(3, 12, 0), { 10 });
         declined.response = u"declined"_s;
-        ReminderEvent capital = makeEvent(u"c"_s, local(3, 12, 0), {10});
+        ReminderEvent capital = makeEvent(u"c"_s, local(3, 12, 0), { 10 });
         capital.response = u"Declined"_s;
         ReminderEvent none = makeEvent(u"n"_s, local(3, 12, 0), {});
         none.reminders.reset();
-        QCOMPARE(schedule({declined, capital, none}), 1);
+        QCOMPARE(schedule({ declined, capital, none }), 1);
         QVERIFY(m_center->pending().at(0).identifier.contains(u"|c|"_s));
     }
 
     // Two events alike in calendar, start and title, without ids, give one reminder.
     void sameIdentifierOnce()
     {
-        ReminderEvent a = makeEvent(u"x"_s, local(3, 12, 0), {15});
+        ReminderEvent a = makeEvent(u"x"_s, local(3, 12, 0), { 15 });
         a.eventId.reset();
         ReminderEvent b = a;
         b.end = a.end.addSecs(3600);
-        QCOMPARE(schedule({a, b}), 1);
+        QCOMPARE(schedule({ a, b }), 1);
         QCOMPARE(m_center->pending().size(), 1);
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         QList<ReminderEvent> events;
         for (int i = 0; i < 60; ++i)
-            events << makeEvent(u"e%1"_s.arg(i), m_now.addSecs((i + 1) * 3600), {0});
+            events << makeEvent(u"e%1"_s.arg(i), m_now.addSecs((i + 1) * 3600), { 0 });
         QCOMPARE(schedule(events), 48);
         QStringList expected;
         for (int i = 0; i < 48; ++i)
@@ -168,19 +168,20 @@ private Q_SLOTS:
     // unwanted ones leave; a changed title under the same identifier is replaced.
     void onlyTheDifference()
     {
-        ReminderEvent a = makeEvent(u"a"_s, local(3, 12, 0), {10});
-        const ReminderEvent b = makeEvent(u"b"_s, local(3, 13, 0), {10});
-        QCOMPARE(schedule({a, b}), 2);
+        ReminderEvent a = makeEvent(u"a"_s, local(3, 12, 0), { 10 });
+        const ReminderEvent b = makeEvent(u"b"_s, local(3, 13, 0), { 10 });
+        QCOMPARE(schedule({ a, b }), 2);
         m_center->clearCalls();
-        QCOMPARE(schedule({a, b}), 2);
-        QCOMPARE(m_center->calls(), QStringList{u"list"_s});
+        QCOMPARE(schedule({ a, b }), 2);
+        QCOMPARE(m_center->calls(), QStringList { u"list"_s });
 
         const QString idA = TolvaNotify::reminderIdentifier(kPrefix, a, 10);
         const QString idB = TolvaNotify::reminderIdentifier(kPrefix, b, 10);
         a.title = u"Renamed"_s;
         m_center->clearCalls();
-        QCOMPARE(schedule({a}), 1);
-        QCOMPARE(m_center->calls(), (QStringList{u"list"_s, u"removePending "_s + idB + u',' + idA, u"add "_s + idA}));
+        QCOMPARE(schedule({ a }), 1);
+        QCOMPARE(
+            m_center->calls(), (QStringList { u"list"_s, u"removePending "_s + idB + u',' + idA, u"add "_s + idA }));
         QCOMPARE(m_center->pending().size(), 1);
         QCOMPARE(m_center->pending().at(0).title, u"Renamed"_s);
     }
@@ -190,26 +191,26 @@ private Q_SLOTS:
     void profilesApart()
     {
         const QString work = TolvaNotify::reminderPrefix(u"work"_s);
-        NotificationRequest other{kPrefix + u"cal1|x|1|1"_s, u"Default profile"_s};
+        NotificationRequest other { kPrefix + u"cal1|x|1|1"_s, u"Default profile"_s };
         other.trigger = QDateTime(QDate(2024, 5, 4), QTime(9, 0), Qt::LocalTime);
-        NotificationRequest feed{u"ov.n1"_s, u"Feed"_s};
+        NotificationRequest feed { u"ov.n1"_s, u"Feed"_s };
         feed.trigger = other.trigger;
         QVERIFY(QCoro::waitFor(m_center->add(other)));
         QVERIFY(QCoro::waitFor(m_center->add(feed)));
 
-        QCOMPARE(schedule({makeEvent(u"w"_s, local(3, 12, 0), {10})}, work), 1);
+        QCOMPARE(schedule({ makeEvent(u"w"_s, local(3, 12, 0), { 10 }) }, work), 1);
         QStringList got = identifiers(m_center->pending());
         QCOMPARE(got.size(), 3);
         QVERIFY(got.at(2).startsWith(u"ov.profile-work.reminder.cal1|w|"_s));
 
         QCOMPARE(schedule({}, work), 0);
-        QCOMPARE(identifiers(m_center->pending()), (QStringList{other.identifier, feed.identifier}));
+        QCOMPARE(identifiers(m_center->pending()), (QStringList { other.identifier, feed.identifier }));
 
         m_center->clearCalls();
         QCoro::waitFor(TolvaNotify::clearReminders(*m_center, work));
-        QCOMPARE(m_center->calls(), (QStringList{u"list"_s, u"removePending "_s})); // made even when empty
+        QCOMPARE(m_center->calls(), (QStringList { u"list"_s, u"removePending "_s })); // made even when empty
         QCoro::waitFor(TolvaNotify::clearReminders(*m_center, kPrefix));
-        QCOMPARE(identifiers(m_center->pending()), QStringList{feed.identifier});
+        QCOMPARE(identifiers(m_center->pending()), QStringList { feed.identifier });
     }
 
     // The text of a reminder, at a fixed locale and zone.
@@ -238,8 +239,7 @@ private Q_SLOTS:
         QTest::newRow("1439 minutes") << false << qint64(1439) << u"en_US"_s << u"In 23h 59m"_s + times;
         QTest::newRow("a day") << false << qint64(1440) << u"en_US"_s << u"Friday"_s + times;
         QTest::newRow("after the start") << false << qint64(-5) << u"en_US"_s << u"Friday"_s + times;
-        QTest::newRow("24-hour times") << false << qint64(120) << u"de_DE"_s
-                                       << u"In 2 hours \u00B7 09:30\u201310:00"_s;
+        QTest::newRow("24-hour times") << false << qint64(120) << u"de_DE"_s << u"In 2 hours \u00B7 09:30\u201310:00"_s;
     }
 
     void reminderBody()
@@ -249,7 +249,8 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, body);
         QLocale::setDefault(QLocale(locale));
-        ReminderEvent e = allDay ? makeEvent(u"d"_s, local(3, 0, 0), {}, 24 * 60) : makeEvent(u"t"_s, local(3, 9, 30), {}, 30);
+        ReminderEvent e
+            = allDay ? makeEvent(u"d"_s, local(3, 0, 0), {}, 24 * 60) : makeEvent(u"t"_s, local(3, 9, 30), {}, 30);
         e.allDay = allDay;
         QCOMPARE(TolvaNotify::reminderBody(e, minutes), body);
     }
@@ -257,18 +258,20 @@ private Q_SLOTS:
     // Reminder events decode strictly, minutes as whole numbers.
     void decodeReminderEvent()
     {
-        const QJsonObject good{{u"calendarId"_s, u"c"_s}, {u"title"_s, u"T"_s},
-                               {u"start"_s, u"2024-05-03T09:30:00Z"_s}, {u"end"_s, u"2024-05-03T10:00:00Z"_s},
-                               {u"allDay"_s, false}, {u"reminders"_s, QJsonArray{10, -5}},
-                               {u"eventId"_s, QJsonValue::Null}};
+        const QJsonObject good { { u"calendarId"_s, u"c"_s }, { u"title"_s, u"T"_s },
+            { u"start"_s, u"2024-05-03T09:30:00Z"_s }, { u"end"_s, u"2024-05-03T10:00:00Z"_s }, { u"allDay"_s, false },
+            { u"reminders"_s, QJsonArray { 10, -5 } }, { u"eventId"_s, QJsonValue::Null } };
         const ReminderEvent e = ReminderEvent::decode(good);
-        QCOMPARE(e.reminders, std::optional<QList<qint64>>(QList<qint64>{10, -5}));
+        QCOMPARE(e.reminders, std::optional<QList<qint64>>(QList<qint64> { 10, -5 }));
         QCOMPARE(e.eventId, std::nullopt);
         QCOMPARE(e.response, std::nullopt);
 
-        const QList<std::pair<QString, QJsonValue>> bad{
-            {u"allDay"_s, u"no"_s}, {u"reminders"_s, QJsonArray{1.5}}, {u"reminders"_s, 10},
-            {u"start"_s, u"03/05/2024"_s}, {u"title"_s, QJsonValue::Null},
+        const QList<std::pair<QString, QJsonValue>> bad {
+            { u"allDay"_s, u"no"_s },
+            { u"reminders"_s, QJsonArray { 1.5 } },
+            { u"reminders"_s, 10 },
+            { u"start"_s, u"03/05/2024"_s },
+            { u"title"_s, QJsonValue::Null },
         };
         for (const auto& [key, value] : bad) {
             QJsonObject object = good;

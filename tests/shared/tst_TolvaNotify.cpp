@@ -89,43 +89,45 @@ private Q_SLOTS:
         QTest::addColumn<bool>("series");
         QTest::addColumn<QString>("call");
 
-        const QStringList all{u"r1"_s, u"b1"_s, u"c1"_s, u"e1"_s};
+        const QStringList all { u"r1"_s, u"b1"_s, u"c1"_s, u"e1"_s };
         QTest::newRow("approve") << u"booking.requested"_s << u"approve"_s << all << false
                                  << u"PATCH resources/r1/bookings/b1 {\"state\":\"confirmed\"}"_s;
         QTest::newRow("decline request") << u"booking.requested"_s << u"decline"_s << all << false
                                          << u"DELETE resources/r1/bookings/b1 {}"_s;
         QTest::newRow("approve without booking")
-            << u"booking.requested"_s << u"approve"_s << QStringList{u"r1"_s, kAbsent, u"c1"_s, u"e1"_s} << false
+            << u"booking.requested"_s << u"approve"_s << QStringList { u"r1"_s, kAbsent, u"c1"_s, u"e1"_s } << false
             << u"none"_s;
-        QTest::newRow("request answered confirm") << u"booking.requested"_s << u"confirm"_s << all << false << u"none"_s;
+        QTest::newRow("request answered confirm")
+            << u"booking.requested"_s << u"confirm"_s << all << false << u"none"_s;
         QTest::newRow("pending answered approve") << u"booking.pending"_s << u"approve"_s << all << false << u"none"_s;
         QTest::newRow("confirm") << u"booking.pending"_s << u"confirm"_s
-                                 << QStringList{kAbsent, u"b1"_s, kAbsent, kAbsent} << false
+                                 << QStringList { kAbsent, u"b1"_s, kAbsent, kAbsent } << false
                                  << u"POST bookings/b1/confirm {}"_s;
         QTest::newRow("decline pending") << u"booking.pending"_s << u"decline"_s
-                                         << QStringList{kAbsent, u"b1"_s, kAbsent, kAbsent} << false
+                                         << QStringList { kAbsent, u"b1"_s, kAbsent, kAbsent } << false
                                          << u"POST bookings/b1/cancel {}"_s;
         QTest::newRow("maybe") << u"event.invited"_s << u"maybe"_s << all << false
                                << u"PATCH calendar-events {\"calendarId\":\"c1\",\"eventId\":\"e1\",\"notify\":true,"
                                   "\"props\":{\"response\":\"tentative\"}}"_s;
-        QTest::newRow("yes to a series") << u"event.invited"_s << u"yes"_s << all << true
-                                         << u"PATCH calendar-events {\"calendarId\":\"c1\",\"eventId\":\"e1\","
-                                            "\"notify\":true,\"props\":{\"response\":\"accepted\"},\"scope\":\"all\"}"_s;
+        QTest::newRow("yes to a series")
+            << u"event.invited"_s << u"yes"_s << all << true
+            << u"PATCH calendar-events {\"calendarId\":\"c1\",\"eventId\":\"e1\","
+               "\"notify\":true,\"props\":{\"response\":\"accepted\"},\"scope\":\"all\"}"_s;
         QTest::newRow("no") << u"event.invited"_s << u"no"_s << all << false
                             << u"PATCH calendar-events {\"calendarId\":\"c1\",\"eventId\":\"e1\",\"notify\":true,"
                                "\"props\":{\"response\":\"declined\"}}"_s;
-        QTest::newRow("invited without event") << u"event.invited"_s << u"yes"_s
-                                               << QStringList{u"r1"_s, u"b1"_s, u"c1"_s, kAbsent} << false
-                                               << u"none"_s;
+        QTest::newRow("invited without event")
+            << u"event.invited"_s << u"yes"_s << QStringList { u"r1"_s, u"b1"_s, u"c1"_s, kAbsent } << false
+            << u"none"_s;
         QTest::newRow("invited answered approve") << u"event.invited"_s << u"approve"_s << all << false << u"none"_s;
         QTest::newRow("other kind") << u"poll.voted"_s << u"yes"_s << all << false << u"none"_s;
-        QTest::newRow("empty id") << u"booking.pending"_s << u"confirm"_s << QStringList{kAbsent, QString(), kAbsent, kAbsent}
-                                  << false << u"none"_s;
+        QTest::newRow("empty id") << u"booking.pending"_s << u"confirm"_s
+                                  << QStringList { kAbsent, QString(), kAbsent, kAbsent } << false << u"none"_s;
         QTest::newRow("ids are one path segment")
-            << u"booking.requested"_s << u"approve"_s << QStringList{u"r/1"_s, u"b?1 #%"_s, kAbsent, kAbsent} << false
-            << u"PATCH resources/r%2F1/bookings/b%3F1%20%23%25 {\"state\":\"confirmed\"}"_s;
+            << u"booking.requested"_s << u"approve"_s << QStringList { u"r/1"_s, u"b?1 #%"_s, kAbsent, kAbsent }
+            << false << u"PATCH resources/r%2F1/bookings/b%3F1%20%23%25 {\"state\":\"confirmed\"}"_s;
         QTest::newRow("dot segments") << u"booking.pending"_s << u"decline"_s
-                                      << QStringList{kAbsent, u".."_s, kAbsent, kAbsent} << false
+                                      << QStringList { kAbsent, u".."_s, kAbsent, kAbsent } << false
                                       << u"POST bookings/%2E%2E/cancel {}"_s;
     }
 
@@ -136,9 +138,9 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         QFETCH(bool, series);
         QFETCH(QString, call);
-        QCOMPARE(describe(TolvaNotify::answerCall(kind, answer, given(ids[0]), given(ids[1]), given(ids[2]),
-                                                  given(ids[3]), series)),
-                 call);
+        QCOMPARE(describe(TolvaNotify::answerCall(
+                     kind, answer, given(ids[0]), given(ids[1]), given(ids[2]), given(ids[3]), series)),
+            call);
     }
 
     // From a payload: "kind" must be a text, ids texts, "series" a flag.
@@ -148,7 +150,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<QString>("call");
 
-        const QVariantMap invited{{u"kind"_s, u"event.invited"_s}, {u"calendarId"_s, u"c1"_s}, {u"eventId"_s, u"e1"_s}};
+        const QVariantMap invited { { u"kind"_s, u"event.invited"_s }, { u"calendarId"_s, u"c1"_s },
+            { u"eventId"_s, u"e1"_s } };
         QVariantMap textSeries = invited;
         textSeries.insert(u"series"_s, u"true"_s);
         QVariantMap flagSeries = invited;
@@ -169,16 +172,16 @@ private Q_SLOTS:
         QTest::newRow("no kind") << u"yes"_s << noKind << u"none"_s;
         QTest::newRow("id not a text") << u"yes"_s << numberId << u"none"_s;
         QTest::newRow("click on the notification") << NotificationCenter::defaultAction << invited << u"none"_s;
-        QTest::newRow("payload of a shown item")
-            << u"approve"_s
-            << TolvaNotify::userInfo([] {
-                   Item i = item(u"n1"_s, utc(3, 9, 0));
-                   i.resourceId = u"r1"_s;
-                   i.bookingId = u"b1"_s;
-                   return i;
-               }(),
-                                     kServer)
-            << u"PATCH resources/r1/bookings/b1 {\"state\":\"confirmed\"}"_s;
+        QTest::newRow("payload of a shown item") << u"approve"_s
+                                                 << TolvaNotify::userInfo(
+                                                        [] {
+                                                            Item i = item(u"n1"_s, utc(3, 9, 0));
+                                                            i.resourceId = u"r1"_s;
+                                                            i.bookingId = u"b1"_s;
+                                                            return i;
+                                                        }(),
+                                                        kServer)
+                                                 << u"PATCH resources/r1/bookings/b1 {\"state\":\"confirmed\"}"_s;
     }
 
     void answerCallFromPayload()
@@ -198,8 +201,8 @@ private Q_SLOTS:
         QCOMPARE(categories.size(), 4);
         QCOMPARE(categories[0].identifier, u"OV_APPROVE"_s);
         QCOMPARE(categories[0].actions,
-                 (QList<NotificationAction>{{u"approve"_s, u"Approve"_s, false, true, false},
-                                            {u"decline"_s, u"Decline"_s, true, true, false}}));
+            (QList<NotificationAction> { { u"approve"_s, u"Approve"_s, false, true, false },
+                { u"decline"_s, u"Decline"_s, true, true, false } }));
         QCOMPARE(categories[1].identifier, u"OV_CONFIRM"_s);
         QCOMPARE(categories[1].actions.at(0).identifier, u"confirm"_s);
         QCOMPARE(categories[2].identifier, u"OV_RSVP"_s);
@@ -227,11 +230,12 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("date"); // invalid: fails
 
         const QDateTime fails;
-        QTest::newRow("fraction") << u"2024-05-03T09:30:00.250Z"_s << QDateTime(QDate(2024, 5, 3), QTime(9, 30, 0, 250), Qt::UTC);
+        QTest::newRow("fraction") << u"2024-05-03T09:30:00.250Z"_s
+                                  << QDateTime(QDate(2024, 5, 3), QTime(9, 30, 0, 250), Qt::UTC);
         QTest::newRow("whole seconds") << u"2024-05-03T09:30:00Z"_s << utc(3, 9, 30);
         QTest::newRow("offset") << u"2024-05-03T11:30:00+02:00"_s << utc(3, 9, 30);
-        QTest::newRow("fraction and offset") << u"2024-05-03T04:30:00.5-05:00"_s
-                                             << QDateTime(QDate(2024, 5, 3), QTime(9, 30, 0, 500), Qt::UTC);
+        QTest::newRow("fraction and offset")
+            << u"2024-05-03T04:30:00.5-05:00"_s << QDateTime(QDate(2024, 5, 3), QTime(9, 30, 0, 500), Qt::UTC);
         QTest::newRow("fraction without zone is UTC") << u"2024-05-03T09:30:00.000"_s << utc(3, 9, 30);
         QTest::newRow("no fraction, no zone") << u"2024-05-03T09:30:00"_s << fails;
         QTest::newRow("day first") << u"03/05/2024"_s << fails;
@@ -272,17 +276,17 @@ private Q_SLOTS:
         QCOMPARE(list.notifications[0].start, std::optional<QDateTime>(utc(4, 10, 0)));
         QCOMPARE(list.notifications[1].readAt, std::optional<QDateTime>(utc(3, 9, 40)));
 
-        const QList<std::pair<QByteArray, QString>> bad{
-            {R"({"notifications": [{"id": "n1", "kind": "k", "title": "T"}]})", u"notifications[0].createdAt"_s},
-            {R"({"notifications": [{"id": "n1", "kind": "k", "title": null, "createdAt": "2024-05-03T09:30:00Z"}]})",
-             u"notifications[0].title"_s},
-            {R"({"notifications": [{"id": 1, "kind": "k", "title": "T", "createdAt": "2024-05-03T09:30:00Z"}]})",
-             u"notifications[0].id"_s},
-            {R"({"notifications": [{"id": "n", "kind": "k", "title": "T", "createdAt": "2024-05-03T09:30:00Z",
+        const QList<std::pair<QByteArray, QString>> bad {
+            { R"({"notifications": [{"id": "n1", "kind": "k", "title": "T"}]})", u"notifications[0].createdAt"_s },
+            { R"({"notifications": [{"id": "n1", "kind": "k", "title": null, "createdAt": "2024-05-03T09:30:00Z"}]})",
+                u"notifications[0].title"_s },
+            { R"({"notifications": [{"id": 1, "kind": "k", "title": "T", "createdAt": "2024-05-03T09:30:00Z"}]})",
+                u"notifications[0].id"_s },
+            { R"({"notifications": [{"id": "n", "kind": "k", "title": "T", "createdAt": "2024-05-03T09:30:00Z",
                 "eventId": 7}]})",
-             u"notifications[0].eventId"_s},
-            {R"({"items": []})", u"notifications"_s},
-            {R"([])", u"(root)"_s},
+                u"notifications[0].eventId"_s },
+            { R"({"items": []})", u"notifications"_s },
+            { R"([])", u"(root)"_s },
         };
         for (const auto& [json, path] : bad) {
             try {
@@ -307,8 +311,9 @@ private Q_SLOTS:
         QCOMPARE(plain.threadIdentifier, std::nullopt);
         QCOMPARE(plain.categoryIdentifier, std::nullopt);
         QCOMPARE(plain.trigger, std::nullopt);
-        QCOMPARE(plain.userInfo, (QVariantMap{{u"ovNotification"_s, u"n1"_s}, {u"kind"_s, u"poll.voted"_s},
-                                              {u"server"_s, kServer}}));
+        QCOMPARE(plain.userInfo,
+            (QVariantMap {
+                { u"ovNotification"_s, u"n1"_s }, { u"kind"_s, u"poll.voted"_s }, { u"server"_s, kServer } }));
 
         Item full = item(u"n2"_s, utc(3, 9, 0));
         full.body = u"Body"_s;
@@ -333,7 +338,7 @@ private Q_SLOTS:
     // The first call only sets the mark (newest item, or now for an empty list).
     void firstCallOnlyMarks()
     {
-        const QList<Item> items{item(u"a"_s, utc(3, 10, 0)), item(u"b"_s, utc(3, 11, 0))};
+        const QList<Item> items { item(u"a"_s, utc(3, 10, 0)), item(u"b"_s, utc(3, 11, 0)) };
         QCOMPARE(show(items), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 11, 0)));
         QCOMPARE(show(items), 0);
@@ -348,7 +353,7 @@ private Q_SLOTS:
     void markNotADate()
     {
         m_defaults->set(u"notifiedUpTo."_s + kServer, u"yesterday"_s);
-        QCOMPARE(show({item(u"a"_s, utc(3, 11, 0))}), 0);
+        QCOMPARE(show({ item(u"a"_s, utc(3, 11, 0)) }), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 11, 0)));
     }
 
@@ -362,8 +367,8 @@ private Q_SLOTS:
             items << item(u"n%1"_s.arg(i), m_clock->now().addSecs(-3000 + i * 60));
         QCOMPARE(show(items), 8);
         QCOMPARE(identifiers(m_center->delivered()),
-                 (QStringList{u"ov.n2"_s, u"ov.n3"_s, u"ov.n4"_s, u"ov.n5"_s, u"ov.n6"_s, u"ov.n7"_s, u"ov.n8"_s,
-                              u"ov.n9"_s}));
+            (QStringList {
+                u"ov.n2"_s, u"ov.n3"_s, u"ov.n4"_s, u"ov.n5"_s, u"ov.n6"_s, u"ov.n7"_s, u"ov.n8"_s, u"ov.n9"_s }));
         QCOMPARE(mark(), std::optional<QDateTime>(items.first().createdAt));
         QCOMPARE(show(items), 0);
         QCOMPARE(m_center->delivered().size(), 8);
@@ -380,16 +385,16 @@ private Q_SLOTS:
         Item read = item(u"read"_s, utc(3, 11, 1));
         read.readAt = utc(3, 11, 6);
         Item edge = item(u"edge"_s, utc(2, 12, 0, 1)); // one second inside 24 h
-        QCOMPARE(show({atMark, oldButNew, answered, read, edge}), 1);
-        QCOMPARE(identifiers(m_center->delivered()), QStringList{u"ov.edge"_s});
+        QCOMPARE(show({ atMark, oldButNew, answered, read, edge }), 1);
+        QCOMPARE(identifiers(m_center->delivered()), QStringList { u"ov.edge"_s });
         QCOMPARE(m_center->calls().first(), u"removeDelivered ov.answered,ov.read"_s);
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 11, 1)));
 
         // Items since read are withdrawn also when nothing new comes.
         edge.readAt = utc(3, 12, 0);
         m_center->clearCalls();
-        QCOMPARE(show({edge}), 0);
-        QCOMPARE(m_center->calls(), QStringList{u"removeDelivered ov.edge"_s});
+        QCOMPARE(show({ edge }), 0);
+        QCOMPARE(m_center->calls(), QStringList { u"removeDelivered ov.edge"_s });
         QVERIFY(m_center->delivered().isEmpty());
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 11, 1))); // never moved back
     }
@@ -398,9 +403,9 @@ private Q_SLOTS:
     void markShownHoldsBack()
     {
         TolvaNotify::markShown(kServer, *m_defaults, *m_clock);
-        QCOMPARE(show({item(u"a"_s, utc(3, 11, 59))}), 0);
+        QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)) }), 0);
         QCOMPARE(mark(), std::optional<QDateTime>(m_clock->now()));
-        QCOMPARE(show({item(u"a"_s, utc(3, 11, 59)), item(u"b"_s, utc(3, 12, 0, 1))}), 1);
+        QCOMPARE(show({ item(u"a"_s, utc(3, 11, 59)), item(u"b"_s, utc(3, 12, 0, 1)) }), 1);
     }
 
     // A refused item is not counted, and the mark stays below it so that it
@@ -408,15 +413,16 @@ private Q_SLOTS:
     void refusedIsTriedAgain()
     {
         m_defaults->set(u"notifiedUpTo."_s + kServer, utc(3, 9, 0));
-        const QList<Item> items{item(u"c"_s, utc(3, 10, 2)), item(u"b"_s, utc(3, 10, 1)), item(u"a"_s, utc(3, 10, 0))};
-        m_center->refuse({u"ov.b"_s});
+        const QList<Item> items { item(u"c"_s, utc(3, 10, 2)), item(u"b"_s, utc(3, 10, 1)),
+            item(u"a"_s, utc(3, 10, 0)) };
+        m_center->refuse({ u"ov.b"_s });
         QCOMPARE(show(items), 1);
-        QCOMPARE(identifiers(m_center->delivered()), QStringList{u"ov.a"_s});
+        QCOMPARE(identifiers(m_center->delivered()), QStringList { u"ov.a"_s });
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 10, 1).addMSecs(-1)));
 
         m_center->refuse({});
         QCOMPARE(show(items), 2);
-        QCOMPARE(identifiers(m_center->delivered()), (QStringList{u"ov.a"_s, u"ov.b"_s, u"ov.c"_s}));
+        QCOMPARE(identifiers(m_center->delivered()), (QStringList { u"ov.a"_s, u"ov.b"_s, u"ov.c"_s }));
         QCOMPARE(mark(), std::optional<QDateTime>(utc(3, 10, 2)));
     }
 };
