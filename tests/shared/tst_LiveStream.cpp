@@ -229,6 +229,24 @@ private Q_SLOTS:
         QVERIFY(delays().isEmpty());
     }
 
+    // One connection lives at most 7 days; then it is made again.
+    void longestConnection()
+    {
+        StreamPeer peer([](int, const Request&) { return Answer { 200, kHello, true }; });
+        auto stream = makeStream(peer);
+        stream->start();
+        QTRY_COMPARE(m_reports, QList<bool> { true });
+        m_clock->advance(LiveStream::kLongestConnection - 1ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_reports, QList<bool> { true });
+        m_clock->advance(1ms);
+        QTRY_COMPARE(m_reports, (QList<bool> { true, false }));
+        QCOMPARE(delays(), QList<qint64> { 2000 });
+        m_clock->advance(2000ms);
+        QTRY_COMPARE(m_reports, (QList<bool> { true, false, true }));
+        QCOMPARE(peer.requests().size(), 2);
+    }
+
     // A line that never ends is cut at 1 MiB: the connection is dropped and
     // made again after the wait.
     void overLongLineReconnects()
