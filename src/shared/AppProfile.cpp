@@ -27,6 +27,7 @@ struct Launch {
     QString appBundleId;
     bool experimental = false;
     std::unique_ptr<Defaults> defaults;
+    std::unique_ptr<Defaults> standard;
 };
 
 QMutex& launchMutex()
@@ -55,10 +56,11 @@ std::shared_ptr<Launch> makeLaunch(const QStringList& arguments, const QString& 
     launch->appBundleId = AppProfile::appBundleId(launch->bundleId);
     launch->experimental = AppProfile::experimental(launch->bundleId);
 
+    launch->standard = std::make_unique<Defaults>(launch->bundleId);
     auto defaults = std::make_unique<Defaults>(AppProfile::defaultsDomain(launch->bundleId, launch->name));
     // A suite that cannot be opened falls back to the program's standard domain.
-    if (launch->name && !defaults->isWritable())
-        defaults = std::make_unique<Defaults>(launch->bundleId);
+    if (!launch->name || !defaults->isWritable())
+        defaults = std::make_unique<Defaults>(*launch->standard);
     launch->defaults = std::move(defaults);
     return launch;
 }
@@ -77,8 +79,7 @@ std::shared_ptr<Launch> launch()
 bool isNameCharacter(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-'
-        || u == u'_';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_';
 }
 
 } // namespace
@@ -120,6 +121,11 @@ Defaults& AppProfile::defaults()
     // The launch outlives every caller except across resetForTesting, which
     // tests call between cases.
     return *launch()->defaults;
+}
+
+Defaults& AppProfile::standardDefaults()
+{
+    return *launch()->standard;
 }
 
 QString AppProfile::mainDefaultsSuite()

@@ -38,6 +38,9 @@ public:
 
     /// The profile's settings domain.
     static Defaults& defaults();
+    /// The running program's standard settings domain, whatever the profile
+    /// (the same store as `defaults()` for the default profile).
+    static Defaults& standardDefaults();
     /// The release application's settings domain name for this profile.
     static QString mainDefaultsSuite();
 

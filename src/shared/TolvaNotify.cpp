@@ -13,7 +13,7 @@ namespace TolvaNotify {
 
 namespace {
 
-const QString kClientIdKey = u"ovClientId"_s;
+    const QString kClientIdKey = u"ovClientId"_s;
 
 } // namespace
 

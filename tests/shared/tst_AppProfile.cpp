@@ -11,7 +11,7 @@ namespace {
 
 QStringList launchWith(const QStringList& arguments)
 {
-    return QStringList{u"/usr/bin/tolva"_s} + arguments;
+    return QStringList { u"/usr/bin/tolva"_s } + arguments;
 }
 
 } // namespace
@@ -39,25 +39,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name"); // empty: the default profile
 
         const QString fifty = QString(50, u'a');
-        QTest::newRow("absent") << QStringList{} << QString();
-        QTest::newRow("last argument") << QStringList{u"-profile"_s} << QString();
-        QTest::newRow("plain") << QStringList{u"-profile"_s, u"work"_s} << u"work"_s;
-        QTest::newRow("case kept") << QStringList{u"-profile"_s, u"Work"_s} << u"Work"_s;
-        QTest::newRow("default") << QStringList{u"-profile"_s, u"default"_s} << QString();
-        QTest::newRow("Default") << QStringList{u"-profile"_s, u"Default"_s} << QString();
-        QTest::newRow("DEFAULT") << QStringList{u"-profile"_s, u"DEFAULT"_s} << QString();
-        QTest::newRow("cleaned") << QStringList{u"-profile"_s, u"a b/c.d"_s} << u"abcd"_s;
-        QTest::newRow("cleaned to default") << QStringList{u"-profile"_s, u"de.fault"_s} << QString();
-        QTest::newRow("nothing left") << QStringList{u"-profile"_s, u"é"_s} << QString();
-        QTest::newRow("dashes and underscores") << QStringList{u"-profile"_s, u"-_x9"_s} << u"-_x9"_s;
-        QTest::newRow("fifty letters") << QStringList{u"-profile"_s, fifty} << QString(40, u'a');
-        QTest::newRow("cut after cleaning") << QStringList{u"-profile"_s, u"../"_s + QString(45, u'b')}
-                                            << QString(40, u'b');
-        QTest::newRow("first wins") << QStringList{u"-profile"_s, u"work"_s, u"-profile"_s, u"home"_s}
-                                    << u"work"_s;
-        QTest::newRow("case-sensitive option") << QStringList{u"-Profile"_s, u"work"_s} << QString();
-        QTest::newRow("double dash") << QStringList{u"--profile"_s, u"work"_s} << QString();
-        QTest::newRow("value after other args") << QStringList{u"-v"_s, u"-profile"_s, u"x"_s} << u"x"_s;
+        QTest::newRow("absent") << QStringList {} << QString();
+        QTest::newRow("last argument") << QStringList { u"-profile"_s } << QString();
+        QTest::newRow("plain") << QStringList { u"-profile"_s, u"work"_s } << u"work"_s;
+        QTest::newRow("case kept") << QStringList { u"-profile"_s, u"Work"_s } << u"Work"_s;
+        QTest::newRow("default") << QStringList { u"-profile"_s, u"default"_s } << QString();
+        QTest::newRow("Default") << QStringList { u"-profile"_s, u"Default"_s } << QString();
+        QTest::newRow("DEFAULT") << QStringList { u"-profile"_s, u"DEFAULT"_s } << QString();
+        QTest::newRow("cleaned") << QStringList { u"-profile"_s, u"a b/c.d"_s } << u"abcd"_s;
+        QTest::newRow("cleaned to default") << QStringList { u"-profile"_s, u"de.fault"_s } << QString();
+        QTest::newRow("nothing left") << QStringList { u"-profile"_s, u"é"_s } << QString();
+        QTest::newRow("dashes and underscores") << QStringList { u"-profile"_s, u"-_x9"_s } << u"-_x9"_s;
+        QTest::newRow("fifty letters") << QStringList { u"-profile"_s, fifty } << QString(40, u'a');
+        QTest::newRow("cut after cleaning")
+            << QStringList { u"-profile"_s, u"../"_s + QString(45, u'b') } << QString(40, u'b');
+        QTest::newRow("first wins") << QStringList { u"-profile"_s, u"work"_s, u"-profile"_s, u"home"_s } << u"work"_s;
+        QTest::newRow("case-sensitive option") << QStringList { u"-Profile"_s, u"work"_s } << QString();
+        QTest::newRow("double dash") << QStringList { u"--profile"_s, u"work"_s } << QString();
+        QTest::newRow("value after other args") << QStringList { u"-v"_s, u"-profile"_s, u"x"_s } << u"x"_s;
     }
 
     void profileName()
@@ -69,10 +68,7 @@ private Q_SLOTS:
     }
 
     // The program's own name is never read as the option.
-    void programPathIsNotAnOption()
-    {
-        QCOMPARE(AppProfile::profileName({u"-profile"_s, u"x"_s}), std::nullopt);
-    }
+    void programPathIsNotAnOption() { QCOMPARE(AppProfile::profileName({ u"-profile"_s, u"x"_s }), std::nullopt); }
 
     // One trailing ".notifier" is removed; experimental is main + ".experimental".
     void bundleIds_data()
@@ -85,8 +81,7 @@ private Q_SLOTS:
         QTest::newRow("main") << m << m << false;
         QTest::newRow("notifier") << m + u".notifier"_s << m << false;
         QTest::newRow("experimental") << m + u".experimental"_s << m + u".experimental"_s << true;
-        QTest::newRow("experimental notifier")
-            << m + u".experimental.notifier"_s << m + u".experimental"_s << true;
+        QTest::newRow("experimental notifier") << m + u".experimental.notifier"_s << m + u".experimental"_s << true;
         QTest::newRow("one suffix removed") << u"x.notifier.notifier"_s << u"x.notifier"_s << false;
         QTest::newRow("suffix in the middle") << u"x.notifier.y"_s << u"x.notifier.y"_s << false;
     }
@@ -113,6 +108,8 @@ private Q_SLOTS:
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva"_s);
         QCOMPARE(AppProfile::defaults().fileName(), m_home.filePath(u"config/Tolva/"_s) + main() + u".conf"_s);
         QVERIFY(!QFileInfo::exists(AppProfile::supportFolder())); // computing a folder creates none
+        AppProfile::standardDefaults().set(u"OVState"_s, u"week"_s);
+        QCOMPARE(AppProfile::defaults().string(u"OVState"_s), std::optional<QString>(u"week"_s));
     }
 
     // A named profile in an experimental notifier: suites on the program's own
@@ -120,7 +117,7 @@ private Q_SLOTS:
     void namedProfileInExperimentalNotifier()
     {
         const QString own = main() + u".experimental.notifier"_s;
-        AppProfile::resetForTesting(launchWith({u"-profile"_s, u"Work"_s}), own);
+        AppProfile::resetForTesting(launchWith({ u"-profile"_s, u"Work"_s }), own);
         QCOMPARE(AppProfile::name(), std::optional<QString>(u"Work"_s));
         QCOMPARE(AppProfile::appBundleId(), main() + u".experimental"_s);
         QVERIFY(AppProfile::experimental());
@@ -128,6 +125,7 @@ private Q_SLOTS:
         QCOMPARE(AppProfile::scoped(u"Frame"_s, u" "_s), u"Frame profile-Work"_s);
         QCOMPARE(AppProfile::mainDefaultsSuite(), main() + u".profile.Work"_s);
         QVERIFY(AppProfile::defaults().fileName().endsWith(u"/Tolva/"_s + own + u".profile.Work.conf"_s));
+        QVERIFY(AppProfile::standardDefaults().fileName().endsWith(u"/Tolva/"_s + own + u".conf"_s));
         const QString data = m_home.filePath(u"data"_s);
         QCOMPARE(AppProfile::supportFolder(), data + u"/Tolva (Experimental)/Profiles/Work"_s);
         QCOMPARE(AppProfile::keysFolder(), data + u"/Tolva/Profiles/Work"_s);
@@ -139,15 +137,15 @@ private Q_SLOTS:
     {
         const QRegularExpression canonical(u"^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"_s);
 
-        AppProfile::resetForTesting(launchWith({u"-profile"_s, u"one"_s}), QString());
+        AppProfile::resetForTesting(launchWith({ u"-profile"_s, u"one"_s }), QString());
         const QString first = TolvaNotify::clientId();
         QVERIFY2(canonical.match(first).hasMatch(), qPrintable(first));
         QCOMPARE(TolvaNotify::clientId(), first);
 
-        AppProfile::resetForTesting(launchWith({u"-profile"_s, u"one"_s}), QString()); // a second run
+        AppProfile::resetForTesting(launchWith({ u"-profile"_s, u"one"_s }), QString()); // a second run
         QCOMPARE(TolvaNotify::clientId(), first);
 
-        AppProfile::resetForTesting(launchWith({u"-profile"_s, u"two"_s}), QString());
+        AppProfile::resetForTesting(launchWith({ u"-profile"_s, u"two"_s }), QString());
         const QString second = TolvaNotify::clientId();
         QVERIFY(canonical.match(second).hasMatch());
         QVERIFY(second != first);

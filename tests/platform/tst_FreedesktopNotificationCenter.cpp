@@ -1,0 +1,312 @@
+#include "platform/FreedesktopNotificationCenter.h"
+#include "shared/AppProfile.h"
+#include "shared/MemoryNotificationCenter.h"
+#include "shared/TolvaNotify.h"
+
+#include <QCoro/QCoroTask>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kService = u"org.freedesktop.Notifications"_s;
+const QString kPath = u"/org/freedesktop/Notifications"_s;
+
+} // namespace
+
+/// A small stand-in for the desktop's notification service: records each
+/// call and can refuse, or answer with an action.
+class FakeNotificationService : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown {
+        QString appName;
+        uint replacesId = 0;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+
+    QStringList capabilities { u"actions"_s, u"body"_s, u"body-markup"_s };
+    bool refuse = false;
+    QList<Shown> shown;
+    QList<uint> closed;
+
+    void invoke(uint id, const QString& action) { Q_EMIT ActionInvoked(id, action); }
+
+public Q_SLOTS:
+    Q_SCRIPTABLE QStringList GetCapabilities() { return capabilities; }
+
+    Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
+        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+    {
+        Q_UNUSED(icon);
+        Q_UNUSED(timeout);
+        if (refuse) {
+            sendErrorReply(QDBusError::AccessDenied, u"not now"_s);
+            return 0;
+        }
+        shown.append(Shown { appName, replacesId, summary, body, actions, hints });
+        return replacesId != 0 ? replacesId : uint(shown.size()) + 100;
+    }
+
+    Q_SCRIPTABLE void CloseNotification(uint id)
+    {
+        closed.append(id);
+        Q_EMIT NotificationClosed(id, 3);
+    }
+
+Q_SIGNALS:
+    Q_SCRIPTABLE void ActionInvoked(uint id, const QString& actionKey);
+    Q_SCRIPTABLE void NotificationClosed(uint id, uint reason);
+};
+
+class TestFreedesktopNotificationCenter : public QObject {
+    Q_OBJECT
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeNotificationService> m_service;
+    std::unique_ptr<ManualClock> m_clock;
+    int m_run = 0;
+
+    QDBusConnection serviceBus() const { return QDBusConnection(u"fake-service"_s); }
+    QDBusConnection clientBus() const { return QDBusConnection(u"client"_s); }
+    QString pendingFile() const { return m_dir.filePath(u"run%1/reminders.json"_s.arg(m_run)); }
+
+    std::unique_ptr<FreedesktopNotificationCenter> makeCenter()
+    {
+        auto center = std::make_unique<FreedesktopNotificationCenter>(clientBus(), pendingFile(), *m_clock);
+        TolvaNotify::registerCategories(*center);
+        return center;
+    }
+
+    TolvaNotify::Item bookingRequest(const QString& id) const
+    {
+        TolvaNotify::Item item;
+        item.id = id;
+        item.kind = u"booking.requested"_s;
+        item.title = u"Booking request"_s;
+        item.body = u"Ann <ann@example.org> asks for 10:00"_s;
+        item.resourceId = u"room 1"_s;
+        item.bookingId = u"b1"_s;
+        item.createdAt = m_clock->now();
+        return item;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(u"dbus-daemon"_s);
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed (scripts/deps installs it)");
+        QVERIFY(m_dir.isValid());
+        m_daemon.start(daemon,
+            { u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s,
+                u"--address=unix:dir="_s + m_dir.path() });
+        QVERIFY(m_daemon.waitForStarted());
+        QTRY_VERIFY(m_daemon.canReadLine());
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY(!m_address.isEmpty());
+
+        QVERIFY(QDBusConnection::connectToBus(m_address, u"fake-service"_s).isConnected());
+        QVERIFY(QDBusConnection::connectToBus(m_address, u"client"_s).isConnected());
+    }
+
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(u"fake-service"_s);
+        QDBusConnection::disconnectFromBus(u"client"_s);
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+
+    void init()
+    {
+        ++m_run;
+        m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 3), QTime(7, 0), Qt::UTC));
+        m_service = std::make_unique<FakeNotificationService>();
+        QVERIFY(serviceBus().registerObject(
+            kPath, m_service.get(), QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals));
+        QVERIFY(serviceBus().registerService(kService));
+    }
+
+    void cleanup()
+    {
+        serviceBus().unregisterService(kService);
+        serviceBus().unregisterObject(kPath);
+        m_service.reset();
+    }
+
+    // A feed item goes out with its actions; the user's answer comes back as
+    // the server call for it.
+    void actionRoundTrip()
+    {
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(TolvaNotify::authorize(*center)));
+        QCOMPARE(center->showsActions(), std::optional<bool>(true));
+
+        const QString server = u"https://cal.example.org/"_s;
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), server))));
+        QCOMPARE(m_service->shown.size(), 1);
+        const FakeNotificationService::Shown& shown = m_service->shown.at(0);
+        QCOMPARE(shown.appName, u"Tolva"_s);
+        QCOMPARE(shown.summary, u"Booking request"_s);
+        QCOMPARE(shown.body, u"Ann &lt;ann@example.org&gt; asks for 10:00"_s); // the service reads markup
+        QCOMPARE(shown.actions,
+            (QStringList { u"default"_s, QString(), u"approve"_s, u"Approve"_s, u"decline"_s, u"Decline"_s }));
+
+        QSignalSpy answers(center.get(), &NotificationCenter::answered);
+        m_service->invoke(101, u"approve"_s);
+        QTRY_COMPARE(answers.size(), 1);
+        const QString action = answers.at(0).at(0).toString();
+        const QVariantMap userInfo = answers.at(0).at(1).toMap();
+        QCOMPARE(userInfo.value(u"server"_s).toString(), server);
+        const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
+        QVERIFY(call);
+        QCOMPARE(call->method, u"PATCH"_s);
+        QCOMPARE(call->path, u"resources/room%201/bookings/b1"_s);
+
+        // A click on the notification itself answers the default action.
+        m_service->invoke(101, u"default"_s);
+        QTRY_COMPARE(answers.size(), 2);
+        QCOMPARE(answers.at(1).at(0).toString(), NotificationCenter::defaultAction);
+        QVERIFY(!TolvaNotify::answerCall(answers.at(1).at(0).toString(), userInfo));
+
+        // Signals about other notifications are not ours.
+        m_service->invoke(999, u"approve"_s);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.size(), 2);
+    }
+
+    // Without the "actions" capability no buttons are sent; without markup
+    // the body goes as it is.
+    void plainService()
+    {
+        m_service->capabilities = { u"body"_s };
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QCOMPARE(m_service->shown.at(0).actions, QStringList());
+        QCOMPARE(m_service->shown.at(0).body, u"Ann <ann@example.org> asks for 10:00"_s);
+        QCOMPARE(center->showsActions(), std::optional<bool>(false));
+    }
+
+    // The same identifier replaces the shown notification; withdrawing closes it.
+    void replaceAndWithdraw()
+    {
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+        QCOMPARE(m_service->shown.size(), 2);
+        QCOMPARE(m_service->shown.at(1).replacesId, 101u);
+
+        QCoro::waitFor(center->removeDelivered({ u"ov.n1"_s, u"ov.unknown"_s }));
+        QCOMPARE(m_service->closed, QList<uint> { 101 });
+        QCoro::waitFor(center->removeDelivered({ u"ov.n1"_s }));
+        QCOMPARE(m_service->closed.size(), 1);
+    }
+
+    // A refusal, or no service at all, is reported, never thrown.
+    void refusedAndAbsent()
+    {
+        auto center = makeCenter();
+        m_service->refuse = true;
+        QVERIFY(!QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"s"_s))));
+
+        cleanup();
+        auto lonely = makeCenter();
+        QVERIFY(!QCoro::waitFor(TolvaNotify::authorize(*lonely)));
+        QVERIFY(!QCoro::waitFor(lonely->add(TolvaNotify::request(bookingRequest(u"n2"_s), u"s"_s))));
+        init();
+    }
+
+    // Reminders wait in the centre (and its file) until their time, then show.
+    void remindersWaitForTheirTime()
+    {
+        auto center = makeCenter();
+        TolvaNotify::ReminderEvent event;
+        event.calendarId = u"cal1"_s;
+        event.eventId = u"e1"_s;
+        event.title = u"Standup"_s;
+        event.start = m_clock->now().addSecs(3600);
+        event.end = event.start.addSecs(900);
+        event.reminders = QList<qint64> { 10, 30 };
+        const QString prefix = TolvaNotify::reminderPrefix(std::nullopt);
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 2);
+        QVERIFY(m_service->shown.isEmpty());
+        QVERIFY(QFileInfo::exists(pendingFile()));
+
+        // A new run finds them again.
+        center.reset();
+        center = makeCenter();
+        const QList<NotificationRequest> kept = QCoro::waitFor(center->pendingRequests());
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.at(0).userInfo.value(u"start"_s), QVariant(double(event.start.toSecsSinceEpoch())));
+        // Read back exactly as made, so a new run wanting the same sends nothing.
+        MemoryNotificationCenter fresh;
+        QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), fresh, prefix));
+        QVERIFY(kept == fresh.pending());
+        QCOMPARE(QCoro::waitFor(TolvaNotify::scheduleReminders({ event }, m_clock->now(), *center, prefix)), 2);
+        QVERIFY(m_service->shown.isEmpty());
+
+        m_clock->advance(std::chrono::minutes(29));
+        QCoreApplication::processEvents();
+        QVERIFY(m_service->shown.isEmpty());
+        m_clock->advance(std::chrono::minutes(1));
+        QTRY_COMPARE(m_service->shown.size(), 1);
+        QCOMPARE(m_service->shown.at(0).summary, u"Standup"_s);
+        QVERIFY(m_service->shown.at(0).body.startsWith(u"In 30 minutes"_s));
+        QCOMPARE(QCoro::waitFor(center->pendingRequests()).size(), 1);
+
+        QCoro::waitFor(TolvaNotify::clearReminders(*center, prefix));
+        m_clock->advance(std::chrono::hours(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_service->shown.size(), 1);
+        center.reset();
+        center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+    }
+
+    // A damaged file of pending reminders is set aside with its bytes, not fatal.
+    void damagedFile()
+    {
+        QDir().mkpath(QFileInfo(pendingFile()).absolutePath());
+        QFile file(pendingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{not json");
+        file.close();
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(center->pendingRequests()).isEmpty());
+        QFile aside(pendingFile() + u".damaged"_s);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), "{not json"_ba);
+    }
+
+    // Each program keeps its pending requests in the profile's support folder.
+    void defaultPendingFile()
+    {
+        QVERIFY(FreedesktopNotificationCenter::defaultPendingFile().startsWith(AppProfile::supportFolder() + u'/'));
+        QVERIFY(FreedesktopNotificationCenter::defaultPendingFile().contains(AppProfile::bundleId()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFreedesktopNotificationCenter)
+#include "tst_FreedesktopNotificationCenter.moc"
