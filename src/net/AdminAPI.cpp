@@ -242,7 +242,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     reply->deleteLater();
 
     if (google)
