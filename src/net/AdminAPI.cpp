@@ -166,6 +166,11 @@ QNetworkAccessManager& AdminAPI::network()
     return *manager;
 }
 
+QString AdminAPI::segment(const QString& identifier)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
 bool AdminAPI::isLoopback(const QString& host)
 {
     if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
@@ -185,7 +190,9 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
     joined += u'/' + (admin ? u"api/v1/admin"_s : u"api/v1"_s);
     if (!path.isEmpty())
         joined += u'/' + path;
-    result.setPath(joined, QUrl::DecodedMode);
+    // Tolerant: identifiers arrive escaped as one segment each ("a%2Fb")
+    // and stay so; a bare "%", a space, "?" or "#" is escaped here.
+    result.setPath(joined, QUrl::TolerantMode);
     result.setFragment({});
     if (query.isEmpty())
         result.setQuery(QString());

@@ -52,7 +52,8 @@ struct AdminAPI {
 
     /// Sends one request: `method` unchanged, `path` relative to the API root
     /// ("api/v1/admin", or "api/v1" when `admin` is false), `query` sorted by
-    /// key. Returns the answer's bytes. For the endpoint catalogue; everyone
+    /// key. Escapes already in `path` (from `segment`) are kept; characters
+    /// that can't stand in a path are escaped. Returns the answer's bytes. For the endpoint catalogue; everyone
     /// else calls `get` and `send`.
     QCoro::Task<QByteArray> request(const QString& method, const QString& path, const Query& query = {},
         std::optional<QByteArray> body = std::nullopt, bool admin = true) const;
@@ -60,6 +61,10 @@ struct AdminAPI {
     /// The full URL of a request, or an invalid URL when `origin` and `path`
     /// cannot be joined.
     static QUrl url(const QUrl& origin, const QString& path, const Query& query, bool admin);
+    /// An identifier as one path segment: everything but the unreserved
+    /// characters percent-encoded, "/" and "%" included. Endpoint methods put
+    /// every identifier into a path through this.
+    static QString segment(const QString& identifier);
     /// True when `host` is this computer: "localhost", 127.0.0.0/8 or ::1.
     static bool isLoopback(const QString& host);
 

@@ -322,6 +322,8 @@ private Q_SLOTS:
         QTest::newRow("public") << "https://h" << "auth/status" << false << "https://h/api/v1/auth/status";
         QTest::newRow("escaped") << "https://h" << "polls/a b?c#d%" << true
                                  << "https://h/api/v1/admin/polls/a%20b%3Fc%23d%25";
+        QTest::newRow("segment") << "https://h" << QString(u"polls/"_s + AdminAPI::segment(u"a/b c?%é"_s) + u"/votes"_s) << true
+                                 << "https://h/api/v1/admin/polls/a%2Fb%20c%3F%25%C3%A9/votes";
     }
 
     void url()
@@ -331,6 +333,15 @@ private Q_SLOTS:
         QFETCH(bool, admin);
         QFETCH(QString, url);
         QCOMPARE(AdminAPI::url(QUrl(origin), path, {}, admin).toString(QUrl::FullyEncoded), url);
+    }
+
+    // An identifier with "/" and "%" arrives as one segment.
+    void segmentArrives()
+    {
+        const QString id = u"x/y%2F"_s;
+        m_server.onAdmin(u"GET"_s, u"polls/x/y%2F"_s, Reply::json("{}"));
+        QCOMPARE(request(u"GET"_s, u"polls/"_s + AdminAPI::segment(id)).failure(), u"value"_s);
+        QCOMPARE(lastRequest().rawPath, u"/api/v1/admin/polls/x%2Fy%252F"_s);
     }
 
     // The escaped path arrives whole at the server.
