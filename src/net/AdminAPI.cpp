@@ -225,8 +225,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const QUrl target = url(api.origin, path, query, admin);
     checkTarget(target);
     const QNetworkRequest request = makeRequest(api, target, method, body.has_value());
-    const bool cacheable = method == kGet && admin && !path.endsWith(u".js"_s) && path != u"sync"_s
-        && path != u"google/health"_s;
+    const bool cacheable
+        = method == kGet && admin && !path.endsWith(u".js"_s) && path != u"sync"_s && path != u"google/health"_s;
 
     const bool google = touchesGoogle(path, admin);
     if (google)

@@ -46,7 +46,7 @@ struct AdminAPI {
     bool operator==(const AdminAPI&) const = default;
 
     /// A request that stays this long without data fails as timed out.
-    static constexpr std::chrono::milliseconds kIdleTimeout{60'000};
+    static constexpr std::chrono::milliseconds kIdleTimeout { 60'000 };
 
     // --- Transport (AdminAPI.cpp) ---
 
@@ -74,31 +74,26 @@ struct AdminAPI {
     // --- Answer decoding and JSON bodies (AdminAPIDecoding.cpp) ---
 
     /// Reads answer bytes as `T` with the server's rules (the shared reader).
-    template<typename T>
-    static T decode(const QByteArray& bytes)
-    {
-        return json::decode<T>(bytes);
-    }
+    template <typename T> static T decode(const QByteArray& bytes) { return json::decode<T>(bytes); }
 
     /// GET in the admin space, decoded as `T`. An empty answer fails to decode.
-    template<typename T>
-    QCoro::Task<T> get(const QString& path, const Query& query = {}) const
+    template <typename T> QCoro::Task<T> get(const QString& path, const Query& query = {}) const
     {
         return getAs<T>(*this, path, query);
     }
 
     /// Sends `body` as JSON in the admin space and decodes the answer as `T`;
     /// an empty answer reads as "{}".
-    template<typename T>
-    QCoro::Task<T> send(const QString& method, const QString& path, const QJsonObject& body = {},
-        const Query& query = {}) const
+    template <typename T>
+    QCoro::Task<T> send(
+        const QString& method, const QString& path, const QJsonObject& body = {}, const Query& query = {}) const
     {
         return sendAs<T>(*this, method, path, body, query);
     }
 
     /// The same exchange for callers that need only success.
-    QCoro::Task<void> send(const QString& method, const QString& path, const QJsonObject& body = {},
-        const Query& query = {}) const;
+    QCoro::Task<void> send(
+        const QString& method, const QString& path, const QJsonObject& body = {}, const Query& query = {}) const;
 
     /// The JSON bytes of a body: compact, "/" written as "\/".
     static QByteArray bodyBytes(const QJsonObject& body);
@@ -119,18 +114,17 @@ struct AdminAPI {
     AdminAPI kept() const;
 
 private:
-    static QCoro::Task<QByteArray> perform(AdminAPI api, QString method, QString path, Query query,
-        std::optional<QByteArray> body, bool admin);
+    static QCoro::Task<QByteArray> perform(
+        AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin);
     static QCoro::Task<void> sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query);
 
-    template<typename T>
-    static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
+    template <typename T> static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
     {
         const QByteArray bytes = co_await api.request(QStringLiteral("GET"), path, query, std::nullopt, true);
         co_return decode<T>(bytes);
     }
 
-    template<typename T>
+    template <typename T>
     static QCoro::Task<T> sendAs(AdminAPI api, QString method, QString path, QJsonObject body, Query query)
     {
         const QByteArray bytes = co_await api.request(method, path, query, bodyBytes(body), true);

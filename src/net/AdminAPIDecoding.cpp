@@ -13,8 +13,8 @@ QByteArray AdminAPI::bodyBytes(const QJsonObject& body)
     return bytes;
 }
 
-QCoro::Task<void> AdminAPI::send(const QString& method, const QString& path, const QJsonObject& body,
-    const Query& query) const
+QCoro::Task<void> AdminAPI::send(
+    const QString& method, const QString& path, const QJsonObject& body, const Query& query) const
 {
     return sendVoid(*this, method, path, body, query);
 }

@@ -39,7 +39,7 @@ std::optional<QUrl> parsedUrl(const QString& text)
 
 AdminAPI Connection::api() const
 {
-    return AdminAPI{origin, key, session, false};
+    return AdminAPI { origin, key, session, false };
 }
 
 QUrl Connection::defaultServer()
@@ -110,7 +110,7 @@ std::optional<Connection> Connection::debugConnection()
     const std::optional<QUrl> origin = originFrom(*server);
     if (!origin)
         return std::nullopt;
-    return Connection{*origin, *key, false};
+    return Connection { *origin, *key, false };
 }
 
 QList<QUrl> Connection::known()
@@ -153,8 +153,8 @@ std::optional<Connection> Connection::load(const QUrl& origin)
     if (!stored)
         return std::nullopt;
     if (stored->startsWith(kSessionPrefix))
-        return Connection{origin, stored->mid(kSessionPrefix.size()), true};
-    return Connection{origin, *stored, false};
+        return Connection { origin, stored->mid(kSessionPrefix.size()), true };
+    return Connection { origin, *stored, false };
 }
 
 void Connection::save() const
@@ -210,7 +210,7 @@ void Connection::startedOnMainServer()
         return;
     defaults.set(kServerURL, *server);
     const QVariant servers = main.value(kServers);
-    defaults.set(kServers, servers.isValid() ? servers.toStringList() : QStringList{*server});
+    defaults.set(kServers, servers.isValid() ? servers.toStringList() : QStringList { *server });
 }
 
 void Connection::resetForTesting()

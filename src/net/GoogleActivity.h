@@ -16,7 +16,7 @@ class GoogleActivity : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds kSettle{600};
+    static constexpr std::chrono::milliseconds kSettle { 600 };
 
     static GoogleActivity& shared();
     /// A fresh counter, as at launch. Tests only.

@@ -33,12 +33,12 @@ Contents readContents(const QString& path)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        return {FileState::Unreadable, {}};
+        return { FileState::Unreadable, {} };
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return {FileState::Unreadable, {}};
-    return {FileState::Readable, document.object()};
+        return { FileState::Unreadable, {} };
+    return { FileState::Readable, document.object() };
 }
 
 } // namespace

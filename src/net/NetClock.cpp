@@ -126,6 +126,6 @@ void ManualNetClock::advance(std::chrono::milliseconds by)
 
 int ManualNetClock::pending() const
 {
-    return int(std::count_if(
-        m_entries->begin(), m_entries->end(), [](const auto& entry) { return !entry->cancelled; }));
+    return int(
+        std::count_if(m_entries->begin(), m_entries->end(), [](const auto& entry) { return !entry->cancelled; }));
 }

@@ -23,8 +23,7 @@ struct Outcome {
 
 // Runs a keyring job to its end; the keyring answers over D-Bus, so this
 // waits in a local event loop, a few seconds at most.
-template<typename Job>
-Outcome run(Job* job, const std::function<QString(Job*)>& result = {})
+template <typename Job> Outcome run(Job* job, const std::function<QString(Job*)>& result = {})
 {
     job->setAutoDelete(false);
     QEventLoop loop;
@@ -41,7 +40,7 @@ Outcome run(Job* job, const std::function<QString(Job*)>& result = {})
         QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
         return {};
     }
-    Outcome outcome{job->error(), result ? result(job) : QString()};
+    Outcome outcome { job->error(), result ? result(job) : QString() };
     delete job;
     return outcome;
 }

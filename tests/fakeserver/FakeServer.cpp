@@ -66,7 +66,7 @@ FakeServer::Reply FakeServer::Reply::empty(int status)
 
 FakeServer::Reply FakeServer::Reply::error(int status, const QString& message)
 {
-    const QJsonObject body{{u"error"_s, QJsonObject{{u"message"_s, message}}}};
+    const QJsonObject body { { u"error"_s, QJsonObject { { u"message"_s, message } } } };
     return json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
 }
 
@@ -131,7 +131,7 @@ QString FakeServer::adminPath(const QString& path)
 
 void FakeServer::on(const QString& method, const QString& path, Handler handler)
 {
-    m_routes.insert({method.toUpper(), path}, std::move(handler));
+    m_routes.insert({ method.toUpper(), path }, std::move(handler));
 }
 
 void FakeServer::on(const QString& method, const QString& path, const Reply& reply)
@@ -152,7 +152,7 @@ void FakeServer::onAdmin(const QString& method, const QString& path, Handler han
 void FakeServer::loadFixtures(const QString& folder)
 {
     const QDir root(folder);
-    QDirIterator it(folder, {u"*.json"_s}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, { u"*.json"_s }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         QFile in(file);
@@ -187,8 +187,9 @@ QList<FakeServer::Request> FakeServer::requestsTo(const QString& path) const
 
 int FakeServer::hanging() const
 {
-    return int(std::count_if(m_hanging.begin(), m_hanging.end(),
-        [](const QPointer<QTcpSocket>& socket) { return socket && socket->state() == QAbstractSocket::ConnectedState; }));
+    return int(std::count_if(m_hanging.begin(), m_hanging.end(), [](const QPointer<QTcpSocket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
 }
 
 bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* socket)
@@ -201,7 +202,7 @@ bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* s
     request.hasQuery = url.hasQuery();
     request.rawQuery = url.query(QUrl::FullyEncoded);
     for (const auto& header : incoming.headers())
-        request.headers.append({header.first.toLower(), header.second});
+        request.headers.append({ header.first.toLower(), header.second });
     request.body = incoming.body();
     m_requests.append(request);
     Q_EMIT received(request);
@@ -221,7 +222,7 @@ FakeServer::Reply FakeServer::replyFor(const Request& request)
         return m_nextFailures.takeFirst();
     if (m_failAll)
         return *m_failAll;
-    const auto route = m_routes.constFind({request.method, request.path});
+    const auto route = m_routes.constFind({ request.method, request.path });
     if (route != m_routes.constEnd())
         return (*route)(request);
     return Reply::error(404, u"Not found."_s);

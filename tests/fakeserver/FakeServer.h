@@ -56,7 +56,7 @@ public:
         QByteArray body;
         /// Added to Content-Length (and Content-Type for JSON bodies).
         QList<QPair<QByteArray, QByteArray>> headers;
-        std::chrono::milliseconds delay{0};
+        std::chrono::milliseconds delay { 0 };
 
         /// A JSON answer.
         static Reply json(const QByteArray& body, int status = 200);

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     const QCommandLineOption port(u"port"_s, u"The port to listen on (0: any free one)."_s, u"N"_s, u"0"_s);
     const QCommandLineOption fixtures(
         u"fixtures"_s, u"The folder of fixture answers."_s, u"FOLDER"_s, QStringLiteral(TOLVA_FIXTURES_DIR));
-    parser.addOptions({port, fixtures});
+    parser.addOptions({ port, fixtures });
     parser.process(app);
 
     FakeServer server;

@@ -23,8 +23,7 @@
 namespace nettest {
 
 /// How one call ended: its value, or the failure it threw.
-template<typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     bool done = false;
     std::optional<T> value;
     std::exception_ptr error;
@@ -38,7 +37,7 @@ struct Outcome {
         try {
             std::rethrow_exception(error);
         } catch (const APIError& e) {
-            static const char* kinds[] = {"server", "unauthorized", "notOrvanta", "unreachable", "googleLapsed"};
+            static const char* kinds[] = { "server", "unauthorized", "notOrvanta", "unreachable", "googleLapsed" };
             return QStringLiteral("api:") + QString::fromLatin1(kinds[int(e.kind())]) + u':' + e.message();
         } catch (const NetworkError& e) {
             return QStringLiteral("net:") + toString(e.code());
@@ -50,8 +49,7 @@ struct Outcome {
     }
 };
 
-template<typename T>
-struct Call {
+template <typename T> struct Call {
     std::shared_ptr<Outcome<T>> outcome = std::make_shared<Outcome<T>>();
     std::optional<QCoro::Task<>> runner;
 };
@@ -69,8 +67,7 @@ inline bool pumpUntil(const std::function<bool()>& ready, int limitMs = 10'000)
     return true;
 }
 
-template<typename T>
-QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+template <typename T> QCoro::Task<> capture(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
         outcome->value = co_await std::move(task);
@@ -84,7 +81,7 @@ inline QCoro::Task<> captureVoid(QCoro::Task<void> task, std::shared_ptr<Outcome
 {
     try {
         co_await std::move(task);
-        outcome->value = std::monostate{};
+        outcome->value = std::monostate {};
     } catch (...) {
         outcome->error = std::current_exception();
     }
@@ -92,8 +89,7 @@ inline QCoro::Task<> captureVoid(QCoro::Task<void> task, std::shared_ptr<Outcome
 }
 
 /// Starts a call; it runs as the event loop turns.
-template<typename T>
-std::shared_ptr<Call<T>> start(QCoro::Task<T> task)
+template <typename T> std::shared_ptr<Call<T>> start(QCoro::Task<T> task)
 {
     auto call = std::make_shared<Call<T>>();
     call->runner.emplace(capture<T>(std::move(task), call->outcome));
@@ -108,8 +104,7 @@ inline std::shared_ptr<Call<std::monostate>> startVoid(QCoro::Task<void> task)
 }
 
 /// Runs a call to its end.
-template<typename T>
-Outcome<T> run(QCoro::Task<T> task)
+template <typename T> Outcome<T> run(QCoro::Task<T> task)
 {
     auto call = start<T>(std::move(task));
     pumpUntil([&] { return call->outcome->done; });

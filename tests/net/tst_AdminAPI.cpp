@@ -34,7 +34,7 @@ struct Stamp {
     static Stamp decode(const json::Value& value)
     {
         const json::Object object(value);
-        return {object.required<QDateTime>("at"_L1), object.optional<QString>("note"_L1)};
+        return { object.required<QDateTime>("at"_L1), object.optional<QString>("note"_L1) };
     }
 };
 
@@ -45,7 +45,7 @@ struct Loose {
     static Loose decode(const json::Value& value)
     {
         const json::Object object(value);
-        return {object.optional<QString>("id"_L1)};
+        return { object.optional<QString>("id"_L1) };
     }
 };
 
@@ -59,7 +59,7 @@ private:
     FakeServer m_server;
     ManualNetClock m_clock;
 
-    AdminAPI api(bool session = false) const { return AdminAPI{m_server.origin(), u"k1"_s, session, false}; }
+    AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false }; }
     OfflineCache& cache() const { return OfflineCache::of(m_server.origin()); }
 
     void keepCopy(const QString& path, const QByteArray& bytes, const AdminAPI::Query& query = {})
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
-        AppProfile::resetForTesting({u"tolva"_s}, {});
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
         QVERIFY(m_server.start());
         NetClock::install(&m_clock);
     }
@@ -117,35 +117,47 @@ private Q_SLOTS:
 
         const QByteArray html = "<html>oops</html>";
         const QByteArray ok = R"({"ok":true})";
-        QTest::newRow("200") << "GET" << "calendars" << 200 << ok << false << "value" << ok << false << true;
-        QTest::newRow("200 POST") << "POST" << "polls" << 200 << ok << false << "value" << ok << false << true;
-        QTest::newRow("204 empty") << "GET" << "calendars" << 204 << QByteArray() << false << "value" << QByteArray()
-                                   << false << true;
-        QTest::newRow("401") << "GET" << "calendars" << 401 << QByteArray("err:no") << false
+        QTest::newRow("200") << "GET"
+                             << "calendars" << 200 << ok << false << "value" << ok << false << true;
+        QTest::newRow("200 POST") << "POST"
+                                  << "polls" << 200 << ok << false << "value" << ok << false << true;
+        QTest::newRow("204 empty") << "GET"
+                                   << "calendars" << 204 << QByteArray() << false << "value" << QByteArray() << false
+                                   << true;
+        QTest::newRow("401") << "GET"
+                             << "calendars" << 401 << QByteArray("err:no") << false
                              << "api:unauthorized:" << QByteArray() << false << false;
-        QTest::newRow("404 overview") << "GET" << "overview" << 404 << html << false << "api:notOrvanta:"
-                                      << QByteArray() << false << false;
-        QTest::newRow("404 other, error body") << "GET" << "calendars" << 404 << QByteArray("err:No such thing.")
-                                               << false << "api:server:No such thing." << QByteArray() << false
-                                               << false;
-        QTest::newRow("404 other, no body") << "GET" << "calendars" << 404 << QByteArray() << false
+        QTest::newRow("404 overview") << "GET"
+                                      << "overview" << 404 << html << false << "api:notOrvanta:" << QByteArray()
+                                      << false << false;
+        QTest::newRow("404 other, error body") << "GET"
+                                               << "calendars" << 404 << QByteArray("err:No such thing.") << false
+                                               << "api:server:No such thing." << QByteArray() << false << false;
+        QTest::newRow("404 other, no body") << "GET"
+                                            << "calendars" << 404 << QByteArray() << false
                                             << "api:server:The server answered 404." << QByteArray() << false << false;
-        QTest::newRow("500 error body") << "GET" << "calendars" << 500 << QByteArray("err:Database down.") << false
+        QTest::newRow("500 error body") << "GET"
+                                        << "calendars" << 500 << QByteArray("err:Database down.") << false
                                         << "api:server:Database down." << QByteArray() << false << false;
-        QTest::newRow("500 html") << "GET" << "calendars" << 500 << html << false
-                                  << "api:server:The server answered 500." << QByteArray() << false << false;
-        QTest::newRow("409 error body") << "POST" << "polls" << 409 << QByteArray("err:Taken.") << false
-                                        << "api:server:Taken." << QByteArray() << false << false;
-        for (int gateway : {502, 503, 504, 530}) {
+        QTest::newRow("500 html") << "GET"
+                                  << "calendars" << 500 << html << false << "api:server:The server answered 500."
+                                  << QByteArray() << false << false;
+        QTest::newRow("409 error body") << "POST"
+                                        << "polls" << 409 << QByteArray("err:Taken.") << false << "api:server:Taken."
+                                        << QByteArray() << false << false;
+        for (int gateway : { 502, 503, 504, 530 }) {
             const QByteArray name = QByteArray::number(gateway);
-            QTest::newRow(QByteArray(name + " kept").constData()) << "GET" << "calendars" << gateway << html << true << "value"
-                                                        << QByteArray("kept") << true << false;
+            QTest::newRow(QByteArray(name + " kept").constData())
+                << "GET"
+                << "calendars" << gateway << html << true << "value" << QByteArray("kept") << true << false;
             QTest::newRow(QByteArray(name + " nothing kept").constData())
-                << "GET" << "calendars" << gateway << QByteArray("err:ignored") << false << "api:unreachable:"
-                << QByteArray() << true << false;
+                << "GET"
+                << "calendars" << gateway << QByteArray("err:ignored") << false << "api:unreachable:" << QByteArray()
+                << true << false;
         }
-        QTest::newRow("503 POST with a copy of its path") << "POST" << "calendars" << 503 << html << true
-                                                          << "api:unreachable:" << QByteArray() << true << false;
+        QTest::newRow("503 POST with a copy of its path")
+            << "POST"
+            << "calendars" << 503 << html << true << "api:unreachable:" << QByteArray() << true << false;
     }
 
     void statusTable()
@@ -181,10 +193,10 @@ private Q_SLOTS:
     void answersAreKept()
     {
         m_server.onAdmin(u"GET"_s, u"calendars"_s, Reply::empty(204));
-        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, {{u"b"_s, u"2"_s}});
+        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, { { u"b"_s, u"2"_s } });
         QCOMPARE(result.failure(), u"value"_s);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"calendars"_s, {{u"b"_s, u"2"_s}}), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(cache().kept(u"calendars"_s, { { u"b"_s, u"2"_s } }), std::optional<QByteArray>(QByteArray()));
     }
 
     // "sync", "google/health", scripts, other methods and the public space
@@ -195,13 +207,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("admin");
         QTest::addColumn<bool>("cacheable");
-        QTest::newRow("calendars") << "GET" << "calendars" << true << true;
-        QTest::newRow("nested path") << "GET" << "structures/a/listings" << true << true;
-        QTest::newRow("sync") << "GET" << "sync" << true << false;
-        QTest::newRow("google/health") << "GET" << "google/health" << true << false;
-        QTest::newRow("script") << "GET" << "workbench.js" << true << false;
-        QTest::newRow("public space") << "GET" << "calendars" << false << false;
-        QTest::newRow("POST") << "POST" << "calendars" << true << false;
+        QTest::newRow("calendars") << "GET"
+                                   << "calendars" << true << true;
+        QTest::newRow("nested path") << "GET"
+                                     << "structures/a/listings" << true << true;
+        QTest::newRow("sync") << "GET"
+                              << "sync" << true << false;
+        QTest::newRow("google/health") << "GET"
+                                       << "google/health" << true << false;
+        QTest::newRow("script") << "GET"
+                                << "workbench.js" << true << false;
+        QTest::newRow("public space") << "GET"
+                                      << "calendars" << false << false;
+        QTest::newRow("POST") << "POST"
+                              << "calendars" << true << false;
     }
 
     void notCacheable()
@@ -231,8 +250,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("session");
         QTest::addColumn<QString>("method");
-        for (bool session : {false, true}) {
-            for (const char* method : {"GET", "POST", "PATCH", "PUT", "DELETE"}) {
+        for (bool session : { false, true }) {
+            for (const char* method : { "GET", "POST", "PATCH", "PUT", "DELETE" }) {
                 const QByteArray name = QByteArray(session ? "session " : "admin key ") + QByteArray(method);
                 QTest::newRow(name.constData()) << session << QString::fromLatin1(method);
             }
@@ -286,15 +305,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<AdminAPI::Query>("query");
         QTest::addColumn<QString>("raw");
-        QTest::newRow("empty") << AdminAPI::Query{} << QString();
-        QTest::newRow("sorted") << AdminAPI::Query{{u"to"_s, u"b"_s}, {u"from"_s, u"a"_s}} << u"from=a&to=b"_s;
-        QTest::newRow("code points") << AdminAPI::Query{{u"b"_s, u"1"_s}, {u"B"_s, u"2"_s}, {u"a"_s, u"3"_s}}
+        QTest::newRow("empty") << AdminAPI::Query {} << QString();
+        QTest::newRow("sorted") << AdminAPI::Query { { u"to"_s, u"b"_s }, { u"from"_s, u"a"_s } } << u"from=a&to=b"_s;
+        QTest::newRow("code points") << AdminAPI::Query { { u"b"_s, u"1"_s }, { u"B"_s, u"2"_s }, { u"a"_s, u"3"_s } }
                                      << u"B=2&a=3&b=1"_s;
-        QTest::newRow("escaped") << AdminAPI::Query{{u"q"_s, u"a&b=c d+e"_s}} << u"q=a%26b%3Dc%20d%2Be"_s;
-        QTest::newRow("name escaped") << AdminAPI::Query{{u"a&b"_s, u"1"_s}} << u"a%26b=1"_s;
-        QTest::newRow("dates and slashes") << AdminAPI::Query{{u"from"_s, u"2024-05-01T08:00:00Z"_s}}
-                                           << u"from=2024-05-01T08:00:00Z"_s;
-        QTest::newRow("non-ASCII") << AdminAPI::Query{{u"q"_s, u"é"_s}} << u"q=%C3%A9"_s;
+        QTest::newRow("escaped") << AdminAPI::Query { { u"q"_s, u"a&b=c d+e"_s } } << u"q=a%26b%3Dc%20d%2Be"_s;
+        QTest::newRow("name escaped") << AdminAPI::Query { { u"a&b"_s, u"1"_s } } << u"a%26b=1"_s;
+        QTest::newRow("dates and slashes")
+            << AdminAPI::Query { { u"from"_s, u"2024-05-01T08:00:00Z"_s } } << u"from=2024-05-01T08:00:00Z"_s;
+        QTest::newRow("non-ASCII") << AdminAPI::Query { { u"q"_s, u"é"_s } } << u"q=%C3%A9"_s;
     }
 
     void query()
@@ -315,15 +334,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("admin");
         QTest::addColumn<QString>("url");
-        QTest::newRow("plain") << "https://h" << "overview" << true << "https://h/api/v1/admin/overview";
-        QTest::newRow("trailing slash") << "https://h/" << "overview" << true << "https://h/api/v1/admin/overview";
-        QTest::newRow("port") << "http://localhost:3000" << "calendar-events/detail" << true
+        QTest::newRow("plain") << "https://h"
+                               << "overview" << true << "https://h/api/v1/admin/overview";
+        QTest::newRow("trailing slash") << "https://h/"
+                                        << "overview" << true << "https://h/api/v1/admin/overview";
+        QTest::newRow("port") << "http://localhost:3000"
+                              << "calendar-events/detail" << true
                               << "http://localhost:3000/api/v1/admin/calendar-events/detail";
-        QTest::newRow("public") << "https://h" << "auth/status" << false << "https://h/api/v1/auth/status";
-        QTest::newRow("escaped") << "https://h" << "polls/a b?c#d%" << true
-                                 << "https://h/api/v1/admin/polls/a%20b%3Fc%23d%25";
-        QTest::newRow("segment") << "https://h" << QString(u"polls/"_s + AdminAPI::segment(u"a/b c?%é"_s) + u"/votes"_s) << true
-                                 << "https://h/api/v1/admin/polls/a%2Fb%20c%3F%25%C3%A9/votes";
+        QTest::newRow("public") << "https://h"
+                                << "auth/status" << false << "https://h/api/v1/auth/status";
+        QTest::newRow("escaped") << "https://h"
+                                 << "polls/a b?c#d%" << true << "https://h/api/v1/admin/polls/a%20b%3Fc%23d%25";
+        QTest::newRow("segment") << "https://h" << QString(u"polls/"_s + AdminAPI::segment(u"a/b c?%é"_s) + u"/votes"_s)
+                                 << true << "https://h/api/v1/admin/polls/a%2Fb%20c%3F%25%C3%A9/votes";
     }
 
     void url()
@@ -356,33 +379,32 @@ private Q_SLOTS:
     // A kept-only client answers admin GETs from the copy and sends nothing.
     void keptOnly()
     {
-        keepCopy(u"calendars"_s, "copy", {{u"x"_s, u"1"_s}});
+        keepCopy(u"calendars"_s, "copy", { { u"x"_s, u"1"_s } });
         const AdminAPI kept = api().kept();
         QVERIFY(kept.keptOnly);
         ServerReach::shared().unreachable();
 
-        const auto read = nettest::run(kept.request(u"GET"_s, u"calendars"_s, {{u"x"_s, u"1"_s}}));
+        const auto read = nettest::run(kept.request(u"GET"_s, u"calendars"_s, { { u"x"_s, u"1"_s } }));
         QCOMPARE(read.failure(), u"value"_s);
         QCOMPARE(*read.value, QByteArray("copy"));
         QCOMPARE(nettest::run(kept.request(u"GET"_s, u"calendars"_s)).failure(), u"net:notConnectedToInternet"_s);
-        QCOMPARE(nettest::run(kept.request(u"POST"_s, u"calendars"_s, {{u"x"_s, u"1"_s}}, "{}")).failure(),
+        QCOMPARE(nettest::run(kept.request(u"POST"_s, u"calendars"_s, { { u"x"_s, u"1"_s } }, "{}")).failure(),
             u"net:notConnectedToInternet"_s);
-        QCOMPARE(nettest::run(kept.request(u"GET"_s, u"calendars"_s, {{u"x"_s, u"1"_s}}, std::nullopt, false))
-                     .failure(),
+        QCOMPARE(
+            nettest::run(kept.request(u"GET"_s, u"calendars"_s, { { u"x"_s, u"1"_s } }, std::nullopt, false)).failure(),
             u"net:notConnectedToInternet"_s);
         QVERIFY(m_server.requests().isEmpty());
         // Nothing told the reachability state.
         QVERIFY(ServerReach::shared().offline());
         QVERIFY(!ServerReach::shared().syncedAt());
-        QVERIFY(AdminAPI::unreachable(
-            nettest::run(kept.request(u"GET"_s, u"overview"_s)).error));
+        QVERIFY(AdminAPI::unreachable(nettest::run(kept.request(u"GET"_s, u"overview"_s)).error));
     }
 
     // While Google is out of step, admin writes to calendar data are refused
     // before sending; reads and the public space pass.
     void googleLapseGate()
     {
-        ServerReach::shared().google(GoogleLapse{u"Out of step"_s, std::nullopt});
+        ServerReach::shared().google(GoogleLapse { u"Out of step"_s, std::nullopt });
         QCOMPARE(request(u"POST"_s, u"calendar-events"_s, {}, "{}").failure(), u"api:googleLapsed:"_s);
         QCOMPARE(request(u"DELETE"_s, u"structures/s1"_s, {}, "{}").failure(), u"api:googleLapsed:"_s);
         QVERIFY(m_server.requests().isEmpty());
@@ -460,7 +482,7 @@ private Q_SLOTS:
         QVERIFY(closed.listen(QHostAddress::LocalHost));
         const quint16 port = closed.serverPort();
         closed.close();
-        const AdminAPI nowhere{QUrl(u"http://127.0.0.1:%1"_s.arg(port)), u"k"_s};
+        const AdminAPI nowhere { QUrl(u"http://127.0.0.1:%1"_s.arg(port)), u"k"_s };
         const auto refused = nettest::run(nowhere.request(u"GET"_s, u"overview"_s));
         QCOMPARE(refused.failure(), u"net:cannotConnectToHost"_s);
         QVERIFY(ServerReach::shared().offline());
@@ -469,7 +491,7 @@ private Q_SLOTS:
     // Keys never go out over plain http to another machine.
     void plainHttpOnlyForLoopback()
     {
-        const AdminAPI remote{QUrl(u"http://example.com"_s), u"secret"_s};
+        const AdminAPI remote { QUrl(u"http://example.com"_s), u"secret"_s };
         const auto refused = nettest::run(remote.request(u"GET"_s, u"overview"_s));
         QCOMPARE(refused.failure(), u"net:secureConnectionRequired"_s);
         QVERIFY(!AdminAPI::unreachable(refused.error));
@@ -482,7 +504,7 @@ private Q_SLOTS:
         QVERIFY(!AdminAPI::isLoopback(u"localhost.example.net"_s));
         QVERIFY(!AdminAPI::isLoopback(u"128.0.0.1"_s));
 
-        const AdminAPI local{QUrl(u"http://localhost:%1"_s.arg(m_server.port())), u"k"_s};
+        const AdminAPI local { QUrl(u"http://localhost:%1"_s.arg(m_server.port())), u"k"_s };
         QCOMPARE(nettest::run(local.request(u"GET"_s, u"overview"_s)).failure(), u"value"_s);
     }
 
@@ -531,12 +553,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QDateTime>("at");
         const QDateTime at(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc());
-        QTest::newRow("fraction") << QByteArray(R"({"at":"2024-05-01T10:00:00.123Z"})") << "value"
-                                  << at.addMSecs(123);
+        QTest::newRow("fraction") << QByteArray(R"({"at":"2024-05-01T10:00:00.123Z"})") << "value" << at.addMSecs(123);
         QTest::newRow("whole seconds") << QByteArray(R"({"at":"2024-05-01T10:00:00Z"})") << "value" << at;
         QTest::newRow("offset") << QByteArray(R"({"at":"2024-05-01T12:00:00+02:00"})") << "value" << at;
-        QTest::newRow("bare day") << QByteArray(R"({"at":"2024-05-01"})")
-                                  << "decode:at:Not an ISO date: 2024-05-01" << QDateTime();
+        QTest::newRow("bare day") << QByteArray(R"({"at":"2024-05-01"})") << "decode:at:Not an ISO date: 2024-05-01"
+                                  << QDateTime();
         QTest::newRow("empty answer") << QByteArray() << "decode" << QDateTime();
         QTest::newRow("missing key") << QByteArray(R"({"note":"x"})") << "decode" << QDateTime();
     }
@@ -578,7 +599,7 @@ private Q_SLOTS:
         QCOMPARE(lastRequest().header("Content-Type"), QByteArray("application/json"));
 
         m_server.onAdmin(u"POST"_s, u"polls"_s, Reply::json(R"({"id":"p2"})"));
-        const QJsonObject body{{u"url"_s, u"https://a/b"_s}, {u"n"_s, 2}, {u"none"_s, QJsonValue::Null}};
+        const QJsonObject body { { u"url"_s, u"https://a/b"_s }, { u"n"_s, 2 }, { u"none"_s, QJsonValue::Null } };
         const Outcome<Loose> made = nettest::run(api().send<Loose>(u"POST"_s, u"polls"_s, body));
         QCOMPARE(made.failure(), u"value"_s);
         QCOMPARE(made.value->id, std::optional<QString>(u"p2"_s));
@@ -608,11 +629,11 @@ private Q_SLOTS:
     void unreachableRule()
     {
         using C = NetworkError::Code;
-        for (C code : {C::NotConnectedToInternet, C::NetworkConnectionLost, C::CannotConnectToHost,
-                 C::CannotFindHost, C::TimedOut, C::DNSLookupFailed, C::DataNotAllowed, C::InternationalRoamingOff,
-                 C::SecureConnectionFailed})
+        for (C code : { C::NotConnectedToInternet, C::NetworkConnectionLost, C::CannotConnectToHost, C::CannotFindHost,
+                 C::TimedOut, C::DNSLookupFailed, C::DataNotAllowed, C::InternationalRoamingOff,
+                 C::SecureConnectionFailed })
             QVERIFY2(AdminAPI::unreachable(NetworkError(code)), qPrintable(toString(code)));
-        for (C code : {C::Cancelled, C::BadURL, C::SecureConnectionRequired, C::BadServerResponse, C::Unknown})
+        for (C code : { C::Cancelled, C::BadURL, C::SecureConnectionRequired, C::BadServerResponse, C::Unknown })
             QVERIFY2(!AdminAPI::unreachable(NetworkError(code)), qPrintable(toString(code)));
         QVERIFY(AdminAPI::unreachable(APIError::unreachable()));
         QVERIFY(!AdminAPI::unreachable(APIError::server(u"x"_s)));
@@ -627,7 +648,8 @@ private Q_SLOTS:
     void errorTexts()
     {
         QCOMPARE(APIError::server(u"As sent."_s).errorDescription(), u"As sent."_s);
-        QCOMPARE(APIError::unauthorized().errorDescription(), u"The server didn’t accept the sign-in. Sign in again."_s);
+        QCOMPARE(
+            APIError::unauthorized().errorDescription(), u"The server didn’t accept the sign-in. Sign in again."_s);
         QCOMPARE(APIError::notOrvanta().errorDescription(), u"That address isn’t an Orvanta server."_s);
         QCOMPARE(APIError::unreachable().errorDescription(), u"The server can’t be reached."_s);
         QCOMPARE(APIError::googleLapsed().errorDescription(),

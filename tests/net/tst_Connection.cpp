@@ -52,14 +52,14 @@ class TestConnection : public QObject {
 private:
     QTemporaryDir m_home;
 
-    const QUrl m_a{u"https://a.example"_s};
-    const QUrl m_b{u"http://localhost:3000"_s};
+    const QUrl m_a { u"https://a.example"_s };
+    const QUrl m_b { u"http://localhost:3000"_s };
 
     static QString keysPath() { return AppProfile::keysFolder() + u"/keys.json"_s; }
 
     void launch(const QString& bundleId = {})
     {
-        AppProfile::resetForTesting({u"tolva"_s}, bundleId);
+        AppProfile::resetForTesting({ u"tolva"_s }, bundleId);
         Connection::resetForTesting();
     }
 
@@ -84,19 +84,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("origin"); // empty: none
-        QTest::newRow("local with path and blanks") << "  localhost:3000/calendar \n" << "http://localhost:3000";
-        QTest::newRow("loopback address") << "127.0.0.1" << "http://127.0.0.1";
-        QTest::newRow("other loopback address") << "127.0.0.2:8080/x" << "http://127.0.0.2:8080";
-        QTest::newRow("IPv6 loopback") << "[::1]:8080" << "http://[::1]:8080";
-        QTest::newRow("scheme and host case") << "HTTPS://Host:8443/x?y=1" << "https://host:8443";
-        QTest::newRow("bare host") << "cal.example.com" << "https://cal.example.com";
-        QTest::newRow("local-looking prefix") << "localhost.example.net" << "https://localhost.example.net";
-        QTest::newRow("loopback-looking prefix") << "127.0.0.1.example.net" << "https://127.0.0.1.example.net";
-        QTest::newRow("typed http kept") << "http://example.com/x" << "http://example.com";
-        QTest::newRow("user and fragment dropped") << "user:pw@host.example/p#f" << "https://host.example";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blank") << " \t\n" << "";
-        QTest::newRow("scheme alone") << "https://" << "";
+        QTest::newRow("local with path and blanks") << "  localhost:3000/calendar \n"
+                                                    << "http://localhost:3000";
+        QTest::newRow("loopback address") << "127.0.0.1"
+                                          << "http://127.0.0.1";
+        QTest::newRow("other loopback address") << "127.0.0.2:8080/x"
+                                                << "http://127.0.0.2:8080";
+        QTest::newRow("IPv6 loopback") << "[::1]:8080"
+                                       << "http://[::1]:8080";
+        QTest::newRow("scheme and host case") << "HTTPS://Host:8443/x?y=1"
+                                              << "https://host:8443";
+        QTest::newRow("bare host") << "cal.example.com"
+                                   << "https://cal.example.com";
+        QTest::newRow("local-looking prefix") << "localhost.example.net"
+                                              << "https://localhost.example.net";
+        QTest::newRow("loopback-looking prefix") << "127.0.0.1.example.net"
+                                                 << "https://127.0.0.1.example.net";
+        QTest::newRow("typed http kept") << "http://example.com/x"
+                                         << "http://example.com";
+        QTest::newRow("user and fragment dropped") << "user:pw@host.example/p#f"
+                                                   << "https://host.example";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blank") << " \t\n"
+                               << "";
+        QTest::newRow("scheme alone") << "https://"
+                                      << "";
     }
 
     void originFrom()
@@ -117,11 +130,11 @@ private Q_SLOTS:
     // Saving makes a server current and known; its key goes to the keys file.
     void saveAndRestore()
     {
-        Connection{m_a, u"admin-key"_s}.save();
-        Connection{m_b, u"cookie"_s, true}.save();
-        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection{m_b, u"cookie"_s, true}));
-        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection{m_a, u"admin-key"_s}));
-        QCOMPARE(Connection::known(), (QList<QUrl>{m_a, m_b}));
+        Connection { m_a, u"admin-key"_s }.save();
+        Connection { m_b, u"cookie"_s, true }.save();
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_b, u"cookie"_s, true }));
+        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection { m_a, u"admin-key"_s }));
+        QCOMPARE(Connection::known(), (QList<QUrl> { m_a, m_b }));
         QCOMPARE(AppProfile::defaults().string(u"serverURL"_s), std::optional<QString>(m_b.toString()));
 
         const QJsonObject keys = readJson(keysPath());
@@ -129,37 +142,37 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"http://localhost:3000"_s).toString(), u"session:cookie"_s);
 
         const AdminAPI api = Connection::saved()->api();
-        QCOMPARE(api, (AdminAPI{m_b, u"cookie"_s, true, false}));
+        QCOMPARE(api, (AdminAPI { m_b, u"cookie"_s, true, false }));
     }
 
     // A stored "session:" prefix marks a session key; anything else is an admin key.
     void storedForms()
     {
         KeyStore::current().write(m_a.toString(), u"session:k"_s);
-        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection{m_a, u"k"_s, true}));
+        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection { m_a, u"k"_s, true }));
         KeyStore::current().write(m_a.toString(), u"sessionk"_s);
-        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection{m_a, u"sessionk"_s, false}));
+        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection { m_a, u"sessionk"_s, false }));
         QVERIFY(!Connection::load(m_b));
-        QVERIFY((Connection{m_a, u"k"_s, true}) != (Connection{m_a, u"k"_s, false}));
+        QVERIFY((Connection { m_a, u"k"_s, true }) != (Connection { m_a, u"k"_s, false }));
     }
 
     // Saving again keeps one entry and rewrites the key's form.
     void saveTwice()
     {
-        Connection{m_a, u"k"_s}.save();
-        Connection{m_a, u"k"_s, true}.save();
-        QCOMPARE(AppProfile::defaults().value(u"servers"_s).toStringList(), QStringList{m_a.toString()});
-        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection{m_a, u"k"_s, true}));
+        Connection { m_a, u"k"_s }.save();
+        Connection { m_a, u"k"_s, true }.save();
+        QCOMPARE(AppProfile::defaults().value(u"servers"_s).toStringList(), QStringList { m_a.toString() });
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_a, u"k"_s, true }));
     }
 
     // Choosing switches the current server and nothing else.
     void choose()
     {
-        Connection{m_a, u"ka"_s}.save();
-        Connection{m_b, u"kb"_s}.save();
+        Connection { m_a, u"ka"_s }.save();
+        Connection { m_b, u"kb"_s }.save();
         Connection::load(m_a)->choose();
         QCOMPARE(Connection::saved()->origin, m_a);
-        QCOMPARE(Connection::known(), (QList<QUrl>{m_a, m_b}));
+        QCOMPARE(Connection::known(), (QList<QUrl> { m_a, m_b }));
     }
 
     // Forgetting removes the key and the entry; "serverURL" only when current.
@@ -168,12 +181,12 @@ private Q_SLOTS:
         Connection::forget();
         QVERIFY(!QFile::exists(keysPath()));
 
-        Connection{m_a, u"ka"_s}.save();
-        Connection{m_b, u"kb"_s}.save();
+        Connection { m_a, u"ka"_s }.save();
+        Connection { m_b, u"kb"_s }.save();
         Connection::forget(m_a);
         QCOMPARE(Connection::saved()->origin, m_b);
         QVERIFY(!Connection::load(m_a));
-        QCOMPARE(Connection::known(), QList<QUrl>{m_b});
+        QCOMPARE(Connection::known(), QList<QUrl> { m_b });
 
         Connection::forget();
         QVERIFY(!Connection::saved());
@@ -185,16 +198,16 @@ private Q_SLOTS:
     // The current server joins the known list when the list lacks it.
     void knownAddsCurrent()
     {
-        AppProfile::defaults().set(u"servers"_s, QStringList{m_a.toString()});
+        AppProfile::defaults().set(u"servers"_s, QStringList { m_a.toString() });
         AppProfile::defaults().set(u"serverURL"_s, m_b.toString());
-        QCOMPARE(Connection::known(), (QList<QUrl>{m_a, m_b}));
+        QCOMPARE(Connection::known(), (QList<QUrl> { m_a, m_b }));
     }
 
     // "OVServer" with "OVAdminKey" in the standard settings wins over the
     // saved connection and heads the known list.
     void overridePrecedence()
     {
-        Connection{m_a, u"ka"_s}.save();
+        Connection { m_a, u"ka"_s }.save();
         Defaults standard = Connection::standardDefaults();
         standard.set(u"OVServer"_s, u"localhost:4000"_s);
         QVERIFY(!Connection::debugConnection());
@@ -202,12 +215,12 @@ private Q_SLOTS:
         QCOMPARE(Connection::saved()->origin, m_a);
 
         standard.set(u"OVAdminKey"_s, u"fixed"_s);
-        const Connection fixed{QUrl(u"http://localhost:4000"_s), u"fixed"_s};
+        const Connection fixed { QUrl(u"http://localhost:4000"_s), u"fixed"_s };
         QCOMPARE(Connection::debugConnection(), std::optional<Connection>(fixed));
         QCOMPARE(Connection::saved(), std::optional<Connection>(fixed));
         QCOMPARE(Connection::load(fixed.origin), std::optional<Connection>(fixed));
-        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection{m_a, u"ka"_s}));
-        QCOMPARE(Connection::known(), (QList<QUrl>{fixed.origin, m_a}));
+        QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection { m_a, u"ka"_s }));
+        QCOMPARE(Connection::known(), (QList<QUrl> { fixed.origin, m_a }));
         // The override's key is never written anywhere.
         QVERIFY(!readJson(keysPath()).contains(fixed.origin.toString()));
 
@@ -222,10 +235,10 @@ private Q_SLOTS:
     {
         QDir().mkpath(AppProfile::keysFolder());
         QFile::setPermissions(AppProfile::keysFolder(), QFileDevice::Permissions(0x7755));
-        Connection{m_a, u"ka"_s}.save();
+        Connection { m_a, u"ka"_s }.save();
         const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         const QFileInfo file(keysPath());
         QCOMPARE(file.permissions() & (owner | others | QFileDevice::ExeOwner), owner);
         const QFileInfo folder(AppProfile::keysFolder());
@@ -259,7 +272,7 @@ private Q_SLOTS:
         QFile aside(*keys.lastSetAside());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
-        QCOMPARE(readJson(keysPath()), (QJsonObject{{m_a.toString(), u"ka"_s}}));
+        QCOMPARE(readJson(keysPath()), (QJsonObject { { m_a.toString(), u"ka"_s } }));
     }
 
     // Two programs writing at once keep each other's keys.
@@ -269,8 +282,8 @@ private Q_SLOTS:
         const int count = 40;
         QProcess one;
         QProcess two;
-        one.start(QStringLiteral(KEYS_WRITER), {folder, u"https://one/"_s, QString::number(count)});
-        two.start(QStringLiteral(KEYS_WRITER), {folder, u"https://two/"_s, QString::number(count)});
+        one.start(QStringLiteral(KEYS_WRITER), { folder, u"https://one/"_s, QString::number(count) });
+        two.start(QStringLiteral(KEYS_WRITER), { folder, u"https://two/"_s, QString::number(count) });
         QVERIFY(one.waitForFinished(60'000));
         QVERIFY(two.waitForFinished(60'000));
         QCOMPARE(one.exitCode(), 0);
@@ -285,10 +298,10 @@ private Q_SLOTS:
     {
         auto keyring = std::make_shared<MemoryKeyring>();
         KeyStore::install(keyring);
-        Connection{m_a, u"ka"_s}.save();
+        Connection { m_a, u"ka"_s }.save();
         QCOMPARE(keyring->items.value(m_a.toString()), u"ka"_s);
         QVERIFY(!QFile::exists(keysPath()));
-        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection{m_a, u"ka"_s}));
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_a, u"ka"_s }));
         Connection::forget();
         QVERIFY(keyring->items.isEmpty());
         KeyStore::install(nullptr);
@@ -310,13 +323,13 @@ private Q_SLOTS:
         Defaults main(AppProfile::mainDefaultsSuite());
         main.set(u"serverURL"_s, m_b.toString());
         if (mainHasList)
-            main.set(u"servers"_s, QStringList{m_a.toString(), m_b.toString()});
+            main.set(u"servers"_s, QStringList { m_a.toString(), m_b.toString() });
         else
             main.remove(u"servers"_s);
         KeyStore::current().write(m_b.toString(), u"kb"_s);
 
-        QCOMPARE(Connection::known(), mainHasList ? (QList<QUrl>{m_a, m_b}) : QList<QUrl>{m_b});
-        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection{m_b, u"kb"_s}));
+        QCOMPARE(Connection::known(), mainHasList ? (QList<QUrl> { m_a, m_b }) : QList<QUrl> { m_b });
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_b, u"kb"_s }));
         QCOMPARE(AppProfile::defaults().string(u"serverURL"_s), std::optional<QString>(m_b.toString()));
     }
 };

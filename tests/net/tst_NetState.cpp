@@ -18,8 +18,8 @@ private:
     QTemporaryDir m_home;
     ManualNetClock m_clock;
 
-    const QUrl m_one{u"http://localhost:3000"_s};
-    const QUrl m_two{u"https://two.example"_s};
+    const QUrl m_one { u"http://localhost:3000"_s };
+    const QUrl m_two { u"https://two.example"_s };
 
 private Q_SLOTS:
     void initTestCase()
@@ -27,7 +27,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
-        AppProfile::resetForTesting({u"tolva"_s}, {});
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
         NetClock::install(&m_clock);
     }
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::newRow("leading slash") << "/polls" << true;
         QTest::newRow("doubled slashes") << "//bookings//b1" << true;
         QTest::newRow("structures page") << "structures/s1/pages/p1" << true;
-        for (const char* first : {"resources", "workspaces", "zoom"})
+        for (const char* first : { "resources", "workspaces", "zoom" })
             QTest::newRow(first) << QString::fromLatin1(first) << true;
         QTest::newRow("google/calendars") << "google/calendars" << true;
         QTest::newRow("google/calendars/x/y") << "google/calendars/x/y" << true;
@@ -155,7 +155,7 @@ private Q_SLOTS:
         ServerReach& reach = ServerReach::shared();
         reach.use(m_one);
         reach.unreachable();
-        reach.google(GoogleLapse{u"lapse"_s, std::nullopt});
+        reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
         QSignalSpy offlineSpy(&reach, &ServerReach::offlineChanged);
         reach.use(QUrl(u"http://localhost:3000"_s));
         QVERIFY(reach.offline());
@@ -188,7 +188,7 @@ private Q_SLOTS:
         reach.use(m_one);
         reach.answered();
         reach.unreachable();
-        reach.google(GoogleLapse{u"lapse"_s, std::nullopt});
+        reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
         reach.use(m_two);
         QVERIFY(!reach.offline());
         QVERIFY(!reach.googleLapse());
@@ -242,11 +242,11 @@ private Q_SLOTS:
         QSignalSpy spy(&reach, &ServerReach::googleLapseChanged);
         reach.google(std::nullopt);
         QCOMPARE(spy.count(), 0);
-        reach.google(GoogleLapse{u"m"_s, std::nullopt});
-        reach.google(GoogleLapse{u"m"_s, std::nullopt});
+        reach.google(GoogleLapse { u"m"_s, std::nullopt });
+        reach.google(GoogleLapse { u"m"_s, std::nullopt });
         QCOMPARE(spy.count(), 1);
         const QDateTime since(QDate(2024, 5, 1), QTime(7, 0), QTimeZone::utc());
-        reach.google(GoogleLapse{u"m"_s, since});
+        reach.google(GoogleLapse { u"m"_s, since });
         QCOMPARE(spy.count(), 2);
         QCOMPARE(reach.googleLapse()->since, std::optional<QDateTime>(since));
         reach.google(std::nullopt);

@@ -28,7 +28,7 @@ private Q_SLOTS:
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
-        AppProfile::resetForTesting({u"tolva"_s}, {});
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
     }
 
     void init()
@@ -44,9 +44,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<OfflineCache::Query>("query");
         QTest::addColumn<QString>("name");
-        QTest::newRow("empty query") << "week-events" << OfflineCache::Query{}
+        QTest::newRow("empty query") << "week-events" << OfflineCache::Query {}
                                      << "week-events__e3b0c44298fc1c149afb.json";
-        QTest::newRow("nested path") << "structures/abc/listings" << OfflineCache::Query{}
+        QTest::newRow("nested path") << "structures/abc/listings" << OfflineCache::Query {}
                                      << "structures~abc~listings__e3b0c44298fc1c149afb.json";
     }
 
@@ -61,14 +61,15 @@ private Q_SLOTS:
     // Queries that give the same text share a file.
     void queryText()
     {
-        const OfflineCache::Query ab{{u"to"_s, u"b"_s}, {u"from"_s, u"a"_s}};
+        const OfflineCache::Query ab { { u"to"_s, u"b"_s }, { u"from"_s, u"a"_s } };
         QCOMPARE(OfflineCache::queryText(ab), u"from=a&to=b"_s);
-        QCOMPARE(OfflineCache::fileName(u"e"_s, ab), OfflineCache::fileName(u"e"_s, {{u"from"_s, u"a"_s}, {u"to"_s, u"b"_s}}));
-        QCOMPARE(OfflineCache::fileName(u"e"_s, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}}),
-            OfflineCache::fileName(u"e"_s, {{u"a"_s, u"1&b=2"_s}}));
+        QCOMPARE(OfflineCache::fileName(u"e"_s, ab),
+            OfflineCache::fileName(u"e"_s, { { u"from"_s, u"a"_s }, { u"to"_s, u"b"_s } }));
+        QCOMPARE(OfflineCache::fileName(u"e"_s, { { u"a"_s, u"1"_s }, { u"b"_s, u"2"_s } }),
+            OfflineCache::fileName(u"e"_s, { { u"a"_s, u"1&b=2"_s } }));
         QVERIFY(OfflineCache::fileName(u"e"_s, ab) != OfflineCache::fileName(u"e"_s, {}));
         // Code-point order: a character beyond the BMP sorts after U+FFFD.
-        QCOMPARE(OfflineCache::queryText({{u"\U0001F600"_s, u"1"_s}, {u"\uFFFD"_s, u"2"_s}}),
+        QCOMPARE(OfflineCache::queryText({ { u"\U0001F600"_s, u"1"_s }, { u"\uFFFD"_s, u"2"_s } }),
             u"\uFFFD=2&\U0001F600=1"_s);
     }
 
@@ -78,14 +79,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("origin");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("https") << "https://cal.example.com" << "cache-cal.example.com";
-        QTest::newRow("https 443") << "https://cal.example.com:443" << "cache-cal.example.com";
-        QTest::newRow("https port") << "https://cal.example.com:8443" << "cache-cal.example.com-https-8443";
-        QTest::newRow("http 3000") << "http://localhost:3000" << "cache-localhost-http-3000";
-        QTest::newRow("http 4000") << "http://localhost:4000" << "cache-localhost-http-4000";
-        QTest::newRow("http default") << "http://localhost" << "cache-localhost-http-80";
-        QTest::newRow("idn") << "https://bücher.example" << "cache-xn--bcher-kva.example";
-        QTest::newRow("no host") << "file:///a/b" << "cache-file:___a_b";
+        QTest::newRow("https") << "https://cal.example.com"
+                               << "cache-cal.example.com";
+        QTest::newRow("https 443") << "https://cal.example.com:443"
+                                   << "cache-cal.example.com";
+        QTest::newRow("https port") << "https://cal.example.com:8443"
+                                    << "cache-cal.example.com-https-8443";
+        QTest::newRow("http 3000") << "http://localhost:3000"
+                                   << "cache-localhost-http-3000";
+        QTest::newRow("http 4000") << "http://localhost:4000"
+                                   << "cache-localhost-http-4000";
+        QTest::newRow("http default") << "http://localhost"
+                                      << "cache-localhost-http-80";
+        QTest::newRow("idn") << "https://bücher.example"
+                             << "cache-xn--bcher-kva.example";
+        QTest::newRow("no host") << "file:///a/b"
+                                 << "cache-file:___a_b";
     }
 
     void folderName()
@@ -110,16 +119,16 @@ private Q_SLOTS:
     {
         OfflineCache& cache = OfflineCache::of(QUrl(u"https://a.example"_s));
         QVERIFY(!cache.kept(u"week-events"_s, {}));
-        cache.keep(u"week-events"_s, {{u"from"_s, u"1"_s}}, "one");
-        cache.keep(u"week-events"_s, {{u"from"_s, u"2"_s}}, "two");
-        cache.keep(u"week-events"_s, {{u"from"_s, u"2"_s}}, "two again");
+        cache.keep(u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
+        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
+        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
         cache.keep(u"calendars"_s, {}, QByteArray());
         cache.keep(u"week-events-old"_s, {}, "other path");
         cache.waitForWrites();
-        QCOMPARE(cache.kept(u"week-events"_s, {{u"from"_s, u"1"_s}}), std::optional<QByteArray>("one"));
-        QCOMPARE(cache.kept(u"week-events"_s, {{u"from"_s, u"2"_s}}), std::optional<QByteArray>("two again"));
+        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
+        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
         QCOMPARE(cache.kept(u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
-        QCOMPARE(sorted(cache.all(u"week-events"_s)), (QList<QByteArray>{"one", "two again"}));
+        QCOMPARE(sorted(cache.all(u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
         QVERIFY(cache.all(u"polls"_s).isEmpty());
     }
 
