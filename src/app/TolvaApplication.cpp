@@ -1,6 +1,7 @@
 #include "app/TolvaApplication.h"
 
 #include "base/Version.h"
+#include "platform/SystemKeyring.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,6 +42,9 @@ int tolvaMain(int argc, char* argv[])
     parser.setApplicationDescription(QString::fromLatin1(tolva::kDisplayName));
     parser.addHelpOption();
     parser.process(app);
+
+    // Saved keys live in the desktop's keyring when one answers.
+    SystemKeyring::installIfAvailable();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tolva"));

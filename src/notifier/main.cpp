@@ -1,4 +1,5 @@
 #include "base/Version.h"
+#include "platform/SystemKeyring.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +16,9 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.process(app);
+
+    // Keys are read the same way as the application reads them.
+    SystemKeyring::installIfAvailable();
 
     return app.exec();
 }

@@ -1,0 +1,294 @@
+// AdminAPI: the value, building and sending one request, the status mapping.
+
+#include "net/AdminAPI.h"
+
+#include "net/GoogleActivity.h"
+#include "net/NetClock.h"
+#include "net/OfflineCache.h"
+#include "net/ServerReach.h"
+#include "shared/TolvaNotify.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+
+#include <QCoroNetworkReply>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTransport, "com.tolva.net")
+
+const QString kGet = u"GET"_s;
+
+// Characters left as they are in a query name or value besides the
+// unreserved ones: what a URL query allows, less "&", "=" and "+" (which
+// many servers read as a space).
+const QByteArray kQueryKeep = QByteArrayLiteral("!$'()*,;:@/?");
+
+bool codePointLess(const QString& a, const QString& b)
+{
+    const QList<uint> ua = a.toUcs4();
+    const QList<uint> ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+QString encodedQuery(const AdminAPI::Query& query)
+{
+    QStringList keys = query.keys();
+    std::sort(keys.begin(), keys.end(), codePointLess);
+    QStringList pairs;
+    pairs.reserve(keys.size());
+    for (const QString& key : keys) {
+        pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(key, kQueryKeep)) + u'='
+            + QString::fromLatin1(QUrl::toPercentEncoding(query.value(key), kQueryKeep)));
+    }
+    return pairs.join(u'&');
+}
+
+QString trimmedSlashes(QString text)
+{
+    while (text.startsWith(u'/'))
+        text.remove(0, 1);
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+
+// Whether a reply's error means that no whole HTTP answer arrived: errors
+// of the connection, the proxy and the protocol, as opposed to those Qt
+// derives from an HTTP status.
+bool isSendFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
+bool isGateway(int status)
+{
+    return status == 502 || status == 503 || status == 504 || status == 530;
+}
+
+// The server's error body {"error": {"message": text}}, read plainly.
+std::optional<QString> failureMessage(const QByteArray& bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonValue error = document.object().value(u"error"_s);
+    if (!error.isObject())
+        return std::nullopt;
+    const QJsonValue message = error.toObject().value(u"message"_s);
+    if (!message.isString())
+        return std::nullopt;
+    return message.toString();
+}
+
+// The idle time-out of one request: restarted whenever data moves.
+struct IdleWatch {
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<NetClock::Timer> timer;
+    bool timedOut = false;
+
+    void arm(const std::shared_ptr<IdleWatch>& self)
+    {
+        std::weak_ptr<IdleWatch> weak = self;
+        timer = NetClock::shared().after(AdminAPI::kIdleTimeout, [weak] {
+            const std::shared_ptr<IdleWatch> watch = weak.lock();
+            if (!watch || !watch->reply)
+                return;
+            watch->timedOut = true;
+            watch->reply->abort();
+        });
+    }
+};
+
+QNetworkRequest makeRequest(const AdminAPI& api, const QUrl& target, const QString& method, bool hasBody)
+{
+    QNetworkRequest request(target);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The transport keeps its own idle time-out on the injectable clock.
+    request.setTransferTimeout(0);
+    if (api.session) {
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setRawHeader("Cookie", "ov_admin=" + api.key.toUtf8());
+        if (method != kGet)
+            request.setRawHeader("Origin", trimmedSlashes(api.origin.toString()).toUtf8());
+    } else {
+        request.setRawHeader("Authorization", "Bearer " + api.key.toUtf8());
+    }
+    request.setRawHeader("Accept", "application/json");
+    if (method != kGet)
+        request.setRawHeader("x-ov-client", TolvaNotify::clientId().toUtf8());
+    if (hasBody)
+        request.setRawHeader("Content-Type", "application/json");
+    return request;
+}
+
+// Refuses targets the transport must not send keys to.
+void checkTarget(const QUrl& target)
+{
+    if (!target.isValid() || target.host().isEmpty())
+        throw NetworkError(NetworkError::Code::BadURL, target.toString());
+    const QString scheme = target.scheme();
+    if (scheme == u"https"_s)
+        return;
+    if (scheme == u"http"_s) {
+        if (AdminAPI::isLoopback(target.host()))
+            return;
+        throw NetworkError(NetworkError::Code::SecureConnectionRequired,
+            u"Plain http is only allowed for this computer. Use https for %1, so keys and passwords don’t travel in the clear."_s
+                .arg(target.host()));
+    }
+    throw NetworkError(NetworkError::Code::UnsupportedURL, target.toString());
+}
+
+} // namespace
+
+QNetworkAccessManager& AdminAPI::network()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setAutoDeleteReplies(false);
+    }
+    return *manager;
+}
+
+QString AdminAPI::segment(const QString& identifier)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+}
+
+bool AdminAPI::isLoopback(const QString& host)
+{
+    if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, bool admin)
+{
+    if (!origin.isValid() || origin.scheme().isEmpty())
+        return {};
+    QUrl result = origin;
+    QString joined = origin.path();
+    while (joined.endsWith(u'/'))
+        joined.chop(1);
+    joined += u'/' + (admin ? u"api/v1/admin"_s : u"api/v1"_s);
+    if (!path.isEmpty())
+        joined += u'/' + path;
+    // Tolerant: identifiers arrive escaped as one segment each ("a%2Fb")
+    // and stay so; a bare "%", a space, "?" or "#" is escaped here.
+    result.setPath(joined, QUrl::TolerantMode);
+    result.setFragment({});
+    if (query.isEmpty())
+        result.setQuery(QString());
+    else
+        result.setQuery(encodedQuery(query), QUrl::TolerantMode);
+    return result.isValid() ? result : QUrl();
+}
+
+QCoro::Task<QByteArray> AdminAPI::request(
+    const QString& method, const QString& path, const Query& query, std::optional<QByteArray> body, bool admin) const
+{
+    return perform(*this, method, path, query, std::move(body), admin);
+}
+
+QCoro::Task<QByteArray> AdminAPI::perform(
+    AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin)
+{
+    // A kept-only client never touches the network or the shared state.
+    if (api.keptOnly) {
+        if (method == kGet && admin) {
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+                co_return *kept;
+        }
+        throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
+    }
+
+    if (method != kGet && admin && writesCalendars(path) && ServerReach::shared().googleLapse())
+        throw APIError::googleLapsed();
+
+    const QUrl target = url(api.origin, path, query, admin);
+    checkTarget(target);
+    const QNetworkRequest request = makeRequest(api, target, method, body.has_value());
+    const bool cacheable
+        = method == kGet && admin && !path.endsWith(u".js"_s) && path != u"sync"_s && path != u"google/health"_s;
+
+    const bool google = touchesGoogle(path, admin);
+    if (google)
+        GoogleActivity::shared().begin();
+
+    QNetworkReply* reply = body ? network().sendCustomRequest(request, method.toLatin1(), *body)
+                                : network().sendCustomRequest(request, method.toLatin1());
+    auto watch = std::make_shared<IdleWatch>();
+    watch->reply = reply;
+    watch->arm(watch);
+    const auto rearm = [watch] { watch->arm(watch); };
+    const QMetaObject::Connection down = QObject::connect(reply, &QNetworkReply::downloadProgress, reply, rearm);
+    const QMetaObject::Connection up = QObject::connect(reply, &QNetworkReply::uploadProgress, reply, rearm);
+
+    co_await reply;
+
+    QObject::disconnect(down);
+    QObject::disconnect(up);
+    watch->timer.reset();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+
+    if (google)
+        GoogleActivity::shared().end();
+
+    if (watch->timedOut || isSendFailure(error)) {
+        const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)
+                                                     : NetworkError::fromReply(error, errorText);
+        qCDebug(lcTransport) << method << path << "failed:" << toString(failure.code()) << errorText;
+        if (unreachable(failure)) {
+            ServerReach::shared().unreachable();
+            if (cacheable) {
+                if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+                    co_return *kept;
+            }
+        }
+        throw failure;
+    }
+
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    if (isGateway(status)) {
+        ServerReach::shared().unreachable();
+        if (cacheable) {
+            if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
+                co_return *kept;
+        }
+        throw APIError::unreachable();
+    }
+    if (status >= 200 && status <= 299) {
+        ServerReach::shared().answered();
+        if (cacheable)
+            OfflineCache::of(api.origin).keep(path, query, bytes);
+        co_return bytes;
+    }
+    if (status == 401)
+        throw APIError::unauthorized();
+    if (status == 404 && path == u"overview"_s)
+        throw APIError::notOrvanta();
+    if (std::optional<QString> message = failureMessage(bytes))
+        throw APIError::server(*message);
+    throw APIError::server(u"The server answered %1."_s.arg(status));
+}

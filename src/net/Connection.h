@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/Defaults.h"
+#include "net/AdminAPI.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+/// One server the user has connected to, with the key that authenticates
+/// the application to it. Which server is current ("serverURL") and which
+/// are known ("servers") live in the profile's settings; the keys live in
+/// the key store (`KeyStore::current()`).
+struct Connection {
+    /// Scheme, host and optional port, nothing else (as `originFrom` makes it).
+    QUrl origin;
+    /// The admin key, or the browser-session cookie's value when `session`.
+    QString key;
+    bool session = false;
+
+    bool operator==(const Connection&) const = default;
+
+    /// The client for this connection.
+    AdminAPI api() const;
+
+    /// The server the sign-in screens start from when nothing else is known.
+    static QUrl defaultServer();
+    /// "OVServer" of the standard settings as an origin, else `defaultServer()`.
+    static QUrl startingServer();
+    /// The origin of a typed address, or none when it has no usable host.
+    /// Without a scheme, a loopback host gets "http://", any other "https://".
+    static std::optional<QUrl> originFrom(const QString& text);
+    /// The host, or host + ":" + port; the URL's text when it has no host.
+    static QString label(const QUrl& url);
+
+    /// The known servers: the saved ones in order, then the current one when
+    /// the list lacks it; the override first.
+    static QList<QUrl> known();
+    /// The connection to open at launch: the override, else the current
+    /// server's saved connection.
+    static std::optional<Connection> saved();
+    /// The connection fixed by "OVServer" and "OVAdminKey" in the standard
+    /// settings, read afresh on every call.
+    static std::optional<Connection> debugConnection();
+    /// The saved connection of `origin`, or none when it has no key.
+    static std::optional<Connection> load(const QUrl& origin);
+
+    /// Makes this connection current, adds it to the known servers and
+    /// stores its key.
+    void save() const;
+    /// Makes this connection's server the current one.
+    void choose() const;
+    /// Forgets `origin`, or the current server when none is given.
+    static void forget(const std::optional<QUrl>& origin = std::nullopt);
+
+    /// The process-wide settings domain, where the overrides live.
+    static Defaults standardDefaults();
+
+    /// Lets the experimental carry-over run again, as in a new process.
+    /// Tests only.
+    static void resetForTesting();
+
+private:
+    static bool isLoopbackHost(const QUrl& url);
+    static std::optional<QString> readKey(const QString& account);
+    static void startedOnMainServer();
+};

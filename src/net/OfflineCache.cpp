@@ -1,0 +1,165 @@
+#include "net/OfflineCache.h"
+
+#include "shared/AppProfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Registry {
+    QMutex mutex;
+    std::map<QString, std::unique_ptr<OfflineCache>> caches;
+};
+
+Registry& registry()
+{
+    static Registry table;
+    return table;
+}
+
+bool codePointLess(const QString& a, const QString& b)
+{
+    // QString compares UTF-16 units, which puts characters beyond the BMP
+    // before U+E000–U+FFFF; keys sort by code point.
+    const QList<uint> ua = a.toUcs4();
+    const QList<uint> ub = b.toUcs4();
+    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+}
+
+} // namespace
+
+OfflineCache& OfflineCache::of(const QUrl& origin)
+{
+    Registry& table = registry();
+    QMutexLocker lock(&table.mutex);
+    std::unique_ptr<OfflineCache>& cache = table.caches[origin.toString()];
+    if (!cache)
+        cache.reset(new OfflineCache(origin));
+    return *cache;
+}
+
+OfflineCache::OfflineCache(const QUrl& origin)
+    : m_dir(AppProfile::supportFolder() + u'/' + folderName(origin))
+{
+    m_queue.setMaxThreadCount(1);
+    m_queue.setObjectName(u"tolva.offline-cache"_s);
+    m_queue.setThreadPriority(QThread::LowPriority);
+    QDir().mkpath(m_dir);
+}
+
+OfflineCache::~OfflineCache()
+{
+    m_queue.waitForDone();
+}
+
+QString OfflineCache::folderName(const QUrl& origin)
+{
+    QString name = origin.host(QUrl::FullyEncoded);
+    if (name.isEmpty()) {
+        name = origin.toString();
+    } else {
+        const QString scheme = origin.scheme().toLower();
+        const bool defaultHttps = scheme == u"https"_s && (origin.port() == -1 || origin.port() == 443);
+        if (!defaultHttps) {
+            const int port = origin.port(scheme == u"https"_s ? 443 : 80);
+            name += u'-' + scheme + u'-' + QString::number(port);
+        }
+    }
+    name.replace(u'/', u'_');
+    return u"cache-"_s + name;
+}
+
+QString OfflineCache::queryText(const Query& query)
+{
+    QStringList keys = query.keys();
+    std::sort(keys.begin(), keys.end(), codePointLess);
+    QStringList pairs;
+    pairs.reserve(keys.size());
+    for (const QString& key : keys)
+        pairs.append(key + u'=' + query.value(key));
+    return pairs.join(u'&');
+}
+
+QString OfflineCache::pathPrefix(const QString& path)
+{
+    QString prefix = path;
+    prefix.replace(u'/', u'~');
+    return prefix + u"__"_s;
+}
+
+QString OfflineCache::fileName(const QString& path, const Query& query)
+{
+    const QByteArray digest = QCryptographicHash::hash(queryText(query).toUtf8(), QCryptographicHash::Sha256);
+    return pathPrefix(path) + QString::fromLatin1(digest.left(10).toHex()) + u".json"_s;
+}
+
+void OfflineCache::keep(const QString& path, const Query& query, const QByteArray& bytes)
+{
+    const QString file = m_dir + u'/' + fileName(path, query);
+    m_queue.start([file, bytes] {
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        if (out.write(bytes) != bytes.size()) {
+            out.cancelWriting();
+            return;
+        }
+        out.commit();
+    });
+}
+
+std::optional<QByteArray> OfflineCache::kept(const QString& path, const Query& query) const
+{
+    QFile file(m_dir + u'/' + fileName(path, query));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QList<QByteArray> OfflineCache::all(const QString& path) const
+{
+    const QString prefix = pathPrefix(path);
+    QList<QByteArray> answers;
+    const QDir dir(m_dir);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            answers.append(file.readAll());
+    }
+    return answers;
+}
+
+void OfflineCache::clear()
+{
+    const QString dir = m_dir;
+    m_queue.start([dir] {
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+    });
+}
+
+void OfflineCache::waitForWrites()
+{
+    m_queue.waitForDone();
+}
+
+void OfflineCache::resetForTesting()
+{
+    Registry& table = registry();
+    QMutexLocker lock(&table.mutex);
+    table.caches.clear();
+}

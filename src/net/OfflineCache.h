@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <optional>
+
+/// The copy on disk of one server's answers to cacheable GET requests, kept
+/// so the calendar stays readable while the server can't be reached.
+///
+/// One folder per server in the support folder, one file per answer named
+/// after the request's path and the SHA-256 of its sorted query. Writes and
+/// clearing run one at a time, in order, on the cache's own worker thread;
+/// every write replaces its file atomically, so a reader sees the old or the
+/// new answer, never a part. The cache is best effort: file-system failures
+/// are ignored, and a failed read counts as nothing kept.
+class OfflineCache {
+public:
+    using Query = QMap<QString, QString>;
+
+    /// The cache of `origin`; the same origin text always gives the same
+    /// instance. Safe from any thread.
+    static OfflineCache& of(const QUrl& origin);
+
+    ~OfflineCache();
+    OfflineCache(const OfflineCache&) = delete;
+    OfflineCache& operator=(const OfflineCache&) = delete;
+
+    const QString& dir() const { return m_dir; }
+
+    /// Stores `bytes` as the answer of `path` and `query`; returns at once.
+    void keep(const QString& path, const Query& query, const QByteArray& bytes);
+    /// The answer last stored for `path` and `query`. Not ordered with
+    /// writes still waiting on the worker.
+    std::optional<QByteArray> kept(const QString& path, const Query& query) const;
+    /// Every stored answer of `path`, whatever its query, in no set order.
+    QList<QByteArray> all(const QString& path) const;
+    /// Drops every stored answer; returns at once.
+    void clear();
+
+    /// Waits until the writes and clearing submitted so far are done
+    /// (shutting down, tests).
+    void waitForWrites();
+
+    /// The folder name of an origin's cache: "cache-" + host for https on
+    /// its default port; other schemes and ports get their own folder, so two
+    /// servers on one host never share answers.
+    static QString folderName(const QUrl& origin);
+    /// The file name of one answer: path with "/" as "~", "__", the first 10
+    /// bytes of the SHA-256 of the sorted query text in hex, ".json".
+    static QString fileName(const QString& path, const Query& query);
+    /// The query as "k=v" pairs sorted by key in code-point order, joined by
+    /// "&", unescaped.
+    static QString queryText(const Query& query);
+
+    /// Waits for every cache's writes and forgets them all. Tests only.
+    static void resetForTesting();
+
+private:
+    explicit OfflineCache(const QUrl& origin);
+    static QString pathPrefix(const QString& path);
+
+    QString m_dir;
+    mutable QThreadPool m_queue;
+};

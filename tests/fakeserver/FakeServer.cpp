@@ -1,0 +1,262 @@
+#include "fakeserver/FakeServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QTimer>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    const QMetaEnum meta = QMetaEnum::fromType<QHttpServerRequest::Method>();
+    return QString::fromLatin1(meta.valueToKey(int(method))).toUpper();
+}
+
+} // namespace
+
+bool FakeServer::Request::hasHeader(const QByteArray& name) const
+{
+    const QByteArray lower = name.toLower();
+    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) { return header.first == lower; });
+}
+
+QByteArray FakeServer::Request::header(const QByteArray& name) const
+{
+    const QByteArray lower = name.toLower();
+    for (const auto& header : headers) {
+        if (header.first == lower)
+            return header.second;
+    }
+    return {};
+}
+
+QMap<QString, QString> FakeServer::Request::query() const
+{
+    QMap<QString, QString> pairs;
+    const QUrlQuery parsed(rawQuery);
+    for (const auto& item : parsed.queryItems(QUrl::FullyDecoded))
+        pairs.insert(item.first, item.second);
+    return pairs;
+}
+
+FakeServer::Reply FakeServer::Reply::json(const QByteArray& body, int status)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::empty(int status)
+{
+    Reply reply;
+    reply.status = status;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::error(int status, const QString& message)
+{
+    const QJsonObject body { { u"error"_s, QJsonObject { { u"message"_s, message } } } };
+    return json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
+}
+
+FakeServer::Reply FakeServer::Reply::text(int status, const QByteArray& body, const QByteArray& type)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), type));
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::drop()
+{
+    Reply reply;
+    reply.kind = Kind::Drop;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::hang()
+{
+    Reply reply;
+    reply.kind = Kind::Hang;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::after(std::chrono::milliseconds wait) const
+{
+    Reply reply = *this;
+    reply.delay = wait;
+    return reply;
+}
+
+FakeServer::FakeServer(QObject* parent)
+    : QAbstractHttpServer(parent)
+{
+}
+
+FakeServer::~FakeServer()
+{
+    for (const QPointer<QTcpSocket>& socket : std::as_const(m_hanging)) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+bool FakeServer::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QUrl FakeServer::origin() const
+{
+    return QUrl(u"http://127.0.0.1:%1"_s.arg(m_port));
+}
+
+QString FakeServer::adminPath(const QString& path)
+{
+    return u"/api/v1/admin/"_s + path;
+}
+
+void FakeServer::on(const QString& method, const QString& path, Handler handler)
+{
+    m_routes.insert({ method.toUpper(), path }, std::move(handler));
+}
+
+void FakeServer::on(const QString& method, const QString& path, const Reply& reply)
+{
+    on(method, path, [reply](const Request&) { return reply; });
+}
+
+void FakeServer::onAdmin(const QString& method, const QString& path, const Reply& reply)
+{
+    on(method, adminPath(path), reply);
+}
+
+void FakeServer::onAdmin(const QString& method, const QString& path, Handler handler)
+{
+    on(method, adminPath(path), std::move(handler));
+}
+
+void FakeServer::loadFixtures(const QString& folder)
+{
+    const QDir root(folder);
+    QDirIterator it(folder, { u"*.json"_s }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            continue;
+        QString path = root.relativeFilePath(file);
+        path.chop(int(qstrlen(".json")));
+        onAdmin(u"GET"_s, path, Reply::json(in.readAll()));
+    }
+}
+
+void FakeServer::failNext(const Reply& reply, int times)
+{
+    for (int i = 0; i < times; ++i)
+        m_nextFailures.append(reply);
+}
+
+void FakeServer::failAll(const std::optional<Reply>& reply)
+{
+    m_failAll = reply;
+}
+
+QList<FakeServer::Request> FakeServer::requestsTo(const QString& path) const
+{
+    QList<Request> matching;
+    for (const Request& request : m_requests) {
+        if (request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+int FakeServer::hanging() const
+{
+    return int(std::count_if(m_hanging.begin(), m_hanging.end(), [](const QPointer<QTcpSocket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
+bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* socket)
+{
+    Request request;
+    request.method = methodName(incoming.method());
+    const QUrl url = incoming.url();
+    request.path = url.path(QUrl::FullyDecoded);
+    request.rawPath = url.path(QUrl::FullyEncoded);
+    request.hasQuery = url.hasQuery();
+    request.rawQuery = url.query(QUrl::FullyEncoded);
+    for (const auto& header : incoming.headers())
+        request.headers.append({ header.first.toLower(), header.second });
+    request.body = incoming.body();
+    m_requests.append(request);
+    Q_EMIT received(request);
+
+    answer(socket, replyFor(request));
+    return true;
+}
+
+void FakeServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)
+{
+    answer(socket, Reply::error(404, u"Not found."_s));
+}
+
+FakeServer::Reply FakeServer::replyFor(const Request& request)
+{
+    if (!m_nextFailures.isEmpty())
+        return m_nextFailures.takeFirst();
+    if (m_failAll)
+        return *m_failAll;
+    const auto route = m_routes.constFind({ request.method, request.path });
+    if (route != m_routes.constEnd())
+        return (*route)(request);
+    return Reply::error(404, u"Not found."_s);
+}
+
+void FakeServer::answer(QTcpSocket* socket, const Reply& reply)
+{
+    QPointer<QTcpSocket> guarded(socket);
+    if (reply.delay.count() > 0) {
+        Reply now = reply;
+        now.delay = {};
+        QTimer::singleShot(reply.delay, this, [this, guarded, now] {
+            if (guarded)
+                answer(guarded, now);
+        });
+        return;
+    }
+    switch (reply.kind) {
+    case Reply::Kind::Hang:
+        m_hanging.append(guarded);
+        return;
+    case Reply::Kind::Drop:
+        // After the server is done with this request's bytes.
+        QTimer::singleShot(0, socket, [guarded] {
+            if (guarded)
+                guarded->abort();
+        });
+        return;
+    case Reply::Kind::Answer:
+        break;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
+    for (const auto& header : reply.headers)
+        head += header.first + ": " + header.second + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    socket->write(head + reply.body);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+/// The test peer of the client: a real HTTP server on 127.0.0.1 with a
+/// random port that answers from fixtures and scripted handlers, records
+/// every request, and fails on demand (any status, a delay, a dropped or a
+/// hanging connection). Runs on the thread that made it; tests start it
+/// in-process and drive the client's coroutines on the same event loop.
+class FakeServer : public QAbstractHttpServer {
+    Q_OBJECT
+
+public:
+    /// One request as it arrived.
+    struct Request {
+        QString method;
+        /// The decoded path from the root ("/api/v1/admin/overview").
+        QString path;
+        /// The path as sent, percent-encoding kept.
+        QString rawPath;
+        /// The query as sent, without "?"; empty when there was none.
+        QString rawQuery;
+        bool hasQuery = false;
+        /// Header names in lower case, in the order received.
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        bool hasHeader(const QByteArray& name) const;
+        QByteArray header(const QByteArray& name) const;
+        /// The decoded query pairs.
+        QMap<QString, QString> query() const;
+    };
+
+    /// What to answer.
+    struct Reply {
+        enum class Kind {
+            Answer, ///< status, headers and body
+            Drop, ///< close the connection without answering
+            Hang, ///< keep the connection open and never answer
+        };
+
+        Kind kind = Kind::Answer;
+        int status = 200;
+        QByteArray body;
+        /// Added to Content-Length (and Content-Type for JSON bodies).
+        QList<QPair<QByteArray, QByteArray>> headers;
+        std::chrono::milliseconds delay { 0 };
+
+        /// A JSON answer.
+        static Reply json(const QByteArray& body, int status = 200);
+        /// A status with no body.
+        static Reply empty(int status);
+        /// A status with the server's error body {"error": {"message": ...}}.
+        static Reply error(int status, const QString& message);
+        /// A status with a body that is not JSON.
+        static Reply text(int status, const QByteArray& body, const QByteArray& type = "text/html");
+        static Reply drop();
+        static Reply hang();
+        /// The same answer after `delay` (for trying the app by hand; tests
+        /// use `hang` and the client's clock).
+        Reply after(std::chrono::milliseconds delay) const;
+    };
+
+    using Handler = std::function<Reply(const Request&)>;
+
+    explicit FakeServer(QObject* parent = nullptr);
+    ~FakeServer() override;
+
+    /// Listens on 127.0.0.1; port 0 picks a free one. False when it can't.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    /// "http://127.0.0.1:<port>".
+    QUrl origin() const;
+
+    /// Answers `method` on `path` (decoded, from the root); a later rule for
+    /// the same method and path replaces the earlier one.
+    void on(const QString& method, const QString& path, Handler handler);
+    void on(const QString& method, const QString& path, const Reply& reply);
+    /// The same under the admin API root: `onAdmin("GET", "overview", ...)`.
+    void onAdmin(const QString& method, const QString& path, const Reply& reply);
+    void onAdmin(const QString& method, const QString& path, Handler handler);
+    /// Answers GET of every file below `folder` in the admin space: the file
+    /// "overview.json" answers "api/v1/admin/overview".
+    void loadFixtures(const QString& folder);
+
+    /// The next `times` requests get `reply`, whatever they ask.
+    void failNext(const Reply& reply, int times = 1);
+    /// Every request gets `reply` until called with none.
+    void failAll(const std::optional<Reply>& reply);
+
+    const QList<Request>& requests() const { return m_requests; }
+    /// The requests for `path` (decoded, from the root).
+    QList<Request> requestsTo(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+    /// Connections held open by `Reply::hang`.
+    int hanging() const;
+
+    static QString adminPath(const QString& path);
+
+Q_SIGNALS:
+    void received(const FakeServer::Request& request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    Reply replyFor(const Request& request);
+    void answer(QTcpSocket* socket, const Reply& reply);
+
+    quint16 m_port = 0;
+    QMap<QPair<QString, QString>, Handler> m_routes;
+    QList<Reply> m_nextFailures;
+    std::optional<Reply> m_failAll;
+    QList<Request> m_requests;
+    QList<QPointer<QTcpSocket>> m_hanging;
+};

@@ -1,0 +1,259 @@
+#include "net/AdminAPI.h"
+#include "net/GoogleActivity.h"
+#include "net/NetClock.h"
+#include "net/ServerReach.h"
+#include "shared/AppProfile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+class TestNetState : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    ManualNetClock m_clock;
+
+    const QUrl m_one { u"http://localhost:3000"_s };
+    const QUrl m_two { u"https://two.example"_s };
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        NetClock::install(&m_clock);
+    }
+
+    void cleanupTestCase() { NetClock::install(nullptr); }
+
+    void init()
+    {
+        ServerReach::resetForTesting();
+        GoogleActivity::resetForTesting();
+    }
+
+    // Calendar writes: the first non-empty segment whole, or "google/calendars…".
+    void writesCalendars_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("calendar-events") << "calendar-events" << true;
+        QTest::newRow("calendar-events/repeat") << "calendar-events/repeat" << true;
+        QTest::newRow("calendar-events/detail") << "calendar-events/detail" << true;
+        QTest::newRow("segment must match whole") << "calendar-eventsx/a" << false;
+        QTest::newRow("leading slash") << "/polls" << true;
+        QTest::newRow("doubled slashes") << "//bookings//b1" << true;
+        QTest::newRow("structures page") << "structures/s1/pages/p1" << true;
+        for (const char* first : { "resources", "workspaces", "zoom" })
+            QTest::newRow(first) << QString::fromLatin1(first) << true;
+        QTest::newRow("google/calendars") << "google/calendars" << true;
+        QTest::newRow("google/calendars/x/y") << "google/calendars/x/y" << true;
+        QTest::newRow("google/settings") << "google/settings" << false;
+        QTest::newRow("calendars") << "calendars" << false;
+        QTest::newRow("overview") << "overview" << false;
+        QTest::newRow("cache/invalidate") << "cache/invalidate" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("slashes only") << "//" << false;
+    }
+
+    void writesCalendars()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, writes);
+        QCOMPARE(AdminAPI::writesCalendars(path), writes);
+    }
+
+    // Google-touching requests: the whole public space, fragments in admin.
+    void touchesGoogle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("touches");
+        QTest::newRow("public overview") << "overview" << false << true;
+        QTest::newRow("public script") << "workbench.js" << false << true;
+        QTest::newRow("calendar-events") << "calendar-events" << true << true;
+        QTest::newRow("week-events") << "week-events" << true << true;
+        QTest::newRow("listings") << "structures/s1/listings" << true << true;
+        QTest::newRow("slots") << "structures/s1/pages/p/slots" << true << true;
+        QTest::newRow("google/settings") << "google/settings" << true << true;
+        QTest::newRow("calendars") << "calendars" << true << true;
+        QTest::newRow("cache/invalidate") << "cache/invalidate" << true << true;
+        QTest::newRow("structures/workbench") << "structures/workbench" << true << true;
+        QTest::newRow("structures") << "structures" << true << false;
+        QTest::newRow("overview") << "overview" << true << false;
+        QTest::newRow("polls") << "polls" << true << false;
+        QTest::newRow("google/health") << "google/health" << true << false;
+        QTest::newRow("script") << "structures/workbench.js" << true << false;
+    }
+
+    void touchesGoogle()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, admin);
+        QFETCH(bool, touches);
+        QCOMPARE(AdminAPI::touchesGoogle(path, admin), touches);
+    }
+
+    // Overlapping requests keep the indicator on until 600 ms after the last end.
+    void activityOverlaps()
+    {
+        GoogleActivity& activity = GoogleActivity::shared();
+        QSignalSpy activeSpy(&activity, &GoogleActivity::activeChanged);
+        activity.begin();
+        activity.begin();
+        QVERIFY(activity.active());
+        activity.end();
+        m_clock.advance(1000ms);
+        QVERIFY(activity.active());
+        QCOMPARE(activity.count(), 1);
+        activity.end();
+        m_clock.advance(599ms);
+        QVERIFY(activity.active());
+        m_clock.advance(1ms);
+        QVERIFY(!activity.active());
+        QCOMPARE(activeSpy.count(), 2);
+    }
+
+    // A begin inside the settle delay keeps the indicator on without a gap.
+    void activityBeginDuringSettle()
+    {
+        GoogleActivity& activity = GoogleActivity::shared();
+        QSignalSpy activeSpy(&activity, &GoogleActivity::activeChanged);
+        activity.begin();
+        activity.end();
+        m_clock.advance(300ms);
+        activity.begin();
+        m_clock.advance(2000ms);
+        QVERIFY(activity.active());
+        QCOMPARE(activeSpy.count(), 1);
+        activity.end();
+        m_clock.advance(600ms);
+        QVERIFY(!activity.active());
+    }
+
+    // An extra end keeps the count at 0 and still starts the settle delay.
+    void activityExtraEnd()
+    {
+        GoogleActivity& activity = GoogleActivity::shared();
+        activity.end();
+        QCOMPARE(activity.count(), 0);
+        QCOMPARE(m_clock.pending(), 1);
+        m_clock.advance(600ms);
+        QVERIFY(!activity.active());
+    }
+
+    // Pointing at the same server again changes nothing.
+    void useSameOriginKeepsState()
+    {
+        ServerReach& reach = ServerReach::shared();
+        reach.use(m_one);
+        reach.unreachable();
+        reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
+        QSignalSpy offlineSpy(&reach, &ServerReach::offlineChanged);
+        reach.use(QUrl(u"http://localhost:3000"_s));
+        QVERIFY(reach.offline());
+        QVERIFY(reach.googleLapse());
+        QCOMPARE(offlineSpy.count(), 0);
+    }
+
+    // Another server: online, in step, and its own last answer time.
+    void useOtherOriginResets_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 4, 1), QTime(9, 0), QTimeZone::utc())) << true;
+        QTest::newRow("text") << QVariant(u"2024-04-01T09:00:00Z"_s) << false;
+        QTest::newRow("missing") << QVariant() << false;
+    }
+
+    void useOtherOriginResets()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, restored);
+        const QString key = ServerReach::syncedAtKey(m_two.toString());
+        QCOMPARE(key, u"syncedAt.https://two.example"_s);
+        if (stored.isValid())
+            AppProfile::defaults().set(key, stored);
+        else
+            AppProfile::defaults().remove(key);
+
+        ServerReach& reach = ServerReach::shared();
+        reach.use(m_one);
+        reach.answered();
+        reach.unreachable();
+        reach.google(GoogleLapse { u"lapse"_s, std::nullopt });
+        reach.use(m_two);
+        QVERIFY(!reach.offline());
+        QVERIFY(!reach.googleLapse());
+        QCOMPARE(reach.syncedAt().has_value(), restored);
+        if (restored)
+            QCOMPARE(*reach.syncedAt(), stored.toDateTime());
+    }
+
+    // Without a server, an answer is noted but not remembered.
+    void answeredWithoutOrigin()
+    {
+        ServerReach& reach = ServerReach::shared();
+        const QStringList before = AppProfile::defaults().keys();
+        reach.unreachable();
+        reach.answered();
+        QVERIFY(!reach.offline());
+        QCOMPARE(reach.syncedAt(), std::optional<QDateTime>(m_clock.now()));
+        QCOMPARE(AppProfile::defaults().keys(), before);
+    }
+
+    // The last answer survives a relaunch; being unreachable keeps it.
+    void syncedAtSurvivesRelaunch()
+    {
+        ServerReach::shared().use(m_one);
+        ServerReach::shared().answered();
+        const QDateTime answeredAt = m_clock.now();
+        m_clock.advance(5000ms);
+        ServerReach::shared().unreachable();
+        QCOMPARE(ServerReach::shared().syncedAt(), std::optional<QDateTime>(answeredAt));
+
+        ServerReach::resetForTesting();
+        QVERIFY(!ServerReach::shared().syncedAt());
+        ServerReach::shared().use(m_one);
+        QCOMPARE(ServerReach::shared().syncedAt(), std::optional<QDateTime>(answeredAt));
+    }
+
+    // Every assignment notifies, also of an equal value.
+    void answeredAlwaysNotifies()
+    {
+        ServerReach& reach = ServerReach::shared();
+        QSignalSpy offlineSpy(&reach, &ServerReach::offlineChanged);
+        reach.answered();
+        reach.answered();
+        QCOMPARE(offlineSpy.count(), 2);
+    }
+
+    // A lapse replaces another only when it differs.
+    void googleLapse()
+    {
+        ServerReach& reach = ServerReach::shared();
+        QSignalSpy spy(&reach, &ServerReach::googleLapseChanged);
+        reach.google(std::nullopt);
+        QCOMPARE(spy.count(), 0);
+        reach.google(GoogleLapse { u"m"_s, std::nullopt });
+        reach.google(GoogleLapse { u"m"_s, std::nullopt });
+        QCOMPARE(spy.count(), 1);
+        const QDateTime since(QDate(2024, 5, 1), QTime(7, 0), QTimeZone::utc());
+        reach.google(GoogleLapse { u"m"_s, since });
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(reach.googleLapse()->since, std::optional<QDateTime>(since));
+        reach.google(std::nullopt);
+        QCOMPARE(spy.count(), 3);
+        QVERIFY(!reach.googleLapse());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetState)
+#include "tst_NetState.moc"

@@ -1,0 +1,170 @@
+#include "net/OfflineCache.h"
+#include "shared/AppProfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+class TestOfflineCache : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+
+    static QList<QByteArray> sorted(QList<QByteArray> list)
+    {
+        std::sort(list.begin(), list.end());
+        return list;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+    }
+
+    void init()
+    {
+        OfflineCache::resetForTesting();
+        QDir(AppProfile::supportFolder()).removeRecursively();
+    }
+
+    // The file of an answer: path with "~", "__", 20 hex digits of the
+    // SHA-256 of the sorted, unescaped query.
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<OfflineCache::Query>("query");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty query") << "week-events" << OfflineCache::Query {}
+                                     << "week-events__e3b0c44298fc1c149afb.json";
+        QTest::newRow("nested path") << "structures/abc/listings" << OfflineCache::Query {}
+                                     << "structures~abc~listings__e3b0c44298fc1c149afb.json";
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(OfflineCache::Query, query);
+        QFETCH(QString, name);
+        QCOMPARE(OfflineCache::fileName(path, query), name);
+    }
+
+    // Queries that give the same text share a file.
+    void queryText()
+    {
+        const OfflineCache::Query ab { { u"to"_s, u"b"_s }, { u"from"_s, u"a"_s } };
+        QCOMPARE(OfflineCache::queryText(ab), u"from=a&to=b"_s);
+        QCOMPARE(OfflineCache::fileName(u"e"_s, ab),
+            OfflineCache::fileName(u"e"_s, { { u"from"_s, u"a"_s }, { u"to"_s, u"b"_s } }));
+        QCOMPARE(OfflineCache::fileName(u"e"_s, { { u"a"_s, u"1"_s }, { u"b"_s, u"2"_s } }),
+            OfflineCache::fileName(u"e"_s, { { u"a"_s, u"1&b=2"_s } }));
+        QVERIFY(OfflineCache::fileName(u"e"_s, ab) != OfflineCache::fileName(u"e"_s, {}));
+        // Code-point order: a character beyond the BMP sorts after U+FFFD.
+        QCOMPARE(OfflineCache::queryText({ { u"\U0001F600"_s, u"1"_s }, { u"\uFFFD"_s, u"2"_s } }),
+            u"\uFFFD=2&\U0001F600=1"_s);
+    }
+
+    // One folder per server: "cache-<host>" for https on its default port;
+    // another scheme or port never shares it.
+    void folderName_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("https") << "https://cal.example.com"
+                               << "cache-cal.example.com";
+        QTest::newRow("https 443") << "https://cal.example.com:443"
+                                   << "cache-cal.example.com";
+        QTest::newRow("https port") << "https://cal.example.com:8443"
+                                    << "cache-cal.example.com-https-8443";
+        QTest::newRow("http 3000") << "http://localhost:3000"
+                                   << "cache-localhost-http-3000";
+        QTest::newRow("http 4000") << "http://localhost:4000"
+                                   << "cache-localhost-http-4000";
+        QTest::newRow("http default") << "http://localhost"
+                                      << "cache-localhost-http-80";
+        QTest::newRow("idn") << "https://bücher.example"
+                             << "cache-xn--bcher-kva.example";
+        QTest::newRow("no host") << "file:///a/b"
+                                 << "cache-file:___a_b";
+    }
+
+    void folderName()
+    {
+        QFETCH(QString, origin);
+        QFETCH(QString, folder);
+        QCOMPARE(OfflineCache::folderName(QUrl(origin)), folder);
+    }
+
+    // One instance per origin text, its folder in the support folder.
+    void instances()
+    {
+        OfflineCache& a = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
+        QCOMPARE(&OfflineCache::of(QUrl(u"http://localhost:3000"_s)), &a);
+        QVERIFY(&OfflineCache::of(QUrl(u"http://localhost:4000"_s)) != &a);
+        QCOMPARE(a.dir(), AppProfile::supportFolder() + u"/cache-localhost-http-3000"_s);
+        QVERIFY(QFileInfo(a.dir()).isDir());
+    }
+
+    // Kept answers read back byte for byte, per query.
+    void keepAndRead()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://a.example"_s));
+        QVERIFY(!cache.kept(u"week-events"_s, {}));
+        cache.keep(u"week-events"_s, { { u"from"_s, u"1"_s } }, "one");
+        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two");
+        cache.keep(u"week-events"_s, { { u"from"_s, u"2"_s } }, "two again");
+        cache.keep(u"calendars"_s, {}, QByteArray());
+        cache.keep(u"week-events-old"_s, {}, "other path");
+        cache.waitForWrites();
+        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"1"_s } }), std::optional<QByteArray>("one"));
+        QCOMPARE(cache.kept(u"week-events"_s, { { u"from"_s, u"2"_s } }), std::optional<QByteArray>("two again"));
+        QCOMPARE(cache.kept(u"calendars"_s, {}), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(sorted(cache.all(u"week-events"_s)), (QList<QByteArray> { "one", "two again" }));
+        QVERIFY(cache.all(u"polls"_s).isEmpty());
+    }
+
+    // Two servers on one host keep apart.
+    void portsDoNotMix()
+    {
+        OfflineCache& three = OfflineCache::of(QUrl(u"http://localhost:3000"_s));
+        OfflineCache& four = OfflineCache::of(QUrl(u"http://localhost:4000"_s));
+        three.keep(u"overview"_s, {}, "three");
+        three.waitForWrites();
+        QVERIFY(!four.kept(u"overview"_s, {}));
+        QVERIFY(four.all(u"overview"_s).isEmpty());
+    }
+
+    // Clearing drops everything; a keep after it lands in the new folder.
+    void clearThenKeep()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://b.example"_s));
+        cache.keep(u"overview"_s, {}, "old");
+        cache.keep(u"calendars"_s, {}, "old");
+        cache.clear();
+        cache.keep(u"overview"_s, {}, "new");
+        cache.waitForWrites();
+        QCOMPARE(cache.kept(u"overview"_s, {}), std::optional<QByteArray>("new"));
+        QVERIFY(!cache.kept(u"calendars"_s, {}));
+    }
+
+    // A missing folder lists as empty.
+    void missingFolder()
+    {
+        OfflineCache& cache = OfflineCache::of(QUrl(u"https://c.example"_s));
+        QDir(cache.dir()).removeRecursively();
+        QVERIFY(cache.all(u"week-events"_s).isEmpty());
+        QVERIFY(!cache.kept(u"week-events"_s, {}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOfflineCache)
+#include "tst_OfflineCache.moc"
