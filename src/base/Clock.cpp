@@ -36,6 +36,27 @@ public:
 
 } // namespace
 
+namespace {
+
+Clock*& installedClock()
+{
+    static Clock* clock = nullptr;
+    return clock;
+}
+
+} // namespace
+
+Clock& Clock::shared()
+{
+    Clock* clock = installedClock();
+    return clock ? *clock : system();
+}
+
+void Clock::install(Clock* clock)
+{
+    installedClock() = clock;
+}
+
 Clock& Clock::system()
 {
     static SystemClock clock;

@@ -31,6 +31,13 @@ public:
 
     /// The real clock: the system's time and precise, monotonic timers.
     static Clock& system();
+
+    /// The clock the application runs on: the system's, unless a test
+    /// installed another.
+    static Clock& shared();
+    /// Installs `clock` (owned by the caller) as the shared clock; nullptr
+    /// goes back to the system's. Main thread only.
+    static void install(Clock* clock);
 };
 
 /// A clock that moves only when told to. Due timers fire from `advance`, in
@@ -52,6 +59,8 @@ public:
     std::vector<std::chrono::milliseconds> pendingDelays() const;
     /// The delay of the soonest pending timer, if any.
     std::optional<std::chrono::milliseconds> nextDelay() const;
+    /// How many timers are still waiting.
+    int pending() const { return int(pendingDelays().size()); }
 
 private:
     struct Entry;

@@ -3,7 +3,7 @@
 #include "net/AdminAPI.h"
 
 #include "net/GoogleActivity.h"
-#include "net/NetClock.h"
+#include "base/Clock.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/TolvaNotify.h"
@@ -96,13 +96,13 @@ std::optional<QString> failureMessage(const QByteArray& bytes)
 // The idle time-out of one request: restarted whenever data moves.
 struct IdleWatch {
     QPointer<QNetworkReply> reply;
-    std::unique_ptr<NetClock::Timer> timer;
+    std::unique_ptr<ClockTimer> timer;
     bool timedOut = false;
 
     void arm(const std::shared_ptr<IdleWatch>& self)
     {
         std::weak_ptr<IdleWatch> weak = self;
-        timer = NetClock::shared().after(AdminAPI::kIdleTimeout, [weak] {
+        timer = Clock::shared().schedule(AdminAPI::kIdleTimeout, [weak] {
             const std::shared_ptr<IdleWatch> watch = weak.lock();
             if (!watch || !watch->reply)
                 return;

@@ -29,8 +29,7 @@ void GoogleActivity::begin()
 {
     ++m_count;
     Q_EMIT countChanged();
-    if (m_settle)
-        m_settle->cancel();
+    m_settle.reset();
     setActive(true);
 }
 
@@ -40,9 +39,7 @@ void GoogleActivity::end()
     Q_EMIT countChanged();
     if (m_count > 0)
         return;
-    if (m_settle)
-        m_settle->cancel();
-    m_settle = NetClock::shared().after(kSettle, [this] {
+    m_settle = Clock::shared().schedule(kSettle, [this] {
         if (m_count == 0)
             setActive(false);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/NetClock.h"
+#include "base/Clock.h"
 
 #include <QObject>
 
@@ -39,5 +39,5 @@ private:
 
     int m_count = 0;
     bool m_active = false;
-    std::unique_ptr<NetClock::Timer> m_settle;
+    std::unique_ptr<ClockTimer> m_settle;
 };

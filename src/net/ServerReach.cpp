@@ -1,6 +1,6 @@
 #include "net/ServerReach.h"
 
-#include "net/NetClock.h"
+#include "base/Clock.h"
 #include "shared/AppProfile.h"
 
 #include <memory>
@@ -54,7 +54,7 @@ void ServerReach::answered()
 {
     m_offline = false;
     Q_EMIT offlineChanged();
-    m_syncedAt = NetClock::shared().now();
+    m_syncedAt = Clock::shared().now();
     Q_EMIT syncedAtChanged();
     if (m_origin)
         AppProfile::defaults().set(syncedAtKey(*m_origin), *m_syncedAt);

@@ -3,7 +3,9 @@
 #include "fakeserver/FakeServer.h"
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
-#include "net/NetClock.h"
+#include "base/Clock.h"
+
+#include <QTimeZone>
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
@@ -57,7 +59,7 @@ class TestAdminAPI : public QObject {
 private:
     QTemporaryDir m_home;
     FakeServer m_server;
-    ManualNetClock m_clock;
+    ManualClock m_clock{QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)};
 
     AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false }; }
     OfflineCache& cache() const { return OfflineCache::of(m_server.origin()); }
@@ -84,10 +86,10 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
         QVERIFY(m_server.start());
-        NetClock::install(&m_clock);
+        Clock::install(&m_clock);
     }
 
-    void cleanupTestCase() { NetClock::install(nullptr); }
+    void cleanupTestCase() { Clock::install(nullptr); }
 
     void init()
     {

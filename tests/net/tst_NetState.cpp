@@ -1,6 +1,8 @@
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
-#include "net/NetClock.h"
+#include "base/Clock.h"
+
+#include <QTimeZone>
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
 
@@ -16,7 +18,7 @@ class TestNetState : public QObject {
 
 private:
     QTemporaryDir m_home;
-    ManualNetClock m_clock;
+    ManualClock m_clock{QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)};
 
     const QUrl m_one { u"http://localhost:3000"_s };
     const QUrl m_two { u"https://two.example"_s };
@@ -28,10 +30,10 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
         AppProfile::resetForTesting({ u"tolva"_s }, {});
-        NetClock::install(&m_clock);
+        Clock::install(&m_clock);
     }
 
-    void cleanupTestCase() { NetClock::install(nullptr); }
+    void cleanupTestCase() { Clock::install(nullptr); }
 
     void init()
     {
