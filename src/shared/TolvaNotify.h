@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/Json.h"
 #include "shared/NotificationCenter.h"
 
 #include <QByteArray>
@@ -77,24 +78,15 @@ std::optional<ServerCall> answerCall(const QString& action, const QVariantMap& u
 
 // ---- Decoding
 
-/// A value of an answer that does not have the expected shape.
-class DecodingError : public std::runtime_error {
-public:
-    DecodingError(QString path, QString description);
+/// The notification answers' date rule: an ISO 8601 text with a fraction
+/// (zone optional, UTC when absent) or without one (zone required).
+std::optional<QDateTime> readDate(QStringView text);
 
-    /// Where in the answer, as keys and indexes ("notifications[2].createdAt").
-    const QString& path() const { return m_path; }
-    const QString& description() const { return m_description; }
-
-private:
-    QString m_path;
-    QString m_description;
+/// An instant read by that rule; fails with "Not an ISO date: <text>".
+struct Date {
+    QDateTime value;
+    static Date decode(const json::Value& value);
 };
-
-/// The server's date rule: an ISO 8601 text with a fraction (zone optional,
-/// UTC when absent) or without one (zone required). Throws DecodingError
-/// ("Not an ISO date: <text>") at `path`.
-QDateTime decodeDate(const QJsonValue& value, const QString& path);
 
 // ---- Items and posting
 
@@ -115,8 +107,8 @@ struct Item {
     std::optional<QDateTime> readAt;
     std::optional<QDateTime> actedAt;
 
-    /// Throws DecodingError naming the key path.
-    static Item decode(const QJsonValue& value, const QString& path = QString());
+    /// Throws json::DecodeError naming the key path.
+    static Item decode(const json::Value& value);
 
     friend bool operator==(const Item&, const Item&) = default;
 };
@@ -125,7 +117,7 @@ struct Item {
 struct ItemList {
     QList<Item> notifications;
 
-    static ItemList decode(const QByteArray& json);
+    static ItemList decode(const json::Value& value);
 
     friend bool operator==(const ItemList&, const ItemList&) = default;
 };
@@ -162,7 +154,7 @@ struct ReminderEvent {
     std::optional<QList<qint64>> reminders;
     std::optional<QString> response;
 
-    static ReminderEvent decode(const QJsonValue& value, const QString& path = QString());
+    static ReminderEvent decode(const json::Value& value);
 
     friend bool operator==(const ReminderEvent&, const ReminderEvent&) = default;
 };

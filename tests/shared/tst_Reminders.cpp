@@ -261,7 +261,7 @@ private Q_SLOTS:
         const QJsonObject good { { u"calendarId"_s, u"c"_s }, { u"title"_s, u"T"_s },
             { u"start"_s, u"2024-05-03T09:30:00Z"_s }, { u"end"_s, u"2024-05-03T10:00:00Z"_s }, { u"allDay"_s, false },
             { u"reminders"_s, QJsonArray { 10, -5 } }, { u"eventId"_s, QJsonValue::Null } };
-        const ReminderEvent e = ReminderEvent::decode(good);
+        const ReminderEvent e = json::decodeValue<ReminderEvent>(good);
         QCOMPARE(e.reminders, std::optional<QList<qint64>>(QList<qint64> { 10, -5 }));
         QCOMPARE(e.eventId, std::nullopt);
         QCOMPARE(e.response, std::nullopt);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         for (const auto& [key, value] : bad) {
             QJsonObject object = good;
             object.insert(key, value);
-            QVERIFY_THROWS_EXCEPTION(TolvaNotify::DecodingError, ReminderEvent::decode(object));
+            QVERIFY_THROWS_EXCEPTION(json::DecodeError, json::decodeValue<ReminderEvent>(object));
         }
     }
 };

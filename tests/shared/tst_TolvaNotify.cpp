@@ -247,16 +247,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, date);
+        const QJsonObject object{{u"x"_s, text}};
+        const auto read = [&] { return json::Object(json::Document::fromQt(object).root()).required<TolvaNotify::Date>("x"_L1).value; };
         if (date.isValid()) {
-            QCOMPARE(TolvaNotify::decodeDate(text, u"x"_s), date);
+            QCOMPARE(read(), date);
             return;
         }
         try {
-            TolvaNotify::decodeDate(text, u"x"_s);
+            read();
             QFAIL("decoded");
-        } catch (const TolvaNotify::DecodingError& error) {
+        } catch (const json::DecodeError& error) {
             QCOMPARE(error.description(), u"Not an ISO date: "_s + text);
-            QCOMPARE(error.path(), u"x"_s);
+            QCOMPARE(error.pathText(), u"x"_s);
         }
     }
 
@@ -269,7 +271,7 @@ private Q_SLOTS:
              "body": null, "bookingId": "b1", "start": "2024-05-04T10:00:00.000Z", "extra": [1]},
             {"id": "n2", "kind": "event.invited", "title": "U", "createdAt": "2024-05-03T09:31:00Z",
              "readAt": "2024-05-03T09:40:00Z"}]})";
-        const TolvaNotify::ItemList list = TolvaNotify::ItemList::decode(good);
+        const TolvaNotify::ItemList list = json::decode<TolvaNotify::ItemList>(good);
         QCOMPARE(list.notifications.size(), 2);
         QCOMPARE(list.notifications[0].body, std::nullopt);
         QCOMPARE(list.notifications[0].bookingId, std::optional<QString>(u"b1"_s));
@@ -286,14 +288,14 @@ private Q_SLOTS:
                 "eventId": 7}]})",
                 u"notifications[0].eventId"_s },
             { R"({"items": []})", u"notifications"_s },
-            { R"([])", u"(root)"_s },
+            { R"([])", QString() },
         };
         for (const auto& [json, path] : bad) {
             try {
-                TolvaNotify::ItemList::decode(json);
+                json::decode<TolvaNotify::ItemList>(json);
                 QFAIL(json.constData());
-            } catch (const TolvaNotify::DecodingError& error) {
-                QCOMPARE(error.path(), path);
+            } catch (const json::DecodeError& error) {
+                QCOMPARE(error.pathText(), path);
             }
         }
     }
