@@ -2,6 +2,7 @@
 
 #include "base/Version.h"
 #include "platform/SystemKeyring.h"
+#include "shared/AppProfile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +33,7 @@ int tolvaMain(int argc, char* argv[])
     if (printVersionIfAsked(argc, argv))
         return 0;
 
+    AppProfile::setBundleId(AppProfile::mainBundleId());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tolva"));
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
@@ -41,6 +43,10 @@ int tolvaMain(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(tolva::kDisplayName));
     parser.addHelpOption();
+    // "-profile <name>" picks a launch profile (read by AppProfile from the
+    // arguments); the parser only has to accept it.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption({QStringLiteral("profile"), QStringLiteral("Runs the named launch profile."), QStringLiteral("name")});
     parser.process(app);
 
     // Saved keys live in the desktop's keyring when one answers.
