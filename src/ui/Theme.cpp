@@ -2,7 +2,7 @@
 
 #include "ui/Color.h"
 
-#include <QSettings>
+#include "shared/AppProfile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +21,7 @@ Flags& flags()
 
 bool readTranslucentSetting()
 {
-    return QSettings().value(u"translucentSidebar"_s, false).toBool();
+    return AppProfile::defaults().boolean(u"translucentSidebar"_s).value_or(false);
 }
 
 QColor withAlpha(Qt::GlobalColor colour, double alpha)

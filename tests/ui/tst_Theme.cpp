@@ -3,6 +3,9 @@
 #include "ui/Theme.h"
 #include "ui/TolvaPalette.h"
 
+#include "shared/AppProfile.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -22,8 +25,29 @@ QString hexOf(const QColor& colour)
 class TestTheme : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_home;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+    }
+
     void init() { Theme::resetForTesting(); }
+
+    // translucent starts from the profile's setting, read once; absent reads as off.
+    void translucentFromSettings()
+    {
+        AppProfile::resetForTesting({u"tolva"_s, u"-profile"_s, u"themes"_s}, AppProfile::mainBundleId());
+        QVERIFY(!Theme::translucent());
+        AppProfile::defaults().set(u"translucentSidebar"_s, true);
+        QVERIFY(!Theme::translucent()); // already read
+        Theme::resetForTesting();
+        QVERIFY(Theme::translucent());
+        AppProfile::defaults().remove(u"translucentSidebar"_s);
+    }
 
     // Black tick on swatches brighter than 0.7 luminance, white on the rest and on unreadable text.
     void swatchTicks()

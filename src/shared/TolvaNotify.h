@@ -1,0 +1,199 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "shared/NotificationCenter.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+#include <stdexcept>
+
+class Defaults;
+
+/// Notification items, categories, answers, reminders and the client
+/// identifier, shared by the application and the notifier.
+///
+/// Sections and the files that implement them:
+/// - client identifier: TolvaNotify.cpp
+/// - categories and answers: TolvaNotifyAnswers.cpp
+/// - decoding of items and reminder events: TolvaNotifyDecoding.cpp
+/// - items and posting: TolvaNotifyItems.cpp
+/// - event reminders: TolvaNotifyReminders.cpp
+namespace TolvaNotify {
+
+// ---- Client identifier
+
+/// The identifier that names this installation (per program and profile) to
+/// the server. Made once per process: the text stored under "ovClientId" in
+/// the profile's settings, or a new random UUID stored there.
+QString clientId();
+
+/// The same rule on a given settings domain, without caching.
+QString clientId(Defaults& defaults);
+
+// ---- Categories and answers
+
+inline const QString approveCategory = QStringLiteral("OV_APPROVE");
+inline const QString confirmCategory = QStringLiteral("OV_CONFIRM");
+inline const QString rsvpCategory = QStringLiteral("OV_RSVP");
+inline const QString reminderCategory = QStringLiteral("OV_REMINDER");
+
+/// The category of a feed item's kind, or none for kinds without actions.
+std::optional<QString> category(const QString& kind);
+
+/// The four categories with their actions, in the order shown.
+QList<NotificationCategory> categories();
+
+/// Sets the centre's categories to exactly the four.
+void registerCategories(NotificationCenter& center = NotificationCenter::current());
+
+/// Asks for permission to notify; false when refused or when asking fails.
+QCoro::Task<bool> authorize(NotificationCenter& center = NotificationCenter::current());
+
+/// One call to the admin API: the path is relative to its root, with every
+/// identifier percent-encoded as one path segment.
+struct ServerCall {
+    QString method;
+    QString path;
+    QJsonObject body;
+
+    friend bool operator==(const ServerCall&, const ServerCall&) = default;
+};
+
+/// The call that carries out `answer` (an action identifier) to a notification
+/// of `kind`, or none when the pair has no call or a needed id is missing or empty.
+std::optional<ServerCall> answerCall(const QString& kind, const QString& answer,
+                                     const std::optional<QString>& resourceId,
+                                     const std::optional<QString>& bookingId,
+                                     const std::optional<QString>& calendarId,
+                                     const std::optional<QString>& eventId, bool series);
+
+/// The same from a shown notification's payload.
+std::optional<ServerCall> answerCall(const QString& action, const QVariantMap& userInfo);
+
+// ---- Decoding
+
+/// A value of an answer that does not have the expected shape.
+class DecodingError : public std::runtime_error {
+public:
+    DecodingError(QString path, QString description);
+
+    /// Where in the answer, as keys and indexes ("notifications[2].createdAt").
+    const QString& path() const { return m_path; }
+    const QString& description() const { return m_description; }
+
+private:
+    QString m_path;
+    QString m_description;
+};
+
+/// The server's date rule: an ISO 8601 text with a fraction (zone optional,
+/// UTC when absent) or without one (zone required). Throws DecodingError
+/// ("Not an ISO date: <text>") at `path`.
+QDateTime decodeDate(const QJsonValue& value, const QString& path);
+
+// ---- Items and posting
+
+/// One entry of the server's notification list.
+struct Item {
+    QString id;
+    QString kind;
+    QString title;
+    std::optional<QString> body;
+    std::optional<QString> resourceId;
+    std::optional<QString> bookingId;
+    std::optional<QString> pollId;
+    std::optional<QString> calendarId;
+    std::optional<QString> eventId;
+    std::optional<QString> recurringEventId;
+    std::optional<QDateTime> start;
+    QDateTime createdAt;
+    std::optional<QDateTime> readAt;
+    std::optional<QDateTime> actedAt;
+
+    /// Throws DecodingError naming the key path.
+    static Item decode(const QJsonValue& value, const QString& path = QString());
+
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+/// The notification list answer: {"notifications": [...]}.
+struct ItemList {
+    QList<Item> notifications;
+
+    static ItemList decode(const QByteArray& json);
+
+    friend bool operator==(const ItemList&, const ItemList&) = default;
+};
+
+/// The payload of an item's notification, read back by `answerCall`.
+QVariantMap userInfo(const Item& item, const QString& server);
+
+/// The notification of one item, shown at once.
+NotificationRequest request(const Item& item, const QString& server);
+
+/// Marks everything up to now as already shown for `server`.
+void markShown(const QString& server, Defaults& defaults, Clock& clock = Clock::system());
+void markShown(const QString& server);
+
+/// Shows the items of a freshly read list that are new since the last call
+/// (at most the 8 newest, none older than 24 hours), withdraws those since
+/// read or answered, and moves the per-server mark. Returns how many the
+/// centre accepted. Never fails.
+QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center,
+                      Clock& clock = Clock::system());
+QCoro::Task<int> show(QList<Item> items, QString server);
+
+// ---- Event reminders
+
+/// What reminders need of an event.
+struct ReminderEvent {
+    QString calendarId;
+    std::optional<QString> eventId;
+    QString title;
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+    /// Minutes before `start`.
+    std::optional<QList<qint64>> reminders;
+    std::optional<QString> response;
+
+    static ReminderEvent decode(const QJsonValue& value, const QString& path = QString());
+
+    friend bool operator==(const ReminderEvent&, const ReminderEvent&) = default;
+};
+
+/// At most this many reminders of one profile are pending at a time.
+inline constexpr int reminderLimit = 48;
+
+/// The start of every reminder identifier of this launch profile.
+QString reminderPrefix();
+/// The same for a given profile (none: the default profile).
+QString reminderPrefix(const std::optional<QString>& profile);
+
+/// The identifier of one reminder of `event`.
+QString reminderIdentifier(const QString& prefix, const ReminderEvent& event, qint64 minutes);
+
+/// Makes the centre's pending reminders of this profile those wanted now:
+/// the 48 soonest within 14 days, declined events left out. Pending ones
+/// whose content changed are replaced. Returns how many are wanted. Never fails.
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center);
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,
+                                   QString prefix);
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events);
+
+/// The text of a reminder `minutes` before the event, in the user's locale
+/// and time zone, worded relative to when it fires.
+QString reminderBody(const ReminderEvent& event, qint64 minutes);
+
+/// Removes this profile's pending reminders; shown ones stay.
+QCoro::Task<> clearReminders(NotificationCenter& center = NotificationCenter::current());
+QCoro::Task<> clearReminders(NotificationCenter& center, QString prefix);
+
+} // namespace TolvaNotify

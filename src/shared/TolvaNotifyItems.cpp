@@ -1,0 +1,140 @@
+// TolvaNotify: feed items as desktop notifications, and the per-server mark of what was shown.
+#include "shared/TolvaNotify.h"
+
+#include "base/Defaults.h"
+#include "shared/AppProfile.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcItems, "com.tolva.notify.items", QtInfoMsg)
+
+namespace TolvaNotify {
+
+namespace {
+
+constexpr qsizetype kMostPerCall = 8;
+constexpr qint64 kFreshSeconds = 86400;
+
+QString shownKey(const QString& server)
+{
+    return u"notifiedUpTo."_s + server;
+}
+
+QString requestIdentifier(const QString& itemId)
+{
+    return u"ov."_s + itemId;
+}
+
+void insertPresent(QVariantMap& map, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        map.insert(key, *value);
+}
+
+} // namespace
+
+QVariantMap userInfo(const Item& item, const QString& server)
+{
+    QVariantMap info{
+        {u"ovNotification"_s, item.id},
+        {u"kind"_s, item.kind},
+        {u"server"_s, server},
+    };
+    insertPresent(info, u"resourceId"_s, item.resourceId);
+    insertPresent(info, u"bookingId"_s, item.bookingId);
+    insertPresent(info, u"pollId"_s, item.pollId);
+    insertPresent(info, u"calendarId"_s, item.calendarId);
+    insertPresent(info, u"eventId"_s, item.eventId);
+    if (item.recurringEventId)
+        info.insert(u"series"_s, true);
+    if (item.start)
+        info.insert(u"start"_s, double(item.start->toMSecsSinceEpoch()) / 1000.0);
+    return info;
+}
+
+NotificationRequest request(const Item& item, const QString& server)
+{
+    NotificationRequest request;
+    request.identifier = requestIdentifier(item.id);
+    request.title = item.title;
+    request.body = item.body;
+    request.defaultSound = true;
+    request.userInfo = userInfo(item, server);
+    request.categoryIdentifier = category(item.kind);
+    request.threadIdentifier = item.pollId ? item.pollId : item.bookingId ? item.bookingId : item.eventId;
+    return request;
+}
+
+void markShown(const QString& server, Defaults& defaults, Clock& clock)
+{
+    defaults.set(shownKey(server), clock.now());
+}
+
+void markShown(const QString& server)
+{
+    markShown(server, AppProfile::defaults());
+}
+
+QCoro::Task<int> show(QList<Item> items, QString server)
+{
+    co_return co_await show(std::move(items), std::move(server), AppProfile::defaults(),
+                            NotificationCenter::current());
+}
+
+QCoro::Task<int> show(QList<Item> items, QString server, Defaults& defaults, NotificationCenter& center, Clock& clock)
+{
+    std::optional<QDateTime> newest;
+    QStringList settled;
+    for (const Item& item : std::as_const(items)) {
+        if (!newest || item.createdAt > *newest)
+            newest = item.createdAt;
+        if (item.readAt || item.actedAt)
+            settled.append(requestIdentifier(item.id));
+    }
+    if (!settled.isEmpty())
+        co_await center.removeDelivered(settled);
+
+    const QString key = shownKey(server);
+    const std::optional<QDateTime> mark = defaults.date(key);
+    const QDateTime now = clock.now();
+    if (!mark) {
+        // The first look at this server: what is there now counts as seen.
+        defaults.set(key, newest.value_or(now));
+        co_return 0;
+    }
+
+    const QDateTime freshSince = now.addSecs(-kFreshSeconds);
+    QList<Item> fresh;
+    for (const Item& item : std::as_const(items)) {
+        if (item.createdAt > *mark && !item.readAt && !item.actedAt && item.createdAt > freshSince)
+            fresh.append(item);
+    }
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const Item& a, const Item& b) { return a.createdAt < b.createdAt; });
+    if (fresh.size() > kMostPerCall)
+        fresh = fresh.mid(fresh.size() - kMostPerCall);
+
+    int shown = 0;
+    std::optional<QDateTime> refusedAt;
+    for (const Item& item : std::as_const(fresh)) {
+        if (!co_await center.add(request(item, server))) {
+            // Stop here, and keep the mark below the refused item so that it
+            // and everything newer are tried again next time.
+            refusedAt = item.createdAt;
+            qCInfo(lcItems) << "Notification refused; trying again on the next reload";
+            break;
+        }
+        ++shown;
+    }
+
+    const std::optional<QDateTime> next = refusedAt ? std::optional(refusedAt->addMSecs(-1)) : newest;
+    if (next && *next > *mark)
+        defaults.set(key, *next);
+    co_return shown;
+}
+
+} // namespace TolvaNotify

@@ -1,0 +1,234 @@
+// TolvaNotify: event reminders kept in step with the user's upcoming events.
+#include "shared/TolvaNotify.h"
+
+#include "shared/AppProfile.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace TolvaNotify {
+
+namespace {
+
+constexpr qint64 kHorizonSeconds = 14 * 86400;
+
+struct PlannedReminder {
+    QString identifier;
+    QDateTime fireDate;
+    ReminderEvent event;
+    qint64 minutes = 0;
+};
+
+QList<PlannedReminder> plan(const QList<ReminderEvent>& events, const QDateTime& now, const QString& prefix)
+{
+    const QDateTime horizon = now.addSecs(kHorizonSeconds);
+    QList<PlannedReminder> planned;
+    QSet<QString> identifiers;
+    for (const ReminderEvent& event : events) {
+        if (event.response == u"declined"_s || !event.reminders)
+            continue;
+        QSet<qint64> seen;
+        for (const qint64 minutes : *event.reminders) {
+            if (seen.contains(minutes))
+                continue;
+            seen.insert(minutes);
+            const QDateTime fireDate = event.start.addSecs(-minutes * 60);
+            if (fireDate <= now || fireDate >= horizon)
+                continue;
+            const QString identifier = reminderIdentifier(prefix, event, minutes);
+            if (identifiers.contains(identifier))
+                continue;
+            identifiers.insert(identifier);
+            planned.append(PlannedReminder{identifier, fireDate, event, minutes});
+        }
+    }
+    std::stable_sort(planned.begin(), planned.end(),
+                     [](const PlannedReminder& a, const PlannedReminder& b) { return a.fireDate < b.fireDate; });
+    if (planned.size() > reminderLimit)
+        planned.resize(reminderLimit);
+    return planned;
+}
+
+NotificationRequest reminderRequest(const PlannedReminder& reminder)
+{
+    NotificationRequest request;
+    request.identifier = reminder.identifier;
+    request.title = reminder.event.title;
+    request.body = reminderBody(reminder.event, reminder.minutes);
+    request.defaultSound = true;
+    request.categoryIdentifier = reminderCategory;
+    request.threadIdentifier = u"reminders"_s;
+    request.userInfo = QVariantMap{
+        {u"start"_s, double(reminder.event.start.toMSecsSinceEpoch()) / 1000.0},
+        {u"calendarId"_s, reminder.event.calendarId},
+        {u"eventId"_s, reminder.event.eventId.value_or(QString())},
+    };
+    // The wall-clock moment in the user's calendar, to the second.
+    const QDateTime local = reminder.fireDate.toLocalTime();
+    request.trigger = QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
+                                Qt::LocalTime);
+    return request;
+}
+
+// The locale's long date without its year, with the month abbreviated:
+// "Friday, May 3" in English, "Freitag, 3. Mai" in German.
+QString weekdayDayMonth(const QDate& date, const QLocale& locale)
+{
+    static const QRegularExpression year(u"(\\s*'[^']*')?[\\s,.]*y+[.年년]?"_s);
+    static const QRegularExpression fullMonth(u"MMMM"_s);
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(year);
+    format.replace(fullMonth, u"MMM"_s);
+    format = format.trimmed();
+    while (format.endsWith(u','))
+        format = format.chopped(1).trimmed();
+    return locale.toString(date, format);
+}
+
+QString plural(qint64 count, const QString& unit)
+{
+    return u"In "_s + QString::number(count) + u' ' + unit + (count == 1 ? QString() : u"s"_s);
+}
+
+QString timedLead(const ReminderEvent& event, qint64 minutes, const QLocale& locale)
+{
+    if (minutes == 0)
+        return u"Now"_s;
+    if (minutes >= 1 && minutes <= 59)
+        return plural(minutes, u"minute"_s);
+    if (minutes >= 60 && minutes <= 1439) {
+        if (minutes % 60 == 0)
+            return plural(minutes / 60, u"hour"_s);
+        return u"In "_s + QString::number(minutes / 60) + u"h "_s + QString::number(minutes % 60) + u'm';
+    }
+    return locale.dayName(event.start.toLocalTime().date().dayOfWeek(), QLocale::LongFormat);
+}
+
+QStringList withPrefix(const QList<NotificationRequest>& requests, const QString& prefix)
+{
+    QStringList identifiers;
+    for (const NotificationRequest& request : requests) {
+        if (request.identifier.startsWith(prefix))
+            identifiers.append(request.identifier);
+    }
+    return identifiers;
+}
+
+} // namespace
+
+QString reminderPrefix(const std::optional<QString>& profile)
+{
+    if (!profile)
+        return u"ov.reminder."_s;
+    return u"ov.profile-"_s + *profile + u".reminder."_s;
+}
+
+QString reminderPrefix()
+{
+    static const QString prefix = reminderPrefix(AppProfile::name());
+    return prefix;
+}
+
+QString reminderIdentifier(const QString& prefix, const ReminderEvent& event, qint64 minutes)
+{
+    // Whole seconds, truncated toward zero also before 1970.
+    const qint64 startSeconds = event.start.toMSecsSinceEpoch() / 1000;
+    return prefix + event.calendarId + u'|' + event.eventId.value_or(event.title) + u'|'
+        + QString::number(startSeconds) + u'|' + QString::number(minutes);
+}
+
+QString reminderBody(const ReminderEvent& event, qint64 minutes)
+{
+    const QLocale locale;
+    if (event.allDay) {
+        // Worded from the day the reminder fires, so that one shown the
+        // evening before says "Tomorrow".
+        const QDate day = event.start.toLocalTime().date();
+        const QDate firesOn = event.start.addSecs(-minutes * 60).toLocalTime().date();
+        const qint64 daysAhead = firesOn.daysTo(day);
+        if (daysAhead == 0)
+            return u"Today"_s;
+        if (daysAhead == 1)
+            return u"Tomorrow"_s;
+        return weekdayDayMonth(day, locale);
+    }
+    const QString start = locale.toString(event.start.toLocalTime().time(), QLocale::ShortFormat);
+    const QString end = locale.toString(event.end.toLocalTime().time(), QLocale::ShortFormat);
+    return timedLead(event, minutes, locale) + u" \u00B7 "_s + start + u"\u2013"_s + end;
+}
+
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center,
+                                   QString prefix)
+{
+    const QList<PlannedReminder> kept = plan(events, now, prefix);
+
+    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    QList<NotificationRequest> ours;
+    QHash<QString, NotificationRequest> pending;
+    for (const NotificationRequest& request : listed) {
+        if (request.identifier.startsWith(prefix) && !pending.contains(request.identifier)) {
+            ours.append(request);
+            pending.insert(request.identifier, request);
+        }
+    }
+
+    QList<NotificationRequest> wanted;
+    QSet<QString> wantedIds;
+    for (const PlannedReminder& reminder : kept) {
+        wanted.append(reminderRequest(reminder));
+        wantedIds.insert(reminder.identifier);
+    }
+
+    // Stale: no longer wanted, or wanted with other content (a new title,
+    // end or wording under the same identifier), which must be replaced.
+    QStringList stale;
+    for (const NotificationRequest& request : std::as_const(ours)) {
+        if (!wantedIds.contains(request.identifier))
+            stale.append(request.identifier);
+    }
+    QList<NotificationRequest> toAdd;
+    for (const NotificationRequest& request : std::as_const(wanted)) {
+        const auto found = pending.constFind(request.identifier);
+        if (found == pending.cend()) {
+            toAdd.append(request);
+        } else if (!(*found == request)) {
+            stale.append(request.identifier);
+            toAdd.append(request);
+        }
+    }
+    if (!stale.isEmpty())
+        co_await center.removePending(stale);
+    for (const NotificationRequest& request : std::as_const(toAdd))
+        co_await center.add(request);
+    co_return int(kept.size());
+}
+
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events, QDateTime now, NotificationCenter& center)
+{
+    co_return co_await scheduleReminders(std::move(events), std::move(now), center, reminderPrefix());
+}
+
+QCoro::Task<int> scheduleReminders(QList<ReminderEvent> events)
+{
+    co_return co_await scheduleReminders(std::move(events), Clock::system().now(), NotificationCenter::current());
+}
+
+QCoro::Task<> clearReminders(NotificationCenter& center, QString prefix)
+{
+    const QList<NotificationRequest> listed = co_await center.pendingRequests();
+    const QStringList identifiers = withPrefix(listed, prefix);
+    co_await center.removePending(identifiers);
+}
+
+QCoro::Task<> clearReminders(NotificationCenter& center)
+{
+    co_await clearReminders(center, reminderPrefix());
+}
+
+} // namespace TolvaNotify
