@@ -21,8 +21,7 @@ public:
 
     /// Runs `work` once and returns its result (or rethrows what it throws);
     /// writes "<label> <ms with one decimal>ms" when it took over 4 ms.
-    template <typename Work>
-    static decltype(auto) measure(const QString& label, Work&& work)
+    template <typename Work> static decltype(auto) measure(const QString& label, Work&& work)
     {
         const Span span(label);
         return std::forward<Work>(work)();
@@ -40,7 +39,11 @@ private:
     // Times its own lifetime, so a span ended by an exception is reported too.
     class Span {
     public:
-        explicit Span(const QString& label) : m_label(label), m_start(now()) {}
+        explicit Span(const QString& label)
+            : m_label(label)
+            , m_start(now())
+        {
+        }
         ~Span() { finish(m_label, m_start); }
         Span(const Span&) = delete;
         Span& operator=(const Span&) = delete;

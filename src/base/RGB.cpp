@@ -52,7 +52,7 @@ std::optional<RGB> RGB::fromHex(QStringView text)
             return std::nullopt;
         value = value * 16 + digit;
     }
-    return RGB{((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
+    return RGB { ((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0 };
 }
 
 std::optional<RGB> RGB::fromHex(const std::optional<QString>& text)
@@ -70,7 +70,7 @@ QString RGB::hex() const
 RGB RGB::mixed(double weight, const RGB& other) const
 {
     const double rest = 1.0 - weight;
-    return RGB{r * weight + other.r * rest, g * weight + other.g * rest, b * weight + other.b * rest};
+    return RGB { r * weight + other.r * rest, g * weight + other.g * rest, b * weight + other.b * rest };
 }
 
 double RGB::luminance() const
@@ -81,37 +81,38 @@ double RGB::luminance() const
 RGB RGB::grey() const
 {
     const double l = luminance();
-    return RGB{l, l, l};
+    return RGB { l, l, l };
 }
 
 RGB RGB::vivid() const
 {
     const RGB pushed = mixed(1.4, grey());
-    const RGB clamped{std::clamp(pushed.r, 0.0, 1.0), std::clamp(pushed.g, 0.0, 1.0), std::clamp(pushed.b, 0.0, 1.0)};
+    const RGB clamped { std::clamp(pushed.r, 0.0, 1.0), std::clamp(pushed.g, 0.0, 1.0),
+        std::clamp(pushed.b, 0.0, 1.0) };
     return clamped.mixed(0.9, white());
 }
 
 const RGB& RGB::black()
 {
-    static const RGB colour{0, 0, 0};
+    static const RGB colour { 0, 0, 0 };
     return colour;
 }
 
 const RGB& RGB::white()
 {
-    static const RGB colour{1, 1, 1};
+    static const RGB colour { 1, 1, 1 };
     return colour;
 }
 
 const RGB& RGB::fallback()
 {
-    static const RGB colour{0.55, 0.55, 0.58};
+    static const RGB colour { 0.55, 0.55, 0.58 };
     return colour;
 }
 
 const RGB& RGB::now()
 {
-    static const RGB colour{0.92, 0.34, 0.34};
+    static const RGB colour { 0.92, 0.34, 0.34 };
     return colour;
 }
 

@@ -73,17 +73,17 @@ Animation Animation::linear(double duration)
 
 Animation Animation::easeIn(double duration)
 {
-    return bezier(duration, {0.42, 0}, {1, 1}).withKind(Kind::EaseIn);
+    return bezier(duration, { 0.42, 0 }, { 1, 1 }).withKind(Kind::EaseIn);
 }
 
 Animation Animation::easeOut(double duration)
 {
-    return bezier(duration, {0, 0}, {0.58, 1}).withKind(Kind::EaseOut);
+    return bezier(duration, { 0, 0 }, { 0.58, 1 }).withKind(Kind::EaseOut);
 }
 
 Animation Animation::easeInOut(double duration)
 {
-    return bezier(duration, {0.42, 0}, {0.58, 1}).withKind(Kind::EaseInOut);
+    return bezier(duration, { 0.42, 0 }, { 0.58, 1 }).withKind(Kind::EaseInOut);
 }
 
 Animation Animation::bezier(double duration, QPointF c1, QPointF c2)

@@ -29,7 +29,11 @@ public:
     friend bool operator==(const Animation&, const Animation&) = default;
 
 private:
-    Animation(Kind kind, double duration) : m_kind(kind), m_duration(duration) {}
+    Animation(Kind kind, double duration)
+        : m_kind(kind)
+        , m_duration(duration)
+    {
+    }
 
     double springAt(double t) const;
     Animation withKind(Kind kind) const;
@@ -45,7 +49,11 @@ private:
 /// The unit cubic Bézier from (0, 0) to (1, 1), as CSS cubic-bezier() reads it.
 class CubicBezier {
 public:
-    CubicBezier(QPointF c1, QPointF c2) : m_c1(c1), m_c2(c2) {}
+    CubicBezier(QPointF c1, QPointF c2)
+        : m_c1(c1)
+        , m_c2(c2)
+    {
+    }
     /// The curve's y where its x is `x` (clamped to 0...1).
     double yAt(double x) const;
 

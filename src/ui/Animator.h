@@ -12,7 +12,11 @@
 class Animator {
 public:
     Animator() = default;
-    explicit Animator(double value) : m_value(value), m_to(value) {}
+    explicit Animator(double value)
+        : m_value(value)
+        , m_to(value)
+    {
+    }
     ~Animator();
     Animator(const Animator&) = delete;
     Animator& operator=(const Animator&) = delete;

@@ -5,7 +5,7 @@
 QColor toColor(const RGB& colour, double alpha)
 {
     return QColor::fromRgbF(float(std::clamp(colour.r, 0.0, 1.0)), float(std::clamp(colour.g, 0.0, 1.0)),
-                            float(std::clamp(colour.b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
+        float(std::clamp(colour.b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
 }
 
 const QColor& ovNow()

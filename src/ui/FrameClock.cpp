@@ -42,7 +42,7 @@ void FrameClock::unsubscribe(Id id)
 FrameClock::Id FrameClock::schedule(double delay, std::function<void()> work)
 {
     const Id id = m_nextId++;
-    m_pending.emplace(now() + std::max(0.0, delay), Pending{id, std::move(work)});
+    m_pending.emplace(now() + std::max(0.0, delay), Pending { id, std::move(work) });
     updateTicker();
     return id;
 }

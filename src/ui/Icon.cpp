@@ -2,11 +2,20 @@
 
 #include "ui/SVGPath.h"
 
-Icon::Icon(QStringView pathData, double box) : path(SVGPath::parse(pathData)), box(box) {}
+Icon::Icon(QStringView pathData, double box)
+    : path(SVGPath::parse(pathData))
+    , box(box)
+{
+}
 
-Icon::Icon(QByteArrayView pathData, double box) : path(SVGPath::parse(pathData)), box(box) {}
+Icon::Icon(QByteArrayView pathData, double box)
+    : path(SVGPath::parse(pathData))
+    , box(box)
+{
+}
 
-Icon::Icon(QByteArrayView pathData, double box, double dx, double dy) : Icon(pathData, box)
+Icon::Icon(QByteArrayView pathData, double box, double dx, double dy)
+    : Icon(pathData, box)
 {
     path.translate(dx, dy);
 }

@@ -13,7 +13,10 @@ QRectF centredSquare(const QRect& bounds, double size)
 
 } // namespace
 
-IconView::IconView(const Icon& icon, double size, QWidget* parent) : QWidget(parent), m_icon(icon), m_size(size)
+IconView::IconView(const Icon& icon, double size, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_size(size)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -42,14 +45,14 @@ void IconView::setColor(std::optional<QColor> color)
 QSize IconView::sizeHint() const
 {
     const int side = int(std::ceil(m_size));
-    return {side, side};
+    return { side, side };
 }
 
 void IconView::paint(QPainter& painter, const Icon& icon, const QRectF& frame, const QColor& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path = IconShape{icon}.path(frame);
+    QPainterPath path = IconShape { icon }.path(frame);
     path.setFillRule(Qt::WindingFill);
     painter.fillPath(path, color);
     painter.restore();
@@ -62,7 +65,10 @@ void IconView::paintEvent(QPaintEvent*)
 }
 
 LineIconView::LineIconView(const Icon& icon, double size, double width, QWidget* parent)
-    : QWidget(parent), m_icon(icon), m_size(size), m_width(width)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_size(size)
+    , m_width(width)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -76,7 +82,7 @@ void LineIconView::setColor(std::optional<QColor> color)
 QSize LineIconView::sizeHint() const
 {
     const int side = int(std::ceil(m_size));
-    return {side, side};
+    return { side, side };
 }
 
 void LineIconView::paint(QPainter& painter, const Icon& icon, const QRectF& frame, double width, const QColor& color)
@@ -84,8 +90,8 @@ void LineIconView::paint(QPainter& painter, const Icon& icon, const QRectF& fram
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(color, lineWidth(icon, std::min(frame.width(), frame.height()), width), Qt::SolidLine, Qt::RoundCap,
-             Qt::RoundJoin);
-    painter.strokePath(IconShape{icon}.path(frame), pen);
+        Qt::RoundJoin);
+    painter.strokePath(IconShape { icon }.path(frame), pen);
     painter.restore();
 }
 
@@ -93,5 +99,5 @@ void LineIconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paint(painter, m_icon, centredSquare(rect(), m_size), m_width,
-          m_color.value_or(palette().color(QPalette::WindowText)));
+        m_color.value_or(palette().color(QPalette::WindowText)));
 }

@@ -25,7 +25,9 @@ QString configDirectory()
 class DesktopSetting {
 public:
     DesktopSetting(QString file, QString key, bool (*reduces)(const QVariant&))
-        : m_file(std::move(file)), m_key(std::move(key)), m_reduces(reduces)
+        : m_file(std::move(file))
+        , m_key(std::move(key))
+        , m_reduces(reduces)
     {
     }
 
@@ -128,6 +130,6 @@ double Motion::t(double seconds)
 
 double Motion::slide(double progress)
 {
-    static const CubicBezier curve({0.32, 0.72}, {0, 1});
+    static const CubicBezier curve({ 0.32, 0.72 }, { 0, 1 });
     return curve.yAt(progress);
 }

@@ -10,7 +10,10 @@ namespace {
 // A forward-only cursor over the bytes of the path data.
 class Scanner {
 public:
-    explicit Scanner(QByteArrayView bytes) : m_b(bytes) {}
+    explicit Scanner(QByteArrayView bytes)
+        : m_b(bytes)
+    {
+    }
 
     bool atEnd() const { return m_i >= m_b.size(); }
 
@@ -139,7 +142,7 @@ void arc(QPainterPath& path, QPointF from, QPointF to, double rx, double ry, dou
 
     const QPointF startVector((x1 - cx1) / rx, (y1 - cy1) / ry);
     const QPointF endVector((-x1 - cx1) / rx, (-y1 - cy1) / ry);
-    const double theta1 = angleBetween({1, 0}, startVector);
+    const double theta1 = angleBetween({ 1, 0 }, startVector);
     double delta = angleBetween(startVector, endVector);
     if (!sweep && delta > 0)
         delta -= 2 * std::numbers::pi;
@@ -151,11 +154,11 @@ void arc(QPainterPath& path, QPointF from, QPointF to, double rx, double ry, dou
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     const auto point = [&](double theta) {
         return QPointF(cx + cosPhi * rx * std::cos(theta) - sinPhi * ry * std::sin(theta),
-                       cy + sinPhi * rx * std::cos(theta) + cosPhi * ry * std::sin(theta));
+            cy + sinPhi * rx * std::cos(theta) + cosPhi * ry * std::sin(theta));
     };
     const auto deriv = [&](double theta) {
         return QPointF(-cosPhi * rx * std::sin(theta) - sinPhi * ry * std::cos(theta),
-                       -sinPhi * rx * std::sin(theta) + cosPhi * ry * std::cos(theta));
+            -sinPhi * rx * std::sin(theta) + cosPhi * ry * std::cos(theta));
     };
     double theta = theta1;
     for (int i = 0; i < segments; ++i) {
@@ -178,7 +181,10 @@ char upper(char c)
 // The state of one parse; each command reads all its arguments before drawing.
 class Parser {
 public:
-    explicit Parser(QByteArrayView bytes) : m_scanner(bytes) {}
+    explicit Parser(QByteArrayView bytes)
+        : m_scanner(bytes)
+    {
+    }
 
     QPainterPath run(bool* complete)
     {
@@ -233,14 +239,14 @@ private:
             const auto x = m_scanner.number();
             if (!x)
                 return false;
-            lineTo({relative ? m_p.x() + *x : *x, m_p.y()});
+            lineTo({ relative ? m_p.x() + *x : *x, m_p.y() });
             return true;
         }
         case 'V': {
             const auto y = m_scanner.number();
             if (!y)
                 return false;
-            lineTo({m_p.x(), relative ? m_p.y() + *y : *y});
+            lineTo({ m_p.x(), relative ? m_p.y() + *y : *y });
             return true;
         }
         case 'C': {
@@ -290,8 +296,7 @@ private:
         }
     }
 
-    template <typename Absolute>
-    bool arcStep(const Absolute& pt)
+    template <typename Absolute> bool arcStep(const Absolute& pt)
     {
         const auto rx = m_scanner.number();
         const auto ry = rx ? m_scanner.number() : std::nullopt;

@@ -31,8 +31,7 @@ QColor withAlpha(Qt::GlobalColor colour, double alpha)
     return result;
 }
 
-template <size_t N>
-std::array<RGB, N> parsed(const std::array<QStringView, N>& literals)
+template <size_t N> std::array<RGB, N> parsed(const std::array<QStringView, N>& literals)
 {
     std::array<RGB, N> colours;
     for (size_t i = 0; i < N; ++i)
@@ -87,7 +86,7 @@ void Theme::setTranslucent(bool on)
 
 void Theme::resetForTesting()
 {
-    flags() = Flags{};
+    flags() = Flags {};
 }
 
 const QColor& Theme::hairline()
@@ -98,22 +97,22 @@ const QColor& Theme::hairline()
 
 const std::array<RGB, 10>& Theme::gray()
 {
-    static const std::array<RGB, 10> scale = parsed<10>({u"#f8f9fa", u"#f1f3f5", u"#e9ecef", u"#dee2e6", u"#ced4da",
-                                                         u"#adb5bd", u"#868e96", u"#495057", u"#343a40", u"#212529"});
+    static const std::array<RGB, 10> scale = parsed<10>({ u"#f8f9fa", u"#f1f3f5", u"#e9ecef", u"#dee2e6", u"#ced4da",
+        u"#adb5bd", u"#868e96", u"#495057", u"#343a40", u"#212529" });
     return scale;
 }
 
 const std::array<RGB, 10>& Theme::darkScale()
 {
-    static const std::array<RGB, 10> scale = parsed<10>({u"#c9c9c9", u"#b8b8b8", u"#828282", u"#696969", u"#424242",
-                                                         u"#3b3b3b", u"#2e2e2e", u"#242424", u"#1f1f1f", u"#141414"});
+    static const std::array<RGB, 10> scale = parsed<10>({ u"#c9c9c9", u"#b8b8b8", u"#828282", u"#696969", u"#424242",
+        u"#3b3b3b", u"#2e2e2e", u"#242424", u"#1f1f1f", u"#141414" });
     return scale;
 }
 
 const QStringList& Theme::swatches()
 {
-    static const QStringList list{u"#b84948"_s, u"#c06c26"_s, u"#fff4a9"_s, u"#60cf3a"_s, u"#71e1df"_s, u"#238be6"_s,
-                                  u"#6b50f2"_s, u"#b75e97"_s, u"#ebebeb"_s, u"#818181"_s, u"#292929"_s};
+    static const QStringList list { u"#b84948"_s, u"#c06c26"_s, u"#fff4a9"_s, u"#60cf3a"_s, u"#71e1df"_s, u"#238be6"_s,
+        u"#6b50f2"_s, u"#b75e97"_s, u"#ebebeb"_s, u"#818181"_s, u"#292929"_s };
     return list;
 }
 

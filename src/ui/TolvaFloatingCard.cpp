@@ -79,7 +79,8 @@ void paintShadow(QPainter& painter, const QRectF& card, double opacity, double b
 } // namespace
 
 TolvaFloatingCardShape::TolvaFloatingCardShape(std::optional<QColor> fill, QWidget* parent)
-    : QWidget(parent), m_fill(fill)
+    : QWidget(parent)
+    , m_fill(fill)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -119,7 +120,10 @@ namespace {
 // Keeps the card under its content as the content moves, resizes, shows and hides.
 class CardFollower : public QObject {
 public:
-    CardFollower(QWidget* content, TolvaFloatingCardShape* card) : QObject(card), m_content(content), m_card(card)
+    CardFollower(QWidget* content, TolvaFloatingCardShape* card)
+        : QObject(card)
+        , m_content(content)
+        , m_card(card)
     {
         content->installEventFilter(this);
         follow();

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The static instances the face ships as, by weight axis value.
-constexpr std::array<int, 9> instanceWeights{100, 200, 300, 400, 500, 600, 700, 800, 900};
+constexpr std::array<int, 9> instanceWeights { 100, 200, 300, 400, 500, 600, 700, 800, 900 };
 
 struct Face {
     QString directory = TolvaFont::defaultDirectory();
@@ -34,7 +34,7 @@ const std::optional<QString>& frauncesFamily()
         return *f.family;
     std::optional<QString> found;
     const QDir directory(f.directory);
-    const QStringList files = directory.entryList({u"Fraunces*.ttf"_s}, QDir::Files, QDir::Name);
+    const QStringList files = directory.entryList({ u"Fraunces*.ttf"_s }, QDir::Files, QDir::Name);
     if (!files.isEmpty())
         ++f.registrations;
     for (const QString& file : files) {
@@ -57,8 +57,7 @@ QFont system(int size, std::optional<QFont::Weight> weight)
 
 // A style built once per face generation (the system styles never change,
 // but rebuilding them with the heading keeps one rule for all).
-template <typename Build>
-const QFont& cached(Build build)
+template <typename Build> const QFont& cached(Build build)
 {
     struct Entry {
         int generation = -1;
@@ -139,10 +138,11 @@ QFont TolvaFont::fraunces(double size, double weight, double soft, double wonk, 
     return font;
 }
 
-QList<TolvaFont::Axis> TolvaFont::frauncesAxes(double size, double weight, double soft, double wonk,
-                                               std::optional<double> opticalSize)
+QList<TolvaFont::Axis> TolvaFont::frauncesAxes(
+    double size, double weight, double soft, double wonk, std::optional<double> opticalSize)
 {
-    return {{u"wght"_s, weight}, {u"SOFT"_s, soft}, {u"WONK"_s, wonk}, {u"opsz"_s, opticalSize.value_or(size)}};
+    return { { u"wght"_s, weight }, { u"SOFT"_s, soft }, { u"WONK"_s, wonk },
+        { u"opsz"_s, opticalSize.value_or(size) } };
 }
 
 int TolvaFont::nearestInstance(double weight)

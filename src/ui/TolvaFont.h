@@ -34,11 +34,11 @@ public:
     /// static instances (Qt 6.4 cannot set variation axes), so the instance
     /// nearest to `weight` is used; without the face, the thin serif system
     /// font at the same size.
-    static QFont fraunces(double size, double weight, double soft = 0, double wonk = 0,
-                          std::optional<double> opticalSize = std::nullopt);
+    static QFont fraunces(
+        double size, double weight, double soft = 0, double wonk = 0, std::optional<double> opticalSize = std::nullopt);
     /// The axis values, in order, that `fraunces` asks of the face.
-    static QList<Axis> frauncesAxes(double size, double weight, double soft = 0, double wonk = 0,
-                                    std::optional<double> opticalSize = std::nullopt);
+    static QList<Axis> frauncesAxes(
+        double size, double weight, double soft = 0, double wonk = 0, std::optional<double> opticalSize = std::nullopt);
     /// The weight of the static instance nearest to `weight`.
     static int nearestInstance(double weight);
 

@@ -77,12 +77,12 @@ QColor TolvaPalette::segmentTrack() const
 
 QColor TolvaPalette::segmentOn() const
 {
-    return pick(QColor::fromRgbF(1.0f, 70/255.0f, 28/255.0f, 0.57f), white(1));
+    return pick(QColor::fromRgbF(1.0f, 70 / 255.0f, 28 / 255.0f, 0.57f), white(1));
 }
 
 QColor TolvaPalette::segmentOnEdge() const
 {
-    return pick(QColor::fromRgbF(1.0f, 118/255.0f, 118/255.0f, 0.42f), QColor(Qt::transparent));
+    return pick(QColor::fromRgbF(1.0f, 118 / 255.0f, 118 / 255.0f, 0.42f), QColor(Qt::transparent));
 }
 
 QColor TolvaPalette::segmentOnText() const

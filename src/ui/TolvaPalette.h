@@ -8,7 +8,10 @@ class QWidget;
 /// build one for the scheme they draw in each time they paint.
 class TolvaPalette {
 public:
-    explicit TolvaPalette(bool dark) : m_dark(dark) {}
+    explicit TolvaPalette(bool dark)
+        : m_dark(dark)
+    {
+    }
     /// The palette of the scheme `widget` draws in.
     static TolvaPalette of(const QWidget* widget);
 

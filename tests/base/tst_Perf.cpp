@@ -66,7 +66,7 @@ private Q_SLOTS:
         m_now = 128.0;
         const int result = Perf::measure(u"snapshot built"_s, workTaking(ms));
         QCOMPARE(result, 7);
-        QCOMPARE(g_lines, line.isEmpty() ? QStringList() : QStringList{line});
+        QCOMPARE(g_lines, line.isEmpty() ? QStringList() : QStringList { line });
     }
 
     // Work that throws is still timed, and the caller gets the same error.
@@ -82,7 +82,7 @@ private Q_SLOTS:
             caught = QByteArrayView(error.what()) == "lost";
         }
         QVERIFY(caught);
-        QCOMPARE(g_lines, QStringList{u"canvas apply 10.0ms"_s});
+        QCOMPARE(g_lines, QStringList { u"canvas apply 10.0ms"_s });
     }
 
     void voidWork()
@@ -99,7 +99,7 @@ private Q_SLOTS:
         const QString long_ = QString(5000, u'x');
         Perf::note(u"sent 3 edits"_s);
         Perf::note(long_);
-        QCOMPARE(g_lines, (QStringList{u"sent 3 edits"_s, long_}));
+        QCOMPARE(g_lines, (QStringList { u"sent 3 edits"_s, long_ }));
     }
 };
 

@@ -33,7 +33,9 @@ struct Chip {
 // Chips in rows of fixed-width cells with their names below.
 class ChipGrid : public QWidget {
 public:
-    ChipGrid(QList<Chip> chips, int cell = 90) : m_chips(std::move(chips)), m_cell(cell)
+    ChipGrid(QList<Chip> chips, int cell = 90)
+        : m_chips(std::move(chips))
+        , m_cell(cell)
     {
         const int columns = std::max(1, pageWidth / m_cell);
         const int rows = int((m_chips.size() + columns - 1) / columns);
@@ -55,11 +57,11 @@ protected:
             painter.setBrush(chip.colour);
             painter.drawRoundedRect(box, 6, 6);
             if (chip.tick)
-                IconView::paint(painter, Icon::checkBold(), QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)),
-                                *chip.tick);
+                IconView::paint(
+                    painter, Icon::checkBold(), QRectF(box.center() - QPointF(7, 7), QSizeF(14, 14)), *chip.tick);
             painter.setPen(palette.caption());
             painter.drawText(QRectF(box.left(), box.bottom() + 2, box.width(), 14), Qt::AlignLeft | Qt::AlignTop,
-                             painter.fontMetrics().elidedText(chip.name, Qt::ElideRight, int(box.width())));
+                painter.fontMetrics().elidedText(chip.name, Qt::ElideRight, int(box.width())));
         }
     }
 
@@ -77,25 +79,43 @@ QWidget* paletteSection(bool dark)
 {
     const TolvaPalette p(dark);
     return new ChipGrid({
-        {u"ground"_s, p.ground()},           {u"card"_s, p.card()},
-        {u"cardHover"_s, p.cardHover()},     {u"field"_s, p.field()},
-        {u"chip"_s, p.chip()},               {u"chipFocused"_s, p.chipFocused()},
-        {u"signInField"_s, p.signInField()}, {u"segmentTrack"_s, p.segmentTrack()},
-        {u"segmentOn"_s, p.segmentOn()},     {u"segmentOnEdge"_s, p.segmentOnEdge()},
-        {u"segmentOnText"_s, p.segmentOnText()}, {u"segmentText"_s, p.segmentText()},
-        {u"dayOn"_s, p.dayOn()},             {u"button"_s, p.button()},
-        {u"buttonHover"_s, p.buttonHover()}, {u"primary"_s, p.primary()},
-        {u"primaryHover"_s, p.primaryHover()}, {u"destructive"_s, p.destructive()},
-        {u"destructiveHover"_s, p.destructiveHover()}, {u"onAccent"_s, p.onAccent()},
-        {u"divider"_s, p.divider()},         {u"icon"_s, p.icon()},
-        {u"switchOn"_s, p.switchOn()},       {u"switchOnKnob"_s, p.switchOnKnob()},
-        {u"switchOff"_s, p.switchOff()},     {u"switchOffKnob"_s, p.switchOffKnob()},
-        {u"backdrop"_s, p.backdrop()},       {u"header1"_s, p.header1()},
-        {u"header2"_s, p.header2()},         {u"label"_s, p.label()},
-        {u"valueLabel"_s, p.valueLabel()},   {u"caption"_s, p.caption()},
-        {u"fieldText"_s, p.fieldText()},     {u"placeholder"_s, p.placeholder()},
-        {u"listItem"_s, p.listItem()},       {u"listSecondary"_s, p.listSecondary()},
-        {u"glyph"_s, p.glyph()},
+        { u"ground"_s, p.ground() },
+        { u"card"_s, p.card() },
+        { u"cardHover"_s, p.cardHover() },
+        { u"field"_s, p.field() },
+        { u"chip"_s, p.chip() },
+        { u"chipFocused"_s, p.chipFocused() },
+        { u"signInField"_s, p.signInField() },
+        { u"segmentTrack"_s, p.segmentTrack() },
+        { u"segmentOn"_s, p.segmentOn() },
+        { u"segmentOnEdge"_s, p.segmentOnEdge() },
+        { u"segmentOnText"_s, p.segmentOnText() },
+        { u"segmentText"_s, p.segmentText() },
+        { u"dayOn"_s, p.dayOn() },
+        { u"button"_s, p.button() },
+        { u"buttonHover"_s, p.buttonHover() },
+        { u"primary"_s, p.primary() },
+        { u"primaryHover"_s, p.primaryHover() },
+        { u"destructive"_s, p.destructive() },
+        { u"destructiveHover"_s, p.destructiveHover() },
+        { u"onAccent"_s, p.onAccent() },
+        { u"divider"_s, p.divider() },
+        { u"icon"_s, p.icon() },
+        { u"switchOn"_s, p.switchOn() },
+        { u"switchOnKnob"_s, p.switchOnKnob() },
+        { u"switchOff"_s, p.switchOff() },
+        { u"switchOffKnob"_s, p.switchOffKnob() },
+        { u"backdrop"_s, p.backdrop() },
+        { u"header1"_s, p.header1() },
+        { u"header2"_s, p.header2() },
+        { u"label"_s, p.label() },
+        { u"valueLabel"_s, p.valueLabel() },
+        { u"caption"_s, p.caption() },
+        { u"fieldText"_s, p.fieldText() },
+        { u"placeholder"_s, p.placeholder() },
+        { u"listItem"_s, p.listItem() },
+        { u"listSecondary"_s, p.listSecondary() },
+        { u"glyph"_s, p.glyph() },
     });
 }
 
@@ -105,33 +125,33 @@ QWidget* themeSection(bool dark)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ChipGrid({
-        {u"surface"_s, rgb(Theme::surface(dark))},
-        {u"window"_s, rgb(Theme::window(dark))},
-        {u"sidebarLine"_s, rgb(Theme::sidebarLine(dark))},
-        {u"columnLine"_s, rgb(Theme::columnLine(dark))},
-        {u"group"_s, Theme::group(dark)},
-        {u"groupHover"_s, Theme::groupHover(dark)},
-        {u"icon"_s, Theme::icon(dark)},
-        {u"hairline"_s, Theme::hairline()},
-        {u"red"_s, rgb(Theme::red())},
-        {u"tolva"_s, rgb(Theme::tolva())},
-        {u"editingYellow"_s, rgb(Theme::editingYellow())},
-        {u"ink"_s, rgb(dark ? Theme::inkDark() : Theme::ink())},
-        {u"green"_s, rgb(Theme::green())},
-        {u"danger"_s, rgb(Theme::danger())},
-        {u"structureDefault"_s, rgb(Theme::structureDefault())},
-        {u"slotDefault"_s, rgb(Theme::slotDefault())},
-        {u"now"_s, ovNow()},
-        {u"fallback"_s, rgb(RGB::fallback())},
+        { u"surface"_s, rgb(Theme::surface(dark)) },
+        { u"window"_s, rgb(Theme::window(dark)) },
+        { u"sidebarLine"_s, rgb(Theme::sidebarLine(dark)) },
+        { u"columnLine"_s, rgb(Theme::columnLine(dark)) },
+        { u"group"_s, Theme::group(dark) },
+        { u"groupHover"_s, Theme::groupHover(dark) },
+        { u"icon"_s, Theme::icon(dark) },
+        { u"hairline"_s, Theme::hairline() },
+        { u"red"_s, rgb(Theme::red()) },
+        { u"tolva"_s, rgb(Theme::tolva()) },
+        { u"editingYellow"_s, rgb(Theme::editingYellow()) },
+        { u"ink"_s, rgb(dark ? Theme::inkDark() : Theme::ink()) },
+        { u"green"_s, rgb(Theme::green()) },
+        { u"danger"_s, rgb(Theme::danger()) },
+        { u"structureDefault"_s, rgb(Theme::structureDefault()) },
+        { u"slotDefault"_s, rgb(Theme::slotDefault()) },
+        { u"now"_s, ovNow() },
+        { u"fallback"_s, rgb(RGB::fallback()) },
     }));
     QList<Chip> scale;
     const auto& steps = dark ? Theme::darkScale() : Theme::gray();
     for (size_t i = 0; i < steps.size(); ++i)
-        scale.append({(dark ? u"darkScale "_s : u"gray "_s) + QString::number(i), rgb(steps[i])});
+        scale.append({ (dark ? u"darkScale "_s : u"gray "_s) + QString::number(i), rgb(steps[i]) });
     layout->addWidget(new ChipGrid(scale, 56));
     QList<Chip> swatches;
     for (const QString& hex : Theme::swatches())
-        swatches.append({hex, rgb(*RGB::fromHex(QStringView(hex))), Theme::swatchTick(hex)});
+        swatches.append({ hex, rgb(*RGB::fromHex(QStringView(hex))), Theme::swatchTick(hex) });
     layout->addWidget(new ChipGrid(swatches, 56));
     return box;
 }
@@ -143,12 +163,16 @@ QWidget* typeSection(bool dark)
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSpacing(4);
-    const QList<std::pair<QString, QFont>> styles{
-        {u"heading1 — Tolva"_s, TolvaFont::heading1()}, {u"header1 — Editor title"_s, TolvaFont::header1()},
-        {u"header2 — Modal title"_s, TolvaFont::header2()}, {u"sectionTitle — Section"_s, TolvaFont::sectionTitle()},
-        {u"label — Form label"_s, TolvaFont::label()},      {u"caption — Caption under a label"_s, TolvaFont::caption()},
-        {u"field — Typed text"_s, TolvaFont::field()},      {u"button — Button title"_s, TolvaFont::button()},
-        {u"listItem — List item"_s, TolvaFont::listItem()},
+    const QList<std::pair<QString, QFont>> styles {
+        { u"heading1 — Tolva"_s, TolvaFont::heading1() },
+        { u"header1 — Editor title"_s, TolvaFont::header1() },
+        { u"header2 — Modal title"_s, TolvaFont::header2() },
+        { u"sectionTitle — Section"_s, TolvaFont::sectionTitle() },
+        { u"label — Form label"_s, TolvaFont::label() },
+        { u"caption — Caption under a label"_s, TolvaFont::caption() },
+        { u"field — Typed text"_s, TolvaFont::field() },
+        { u"button — Button title"_s, TolvaFont::button() },
+        { u"listItem — List item"_s, TolvaFont::listItem() },
     };
     for (const auto& [text, font] : styles) {
         auto* label = new QLabel(text);
@@ -197,13 +221,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const TolvaPalette palette = TolvaPalette::of(this);
-        const QList<std::pair<QString, std::function<double(double)>>> curves{
-            {u"slide"_s, [](double x) { return Motion::slide(x); }},
-            {u"modalIn"_s, [](double x) { return Motion::modalIn().progress(x * Motion::modalIn().duration()); }},
-            {u"release"_s, [](double x) { return Motion::release().progress(x * Motion::release().duration()); }},
-            {u"listRelease"_s,
-             [](double x) { return Motion::listRelease().progress(x * Motion::listRelease().duration()); }},
-            {u"dim"_s, [](double x) { return Motion::dim().progress(x * Motion::dim().duration()); }},
+        const QList<std::pair<QString, std::function<double(double)>>> curves {
+            { u"slide"_s, [](double x) { return Motion::slide(x); } },
+            { u"modalIn"_s, [](double x) { return Motion::modalIn().progress(x * Motion::modalIn().duration()); } },
+            { u"release"_s, [](double x) { return Motion::release().progress(x * Motion::release().duration()); } },
+            { u"listRelease"_s,
+                [](double x) { return Motion::listRelease().progress(x * Motion::listRelease().duration()); } },
+            { u"dim"_s, [](double x) { return Motion::dim().progress(x * Motion::dim().duration()); } },
         };
         const double w = 100;
         painter.setFont(TolvaFont::caption());
@@ -309,15 +333,19 @@ private:
 
 const QList<Gallery::Entry>& Gallery::sections()
 {
-    static const QList<Entry> entries{
-        {u"Palette tokens"_s, paletteSection}, {u"Theme colours, scales and swatches"_s, themeSection},
-        {u"Type scale"_s, typeSection},        {u"Icons"_s, iconSection},
-        {u"Motion curves"_s, motionSection},   {u"Floating card"_s, cardSection},
+    static const QList<Entry> entries {
+        { u"Palette tokens"_s, paletteSection },
+        { u"Theme colours, scales and swatches"_s, themeSection },
+        { u"Type scale"_s, typeSection },
+        { u"Icons"_s, iconSection },
+        { u"Motion curves"_s, motionSection },
+        { u"Floating card"_s, cardSection },
     };
     return entries;
 }
 
-Gallery::Gallery(QWidget* parent) : QWidget(parent)
+Gallery::Gallery(QWidget* parent)
+    : QWidget(parent)
 {
     setWindowTitle(u"Tolva design system"_s);
     auto* layout = new QHBoxLayout(this);

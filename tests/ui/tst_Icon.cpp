@@ -69,7 +69,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("box");
         QTest::addColumn<QRectF>("extent");
         QTest::newRow("edit") << u"edit"_s << 24.0 << QRectF(QPointF(2.625, 0.5), QPointF(23.5, 21.375));
-        QTest::newRow("structures") << u"structures"_s << 24.0 << QRectF(QPointF(2.625, 2.625), QPointF(21.375, 21.375));
+        QTest::newRow("structures") << u"structures"_s << 24.0
+                                    << QRectF(QPointF(2.625, 2.625), QPointF(21.375, 21.375));
         QTest::newRow("layers") << u"layers"_s << 24.0 << QRectF(QPointF(2, 2), QPointF(22, 19));
         QTest::newRow("gearFill") << u"gearFill"_s << 10.0 << QRectF(0, 0, 10, 10);
         // Drawn 7 units high from the origin, moved 2.5 down to sit centred.
@@ -84,16 +85,16 @@ private Q_SLOTS:
         QFETCH(double, box);
         QFETCH(QRectF, extent);
         const auto& entries = Icon::catalogue();
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [&](const Icon::Entry& e) { return QLatin1StringView(e.name) == name; });
+        const auto entry = std::find_if(
+            entries.begin(), entries.end(), [&](const Icon::Entry& e) { return QLatin1StringView(e.name) == name; });
         QVERIFY(entry != entries.end());
         const Icon& icon = entry->icon();
         QCOMPARE(icon.box, box);
         const QRectF bounds = icon.path.boundingRect();
         QVERIFY2(std::abs(bounds.left() - extent.left()) < 0.01 && std::abs(bounds.top() - extent.top()) < 0.01
-                     && std::abs(bounds.right() - extent.right()) < 0.01
-                     && std::abs(bounds.bottom() - extent.bottom()) < 0.01,
-                 qPrintable(u"%1,%2 %3,%4"_s.arg(bounds.left()).arg(bounds.top()).arg(bounds.right()).arg(bounds.bottom())));
+                && std::abs(bounds.right() - extent.right()) < 0.01
+                && std::abs(bounds.bottom() - extent.bottom()) < 0.01,
+            qPrintable(u"%1,%2 %3,%4"_s.arg(bounds.left()).arg(bounds.top()).arg(bounds.right()).arg(bounds.bottom())));
     }
 
     // Equal text and box give equal icons that hash alike; a different box does not.
@@ -120,10 +121,10 @@ private Q_SLOTS:
     // Fitting keeps the aspect and centres the view box in the rectangle.
     void fitting()
     {
-        const IconShape shape{Icon(QStringView(u"M0 0L256 256"))};
+        const IconShape shape { Icon(QStringView(u"M0 0L256 256")) };
         QCOMPARE(pathText(shape.path(QRectF(0, 0, 40, 20))), u"M10,0 L30,20"_s);
         QCOMPARE(pathText(shape.path(QRectF(5, 10, 20, 40))), u"M5,20 L25,40"_s);
-        const IconShape gear{Icon::gearFill()};
+        const IconShape gear { Icon::gearFill() };
         QCOMPARE(gear.transform(QRectF(0, 0, 14, 14)).m11(), 1.4);
     }
 
@@ -138,7 +139,7 @@ private Q_SLOTS:
     {
         QCOMPARE(inkedPixels(filled(Icon::plusLine(), 36)), 0);
         const QImage gear = filled(Icon::gearLine(), 36);
-        QVERIFY(qAlpha(gear.pixel(18, 18)) < 20);  // the hole
+        QVERIFY(qAlpha(gear.pixel(18, 18)) < 20); // the hole
         QVERIFY(qAlpha(gear.pixel(18, 28)) > 235); // the body between hole and rim
         const QImage solid = filled(Icon::gearFill(), 40);
         QVERIFY(qAlpha(solid.pixel(20, 20)) < 20);

@@ -61,8 +61,7 @@ private Q_SLOTS:
             << u"M0 0L10 0S20 10 30 0"_s << u"M0,0 L10,0 C10,0;20,10;30,0"_s << true;
         QTest::newRow("smooth cubic reflects the last control point")
             << u"M0 0C0 10 10 10 10 0S20 -10 20 0"_s << u"M0,0 C0,10;10,10;10,0 C10,-10;20,-10;20,0"_s << true;
-        QTest::newRow("quadratic")
-            << u"M0 0Q3 3 6 0"_s << u"M0,0 C2,2;4,2;6,0"_s << true;
+        QTest::newRow("quadratic") << u"M0 0Q3 3 6 0"_s << u"M0,0 C2,2;4,2;6,0"_s << true;
         QTest::newRow("smooth quadratic chain reflects the computed control point")
             << u"M0 0Q3 3 6 0T12 0T18 0"_s << u"M0,0 C2,2;4,2;6,0 C8,-2;10,-2;12,0 C14,2;16,2;18,0"_s << true;
         QTest::newRow("unknown letter stops after complete commands")

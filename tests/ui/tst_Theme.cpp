@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <QWidget>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
     // translucent starts from the profile's setting, read once; absent reads as off.
     void translucentFromSettings()
     {
-        AppProfile::resetForTesting({u"tolva"_s, u"-profile"_s, u"themes"_s}, AppProfile::mainBundleId());
+        AppProfile::resetForTesting({ u"tolva"_s, u"-profile"_s, u"themes"_s }, AppProfile::mainBundleId());
         QVERIFY(!Theme::translucent());
         AppProfile::defaults().set(u"translucentSidebar"_s, true);
         QVERIFY(!Theme::translucent()); // already read
@@ -52,7 +52,7 @@ private Q_SLOTS:
     // Black tick on swatches brighter than 0.7 luminance, white on the rest and on unreadable text.
     void swatchTicks()
     {
-        const QStringList black{u"#fff4a9"_s, u"#71e1df"_s, u"#ebebeb"_s};
+        const QStringList black { u"#fff4a9"_s, u"#71e1df"_s, u"#ebebeb"_s };
         QCOMPARE(Theme::swatches().size(), 11);
         for (const QString& swatch : Theme::swatches()) {
             const QColor expected = black.contains(swatch) ? QColor(Qt::black) : QColor(Qt::white);

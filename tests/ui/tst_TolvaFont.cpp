@@ -40,9 +40,11 @@ private Q_SLOTS:
     // The axis values a call asks for: optical size follows the size when not given.
     void axes()
     {
-        const QList<TolvaFont::Axis> heading{{u"wght"_s, 248}, {u"SOFT"_s, 40}, {u"WONK"_s, 1}, {u"opsz"_s, 144}};
+        const QList<TolvaFont::Axis> heading { { u"wght"_s, 248 }, { u"SOFT"_s, 40 }, { u"WONK"_s, 1 },
+            { u"opsz"_s, 144 } };
         QCOMPARE(TolvaFont::frauncesAxes(48, 248, 40, 1, 144), heading);
-        const QList<TolvaFont::Axis> plain{{u"wght"_s, 400}, {u"SOFT"_s, 0}, {u"WONK"_s, 0}, {u"opsz"_s, 20}};
+        const QList<TolvaFont::Axis> plain { { u"wght"_s, 400 }, { u"SOFT"_s, 0 }, { u"WONK"_s, 0 },
+            { u"opsz"_s, 20 } };
         QCOMPARE(TolvaFont::frauncesAxes(20, 400), plain);
     }
 
