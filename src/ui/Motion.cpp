@@ -1,5 +1,7 @@
 #include "ui/Motion.h"
 
+#include "ui/DesktopMotion.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -77,10 +79,11 @@ bool Motion::reduced()
     if (reducedOverride())
         return *reducedOverride();
     // KDE turns animations off with a duration factor of 0; GTK desktops write
-    // gtk-enable-animations. Without either file, motion is full.
+    // gtk-enable-animations; GNOME tells through the desktop portal. Without
+    // any of them, motion is full.
     static DesktopSetting kde(u"kdeglobals"_s, u"KDE/AnimationDurationFactor"_s, isZero);
     static DesktopSetting gtk(u"gtk-3.0/settings.ini"_s, u"Settings/gtk-enable-animations"_s, isOff);
-    return kde.reduces() || gtk.reduces();
+    return kde.reduces() || gtk.reduces() || DesktopMotion::shared().reducesMotion();
 }
 
 void Motion::setReducedOverride(std::optional<bool> reduced)
