@@ -14,6 +14,12 @@ Icon::Icon(QByteArrayView pathData, double box)
 {
 }
 
+Icon::Icon(QStringView pathData, double box, double dx, double dy)
+    : Icon(pathData, box)
+{
+    path.translate(dx, dy);
+}
+
 Icon::Icon(QByteArrayView pathData, double box, double dx, double dy)
     : Icon(pathData, box)
 {

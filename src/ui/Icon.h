@@ -20,6 +20,7 @@ struct Icon {
     explicit Icon(QStringView pathData, double box = 256);
     explicit Icon(QByteArrayView pathData, double box = 256);
     /// The same, with the outline moved by (dx, dy) inside its square.
+    Icon(QStringView pathData, double box, double dx, double dy);
     Icon(QByteArrayView pathData, double box, double dx, double dy);
 
     friend bool operator==(const Icon& a, const Icon& b) { return a.box == b.box && a.path == b.path; }
