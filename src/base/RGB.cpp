@@ -1,5 +1,6 @@
 #include "base/RGB.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,9 +17,11 @@ int hexDigit(QChar c)
     return -1;
 }
 
+// Spaces, tabs and the other Unicode space separators; line breaks stay, so a
+// text holding one fails the length or digit check.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t';
+    return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
 int channelByte(double channel)
@@ -49,7 +52,7 @@ std::optional<RGB> RGB::fromHex(QStringView text)
             return std::nullopt;
         value = value * 16 + digit;
     }
-    return RGB{((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0};
+    return RGB { ((value >> 16) & 0xff) / 255.0, ((value >> 8) & 0xff) / 255.0, (value & 0xff) / 255.0 };
 }
 
 std::optional<RGB> RGB::fromHex(const std::optional<QString>& text)
@@ -62,6 +65,55 @@ std::optional<RGB> RGB::fromHex(const std::optional<QString>& text)
 QString RGB::hex() const
 {
     return QString::asprintf("#%02x%02x%02x", channelByte(r), channelByte(g), channelByte(b));
+}
+
+RGB RGB::mixed(double weight, const RGB& other) const
+{
+    const double rest = 1.0 - weight;
+    return RGB { r * weight + other.r * rest, g * weight + other.g * rest, b * weight + other.b * rest };
+}
+
+double RGB::luminance() const
+{
+    return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
+RGB RGB::grey() const
+{
+    const double l = luminance();
+    return RGB { l, l, l };
+}
+
+RGB RGB::vivid() const
+{
+    const RGB pushed = mixed(1.4, grey());
+    const RGB clamped { std::clamp(pushed.r, 0.0, 1.0), std::clamp(pushed.g, 0.0, 1.0),
+        std::clamp(pushed.b, 0.0, 1.0) };
+    return clamped.mixed(0.9, white());
+}
+
+const RGB& RGB::black()
+{
+    static const RGB colour { 0, 0, 0 };
+    return colour;
+}
+
+const RGB& RGB::white()
+{
+    static const RGB colour { 1, 1, 1 };
+    return colour;
+}
+
+const RGB& RGB::fallback()
+{
+    static const RGB colour { 0.55, 0.55, 0.58 };
+    return colour;
+}
+
+const RGB& RGB::now()
+{
+    static const RGB colour { 0.92, 0.34, 0.34 };
+    return colour;
 }
 
 size_t qHash(const RGB& colour, size_t seed) noexcept

@@ -7,19 +7,37 @@
 #include <optional>
 
 /// A colour of three sRGB channels, each nominally 0...1. Channels are not
-/// clamped on construction.
+/// clamped on construction or by blending; only `vivid` clamps.
 struct RGB {
     double r = 0;
     double g = 0;
     double b = 0;
 
-    /// Reads "#rrggbb" or "rrggbb" (spaces and tabs around it are ignored);
-    /// anything else gives no colour. Never fails loudly.
+    /// Reads "#rrggbb" or "rrggbb" (spaces, tabs and other space separators
+    /// around it are ignored; line breaks are not); anything else gives no
+    /// colour. Never fails loudly.
     static std::optional<RGB> fromHex(QStringView text);
     static std::optional<RGB> fromHex(const std::optional<QString>& text);
 
     /// "#rrggbb" with lower-case digits, each channel rounded half away from zero.
     QString hex() const;
+
+    /// This colour weighted by `weight` plus `other` weighted by 1 - weight;
+    /// weights outside 0...1 extrapolate, and nothing is clamped.
+    RGB mixed(double weight, const RGB& other) const;
+    /// BT.601 luma.
+    double luminance() const;
+    /// The grey of the same luminance.
+    RGB grey() const;
+    /// A more saturated, slightly lighter variant (clamped to 0...1).
+    RGB vivid() const;
+
+    static const RGB& black();
+    static const RGB& white();
+    /// What callers show when a calendar or event colour is absent or unreadable.
+    static const RGB& fallback();
+    /// The current-time line and today's marks.
+    static const RGB& now();
 
     friend bool operator==(const RGB&, const RGB&) = default;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/RGB.h"
+
+#include <QColor>
+
+/// The platform colour of `colour` in sRGB; channels outside 0...1 are clamped
+/// here, where the colour is drawn, never in the value itself.
+QColor toColor(const RGB& colour, double alpha = 1.0);
+
+/// The current-time colour (`RGB::now()`) as a platform colour.
+const QColor& ovNow();
+
+/// Parses a built-in hex literal; such literals always parse, so a failure is
+/// a programming error (asserted), with the fallback colour as the safe path.
+RGB builtInColour(QStringView hex);
