@@ -87,7 +87,8 @@ std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& 
 std::optional<QString> CalendarModel::editorKey() const
 {
     if (const auto editing = m_workspaces.editing()) {
-        const QString kind = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
+        const QString kind
+            = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
     return editorKey(m_edit);
@@ -171,9 +172,8 @@ void CalendarModel::editChanged(const std::optional<EditState>& old)
     if (old.has_value() != m_edit.has_value())
         setSidebarFollowsEdit(!m_edit.has_value());
     const auto pageOf = [](const std::optional<EditState>& e) { return e ? e->pageId : std::nullopt; };
-    const auto structureOf = [](const std::optional<EditState>& e) {
-        return e ? std::optional(e->structureId) : std::nullopt;
-    };
+    const auto structureOf
+        = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
     const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
     if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
         setPageSlots({});
@@ -297,17 +297,59 @@ void CalendarModel::setPeekStructure(const std::optional<QString>& id)
 
 // ---- Calendars and server data ----
 
-void CalendarModel::setCalendarInfos(const QList<CalendarInfo>& infos) { store(m_calendarInfos, infos, Field::CalendarInfos); }
-void CalendarModel::setGoogle(const std::optional<GoogleStatus>& google) { store(m_google, google, Field::Google); }
-void CalendarModel::setICloud(const std::optional<ICloudStatus>& icloud) { store(m_icloud, icloud, Field::ICloud); }
-void CalendarModel::setSeenCalendars(const QHash<QString, CalendarEntry>& seen) { store(m_seenCalendars, seen, Field::SeenCalendars); }
-void CalendarModel::setSlotCounts(const QHash<QString, SlotCount>& counts) { store(m_slotCounts, counts, Field::SlotCounts); }
-void CalendarModel::setOverview(const std::optional<Overview>& overview) { store(m_overview, overview, Field::Overview); }
-void CalendarModel::setRawStructures(const QHash<QString, QJsonObject>& raw) { store(m_rawStructures, raw, Field::RawStructures); }
-void CalendarModel::setOrder(const QStringList& order) { store(m_order, order, Field::Order); }
-void CalendarModel::setLinksOrder(const QStringList& order) { store(m_linksOrder, order, Field::LinksOrder); }
-void CalendarModel::setEvents(const QList<CalendarEvent>& events) { store(m_events, events, Field::Events); }
-void CalendarModel::setLayers(const QList<StructureLayer>& layers) { store(m_layers, layers, Field::Layers); }
-void CalendarModel::setPolls(const QList<Poll>& polls) { store(m_polls, polls, Field::Polls); }
-void CalendarModel::setPrivateLinks(const QList<PrivateLink>& links) { store(m_privateLinks, links, Field::PrivateLinks); }
-void CalendarModel::setPageSlots(const QList<Span>& slots) { store(m_pageSlots, slots, Field::PageSlots); }
+void CalendarModel::setCalendarInfos(const QList<CalendarInfo>& infos)
+{
+    store(m_calendarInfos, infos, Field::CalendarInfos);
+}
+void CalendarModel::setGoogle(const std::optional<GoogleStatus>& google)
+{
+    store(m_google, google, Field::Google);
+}
+void CalendarModel::setICloud(const std::optional<ICloudStatus>& icloud)
+{
+    store(m_icloud, icloud, Field::ICloud);
+}
+void CalendarModel::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
+{
+    store(m_seenCalendars, seen, Field::SeenCalendars);
+}
+void CalendarModel::setSlotCounts(const QHash<QString, SlotCount>& counts)
+{
+    store(m_slotCounts, counts, Field::SlotCounts);
+}
+void CalendarModel::setOverview(const std::optional<Overview>& overview)
+{
+    store(m_overview, overview, Field::Overview);
+}
+void CalendarModel::setRawStructures(const QHash<QString, QJsonObject>& raw)
+{
+    store(m_rawStructures, raw, Field::RawStructures);
+}
+void CalendarModel::setOrder(const QStringList& order)
+{
+    store(m_order, order, Field::Order);
+}
+void CalendarModel::setLinksOrder(const QStringList& order)
+{
+    store(m_linksOrder, order, Field::LinksOrder);
+}
+void CalendarModel::setEvents(const QList<CalendarEvent>& events)
+{
+    store(m_events, events, Field::Events);
+}
+void CalendarModel::setLayers(const QList<StructureLayer>& layers)
+{
+    store(m_layers, layers, Field::Layers);
+}
+void CalendarModel::setPolls(const QList<Poll>& polls)
+{
+    store(m_polls, polls, Field::Polls);
+}
+void CalendarModel::setPrivateLinks(const QList<PrivateLink>& links)
+{
+    store(m_privateLinks, links, Field::PrivateLinks);
+}
+void CalendarModel::setPageSlots(const QList<Span>& slots)
+{
+    store(m_pageSlots, slots, Field::PageSlots);
+}

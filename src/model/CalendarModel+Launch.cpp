@@ -126,12 +126,13 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
     } else if (name == u"select"_s && parts.size() == 2) {
         const QString title = parts.at(1);
         after(4s, [this, title] {
-            const auto found = std::find_if(m_events.cbegin(), m_events.cend(),
-                [&](const CalendarEvent& event) { return event.title == title; });
+            const auto found = std::find_if(
+                m_events.cbegin(), m_events.cend(), [&](const CalendarEvent& event) { return event.title == title; });
             if (found == m_events.cend())
                 return;
             const QRectF frame = m_window ? m_window->mainWindowFrame() : QRectF();
-            const QRectF rect = frame.isNull() ? QRectF() : QRectF(frame.center().x() - 200, frame.center().y(), 100, 60);
+            const QRectF rect
+                = frame.isNull() ? QRectF() : QRectF(frame.center().x() - 200, frame.center().y(), 100, 60);
             setSelection(Selection { u"debug"_s, Selection::Event { *found }, rect });
         });
     } else if (name == u"signin"_s) {

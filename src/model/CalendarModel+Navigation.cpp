@@ -156,8 +156,7 @@ void CalendarModel::monthChanged(bool old)
             const QDate day = localDate(instant);
             return day.year() == shown.year() && day.month() == shown.month();
         };
-        if (m_weekAnchor
-            && (inShownMonth(*m_weekAnchor) || inShownMonth(addDays(*m_weekAnchor, m_dayCount - 1)))) {
+        if (m_weekAnchor && (inShownMonth(*m_weekAnchor) || inShownMonth(addDays(*m_weekAnchor, m_dayCount - 1)))) {
             setAnchor(*m_weekAnchor);
         } else if (inShownMonth(today)) {
             setAnchor(m_dayCount == 7 ? weekStart(today) : today);

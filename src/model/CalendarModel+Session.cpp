@@ -127,7 +127,8 @@ void CalendarModel::signOut()
 
     std::optional<Connection> next;
     const QList<QUrl> known = Connection::known();
-    const auto other = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
+    const auto other
+        = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
     if (other != known.cend())
         next = Connection::load(*other);
     if (next)

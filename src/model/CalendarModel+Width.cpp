@@ -102,8 +102,7 @@ bool CalendarModel::sidebarReplaced() const
 bool CalendarModel::fullScreenHidesSidebar() const
 {
     const auto page = fullScreen();
-    return page
-        && (page->kind == FullScreenEditor::Kind::Workspace || page->kind == FullScreenEditor::Kind::Settings);
+    return page && (page->kind == FullScreenEditor::Kind::Workspace || page->kind == FullScreenEditor::Kind::Settings);
 }
 
 bool CalendarModel::sidebarAway() const

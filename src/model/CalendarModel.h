@@ -67,10 +67,10 @@
 
 #include <bitset>
 #include <concepts>
-#include <utility>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CalendarModel final : public QObject {

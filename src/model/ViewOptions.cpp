@@ -79,14 +79,35 @@ const std::array<std::pair<EditView, QString>, 3> kEditViews { {
 
 } // namespace
 
-QString toString(EventStyle style) { return toRaw(style, kEventStyles); }
-std::optional<EventStyle> eventStyleFromString(const QString& raw) { return fromRaw(raw, kEventStyles); }
-QString title(EventStyle style) { return capitalised(toString(style)); }
-QList<EventStyle> allEventStyles() { return casesOf(kEventStyles); }
+QString toString(EventStyle style)
+{
+    return toRaw(style, kEventStyles);
+}
+std::optional<EventStyle> eventStyleFromString(const QString& raw)
+{
+    return fromRaw(raw, kEventStyles);
+}
+QString title(EventStyle style)
+{
+    return capitalised(toString(style));
+}
+QList<EventStyle> allEventStyles()
+{
+    return casesOf(kEventStyles);
+}
 
-QString toString(StyleContext context) { return toRaw(context, kStyleContexts); }
-std::optional<StyleContext> styleContextFromString(const QString& raw) { return fromRaw(raw, kStyleContexts); }
-QList<StyleContext> allStyleContexts() { return casesOf(kStyleContexts); }
+QString toString(StyleContext context)
+{
+    return toRaw(context, kStyleContexts);
+}
+std::optional<StyleContext> styleContextFromString(const QString& raw)
+{
+    return fromRaw(raw, kStyleContexts);
+}
+QList<StyleContext> allStyleContexts()
+{
+    return casesOf(kStyleContexts);
+}
 
 QString title(StyleContext context)
 {
@@ -113,7 +134,10 @@ std::optional<EventTextSize> eventTextSizeFromRaw(qint64 raw)
     return EventTextSize(raw);
 }
 
-int rawValue(EventTextSize size) { return int(size); }
+int rawValue(EventTextSize size)
+{
+    return int(size);
+}
 
 QString title(EventTextSize size)
 {
@@ -121,11 +145,17 @@ QString title(EventTextSize size)
     return titles[std::size_t(size)];
 }
 
-QList<EventTextSize> allEventTextSizes() { return { EventTextSize::Standard, EventTextSize::Large, EventTextSize::Larger }; }
+QList<EventTextSize> allEventTextSizes()
+{
+    return { EventTextSize::Standard, EventTextSize::Large, EventTextSize::Larger };
+}
 
 namespace eventTextSize {
 
-double step(EventTextSize size) { return 2.0 * rawValue(size); }
+double step(EventTextSize size)
+{
+    return 2.0 * rawValue(size);
+}
 
 double titleLine(EventTextSize size)
 {
@@ -140,11 +170,11 @@ double timeLine(EventTextSize size)
 }
 
 namespace {
-std::optional<EventTextSize>& held()
-{
-    static std::optional<EventTextSize> value;
-    return value;
-}
+    std::optional<EventTextSize>& held()
+    {
+        static std::optional<EventTextSize> value;
+        return value;
+    }
 } // namespace
 
 EventTextSize current()
@@ -156,20 +186,50 @@ EventTextSize current()
     return *held();
 }
 
-void setCurrent(EventTextSize size) { held() = size; }
-void resetForTesting() { held().reset(); }
+void setCurrent(EventTextSize size)
+{
+    held() = size;
+}
+void resetForTesting()
+{
+    held().reset();
+}
 
 } // namespace eventTextSize
 
-QString toString(StructureDisplay display) { return toRaw(display, kStructureDisplays); }
-std::optional<StructureDisplay> structureDisplayFromString(const QString& raw) { return fromRaw(raw, kStructureDisplays); }
-QString title(StructureDisplay display) { return capitalised(toString(display)); }
-QList<StructureDisplay> allStructureDisplays() { return casesOf(kStructureDisplays); }
+QString toString(StructureDisplay display)
+{
+    return toRaw(display, kStructureDisplays);
+}
+std::optional<StructureDisplay> structureDisplayFromString(const QString& raw)
+{
+    return fromRaw(raw, kStructureDisplays);
+}
+QString title(StructureDisplay display)
+{
+    return capitalised(toString(display));
+}
+QList<StructureDisplay> allStructureDisplays()
+{
+    return casesOf(kStructureDisplays);
+}
 
-QString toString(AppAppearance appearance) { return toRaw(appearance, kAppearances); }
-std::optional<AppAppearance> appAppearanceFromString(const QString& raw) { return fromRaw(raw, kAppearances); }
-QString title(AppAppearance appearance) { return capitalised(toString(appearance)); }
-QList<AppAppearance> allAppAppearances() { return casesOf(kAppearances); }
+QString toString(AppAppearance appearance)
+{
+    return toRaw(appearance, kAppearances);
+}
+std::optional<AppAppearance> appAppearanceFromString(const QString& raw)
+{
+    return fromRaw(raw, kAppearances);
+}
+QString title(AppAppearance appearance)
+{
+    return capitalised(toString(appearance));
+}
+QList<AppAppearance> allAppAppearances()
+{
+    return casesOf(kAppearances);
+}
 
 namespace appAppearance {
 
@@ -179,16 +239,34 @@ AppAppearance saved()
     return appAppearanceFromString(stored).value_or(AppAppearance::Automatic);
 }
 
-AppAppearance effective(AppAppearance) { return AppAppearance::Dark; }
+AppAppearance effective(AppAppearance)
+{
+    return AppAppearance::Dark;
+}
 
 } // namespace appAppearance
 
-QString toString(Sheet sheet) { return toRaw(sheet, kSheets); }
-std::optional<Sheet> sheetFromString(const QString& raw) { return fromRaw(raw, kSheets); }
+QString toString(Sheet sheet)
+{
+    return toRaw(sheet, kSheets);
+}
+std::optional<Sheet> sheetFromString(const QString& raw)
+{
+    return fromRaw(raw, kSheets);
+}
 
-QString toString(EditView view) { return toRaw(view, kEditViews); }
-std::optional<EditView> editViewFromString(const QString& raw) { return fromRaw(raw, kEditViews); }
-QList<EditView> allEditViews() { return casesOf(kEditViews); }
+QString toString(EditView view)
+{
+    return toRaw(view, kEditViews);
+}
+std::optional<EditView> editViewFromString(const QString& raw)
+{
+    return fromRaw(raw, kEditViews);
+}
+QList<EditView> allEditViews()
+{
+    return casesOf(kEditViews);
+}
 
 QString title(EditView view)
 {

@@ -43,7 +43,10 @@ public:
 class ModelEnvironment {
 public:
     /// Wednesday 16 December 2026, 10:00 in Berlin.
-    static QDateTime start() { return QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone(QByteArrayLiteral("Europe/Berlin"))); }
+    static QDateTime start()
+    {
+        return QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+    }
 
     static QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
     {

@@ -25,7 +25,10 @@ class TestCalendarModel : public QObject {
 private:
     ModelEnvironment m_env;
 
-    CalendarModel::Changes lastChanges(const QSignalSpy& spy) { return spy.last().first().value<CalendarModel::Changes>(); }
+    CalendarModel::Changes lastChanges(const QSignalSpy& spy)
+    {
+        return spy.last().first().value<CalendarModel::Changes>();
+    }
 
 private Q_SLOTS:
     void initTestCase() { m_env.setUpOnce(); }

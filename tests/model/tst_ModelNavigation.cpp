@@ -458,7 +458,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("counts");
         QTest::newRow("3 down to 1") << QList<int> { 3, 3, 3, 3 } << QList<int> { 3, 2, 1, 1 };
         QTest::newRow("9 up") << QList<int> { 9, 9, 9 } << QList<int> { 9, 10, 11 };
-        QTest::newRow("9 up to the limit") << QList<int>(14, 9) << QList<int> { 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 21 };
+        QTest::newRow("9 up to the limit")
+            << QList<int>(14, 9) << QList<int> { 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 21 };
         QTest::newRow("7 in a 7-day view") << QList<int> { 7, 7 } << QList<int> { 7, 8 };
         QTest::newRow("0 is ten days") << QList<int> { 10 } << QList<int> { 10 };
         QTest::newRow("other choice ends the repeat") << QList<int> { 3, -1, 3 } << QList<int> { 3, 7, 3 };

@@ -41,8 +41,8 @@ private Q_SLOTS:
         model.setSheet(Sheet::Bookings);
         model.setSelection(eventSelection());
         model.setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
-        model.setEditRanges({ PickedRange { ModelEnvironment::local(2026, 12, 18, 9),
-            ModelEnvironment::local(2026, 12, 18, 10), false } });
+        model.setEditRanges({ PickedRange {
+            ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
         model.setPeekPreview(PeekPreview {});
         model.setOwnBooking(OwnBooking {});
         model.setPeekStructure(u"s2"_s);
@@ -65,8 +65,8 @@ private Q_SLOTS:
         for (qsizetype press = 0; press < rungs.size(); ++press) {
             model.escape();
             for (qsizetype i = 0; i < rungs.size(); ++i)
-                QVERIFY2(rungs[i].second() == (i > press),
-                    qPrintable(u"press %1, %2"_s.arg(press + 1).arg(rungs[i].first)));
+                QVERIFY2(
+                    rungs[i].second() == (i > press), qPrintable(u"press %1, %2"_s.arg(press + 1).arg(rungs[i].first)));
         }
         model.escape();
         QVERIFY(!model.overlayHeld());
