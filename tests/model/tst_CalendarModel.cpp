@@ -102,6 +102,21 @@ private Q_SLOTS:
         QCOMPARE(lastChanges(spy), CalendarModel::Changes(CalendarModel::Field::UndoVersion));
     }
 
+    // Plain properties (caches, bookkeeping) notify no view.
+    void plainPropertiesAreSilent()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        model.setOverviewStale(true);
+        model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
+        model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
+        model.setClipboard({ EventCopy {} });
+        model.setFeedCursor(4);
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 0);
+    }
+
     // A view sees only the fields it asked for.
     void observeFiltersByMask()
     {
