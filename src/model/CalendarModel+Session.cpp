@@ -1,0 +1,137 @@
+// CalendarModel: the session: the current server, switching servers and signing out.
+#include "model/CalendarModel.h"
+
+#include "net/OfflineCache.h"
+#include "net/ServerReach.h"
+
+namespace {
+
+void cancel(std::optional<ModelTask>& task)
+{
+    if (task)
+        task->cancel();
+    task.reset();
+}
+
+} // namespace
+
+void CalendarModel::setConnection(const std::optional<Connection>& connection)
+{
+    const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
+    connectionChanged(old);
+}
+
+void CalendarModel::setConnectShown(bool shown)
+{
+    store(m_connectShown, shown, Field::ConnectShown);
+}
+
+QList<QUrl> CalendarModel::servers() const
+{
+    return Connection::known();
+}
+
+// Nothing of one server may be shown on, or sent to, another.
+void CalendarModel::connectionChanged(const std::optional<Connection>& old)
+{
+    if (old == m_connection)
+        return;
+
+    // A held change of a repeating event was made against the old server:
+    // it goes there, through that server's own client, and nowhere else.
+    if (m_pendingRepeat && old)
+        sendPending(old->api());
+    m_pendingRepeat.reset();
+    cancel(m_pendingTask);
+
+    if (m_connection)
+        ServerReach::shared().use(m_connection->origin);
+    if (!m_connection && old)
+        OfflineCache::of(old->origin).clear();
+
+    cancel(m_reachRetry);
+    cancel(m_feedTask);
+    m_feedCursor.reset();
+    m_feedOffUntil.reset();
+    stopLive(true);
+    m_liveTopics.clear();
+    cancel(m_liveWork);
+
+    // Emptying the queues must not touch the old server's outbox file: it is
+    // restored when that server is loaded again.
+    m_outboxRestored = false;
+    setQueuedEdits({});
+    setSendingEdits({});
+    setStuckEdits({});
+    cancel(m_editFlush);
+    m_settling.clear();
+    m_madeShown.clear();
+
+    // Undo steps name the old server's events; run against another server
+    // they would change the wrong data.
+    m_lastRecord.reset();
+    m_refAlias.clear();
+    setUndoStack({});
+    setRedoStack({});
+
+    setOverview(std::nullopt);
+    setCalendarInfos({});
+    setEvents({});
+    setLayers({});
+    setPolls({});
+    setSeenCalendars({});
+    setLoadedRange(std::nullopt);
+    setSettingsDraft(std::nullopt);
+    m_leavingAction = nullptr;
+    store(m_leaving, false, Field::Leaving);
+    assignEdit(std::nullopt);
+    setSheet(std::nullopt);
+    setSelection(std::nullopt);
+
+    // The rest of the old server's data and caches.
+    setGoogle(std::nullopt);
+    setICloud(std::nullopt);
+    setZoomStatus(std::nullopt);
+    setRawStructures({});
+    setOrder({});
+    setLinksOrder({});
+    setPrivateLinks({});
+    setPageSlots({});
+    setSlotCounts({});
+    m_detailCache.clear();
+    m_detailAhead.clear();
+
+    m_workspaces.reset();
+    m_people.reset();
+}
+
+void CalendarModel::useServer(const QUrl& server)
+{
+    if (m_connection && m_connection->origin == server)
+        return;
+    const std::optional<Connection> loaded = Connection::load(server);
+    if (!loaded)
+        return;
+    loaded->choose();
+    setConnection(loaded);
+}
+
+void CalendarModel::signOut()
+{
+    if (!m_connection)
+        return;
+    const Connection current = *m_connection;
+    if (current.session)
+        endSession(current.api());
+    Connection::forget(current.origin);
+
+    std::optional<Connection> next;
+    const QList<QUrl> known = Connection::known();
+    const auto other
+        = std::find_if(known.cbegin(), known.cend(), [&](const QUrl& url) { return url != current.origin; });
+    if (other != known.cend())
+        next = Connection::load(*other);
+    if (next)
+        next->choose();
+    setConnection(next);
+}

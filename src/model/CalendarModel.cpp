@@ -1,0 +1,131 @@
+// CalendarModel: observation, the core properties, the reload routines and the statics.
+#include "model/CalendarModel.h"
+
+#include "net/NetworkError.h"
+#include "shared/AppProfile.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// ---- Observation ----
+
+void CalendarModel::markChanged(Changes changes)
+{
+    m_pending |= changes;
+    if (m_deliveryQueued)
+        return;
+    m_deliveryQueued = true;
+    QMetaObject::invokeMethod(this, &CalendarModel::deliverChanges, Qt::QueuedConnection);
+}
+
+void CalendarModel::deliverChanges()
+{
+    m_deliveryQueued = false;
+    if (m_pending.isEmpty())
+        return;
+    const Changes changes = std::exchange(m_pending, Changes());
+    Q_EMIT changed(changes);
+}
+
+QMetaObject::Connection CalendarModel::observe(QObject* receiver, Changes mask, std::function<void()> action)
+{
+    return connect(this, &CalendarModel::changed, receiver, [mask, action = std::move(action)](Changes changes) {
+        if (changes.intersects(mask))
+            action();
+    });
+}
+
+void CalendarModel::after(std::chrono::milliseconds delay, std::function<void()> action)
+{
+    const quint64 id = m_nextTimer++;
+    QPointer<CalendarModel> self(this);
+    std::shared_ptr<ClockTimer> timer = Clock::shared().schedule(delay, [self, id, action = std::move(action)] {
+        if (!self)
+            return;
+        // A timer may not be destroyed from inside its own call on every
+        // clock, so its handle goes in the next turn.
+        QMetaObject::invokeMethod(
+            self, [self, id] { self->m_timers.remove(id); }, Qt::QueuedConnection);
+        action();
+    });
+    m_timers.insert(id, std::move(timer));
+}
+
+void CalendarModel::nextTurn(std::function<void()> action)
+{
+    QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+}
+
+// ---- Core ----
+
+CalendarModel::CalendarModel(QObject* parent)
+    : QObject(parent)
+    , m_defaults(AppProfile::defaults())
+{
+    static const int registered = qRegisterMetaType<CalendarModel::Changes>();
+    Q_UNUSED(registered);
+    startUp();
+}
+
+CalendarModel::~CalendarModel() = default;
+
+QString CalendarModel::peopleLayerPrefix()
+{
+    return u"people:"_s;
+}
+
+bool CalendarModel::isCancellation(const QString& text)
+{
+    // What the transport shows for a cancelled request, Qt's own word for an
+    // aborted reply, and the plain word.
+    static const QStringList texts { NetworkError(NetworkError::Code::Cancelled).errorDescription(),
+        u"Operation canceled"_s, u"cancelled"_s };
+    return texts.contains(text);
+}
+
+void CalendarModel::setLoading(bool loading)
+{
+    store(m_loading, loading, Field::Loading);
+}
+
+void CalendarModel::setLoadVersion(int version)
+{
+    store(m_loadVersion, version, Field::LoadVersion);
+}
+
+void CalendarModel::setLoadedRange(const std::optional<QString>& range)
+{
+    store(m_loadedRange, range, Field::LoadedRange);
+}
+
+void CalendarModel::setRefreshing(bool refreshing)
+{
+    store(m_refreshing, refreshing, Field::Refreshing);
+}
+
+void CalendarModel::startLoad()
+{
+    ++m_loadsStarted;
+    // The load guards itself against the model going away and against newer
+    // loads; nobody waits for it here.
+    load();
+}
+
+void CalendarModel::reloadSoon()
+{
+    startLoad();
+}
+
+void CalendarModel::reloadDebounced()
+{
+    if (m_debouncedLoad)
+        m_debouncedLoad->cancel();
+    QPointer<CalendarModel> self(this);
+    m_debouncedLoad = ModelTask(Clock::shared().schedule(600ms, [self] {
+        if (self)
+            self->startLoad();
+    }));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// Records the model core holds on behalf of subsystems that are built later
+// (the edit queue, undo, drafts, bookings, the grid). Each holds the fields
+// the core needs; the owning subsystem completes it.
+
+#include "records/AdminPage.h"
+#include "records/CalendarEvent.h"
+#include "records/EventRef.h"
+#include "records/Length.h"
+#include "records/Span.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+
+/// One change or deletion of an event waiting to be sent.
+struct QueuedEdit {
+    EventRef ref;
+    std::optional<QString> title;
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+    std::optional<QStringList> recurrence;
+    QVariantMap props;
+    std::optional<QString> scope;
+    bool notify = false;
+    bool remove = false; ///< a deletion
+};
+
+/// A change of a repeating event, held before it is sent.
+struct PendingRepeat {
+    EventRef ref;
+    QString scope;
+    std::optional<QString> rule;
+    QVariantMap props;
+};
+
+/// The local copy of a sent event, shown until the server agrees or `until`.
+struct SettlingEvent {
+    std::optional<CalendarEvent> event;
+    QDateTime until;
+};
+
+/// One copied event.
+struct EventCopy {
+    QString calendarId;
+    QString title;
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+    std::optional<EventRef> source;
+};
+
+/// A named undo step; running it returns the step that reverses it.
+struct UndoStep {
+    QString name;
+    std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
+};
+
+/// The unsaved settings of the edit column, for the editor named by `key`.
+struct SettingsDraft {
+    QString key;
+    QString structureId;
+    QJsonObject body;
+
+    friend bool operator==(const SettingsDraft&, const SettingsDraft&) = default;
+};
+
+/// The booking the owner is making from the calendar.
+struct OwnBooking {
+    QString structureId;
+    AdminPage page;
+    Length length;
+    QList<Span> slots;
+    std::optional<Span> chosen;
+};
+
+/// The preview drawn over the calendar: a page's bookable slots, or a poll.
+struct PeekPreview {
+    enum class Kind { Page, Poll };
+    Kind kind = Kind::Page;
+    QString structureId;
+    QString slug; ///< a page's slug, or the poll's id
+    QList<Span> slots;
+};
+
+/// A picked time range of the grid.
+struct PickedRange {
+    QDateTime start;
+    QDateTime end;
+    bool allDay = false;
+
+    friend bool operator==(const PickedRange&, const PickedRange&) = default;
+};
+
+/// The account's Zoom video-call status.
+struct ZoomStatus {
+    bool configured = false;
+    bool connected = false;
+    std::optional<QString> email;
+
+    friend bool operator==(const ZoomStatus&, const ZoomStatus&) = default;
+};
+
+/// One row of the bookings manager that the bookings page is asked to open.
+struct ManagedBooking {
+    QString id;
+
+    friend bool operator==(const ManagedBooking&, const ManagedBooking&) = default;
+};

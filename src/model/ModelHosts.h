@@ -1,0 +1,48 @@
+#pragma once
+
+// What the model needs of the window and the desktop, behind small
+// interfaces: the UI installs the real ones at start-up, tests install
+// doubles. The model itself never includes a widget or GUI header.
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <functional>
+
+/// Questions to the user with a few buttons.
+class Questions {
+public:
+    virtual ~Questions() = default;
+    /// Asks and returns the text of the chosen button; the first button when
+    /// the question is dismissed without a choice.
+    virtual QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) = 0;
+};
+
+/// Requests to the main window.
+class WindowRequests {
+public:
+    virtual ~WindowRequests() = default;
+    /// Widens the main window towards `width` and then calls `then` with the
+    /// width reached. Does nothing (and never calls `then`) when there is no
+    /// window, it is full screen, or the sidebar is sliding.
+    virtual void widen(double width, std::function<void(double)> then) = 0;
+    /// The main window's frame, or an empty one without a window.
+    virtual QRectF mainWindowFrame() const = 0;
+    /// Opens the Google sign-in window for a server over the main window.
+    virtual void startGoogleSignIn(const QUrl& origin) = 0;
+};
+
+/// The system clipboard, as plain text.
+class Pasteboard {
+public:
+    using Writer = std::function<void(const QString&)>;
+    /// Replaces the clipboard's contents with `text`.
+    static void copy(const QString& text);
+    /// Installs the clipboard writer (the UI at start-up, tests a double);
+    /// without one, `copy` does nothing.
+    static void install(Writer writer);
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Clock.h"
+
+#include <memory>
+
+/// Work the model holds and may cancel: a coroutine checks `isCancelled()`
+/// after each await (through a copy it keeps); a clock timer held here is
+/// cancelled with it. Copies share one state.
+class ModelTask {
+public:
+    ModelTask()
+        : m_state(std::make_shared<State>())
+    {
+    }
+    explicit ModelTask(std::unique_ptr<ClockTimer> timer)
+        : ModelTask()
+    {
+        m_state->timer = std::move(timer);
+    }
+
+    void cancel()
+    {
+        m_state->cancelled = true;
+        m_state->timer.reset();
+    }
+    bool isCancelled() const { return m_state->cancelled; }
+
+    friend bool operator==(const ModelTask& a, const ModelTask& b) { return a.m_state == b.m_state; }
+
+private:
+    struct State {
+        bool cancelled = false;
+        std::unique_ptr<ClockTimer> timer;
+    };
+    std::shared_ptr<State> m_state;
+};

@@ -1,0 +1,45 @@
+#include "model/Selection.h"
+
+#include <charconv>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+QString Selection::secondsText(double seconds)
+{
+    // std::to_chars without a format gives the shortest text that reads back
+    // exactly, in plain notation for numbers of this size.
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed);
+    if (error != std::errc())
+        return QString::number(seconds, 'f', 1);
+    QString text = QString::fromLatin1(buffer, int(end - buffer));
+    if (!text.contains(u'.'))
+        text += u".0"_s;
+    return text;
+}
+
+QString Selection::draftKey(const QDateTime& start, const QDateTime& end)
+{
+    return u"draft:"_s + secondsText(start.toMSecsSinceEpoch() / 1000.0) + u'-'
+        + secondsText(end.toMSecsSinceEpoch() / 1000.0);
+}
+
+bool Selection::isDraftKey(const QString& key)
+{
+    return key.startsWith(u"draft:"_s);
+}
+
+Selection Selection::draft(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+{
+    return { draftKey(start, end), Draft { start, end }, rect };
+}
+
+QDateTime Selection::start() const
+{
+    if (const auto* event = std::get_if<Event>(&item))
+        return event->event.start;
+    if (const auto* structure = std::get_if<Structure>(&item))
+        return structure->listing.start;
+    return std::get<Draft>(item).start;
+}

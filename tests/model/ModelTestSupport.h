@@ -1,0 +1,100 @@
+#pragma once
+
+// A fresh profile, settings and clock for each model test.
+
+#include "base/Clock.h"
+#include "model/CalendarModel.h"
+#include "net/Connection.h"
+#include "net/KeyStore.h"
+#include "net/OfflineCache.h"
+#include "net/ServerReach.h"
+#include "shared/AppProfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+/// A window that records what the model asks of it.
+class FakeWindow : public WindowRequests {
+public:
+    QList<double> widenTargets;
+    std::function<void(double)> pendingWiden;
+    QRectF frame;
+    QList<QUrl> signIns;
+
+    void widen(double width, std::function<void(double)> then) override
+    {
+        widenTargets.append(width);
+        pendingWiden = std::move(then);
+    }
+    QRectF mainWindowFrame() const override { return frame; }
+    void startGoogleSignIn(const QUrl& origin) override { signIns.append(origin); }
+};
+
+/// Temporary folders, the profile's settings and a manual clock.
+class ModelEnvironment {
+public:
+    /// Wednesday 16 December 2026, 10:00 in Berlin.
+    static QDateTime start()
+    {
+        return QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone(QByteArrayLiteral("Europe/Berlin")));
+    }
+
+    static QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
+    {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::systemTimeZone()).toUTC();
+    }
+
+    void setUpOnce()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+    }
+
+    /// Empty settings, a new launch and the clock at `start()`.
+    void reset()
+    {
+        Clock::install(nullptr);
+        QDir(m_home.filePath(u"config"_s)).removeRecursively();
+        QDir(m_home.filePath(u"data"_s)).removeRecursively();
+        KeyStore::install(nullptr);
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        Connection::resetForTesting();
+        ServerReach::resetForTesting();
+        OfflineCache::resetForTesting();
+        CalendarModel::resetFirstWeekdayForTesting();
+        eventTextSize::resetForTesting();
+        Pasteboard::install(nullptr);
+        clock = std::make_unique<ManualClock>(start());
+        Clock::install(clock.get());
+    }
+
+    void tearDown()
+    {
+        Clock::install(nullptr);
+        clock.reset();
+    }
+
+    Defaults& settings() { return AppProfile::defaults(); }
+
+    /// Runs the queued work of the event loop (change delivery, next-turn steps).
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<ManualClock> clock;
+
+private:
+    QTemporaryDir m_home;
+};

@@ -1,0 +1,402 @@
+#include "ModelTestSupport.h"
+
+#include "net/NetworkError.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+CalendarEvent eventEnding(const QDateTime& end, const QString& title = u"Standup"_s)
+{
+    CalendarEvent event;
+    event.calendarId = u"work"_s;
+    event.eventId = title;
+    event.title = title;
+    event.start = end.addSecs(-1800);
+    event.end = end;
+    return event;
+}
+
+} // namespace
+
+class TestCalendarModel : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+
+    CalendarModel::Changes lastChanges(const QSignalSpy& spy)
+    {
+        return spy.last().first().value<CalendarModel::Changes>();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_env.setUpOnce(); }
+    void init() { m_env.reset(); }
+    void cleanup() { m_env.tearDown(); }
+
+    // A fresh model: empty stores and caches, nothing loading, past marked from its creation.
+    void freshModel()
+    {
+        CalendarModel model;
+        QVERIFY(model.detailCache().isEmpty());
+        QVERIFY(model.detailAhead().isEmpty());
+        QVERIFY(!model.loading());
+        QVERIFY(!model.refreshing());
+        QCOMPARE(model.generation(), 0);
+        QCOMPARE(model.loadVersion(), 0);
+        QVERIFY(!model.loadedRange());
+        QCOMPARE(model.pastBefore(), ModelEnvironment::start());
+        QVERIFY(!model.connection());
+        QCOMPARE(model.workspaces().resets(), 0);
+        QCOMPARE(model.people().resets(), 0);
+        QCOMPARE(model.loadsStarted(), 0);
+        QCOMPARE(CalendarModel::peopleLayerPrefix(), u"people:"_s);
+    }
+
+    // Changes of one turn arrive as one signal naming every changed field.
+    void changesAreCoalescedPerTurn()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        model.setConnectShown(true);
+        model.setToast(u"Saved"_s);
+        model.setToast(u"Saved again"_s);
+        model.setScrollKey(3);
+        QCOMPARE(spy.count(), 0); // nothing before the turn ends
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 1);
+        const auto changes = lastChanges(spy);
+        QVERIFY(changes.has(CalendarModel::Field::ConnectShown));
+        QVERIFY(changes.has(CalendarModel::Field::Toast));
+        QVERIFY(changes.has(CalendarModel::Field::ScrollKey));
+        QCOMPARE(changes.size(), 3);
+    }
+
+    // Assigning the value a property already holds notifies nobody.
+    void unchangedValueIsNotReported()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        model.setConnectShown(false);
+        model.setToast(std::nullopt);
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 0);
+    }
+
+    // An in-place change of a plain collection is reported once through its counter.
+    void inPlaceChangeReportedOnce()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        const int before = model.undoVersion();
+        model.setRedoStack({}); // emptying an empty stack still counts
+        QCOMPARE(model.undoVersion(), before + 1);
+        model.setUndoStack(model.undoStack()); // its own value too
+        QCOMPARE(model.undoVersion(), before + 2);
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(lastChanges(spy), CalendarModel::Changes(CalendarModel::Field::UndoVersion));
+    }
+
+    // Plain properties (caches, bookkeeping) notify no view.
+    void plainPropertiesAreSilent()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        model.setOverviewStale(true);
+        model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
+        model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
+        model.setClipboard({ EventCopy {} });
+        model.setFeedCursor(4);
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 0);
+    }
+
+    // A view sees only the fields it asked for.
+    void observeFiltersByMask()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QObject view;
+        int calls = 0;
+        model.observe(&view, { CalendarModel::Field::Toast, CalendarModel::Field::Tip }, [&] { ++calls; });
+        model.setScrollKey(1);
+        ModelEnvironment::settle();
+        QCOMPARE(calls, 0);
+        model.setToast(u"Hi"_s);
+        model.setTip(Tip { u"tip"_s, QRectF(0, 0, 1, 1) });
+        ModelEnvironment::settle();
+        QCOMPARE(calls, 1);
+    }
+
+    // A change effect sees the old value: assigning one day while one day is
+    // shown leaves the anchor, coming from seven days moves it to the focus day.
+    void changeEffectSeesOldValue()
+    {
+        CalendarModel model;
+        model.setDayCount(1);
+        QCOMPARE(model.anchor(), ModelEnvironment::local(2026, 12, 16));
+        model.setAnchor(ModelEnvironment::local(2026, 12, 20));
+        model.setDayCount(1);
+        QCOMPARE(model.anchor(), ModelEnvironment::local(2026, 12, 20));
+    }
+
+    // Three debounced reloads 0.2 s apart start one load, 0.6 s after the third.
+    void debouncedReloadsCoalesce()
+    {
+        CalendarModel model;
+        const int before = model.loadsStarted();
+        model.reloadDebounced();
+        m_env.clock->advance(200ms);
+        model.reloadDebounced();
+        m_env.clock->advance(200ms);
+        model.reloadDebounced();
+        m_env.clock->advance(599ms);
+        QCOMPARE(model.loadsStarted(), before);
+        m_env.clock->advance(1ms);
+        QCOMPARE(model.loadsStarted(), before + 1);
+        m_env.clock->advance(5s);
+        QCOMPARE(model.loadsStarted(), before + 1);
+    }
+
+    // Every reloadSoon starts its own load, at once.
+    void reloadSoonStartsEachTime()
+    {
+        CalendarModel model;
+        const int before = model.loadsStarted();
+        model.reloadSoon();
+        model.reloadSoon();
+        QCOMPARE(model.loadsStarted(), before + 2);
+    }
+
+    // Texts that only say a request was cancelled never reach the error line.
+    void cancelledErrorsAreDropped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain word") << u"cancelled"_s << false;
+        QTest::newRow("transport's cancelled request")
+            << NetworkError(NetworkError::Code::Cancelled).errorDescription() << false;
+        QTest::newRow("other failure") << u"The server could not be reached."_s << true;
+        QTest::newRow("capitalised word") << u"Cancelled"_s << true;
+    }
+    void cancelledErrorsAreDropped()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        CalendarModel model;
+        model.setError(text);
+        QCOMPARE(model.error().has_value(), kept);
+    }
+
+    // The launch-state string, item by item.
+    void launchState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("dayCount");
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<bool>("overlayHeld");
+        QTest::addColumn<QString>("sheet"); // empty: none
+        QTest::addColumn<QString>("editKey"); // empty: none
+
+        QTest::newRow("empty") << u""_s << 7 << false << false << u""_s << u""_s;
+        QTest::newRow("eye between empty items") << u",,eye,"_s << 7 << false << true << u""_s << u""_s;
+        QTest::newRow("eye in capitals is nothing") << u"EYE"_s << 7 << false << false << u""_s << u""_s;
+        QTest::newRow("pinned") << u"pinned"_s << 7 << false << true << u""_s << u""_s;
+        QTest::newRow("days 4") << u"days:4"_s << 4 << false << false << u""_s << u""_s;
+        QTest::newRow("days abc") << u"days:abc"_s << 7 << false << false << u""_s << u""_s;
+        QTest::newRow("days alone") << u"day,days"_s << 1 << false << false << u""_s << u""_s;
+        QTest::newRow("days with three parts") << u"day,days:4:5"_s << 1 << false << false << u""_s << u""_s;
+        QTest::newRow("days 40 clamps") << u"days:40"_s << 21 << false << false << u""_s << u""_s;
+        QTest::newRow("week then day") << u"week,day"_s << 1 << false << false << u""_s << u""_s;
+        QTest::newRow("month") << u"month"_s << 7 << true << false << u""_s << u""_s;
+        QTest::newRow("links") << u"links"_s << 7 << false << false << u"links"_s << u""_s;
+        QTest::newRow("bookings") << u"bookings"_s << 7 << false << false << u"bookings"_s << u""_s;
+        QTest::newRow("settings") << u"settings"_s << 7 << false << false << u"settings"_s << u""_s;
+        QTest::newRow("configure is no item") << u"configure"_s << 7 << false << false << u""_s << u""_s;
+        QTest::newRow("edit alone") << u"edit"_s << 7 << false << false << u""_s << u""_s;
+        QTest::newRow("edit structure") << u"edit:S"_s << 7 << false << false << u""_s << u"structure:S"_s;
+        QTest::newRow("edit page without id") << u"edit:S:page"_s << 7 << false << false << u""_s << u"structure:S"_s;
+        QTest::newRow("edit page") << u"edit:S:page:P"_s << 7 << false << false << u""_s << u"page:S:P"_s;
+        QTest::newRow("edit poll") << u"edit:S:poll:Q"_s << 7 << false << false << u""_s << u"poll:Q"_s;
+        QTest::newRow("unknown items") << u"nothing:1,x"_s << 7 << false << false << u""_s << u""_s;
+    }
+    void launchState()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, dayCount);
+        QFETCH(bool, month);
+        QFETCH(bool, overlayHeld);
+        QFETCH(QString, sheet);
+        QFETCH(QString, editKey);
+
+        AppProfile::standardDefaults().set(u"OVState"_s, state);
+        CalendarModel model;
+        QCOMPARE(model.dayCount(), dayCount);
+        QCOMPARE(model.month(), month);
+        QCOMPARE(model.overlayHeld(), overlayHeld);
+        QCOMPARE(model.sheet() ? toString(*model.sheet()) : QString(), sheet);
+        QCOMPARE(model.editorKey().value_or(QString()), editKey);
+    }
+
+    // "-OVState <items>" on the command line wins over the stored string.
+    void launchStateFromArguments()
+    {
+        AppProfile::standardDefaults().set(u"OVState"_s, u"day"_s);
+        QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"-OVState"_s, u"month,eye"_s }), u"month,eye"_s);
+        QCOMPARE(CalendarModel::launchState({ u"tolva"_s }), u"day"_s);
+        QCOMPARE(CalendarModel::launchState({ u"tolva"_s, u"-OVState"_s }), u"day"_s);
+    }
+
+    // The delayed items act once, 2, 3 and 4 s after creation.
+    void delayedLaunchItems()
+    {
+        Connection { QUrl(u"https://a.example"_s), u"key-a"_s, false }.save();
+        AppProfile::standardDefaults().set(u"OVState"_s, u"signin,structures,select:Review"_s);
+        FakeWindow window;
+        window.frame = QRectF(100, 50, 1000, 800);
+        CalendarModel model;
+        model.setWindow(&window);
+        model.setEvents({ eventEnding(ModelEnvironment::start().addSecs(3600), u"Other"_s),
+            eventEnding(ModelEnvironment::start().addSecs(7200), u"Review"_s) });
+
+        m_env.clock->advance(1999ms);
+        QVERIFY(window.signIns.isEmpty());
+        m_env.clock->advance(1ms);
+        QCOMPARE(window.signIns, QList<QUrl> { QUrl(u"https://a.example"_s) });
+        QVERIFY(!model.structureListShown());
+        m_env.clock->advance(1s);
+        QVERIFY(model.structureListShown());
+        QVERIFY(!model.selection());
+        m_env.clock->advance(1s);
+        QVERIFY(model.selection());
+        QCOMPARE(model.selection()->key, u"debug"_s);
+        QCOMPARE(model.selection()->start(), model.events().at(1).start);
+        QCOMPARE(model.selection()->rect, QRectF(400, 450, 100, 60));
+        m_env.clock->advance(10s);
+        QCOMPARE(window.signIns.size(), 1);
+    }
+
+    // "select" with no matching event, and "signin" without a connection, do nothing.
+    void delayedItemsWithoutTarget()
+    {
+        AppProfile::standardDefaults().set(u"OVState"_s, u"signin,select:Missing"_s);
+        FakeWindow window;
+        CalendarModel model;
+        model.setWindow(&window);
+        model.setEvents({ eventEnding(ModelEnvironment::start().addSecs(3600)) });
+        m_env.clock->advance(5s);
+        QVERIFY(window.signIns.isEmpty());
+        QVERIFY(!model.selection());
+    }
+
+    // The first shown day: month start in the month view, week start for
+    // seven days (from the first weekday), today otherwise.
+    void firstDaySnap_data()
+    {
+        QTest::addColumn<bool>("monthView");
+        QTest::addColumn<int>("dayCount");
+        QTest::addColumn<int>("firstWeekday"); // 0: not stored
+        QTest::addColumn<QDateTime>("anchor");
+        QTest::newRow("month view") << true << 7 << 0 << ModelEnvironment::local(2026, 12, 1);
+        QTest::newRow("week, Monday first") << false << 7 << 0 << ModelEnvironment::local(2026, 12, 14);
+        QTest::newRow("week, Sunday first") << false << 7 << 1 << ModelEnvironment::local(2026, 12, 13);
+        QTest::newRow("week, Saturday first") << false << 7 << 7 << ModelEnvironment::local(2026, 12, 12);
+        QTest::newRow("three days") << false << 3 << 0 << ModelEnvironment::local(2026, 12, 16);
+    }
+    void firstDaySnap()
+    {
+        QFETCH(bool, monthView);
+        QFETCH(int, dayCount);
+        QFETCH(int, firstWeekday);
+        QFETCH(QDateTime, anchor);
+        m_env.settings().set(u"monthView"_s, monthView);
+        m_env.settings().set(u"dayCount"_s, dayCount);
+        if (firstWeekday)
+            m_env.settings().set(u"firstWeekday"_s, firstWeekday);
+        CalendarModel model;
+        QCOMPARE(model.anchor(), anchor);
+        QCOMPARE(model.dayCount(), dayCount);
+        QCOMPARE(model.month(), monthView);
+    }
+
+    // Settings read at start-up; retired keys are removed.
+    void startUpSettings()
+    {
+        m_env.settings().set(u"hourHeight"_s, 60.5);
+        m_env.settings().set(u"blackDark"_s, true);
+        m_env.settings().set(u"theme"_s, u"x"_s);
+        m_env.settings().set(u"compact"_s, true);
+        m_env.settings().set(u"lastStructure"_s, u"s1"_s);
+        CalendarModel model;
+        QCOMPARE(model.hourHeight(), 60.5);
+        QCOMPARE(model.lastStructureId(), std::optional(u"s1"_s));
+        QVERIFY(!m_env.settings().contains(u"blackDark"_s));
+        QVERIFY(!m_env.settings().contains(u"theme"_s));
+        QVERIFY(!m_env.settings().contains(u"compact"_s));
+        QCOMPARE(model.firstWeekday(), 2);
+    }
+
+    // With a saved connection the first load starts 0.6 s after creation; without, none.
+    void savedConnectionLoadsAfterDebounce()
+    {
+        {
+            CalendarModel model;
+            m_env.clock->advance(1s);
+            QCOMPARE(model.loadsStarted(), 0);
+        }
+        Connection { QUrl(u"https://a.example"_s), u"key-a"_s, false }.save();
+        CalendarModel model;
+        QCOMPARE(model.connection()->origin, QUrl(u"https://a.example"_s));
+        m_env.clock->advance(599ms);
+        QCOMPARE(model.loadsStarted(), 0);
+        m_env.clock->advance(1ms);
+        QCOMPARE(model.loadsStarted(), 1);
+    }
+
+    // The minute timer moves `pastBefore` only when an event has ended since.
+    void passTime_data()
+    {
+        QTest::addColumn<int>("endsAfterSeconds");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("ends 30 s later") << 30 << true;
+        QTest::newRow("ends exactly at the tick") << 60 << true;
+        QTest::newRow("ends after the tick") << 61 << false;
+        QTest::newRow("ended before creation") << -10 << false;
+        QTest::newRow("ends at creation") << 0 << false;
+    }
+    void passTime()
+    {
+        QFETCH(int, endsAfterSeconds);
+        QFETCH(bool, moves);
+        CalendarModel model;
+        model.setEvents({ eventEnding(ModelEnvironment::start().addSecs(endsAfterSeconds)) });
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        m_env.clock->advance(59s);
+        QCOMPARE(model.pastBefore(), ModelEnvironment::start());
+        m_env.clock->advance(1s);
+        ModelEnvironment::settle();
+        QCOMPARE(model.pastBefore(), moves ? ModelEnvironment::start().addSecs(60) : ModelEnvironment::start());
+        QCOMPARE(spy.count(), moves ? 1 : 0);
+    }
+
+    // The timer keeps ticking every minute.
+    void passTimeRepeats()
+    {
+        CalendarModel model;
+        model.setEvents({ eventEnding(ModelEnvironment::start().addSecs(150)) });
+        m_env.clock->advance(120s);
+        QCOMPARE(model.pastBefore(), ModelEnvironment::start());
+        m_env.clock->advance(60s);
+        QCOMPARE(model.pastBefore(), ModelEnvironment::start().addSecs(180));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendarModel)
+#include "tst_CalendarModel.moc"

@@ -1,0 +1,324 @@
+#include "ModelTestSupport.h"
+
+namespace {
+
+const QUrl kA { u"https://a.example"_s };
+const QUrl kB { u"https://b.example"_s };
+const QUrl kC { u"https://c.example"_s };
+
+Connection connectionOf(const QUrl& origin, const QString& key = u"key"_s, bool session = false)
+{
+    return Connection { origin, key, session };
+}
+
+UndoStep step(const QString& name)
+{
+    return UndoStep { name, {} };
+}
+
+/// Fills everything a server leaves in the model.
+void fillServerState(CalendarModel& model)
+{
+    CalendarEvent event;
+    event.calendarId = u"work"_s;
+    event.eventId = u"e1"_s;
+    event.title = u"Review"_s;
+    event.start = ModelEnvironment::start();
+    event.end = event.start.addSecs(3600);
+
+    Overview overview;
+    Structure structure;
+    structure.id = u"s1"_s;
+    overview.sites = { structure };
+    Poll poll;
+    poll.id = u"p1"_s;
+
+    model.setEvents({ event });
+    model.setLayers({ StructureLayer { structure, {}, {} } });
+    model.setPolls({ poll });
+    model.setOverview(overview);
+    model.setCalendarInfos({ CalendarInfo {} });
+    model.setSeenCalendars({ { u"work"_s, CalendarEntry { u"work"_s, u"Work"_s, RGB {}, false } } });
+    model.setLoadedRange(u"range"_s);
+    model.setGoogle(GoogleStatus {});
+    model.setICloud(ICloudStatus {});
+    model.setZoomStatus(ZoomStatus { true, true, u"me@x"_s });
+    model.setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
+    model.setOrder({ u"s1"_s });
+    model.setLinksOrder({ u"l1"_s });
+    model.setPrivateLinks({ PrivateLink {} });
+    model.setPageSlots({ Span { event.start, event.end } });
+    model.setSlotCounts({ { u"slug"_s, SlotCount { 3, SlotCount::Lengths { 30, 60 } } } });
+    model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
+    model.detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
+
+    model.setFeedCursor(12);
+    model.setFeedOffUntil(event.end);
+    model.setFeedSyncedAt(event.start);
+    model.setReachRetry(ModelTask());
+    model.setFeedTask(ModelTask());
+    model.setOutboxRestored(true);
+    model.setQueuedEdits({ QueuedEdit {} });
+    model.setSendingEdits({ QueuedEdit {} });
+    model.setStuckEdits({ QueuedEdit {} });
+    model.setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
+    model.setMadeShown({ { QUuid::createUuid(), event.end } });
+    model.setLiveTopics({ u"events"_s });
+    model.setClipboard({ EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
+    model.setUndoStack({ step(u"Move"_s) });
+    model.setRedoStack({ step(u"Delete"_s) });
+    model.setPendingRepeat(PendingRepeat { EventRef { u"work"_s, u"r1"_s }, u"all"_s, std::nullopt, {} });
+    model.setPendingTask(ModelTask());
+
+    model.assignEdit(EditState { u"s1"_s });
+    model.setSettingsDraft(SettingsDraft { u"structure:s2"_s, u"s2"_s, {} });
+    model.setSheet(Sheet::Links);
+    model.setSelection(Selection::draft(event.start, event.end, QRectF()));
+}
+
+} // namespace
+
+class TestModelSession : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+
+    static void keepAnswer(const QUrl& origin)
+    {
+        OfflineCache::of(origin).keep(u"overview"_s, {}, "{}");
+        OfflineCache::of(origin).waitForWrites();
+    }
+    static bool hasKept(const QUrl& origin)
+    {
+        OfflineCache::of(origin).waitForWrites();
+        return OfflineCache::of(origin).kept(u"overview"_s, {}).has_value();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_env.setUpOnce(); }
+    void init() { m_env.reset(); }
+    void cleanup() { m_env.tearDown(); }
+
+    // What a change of connection resets and what it keeps.
+    void connectionChange_data()
+    {
+        QTest::addColumn<bool>("fromA");
+        QTest::addColumn<std::optional<Connection>>("to");
+        QTest::addColumn<bool>("resets");
+        QTest::addColumn<bool>("keepsCacheOfA");
+
+        QTest::newRow("A to B") << true << std::optional(connectionOf(kB)) << true << true;
+        QTest::newRow("A again") << true << std::optional(connectionOf(kA)) << false << true;
+        QTest::newRow("A with a new key") << true << std::optional(connectionOf(kA, u"other"_s)) << true << true;
+        QTest::newRow("A as a session") << true << std::optional(connectionOf(kA, u"key"_s, true)) << true << true;
+        QTest::newRow("A to none") << true << std::optional<Connection>() << true << false;
+        QTest::newRow("none to B") << false << std::optional(connectionOf(kB)) << true << true;
+    }
+    void connectionChange()
+    {
+        QFETCH(bool, fromA);
+        QFETCH(std::optional<Connection>, to);
+        QFETCH(bool, resets);
+        QFETCH(bool, keepsCacheOfA);
+
+        CalendarModel model;
+        if (fromA)
+            model.setConnection(connectionOf(kA));
+        keepAnswer(kA);
+        keepAnswer(kB);
+        fillServerState(model);
+        const int undoVersion = model.undoVersion();
+        const int workspaceResets = model.workspaces().resets();
+        const int peopleResets = model.people().resets();
+        model.setConnection(to);
+
+        QCOMPARE(model.connection(), to);
+        QCOMPARE(hasKept(kA), keepsCacheOfA);
+        QVERIFY(hasKept(kB));
+        QCOMPARE(model.clipboard().size(), 1); // copies may be pasted anywhere
+
+        if (!resets) {
+            QCOMPARE(model.events().size(), 1);
+            QCOMPARE(model.queuedEdits().size(), 1);
+            QCOMPARE(model.undoStack().size(), 1);
+            QVERIFY(model.pendingRepeat());
+            QVERIFY(model.edit());
+            QVERIFY(model.sheet());
+            QCOMPARE(model.undoVersion(), undoVersion);
+            QCOMPARE(model.workspaces().resets(), workspaceResets);
+            return;
+        }
+        // Loaded data and drafts
+        QVERIFY(model.events().isEmpty());
+        QVERIFY(model.layers().isEmpty());
+        QVERIFY(model.polls().isEmpty());
+        QVERIFY(!model.overview());
+        QVERIFY(model.calendarInfos().isEmpty());
+        QVERIFY(model.seenCalendars().isEmpty());
+        QVERIFY(!model.loadedRange());
+        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.leaving());
+        QVERIFY(!model.edit());
+        QVERIFY(!model.sheet());
+        QVERIFY(!model.selection());
+        // Edit queue, feed and live stream
+        QVERIFY(!model.reachRetry());
+        QVERIFY(!model.feedTask());
+        QVERIFY(!model.feedCursor());
+        QVERIFY(!model.feedOffUntil());
+        QVERIFY(!model.outboxRestored());
+        QVERIFY(model.queuedEdits().isEmpty());
+        QVERIFY(model.sendingEdits().isEmpty());
+        QVERIFY(model.stuckEdits().isEmpty());
+        QVERIFY(model.settling().isEmpty());
+        QVERIFY(model.madeShown().isEmpty());
+        QVERIFY(!model.live());
+        QVERIFY(!model.liveConnected());
+        QVERIFY(model.liveTopics().isEmpty());
+        QCOMPARE(model.workspaces().resets(), workspaceResets + 1);
+        QCOMPARE(model.people().resets(), peopleResets + 1);
+        // Undo steps of the old server never run against the new one.
+        QVERIFY(model.undoStack().isEmpty());
+        QVERIFY(model.redoStack().isEmpty());
+        QVERIFY(model.undoVersion() > undoVersion);
+        // A held repeat change went to the server it was made on, and only there.
+        QVERIFY(!model.pendingRepeat());
+        QVERIFY(!model.pendingTask());
+        QCOMPARE(model.pendingSentTo(), fromA ? QList<QUrl> { kA } : QList<QUrl>());
+        // The old server's statuses, structures, orders, links, slots and caches.
+        QVERIFY(!model.google());
+        QVERIFY(!model.icloud());
+        QVERIFY(!model.zoomStatus());
+        QVERIFY(model.rawStructures().isEmpty());
+        QVERIFY(model.order().isEmpty());
+        QVERIFY(model.linksOrder().isEmpty());
+        QVERIFY(model.privateLinks().isEmpty());
+        QVERIFY(model.pageSlots().isEmpty());
+        QVERIFY(model.slotCounts().isEmpty());
+        QVERIFY(model.detailCache().isEmpty());
+        QVERIFY(model.detailAhead().isEmpty());
+    }
+
+    // A pending leave action is dropped without running.
+    void connectionChangeDropsLeaveAction()
+    {
+        CalendarModel model;
+        model.setConnection(connectionOf(kA));
+        model.assignEdit(EditState { u"s1"_s });
+        model.setSettingsDraft(SettingsDraft { u"structure:s1"_s, u"s1"_s, {} });
+        bool ran = false;
+        model.leaveEditor(std::nullopt, [&] { ran = true; });
+        QVERIFY(model.leaving());
+        model.setConnection(connectionOf(kB));
+        QVERIFY(!model.leaving());
+        QVERIFY(!model.hasLeavingAction());
+        QVERIFY(!ran);
+    }
+
+    // The shared reachability follows the connection.
+    void reachFollowsConnection()
+    {
+        CalendarModel model;
+        model.setConnection(connectionOf(kA));
+        QCOMPARE(ServerReach::shared().origin(), std::optional(kA.toString()));
+        model.setConnection(connectionOf(kB));
+        QCOMPARE(ServerReach::shared().origin(), std::optional(kB.toString()));
+    }
+
+    // Switching to a known server.
+    void useServer_data()
+    {
+        QTest::addColumn<QUrl>("server");
+        QTest::addColumn<QUrl>("expected");
+        QTest::newRow("other saved server") << kB << kB;
+        QTest::newRow("current server") << kA << kA;
+        QTest::newRow("server without key") << kC << kA;
+    }
+    void useServer()
+    {
+        QFETCH(QUrl, server);
+        QFETCH(QUrl, expected);
+        connectionOf(kB, u"key-b"_s).save();
+        connectionOf(kA, u"key-a"_s).save();
+        CalendarModel model;
+        QCOMPARE(model.connection()->origin, kA);
+        model.setEvents({ CalendarEvent {} });
+        model.useServer(server);
+        QCOMPARE(model.connection()->origin, expected);
+        QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(expected.toString()));
+        QCOMPARE(model.events().isEmpty(), expected != kA);
+    }
+
+    // The current origin does nothing, even with a changed stored key.
+    void useCurrentServerIgnoresNewKey()
+    {
+        connectionOf(kA, u"key-a"_s).save();
+        CalendarModel model;
+        connectionOf(kA, u"key-new"_s).save();
+        model.useServer(kA);
+        QCOMPARE(model.connection()->key, u"key-a"_s);
+    }
+
+    // Signing out moves to the next known server with a key, or to none.
+    void signOut_data()
+    {
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<QList<QUrl>>("savedOthers"); // saved before A, in order
+        QTest::addColumn<bool>("firstOtherKeyless");
+        QTest::addColumn<QUrl>("next"); // empty: none
+        QTest::newRow("admin key, alone") << false << QList<QUrl>() << false << QUrl();
+        QTest::newRow("session key, alone") << true << QList<QUrl>() << false << QUrl();
+        QTest::newRow("two servers") << false << QList<QUrl> { kB } << false << kB;
+        QTest::newRow("first other has no key") << false << QList<QUrl> { kB, kC } << true << QUrl();
+        QTest::newRow("first other has a key") << false << QList<QUrl> { kB, kC } << false << kB;
+    }
+    void signOut()
+    {
+        QFETCH(bool, session);
+        QFETCH(QList<QUrl>, savedOthers);
+        QFETCH(bool, firstOtherKeyless);
+        QFETCH(QUrl, next);
+        for (const QUrl& origin : savedOthers)
+            connectionOf(origin, u"key-"_s + origin.host()).save();
+        if (firstOtherKeyless)
+            KeyStore::current().remove(savedOthers.first().toString());
+        connectionOf(kA, u"key-a"_s, session).save();
+        keepAnswer(kA);
+
+        CalendarModel model;
+        QCOMPARE(model.connection()->origin, kA);
+        model.signOut();
+
+        QCOMPARE(model.sessionsEnded(), session ? QList<QUrl> { kA } : QList<QUrl>());
+        QVERIFY(!Connection::known().contains(kA));
+        if (next.isEmpty()) {
+            QVERIFY(!model.connection());
+            QVERIFY(!hasKept(kA)); // the last server's kept answers go with it
+        } else {
+            QCOMPARE(model.connection()->origin, next);
+            QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(next.toString()));
+            QVERIFY(hasKept(kA));
+        }
+    }
+
+    void signOutWithoutConnection()
+    {
+        CalendarModel model;
+        model.signOut();
+        QVERIFY(!model.connection());
+        QVERIFY(model.sessionsEnded().isEmpty());
+    }
+
+    void servers()
+    {
+        connectionOf(kB, u"key-b"_s).save();
+        connectionOf(kA, u"key-a"_s).save();
+        CalendarModel model;
+        QCOMPARE(model.servers(), Connection::known());
+        QCOMPARE(model.servers().size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelSession)
+#include "tst_ModelSession.moc"
