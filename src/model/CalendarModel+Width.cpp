@@ -1,14 +1,12 @@
 // CalendarModel: width classes of the calendar area, the sidebar and editor docking.
 #include "model/CalendarModel.h"
 
-#include <QLoggingCategory>
+#include "base/Perf.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPerf, "com.tolva.perf")
 
 // The design system's on-screen duration of 0.45 s (durations over 0.2 s run
 // 1.5 times faster).
@@ -182,8 +180,8 @@ void CalendarModel::calendarWidthChanged(double width, bool manual)
     if (next == m_widthClass)
         return;
     const WidthClass old = store(m_widthClass, next, Field::WidthClass);
-    qCInfo(lcPerf).noquote() << u"width class "_s + caseName(old) + u" → "_s + caseName(next) + u" at calendar "_s
-            + QString::number(width, 'f', 1);
+    Perf::note(u"width class "_s + caseName(old) + u" → "_s + caseName(next) + u" at calendar "_s
+        + QString::number(width, 'f', 1));
 
     const std::optional<int> oldForced = forcedDays(old);
     const std::optional<int> newForced = forcedDays(next);
