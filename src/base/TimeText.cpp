@@ -19,7 +19,8 @@ ClockStyle clockStyle(const QLocale& locale)
     const QString format = locale.timeFormat(QLocale::ShortFormat);
     ClockStyle style;
     style.twelveHour = format.contains(u'a', Qt::CaseInsensitive);
-    const qsizetype hour = format.indexOf(QRegularExpression(u"[hH]"_s));
+    static const QRegularExpression hourField(u"[hH]"_s);
+    const qsizetype hour = format.indexOf(hourField);
     if (hour < 0)
         return style;
     qsizetype begin = hour;
