@@ -1,0 +1,51 @@
+#include "base/TimeText.h"
+
+#include <QLocale>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+class TestTimeText : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Two-digit hours in the locale's hour cycle, no AM/PM, the locale's separator.
+    void clockText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("12-hour morning") << "en_US" << QTime(9, 5) << "09:05";
+        QTest::newRow("12-hour afternoon") << "en_US" << QTime(15, 30) << "03:30";
+        QTest::newRow("12-hour midnight") << "en_US" << QTime(0, 15) << "12:15";
+        QTest::newRow("12-hour noon") << "en_US" << QTime(12, 0) << "12:00";
+        QTest::newRow("24-hour") << "de_DE" << QTime(15, 30) << "15:30";
+        QTest::newRow("24-hour midnight") << "de_DE" << QTime(0, 15) << "00:15";
+        QTest::newRow("dot separator") << "fi_FI" << QTime(9, 5) << "09.05";
+    }
+
+    void clockText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        const QDateTime instant(QDate(2024, 5, 1), time, QTimeZone("Europe/Berlin"));
+        QCOMPARE(clock(instant.toUTC()), text);
+    }
+
+    // The range joins two clocks with a spaced en dash.
+    void range()
+    {
+        QLocale::setDefault(QLocale(u"de_DE"_s));
+        const QDateTime start(QDate(2024, 5, 1), QTime(9, 0), QTimeZone("Europe/Berlin"));
+        QCOMPARE(timeRange(start, start.addSecs(5400)), u"09:00 – 10:30"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTimeText)
+#include "tst_TimeText.moc"
