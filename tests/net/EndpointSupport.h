@@ -22,11 +22,15 @@
 namespace nettest {
 
 /// JSON with ' for " (none of the tables needs a real apostrophe).
+inline QByteArray jsonText(QByteArray text)
+{
+    text.replace('\'', '"');
+    return text;
+}
+
 inline QByteArray jsonText(const char* text)
 {
-    QByteArray bytes(text);
-    bytes.replace('\'', '"');
-    return bytes;
+    return jsonText(QByteArray(text));
 }
 
 inline QJsonObject jsonObject(const char* text)
