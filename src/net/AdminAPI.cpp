@@ -2,8 +2,8 @@
 
 #include "net/AdminAPI.h"
 
-#include "net/GoogleActivity.h"
 #include "base/Clock.h"
+#include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/TolvaNotify.h"

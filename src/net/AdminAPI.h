@@ -52,8 +52,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <QCoroTask>
@@ -174,7 +174,8 @@ struct AdminAPI {
     static QDateTime day(const QString& text);
     /// Merges kept "week-events" answers: events overlapping [from, to),
     /// each once (first copy wins); answers that don't decode are skipped.
-    static QList<CalendarEvent> mergeEvents(const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to);
+    static QList<CalendarEvent> mergeEvents(
+        const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to);
 
     // --- Change feed and Google health (AdminAPIFeed.cpp) ---
 

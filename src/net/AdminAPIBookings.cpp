@@ -35,7 +35,10 @@ struct LinkList {
 struct SlotsAnswer {
     QList<Span> slots;
 
-    static SlotsAnswer decode(const json::Value& value) { return { json::Object(value).required<QList<Span>>("slots"_L1) }; }
+    static SlotsAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<Span>>("slots"_L1) };
+    }
 };
 
 struct BookingList {
@@ -59,7 +62,8 @@ bool given(const std::optional<QString>& text)
 
 } // namespace
 
-QCoro::Task<QString> AdminAPI::createPrivateLink(QString structure, QString page, Length length, QList<Span> within) const
+QCoro::Task<QString> AdminAPI::createPrivateLink(
+    QString structure, QString page, Length length, QList<Span> within) const
 {
     const AdminAPI self = *this;
     const std::optional<Span> bounds = PickedRange::bounds(within);
@@ -94,7 +98,8 @@ QCoro::Task<void> AdminAPI::deletePrivateLink(QString token) const
     co_await self.send(u"DELETE"_s, u"private-links/"_s + segment(token), QJsonObject());
 }
 
-QCoro::Task<QList<Span>> AdminAPI::bookableTimes(QString page, QString from, QString to, std::optional<Length> length) const
+QCoro::Task<QList<Span>> AdminAPI::bookableTimes(
+    QString page, QString from, QString to, std::optional<Length> length) const
 {
     const AdminAPI self = *this;
     Query query { { u"page"_s, page }, { u"from"_s, from }, { u"to"_s, to } };

@@ -80,11 +80,26 @@ QString plainText(const QJsonValue& value)
     return {};
 }
 
-QString eventKey(const CalendarEvent& event)
-{
-    return event.calendarId + u'|' + event.eventId.value_or(event.title) + u'|'
-        + QString::number(event.start.toMSecsSinceEpoch());
-}
+// One event across kept answers: its calendar, its id (or title when it has
+// none) and its start. The texts are shared with the event, not copied.
+struct EventKey {
+    QString calendarId;
+    QString idOrTitle;
+    qint64 startMs = 0;
+
+    explicit EventKey(const CalendarEvent& event)
+        : calendarId(event.calendarId)
+        , idOrTitle(event.eventId.value_or(event.title))
+        , startMs(event.start.toMSecsSinceEpoch())
+    {
+    }
+
+    friend bool operator==(const EventKey&, const EventKey&) = default;
+    friend size_t qHash(const EventKey& key, size_t seed = 0) noexcept
+    {
+        return qHashMulti(seed, key.calendarId, key.idOrTitle, key.startMs);
+    }
+};
 
 } // namespace
 
@@ -101,7 +116,7 @@ QList<CalendarEvent> AdminAPI::mergeEvents(const QList<QByteArray>& answers, con
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
     QList<CalendarEvent> merged;
-    QSet<QString> seen;
+    QSet<EventKey> seen;
     for (const QByteArray& bytes : answers) {
         QList<CalendarEvent> events;
         try {
@@ -112,11 +127,10 @@ QList<CalendarEvent> AdminAPI::mergeEvents(const QList<QByteArray>& answers, con
         for (CalendarEvent& event : events) {
             if (event.end.toMSecsSinceEpoch() <= fromMs || event.start.toMSecsSinceEpoch() >= toMs)
                 continue;
-            const QString key = eventKey(event);
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            merged.append(std::move(event));
+            const qsizetype before = seen.size();
+            seen.insert(EventKey(event));
+            if (seen.size() != before)
+                merged.append(std::move(event));
         }
     }
     return merged;

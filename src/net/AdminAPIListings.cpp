@@ -14,7 +14,10 @@ namespace {
 struct SlotsAnswer {
     QList<Span> slots;
 
-    static SlotsAnswer decode(const json::Value& value) { return { json::Object(value).required<QList<Span>>("slots"_L1) }; }
+    static SlotsAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<Span>>("slots"_L1) };
+    }
 };
 
 struct AvoidAnswer {
@@ -25,15 +28,18 @@ struct AvoidAnswer {
         const json::Object object(value);
         if (!object.contains("calendarIds"_L1))
             object.required<QJsonValue>("calendarIds"_L1); // fails as a missing key
-        return { object.with("calendarIds"_L1,
-            [](const json::Value& ids) { return StructureSettings::CalendarIds::decode(ids); }) };
+        return { object.with(
+            "calendarIds"_L1, [](const json::Value& ids) { return StructureSettings::CalendarIds::decode(ids); }) };
     }
 };
 
 struct PrefsAnswer {
     std::optional<DisplayPrefs> prefs;
 
-    static PrefsAnswer decode(const json::Value& value) { return { json::Object(value).optional<DisplayPrefs>("prefs"_L1) }; }
+    static PrefsAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).optional<DisplayPrefs>("prefs"_L1) };
+    }
 };
 
 QString lengthText(const Length& length)
@@ -53,7 +59,7 @@ Listings AdminAPI::mergeListings(const QList<QByteArray>& answers, const QDateTi
 {
     const auto inRange = [&](const QDateTime& start, const QDateTime& end) { return end > from && start < to; };
     Listings merged { {}, QList<Span>() };
-    QSet<QString> seenListings;
+    QSet<QPair<QString, qint64>> seenListings;
     QSet<QPair<qint64, qint64>> seenSpans;
     for (const QByteArray& bytes : answers) {
         Listings answer;
@@ -65,8 +71,8 @@ Listings AdminAPI::mergeListings(const QList<QByteArray>& answers, const QDateTi
         for (Listings::Listing& listing : answer.listings) {
             if (!inRange(listing.start, listing.end))
                 continue;
-            const QString key
-                = listing.eventId.value_or(listing.title) + u'|' + QString::number(listing.start.toMSecsSinceEpoch());
+            const QPair<QString, qint64> key { listing.eventId.value_or(listing.title),
+                listing.start.toMSecsSinceEpoch() };
             if (seenListings.contains(key))
                 continue;
             seenListings.insert(key);
@@ -83,8 +89,7 @@ Listings AdminAPI::mergeListings(const QList<QByteArray>& answers, const QDateTi
     return merged;
 }
 
-QCoro::Task<Listings> AdminAPI::listings(
-    QString structure, QString from, QString to, std::optional<QString> page) const
+QCoro::Task<Listings> AdminAPI::listings(QString structure, QString from, QString to, std::optional<QString> page) const
 {
     const AdminAPI self = *this;
     const QString path = listingsPath(structure);
@@ -112,8 +117,7 @@ QCoro::Task<QList<Span>> AdminAPI::pageSlots(
     Query query { { u"from"_s, from }, { u"to"_s, to } };
     if (length)
         query.insert(u"length"_s, lengthText(*length));
-    const QString path
-        = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/slots"_s;
+    const QString path = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/slots"_s;
     const SlotsAnswer answer = co_await self.get<SlotsAnswer>(path, query);
     co_return answer.slots;
 }

@@ -24,7 +24,10 @@ struct PollAnswer {
 struct PollList {
     QList<Poll> polls;
 
-    static PollList decode(const json::Value& value) { return { json::Object(value).required<QList<Poll>>("polls"_L1) }; }
+    static PollList decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<Poll>>("polls"_L1) };
+    }
 };
 
 QString pollPath(const QString& poll, const QString& tail = {})
@@ -56,8 +59,8 @@ QCoro::Task<AdminAPI::NewPoll> AdminAPI::newPoll(QString title, QString page, st
     }
     if (within) {
         body.insert(u"suggest"_s,
-            QJsonObject { { u"from"_s, isoText(within->start) }, { u"to"_s, isoText(within->end) },
-                { u"count"_s, 30 } });
+            QJsonObject {
+                { u"from"_s, isoText(within->start) }, { u"to"_s, isoText(within->end) }, { u"count"_s, 30 } });
     }
     const PollAnswer made = co_await self.send<PollAnswer>(u"POST"_s, u"polls"_s, body);
     if (!populate)

@@ -10,7 +10,10 @@ namespace {
 struct OrderAnswer {
     QStringList order;
 
-    static OrderAnswer decode(const json::Value& value) { return { json::Object(value).required<QStringList>("order"_L1) }; }
+    static OrderAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QStringList>("order"_L1) };
+    }
 };
 
 struct MadeStructure {

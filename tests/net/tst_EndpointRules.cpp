@@ -146,24 +146,23 @@ private Q_SLOTS:
     {
         const QString path = u"structures/s1/listings"_s;
         keep(path, u"a"_s,
-            jsonText(QByteArray("{'listings':[" + listingJson("Busy", "e1", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z") + ","
-                + listingJson("Same", "", "2024-03-05T11:00:00Z", "2024-03-05T12:00:00Z") + ","
-                + listingJson("Before", "e9", "2024-03-04T20:00:00Z", "2024-03-04T23:00:00Z")
-                + "],'open':[{'start':'2024-03-05T09:00:00Z','end':'2024-03-05T11:00:00Z'}]}")
-));
+            jsonText(
+                QByteArray("{'listings':[" + listingJson("Busy", "e1", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z")
+                    + "," + listingJson("Same", "", "2024-03-05T11:00:00Z", "2024-03-05T12:00:00Z") + ","
+                    + listingJson("Before", "e9", "2024-03-04T20:00:00Z", "2024-03-04T23:00:00Z")
+                    + "],'open':[{'start':'2024-03-05T09:00:00Z','end':'2024-03-05T11:00:00Z'}]}")));
         keep(path, u"b"_s,
-            jsonText(QByteArray("{'listings':[" + listingJson("Busy", "e1", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z") + ","
-                + listingJson("Busy", "e1", "2024-03-06T09:00:00Z", "2024-03-06T10:00:00Z") + ","
-                + listingJson("Same", "", "2024-03-05T11:00:00Z", "2024-03-05T13:00:00Z") + ","
-                + listingJson("After", "e8", "2024-03-05T23:00:00Z", "2024-03-06T01:00:00Z")
-                + "],'open':[{'start':'2024-03-05T09:00:00Z','end':'2024-03-05T11:00:00Z'},"
-                  "{'start':'2024-03-05T14:00:00Z','end':'2024-03-05T15:00:00Z'}]}")
-));
+            jsonText(
+                QByteArray("{'listings':[" + listingJson("Busy", "e1", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z")
+                    + "," + listingJson("Busy", "e1", "2024-03-06T09:00:00Z", "2024-03-06T10:00:00Z") + ","
+                    + listingJson("Same", "", "2024-03-05T11:00:00Z", "2024-03-05T13:00:00Z") + ","
+                    + listingJson("After", "e8", "2024-03-05T23:00:00Z", "2024-03-06T01:00:00Z")
+                    + "],'open':[{'start':'2024-03-05T09:00:00Z','end':'2024-03-05T11:00:00Z'},"
+                      "{'start':'2024-03-05T14:00:00Z','end':'2024-03-05T15:00:00Z'}]}")));
         keep(path, u"c"_s, jsonText("{'open':[]}"));
         keep(u"structures/s2/listings"_s, u"a"_s,
-            jsonText(QByteArray("{'listings':[" + listingJson("Elsewhere", "e7", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z")
-                + "]}")
-));
+            jsonText(QByteArray("{'listings':["
+                + listingJson("Elsewhere", "e7", "2024-03-05T09:00:00Z", "2024-03-05T10:00:00Z") + "]}")));
         server().failAll(Reply::empty(503));
 
         const auto merged = nettest::run(api().listings(u"s1"_s, u"2024-03-05"_s, u"2024-03-06"_s, u"pg1"_s));
@@ -199,13 +198,14 @@ private Q_SLOTS:
         const QByteArray least = "'name':'N','eventName':'','color':null,'icon':null,'bookingsCalendarId':null,"
                                  "'mode':'auto','description':null";
         QTest::newRow("least source") << jsonText("{'name':'N','pages':[],'settings':{}}")
-                                      << jsonText(QByteArray("{" + least + ",'pages':[],'calendar':{},'pacing':{},'limits':{}}"));
+                                      << jsonText(QByteArray(
+                                             "{" + least + ",'pages':[],'calendar':{},'pacing':{},'limits':{}}"));
         QTest::newRow("empty object") << QByteArray("{}") << QByteArray("refuse:name");
         QTest::newRow("no pages") << jsonText("{'name':'N','settings':{}}") << QByteArray("refuse:pages");
-        QTest::newRow("pages not a list") << jsonText("{'name':'N','pages':{},'settings':{}}")
-                                          << QByteArray("refuse:pages");
-        QTest::newRow("a page not an object") << jsonText("{'name':'N','pages':[{},3],'settings':{}}")
-                                              << QByteArray("refuse:pages[1]");
+        QTest::newRow("pages not a list")
+            << jsonText("{'name':'N','pages':{},'settings':{}}") << QByteArray("refuse:pages");
+        QTest::newRow("a page not an object")
+            << jsonText("{'name':'N','pages':[{},3],'settings':{}}") << QByteArray("refuse:pages[1]");
         QTest::newRow("no settings") << jsonText("{'name':'N','pages':[]}") << QByteArray("refuse:settings");
         QTest::newRow("settings null") << jsonText("{'name':'N','pages':[],'settings':null}")
                                        << QByteArray("refuse:settings");
@@ -229,16 +229,16 @@ private Q_SLOTS:
               "'hostFirstName':false,'hide':null,'overrides':{},'bookingsCalendarId':null,'bookTo':null}";
         QTest::newRow("empty page") << jsonText("{'name':'N','pages':[{}],'settings':{}}")
                                     << jsonText(QByteArray("{" + least + ",'pages':[" + emptyPage
-                                                    + "],'calendar':{},'pacing':{},'limits':{}}"));
+                                           + "],'calendar':{},'pacing':{},'limits':{}}"));
         QTest::newRow("auto lengths")
             << jsonText("{'name':'N','pages':[{'auto':{'lengths':[30],'defaultLength':30},'lengths':[45,90],"
                         "'allowPreference':true,'id':null,'listed':null,'showLocation':'no','showSoonest':'yes',"
                         "'archived':true,'url':'x','title':' T ','off':false}],'settings':{}}")
             << jsonText(QByteArray("{" + least
-                + ",'pages':[{'slug':'book','title':'T','description':null,'lengths':[30],'defaultLength':30,"
-                  "'allowPreference':true,'listed':true,'showSoonest':false,'showLocation':true,'showHost':true,"
-                  "'hostFirstName':false,'hide':null,'overrides':{},'bookingsCalendarId':null,'bookTo':null,"
-                  "'id':null,'off':false}],'calendar':{},'pacing':{},'limits':{}}"));
+                   + ",'pages':[{'slug':'book','title':'T','description':null,'lengths':[30],'defaultLength':30,"
+                     "'allowPreference':true,'listed':true,'showSoonest':false,'showLocation':true,'showHost':true,"
+                     "'hostFirstName':false,'hide':null,'overrides':{},'bookingsCalendarId':null,'bookTo':null,"
+                     "'id':null,'off':false}],'calendar':{},'pacing':{},'limits':{}}"));
     }
 
     void structureBody()
@@ -272,8 +272,7 @@ private Q_SLOTS:
                                        << u"api:server:The structure was made, but its answer couldn’t be read: "_s;
         QTest::newRow("not json") << QByteArray("<html>") << 200
                                   << u"api:server:The structure was made, but its answer couldn’t be read: "_s;
-        QTest::newRow("refused") << jsonText("{'error':{'message':'Too many'}}") << 422
-                                 << u"api:server:Too many"_s;
+        QTest::newRow("refused") << jsonText("{'error':{'message':'Too many'}}") << 422 << u"api:server:Too many"_s;
     }
 
     void createStructureAnswers()
@@ -304,8 +303,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, outcome);
-        server().onAdmin(
-            u"PATCH"_s, u"structures/{id}"_s, answer.isEmpty() ? Reply::empty(204) : Reply::json(answer));
+        server().onAdmin(u"PATCH"_s, u"structures/{id}"_s, answer.isEmpty() ? Reply::empty(204) : Reply::json(answer));
         QCOMPARE(nettest::runVoid(api().patchStructureRenamingEvents(u"s1"_s, {})).failure(), outcome);
     }
 
@@ -348,8 +346,8 @@ private Q_SLOTS:
         QCOMPARE((*empty.value)->cursor, 9);
         server().onAdmin(u"GET"_s, u"sync"_s, Reply::json(jsonText("{'events':[],'gone':[]}")));
         QVERIFY(nettest::run(api().sync(3, u"a"_s, u"b"_s)).failure().startsWith(u"decode:cursor:"_s));
-        server().onAdmin(u"GET"_s, u"sync"_s,
-            Reply::json(jsonText("{'events':[],'gone':[{'calendarId':'c1'}],'cursor':1}")));
+        server().onAdmin(
+            u"GET"_s, u"sync"_s, Reply::json(jsonText("{'events':[],'gone':[{'calendarId':'c1'}],'cursor':1}")));
         QVERIFY(nettest::run(api().sync(3, u"a"_s, u"b"_s)).failure().startsWith(u"decode:gone[0].eventId"_s));
     }
 
@@ -359,14 +357,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("message"); // "-" for none, "decode" for a failure
         QTest::addColumn<qint64>("sinceMs"); // -1 for no date
-        QTest::newRow("ok with problems") << jsonText("{'ok':true,'problems':[{'message':'x'}]}") << u"-"_s
-                                          << qint64(-1);
+        QTest::newRow("ok with problems")
+            << jsonText("{'ok':true,'problems':[{'message':'x'}]}") << u"-"_s << qint64(-1);
         QTest::newRow("no problems") << jsonText("{'ok':false,'problems':[]}") << u"Out of step with Google"_s
                                      << qint64(-1);
         QTest::newRow("since null") << jsonText("{'ok':false,'since':null,'problems':[{'message':'x'}]}") << u"x"_s
                                     << qint64(-1);
-        QTest::newRow("since") << jsonText("{'ok':false,'since':1709640000250,'problems':[{'message':'x'}]}")
-                               << u"x"_s << qint64(1709640000250);
+        QTest::newRow("since") << jsonText("{'ok':false,'since':1709640000250,'problems':[{'message':'x'}]}") << u"x"_s
+                               << qint64(1709640000250);
         QTest::newRow("no problems key") << jsonText("{'ok':false}") << u"decode"_s << qint64(-1);
         QTest::newRow("no ok") << jsonText("{'problems':[]}") << u"decode"_s << qint64(-1);
     }
@@ -420,7 +418,11 @@ private Q_SLOTS:
         server().onAdmin(u"GET"_s, u"avoid-overlap"_s, Reply::json("{}"));
         QVERIFY(nettest::run(api().avoidOverlap()).failure().startsWith(u"decode:calendarIds"_s));
 
-        server().onAdmin(u"GET"_s, u"workbench.js"_s, Reply::text(200, "a\xff" "b", "application/javascript"));
+        server().onAdmin(u"GET"_s, u"workbench.js"_s,
+            Reply::text(200,
+                "a\xff"
+                "b",
+                "application/javascript"));
         QCOMPARE(*nettest::run(api().workbenchScript()).value, u"a\uFFFDb"_s);
     }
 
@@ -429,13 +431,13 @@ private Q_SLOTS:
     {
         static QStringList messages;
         messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& message) {
-                if (type != QtDebugMsg)
-                    messages.append(message);
-            });
-        const auto made = nettest::run(
-            api().addEvent(u"c1"_s, u"Secret title"_s, t0, t1, std::nullopt, jsonObject("{'location':'Secret place'}")));
+        const QtMessageHandler previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                  if (type != QtDebugMsg)
+                      messages.append(message);
+              });
+        const auto made = nettest::run(api().addEvent(
+            u"c1"_s, u"Secret title"_s, t0, t1, std::nullopt, jsonObject("{'location':'Secret place'}")));
         qInstallMessageHandler(previous);
         QCOMPARE(made.failure(), u"value"_s);
         QVERIFY(messages.contains(u"event made as e-new-01"_s));
@@ -595,8 +597,7 @@ private Q_SLOTS:
     void googleLapseRefusesCalendarWrites()
     {
         ServerReach::shared().google(GoogleLapse { u"Out of step"_s, std::nullopt });
-        QCOMPARE(nettest::run(api().addEvent(u"c"_s, u"T"_s, t0, t1, std::nullopt)).failure(),
-            u"api:googleLapsed:"_s);
+        QCOMPARE(nettest::run(api().addEvent(u"c"_s, u"T"_s, t0, t1, std::nullopt)).failure(), u"api:googleLapsed:"_s);
         QCOMPARE(nettest::run(api().createPrivateLink(u"s"_s, u"p"_s, Length::whole(), { Span { t0, t1 } })).failure(),
             u"api:googleLapsed:"_s);
         QCOMPARE(nettest::run(api().changeCalendar(u"c"_s, u"N"_s, std::nullopt)).failure(), u"api:googleLapsed:"_s);

@@ -45,7 +45,8 @@ QList<Shape> shapes()
     using Ids = StructureSettings::CalendarIds;
     return {
         // Events.
-        { "events", call<QList<CalendarEvent>>([](const AdminAPI& a) { return a.events(u"2024-03-05"_s, u"2024-03-07"_s); }),
+        { "events",
+            call<QList<CalendarEvent>>([](const AdminAPI& a) { return a.events(u"2024-03-05"_s, u"2024-03-07"_s); }),
             "GET", "week-events", "all=1&from=2024-03-05&to=2024-03-07", "-" },
         { "eventDetail", call<EventDetail>([](const AdminAPI& a) { return a.eventDetail(ref); }), "GET",
             "calendar-events/detail", "calendarId=c1&eventId=e1", "-" },
@@ -55,25 +56,30 @@ QList<Shape> shapes()
              return a.addEvent(u"c1"_s, u"Lunch"_s, t0, t1, QStringList(), jsonObject("{'location':'Cafe'}"));
          }),
             "POST", "calendar-events", "",
-            "{'calendarId':'c1','title':'Lunch','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','props':{'location':'Cafe'}}" },
+            "{'calendarId':'c1','title':'Lunch','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','props':{'"
+            "location':'Cafe'}}" },
         { "addEvent, repeating, notify", call<std::optional<EventRef>>([](const AdminAPI& a) {
              return a.addEvent(u"c1"_s, u"Lunch"_s, t0, t1, QStringList { u"RRULE:FREQ=DAILY"_s }, {}, true);
          }),
             "POST", "calendar-events", "",
-            "{'calendarId':'c1','title':'Lunch','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','recurrence':['RRULE:FREQ=DAILY'],'notify':true}" },
+            "{'calendarId':'c1','title':'Lunch','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','"
+            "recurrence':['RRULE:FREQ=DAILY'],'notify':true}" },
         { "changeEvent, only the reference", [](const AdminAPI& a) { return a.changeEvent(ref); }, "PATCH",
             "calendar-events", "", "{'calendarId':'c1','eventId':'e1'}" },
-        { "changeEvent, everything", [](const AdminAPI& a) {
-             return a.changeEvent(ref, u"T"_s, t0, t1, QStringList(), jsonObject("{'resource':'r1'}"), RepeatScope::Following, true);
-         },
+        { "changeEvent, everything",
+            [](const AdminAPI& a) {
+                return a.changeEvent(
+                    ref, u"T"_s, t0, t1, QStringList(), jsonObject("{'resource':'r1'}"), RepeatScope::Following, true);
+            },
             "PATCH", "calendar-events", "",
-            "{'calendarId':'c1','eventId':'e1','title':'T','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','recurrence':[],'props':{'resource':'r1'},'scope':'following','notify':true}" },
+            "{'calendarId':'c1','eventId':'e1','title':'T','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z',"
+            "'recurrence':[],'props':{'resource':'r1'},'scope':'following','notify':true}" },
         { "deleteEvent", [](const AdminAPI& a) { return a.deleteEvent(ref, RepeatScope::All); }, "DELETE",
             "calendar-events", "", "{'calendarId':'c1','eventId':'e1','scope':'all'}" },
-        { "deleteEvent, no scope", [](const AdminAPI& a) { return a.deleteEvent(ref); }, "DELETE",
-            "calendar-events", "", "{'calendarId':'c1','eventId':'e1'}" },
-        { "forgetCalendarReads", [](const AdminAPI& a) { return a.forgetCalendarReads(); }, "POST",
-            "cache/invalidate", "", "{}" },
+        { "deleteEvent, no scope", [](const AdminAPI& a) { return a.deleteEvent(ref); }, "DELETE", "calendar-events",
+            "", "{'calendarId':'c1','eventId':'e1'}" },
+        { "forgetCalendarReads", [](const AdminAPI& a) { return a.forgetCalendarReads(); }, "POST", "cache/invalidate",
+            "", "{}" },
         // Change feed and health.
         { "sync", call<std::optional<AdminAPI::ChangeFeed>>([](const AdminAPI& a) {
              return a.sync(7, u"2024-03-04"_s, u"2024-03-11"_s);
@@ -84,29 +90,40 @@ QList<Shape> shapes()
         // Structures.
         { "structuresOrder", call<QStringList>([](const AdminAPI& a) { return a.structuresOrder(); }), "GET",
             "structures-order", "", "-" },
-        { "linksOrder", call<QStringList>([](const AdminAPI& a) { return a.linksOrder(); }), "GET", "links-order",
-            "", "-" },
-        { "saveStructuresOrder", [](const AdminAPI& a) { return a.saveStructuresOrder({ u"s2"_s, u"s1"_s }); },
+        { "linksOrder", call<QStringList>([](const AdminAPI& a) { return a.linksOrder(); }), "GET", "links-order", "",
+            "-" },
+        { "saveStructuresOrder",
+            [](const AdminAPI& a) {
+                return a.saveStructuresOrder({ u"s2"_s, u"s1"_s });
+            },
             "PUT", "structures-order", "", "{'order':['s2','s1']}" },
         { "saveLinksOrder", [](const AdminAPI& a) { return a.saveLinksOrder({}); }, "PUT", "links-order", "",
             "{'order':[]}" },
-        { "createStructure", call<Structure>([](const AdminAPI& a) { return a.createStructure(u"Calls"_s, std::nullopt); }),
-            "POST", "structures", "",
+        { "createStructure",
+            call<Structure>([](const AdminAPI& a) { return a.createStructure(u"Calls"_s, std::nullopt); }), "POST",
+            "structures", "",
             "{'name':'Calls','eventName':'Calls','color':null,'bookingsCalendarId':null,'mode':'auto','pages':[],"
-            "'calendar':{'avoid':true,'ownCalendars':false,'minutesBefore':0,'minutesAfter':0,'excludeTitles':[],'overlap':'cancel'},"
+            "'calendar':{'avoid':true,'ownCalendars':false,'minutesBefore':0,'minutesAfter':0,'excludeTitles':[],'"
+            "overlap':'cancel'},"
             "'pacing':{'gapMinutes':0,'maxPerDay':null,'minNoticeHours':1},"
-            "'limits':{'slotStepMinutes':null,'maxPerWeek':null,'advanceBy':'days','maxAdvanceDays':182,'maxAdvanceWeeks':2,'requiresConfirmation':false}}" },
-        { "createStructure, manual", call<Structure>([](const AdminAPI& a) { return a.createStructure(u"Calls"_s, u""_s, true); }),
-            "POST", "structures", "",
+            "'limits':{'slotStepMinutes':null,'maxPerWeek':null,'advanceBy':'days','maxAdvanceDays':182,'"
+            "maxAdvanceWeeks':2,'requiresConfirmation':false}}" },
+        { "createStructure, manual",
+            call<Structure>([](const AdminAPI& a) { return a.createStructure(u"Calls"_s, u""_s, true); }), "POST",
+            "structures", "",
             "{'name':'Calls','eventName':'','color':null,'bookingsCalendarId':null,'mode':'manual','pages':[],"
-            "'calendar':{'avoid':true,'ownCalendars':false,'minutesBefore':0,'minutesAfter':0,'excludeTitles':[],'overlap':'cancel'},"
+            "'calendar':{'avoid':true,'ownCalendars':false,'minutesBefore':0,'minutesAfter':0,'excludeTitles':[],'"
+            "overlap':'cancel'},"
             "'pacing':{'gapMinutes':0,'maxPerDay':null,'minNoticeHours':1},"
-            "'limits':{'slotStepMinutes':null,'maxPerWeek':null,'advanceBy':'days','maxAdvanceDays':182,'maxAdvanceWeeks':2,'requiresConfirmation':false}}" },
-        { "patchStructure, id escaped", [](const AdminAPI& a) { return a.patchStructure(u"s/1"_s, jsonObject("{'status':'live'}")); },
-            "PATCH", "structures/s%2F1", "", "{'status':'live'}" },
-        { "patchStructureRenamingEvents", [](const AdminAPI& a) {
-             return a.patchStructureRenamingEvents(u"s1"_s, jsonObject("{'name':'X','renameEvents':false}"));
-         },
+            "'limits':{'slotStepMinutes':null,'maxPerWeek':null,'advanceBy':'days','maxAdvanceDays':182,'"
+            "maxAdvanceWeeks':2,'requiresConfirmation':false}}" },
+        { "patchStructure, id escaped",
+            [](const AdminAPI& a) { return a.patchStructure(u"s/1"_s, jsonObject("{'status':'live'}")); }, "PATCH",
+            "structures/s%2F1", "", "{'status':'live'}" },
+        { "patchStructureRenamingEvents",
+            [](const AdminAPI& a) {
+                return a.patchStructureRenamingEvents(u"s1"_s, jsonObject("{'name':'X','renameEvents':false}"));
+            },
             "PATCH", "structures/s1", "", "{'name':'X','renameEvents':true}" },
         { "patchPage", [](const AdminAPI& a) { return a.patchPage(u"s1"_s, u"pg 1"_s, jsonObject("{'off':true}")); },
             "PATCH", "structures/s1/pages/pg%201", "", "{'off':true}" },
@@ -114,8 +131,8 @@ QList<Shape> shapes()
             "structures/s1/pages/pg1", "", "{}" },
         { "deleteStructure, archive", [](const AdminAPI& a) { return a.deleteStructure(u"s1"_s); }, "DELETE",
             "structures/s1", "", "{}" },
-        { "deleteStructure, permanently", [](const AdminAPI& a) { return a.deleteStructure(u"s1"_s, true); },
-            "DELETE", "structures/s1", "permanently=1", "{}" },
+        { "deleteStructure, permanently", [](const AdminAPI& a) { return a.deleteStructure(u"s1"_s, true); }, "DELETE",
+            "structures/s1", "permanently=1", "{}" },
         { "restoreStructure", [](const AdminAPI& a) { return a.restoreStructure(u"s?1"_s); }, "POST",
             "structures/s%3F1/restore", "", "{}" },
         // Listings, slots, preferences.
@@ -147,19 +164,20 @@ QList<Shape> shapes()
             "avoid-overlap", "", "{'calendarIds':[]}" },
         { "displayPrefs", call<std::optional<DisplayPrefs>>([](const AdminAPI& a) { return a.displayPrefs(); }), "GET",
             "display-prefs", "", "-" },
-        { "saveDisplayPrefs", [](const AdminAPI& a) {
-             DisplayPrefs prefs;
-             prefs.hiddenCalendars = { u"c3"_s };
-             prefs.structureDisplay.insert(u"s1"_s, u"marquee"_s);
-             return a.saveDisplayPrefs(prefs);
-         },
+        { "saveDisplayPrefs",
+            [](const AdminAPI& a) {
+                DisplayPrefs prefs;
+                prefs.hiddenCalendars = { u"c3"_s };
+                prefs.structureDisplay.insert(u"s1"_s, u"marquee"_s);
+                return a.saveDisplayPrefs(prefs);
+            },
             "PUT", "display-prefs", "",
-            "{'hiddenCalendars':['c3'],'sidebarHidden':[],'hiddenStructures':[],'calendarOrder':[],'structureDisplay':{'s1':'marquee'},'bookingsMarquee':{}}" },
+            "{'hiddenCalendars':['c3'],'sidebarHidden':[],'hiddenStructures':[],'calendarOrder':[],'structureDisplay':{"
+            "'s1':'marquee'},'bookingsMarquee':{}}" },
         { "workbenchScript", call<QString>([](const AdminAPI& a) { return a.workbenchScript(); }), "GET",
             "workbench.js", "", "-" },
-        { "workbenchSnapshot", call<QByteArray>([](const AdminAPI& a) {
-             return a.workbenchSnapshot(u"2024-03-04"_s, u"2024-03-11"_s);
-         }),
+        { "workbenchSnapshot",
+            call<QByteArray>([](const AdminAPI& a) { return a.workbenchSnapshot(u"2024-03-04"_s, u"2024-03-11"_s); }),
             "GET", "structures/workbench", "from=2024-03-04&to=2024-03-11", "-" },
         // Polls.
         { "polls", call<QList<Poll>>([](const AdminAPI& a) { return a.polls(); }), "GET", "polls", "", "-" },
@@ -169,18 +187,18 @@ QList<Shape> shapes()
              return a.newQuickPoll(u"Q"_s, { Span { t2, t3 }, Span { t0, t1 } });
          }),
             "POST", "polls", "",
-            "{'title':'Q','quick':true,'times':[{'start':'2024-03-06T09:00:00Z','end':'2024-03-06T10:30:00Z'},{'start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z'}]}" },
-        { "changePollTimes", call<Poll>([](const AdminAPI& a) {
-             return a.changePollTimes(u"p1"_s, jsonObject("{'remove':['o1']}"));
-         }),
+            "{'title':'Q','quick':true,'times':[{'start':'2024-03-06T09:00:00Z','end':'2024-03-06T10:30:00Z'},{'start':"
+            "'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z'}]}" },
+        { "changePollTimes",
+            call<Poll>([](const AdminAPI& a) { return a.changePollTimes(u"p1"_s, jsonObject("{'remove':['o1']}")); }),
             "POST", "polls/p1/options", "", "{'remove':['o1']}" },
-        { "savePoll", call<Poll>([](const AdminAPI& a) { return a.savePoll(u"p/1"_s, jsonObject("{'allowNo':true}")); }),
-            "PATCH", "polls/p%2F1", "", "{'allowNo':true}" },
+        { "savePoll",
+            call<Poll>([](const AdminAPI& a) { return a.savePoll(u"p/1"_s, jsonObject("{'allowNo':true}")); }), "PATCH",
+            "polls/p%2F1", "", "{'allowNo':true}" },
         { "finalizePoll", call<Poll>([](const AdminAPI& a) { return a.finalizePoll(u"p1"_s, u"o1"_s); }), "POST",
             "polls/p1/finalize", "", "{'optionId':'o1'}" },
         { "closePoll", [](const AdminAPI& a) { return a.closePoll(u"p1"_s); }, "POST", "polls/p1/close", "", "{}" },
-        { "reopenPoll", [](const AdminAPI& a) { return a.reopenPoll(u"p1"_s); }, "POST", "polls/p1/reopen", "",
-            "{}" },
+        { "reopenPoll", [](const AdminAPI& a) { return a.reopenPoll(u"p1"_s); }, "POST", "polls/p1/reopen", "", "{}" },
         { "deletePoll", [](const AdminAPI& a) { return a.deletePoll(u"p1"_s); }, "DELETE", "polls/p1", "", "{}" },
         // Private links and bookings.
         { "createPrivateLink, one range", call<QString>([](const AdminAPI& a) {
@@ -192,7 +210,9 @@ QList<Shape> shapes()
              return a.createPrivateLink(u"s1"_s, u"pg1"_s, L::whole(), { Span { t2, t3 }, Span { t0, t1 } });
          }),
             "POST", "structures/s1/pages/pg1/private-links", "",
-            "{'length':'whole','from':'2024-03-05T09:00:00Z','to':'2024-03-06T10:30:00Z','windows':[{'from':'2024-03-06T09:00:00Z','to':'2024-03-06T10:30:00Z'},{'from':'2024-03-05T09:00:00Z','to':'2024-03-05T10:00:00Z'}]}" },
+            "{'length':'whole','from':'2024-03-05T09:00:00Z','to':'2024-03-06T10:30:00Z','windows':[{'from':'2024-03-"
+            "06T09:00:00Z','to':'2024-03-06T10:30:00Z'},{'from':'2024-03-05T09:00:00Z','to':'2024-03-05T10:00:00Z'}]"
+            "}" },
         { "privateLinks", call<QList<PrivateLink>>([](const AdminAPI& a) { return a.privateLinks(); }), "GET",
             "private-links", "", "-" },
         { "deletePrivateLink", [](const AdminAPI& a) { return a.deletePrivateLink(u"tok/1"_s); }, "DELETE",
@@ -205,23 +225,28 @@ QList<Shape> shapes()
              return a.bookableTimes(u"pg1"_s, u"2024-03-05"_s, u"2025-03-05"_s, std::nullopt);
          }),
             "GET", "/api/v1/availability", "from=2024-03-05&page=pg1&to=2025-03-05", "-" },
-        { "book, the least", [](const AdminAPI& a) {
-             return a.book(u"pg1"_s, L::ofMinutes(30), t0, std::nullopt, u""_s, u""_s, u""_s, u""_s, u""_s);
-         },
+        { "book, the least",
+            [](const AdminAPI& a) {
+                return a.book(u"pg1"_s, L::ofMinutes(30), t0, std::nullopt, u""_s, u""_s, u""_s, u""_s, u""_s);
+            },
             "POST", "bookings", "",
             "{'page':'pg1','length':30,'start':'2024-03-05T09:00:00Z','customer':{'name':'','email':''}}" },
-        { "book, everything", [](const AdminAPI& a) {
-             return a.book(u"pg1"_s, L::whole(), t0, t1, u"Ann"_s, u"ann@x.org"_s, u"123"_s, u"Hi"_s, u"Cafe"_s,
-                 { AdminAPI::Attendee { u"Bo"_s, u"bo@x.org"_s } });
-         },
+        { "book, everything",
+            [](const AdminAPI& a) {
+                return a.book(u"pg1"_s, L::whole(), t0, t1, u"Ann"_s, u"ann@x.org"_s, u"123"_s, u"Hi"_s, u"Cafe"_s,
+                    { AdminAPI::Attendee { u"Bo"_s, u"bo@x.org"_s } });
+            },
             "POST", "bookings", "",
-            "{'page':'pg1','length':'whole','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','customer':{'name':'Ann','email':'ann@x.org','phone':'123'},'notes':'Hi','location':'Cafe','attendees':[{'name':'Bo','email':'bo@x.org'}]}" },
-        { "bookings", call<QList<Booking>>([](const AdminAPI& a) { return a.bookings(u"2024-03-01"_s, u"2024-04-01"_s); }),
-            "GET", "bookings", "from=2024-03-01&status=confirmed,pending&to=2024-04-01", "-" },
-        { "confirmBooking", [](const AdminAPI& a) { return a.confirmBooking(u"b1"_s); }, "POST",
-            "bookings/b1/confirm", "", "{}" },
-        { "cancelBooking", [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s); }, "POST",
-            "bookings/b1/cancel", "", "{}" },
+            "{'page':'pg1','length':'whole','start':'2024-03-05T09:00:00Z','end':'2024-03-05T10:00:00Z','customer':{'"
+            "name':'Ann','email':'ann@x.org','phone':'123'},'notes':'Hi','location':'Cafe','attendees':[{'name':'Bo','"
+            "email':'bo@x.org'}]}" },
+        { "bookings",
+            call<QList<Booking>>([](const AdminAPI& a) { return a.bookings(u"2024-03-01"_s, u"2024-04-01"_s); }), "GET",
+            "bookings", "from=2024-03-01&status=confirmed,pending&to=2024-04-01", "-" },
+        { "confirmBooking", [](const AdminAPI& a) { return a.confirmBooking(u"b1"_s); }, "POST", "bookings/b1/confirm",
+            "", "{}" },
+        { "cancelBooking", [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s); }, "POST", "bookings/b1/cancel", "",
+            "{}" },
         // Account and integrations.
         { "overview", call<Overview>([](const AdminAPI& a) { return a.overview(); }), "GET", "overview", "", "-" },
         { "overviewWithRaw", call<AdminAPI::OverviewWithRaw>([](const AdminAPI& a) { return a.overviewWithRaw(); }),
@@ -232,14 +257,14 @@ QList<Shape> shapes()
              return a.changeCalendar(u"c1"_s, std::nullopt, u"#ff0000"_s);
          }),
             "PATCH", "google/calendars", "", "{'calendarId':'c1','color':'#ff0000'}" },
-        { "changeCalendar, empty texts", call<QList<CalendarInfo>>([](const AdminAPI& a) {
-             return a.changeCalendar(u"c1"_s, u""_s, u""_s);
-         }),
+        { "changeCalendar, empty texts",
+            call<QList<CalendarInfo>>([](const AdminAPI& a) { return a.changeCalendar(u"c1"_s, u""_s, u""_s); }),
             "PATCH", "google/calendars", "", "{'calendarId':'c1','name':'','color':''}" },
-        { "googleStatus", call<GoogleStatus>([](const AdminAPI& a) { return a.googleStatus(); }), "GET", "google",
-            "", "-" },
-        { "saveGoogleSettings", [](const AdminAPI& a) { return a.saveGoogleSettings(jsonObject("{'inviteClients':true}")); },
-            "PUT", "google/settings", "", "{'inviteClients':true}" },
+        { "googleStatus", call<GoogleStatus>([](const AdminAPI& a) { return a.googleStatus(); }), "GET", "google", "",
+            "-" },
+        { "saveGoogleSettings",
+            [](const AdminAPI& a) { return a.saveGoogleSettings(jsonObject("{'inviteClients':true}")); }, "PUT",
+            "google/settings", "", "{'inviteClients':true}" },
         { "setDisabledCalendars", [](const AdminAPI& a) { return a.setDisabledCalendars({ u"c2"_s }); }, "PUT",
             "google/disabled-calendars", "", "{'ids':['c2']}" },
         { "createGoogleCalendars", call<GoogleStatus>([](const AdminAPI& a) { return a.createGoogleCalendars(); }),
@@ -257,10 +282,10 @@ QList<Shape> shapes()
         { "zoomConnect", call<std::optional<QUrl>>([](const AdminAPI& a) { return a.zoomConnect(); }), "POST",
             "zoom/connect", "", "{}" },
         { "access", call<QList<AccessEmail>>([](const AdminAPI& a) { return a.access(); }), "GET", "access", "", "-" },
-        { "setAccessEmails", [](const AdminAPI& a) { return a.setAccessEmails({ u"a@x.org"_s }); }, "PUT", "access",
-            "", "{'emails':['a@x.org']}" },
-        { "signOutEveryone", [](const AdminAPI& a) { return a.signOutEveryone(); }, "POST",
-            "access/sign-out-everyone", "", "{}" },
+        { "setAccessEmails", [](const AdminAPI& a) { return a.setAccessEmails({ u"a@x.org"_s }); }, "PUT", "access", "",
+            "{'emails':['a@x.org']}" },
+        { "signOutEveryone", [](const AdminAPI& a) { return a.signOutEveryone(); }, "POST", "access/sign-out-everyone",
+            "", "{}" },
         { "system", call<SystemInfo>([](const AdminAPI& a) { return a.system(); }), "GET", "system", "", "-" },
         { "checkForUpdate", [](const AdminAPI& a) { return a.checkForUpdate(); }, "POST", "system/updates/check", "",
             "{}" },
@@ -271,8 +296,9 @@ QList<Shape> shapes()
         { "isInstanceAdmin", call<bool>([](const AdminAPI& a) { return a.isInstanceAdmin(); }), "GET", "me", "", "-" },
         { "inviteCodes", call<QList<InviteCode>>([](const AdminAPI& a) { return a.inviteCodes(); }), "GET",
             "instance/invites", "", "-" },
-        { "createInviteCode, no note", call<InviteCode>([](const AdminAPI& a) { return a.createInviteCode(std::nullopt); }),
-            "POST", "instance/invites", "", "{'note':null}" },
+        { "createInviteCode, no note",
+            call<InviteCode>([](const AdminAPI& a) { return a.createInviteCode(std::nullopt); }), "POST",
+            "instance/invites", "", "{'note':null}" },
         { "createInviteCode, a note", call<InviteCode>([](const AdminAPI& a) { return a.createInviteCode(u"Bo"_s); }),
             "POST", "instance/invites", "", "{'note':'Bo'}" },
         { "revokeInviteCode", [](const AdminAPI& a) { return a.revokeInviteCode(u"a b"_s); }, "DELETE",
@@ -280,9 +306,8 @@ QList<Shape> shapes()
         // Sign-in at the root.
         { "logIn", call<QString>([](const AdminAPI& a) { return AdminAPI::logIn(a.origin, u"ann"_s, u"pw"_s); }),
             "POST", "/auth/login", "", "{'login':'ann','password':'pw','app':true}" },
-        { "signUp", [](const AdminAPI& a) {
-             return AdminAPI::signUp(a.origin, u"inv1"_s, u"ann"_s, u"ann@x.org"_s, u"pw"_s);
-         },
+        { "signUp",
+            [](const AdminAPI& a) { return AdminAPI::signUp(a.origin, u"inv1"_s, u"ann"_s, u"ann@x.org"_s, u"pw"_s); },
             "POST", "/auth/signup", "", "{'invite':'inv1','username':'ann','email':'ann@x.org','password':'pw'}" },
         { "verify", call<QString>([](const AdminAPI& a) { return AdminAPI::verify(a.origin, u"ann"_s, u"123456"_s); }),
             "POST", "/auth/verify", "", "{'login':'ann','code':'123456','app':true}" },
@@ -294,9 +319,8 @@ QList<Shape> shapes()
              return AdminAPI::googleSignup(a.origin, u"t+1&x"_s);
          }),
             "GET", "/auth/google/signup", "token=t%2B1%26x", "-" },
-        { "finishGoogleSignup", call<QString>([](const AdminAPI& a) {
-             return AdminAPI::finishGoogleSignup(a.origin, u"t1"_s, u"ann"_s);
-         }),
+        { "finishGoogleSignup",
+            call<QString>([](const AdminAPI& a) { return AdminAPI::finishGoogleSignup(a.origin, u"t1"_s, u"ann"_s); }),
             "POST", "/auth/google/signup", "", "{'token':'t1','username':'ann','app':true}" },
         { "endSession", [](const AdminAPI& a) { return a.endSession(); }, "POST", "/auth/logout", "", "-" },
     };
@@ -400,8 +424,8 @@ private Q_SLOTS:
         QCOMPARE(listings.value->listings.size(), 1);
         QCOMPARE(listings.value->open->size(), 1);
         QCOMPARE(nettest::run(api().pageSlots(u"s1"_s, u"p"_s, u"a"_s, u"b"_s, std::nullopt)).value->size(), 2);
-        QVERIFY(*nettest::run(api().avoidOverlap()).value
-            == StructureSettings::CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        QVERIFY(
+            *nettest::run(api().avoidOverlap()).value == StructureSettings::CalendarIds::some({ u"c1"_s, u"c2"_s }));
         QCOMPARE((*nettest::run(api().displayPrefs()).value)->calendarOrder, (QStringList { u"c1"_s, u"c2"_s }));
         QVERIFY(nettest::run(api().workbenchScript()).value->startsWith(u"export function"_s));
         QCOMPARE(*nettest::run(api().workbenchSnapshot(u"a"_s, u"b"_s)).value,

@@ -62,18 +62,16 @@ private Q_SLOTS:
         QTest::newRow("logIn 404") << u"logIn"_s << u"/auth/login"_s << 404 << QByteArray() << noSignIn;
         QTest::newRow("signUp 404") << u"signUp"_s << u"/auth/signup"_s << 404 << QByteArray() << noSignUp;
         QTest::newRow("verify 404") << u"verify"_s << u"/auth/verify"_s << 404 << QByteArray("err:x") << noSignUp;
-        QTest::newRow("resend 404") << u"resendVerification"_s << u"/auth/resend"_s << 404 << QByteArray()
-                                    << noSignUp;
+        QTest::newRow("resend 404") << u"resendVerification"_s << u"/auth/resend"_s << 404 << QByteArray() << noSignUp;
         QTest::newRow("finish 404") << u"finishGoogleSignup"_s << u"/auth/google/signup"_s << 404 << QByteArray()
                                     << noSignUp;
-        QTest::newRow("logIn token a number") << u"logIn"_s << u"/auth/login"_s << 200
-                                              << jsonText("{'token':5}") << u"api:notOrvanta:"_s;
-        QTest::newRow("logIn {}") << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("{}")
-                                  << u"api:notOrvanta:"_s;
+        QTest::newRow("logIn token a number")
+            << u"logIn"_s << u"/auth/login"_s << 200 << jsonText("{'token':5}") << u"api:notOrvanta:"_s;
+        QTest::newRow("logIn {}") << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("{}") << u"api:notOrvanta:"_s;
         QTest::newRow("logIn not json") << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("<html>")
                                         << u"decode:"_s;
-        QTest::newRow("logIn tokenless list") << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("[1]")
-                                              << u"api:notOrvanta:"_s;
+        QTest::newRow("logIn tokenless list")
+            << u"logIn"_s << u"/auth/login"_s << 200 << QByteArray("[1]") << u"api:notOrvanta:"_s;
         QTest::newRow("verify not json") << u"verify"_s << u"/auth/verify"_s << 200 << QByteArray("<html>")
                                          << u"api:notOrvanta:"_s;
         QTest::newRow("signUp not json") << u"signUp"_s << u"/auth/signup"_s << 200 << QByteArray("<html>")
