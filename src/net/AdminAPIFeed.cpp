@@ -8,53 +8,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct FeedAnswer {
-    QList<CalendarEvent> events;
-    QList<EventRef> gone;
-    qint64 cursor = 0;
+struct Gone {
+    EventRef ref;
 
-    static EventRef decodeGone(const json::Value& value)
+    static Gone decode(const json::Value& value)
     {
         const json::Object object(value);
-        return { object.required<QString>("calendarId"_L1), object.required<QString>("eventId"_L1) };
+        return { { object.required<QString>("calendarId"_L1), object.required<QString>("eventId"_L1) } };
     }
+};
+
+struct FeedAnswer {
+    QList<CalendarEvent> events;
+    QList<Gone> gone;
+    qint64 cursor = 0;
 
     static FeedAnswer decode(const json::Value& value)
     {
         const json::Object object(value);
-        FeedAnswer answer;
-        answer.events = object.required<QList<CalendarEvent>>("events"_L1);
-        object.with("gone"_L1, [&](const json::Value& gone) {
-            if (gone.isNull())
-                gone.failType("a list");
-            gone.forEachElement([&](const json::Value& entry) { answer.gone.append(decodeGone(entry)); });
-        });
-        answer.cursor = object.required<qint64>("cursor"_L1);
-        return answer;
+        return { object.required<QList<CalendarEvent>>("events"_L1), object.required<QList<Gone>>("gone"_L1),
+            object.required<qint64>("cursor"_L1) };
     }
+};
+
+struct Problem {
+    QString message;
+
+    static Problem decode(const json::Value& value) { return { json::Object(value).required<QString>("message"_L1) }; }
 };
 
 struct HealthAnswer {
     bool ok = false;
     std::optional<double> since;
-    std::optional<QString> firstProblem;
+    QList<Problem> problems;
 
     static HealthAnswer decode(const json::Value& value)
     {
         const json::Object object(value);
-        HealthAnswer answer;
-        answer.ok = object.required<bool>("ok"_L1);
-        answer.since = object.optional<double>("since"_L1);
-        object.with("problems"_L1, [&](const json::Value& problems) {
-            if (problems.isNull())
-                problems.failType("a list");
-            problems.forEachElement([&](const json::Value& problem) {
-                const QString message = json::Object(problem).required<QString>("message"_L1);
-                if (!answer.firstProblem)
-                    answer.firstProblem = message;
-            });
-        });
-        return answer;
+        return { object.required<bool>("ok"_L1), object.optional<double>("since"_L1),
+            object.required<QList<Problem>>("problems"_L1) };
     }
 };
 
@@ -80,7 +72,11 @@ QCoro::Task<std::optional<AdminAPI::ChangeFeed>> AdminAPI::sync(qint64 since, QS
     std::exception_ptr failure;
     try {
         const FeedAnswer answer = co_await self.get<FeedAnswer>(u"sync"_s, query);
-        co_return ChangeFeed { answer.events, answer.gone, answer.cursor };
+        QList<EventRef> gone;
+        gone.reserve(answer.gone.size());
+        for (const Gone& entry : answer.gone)
+            gone.append(entry.ref);
+        co_return ChangeFeed { answer.events, gone, answer.cursor };
     } catch (...) {
         failure = std::current_exception();
     }
@@ -95,7 +91,8 @@ QCoro::Task<std::optional<GoogleLapse>> AdminAPI::googleHealth() const
     const HealthAnswer answer = co_await self.get<HealthAnswer>(u"google/health"_s);
     if (answer.ok)
         co_return std::nullopt;
-    GoogleLapse lapse { answer.firstProblem.value_or(u"Out of step with Google"_s), std::nullopt };
+    GoogleLapse lapse { answer.problems.isEmpty() ? u"Out of step with Google"_s : answer.problems.first().message,
+        std::nullopt };
     if (answer.since)
         lapse.since = QDateTime::fromMSecsSinceEpoch(qint64(*answer.since), Qt::UTC);
     co_return lapse;
