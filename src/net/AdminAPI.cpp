@@ -2,8 +2,8 @@
 
 #include "net/AdminAPI.h"
 
-#include "net/GoogleActivity.h"
 #include "base/Clock.h"
+#include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/TolvaNotify.h"
@@ -177,6 +177,11 @@ bool AdminAPI::isLoopback(const QString& host)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+void AdminAPI::requireSafeTarget(const QUrl& target)
+{
+    checkTarget(target);
 }
 
 QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, bool admin)
