@@ -8,6 +8,7 @@
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
 #include "records/Length.h"
+#include "records/PickedRange.h"
 #include "records/Span.h"
 
 #include <QDateTime>
@@ -94,14 +95,6 @@ struct PeekPreview {
     QList<Span> slots;
 };
 
-/// A picked time range of the grid.
-struct PickedRange {
-    QDateTime start;
-    QDateTime end;
-    bool allDay = false;
-
-    friend bool operator==(const PickedRange&, const PickedRange&) = default;
-};
 
 /// The account's Zoom video-call status.
 struct ZoomStatus {
