@@ -51,7 +51,7 @@ QAccessibleInterface* switchFactory(const QString& className, QObject* object)
 
 } // namespace
 
-TolvaSwitch::Geometry TolvaSwitch::geometry(Size size)
+TolvaSwitch::Geometry TolvaSwitch::metrics(Size size)
 {
     return size == Size::compact ? Geometry { 16, 9, 5 } : Geometry { 22, 12, 8 };
 }
@@ -88,13 +88,13 @@ void TolvaSwitch::setDisabled(bool disabled)
 
 QRectF TolvaSwitch::track() const
 {
-    const Geometry g = geometry(m_size);
+    const Geometry g = metrics(m_size);
     return { double(hitMargin), double(hitMargin), g.trackWidth, g.trackHeight };
 }
 
 QSize TolvaSwitch::sizeHint() const
 {
-    const Geometry g = geometry(m_size);
+    const Geometry g = metrics(m_size);
     return { int(g.trackWidth) + 2 * hitMargin, int(std::ceil(g.trackHeight)) + 2 * hitMargin };
 }
 
@@ -120,7 +120,7 @@ void TolvaSwitch::paintEvent(QPaintEvent*)
     if (m_disabled || !isEnabled())
         painter.setOpacity(0.5);
     const TolvaPalette palette = TolvaPalette::of(this);
-    const Geometry g = geometry(m_size);
+    const Geometry g = metrics(m_size);
     const QRectF box = track();
     const double t = m_knob.value();
     painter.setPen(Qt::NoPen);

@@ -20,7 +20,7 @@ public:
         double knob;
         double inset() const { return (trackHeight - knob) / 2; }
     };
-    static Geometry geometry(Size size);
+    static Geometry metrics(Size size);
     static constexpr int hitMargin = 4;
 
     explicit TolvaSwitch(bool isOn = false, Size size = Size::standard, bool disabled = false, QWidget* parent = nullptr);
