@@ -3,6 +3,8 @@
 #include "ui/IconView.h"
 #include "ui/Phosphor.h"
 #include "ui/Theme.h"
+#include "ui/TolvaFieldBox.h"
+#include "ui/TolvaLineEdit.h"
 #include "ui/TolvaPalette.h"
 
 #include <QHelpEvent>
@@ -166,24 +168,24 @@ IconPicker::IconPicker(const std::optional<QString>& selected, const QColor& tin
     : QWidget(parent)
     , m_selected(selected)
     , m_tint(tint)
-    , m_search(new QLineEdit)
+    , m_search(new TolvaLineEdit(tr("Search")))
     , m_scroll(new QScrollArea)
     , m_grid(new IconGrid(this))
 {
     setFixedWidth(pickerWidth);
-    m_search->setPlaceholderText(tr("Search"));
-    m_search->setClearButtonEnabled(false);
     m_scroll->setFixedHeight(300);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_grid);
     m_scroll->setWidgetResizable(false);
+    m_grid->setAutoFillBackground(false); // the scroll area turns it on; the picker's ground shows through
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(12, 12, 12, 12);
     stack->setSpacing(8);
-    stack->addWidget(m_search);
+    // The design system's field box: the desktop's own field would not follow the scheme.
+    stack->addWidget(new TolvaFieldBox(m_search));
     stack->addWidget(m_scroll);
     connect(m_search, &QLineEdit::textChanged, this, &IconPicker::refresh);
     refresh();
@@ -193,6 +195,11 @@ void IconPicker::setSelected(const std::optional<QString>& selected)
 {
     m_selected = selected;
     m_grid->update();
+}
+
+QLineEdit* IconPicker::searchField() const
+{
+    return m_search;
 }
 
 QString IconPicker::query() const

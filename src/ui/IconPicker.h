@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLineEdit;
+class TolvaLineEdit;
 class QScrollArea;
 class IconGrid;
 
@@ -30,7 +31,7 @@ public:
     QColor tint() const { return m_tint; }
     QString query() const;
     void setQuery(const QString& query);
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const;
 
     /// The pinned section for the current query.
     QStringList pinnedSection() const;
@@ -53,7 +54,7 @@ private:
 
     std::optional<QString> m_selected;
     QColor m_tint;
-    QLineEdit* m_search;
+    TolvaLineEdit* m_search;
     QScrollArea* m_scroll;
     IconGrid* m_grid;
 };

@@ -75,7 +75,7 @@ protected:
         painter.setBrush(palette.switchOn());
         painter.drawRoundedRect(QRectF(knob / 2, y - groove / 2, at.x() - knob / 2, groove), groove / 2, groove / 2);
         painter.setBrush(palette.switchOnKnob());
-        painter.setPen(QPen(palette.divider(), 0.5));
+        painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.25f), 0.5));
         painter.drawEllipse(at, knob / 2, knob / 2);
     }
 

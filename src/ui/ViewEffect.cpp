@@ -15,6 +15,7 @@ ViewEffect* ViewEffect::on(QWidget* widget)
     if (auto* effect = qobject_cast<ViewEffect*>(widget->graphicsEffect()))
         return effect;
     auto* effect = new ViewEffect(widget);
+    effect->setEnabled(false);
     widget->setGraphicsEffect(effect);
     return effect;
 }
@@ -53,6 +54,8 @@ void ViewEffect::setVeil(double veil)
 
 void ViewEffect::changed()
 {
+    // At rest the widget draws as if there were no effect at all.
+    setEnabled(m_dx != 0 || m_scale != 1 || m_opacity < 1 || m_veil > 0);
     updateBoundingRect();
     update();
 }
