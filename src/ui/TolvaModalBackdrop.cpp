@@ -13,13 +13,14 @@
 TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget* parent)
     : QWidget(parent)
     , m_content(content)
+    , m_holder(new QWidget(this))
     , m_presented(presented)
     , m_dim(0)
     , m_opacity(0)
     , m_scale(Motion::reduced() ? 1 : 0.94)
 {
     if (content) {
-        content->setParent(this);
+        content->setParent(m_holder);
         content->installEventFilter(this);
     }
     if (parent)
@@ -72,13 +73,11 @@ void TolvaModalBackdrop::transition(bool animated)
     m_settle = 0;
     if (on) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (m_content)
-            m_content->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        m_holder->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     } else {
         // Closing: the card takes no more clicks, the dim swallows them without
         // going back, and once faded the layer lets them through.
-        if (m_content)
-            m_content->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_holder->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         m_settle = FrameClock::shared().schedule(Motion::modalOutSeconds, [this] {
             m_settle = 0;
             setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -99,9 +98,7 @@ void TolvaModalBackdrop::transition(bool animated)
 
 void TolvaModalBackdrop::applyEffect()
 {
-    if (!m_content)
-        return;
-    ViewEffect* effect = ViewEffect::on(m_content);
+    ViewEffect* effect = ViewEffect::on(m_holder);
     effect->setOpacity(std::clamp(m_opacity.value(), 0.0, 1.0));
     effect->setScale(m_scale.value());
 }
@@ -110,14 +107,21 @@ void TolvaModalBackdrop::followParent()
 {
     if (parentWidget())
         setGeometry(parentWidget()->rect());
+    placeContent();
+}
+
+QRect TolvaModalBackdrop::contentFrame() const
+{
+    const QSize size = m_content ? TolvaModalMorph::idealSize(m_content) : QSize();
+    return { QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size };
 }
 
 void TolvaModalBackdrop::placeContent()
 {
-    if (!m_content)
-        return;
-    const QSize size = TolvaModalMorph::idealSize(m_content);
-    m_content->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    const QRect frame = contentFrame();
+    m_holder->setGeometry(frame);
+    if (m_content)
+        m_content->setGeometry(QRect(QPoint(0, 0), frame.size()));
 }
 
 bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
@@ -125,9 +129,8 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         followParent();
     if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
-        const QSize size = TolvaModalMorph::idealSize(m_content);
-        const QPoint centred((width() - size.width()) / 2, (height() - size.height()) / 2);
-        if (m_content->geometry() != QRect(centred, size))
+        const QRect frame = contentFrame();
+        if (m_holder->geometry() != frame || m_content->geometry() != QRect(QPoint(0, 0), frame.size()))
             placeContent();
     }
     return QWidget::eventFilter(watched, event);
@@ -144,13 +147,13 @@ void TolvaModalBackdrop::paintEvent(QPaintEvent*)
 void TolvaModalBackdrop::mousePressEvent(QMouseEvent* event)
 {
     // A press that reaches here from the card (the card ignored it) is not on the dim.
-    m_pressOnDim = !(m_content && m_content->geometry().contains(event->position().toPoint()));
+    m_pressOnDim = !m_holder->geometry().contains(event->position().toPoint());
     event->accept();
 }
 
 void TolvaModalBackdrop::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool onDim = m_pressOnDim && !(m_content && m_content->geometry().contains(event->position().toPoint()));
+    const bool onDim = m_pressOnDim && !m_holder->geometry().contains(event->position().toPoint());
     m_pressOnDim = false;
     event->accept();
     if (onDim && event->button() == Qt::LeftButton && armed())

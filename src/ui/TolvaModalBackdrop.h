@@ -51,7 +51,10 @@ private:
     void followParent();
     void applyEffect();
 
+    QRect contentFrame() const;
+
     QPointer<QWidget> m_content;
+    QWidget* m_holder; // carries the entry and exit effect, so the content keeps any effect of its own
     bool m_presented;
     bool m_appeared = false;
     bool m_pressOnDim = false;

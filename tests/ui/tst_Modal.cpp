@@ -45,6 +45,8 @@ struct Window {
         window.show();
     }
 
+    QRect cardFrame() const { return { card->mapTo(&window, QPoint(0, 0)), card->size() }; }
+
     // A click at a window point, delivered to whatever takes mouse events there.
     void clickAt(QPoint point)
     {
@@ -125,10 +127,10 @@ private Q_SLOTS:
         QVERIFY(w.backdrop->shown());
         QCOMPARE(w.backdrop->dimOpacity(), 1.0);
         QCOMPARE(w.backdrop->contentOpacity(), 1.0);
-        QCOMPARE(w.card->geometry().center(), QRect(0, 0, 600, 400).center());
+        QCOMPARE(w.cardFrame().center(), QRect(0, 0, 600, 400).center());
         w.clickAt(QPoint(10, 10));
         QCOMPARE(w.backs, 1);
-        w.clickAt(w.card->geometry().topLeft() + QPoint(5, 5));
+        w.clickAt(w.cardFrame().topLeft() + QPoint(5, 5));
         QCOMPARE(w.backs, 1);
     }
 
@@ -140,7 +142,7 @@ private Q_SLOTS:
         w.backdrop->setPresented(false);
         QVERIFY(!w.backdrop->armed());
         w.clickAt(QPoint(10, 10));
-        w.clickAt(w.card->geometry().center());
+        w.clickAt(w.cardFrame().center());
         QCOMPARE(w.backs, 0);
         QCOMPARE(w.underneath, 0);
         frames().advance(Motion::modalOutSeconds + 0.05);
