@@ -4,6 +4,6 @@
 
 EditorCaption::EditorCaption(const QString& text, QWidget* parent)
     : TolvaLabel(
-          text, TolvaFont::caption(), [](const TolvaPalette& p) { return p.caption(); }, Lines::Wrapped, parent)
+        text, TolvaFont::caption(), [](const TolvaPalette& p) { return p.caption(); }, Lines::Wrapped, parent)
 {
 }

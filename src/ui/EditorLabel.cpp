@@ -8,8 +8,8 @@
 EditorLabel::EditorLabel(const QString& text, const std::optional<QString>& caption, bool value, QWidget* parent)
     : QWidget(parent)
     , m_label(new TolvaLabel(
-          text, TolvaFont::label(),
-          [value](const TolvaPalette& p) { return value ? p.valueLabel() : p.label(); }, TolvaLabel::Lines::Wrapped))
+          text, TolvaFont::label(), [value](const TolvaPalette& p) { return value ? p.valueLabel() : p.label(); },
+          TolvaLabel::Lines::Wrapped))
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);

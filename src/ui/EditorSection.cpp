@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-EditorSection::EditorSection(const QString& title, bool first, std::optional<bool> isOn, QWidget* accessory, QWidget* parent)
+EditorSection::EditorSection(
+    const QString& title, bool first, std::optional<bool> isOn, QWidget* accessory, QWidget* parent)
     : QWidget(parent)
     , m_first(first)
     , m_on(isOn)

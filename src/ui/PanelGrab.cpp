@@ -27,7 +27,8 @@ QList<QRectF> PanelGrab::exemptions(const QWidget* space)
     for (const QPointer<QWidget>& widget : std::as_const(registry())) {
         if (!widget || !widget->isVisible() || widget->window() != space->window())
             continue;
-        const QPoint origin = widget->mapTo(space->window(), QPoint(0, 0)) - space->mapTo(space->window(), QPoint(0, 0));
+        const QPoint origin
+            = widget->mapTo(space->window(), QPoint(0, 0)) - space->mapTo(space->window(), QPoint(0, 0));
         frames.append(QRectF(origin, widget->size()));
     }
     return frames;

@@ -62,8 +62,8 @@ Set& loaded()
     s.loaded = true;
     QFile file(s.file);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(iconLog).noquote() << "The named icon set" << s.file
-                                     << "could not be read:" << file.errorString() << "- no named icons";
+        qCWarning(iconLog).noquote() << "The named icon set" << s.file << "could not be read:" << file.errorString()
+                                     << "- no named icons";
         return s;
     }
     QString problem;
@@ -102,10 +102,10 @@ const QStringList& Phosphor::names()
 
 const QStringList& Phosphor::pinned()
 {
-    static const QStringList names { u"briefcase"_s, u"bag-simple"_s, u"smiley"_s, u"calendar"_s,
-        u"calendar-star"_s, u"calendar-dots"_s, u"calendar-heart"_s, u"heart"_s, u"users-three"_s, u"users"_s,
-        u"flag"_s, u"handshake"_s, u"music-notes"_s, u"notepad"_s, u"laptop"_s, u"desktop"_s, u"globe"_s,
-        u"speaker-high"_s, u"speaker-x"_s, u"video-camera"_s };
+    static const QStringList names { u"briefcase"_s, u"bag-simple"_s, u"smiley"_s, u"calendar"_s, u"calendar-star"_s,
+        u"calendar-dots"_s, u"calendar-heart"_s, u"heart"_s, u"users-three"_s, u"users"_s, u"flag"_s, u"handshake"_s,
+        u"music-notes"_s, u"notepad"_s, u"laptop"_s, u"desktop"_s, u"globe"_s, u"speaker-high"_s, u"speaker-x"_s,
+        u"video-camera"_s };
     return names;
 }
 
@@ -120,8 +120,8 @@ QStringList Phosphor::search(const QString& query)
         return all;
     QStringList found;
     for (const QString& name : all) {
-        const bool hasAll = std::all_of(terms.cbegin(), terms.cend(),
-            [&](const QString& term) { return name.contains(term, Qt::CaseSensitive); });
+        const bool hasAll = std::all_of(
+            terms.cbegin(), terms.cend(), [&](const QString& term) { return name.contains(term, Qt::CaseSensitive); });
         if (hasAll)
             found.append(name);
     }

@@ -50,9 +50,7 @@ void TolvaAbstractButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
-void TolvaAbstractButton::paintEvent(QPaintEvent*)
-{
-}
+void TolvaAbstractButton::paintEvent(QPaintEvent*) { }
 
 void TolvaAbstractButton::setOver(bool over)
 {

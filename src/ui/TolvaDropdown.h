@@ -17,8 +17,8 @@ class TolvaDropdownLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TolvaDropdownLabel(const QString& text, bool tall = false, std::optional<QColor> fill = std::nullopt,
-        QWidget* parent = nullptr);
+    explicit TolvaDropdownLabel(
+        const QString& text, bool tall = false, std::optional<QColor> fill = std::nullopt, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     TolvaFieldBox* box() const { return m_box; }

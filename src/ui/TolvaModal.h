@@ -18,8 +18,8 @@ class TolvaModal : public QWidget {
 public:
     static constexpr double radius = 8;
 
-    TolvaModal(const QString& title, const std::optional<QString>& subtitle, bool centred,
-        std::optional<double> width, QWidget* content, const QList<QWidget*>& buttons, QWidget* parent = nullptr);
+    TolvaModal(const QString& title, const std::optional<QString>& subtitle, bool centred, std::optional<double> width,
+        QWidget* content, const QList<QWidget*>& buttons, QWidget* parent = nullptr);
     TolvaModal(const QString& title, const QList<QWidget*>& buttons, QWidget* parent = nullptr);
 
     bool centred() const { return m_centred; }

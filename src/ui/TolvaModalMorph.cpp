@@ -31,8 +31,8 @@ TolvaModalMorph::TolvaModalMorph(QWidget* content, int version, QWidget* parent)
 
 QSize TolvaModalMorph::idealSize(const QWidget* widget)
 {
-    const int width = widget->minimumWidth() == widget->maximumWidth() ? widget->minimumWidth()
-                                                                        : widget->sizeHint().width();
+    const int width
+        = widget->minimumWidth() == widget->maximumWidth() ? widget->minimumWidth() : widget->sizeHint().width();
     if (const QLayout* layout = widget->layout(); layout && layout->hasHeightForWidth())
         return { width, layout->totalHeightForWidth(width) };
     if (widget->hasHeightForWidth())

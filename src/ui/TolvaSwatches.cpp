@@ -85,7 +85,7 @@ void TolvaSwatches::paintEvent(QPaintEvent*)
         painter.setBrush(toColor(RGB::fromHex(QStringView(hex)).value_or(RGB::fallback())));
         painter.drawEllipse(circle);
         if (marked == i && check)
-            IconView::paint(painter, *check, QRectF(circle.center() - QPointF(3.5, 3.5), QSizeF(7, 7)),
-                Theme::swatchTick(hex));
+            IconView::paint(
+                painter, *check, QRectF(circle.center() - QPointF(3.5, 3.5), QSizeF(7, 7)), Theme::swatchTick(hex));
     }
 }

@@ -23,7 +23,8 @@ public:
     static Geometry metrics(Size size);
     static constexpr int hitMargin = 4;
 
-    explicit TolvaSwitch(bool isOn = false, Size size = Size::standard, bool disabled = false, QWidget* parent = nullptr);
+    explicit TolvaSwitch(
+        bool isOn = false, Size size = Size::standard, bool disabled = false, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
     /// The caller's value changed elsewhere: shown at once, no signal.

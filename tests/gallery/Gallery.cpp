@@ -2,8 +2,8 @@
 
 #include "GalleryControls.h"
 
-#include "ui/Color.h"
 #include "ui/Animator.h"
+#include "ui/Color.h"
 #include "ui/ColorScheme.h"
 #include "ui/IconView.h"
 #include "ui/Motion.h"

@@ -1,8 +1,8 @@
 #include "GalleryControls.h"
 
 #include "ui/Color.h"
-#include "ui/EditorCard.h"
 #include "ui/EditorCaption.h"
+#include "ui/EditorCard.h"
 #include "ui/EditorHeader.h"
 #include "ui/EditorLabel.h"
 #include "ui/EditorRow.h"
@@ -15,8 +15,8 @@
 #include "ui/TolvaBackPill.h"
 #include "ui/TolvaButton.h"
 #include "ui/TolvaDropdown.h"
-#include "ui/TolvaFont.h"
 #include "ui/TolvaFieldBox.h"
+#include "ui/TolvaFont.h"
 #include "ui/TolvaIconButton.h"
 #include "ui/TolvaLabel.h"
 #include "ui/TolvaListItemCard.h"
@@ -224,10 +224,9 @@ QWidget* modals(bool)
     // The in-window form: a dimmed surface with the card frame holding a card.
     auto* surface = new Surface;
     surface->setFixedSize(pageWidth - 12, 200);
-    auto* morph = new TolvaModalMorph(new TolvaModal(u"New availability"_s, std::nullopt, false, std::nullopt,
-                                          new TolvaTextField(u"Name"_s),
-                                          { new TolvaButton(u"Cancel"_s),
-                                              new TolvaButton(u"Create"_s, TolvaButtonKind::primary) }),
+    auto* morph = new TolvaModalMorph(
+        new TolvaModal(u"New availability"_s, std::nullopt, false, std::nullopt, new TolvaTextField(u"Name"_s),
+            { new TolvaButton(u"Cancel"_s), new TolvaButton(u"Create"_s, TolvaButtonKind::primary) }),
         0);
     new TolvaModalBackdrop(morph, true, surface);
     stack->addWidget(surface);

@@ -1,7 +1,7 @@
 #include "ui/Animator.h"
 #include "ui/EditorCaption.h"
-#include "ui/EditorLabel.h"
 #include "ui/EditorCard.h"
+#include "ui/EditorLabel.h"
 #include "ui/EditorRow.h"
 #include "ui/EditorSection.h"
 #include "ui/FrameClock.h"
@@ -218,8 +218,8 @@ private Q_SLOTS:
     // Clicks report other available values; the selection moves only when passed back.
     void segmentedClicks()
     {
-        auto* control = new TolvaSegmented({ { 1, u"Day"_s }, { 2, u"Week"_s }, { 3, u"Month"_s } }, 1, false, 26,
-            { QVariant(3) });
+        auto* control = new TolvaSegmented(
+            { { 1, u"Day"_s }, { 2, u"Week"_s }, { 3, u"Month"_s } }, 1, false, 26, { QVariant(3) });
         Stage stage(control);
         control->resize(240, control->height());
         QCOMPARE(control->height(), 32);

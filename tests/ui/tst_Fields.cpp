@@ -269,8 +269,7 @@ private Q_SLOTS:
         QTest::newRow("none minus") << none << qint64(0) << qint64(1000) << false << QList<Number> {} << u""_s;
         QTest::newRow("one minus") << Number(1) << qint64(0) << qint64(1000) << false << QList<Number> { none }
                                    << u""_s;
-        QTest::newRow("top plus") << Number(1000) << qint64(0) << qint64(1000) << true << QList<Number> {}
-                                  << u"1000"_s;
+        QTest::newRow("top plus") << Number(1000) << qint64(0) << qint64(1000) << true << QList<Number> {} << u"1000"_s;
         QTest::newRow("5 to 60 plus") << none << qint64(5) << qint64(60) << true << QList<Number> { 5 } << u"5"_s;
         QTest::newRow("5 to 60 minus") << none << qint64(5) << qint64(60) << false << QList<Number> { 5 } << u"5"_s;
     }

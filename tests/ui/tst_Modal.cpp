@@ -22,8 +22,8 @@ FrameClock& frames()
     return FrameClock::shared();
 }
 
-TolvaModal* question(const QString& title, bool centred = false, QWidget* content = nullptr,
-    std::optional<double> width = std::nullopt)
+TolvaModal* question(
+    const QString& title, bool centred = false, QWidget* content = nullptr, std::optional<double> width = std::nullopt)
 {
     return new TolvaModal(title, std::nullopt, centred, width, content,
         { new TolvaButton(u"Cancel"_s), new TolvaButton(u"Delete"_s, TolvaButtonKind::destructive) });

@@ -35,8 +35,8 @@ QByteArray setOf(const QStringList& names)
     return json + "}";
 }
 
-const QStringList someNames { u"heart"_s, u"calendar"_s, u"calendar-dots"_s, u"calendar-heart"_s,
-    u"calendar-star"_s, u"calendar-x"_s, u"flag"_s, u"Heart-Capital"_s, u"tab\tname"_s, u"acorn"_s };
+const QStringList someNames { u"heart"_s, u"calendar"_s, u"calendar-dots"_s, u"calendar-heart"_s, u"calendar-star"_s,
+    u"calendar-x"_s, u"flag"_s, u"Heart-Capital"_s, u"tab\tname"_s, u"acorn"_s };
 
 } // namespace
 
@@ -70,10 +70,9 @@ private Q_SLOTS:
         QTest::newRow("capitals") << u"HEART"_s << QStringList { u"calendar-heart"_s, u"heart"_s };
         QTest::newRow("two words") << u"calendar heart"_s << QStringList { u"calendar-heart"_s };
         QTest::newRow("either order, hyphen") << u"heart-calendar"_s << QStringList { u"calendar-heart"_s };
-        QTest::newRow("stored capitals match only lower-case letters")
-            << u"heart-capital"_s << QStringList { u"-"_s };
-        QTest::newRow("lower-case part of a capitalised name") << u"eart-apital"_s
-                                                             << QStringList { u"Heart-Capital"_s };
+        QTest::newRow("stored capitals match only lower-case letters") << u"heart-capital"_s << QStringList { u"-"_s };
+        QTest::newRow("lower-case part of a capitalised name")
+            << u"eart-apital"_s << QStringList { u"Heart-Capital"_s };
         QTest::newRow("tab does not split") << u"tab\tname"_s << QStringList { u"tab\tname"_s };
         QTest::newRow("no match") << u"zebra"_s << QStringList { u"-"_s };
     }
@@ -164,8 +163,9 @@ private Q_SLOTS:
         QCOMPARE(picker.otherSection(), QStringList());
         QVERIFY(!picker.showsDivider());
         picker.setQuery(u"   "_s);
-        QCOMPARE(picker.pinnedSection(), QStringList({ u"calendar"_s, u"calendar-star"_s, u"calendar-dots"_s,
-                                             u"calendar-heart"_s, u"heart"_s, u"flag"_s }));
+        QCOMPARE(picker.pinnedSection(),
+            QStringList(
+                { u"calendar"_s, u"calendar-star"_s, u"calendar-dots"_s, u"calendar-heart"_s, u"heart"_s, u"flag"_s }));
         picker.setQuery(u"zebra"_s);
         QVERIFY(picker.pinnedSection().isEmpty() && picker.otherSection().isEmpty());
         QCOMPARE(picker.gridArea()->height(), 0);
