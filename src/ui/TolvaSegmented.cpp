@@ -101,24 +101,32 @@ QSize TolvaSegmented::sizeHint() const
     return { int(width), int(std::ceil(m_segment + 2 * inset)) };
 }
 
+std::optional<int> TolvaSegmented::segmentAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (segmentRect(i).contains(point))
+            return i;
+    return std::nullopt;
+}
+
 void TolvaSegmented::mousePressEvent(QMouseEvent* event)
 {
+    m_pressed = event->button() == Qt::LeftButton ? segmentAt(event->position()) : std::nullopt;
     event->accept();
 }
 
 void TolvaSegmented::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_disabled || event->button() != Qt::LeftButton)
+    // A click is a press and a release on the same segment.
+    const std::optional<int> index = segmentAt(event->position());
+    const bool same = index && index == m_pressed;
+    m_pressed.reset();
+    if (m_disabled || !same || event->button() != Qt::LeftButton)
         return;
-    for (int i = 0; i < m_options.size(); ++i) {
-        if (!segmentRect(i).contains(event->position()))
-            continue;
-        if (m_options[i].value == m_selection || isUnavailable(i))
-            return;
-        m_clicked = true;
-        Q_EMIT chosen(m_options[i].value);
+    if (m_options[*index].value == m_selection || isUnavailable(*index))
         return;
-    }
+    m_clicked = true;
+    Q_EMIT chosen(m_options[*index].value);
 }
 
 void TolvaSegmented::paintEvent(QPaintEvent*)

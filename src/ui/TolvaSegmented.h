@@ -49,6 +49,7 @@ protected:
 
 private:
     bool isUnavailable(int index) const;
+    std::optional<int> segmentAt(const QPointF& point) const;
 
     QList<Option> m_options;
     QVariant m_selection;
@@ -56,5 +57,6 @@ private:
     double m_segment;
     QVariantList m_unavailable;
     bool m_clicked = false;
+    std::optional<int> m_pressed;
     Animator m_indicator;
 };

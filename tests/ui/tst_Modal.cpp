@@ -9,6 +9,7 @@
 #include "ui/TolvaModalBody.h"
 #include "ui/TolvaModalMorph.h"
 
+#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -229,9 +230,24 @@ private Q_SLOTS:
         card.resize(card.sizeHint());
         QImage dark = card.grab().toImage();
         QCOMPARE(dark.pixelColor(175, 10).name(), u"#1f1f1f"_s);
+        QVERIFY(card.graphicsEffect()->isEnabled()); // the dark card's shadow
         ColorScheme::setDark(&card, false);
         QImage light = card.grab().toImage();
         QCOMPARE(light.pixelColor(175, 10).name(), u"#ffffff"_s);
+        QVERIFY(!card.graphicsEffect()->isEnabled());
+
+        // Inside a card frame it draws neither fill nor shadow.
+        QWidget frame;
+        ColorScheme::setDark(&frame, true);
+        TolvaModal::setCardDrawn(&frame, true);
+        auto* inner = new TolvaModal(u"Look"_s, { new TolvaButton(u"OK"_s) }, &frame);
+        inner->resize(inner->sizeHint());
+        QImage drawn(inner->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        inner->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(drawn.pixelColor(175, 10).alpha(), 0);
+        QVERIFY(!inner->graphicsEffect()->isEnabled());
+        QCOMPARE(inner->sizeHint(), card.sizeHint());
     }
 };
 
