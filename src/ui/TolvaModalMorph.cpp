@@ -44,46 +44,60 @@ void TolvaModalMorph::setContent(QWidget* content, int version, std::optional<An
 {
     if (content == m_content)
         return;
-    QWidget* old = m_content;
     const bool newModal = version != m_version;
+    const bool fades = newModal && transition && transition->duration() > 0 && !Motion::reduced();
     m_version = version;
-    m_content = content;
-    if (content) {
-        content->setParent(this);
-        content->installEventFilter(this);
-        content->show();
-    }
-    if (old) {
-        old->removeEventFilter(this);
-        if (newModal && transition && transition->duration() > 0 && !Motion::reduced()) {
-            m_leaving.append(old);
+    if (m_content)
+        m_content->removeEventFilter(this);
+    if (m_holder) {
+        if (fades) {
+            m_leaving.append(m_holder);
         } else {
-            old->deleteLater();
-            old->hide();
+            m_holder->hide();
+            m_holder->deleteLater();
         }
     }
-    if (!m_leaving.isEmpty()) {
+    m_content = content;
+    m_holder = nullptr;
+    if (content) {
+        m_holder = new QWidget(this);
+        content->setParent(m_holder);
+        content->move(0, 0);
+        content->installEventFilter(this);
+        content->show();
+        m_holder->show();
+    }
+    if (fades && !m_leaving.isEmpty()) {
         // The leaving views fade out as the new one fades in; they go when it is done.
         m_fade.start(0, 1, *transition, [this] {
             const double t = m_fade.value();
-            if (m_content)
-                ViewEffect::on(m_content)->setOpacity(t);
+            if (m_holder)
+                ViewEffect::on(m_holder)->setOpacity(t);
             for (const QPointer<QWidget>& leaving : std::as_const(m_leaving))
                 if (leaving)
                     ViewEffect::on(leaving)->setOpacity(1 - t);
-            if (!m_fade.isRunning()) {
-                for (const QPointer<QWidget>& leaving : std::as_const(m_leaving))
-                    if (leaving)
-                        leaving->deleteLater();
-                m_leaving.clear();
-            }
+            if (!m_fade.isRunning())
+                dropLeaving();
         });
-    } else if (m_content) {
+    } else {
+        dropLeaving();
         m_fade.jumpTo(1);
-        ViewEffect::on(m_content)->setOpacity(1);
+        if (m_holder)
+            ViewEffect::on(m_holder)->setOpacity(1);
     }
     measure();
     layoutChildren();
+}
+
+void TolvaModalMorph::dropLeaving()
+{
+    for (const QPointer<QWidget>& leaving : std::as_const(m_leaving)) {
+        if (leaving) {
+            leaving->hide();
+            leaving->deleteLater();
+        }
+    }
+    m_leaving.clear();
 }
 
 void TolvaModalMorph::measure()
@@ -124,21 +138,26 @@ QSize TolvaModalMorph::sizeHint() const
 void TolvaModalMorph::layoutChildren()
 {
     // Every view keeps its own ideal size, centred on the card; what lies outside is clipped.
-    const auto place = [this](QWidget* view) {
-        const QSize size = idealSize(view);
-        view->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    const auto place = [this](QWidget* holder) {
+        QWidget* view = holder->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        const QSize size = view ? idealSize(view) : QSize();
+        holder->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+        if (view)
+            view->setGeometry(QRect(QPoint(0, 0), size));
     };
     for (const QPointer<QWidget>& leaving : std::as_const(m_leaving))
         if (leaving)
             place(leaving);
-    if (m_content)
-        place(m_content);
+    if (m_holder)
+        place(m_holder);
 }
 
 bool TolvaModalMorph::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
         measure();
+        layoutChildren();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -48,8 +48,12 @@ private:
     void layoutChildren();
     void sizeChanged();
 
+    void dropLeaving();
+
     QPointer<QWidget> m_content;
-    QList<QPointer<QWidget>> m_leaving;
+    // Each view sits in a holder of its own that carries the fade, so the view keeps any effect of its own.
+    QPointer<QWidget> m_holder;
+    QList<QPointer<QWidget>> m_leaving; // holders of views fading out
     int m_version;
     Animator m_width;
     Animator m_height;

@@ -220,6 +220,16 @@ private Q_SLOTS:
         frames().advance(0.3);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!old);
+
+        // A swap without an animation in the middle of a cross-fade ends it at once.
+        QPointer<QWidget> fading = morph.content();
+        morph.setContent(question(u"Third"_s), 2, Motion::crossFade());
+        frames().advance(0.05);
+        morph.setContent(question(u"Fourth"_s), 3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fading);
+        frames().advance(1);
+        QCOMPARE(morph.version(), 3);
     }
 
     // A card's fill and shadow depend on the scheme and on an enclosing card frame.
