@@ -8,6 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The stepper's minus, as heavy as the catalogue's bold plus, drawn here so it
+// never depends on the named set being present.
+const Icon& minusBold()
+{
+    static const Icon icon(QStringView(u"M40,116H216A12,12,0,0,1,216,140H40A12,12,0,0,1,40,116Z"), 256);
+    return icon;
+}
+
 // A symbol drawn either by a catalogue icon or by a name of the named set.
 struct Symbol {
     QStringView name;
@@ -22,7 +30,7 @@ constexpr std::array<Symbol, 26> table { {
     { u"chevron.right", &Icon::caretRightBold, {} },
     { u"chevron.up", nullptr, u"caret-up" },
     { u"plus", &Icon::plusBold, {} },
-    { u"minus", nullptr, u"minus" },
+    { u"minus", &minusBold, {} },
     { u"checkmark", &Icon::checkBold, {} },
     { u"xmark", &Icon::xBold, {} },
     { u"trash", &Icon::trash, {} },
