@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMutex>
 
 #include <map>
 
@@ -56,6 +57,9 @@ std::optional<QHash<QString, QString>> decode(const QByteArray& bytes, QString& 
 
 Set& loaded()
 {
+    // The table is read once even when two threads ask first at the same moment.
+    static QMutex loading;
+    const QMutexLocker lock(&loading);
     Set& s = set();
     if (s.loaded)
         return s;

@@ -451,6 +451,8 @@ private Q_SLOTS:
         section->setOn(false);
         QVERIFY(!input->isEnabled());
         QCOMPARE(section->layout()->contentsMargins().top(), 20);
+        QCOMPARE(card->stack()->contentsMargins(), QMargins(15, 15, 15, 20));
+        QCOMPARE(card->stack()->spacing(), 20);
         QCOMPARE(plain->layout()->contentsMargins().top(), 0);
     }
 
