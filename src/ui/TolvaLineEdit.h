@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 /// The plain single-line editor inside the design system's field boxes: no
 /// frame or ground of its own, the box's font and ink, its prompt in the
 /// palette's placeholder colour. Tells when it gains and loses the focus.

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 /// A row of mutually exclusive segments over the caller's selection. A click
 /// on another available segment reports its value through chosen(); the
 /// control never changes its selection itself. When the caller then passes
