@@ -47,8 +47,9 @@ void EditorCard::paintEvent(QPaintEvent*)
     shape.addRoundedRect(card, radius, radius);
     painter.fillPath(shape, TolvaPalette(dark).card());
     if (dark) {
+        // Meant to lie just outside the fill; the widget cannot draw past its edge, so it sits on it.
         painter.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.09f), 0.5));
-        painter.drawRoundedRect(card.adjusted(0, 0, 0, 0), radius, radius);
+        painter.drawRoundedRect(card, radius, radius);
     } else {
         painter.setPen(QPen(Theme::hairline(), 0.5));
         painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25, radius - 0.25);
