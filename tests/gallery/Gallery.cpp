@@ -1,5 +1,8 @@
 #include "Gallery.h"
 
+#include "GalleryControls.h"
+
+#include "ui/Animator.h"
 #include "ui/Color.h"
 #include "ui/ColorScheme.h"
 #include "ui/IconView.h"
@@ -340,6 +343,12 @@ const QList<Gallery::Entry>& Gallery::sections()
         { u"Icons"_s, iconSection },
         { u"Motion curves"_s, motionSection },
         { u"Floating card"_s, cardSection },
+        { u"Buttons, icon buttons, back pill and editor header"_s, GalleryControls::buttons },
+        { u"Switches, segmented controls and swatches"_s, GalleryControls::choices },
+        { u"Editor cards, sections, rows and fields"_s, GalleryControls::forms },
+        { u"List items and shake"_s, GalleryControls::lists },
+        { u"Modal cards, backdrop and card frame"_s, GalleryControls::modals },
+        { u"Named icons and symbols"_s, GalleryControls::namedIcons },
     };
     return entries;
 }
@@ -357,12 +366,16 @@ Gallery::Gallery(QWidget* parent)
 
 QImage Gallery::render()
 {
+    // A picture of the resting state: entry animations jump to their ends.
+    const bool animated = Animator::animationsEnabled();
+    Animator::setAnimationsEnabled(false);
     Gallery gallery;
     gallery.setAttribute(Qt::WA_DontShowOnScreen);
     gallery.resize(gallery.sizeHint());
     gallery.show();
     const QImage image = gallery.grab().toImage();
     gallery.hide();
+    Animator::setAnimationsEnabled(animated);
     return image;
 }
 

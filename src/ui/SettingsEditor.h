@@ -1,0 +1,15 @@
+#pragma once
+
+class QWidget;
+
+/// What the inputs of the design system read of the settings editors around
+/// them: live mode, inherited down the widget tree like the colour scheme.
+class SettingsEditor {
+public:
+    SettingsEditor() = delete;
+
+    /// True when the nearest setting on `widget` or an ancestor says live:
+    /// inputs then commit on every change while focused. False by default.
+    static bool seLive(const QWidget* widget);
+    static void setSeLive(QWidget* widget, bool live);
+};

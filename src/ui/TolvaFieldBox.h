@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <optional>
+
+class QHBoxLayout;
+
+/// The chrome of every single-line input: a rounded box of fixed height (28,
+/// or 26 for the tall variant) as wide as it is offered, that sets the font
+/// and ink of what it holds (unless a child sets its own). No border, shadow,
+/// hover or focus look.
+class TolvaFieldBox : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double radius = 8;
+
+    explicit TolvaFieldBox(QWidget* content = nullptr, double leading = 10, double trailing = 10, bool tall = false,
+        std::optional<QColor> fill = std::nullopt, QWidget* parent = nullptr);
+
+    bool tall() const { return m_tall; }
+    std::optional<QColor> fill() const { return m_fill; }
+    void setFill(std::optional<QColor> fill);
+    QHBoxLayout* row() const { return m_row; }
+
+    /// The ground and ink for the scheme the box draws in.
+    QColor ground() const;
+    QColor ink() const;
+    static int heightFor(bool tall) { return tall ? 26 : 28; }
+    /// The font of the variant.
+    static QFont fontFor(bool tall);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyInk();
+
+    bool m_tall;
+    std::optional<QColor> m_fill;
+    QHBoxLayout* m_row;
+    std::optional<bool> m_inkedDark;
+};
+
+/// Puts `content` into a field box.
+TolvaFieldBox* tolvaField(QWidget* content, double leading = 10, double trailing = 10, bool tall = false,
+    std::optional<QColor> fill = std::nullopt);
