@@ -179,6 +179,11 @@ bool AdminAPI::isLoopback(const QString& host)
     return !address.isNull() && address.isLoopback();
 }
 
+void AdminAPI::requireSafeTarget(const QUrl& target)
+{
+    checkTarget(target);
+}
+
 QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, bool admin)
 {
     if (!origin.isValid() || origin.scheme().isEmpty())

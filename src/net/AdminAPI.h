@@ -8,15 +8,51 @@
 //   AdminAPIPaths.cpp     path classes (`writesCalendars`, `touchesGoogle`)
 //   AdminAPIOffline.cpp   `unreachable`, `kept`
 //
-// Endpoint methods are added to this record by the endpoint catalogue.
+// The endpoint catalogue, one file per family:
+//   AdminAPIEvents.cpp     events of a day range (with the offline merge),
+//                          detail, repeat rule, add, change, delete; `day`
+//   AdminAPIFeed.cpp       the change feed and Google health
+//   AdminAPIStructures.cpp structures, pages, orders; `structureBody`
+//   AdminAPIListings.cpp   listings (with the offline merge), slots,
+//                          avoid-overlap, display preferences, workbench
+//   AdminAPIPolls.cpp      polls
+//   AdminAPIBookings.cpp   private links, bookable times, bookings
+//   AdminAPIAccount.cpp    overview, calendars, Google, iCloud, Zoom, access,
+//                          system, brand, invitations
+//   AdminAPISignIn.cpp     sign-in at the server's root, ending a session
 
 #include "base/Json.h"
 #include "net/APIError.h"
+#include "net/GoogleLapse.h"
 #include "net/NetworkError.h"
+#include "records/AccessEmail.h"
+#include "records/Booking.h"
+#include "records/CalendarEvent.h"
+#include "records/CalendarInfo.h"
+#include "records/DisplayPrefs.h"
+#include "records/EventDetail.h"
+#include "records/EventRef.h"
+#include "records/GoogleStatus.h"
+#include "records/ICloudStatus.h"
+#include "records/InviteCode.h"
+#include "records/Length.h"
+#include "records/Listings.h"
+#include "records/Overview.h"
+#include "records/Poll.h"
+#include "records/PrivateLink.h"
+#include "records/RepeatScope.h"
+#include "records/Span.h"
+#include "records/Structure.h"
+#include "records/StructureSettings.h"
+#include "records/SystemInfo.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 #include <QUrl>
 
@@ -113,7 +149,224 @@ struct AdminAPI {
     /// A copy that answers GETs from the offline copy alone.
     AdminAPI kept() const;
 
+    // --- Events (AdminAPIEvents.cpp) ---
+
+    /// The events of the days `from` up to `to` ("yyyy-MM-dd", `to`
+    /// exclusive). While the server can't be reached, every kept answer of
+    /// this server is merged for the range instead of failing.
+    QCoro::Task<QList<CalendarEvent>> events(QString from, QString to) const;
+    QCoro::Task<EventDetail> eventDetail(EventRef event) const;
+    /// The event's RRULE lines; empty when it doesn't repeat.
+    QCoro::Task<QStringList> eventRepeat(EventRef event) const;
+    /// Creates an event; its reference, or nothing when the answer names none.
+    QCoro::Task<std::optional<EventRef>> addEvent(QString calendarId, QString title, QDateTime start, QDateTime end,
+        std::optional<QStringList> recurrence, QJsonObject props = {}, bool notify = false) const;
+    QCoro::Task<void> changeEvent(EventRef event, std::optional<QString> title = std::nullopt,
+        std::optional<QDateTime> start = std::nullopt, std::optional<QDateTime> end = std::nullopt,
+        std::optional<QStringList> recurrence = std::nullopt, QJsonObject props = {},
+        std::optional<RepeatScope> scope = std::nullopt, bool notify = false) const;
+    QCoro::Task<void> deleteEvent(EventRef event, std::optional<RepeatScope> scope = std::nullopt) const;
+    /// Asks the server to drop its own cached calendar reads.
+    QCoro::Task<void> forgetCalendarReads() const;
+
+    /// The start of a "yyyy-MM-dd" day in the system zone; now for a text
+    /// that isn't one.
+    static QDateTime day(const QString& text);
+    /// Merges kept "week-events" answers: events overlapping [from, to),
+    /// each once (first copy wins); answers that don't decode are skipped.
+    static QList<CalendarEvent> mergeEvents(const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to);
+
+    // --- Change feed and Google health (AdminAPIFeed.cpp) ---
+
+    /// What changed in a range since a cursor.
+    struct ChangeFeed {
+        QList<CalendarEvent> events;
+        QList<EventRef> gone;
+        qint64 cursor = 0;
+    };
+    /// Nothing when the server has no change feed.
+    QCoro::Task<std::optional<ChangeFeed>> sync(qint64 since, QString from, QString to) const;
+    /// Nothing while the server's link with Google is in step.
+    QCoro::Task<std::optional<GoogleLapse>> googleHealth() const;
+
+    // --- Structures and pages (AdminAPIStructures.cpp) ---
+
+    QCoro::Task<QStringList> structuresOrder() const;
+    QCoro::Task<QStringList> linksOrder() const;
+    QCoro::Task<void> saveStructuresOrder(QStringList ids) const;
+    QCoro::Task<void> saveLinksOrder(QStringList ids) const;
+    /// Creates a structure. When the server made it but its answer can't be
+    /// read, fails with an `APIError::server` saying so, so the caller
+    /// doesn't make it a second time.
+    QCoro::Task<Structure> createStructure(QString name, std::optional<QString> eventName, bool manual = false) const;
+    QCoro::Task<void> patchStructure(QString structure, QJsonObject body) const;
+    /// Saves and renames the structure's events; fails when the renaming
+    /// failed although the change itself was saved.
+    QCoro::Task<void> patchStructureRenamingEvents(QString structure, QJsonObject body) const;
+    QCoro::Task<void> patchPage(QString structure, QString page, QJsonObject body) const;
+    QCoro::Task<void> deletePage(QString structure, QString page) const;
+    /// Archives the structure, or removes it for good.
+    QCoro::Task<void> deleteStructure(QString structure, bool permanently = false) const;
+    QCoro::Task<void> restoreStructure(QString structure) const;
+
+    /// The complete body of a structure change, made from the structure's
+    /// object as the server sent it (with the user's edits). Throws
+    /// `json::DecodeError` when the object lacks "name", "pages" or
+    /// "settings", or holds a page that is not an object: sending defaults in
+    /// their place would wipe the server's pages and settings.
+    static QJsonObject structureBody(const QJsonObject& raw);
+    /// A text trimmed, and nothing when that leaves it empty; null and a
+    /// missing value give nothing; other values stay.
+    static std::optional<QJsonValue> nonEmpty(const std::optional<QJsonValue>& value);
+
+    // --- Listings, slots and preferences (AdminAPIListings.cpp) ---
+
+    /// A structure's listings for the days `from` up to `to`, for one page or
+    /// with its open times. While the server can't be reached, every kept
+    /// answer of the structure is merged for the range instead of failing.
+    QCoro::Task<Listings> listings(QString structure, QString from, QString to, std::optional<QString> page) const;
+    QCoro::Task<QList<Span>> pageSlots(
+        QString structure, QString page, QString from, QString to, std::optional<Length> length) const;
+    QCoro::Task<StructureSettings::CalendarIds> avoidOverlap() const;
+    QCoro::Task<void> saveAvoidOverlap(StructureSettings::CalendarIds ids) const;
+    QCoro::Task<std::optional<DisplayPrefs>> displayPrefs() const;
+    QCoro::Task<void> saveDisplayPrefs(DisplayPrefs prefs) const;
+    QCoro::Task<QString> workbenchScript() const;
+    QCoro::Task<QByteArray> workbenchSnapshot(QString from, QString to) const;
+
+    /// Merges kept listings answers for [from, to): listings and open spans
+    /// each once (first copy wins); answers that don't decode are skipped.
+    static Listings mergeListings(const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to);
+
+    // --- Polls (AdminAPIPolls.cpp) ---
+
+    /// A poll just made, and why its times could not be filled when that
+    /// second step failed (the poll exists on the server either way).
+    struct NewPoll {
+        Poll poll;
+        std::exception_ptr fillFailure;
+
+        bool filled() const { return !fillFailure; }
+    };
+
+    QCoro::Task<QList<Poll>> polls() const;
+    /// Makes a poll for a booking page, then (with `populate`) lets the
+    /// server fill its times.
+    QCoro::Task<NewPoll> newPoll(QString title, QString page, std::optional<Length> length = std::nullopt,
+        bool populate = true, std::optional<Span> within = std::nullopt,
+        std::optional<QList<QDateTime>> options = std::nullopt) const;
+    QCoro::Task<Poll> newQuickPoll(QString title, QList<Span> times) const;
+    QCoro::Task<Poll> changePollTimes(QString poll, QJsonObject body) const;
+    QCoro::Task<Poll> savePoll(QString poll, QJsonObject body) const;
+    QCoro::Task<Poll> finalizePoll(QString poll, QString option) const;
+    QCoro::Task<void> closePoll(QString poll) const;
+    QCoro::Task<void> reopenPoll(QString poll) const;
+    QCoro::Task<void> deletePoll(QString poll) const;
+
+    // --- Private links, bookable times, bookings (AdminAPIBookings.cpp) ---
+
+    /// A guest of a booking: name and e-mail address.
+    struct Attendee {
+        QString name;
+        QString email;
+    };
+
+    /// Makes a private link offering the page only within `within`; its
+    /// address. Fails with `NetworkError::Code::BadURL`, sending nothing,
+    /// when `within` is empty.
+    QCoro::Task<QString> createPrivateLink(QString structure, QString page, Length length, QList<Span> within) const;
+    QCoro::Task<QList<PrivateLink>> privateLinks() const;
+    QCoro::Task<void> deletePrivateLink(QString token) const;
+    /// A page's bookable times, from the public API.
+    QCoro::Task<QList<Span>> bookableTimes(QString page, QString from, QString to, std::optional<Length> length) const;
+    QCoro::Task<void> book(QString page, Length length, QDateTime start, std::optional<QDateTime> end, QString name,
+        QString email, std::optional<QString> phone = std::nullopt, std::optional<QString> notes = std::nullopt,
+        std::optional<QString> location = std::nullopt, QList<Attendee> attendees = {}) const;
+    QCoro::Task<QList<Booking>> bookings(QString from, QString to) const;
+    QCoro::Task<void> confirmBooking(QString booking) const;
+    QCoro::Task<void> cancelBooking(QString booking) const;
+
+    // --- Account, calendars and integrations (AdminAPIAccount.cpp) ---
+
+    /// The server's Zoom connection.
+    struct ZoomStatus {
+        bool configured = false;
+        bool connected = false;
+        std::optional<QString> email;
+
+        static ZoomStatus decode(const json::Value& value);
+    };
+    /// Each structure's object as the server sent it, by id.
+    using RawStructures = QMap<QString, QJsonObject>;
+    struct OverviewWithRaw {
+        Overview overview;
+        RawStructures raw;
+    };
+
+    QCoro::Task<Overview> overview() const;
+    QCoro::Task<OverviewWithRaw> overviewWithRaw() const;
+    QCoro::Task<QList<CalendarInfo>> calendars() const;
+    QCoro::Task<QList<CalendarInfo>> changeCalendar(
+        QString calendarId, std::optional<QString> name, std::optional<QString> color) const;
+    QCoro::Task<GoogleStatus> googleStatus() const;
+    QCoro::Task<void> saveGoogleSettings(QJsonObject settings) const;
+    QCoro::Task<void> setDisabledCalendars(QStringList ids) const;
+    QCoro::Task<GoogleStatus> createGoogleCalendars() const;
+    /// The page that connects a Google account; `APIError::notOrvanta` when
+    /// the answer holds no address.
+    QCoro::Task<QUrl> googleConnectURL() const;
+    QCoro::Task<ICloudStatus> icloudStatus() const;
+    QCoro::Task<ICloudStatus> connectICloud(QString username, QString password) const;
+    QCoro::Task<ICloudStatus> disconnectICloud() const;
+    QCoro::Task<ZoomStatus> zoomStatus() const;
+    /// The page that connects a Zoom account; nothing when the answer holds
+    /// no address.
+    QCoro::Task<std::optional<QUrl>> zoomConnect() const;
+    QCoro::Task<QList<AccessEmail>> access() const;
+    QCoro::Task<void> setAccessEmails(QStringList emails) const;
+    QCoro::Task<void> signOutEveryone() const;
+    QCoro::Task<SystemInfo> system() const;
+    QCoro::Task<void> checkForUpdate() const;
+    QCoro::Task<void> installUpdate() const;
+    QCoro::Task<void> saveBrand(QString name, QString email, QString phone) const;
+    QCoro::Task<bool> isInstanceAdmin() const;
+    QCoro::Task<QList<InviteCode>> inviteCodes() const;
+    QCoro::Task<InviteCode> createInviteCode(std::optional<QString> note) const;
+    QCoro::Task<void> revokeInviteCode(QString code) const;
+    /// The address to hand out for an invitation.
+    QString inviteLink(const InviteCode& invite) const;
+
+    // --- Sign-in at the server's root (AdminAPISignIn.cpp) ---
+
+    /// The account a Google sign-up would make.
+    struct GoogleSignup {
+        QString email;
+        std::optional<QString> name;
+        QString username;
+    };
+
+    /// Signs in; the session key.
+    static QCoro::Task<QString> logIn(QUrl at, QString login, QString password);
+    static QCoro::Task<void> signUp(QUrl at, QString invite, QString username, QString email, QString password);
+    /// Confirms an e-mail address with the mailed code; the session key.
+    static QCoro::Task<QString> verify(QUrl at, QString login, QString code);
+    static QCoro::Task<void> resendVerification(QUrl at, QString login);
+    /// Whether the server offers Google sign-in; nothing when it doesn't say.
+    /// Never fails.
+    static QCoro::Task<std::optional<bool>> googleSignIn(QUrl at);
+    static QCoro::Task<GoogleSignup> googleSignup(QUrl at, QString token);
+    /// Finishes a Google sign-up with a chosen user name; the session key.
+    static QCoro::Task<QString> finishGoogleSignup(QUrl at, QString token, QString username);
+    /// Ends this value's browser session on the server. Never fails.
+    QCoro::Task<void> endSession() const;
+
+    /// Refuses an address that a key or password must not be sent to: plain
+    /// http to another computer, no host, another scheme.
+    static void requireSafeTarget(const QUrl& target);
+
 private:
+    static QCoro::Task<QJsonObject> auth(QUrl at, QString path, QJsonObject body);
+
     static QCoro::Task<QByteArray> perform(
         AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin);
     static QCoro::Task<void> sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query);

@@ -152,15 +152,21 @@ void FakeServer::onAdmin(const QString& method, const QString& path, Handler han
 void FakeServer::loadFixtures(const QString& folder)
 {
     const QDir root(folder);
-    QDirIterator it(folder, { u"*.json"_s }, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, { u"*.json"_s, u"*.js"_s }, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
+        QString path = root.relativeFilePath(file);
+        if (path.startsWith(u"answers/"_s))
+            continue;
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))
             continue;
-        QString path = root.relativeFilePath(file);
-        path.chop(int(qstrlen(".json")));
-        onAdmin(u"GET"_s, path, Reply::json(in.readAll()));
+        if (path.endsWith(u".json"_s)) {
+            path.chop(int(qstrlen(".json")));
+            onAdmin(u"GET"_s, path, Reply::json(in.readAll()));
+        } else {
+            onAdmin(u"GET"_s, path, Reply::text(200, in.readAll(), "application/javascript"));
+        }
     }
 }
 
@@ -225,7 +231,26 @@ FakeServer::Reply FakeServer::replyFor(const Request& request)
     const auto route = m_routes.constFind({ request.method, request.path });
     if (route != m_routes.constEnd())
         return (*route)(request);
+    for (auto pattern = m_routes.constBegin(); pattern != m_routes.constEnd(); ++pattern) {
+        if (pattern.key().first == request.method && matches(pattern.key().second, request.rawPath))
+            return (*pattern)(request);
+    }
     return Reply::error(404, u"Not found."_s);
+}
+
+bool FakeServer::matches(const QString& pattern, const QString& rawPath)
+{
+    if (!pattern.contains(u"{id}"_s))
+        return false;
+    const QStringList want = pattern.split(u'/');
+    const QStringList have = rawPath.split(u'/');
+    if (want.size() != have.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (want[i] == u"{id}"_s ? have[i].isEmpty() : want[i] != QUrl::fromPercentEncoding(have[i].toUtf8()))
+            return false;
+    }
+    return true;
 }
 
 void FakeServer::answer(QTcpSocket* socket, const Reply& reply)

@@ -85,15 +85,24 @@ public:
     QUrl origin() const;
 
     /// Answers `method` on `path` (decoded, from the root); a later rule for
-    /// the same method and path replaces the earlier one.
+    /// the same method and path replaces the earlier one. A segment "{id}"
+    /// stands for any one segment of the path as sent (an escaped "/" stays
+    /// inside its segment); exact rules win over such patterns.
     void on(const QString& method, const QString& path, Handler handler);
     void on(const QString& method, const QString& path, const Reply& reply);
     /// The same under the admin API root: `onAdmin("GET", "overview", ...)`.
     void onAdmin(const QString& method, const QString& path, const Reply& reply);
     void onAdmin(const QString& method, const QString& path, Handler handler);
     /// Answers GET of every file below `folder` in the admin space: the file
-    /// "overview.json" answers "api/v1/admin/overview".
+    /// "overview.json" answers "api/v1/admin/overview", "workbench.js" answers
+    /// "api/v1/admin/workbench.js". The folder "answers" is left out.
     void loadFixtures(const QString& folder);
+    /// Answers every endpoint the client calls: the GETs from `loadFixtures`,
+    /// the writes, the public bookable times and the sign-in at the root from
+    /// the files in "answers" (see FakeServerCatalogue.cpp).
+    void serveCatalogue(const QString& folder = fixturesFolder());
+    /// The fixtures kept with the test server's sources.
+    static QString fixturesFolder();
 
     /// The next `times` requests get `reply`, whatever they ask.
     void failNext(const Reply& reply, int times = 1);
@@ -118,6 +127,7 @@ protected:
 
 private:
     Reply replyFor(const Request& request);
+    static bool matches(const QString& pattern, const QString& rawPath);
     void answer(QTcpSocket* socket, const Reply& reply);
 
     quint16 m_port = 0;

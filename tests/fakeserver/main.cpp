@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     FakeServer server;
-    server.loadFixtures(parser.value(fixtures));
+    server.serveCatalogue(parser.value(fixtures));
     QTextStream out(stdout);
     QObject::connect(&server, &FakeServer::received, &server, [&out](const FakeServer::Request& request) {
         out << request.method << ' ' << request.rawPath << (request.hasQuery ? u"?"_s + request.rawQuery : QString())

@@ -1,0 +1,290 @@
+// AdminAPI: the overview, the Google, iCloud and Zoom connections, access,
+// the server's software, the brand and the instance's invitations.
+
+#include "net/AdminAPI.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CalendarList {
+    QList<CalendarInfo> calendars;
+
+    static CalendarList decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<CalendarInfo>>("calendars"_L1) };
+    }
+};
+
+struct EmailList {
+    QList<AccessEmail> emails;
+
+    static EmailList decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<AccessEmail>>("emails"_L1) };
+    }
+};
+
+struct UrlAnswer {
+    QString url;
+
+    static UrlAnswer decode(const json::Value& value) { return { json::Object(value).required<QString>("url"_L1) }; }
+};
+
+struct AdminAnswer {
+    bool isAdmin = false;
+
+    static AdminAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).optional<bool>("isAdmin"_L1).value_or(false) };
+    }
+};
+
+struct InviteList {
+    QList<InviteCode> invites;
+
+    static InviteList decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<InviteCode>>("invites"_L1) };
+    }
+};
+
+struct InviteAnswer {
+    InviteCode invite;
+
+    static InviteAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).required<InviteCode>("invite"_L1) };
+    }
+};
+
+std::optional<QUrl> parsedUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+// Each structure's object by id, when "sites" is a list of objects.
+AdminAPI::RawStructures rawStructures(const QByteArray& bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, {}, parseError.errorString());
+    AdminAPI::RawStructures raw;
+    if (!document.isObject())
+        return raw;
+    const QJsonValue sites = document.object().value(u"sites"_s);
+    if (!sites.isArray())
+        return raw;
+    const QJsonArray list = sites.toArray();
+    if (!std::all_of(list.begin(), list.end(), [](const QJsonValue& site) { return site.isObject(); }))
+        return raw;
+    for (const QJsonValue& site : list) {
+        const QJsonObject object = site.toObject();
+        const QJsonValue id = object.value(u"id"_s);
+        if (id.isString())
+            raw.insert(id.toString(), object);
+    }
+    return raw;
+}
+
+} // namespace
+
+AdminAPI::ZoomStatus AdminAPI::ZoomStatus::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    return {
+        object.required<bool>("configured"_L1),
+        object.required<bool>("connected"_L1),
+        object.optional<QString>("email"_L1),
+    };
+}
+
+QCoro::Task<Overview> AdminAPI::overview() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<Overview>(u"overview"_s);
+}
+
+QCoro::Task<AdminAPI::OverviewWithRaw> AdminAPI::overviewWithRaw() const
+{
+    const AdminAPI self = *this;
+    const QByteArray bytes = co_await self.request(u"GET"_s, u"overview"_s, {}, std::nullopt, true);
+    Overview overview = decode<Overview>(bytes);
+    co_return OverviewWithRaw { std::move(overview), rawStructures(bytes) };
+}
+
+QCoro::Task<QList<CalendarInfo>> AdminAPI::calendars() const
+{
+    const AdminAPI self = *this;
+    const CalendarList list = co_await self.get<CalendarList>(u"google/calendars"_s);
+    co_return list.calendars;
+}
+
+QCoro::Task<QList<CalendarInfo>> AdminAPI::changeCalendar(
+    QString calendarId, std::optional<QString> name, std::optional<QString> color) const
+{
+    const AdminAPI self = *this;
+    QJsonObject body { { u"calendarId"_s, calendarId } };
+    json::insertIfPresent(body, u"name"_s, name);
+    json::insertIfPresent(body, u"color"_s, color);
+    const CalendarList list = co_await self.send<CalendarList>(u"PATCH"_s, u"google/calendars"_s, body);
+    co_return list.calendars;
+}
+
+QCoro::Task<GoogleStatus> AdminAPI::googleStatus() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<GoogleStatus>(u"google"_s);
+}
+
+QCoro::Task<void> AdminAPI::saveGoogleSettings(QJsonObject settings) const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"PUT"_s, u"google/settings"_s, settings);
+}
+
+QCoro::Task<void> AdminAPI::setDisabledCalendars(QStringList ids) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"ids"_s, QJsonArray::fromStringList(ids) } };
+    co_await self.send(u"PUT"_s, u"google/disabled-calendars"_s, body);
+}
+
+QCoro::Task<GoogleStatus> AdminAPI::createGoogleCalendars() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.send<GoogleStatus>(u"POST"_s, u"google/create-calendars"_s, QJsonObject());
+}
+
+QCoro::Task<QUrl> AdminAPI::googleConnectURL() const
+{
+    const AdminAPI self = *this;
+    const UrlAnswer answer = co_await self.send<UrlAnswer>(u"POST"_s, u"google/connect"_s, QJsonObject());
+    const std::optional<QUrl> url = parsedUrl(answer.url);
+    if (!url)
+        throw APIError::notOrvanta();
+    co_return *url;
+}
+
+QCoro::Task<ICloudStatus> AdminAPI::icloudStatus() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<ICloudStatus>(u"icloud"_s);
+}
+
+QCoro::Task<ICloudStatus> AdminAPI::connectICloud(QString username, QString password) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"username"_s, username }, { u"password"_s, password } };
+    co_return co_await self.send<ICloudStatus>(u"POST"_s, u"icloud"_s, body);
+}
+
+QCoro::Task<ICloudStatus> AdminAPI::disconnectICloud() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.send<ICloudStatus>(u"DELETE"_s, u"icloud"_s, QJsonObject());
+}
+
+QCoro::Task<AdminAPI::ZoomStatus> AdminAPI::zoomStatus() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<ZoomStatus>(u"zoom/status"_s);
+}
+
+QCoro::Task<std::optional<QUrl>> AdminAPI::zoomConnect() const
+{
+    const AdminAPI self = *this;
+    const UrlAnswer answer = co_await self.send<UrlAnswer>(u"POST"_s, u"zoom/connect"_s, QJsonObject());
+    co_return parsedUrl(answer.url);
+}
+
+QCoro::Task<QList<AccessEmail>> AdminAPI::access() const
+{
+    const AdminAPI self = *this;
+    const EmailList list = co_await self.get<EmailList>(u"access"_s);
+    co_return list.emails;
+}
+
+QCoro::Task<void> AdminAPI::setAccessEmails(QStringList emails) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"emails"_s, QJsonArray::fromStringList(emails) } };
+    co_await self.send(u"PUT"_s, u"access"_s, body);
+}
+
+QCoro::Task<void> AdminAPI::signOutEveryone() const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"POST"_s, u"access/sign-out-everyone"_s, QJsonObject());
+}
+
+QCoro::Task<SystemInfo> AdminAPI::system() const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<SystemInfo>(u"system"_s);
+}
+
+QCoro::Task<void> AdminAPI::checkForUpdate() const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"POST"_s, u"system/updates/check"_s, QJsonObject());
+}
+
+QCoro::Task<void> AdminAPI::installUpdate() const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"POST"_s, u"system/updates/install"_s, QJsonObject());
+}
+
+QCoro::Task<void> AdminAPI::saveBrand(QString name, QString email, QString phone) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"name"_s, name }, { u"contactEmail"_s, email }, { u"contactPhone"_s, phone } };
+    co_await self.send(u"PUT"_s, u"brand"_s, body);
+}
+
+QCoro::Task<bool> AdminAPI::isInstanceAdmin() const
+{
+    const AdminAPI self = *this;
+    const AdminAnswer answer = co_await self.get<AdminAnswer>(u"me"_s);
+    co_return answer.isAdmin;
+}
+
+QCoro::Task<QList<InviteCode>> AdminAPI::inviteCodes() const
+{
+    const AdminAPI self = *this;
+    const InviteList list = co_await self.get<InviteList>(u"instance/invites"_s);
+    co_return list.invites;
+}
+
+QCoro::Task<InviteCode> AdminAPI::createInviteCode(std::optional<QString> note) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"note"_s, note ? QJsonValue(*note) : QJsonValue(QJsonValue::Null) } };
+    const InviteAnswer answer = co_await self.send<InviteAnswer>(u"POST"_s, u"instance/invites"_s, body);
+    co_return answer.invite;
+}
+
+QCoro::Task<void> AdminAPI::revokeInviteCode(QString code) const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"DELETE"_s, u"instance/invites/"_s + segment(code), QJsonObject());
+}
+
+QString AdminAPI::inviteLink(const InviteCode& invite) const
+{
+    if (invite.link)
+        return *invite.link;
+    QUrl address = origin;
+    QString path = origin.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    address.setPath(path + u"/invite/"_s + segment(invite.code), QUrl::TolerantMode);
+    return address.toString(QUrl::FullyEncoded);
+}

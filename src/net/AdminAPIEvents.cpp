@@ -1,0 +1,221 @@
+// AdminAPI: events of a day range (with the offline merge), one event's
+// detail and repeat rule, adding, changing and deleting events.
+
+#include "net/AdminAPI.h"
+
+#include "base/Clock.h"
+#include "base/IsoDate.h"
+#include "base/Perf.h"
+#include "net/OfflineCache.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QTimeZone>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWeekEvents = u"week-events"_s;
+const QString kCalendarEvents = u"calendar-events"_s;
+
+struct EventList {
+    QList<CalendarEvent> events;
+
+    static EventList decode(const json::Value& value)
+    {
+        return { json::Object(value).required<QList<CalendarEvent>>("events"_L1) };
+    }
+};
+
+struct RepeatAnswer {
+    QStringList recurrence;
+
+    static RepeatAnswer decode(const json::Value& value)
+    {
+        return { json::Object(value).optional<QStringList>("recurrence"_L1).value_or(QStringList()) };
+    }
+};
+
+struct MadeAnswer {
+    std::optional<EventRef> event;
+
+    static MadeAnswer decode(const json::Value& value)
+    {
+        const json::Object object(value);
+        return { object.with("event"_L1, [](const json::Value& event) -> std::optional<EventRef> {
+            if (event.isNull())
+                return std::nullopt;
+            const json::Object made(event);
+            return EventRef { made.required<QString>("calendarId"_L1), made.required<QString>("eventId"_L1) };
+        }) };
+    }
+};
+
+AdminAPI::Query refQuery(const EventRef& event)
+{
+    return { { u"calendarId"_s, event.calendarId }, { u"eventId"_s, event.eventId } };
+}
+
+// A JSON value as plain text, for the timing log.
+QString plainText(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Double:
+        return QString::number(value.toDouble());
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+
+QString eventKey(const CalendarEvent& event)
+{
+    return event.calendarId + u'|' + event.eventId.value_or(event.title) + u'|'
+        + QString::number(event.start.toMSecsSinceEpoch());
+}
+
+} // namespace
+
+QDateTime AdminAPI::day(const QString& text)
+{
+    const QDate date = QLocale::c().toDate(text, u"yyyy-MM-dd"_s);
+    if (!date.isValid())
+        return Clock::shared().now();
+    return date.startOfDay(QTimeZone::systemTimeZone()).toUTC();
+}
+
+QList<CalendarEvent> AdminAPI::mergeEvents(const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to)
+{
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    QList<CalendarEvent> merged;
+    QSet<QString> seen;
+    for (const QByteArray& bytes : answers) {
+        QList<CalendarEvent> events;
+        try {
+            events = decode<EventList>(bytes).events;
+        } catch (const json::DecodeError&) {
+            continue; // a damaged kept answer costs only itself
+        }
+        for (CalendarEvent& event : events) {
+            if (event.end.toMSecsSinceEpoch() <= fromMs || event.start.toMSecsSinceEpoch() >= toMs)
+                continue;
+            const QString key = eventKey(event);
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            merged.append(std::move(event));
+        }
+    }
+    return merged;
+}
+
+QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) const
+{
+    const AdminAPI self = *this;
+    const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"all"_s, u"1"_s } };
+    std::exception_ptr failure;
+    try {
+        const EventList list = co_await self.get<EventList>(kWeekEvents, query);
+        co_return list.events;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!unreachable(failure))
+        std::rethrow_exception(failure);
+    co_return mergeEvents(OfflineCache::of(self.origin).all(kWeekEvents), day(from), day(to));
+}
+
+QCoro::Task<EventDetail> AdminAPI::eventDetail(EventRef event) const
+{
+    const AdminAPI self = *this;
+    co_return co_await self.get<EventDetail>(u"calendar-events/detail"_s, refQuery(event));
+}
+
+QCoro::Task<QStringList> AdminAPI::eventRepeat(EventRef event) const
+{
+    const AdminAPI self = *this;
+    const RepeatAnswer answer = co_await self.get<RepeatAnswer>(u"calendar-events/repeat"_s, refQuery(event));
+    co_return answer.recurrence;
+}
+
+QCoro::Task<std::optional<EventRef>> AdminAPI::addEvent(QString calendarId, QString title, QDateTime start,
+    QDateTime end, std::optional<QStringList> recurrence, QJsonObject props, bool notify) const
+{
+    const AdminAPI self = *this;
+    QJsonObject body { { u"calendarId"_s, calendarId }, { u"title"_s, title }, { u"start"_s, isoText(start) },
+        { u"end"_s, isoText(end) } };
+    if (recurrence && !recurrence->isEmpty())
+        body.insert(u"recurrence"_s, QJsonArray::fromStringList(*recurrence));
+    if (!props.isEmpty())
+        body.insert(u"props"_s, props);
+    if (notify)
+        body.insert(u"notify"_s, true);
+
+    // Titles and places are the user's own: they stay out of the default log.
+    QStringList names = props.keys();
+    std::sort(names.begin(), names.end());
+    const QJsonValue resource = props.value(u"resource"_s);
+    qCDebug(Perf::category()).noquote() << u"event made: “"_s + title + u"” props "_s + names.join(u',')
+            + u" location “"_s + plainText(props.value(u"location"_s)) + u"” resource "_s
+            + (props.contains(u"resource"_s) ? plainText(resource) : u"-"_s);
+
+    const QByteArray bytes = co_await self.request(u"POST"_s, kCalendarEvents, {}, bodyBytes(body), true);
+    std::optional<EventRef> made;
+    try {
+        made = decode<MadeAnswer>(bytes).event;
+    } catch (const json::DecodeError&) {
+        made = std::nullopt; // the event exists; only its reference is unknown
+    }
+    Perf::note(u"event made as "_s + (made ? made->eventId.left(8) : u"?"_s));
+    co_return made;
+}
+
+QCoro::Task<void> AdminAPI::changeEvent(EventRef event, std::optional<QString> title, std::optional<QDateTime> start,
+    std::optional<QDateTime> end, std::optional<QStringList> recurrence, QJsonObject props,
+    std::optional<RepeatScope> scope, bool notify) const
+{
+    const AdminAPI self = *this;
+    QJsonObject body { { u"calendarId"_s, event.calendarId }, { u"eventId"_s, event.eventId } };
+    json::insertIfPresent(body, u"title"_s, title);
+    if (start)
+        body.insert(u"start"_s, isoText(*start));
+    if (end)
+        body.insert(u"end"_s, isoText(*end));
+    if (recurrence)
+        body.insert(u"recurrence"_s, QJsonArray::fromStringList(*recurrence));
+    if (!props.isEmpty())
+        body.insert(u"props"_s, props);
+    if (scope)
+        body.insert(u"scope"_s, toString(*scope));
+    if (notify)
+        body.insert(u"notify"_s, true);
+    co_await self.send(u"PATCH"_s, kCalendarEvents, body);
+}
+
+QCoro::Task<void> AdminAPI::deleteEvent(EventRef event, std::optional<RepeatScope> scope) const
+{
+    const AdminAPI self = *this;
+    QJsonObject body { { u"calendarId"_s, event.calendarId }, { u"eventId"_s, event.eventId } };
+    if (scope)
+        body.insert(u"scope"_s, toString(*scope));
+    co_await self.send(u"DELETE"_s, kCalendarEvents, body);
+}
+
+QCoro::Task<void> AdminAPI::forgetCalendarReads() const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"POST"_s, u"cache/invalidate"_s, QJsonObject());
+}

@@ -1,0 +1,161 @@
+// AdminAPI: a structure's listings (with the offline merge), a page's slots,
+// the avoid-overlap calendars, display preferences and the workbench inputs.
+
+#include "net/AdminAPI.h"
+
+#include "net/OfflineCache.h"
+
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct SlotsAnswer {
+    QList<Span> slots;
+
+    static SlotsAnswer decode(const json::Value& value) { return { json::Object(value).required<QList<Span>>("slots"_L1) }; }
+};
+
+struct AvoidAnswer {
+    StructureSettings::CalendarIds calendarIds;
+
+    static AvoidAnswer decode(const json::Value& value)
+    {
+        const json::Object object(value);
+        if (!object.contains("calendarIds"_L1))
+            object.required<QJsonValue>("calendarIds"_L1); // fails as a missing key
+        return { object.with("calendarIds"_L1,
+            [](const json::Value& ids) { return StructureSettings::CalendarIds::decode(ids); }) };
+    }
+};
+
+struct PrefsAnswer {
+    std::optional<DisplayPrefs> prefs;
+
+    static PrefsAnswer decode(const json::Value& value) { return { json::Object(value).optional<DisplayPrefs>("prefs"_L1) }; }
+};
+
+QString lengthText(const Length& length)
+{
+    const std::optional<qint64> minutes = length.minutes();
+    return minutes ? QString::number(*minutes) : u"whole"_s;
+}
+
+QString listingsPath(const QString& structure)
+{
+    return u"structures/"_s + AdminAPI::segment(structure) + u"/listings"_s;
+}
+
+} // namespace
+
+Listings AdminAPI::mergeListings(const QList<QByteArray>& answers, const QDateTime& from, const QDateTime& to)
+{
+    const auto inRange = [&](const QDateTime& start, const QDateTime& end) { return end > from && start < to; };
+    Listings merged { {}, QList<Span>() };
+    QSet<QString> seenListings;
+    QSet<QPair<qint64, qint64>> seenSpans;
+    for (const QByteArray& bytes : answers) {
+        Listings answer;
+        try {
+            answer = decode<Listings>(bytes);
+        } catch (const json::DecodeError&) {
+            continue; // a damaged kept answer costs only itself
+        }
+        for (Listings::Listing& listing : answer.listings) {
+            if (!inRange(listing.start, listing.end))
+                continue;
+            const QString key
+                = listing.eventId.value_or(listing.title) + u'|' + QString::number(listing.start.toMSecsSinceEpoch());
+            if (seenListings.contains(key))
+                continue;
+            seenListings.insert(key);
+            merged.listings.append(std::move(listing));
+        }
+        for (const Span& span : answer.open.value_or(QList<Span>())) {
+            const QPair<qint64, qint64> key { span.start.toMSecsSinceEpoch(), span.end.toMSecsSinceEpoch() };
+            if (!inRange(span.start, span.end) || seenSpans.contains(key))
+                continue;
+            seenSpans.insert(key);
+            merged.open->append(span);
+        }
+    }
+    return merged;
+}
+
+QCoro::Task<Listings> AdminAPI::listings(
+    QString structure, QString from, QString to, std::optional<QString> page) const
+{
+    const AdminAPI self = *this;
+    const QString path = listingsPath(structure);
+    Query query { { u"from"_s, from }, { u"to"_s, to } };
+    if (page)
+        query.insert(u"page"_s, *page);
+    else
+        query.insert(u"open"_s, u"1"_s);
+    std::exception_ptr failure;
+    try {
+        const Listings answer = co_await self.get<Listings>(path, query);
+        co_return answer;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!unreachable(failure))
+        std::rethrow_exception(failure);
+    co_return mergeListings(OfflineCache::of(self.origin).all(path), day(from), day(to));
+}
+
+QCoro::Task<QList<Span>> AdminAPI::pageSlots(
+    QString structure, QString page, QString from, QString to, std::optional<Length> length) const
+{
+    const AdminAPI self = *this;
+    Query query { { u"from"_s, from }, { u"to"_s, to } };
+    if (length)
+        query.insert(u"length"_s, lengthText(*length));
+    const QString path
+        = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/slots"_s;
+    const SlotsAnswer answer = co_await self.get<SlotsAnswer>(path, query);
+    co_return answer.slots;
+}
+
+QCoro::Task<StructureSettings::CalendarIds> AdminAPI::avoidOverlap() const
+{
+    const AdminAPI self = *this;
+    const AvoidAnswer answer = co_await self.get<AvoidAnswer>(u"avoid-overlap"_s);
+    co_return answer.calendarIds;
+}
+
+QCoro::Task<void> AdminAPI::saveAvoidOverlap(StructureSettings::CalendarIds ids) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"calendarIds"_s, ids.toJson() } };
+    co_await self.send(u"PUT"_s, u"avoid-overlap"_s, body);
+}
+
+QCoro::Task<std::optional<DisplayPrefs>> AdminAPI::displayPrefs() const
+{
+    const AdminAPI self = *this;
+    const PrefsAnswer answer = co_await self.get<PrefsAnswer>(u"display-prefs"_s);
+    co_return answer.prefs;
+}
+
+QCoro::Task<void> AdminAPI::saveDisplayPrefs(DisplayPrefs prefs) const
+{
+    const AdminAPI self = *this;
+    co_await self.send(u"PUT"_s, u"display-prefs"_s, prefs.toJson());
+}
+
+QCoro::Task<QString> AdminAPI::workbenchScript() const
+{
+    const AdminAPI self = *this;
+    const QByteArray bytes = co_await self.request(u"GET"_s, u"workbench.js"_s, {}, std::nullopt, true);
+    // Invalid sequences become U+FFFD rather than failing.
+    co_return QString::fromUtf8(bytes);
+}
+
+QCoro::Task<QByteArray> AdminAPI::workbenchSnapshot(QString from, QString to) const
+{
+    const AdminAPI self = *this;
+    const Query query { { u"from"_s, from }, { u"to"_s, to } };
+    co_return co_await self.request(u"GET"_s, u"structures/workbench"_s, query, std::nullopt, true);
+}

@@ -1,0 +1,209 @@
+// AdminAPI: signing in, signing up and ending a session, at the server's
+// root and outside the transport: these requests carry no key, and map
+// statuses by rules of their own.
+
+#include "net/AdminAPI.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoroNetworkReply>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoSignIn = u"This server has no accounts to sign in to. Use the admin key."_s;
+const QString kNoSignUp = u"This server has no accounts to sign up for."_s;
+
+struct Answer {
+    int status = 0;
+    QByteArray bytes;
+
+    bool success() const { return status >= 200 && status <= 299; }
+};
+
+// The address of `path` under the origin's own path.
+QUrl rootUrl(const QUrl& at, const QString& path)
+{
+    QUrl url = at;
+    QString joined = at.path();
+    while (joined.endsWith(u'/'))
+        joined.chop(1);
+    url.setPath(joined + u'/' + path);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
+bool isSendFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
+// Sends one request; a failure on the way is thrown unmapped.
+QCoro::Task<Answer> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body)
+{
+    AdminAPI::requireSafeTarget(request.url());
+    QNetworkReply* reply = body ? AdminAPI::network().sendCustomRequest(request, method, *body)
+                                : AdminAPI::network().sendCustomRequest(request, method);
+    co_await reply;
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    if (!status.isValid() && isSendFailure(error))
+        throw NetworkError::fromReply(error, errorText);
+    co_return Answer { status.isValid() ? status.toInt() : 0, bytes };
+}
+
+QNetworkRequest postRequest(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    return request;
+}
+
+QByteArray jsonBytes(const QJsonObject& body)
+{
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+// The server's message, or the status it answered with.
+[[noreturn]] void failWith(const Answer& answer)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(answer.bytes);
+    const QJsonValue message = document.object().value(u"error"_s).toObject().value(u"message"_s);
+    if (document.isObject() && message.isString())
+        throw APIError::server(message.toString());
+    throw APIError::server(u"The server answered %1."_s.arg(answer.status));
+}
+
+QJsonDocument readJson(const QByteArray& bytes)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw json::DecodeError(json::DecodeError::Kind::DataCorrupted, {}, parseError.errorString());
+    return document;
+}
+
+QString tokenOf(const QJsonObject& object)
+{
+    const QJsonValue token = object.value(u"token"_s);
+    if (!token.isString())
+        throw APIError::notOrvanta();
+    return token.toString();
+}
+
+} // namespace
+
+QCoro::Task<QJsonObject> AdminAPI::auth(QUrl at, QString path, QJsonObject body)
+{
+    const Answer answer = co_await exchange(postRequest(rootUrl(at, path)), "POST", jsonBytes(body));
+    if (answer.status == 404)
+        throw APIError::server(kNoSignUp);
+    if (!answer.success())
+        failWith(answer);
+    const QJsonDocument document = QJsonDocument::fromJson(answer.bytes);
+    co_return document.isObject() ? document.object() : QJsonObject();
+}
+
+QCoro::Task<QString> AdminAPI::logIn(QUrl at, QString login, QString password)
+{
+    const QJsonObject body { { u"login"_s, login }, { u"password"_s, password }, { u"app"_s, true } };
+    const Answer answer = co_await exchange(postRequest(rootUrl(at, u"auth/login"_s)), "POST", jsonBytes(body));
+    if (answer.status == 404)
+        throw APIError::server(kNoSignIn);
+    if (!answer.success())
+        failWith(answer);
+    const QJsonDocument document = readJson(answer.bytes);
+    if (!document.isObject())
+        throw APIError::notOrvanta();
+    co_return tokenOf(document.object());
+}
+
+QCoro::Task<void> AdminAPI::signUp(QUrl at, QString invite, QString username, QString email, QString password)
+{
+    const QJsonObject body { { u"invite"_s, invite }, { u"username"_s, username }, { u"email"_s, email },
+        { u"password"_s, password } };
+    co_await auth(at, u"auth/signup"_s, body);
+}
+
+QCoro::Task<QString> AdminAPI::verify(QUrl at, QString login, QString code)
+{
+    const QJsonObject body { { u"login"_s, login }, { u"code"_s, code }, { u"app"_s, true } };
+    const QJsonObject answer = co_await auth(at, u"auth/verify"_s, body);
+    co_return tokenOf(answer);
+}
+
+QCoro::Task<void> AdminAPI::resendVerification(QUrl at, QString login)
+{
+    const QJsonObject body { { u"login"_s, login } };
+    co_await auth(at, u"auth/resend"_s, body);
+}
+
+QCoro::Task<std::optional<bool>> AdminAPI::googleSignIn(QUrl at)
+{
+    Answer answer;
+    try {
+        answer = co_await exchange(QNetworkRequest(rootUrl(at, u"auth/status"_s)), "GET", std::nullopt);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    const QJsonValue flag = QJsonDocument::fromJson(answer.bytes).object().value(u"googleSignIn"_s);
+    co_return flag.isBool() ? std::optional<bool>(flag.toBool()) : std::nullopt;
+}
+
+QCoro::Task<AdminAPI::GoogleSignup> AdminAPI::googleSignup(QUrl at, QString token)
+{
+    QUrl url = rootUrl(at, u"auth/google/signup"_s);
+    url.setQuery(u"token="_s + QString::fromLatin1(QUrl::toPercentEncoding(token)), QUrl::StrictMode);
+    const Answer answer = co_await exchange(QNetworkRequest(url), "GET", std::nullopt);
+    if (answer.success()) {
+        const QJsonDocument document = readJson(answer.bytes);
+        const QJsonObject object = document.object();
+        const QJsonValue email = object.value(u"email"_s);
+        if (document.isObject() && email.isString()) {
+            const QJsonValue name = object.value(u"name"_s);
+            const QJsonValue username = object.value(u"username"_s);
+            co_return GoogleSignup { email.toString(),
+                name.isString() ? std::optional<QString>(name.toString()) : std::nullopt,
+                username.isString() ? username.toString() : QString() };
+        }
+    }
+    failWith(answer);
+}
+
+QCoro::Task<QString> AdminAPI::finishGoogleSignup(QUrl at, QString token, QString username)
+{
+    const QJsonObject body { { u"token"_s, token }, { u"username"_s, username }, { u"app"_s, true } };
+    const QJsonObject answer = co_await auth(at, u"auth/google/signup"_s, body);
+    co_return tokenOf(answer);
+}
+
+QCoro::Task<void> AdminAPI::endSession() const
+{
+    const AdminAPI self = *this;
+    QNetworkRequest request(rootUrl(self.origin, u"auth/logout"_s));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setRawHeader("Cookie", "ov_admin=" + self.key.toUtf8());
+    QString origin = self.origin.toString();
+    while (origin.startsWith(u'/'))
+        origin.remove(0, 1);
+    while (origin.endsWith(u'/'))
+        origin.chop(1);
+    request.setRawHeader("Origin", origin.toUtf8());
+    try {
+        co_await exchange(request, "POST", std::nullopt);
+    } catch (...) {
+        // Signing out locally never waits on the server.
+    }
+}
