@@ -1,6 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
 
+#include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "shared/AppProfile.h"
 
@@ -14,6 +15,11 @@ using namespace std::chrono_literals;
 
 void CalendarModel::markChanged(Changes changes)
 {
+    static const Changes visibleEventsRead { Field::Events, Field::Layers, Field::HiddenCalendars,
+        Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched, Field::ShownStructures, Field::HoverStructures,
+        Field::Edit, Field::StyleVersion, Field::Connection };
+    if (changes.intersects(visibleEventsRead))
+        m_visibleEvents.reset();
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -84,6 +90,21 @@ bool CalendarModel::isCancellation(const QString& text)
     static const QStringList texts { NetworkError(NetworkError::Code::Cancelled).errorDescription(),
         u"Operation canceled"_s, u"cancelled"_s };
     return texts.contains(text);
+}
+
+QString CalendarModel::failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.errorDescription();
+    } catch (const NetworkError& error) {
+        return error.errorDescription();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return u"The request failed."_s;
+    }
 }
 
 void CalendarModel::setLoading(bool loading)
