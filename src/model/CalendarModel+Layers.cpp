@@ -139,19 +139,25 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
     if (m_visibleEvents && m_visibleWorkspaces == m_workspaces.version())
         return *m_visibleEvents;
 
-    QSet<SpanId> listed;
-    const auto addListings = [&](const QList<StructureLayer>& layers) {
-        for (const StructureLayer& layer : layers)
-            for (const Listings::Listing& listing : layer.listings)
-                listed.insert(spanId(listing.start, listing.end));
-    };
-    addListings(m_layers);
-    addListings(resourceLayers());
+    if (!m_listedSpans || m_listedWorkspaces != m_workspaces.version()) {
+        SpanIds listed;
+        for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
+            for (const StructureLayer& layer : *layers)
+                for (const Listings::Listing& listing : layer.listings)
+                    listed.insert(spanId(listing.start, listing.end));
+        m_listedSpans = std::move(listed);
+        m_listedWorkspaces = m_workspaces.version();
+    }
+    if (!m_ownSpans) {
+        SpanIds own;
+        for (const CalendarEvent& event : m_events)
+            if (event.calendarId != kBookings)
+                own.insert(spanId(event.start, event.end));
+        m_ownSpans = std::move(own);
+    }
+    const SpanIds& listed = *m_listedSpans;
+    const SpanIds& own = *m_ownSpans;
     const bool shown = structureEventsShown();
-    QSet<SpanId> own;
-    for (const CalendarEvent& event : m_events)
-        if (event.calendarId != kBookings)
-            own.insert(spanId(event.start, event.end));
     const QSet<QString>& workspaceAvailability = m_workspaces.availabilityCalendarIds();
     const QSet<QString>& workspaceBookings = m_workspaces.bookingsCalendarIds();
     const std::optional<QSet<QString>> overlay = overlayStructures();

@@ -164,11 +164,11 @@ void CalendarModel::displayPrefsChanged()
         if (task.isCancelled() || !m_displayPrefsSend || !(m_displayPrefsSend->task == task)
             || m_displayPrefsSend->sending)
             return;
-        sendDisplayPrefs(task, m_displayPrefsSend->api, false);
+        sendDisplayPrefs(task, m_displayPrefsSend->api);
     });
 }
 
-QCoro::Task<void> CalendarModel::sendDisplayPrefs(ModelTask task, AdminAPI api, bool)
+QCoro::Task<void> CalendarModel::sendDisplayPrefs(ModelTask task, AdminAPI api)
 {
     QPointer<CalendarModel> self(this);
     if (m_displayPrefsSend && m_displayPrefsSend->task == task)
@@ -193,7 +193,7 @@ QCoro::Task<void> CalendarModel::flushDisplayPrefs()
     if (!m_displayPrefsSend || m_displayPrefsSend->sending)
         co_return;
     const PrefsSend waiting = *m_displayPrefsSend;
-    co_await sendDisplayPrefs(waiting.task, waiting.api, false);
+    co_await sendDisplayPrefs(waiting.task, waiting.api);
 }
 
 // ---- Reading ----

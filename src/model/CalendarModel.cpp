@@ -20,6 +20,10 @@ void CalendarModel::markChanged(Changes changes)
         Field::Edit, Field::StyleVersion, Field::Connection };
     if (changes.intersects(visibleEventsRead))
         m_visibleEvents.reset();
+    if (changes.intersects(Changes { Field::Layers, Field::Connection }))
+        m_listedSpans.reset();
+    if (changes.intersects(Changes { Field::Events, Field::Connection }))
+        m_ownSpans.reset();
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -76,7 +80,13 @@ CalendarModel::CalendarModel(QObject* parent)
     startUp();
 }
 
-CalendarModel::~CalendarModel() = default;
+CalendarModel::~CalendarModel()
+{
+    // A record still waiting (or on its way) when the model goes is not lost:
+    // its server is marked, so the next read there sends this machine's values.
+    if (m_displayPrefsSend)
+        setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
+}
 
 QString CalendarModel::peopleLayerPrefix()
 {

@@ -952,7 +952,7 @@ private:
     // Preferences and their server copy
     void readDisplayPreferences();
     void syncedSetChanged(const QString& key, const QSet<QString>& ids);
-    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api, bool wait);
+    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
     void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
     QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
     QCoro::Task<void> sendCalendarChange(
@@ -1071,6 +1071,12 @@ private:
     // (see `markChanged`) or the workspace store moves on.
     mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
     mutable quint64 m_visibleWorkspaces = 0;
+    // The spans of every listing and of the events outside "bookings", as
+    // milliseconds since 1970; kept until the layers or the events change.
+    using SpanIds = QSet<std::pair<qint64, qint64>>;
+    mutable std::optional<SpanIds> m_listedSpans;
+    mutable quint64 m_listedWorkspaces = 0;
+    mutable std::optional<SpanIds> m_ownSpans;
 
     // ---- Local display preferences ----
     DisplayHost* m_displayHost = nullptr;

@@ -269,6 +269,25 @@ private Q_SLOTS:
         QCOMPARE(puts(m_a).size(), 1);
     }
 
+    // A change still waiting when the model goes is sent at the next read of that server.
+    void waitingChangeSurvivesQuit()
+    {
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_a));
+            model.setHiddenStructures({ u"s1"_s });
+        }
+        CalendarModel model;
+        QVERIFY(model.displayPrefsUnsent(m_a.origin()));
+        QVERIFY(!model.displayPrefsUnsent(m_b.origin()));
+        QCOMPARE(model.hiddenStructures(), QSet<QString> { u"s1"_s });
+        model.setConnection(connectionTo(m_a));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(gets(m_a), 0);
+        sendWaiting(model);
+        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
+    }
+
     // A server without a record gets this machine's a second later.
     void serverWithoutRecord()
     {
