@@ -165,8 +165,8 @@ QList<CalendarEntry> CalendarModel::calendarEntries() const
     for (const CalendarInfo& info : m_calendarInfos) {
         const auto seen = m_seenCalendars.constFind(info.id);
         const bool availability = isAvailabilityId(info.id) || (seen != m_seenCalendars.cend() && seen->availability);
-        entries.append(
-            CalendarEntry { info.id, info.summary, RGB::fromHex(info.backgroundColor).value_or(RGB::fallback()), availability });
+        entries.append(CalendarEntry {
+            info.id, info.summary, RGB::fromHex(info.backgroundColor).value_or(RGB::fallback()), availability });
         listed.insert(info.id);
     }
     QList<CalendarEntry> gone;

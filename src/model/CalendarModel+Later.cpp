@@ -203,4 +203,3 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     else
         m_draftInEditor.reset();
 }
-

@@ -92,8 +92,8 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
         return kept;
 
     QString chosen;
-    const std::optional<QString> candidates[]
-        = { m_edit ? std::optional(m_edit->structureId) : std::nullopt, peek, m_activeStructure, lastPickedStructure() };
+    const std::optional<QString> candidates[] = { m_edit ? std::optional(m_edit->structureId) : std::nullopt, peek,
+        m_activeStructure, lastPickedStructure() };
     for (const auto& candidate : candidates)
         if (candidate && marquees.contains(*candidate)) {
             chosen = *candidate;

@@ -197,7 +197,8 @@ void CalendarModel::showStructures(const QStringList& ids, bool adding)
     if (adding && m_shownStructures) {
         const bool allShown = std::all_of(
             pick.cbegin(), pick.cend(), [&](const QString& id) { return m_shownStructures->contains(id); });
-        pick = allShown ? QSet<QString>(*m_shownStructures).subtract(pick) : QSet<QString>(*m_shownStructures).unite(pick);
+        pick = allShown ? QSet<QString>(*m_shownStructures).subtract(pick)
+                        : QSet<QString>(*m_shownStructures).unite(pick);
     }
     setShownStructures(pick.isEmpty() ? std::nullopt : std::optional(pick));
     holdStructure();

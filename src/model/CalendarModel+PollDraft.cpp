@@ -15,9 +15,8 @@ void CalendarModel::pollDraftChanged()
         return;
     }
     const QDateTime now = Clock::shared().now();
-    const auto started = [&](const Poll::Option& option) {
-        return option.start <= now && !option.disabled.value_or(false);
-    };
+    const auto started
+        = [&](const Poll::Option& option) { return option.start <= now && !option.disabled.value_or(false); };
     if (std::none_of(m_pollDraft->options.cbegin(), m_pollDraft->options.cend(), started))
         return;
     Poll draft = *m_pollDraft;

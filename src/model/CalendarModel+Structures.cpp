@@ -107,9 +107,8 @@ QList<Structure> CalendarModel::structuresUnder(const QString& calendarId) const
     for (const Structure& structure : structures()) {
         if (structure.status == u"archived"_s || structure.resourceId)
             continue;
-        const std::optional<QString> calendar = structure.mode == u"manual"_s
-            ? (ids.manualId ? ids.manualId : ids.autoId)
-            : ids.autoId;
+        const std::optional<QString> calendar
+            = structure.mode == u"manual"_s ? (ids.manualId ? ids.manualId : ids.autoId) : ids.autoId;
         if (calendar && *calendar == calendarId)
             under.append(structure);
     }

@@ -127,8 +127,8 @@ bool CalendarModel::displayPrefsUnsent(const QUrl& origin) const
     // A mark from before the marks were kept per server counts for any server.
     if (m_defaults.boolean(kUnsent) == true)
         return true;
-    const QStringList origins = stored.typeId() == QMetaType::QString ? QStringList { stored.toString() }
-                                                                        : stored.toStringList();
+    const QStringList origins
+        = stored.typeId() == QMetaType::QString ? QStringList { stored.toString() } : stored.toStringList();
     return origins.contains(origin.toString());
 }
 
@@ -201,7 +201,8 @@ QCoro::Task<void> CalendarModel::flushDisplayPrefs()
 QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
 {
     QPointer<CalendarModel> self(this);
-    const auto sendingHere = [&] { return self->m_displayPrefsSend && self->m_displayPrefsSend->api.origin == api.origin; };
+    const auto sendingHere
+        = [&] { return self->m_displayPrefsSend && self->m_displayPrefsSend->api.origin == api.origin; };
     if (sendingHere())
         co_return;
     if (displayPrefsUnsent(api.origin)) {

@@ -15,9 +15,9 @@ using namespace std::chrono_literals;
 
 void CalendarModel::markChanged(Changes changes)
 {
-    static const Changes visibleEventsRead { Field::Events, Field::Layers, Field::HiddenCalendars,
-        Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched, Field::ShownStructures, Field::HoverStructures,
-        Field::Edit, Field::StyleVersion, Field::Connection };
+    static const Changes visibleEventsRead { Field::Events, Field::Layers, Field::HiddenCalendars, Field::OverlayHeld,
+        Field::ShiftHeld, Field::OverlayLatched, Field::ShownStructures, Field::HoverStructures, Field::Edit,
+        Field::StyleVersion, Field::Connection };
     if (changes.intersects(visibleEventsRead))
         m_visibleEvents.reset();
     if (changes.intersects(Changes { Field::Layers, Field::Connection }))

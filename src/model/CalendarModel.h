@@ -55,12 +55,12 @@
 #include "records/EventRef.h"
 #include "records/GoogleStatus.h"
 #include "records/ICloudStatus.h"
+#include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
-#include "records/Length.h"
-#include "records/StructureSettings.h"
 #include "records/Span.h"
+#include "records/StructureSettings.h"
 #include "shared/LiveStream.h"
 
 #include <QDateTime>

@@ -18,7 +18,8 @@ void WorkspaceStore::setState(const State& state)
 
 std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const CalendarEvent& event) const
 {
-    const auto found = m_state.bookings.constFind(u"e:"_s + event.calendarId + u':' + event.eventId.value_or(QString()));
+    const auto found
+        = m_state.bookings.constFind(u"e:"_s + event.calendarId + u':' + event.eventId.value_or(QString()));
     if (found == m_state.bookings.cend())
         return std::nullopt;
     return *found;

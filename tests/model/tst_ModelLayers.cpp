@@ -7,8 +7,8 @@ QDateTime at(int hour, int minute = 0, int second = 0)
     return ModelEnvironment::local(2026, 12, 17, hour, minute).addSecs(second);
 }
 
-StructureLayer layerOf(const Structure& structure, const QList<Listings::Listing>& listings = {},
-    const QList<Span>& open = {})
+StructureLayer layerOf(
+    const Structure& structure, const QList<Listings::Listing>& listings = {}, const QList<Span>& open = {})
 {
     return StructureLayer { structure, listings, open };
 }
@@ -64,24 +64,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("nothing on") << u"none"_s
-                                    << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s };
+        QTest::newRow("nothing on") << u"none"_s << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s };
         QTest::newRow("eye on") << u"eye"_s
                                 << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s,
                                        u"res-held"_s };
-        QTest::newRow("structure set up") << u"edit"_s
-                                          << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s,
-                                                 u"ws-avail"_s, u"res-held"_s };
+        QTest::newRow("structure set up")
+            << u"edit"_s
+            << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s, u"res-held"_s };
         QTest::newRow("bookings shown") << u"bookings"_s
                                         << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s,
                                                u"res-unheld"_s };
-        QTest::newRow("bookings overlay") << u"bookingsOverlay"_s
-                                          << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s,
-                                                 u"ws-avail"_s, u"res-held"_s };
+        QTest::newRow("bookings overlay")
+            << u"bookingsOverlay"_s
+            << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s, u"res-held"_s };
         QTest::newRow("bookings as marquee")
             << u"marquee"_s << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s };
-        QTest::newRow("nothing hidden")
-            << u"unhidden"_s << QStringList { u"plain"_s, u"hidden"_s, u"bookings-own"_s, u"res-held"_s };
+        QTest::newRow("nothing hidden") << u"unhidden"_s
+                                        << QStringList { u"plain"_s, u"hidden"_s, u"bookings-own"_s, u"res-held"_s };
     }
     void visibleEvents()
     {
@@ -89,8 +88,8 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         CalendarModel model;
         fillEvents(model);
-        model.workspaces().setState(workspaceState(situation == u"bookings"_s || situation == u"bookingsOverlay"_s
-            || situation == u"marquee"_s));
+        model.workspaces().setState(workspaceState(
+            situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s));
         if (situation == u"eye"_s)
             model.setOverlayHeld(true);
         else if (situation == u"edit"_s)
@@ -148,8 +147,8 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         CalendarModel model;
         Overview overview;
-        overview.sites = { structureOf(u"s1"_s), structureOf(u"s2"_s, {}, u"manual"_s),
-            structureOf(u"s3"_s, {}, u"manual"_s) };
+        overview.sites
+            = { structureOf(u"s1"_s), structureOf(u"s2"_s, {}, u"manual"_s), structureOf(u"s3"_s, {}, u"manual"_s) };
         model.setOverview(overview);
         model.setLayers({ layerOf(overview.sites[0]), layerOf(overview.sites[1]), layerOf(overview.sites[2]) });
         WorkspaceStore::State state;

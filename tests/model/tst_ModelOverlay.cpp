@@ -181,8 +181,7 @@ private Q_SLOTS:
         QTest::newRow("remove the last") << QStringList { u"B"_s } << QStringList { u"B"_s } << true << QStringList {};
         QTest::newRow("add, keep shown") << QStringList { u"A"_s } << QStringList { u"A"_s, u"C"_s } << true
                                          << QStringList { u"A"_s, u"C"_s };
-        QTest::newRow("replace") << QStringList { u"A"_s } << QStringList { u"C"_s } << false
-                                 << QStringList { u"C"_s };
+        QTest::newRow("replace") << QStringList { u"A"_s } << QStringList { u"C"_s } << false << QStringList { u"C"_s };
         QTest::newRow("nothing") << QStringList { u"A"_s } << QStringList {} << false << QStringList {};
     }
     void showStructures()

@@ -110,8 +110,8 @@ private Q_SLOTS:
         QFETCH(int, display);
         CalendarModel model;
         Overview overview;
-        overview.sites = { structureOf(u"m"_s, {}, u"manual"_s), structureOf(u"a"_s, {}, u"auto"_s),
-            structureOf(u"n"_s) };
+        overview.sites
+            = { structureOf(u"m"_s, {}, u"manual"_s), structureOf(u"a"_s, {}, u"auto"_s), structureOf(u"n"_s) };
         model.setOverview(overview);
         if (!stored.isEmpty())
             m_env.settings().set(u"structureDisplay."_s + id, stored);
@@ -122,8 +122,8 @@ private Q_SLOTS:
     void marqueeExclusive()
     {
         CalendarModel model;
-        model.setLayers({ StructureLayer { structureOf(u"a"_s), {}, {} }, StructureLayer { structureOf(u"b"_s), {}, {} },
-            StructureLayer { structureOf(u"c"_s), {}, {} } });
+        model.setLayers({ StructureLayer { structureOf(u"a"_s), {}, {} },
+            StructureLayer { structureOf(u"b"_s), {}, {} }, StructureLayer { structureOf(u"c"_s), {}, {} } });
         model.setDisplay(StructureDisplay::Marquee, u"a"_s);
         model.setDisplay(StructureDisplay::Marquee, u"b"_s);
         QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s }));
@@ -203,8 +203,8 @@ private Q_SLOTS:
         QCOMPARE(puts(m_a).size(), 0);
         sendWaiting(model);
         QCOMPARE(puts(m_a).size(), 1);
-        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)),
-            (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
+        QCOMPARE(
+            listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)), (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
         QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
     }
 

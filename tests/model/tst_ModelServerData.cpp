@@ -101,7 +101,8 @@ private Q_SLOTS:
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c9"_s }));
         waitForSaves(model);
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s }));
-        QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s), qPrintable(model.error().value_or(u"none"_s)));
+        QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(model.structureRefreshes(), 0);
     }
 
@@ -197,19 +198,22 @@ private Q_SLOTS:
             << QList<CalendarInfo> { calendarOf(u"p"_s, u"reader"_s, true), calendarOf(u"w"_s, u"writer"_s) }
             << QString() << u"w"_s;
         QTest::newRow("writable primary first")
-            << QList<CalendarInfo> { calendarOf(u"w"_s, u"owner"_s), calendarOf(u"p"_s, u"owner"_s, true) }
-            << QString() << u"p"_s;
+            << QList<CalendarInfo> { calendarOf(u"w"_s, u"owner"_s), calendarOf(u"p"_s, u"owner"_s, true) } << QString()
+            << u"p"_s;
         QTest::newRow("only a read-only primary")
             << QList<CalendarInfo> { calendarOf(u"p"_s, u"reader"_s, true), calendarOf(u"r"_s, u"reader"_s) }
             << QString() << u"p"_s;
         QTest::newRow("no primary") << QList<CalendarInfo> { calendarOf(u"r"_s, u"reader"_s),
-            calendarOf(u"w"_s, u"owner"_s) } << QString() << u"w"_s;
-        QTest::newRow("nothing writable") << QList<CalendarInfo> { calendarOf(u"r"_s, u"reader"_s) } << QString()
-                                          << QString();
+            calendarOf(u"w"_s, u"owner"_s) }
+                                    << QString() << u"w"_s;
+        QTest::newRow("nothing writable")
+            << QList<CalendarInfo> { calendarOf(u"r"_s, u"reader"_s) } << QString() << QString();
         QTest::newRow("picked writable") << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true),
-            calendarOf(u"w"_s, u"writer"_s) } << u"w"_s << u"w"_s;
-        QTest::newRow("picked read-only") << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true),
-            calendarOf(u"r"_s, u"reader"_s) } << u"r"_s << u"p"_s;
+            calendarOf(u"w"_s, u"writer"_s) }
+                                         << u"w"_s << u"w"_s;
+        QTest::newRow("picked read-only")
+            << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"r"_s, u"reader"_s) } << u"r"_s
+            << u"p"_s;
         QTest::newRow("picked gone") << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true) } << u"gone"_s
                                      << u"p"_s;
     }
