@@ -312,6 +312,58 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
     }
 
+    // An event's own colour, else its calendar's, else the fallback.
+    void eventColor()
+    {
+        CalendarModel model;
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, false, u"#00ff00"_s) });
+        CalendarEvent event = eventOf(u"e"_s, u"work"_s, QDateTime(), QDateTime());
+        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#00ff00")));
+        event.color = u"#0000ff"_s;
+        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#0000ff")));
+        event.color = u"blue"_s;
+        event.calendarId = u"elsewhere"_s;
+        QCOMPARE(model.color(event), RGB::fallback());
+    }
+
+    // Every calendar that holds bookings: workspaces', Google's and the structures' and pages'.
+    void bookingsCalendars()
+    {
+        CalendarModel model;
+        WorkspaceStore::State state;
+        state.bookingsCalendarIds = { u"ws"_s };
+        model.workspaces().setState(state);
+        GoogleStatus google;
+        google.bookingsCalendar = GoogleStatus::Calendar { u"g"_s, std::nullopt };
+        google.bookingsCalendars = QList<GoogleStatus::Calendar> { { u"g2"_s, std::nullopt } };
+        model.setGoogle(google);
+        Overview overview;
+        Structure structure = structureOf(u"s"_s);
+        structure.bookingsCalendarId = u"sb"_s;
+        AdminPage page;
+        page.bookingsCalendarId = u"pb"_s;
+        structure.pages = { page };
+        overview.sites = { structure };
+        model.setOverview(overview);
+        QCOMPARE(model.bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+    }
+
+    // Going back to the previous calendar skips the default and read-only ones.
+    void pickPreviousCalendar()
+    {
+        CalendarModel model;
+        model.setCalendarInfos(
+            { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"w"_s, u"writer"_s), calendarOf(u"r"_s, u"reader"_s) });
+        model.setActiveCalendar(u"r"_s);
+        model.setActiveCalendar(u"p"_s);
+        model.pickPreviousCalendar();
+        QCOMPARE(model.activeCalendar(), std::optional(u"p"_s));
+        model.setActiveCalendar(u"w"_s);
+        model.setActiveCalendar(u"r"_s);
+        model.pickPreviousCalendar();
+        QCOMPARE(model.activeCalendar(), std::optional(u"w"_s));
+    }
+
     void availabilityCalendarOf()
     {
         CalendarModel model;
