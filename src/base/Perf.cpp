@@ -25,6 +25,11 @@ void Perf::note(const QString& message)
     qCInfo(lcPerf).noquote() << message;
 }
 
+const QLoggingCategory& Perf::category()
+{
+    return lcPerf();
+}
+
 double Perf::now()
 {
     const auto& clock = installedClock();

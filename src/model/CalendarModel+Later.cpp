@@ -60,13 +60,6 @@ void CalendarModel::closeSelection()
     setSelection(std::nullopt);
 }
 
-void CalendarModel::keepPicks() { }
-
-bool CalendarModel::letGoOfPicks()
-{
-    return leaveModes();
-}
-
 // ---- Editor keys, settings drafts, editor target ----
 
 std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& edit)
@@ -133,6 +126,12 @@ void CalendarModel::setEdit(const std::optional<EditState>& edit)
 
 void CalendarModel::cancelPollDraft()
 {
+    m_pollDraftQuick = false;
+    m_pollDraftFromSlots = false;
+    m_pollDraftSources.clear();
+    setPollDraft(std::nullopt);
+    setPollDraftWithin(std::nullopt);
+    m_pollDraftWindows.clear();
     if (m_edit && m_edit->pollId == draftPoll())
         assignEdit(std::nullopt);
 }
@@ -159,59 +158,28 @@ std::optional<Structure> CalendarModel::editStructure() const
 
 void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&) { }
 
-void CalendarModel::assignEdit(const std::optional<EditState>& edit)
+// ---- Offline gates, loading, structure commands ----
+
+void CalendarModel::editsOffNote() { }
+
+void CalendarModel::refreshStructures(bool)
 {
-    const std::optional<EditState> old = store(m_edit, edit, Field::Edit);
-    editChanged(old);
+    ++m_structureRefreshes;
 }
 
-void CalendarModel::editChanged(const std::optional<EditState>& old)
+void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool)
 {
-    if (m_edit)
-        setLastStructureId(m_edit->structureId);
-    if (old.has_value() != m_edit.has_value())
-        setSidebarFollowsEdit(!m_edit.has_value());
-    const auto pageOf = [](const std::optional<EditState>& e) { return e ? e->pageId : std::nullopt; };
-    const auto structureOf
-        = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
-    const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
-    if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
-        setPageSlots({});
-        setLoadedRange(std::nullopt);
-        reloadDebounced();
-    }
-    if (pollOf(old) != pollOf(m_edit) || pageOf(old) != pageOf(m_edit))
-        setSelectedOptions({});
-    if (old != m_edit)
-        setSelection(std::nullopt);
+    m_rawStructures.insert(id, body);
+    markChanged(Field::RawStructures);
+    m_structuresPut.append(id);
 }
 
-void CalendarModel::setLastStructureId(const std::optional<QString>& id)
+void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
 {
-    store(m_lastStructureId, id, Field::LastStructureId);
-    if (m_lastStructureId)
-        m_defaults.set(u"lastStructure"_s, *m_lastStructureId);
-    else
-        m_defaults.remove(u"lastStructure"_s);
+    setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt });
 }
 
-void CalendarModel::setSettingsDraft(const std::optional<SettingsDraft>& draft)
-{
-    store(m_settingsDraft, draft, Field::SettingsDraft);
-}
-
-void CalendarModel::setSelectedOptions(const QSet<QString>& options)
-{
-    store(m_selectedOptions, options, Field::SelectedOptions);
-}
-
-// ---- Selection and grid drafts ----
-
-void CalendarModel::setSelection(const std::optional<Selection>& selection)
-{
-    const std::optional<Selection> old = store(m_selection, selection, Field::Selection);
-    selectionChanged(old);
-}
+// ---- The selection observer of the grid commands ----
 
 void CalendarModel::selectionChanged(const std::optional<Selection>& old)
 {
@@ -227,129 +195,11 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
         setOverlayLatched(false);
     const QString oldKey = old ? old->key : QString();
     const QString newKey = m_selection ? m_selection->key : QString();
-    if (old.has_value() != m_selection.has_value() || oldKey != newKey)
+    if (old.has_value() == m_selection.has_value() && oldKey == newKey)
+        return;
+    // A draft selected while a structure's editor is open belongs to that editor.
+    if (m_selection && m_selection->isDraft() && m_edit && m_edit->view == EditView::Structure)
+        m_draftInEditor = m_edit->structureId;
+    else
         m_draftInEditor.reset();
-}
-
-void CalendarModel::setDraftPreview(const std::optional<DraftPreview>& preview)
-{
-    store(m_draftPreview, preview, Field::DraftPreview);
-}
-
-void CalendarModel::setDraftUnplaced(bool unplaced)
-{
-    store(m_draftUnplaced, unplaced, Field::DraftUnplaced);
-}
-
-void CalendarModel::setPicked(const QList<Selection>& picked)
-{
-    store(m_picked, picked, Field::Picked);
-}
-
-void CalendarModel::setEditCursor(const std::optional<QDateTime>& cursor)
-{
-    store(m_editCursor, cursor, Field::EditCursor);
-}
-
-void CalendarModel::setEditRanges(const QList<PickedRange>& ranges)
-{
-    store(m_editRanges, ranges, Field::EditRanges);
-}
-
-std::optional<PickedRange> CalendarModel::editRange() const
-{
-    if (m_editRanges.isEmpty())
-        return std::nullopt;
-    return m_editRanges.last();
-}
-
-void CalendarModel::setEditRange(const std::optional<PickedRange>& range)
-{
-    setEditRanges(range ? QList<PickedRange> { *range } : QList<PickedRange>());
-}
-
-void CalendarModel::setOwnBooking(const std::optional<OwnBooking>& booking)
-{
-    store(m_ownBooking, booking, Field::OwnBooking);
-}
-
-// ---- Overlay and peeks ----
-
-void CalendarModel::setOverlayHeld(bool held)
-{
-    store(m_overlayHeld, held, Field::OverlayHeld);
-}
-
-void CalendarModel::setOverlayLatched(bool latched)
-{
-    store(m_overlayLatched, latched, Field::OverlayLatched);
-}
-
-void CalendarModel::setPeekPreview(const std::optional<PeekPreview>& preview)
-{
-    store(m_peekPreview, preview, Field::PeekPreview);
-}
-
-void CalendarModel::setPeekStructure(const std::optional<QString>& id)
-{
-    store(m_peekStructure, id, Field::PeekStructure);
-}
-
-// ---- Calendars and server data ----
-
-void CalendarModel::setCalendarInfos(const QList<CalendarInfo>& infos)
-{
-    store(m_calendarInfos, infos, Field::CalendarInfos);
-}
-void CalendarModel::setGoogle(const std::optional<GoogleStatus>& google)
-{
-    store(m_google, google, Field::Google);
-}
-void CalendarModel::setICloud(const std::optional<ICloudStatus>& icloud)
-{
-    store(m_icloud, icloud, Field::ICloud);
-}
-void CalendarModel::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
-{
-    store(m_seenCalendars, seen, Field::SeenCalendars);
-}
-void CalendarModel::setSlotCounts(const QHash<QString, SlotCount>& counts)
-{
-    store(m_slotCounts, counts, Field::SlotCounts);
-}
-void CalendarModel::setOverview(const std::optional<Overview>& overview)
-{
-    store(m_overview, overview, Field::Overview);
-}
-void CalendarModel::setRawStructures(const QHash<QString, QJsonObject>& raw)
-{
-    store(m_rawStructures, raw, Field::RawStructures);
-}
-void CalendarModel::setOrder(const QStringList& order)
-{
-    store(m_order, order, Field::Order);
-}
-void CalendarModel::setLinksOrder(const QStringList& order)
-{
-    store(m_linksOrder, order, Field::LinksOrder);
-}
-void CalendarModel::setEvents(const QList<CalendarEvent>& events)
-{
-    store(m_events, events, Field::Events);
-}
-void CalendarModel::setLayers(const QList<StructureLayer>& layers)
-{
-    store(m_layers, layers, Field::Layers);
-}
-void CalendarModel::setPolls(const QList<Poll>& polls)
-{
-    store(m_polls, polls, Field::Polls);
-}
-void CalendarModel::setPrivateLinks(const QList<PrivateLink>& links)
-{
-    store(m_privateLinks, links, Field::PrivateLinks);
-}
-void CalendarModel::setPageSlots(const QList<Span>& slots)
-{
-    store(m_pageSlots, slots, Field::PageSlots);
 }

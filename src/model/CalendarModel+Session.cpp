@@ -37,6 +37,10 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (old == m_connection)
         return;
 
+    // Display preferences waiting to go to the old server go there now, with
+    // the values of this moment, before the next server's values replace them.
+    flushDisplayPrefs();
+
     // A held change of a repeating event was made against the old server:
     // it goes there, through that server's own client, and nowhere else.
     if (m_pendingRepeat && old)

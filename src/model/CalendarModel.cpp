@@ -1,6 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
 
+#include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "shared/AppProfile.h"
 
@@ -14,6 +15,15 @@ using namespace std::chrono_literals;
 
 void CalendarModel::markChanged(Changes changes)
 {
+    static const Changes visibleEventsRead { Field::Events, Field::Layers, Field::HiddenCalendars, Field::OverlayHeld,
+        Field::ShiftHeld, Field::OverlayLatched, Field::ShownStructures, Field::HoverStructures, Field::Edit,
+        Field::StyleVersion, Field::Connection };
+    if (changes.intersects(visibleEventsRead))
+        m_visibleEvents.reset();
+    if (changes.intersects(Changes { Field::Layers, Field::Connection }))
+        m_listedSpans.reset();
+    if (changes.intersects(Changes { Field::Events, Field::Connection }))
+        m_ownSpans.reset();
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -70,7 +80,13 @@ CalendarModel::CalendarModel(QObject* parent)
     startUp();
 }
 
-CalendarModel::~CalendarModel() = default;
+CalendarModel::~CalendarModel()
+{
+    // A record still waiting (or on its way) when the model goes is not lost:
+    // its server is marked, so the next read there sends this machine's values.
+    if (m_displayPrefsSend)
+        setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
+}
 
 QString CalendarModel::peopleLayerPrefix()
 {
@@ -84,6 +100,21 @@ bool CalendarModel::isCancellation(const QString& text)
     static const QStringList texts { NetworkError(NetworkError::Code::Cancelled).errorDescription(),
         u"Operation canceled"_s, u"cancelled"_s };
     return texts.contains(text);
+}
+
+QString CalendarModel::failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const APIError& error) {
+        return error.errorDescription();
+    } catch (const NetworkError& error) {
+        return error.errorDescription();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return u"The request failed."_s;
+    }
 }
 
 void CalendarModel::setLoading(bool loading)

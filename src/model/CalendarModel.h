@@ -11,6 +11,16 @@
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
+//   Availability overlay and picks                         CalendarModel+Overlay.cpp
+//   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
+//   Local display preferences                              CalendarModel+Preferences.cpp
+//   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
+//   Avoid-overlap setting                                  CalendarModel+AvoidOverlap.cpp
+//   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
+//   Server data and structures                             CalendarModel+Structures.cpp
+//   Edit state                                             CalendarModel+Editing.cpp
+//   Grid draft and range state                             CalendarModel+GridDraft.cpp
+//   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
@@ -27,6 +37,7 @@
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
 #include "model/NotificationFeed.h"
+#include "model/PeekPreview.h"
 #include "model/PeopleStore.h"
 #include "model/Selection.h"
 #include "model/SlotCount.h"
@@ -39,14 +50,17 @@
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
+#include "records/DisplayPrefs.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/GoogleStatus.h"
 #include "records/ICloudStatus.h"
+#include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
 #include "records/Span.h"
+#include "records/StructureSettings.h"
 #include "shared/LiveStream.h"
 
 #include <QDateTime>
@@ -62,11 +76,13 @@
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
+#include <QVariantMap>
 
 #include <QCoroTask>
 
 #include <bitset>
 #include <concepts>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -121,16 +137,40 @@ public:
         Error,
         // undo
         UndoVersion,
-        // overlay and peeks
+        // overlay and picks
         OverlayHeld,
+        CommandHeld,
+        ShiftHeld,
         OverlayLatched,
+        ShownStructures,
+        HoverStructures,
+        LastPickedStructure,
+        // layers and peeks
         PeekPreview,
+        PeekPillsHidden,
         PeekStructure,
-        // calendars and server data
+        // local display preferences
+        StyleVersion,
+        EventTextSize,
+        BlackDark,
+        TranslucentSidebar,
+        ExtraRoundedCorners,
+        Appearance,
+        // server-synced display preferences, avoid-overlap
+        HiddenCalendars,
+        SidebarHidden,
+        HiddenStructures,
+        CalendarOrder,
+        HiddenFolded,
+        AvoidOverlap,
+        // calendars
         CalendarInfos,
         Google,
         ICloud,
+        ActiveCalendar,
         SeenCalendars,
+        DraftCalendar,
+        // server data and structures
         SlotCounts,
         Overview,
         RawStructures,
@@ -141,18 +181,33 @@ public:
         Polls,
         PrivateLinks,
         PageSlots,
-        // editing
+        NewSlotsFor,
+        HoveredStructureId,
+        DraftStructure,
+        // edit state
         Edit,
         LastStructureId,
         SettingsDraft,
+        MarkToolbar,
         SelectedOptions,
-        DraftPreview,
-        DraftUnplaced,
+        ActiveStructure,
+        OwnBooking,
+        EditLength,
+        // grid draft and ranges
+        Selection,
         Picked,
+        DraftPreview,
+        DraftStartsAllDay,
+        DraftUnplaced,
+        DraftMove,
+        Reveal,
+        Dropped,
         EditCursor,
         EditRanges,
-        Selection,
-        OwnBooking,
+        // poll draft
+        PollDraft,
+        QuickPollColors,
+        PollDraftWithin,
 
         FieldCount
     };
@@ -202,6 +257,8 @@ public:
     static QString peopleLayerPrefix();
     /// Whether an error text only says that something was cancelled.
     static bool isCancellation(const QString& text);
+    /// The text shown for a failure thrown by a server call.
+    static QString failureText(std::exception_ptr failure);
 
     WorkspaceStore& workspaces() { return m_workspaces; }
     PeopleStore& people() { return m_people; }
@@ -507,8 +564,6 @@ public:
     void saveOutbox();
     /// Ends the selection.
     void closeSelection();
-    void keepPicks();
-    bool letGoOfPicks();
     std::optional<QString> editorKey() const;
     static std::optional<QString> editorKey(const std::optional<EditState>& edit);
     bool settingsDirty() const;
@@ -521,19 +576,179 @@ public:
     void confirmLeave(bool save);
     void saveSettingsDraft();
     static QString draftPoll() { return QStringLiteral("draft"); }
+    /// Whether edits are off (offline, or Google out of step). Never yet.
+    bool editsOff() const { return false; }
+    /// Shows why edits are off.
+    void editsOffNote();
+    /// Re-reads the overview, orders and polls and runs a full load; counts the calls until then.
+    void refreshStructures(bool viewOnly);
+    int structureRefreshes() const { return m_structureRefreshes; }
+    /// Stores a structure's body, redraws it and sends it; records the call until then.
+    void putStructure(const QString& id, const QJsonObject& body, bool renameEvents);
+    QStringList structuresPut() const { return m_structuresPut; }
+    /// Starts booking one of the owner's own pages from the calendar.
+    void startBooking(const AdminPage& page, const QString& structureId);
+    /// Loads the free times of the picked resources.
+    void syncPickedResources() { }
 
-    // ===== Properties owned by later Parts that the core resets or reads =====
+    // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
 
     bool overlayHeld() const { return m_overlayHeld; }
+    /// The eye; its effect takes or gives back the overlay pick and the overlay week.
     void setOverlayHeld(bool held);
+    bool commandHeld() const { return m_commandHeld; }
+    void setCommandHeld(bool held);
+    bool shiftHeld() const { return m_shiftHeld; }
+    void setShiftHeld(bool held);
     bool overlayLatched() const { return m_overlayLatched; }
     void setOverlayLatched(bool latched);
+    /// Structures picked to be shown for a while; never an empty set.
+    std::optional<QSet<QString>> shownStructures() const { return m_shownStructures; }
+    void setShownStructures(const std::optional<QSet<QString>>& ids);
+    std::optional<QSet<QString>> hoverStructures() const { return m_hoverStructures; }
+    void setHoverStructures(const std::optional<QSet<QString>>& ids);
+    /// The structure the user last picked, kept in the profile's "lastPickedStructure".
+    std::optional<QString> lastPickedStructure() const;
+    void setLastPickedStructure(const std::optional<QString>& id);
     std::optional<OverlayWeekReturn> beforeOverlayWeek() const { return m_beforeOverlayWeek; }
     void setBeforeOverlayWeek(const std::optional<OverlayWeekReturn>& before) { m_beforeOverlayWeek = before; }
+    int overlayWeekTurns() const { return m_overlayWeekTurns; }
+
+    std::optional<QSet<QString>> overlayStructures() const;
+    /// A structure or one of its pages is being edited.
+    bool settingUp() const;
+    bool eyeOpen() const;
+    bool overlayOn() const;
+    bool structureEventsShown() const { return overlayOn(); }
+    bool focusOverlay() const;
+    EventStyle currentStyle() const;
+    /// The opacity of the events outside the overlay's focus.
+    double othersOpacity() const;
+
+    void pressEye();
+    /// Ends the modes, the structure picks, a temporary calendar pick and any
+    /// hover preview; tells whether anything was released.
+    bool letGoOfPicks();
+    /// Picks `ids` to be shown, or with `adding` toggles them within the pick.
+    void showStructures(const QStringList& ids, bool adding);
+    /// Renews the timed holds, at most every 0.5 s.
+    void keepPicks();
+    /// Whether picking this calendar is only for a while.
+    bool picksForAWhile(const std::optional<QString>& id) const;
+    void holdStructure();
+    void holdCalendar();
+    void syncOverlayPick();
+    void syncOverlayWeek();
+    void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
+    void pointerOffSidebar();
+    void pickPreviousCalendar();
+    std::optional<QString> previousCalendar() const { return m_previousCalendar; }
+    std::optional<QString> calendarBefore() const { return m_calendarBefore; }
+    /// While booking an own page or editing a poll, moves that preview to structure `id`.
+    bool switchOverlay(const QString& id);
+
+    // ===== Shown layers, peeks and visible events (CalendarModel+Layers.cpp) =====
+
+    using PeekPreview = ::PeekPreview;
+
     std::optional<PeekPreview> peekPreview() const { return m_peekPreview; }
     void setPeekPreview(const std::optional<PeekPreview>& preview);
+    bool peekPillsHidden() const { return m_peekPillsHidden; }
+    void setPeekPillsHidden(bool hidden);
+    QHash<QString, QList<Span>>& peekSlots() { return m_peekSlots; }
+    std::optional<Length> peekLength() const { return m_peekLength; }
+    void setPeekLength(const std::optional<Length>& length) { m_peekLength = length; }
     std::optional<QString> peekStructure() const { return m_peekStructure; }
     void setPeekStructure(const std::optional<QString>& id);
+
+    /// The resource availability layers of the workspaces.
+    const QList<StructureLayer>& resourceLayers() const { return m_workspaces.layers(); }
+    /// The layers to draw, in drawing order, before the people overlay.
+    QList<StructureLayer> calendarLayersShown() const;
+    /// The layers the snapshot draws.
+    QList<StructureLayer> shownLayers() const;
+    /// The events the snapshot and the month view draw, in the order of `events`.
+    /// Kept until a property it reads changes.
+    QList<CalendarEvent> visibleEvents() const;
+    /// The key of a span: equal exactly when both instants are.
+    static QString spanKey(const QDateTime& start, const QDateTime& end);
+
+    // ===== Local display preferences (CalendarModel+Preferences.cpp) =====
+
+    void setDisplayHost(DisplayHost* host) { m_displayHost = host; }
+    qint64 styleVersion() const { return m_styleVersion; }
+    ::EventTextSize eventTextSize() const { return m_eventTextSize; }
+    void setEventTextSize(::EventTextSize size);
+    bool blackDark() const { return m_blackDark; }
+    void setBlackDark(bool on);
+    static constexpr bool lightGround = true;
+    bool translucentSidebar() const { return m_translucentSidebar; }
+    void setTranslucentSidebar(bool on);
+    bool extraRoundedCorners() const { return m_extraRoundedCorners; }
+    void setExtraRoundedCorners(bool on);
+    AppAppearance appearance() const { return m_appearance; }
+    void setAppearance(AppAppearance appearance);
+    bool gridOverEvents() const;
+    void setGridOverEvents(bool on);
+
+    EventStyle style(StyleContext context) const;
+    void setStyle(EventStyle style, StyleContext context);
+    /// How the layer `id` is drawn; people layers always as a marquee.
+    StructureDisplay display(const QString& id) const;
+    static StructureDisplay defaultDisplay(const std::optional<Structure>& structure);
+    void setDisplay(StructureDisplay display, const QString& id);
+    bool bookingsAsMarquee(const QString& resourceId) const;
+    void setBookingsAsMarquee(bool on, const QString& resourceId);
+
+    // ===== Server-synced display preferences (CalendarModel+SyncedPrefs.cpp) =====
+
+    QSet<QString> hiddenCalendars() const { return m_hiddenCalendars; }
+    void setHiddenCalendars(const QSet<QString>& ids);
+    QSet<QString> sidebarHidden() const { return m_sidebarHidden; }
+    void setSidebarHidden(const QSet<QString>& ids);
+    QSet<QString> hiddenStructures() const { return m_hiddenStructures; }
+    void setHiddenStructures(const QSet<QString>& ids);
+    QStringList calendarOrder() const { return m_calendarOrder; }
+    void setCalendarOrder(const QStringList& ids);
+    bool hiddenFolded() const { return m_hiddenFolded; }
+    void setHiddenFolded(bool folded);
+
+    void hideInSidebar(const QString& id, bool hidden);
+    /// Shows or hides one availability layer; showing a marquee layer hides the other marquee layers.
+    void setShown(bool shown, const QString& id);
+    /// Schedules sending the record to the current server, 1 s after the last change.
+    void displayPrefsChanged();
+    /// The record as it would be sent now.
+    DisplayPrefs displayPrefs() const;
+    /// Settles the local values with the server's record. Never throws.
+    QCoro::Task<void> readDisplayPrefs(AdminAPI api);
+    /// Whether a send is waiting or under way.
+    bool displayPrefsSending() const { return m_displayPrefsSend.has_value(); }
+    /// Sends a waiting record now rather than after its wait (at quit, and
+    /// before the connection changes); finishes when it has been answered.
+    QCoro::Task<void> flushDisplayPrefs();
+    /// Whether the last send of the record to `origin` failed.
+    bool displayPrefsUnsent(const QUrl& origin) const;
+
+    // ===== Avoid-overlap setting (CalendarModel+AvoidOverlap.cpp) =====
+
+    StructureSettings::CalendarIds avoidOverlap() const { return m_avoidOverlap; }
+    /// Stores the shown value only; the user's choice goes through `setAvoidOverlap`.
+    void assignAvoidOverlap(const StructureSettings::CalendarIds& ids);
+    /// The user's choice: shown at once and saved; saves run one after another.
+    void setAvoidOverlap(const StructureSettings::CalendarIds& ids);
+    QCoro::Task<void> readAvoidOverlap(AdminAPI api);
+    bool dodgeable(const CalendarInfo& calendar) const;
+    void dropUndodgeable();
+    /// Whether a save of the setting is waiting or under way.
+    bool avoidOverlapSaving() const { return m_avoidSaving; }
+
+    // ===== Calendar list and calendar choice (CalendarModel+Calendars.cpp) =====
+
+    struct AvailabilityIds {
+        std::optional<QString> autoId;
+        std::optional<QString> manualId;
+    };
 
     QList<CalendarInfo> calendarInfos() const { return m_calendarInfos; }
     void setCalendarInfos(const QList<CalendarInfo>& infos);
@@ -541,10 +756,30 @@ public:
     void setGoogle(const std::optional<GoogleStatus>& google);
     std::optional<ICloudStatus> icloud() const { return m_icloud; }
     void setICloud(const std::optional<ICloudStatus>& icloud);
+    std::optional<QString> activeCalendar() const { return m_activeCalendar; }
+    void setActiveCalendar(const std::optional<QString>& id);
     QHash<QString, CalendarEntry> seenCalendars() const { return m_seenCalendars; }
     void setSeenCalendars(const QHash<QString, CalendarEntry>& seen);
-    QHash<QString, SlotCount> slotCounts() const { return m_slotCounts; }
-    void setSlotCounts(const QHash<QString, SlotCount>& counts);
+    std::optional<QString> draftCalendar() const { return m_draftCalendar; }
+    void setDraftCalendar(const std::optional<QString>& id);
+
+    /// The calendar new events go to: the picked one when writable, else a
+    /// writable primary, else the first writable, else a read-only primary.
+    std::optional<QString> defaultCalendar() const;
+    bool writable(const QString& calendarId) const;
+    bool isAvailabilityCalendar(const std::optional<QString>& id) const;
+    AvailabilityIds availabilityIds() const;
+    QSet<QString> bookingsCalendarIds() const;
+    std::optional<QString> availabilityCalendar(const Structure& structure) const;
+    /// The sidebar's calendars in display order, gone ones included.
+    QList<CalendarEntry> calendarEntries() const;
+    void changeCalendar(const QString& id, const std::optional<QString>& name, const std::optional<QString>& color);
+    void moveCalendar(const QString& id, const QString& target);
+    void toggleCalendar(const QString& id);
+    RGB color(const CalendarEvent& event) const;
+
+    // ===== Server data and structures (CalendarModel+Structures.cpp) =====
+
     std::optional<Overview> overview() const { return m_overview; }
     void setOverview(const std::optional<Overview>& overview);
     QHash<QString, QJsonObject> rawStructures() const { return m_rawStructures; }
@@ -563,6 +798,24 @@ public:
     void setPrivateLinks(const QList<PrivateLink>& links);
     QList<Span> pageSlots() const { return m_pageSlots; }
     void setPageSlots(const QList<Span>& slots);
+    QHash<QString, SlotCount> slotCounts() const { return m_slotCounts; }
+    void setSlotCounts(const QHash<QString, SlotCount>& counts);
+    std::optional<QString> newSlotsFor() const { return m_newSlotsFor; }
+    void setNewSlotsFor(const std::optional<QString>& id);
+    std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
+    void setHoveredStructureId(const std::optional<QString>& id);
+    std::optional<QString> draftStructure() const { return m_draftStructure; }
+    void setDraftStructure(const std::optional<QString>& id);
+
+    /// The structures that are not deleted, in display order.
+    QList<Structure> structures() const;
+    std::optional<Structure> structure(const std::optional<QString>& id) const;
+    /// The account's own, not archived structures whose availability lives in `calendarId`.
+    QList<Structure> structuresUnder(const QString& calendarId) const;
+    QList<Poll> polls(const Structure& structure) const;
+    void touchedStructureEvent(const EventRef& ref);
+
+    // ===== Edit state (CalendarModel+Editing.cpp) =====
 
     std::optional<EditState> edit() const { return m_edit; }
     /// Assigns the edit target directly (its change effect runs); commands go through `setEdit`.
@@ -571,30 +824,95 @@ public:
     void setLastStructureId(const std::optional<QString>& id);
     std::optional<SettingsDraft> settingsDraft() const { return m_settingsDraft; }
     void setSettingsDraft(const std::optional<SettingsDraft>& draft);
+    std::optional<QRectF> markToolbar() const { return m_markToolbar; }
+    void setMarkToolbar(const std::optional<QRectF>& rect);
+    void placeMarkToolbar(const std::optional<QRectF>& rect);
     QSet<QString> selectedOptions() const { return m_selectedOptions; }
     void setSelectedOptions(const QSet<QString>& options);
-    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
-    void setDraftPreview(const std::optional<DraftPreview>& preview);
-    bool draftUnplaced() const { return m_draftUnplaced; }
-    void setDraftUnplaced(bool unplaced);
-    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
-    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
-    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
-    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
+    std::optional<QString> activeStructure() const { return m_activeStructure; }
+    void setActiveStructure(const std::optional<QString>& id);
+    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
+    void setOwnBooking(const std::optional<OwnBooking>& booking);
+    std::optional<Length> editLength() const { return m_editLength; }
+    void setEditLength(const std::optional<Length>& length);
+    RGB editColor() const;
+    bool drafting() const;
+
+    // ===== Grid draft and range state (CalendarModel+GridDraft.cpp) =====
+
+    std::optional<Selection> selection() const { return m_selection; }
+    void setSelection(const std::optional<Selection>& selection);
     QList<Selection> picked() const { return m_picked; }
     void setPicked(const QList<Selection>& picked);
+    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
+    void setDraftPreview(const std::optional<DraftPreview>& preview);
+    bool draftStartsAllDay() const { return m_draftStartsAllDay; }
+    void setDraftStartsAllDay(bool allDay);
+    bool draftUnplaced() const { return m_draftUnplaced; }
+    void setDraftUnplaced(bool unplaced);
+    std::optional<DraftMove> draftMove() const { return m_draftMove; }
+    void setDraftMove(const std::optional<DraftMove>& move);
+    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
+    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
+    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
+    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
+    std::optional<QString> draftTyped() const { return m_draftTyped; }
+    void setDraftTyped(const std::optional<QString>& text) { m_draftTyped = text; }
+    /// The typed text when there is some; always clears it.
+    std::optional<QString> takeDraftTyped();
+    QStringList placeNames() const { return m_placeNames; }
+    QHash<QString, QString> peopleByName() const { return m_peopleByName; }
+    std::optional<GridReveal> reveal() const { return m_reveal; }
+    void setReveal(const std::optional<GridReveal>& reveal);
+    QHash<QString, Span> dropped() const { return m_dropped; }
+    void setDropped(const QHash<QString, Span>& dropped);
     std::optional<QDateTime> editCursor() const { return m_editCursor; }
     void setEditCursor(const std::optional<QDateTime>& cursor);
     std::optional<QDateTime> pasteAt() const { return m_pasteAt; }
+    void setPasteAt(const std::optional<QDateTime>& at) { m_pasteAt = at; }
+    std::optional<QDateTime> pointerTime() const { return m_pointerTime; }
+    void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
+    /// Where a paste lands: the cursor, else the last cursor, else the pointer.
+    std::optional<QDateTime> pasteTarget() const;
     QList<PickedRange> editRanges() const { return m_editRanges; }
+    /// Picking ranges clears the cursor and the selection.
     void setEditRanges(const QList<PickedRange>& ranges);
     /// The current picked range: the last of `editRanges`.
     std::optional<PickedRange> editRange() const;
+    /// Replaces every picked range by one timed range, or none.
     void setEditRange(const std::optional<PickedRange>& range);
-    std::optional<Selection> selection() const { return m_selection; }
-    void setSelection(const std::optional<Selection>& selection);
-    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
-    void setOwnBooking(const std::optional<OwnBooking>& booking);
+    bool editRangeAllDay() const;
+    void setEditRangeAllDay(bool allDay);
+    std::optional<QRectF> editRangeRect() const { return m_editRangeRect; }
+    void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
+    std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
+    void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
+
+    // ===== Poll draft state (CalendarModel+PollDraft.cpp) =====
+
+    std::optional<Poll> pollDraft() const { return m_pollDraft; }
+    /// Options that have started are disabled as the draft is stored.
+    void setPollDraft(const std::optional<Poll>& draft);
+    std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
+    void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
+    bool pollDraftQuick() const { return m_pollDraftQuick; }
+    void setPollDraftQuick(bool quick) { m_pollDraftQuick = quick; }
+    QList<EventRef> pollDraftSources() const { return m_pollDraftSources; }
+    void setPollDraftSources(const QList<EventRef>& sources) { m_pollDraftSources = sources; }
+    QHash<QString, RGB> quickPollColors() const { return m_quickPollColors; }
+    void setQuickPollColors(const QHash<QString, RGB>& colors);
+    QVariantMap pollDraftChanges() const { return m_pollDraftChanges; }
+    void setPollDraftChanges(const QVariantMap& changes) { m_pollDraftChanges = changes; }
+    std::optional<Span> pollDraftWithin() const { return m_pollDraftWithin; }
+    void setPollDraftWithin(const std::optional<Span>& within);
+    QList<Span> pollDraftWindows() const { return m_pollDraftWindows; }
+    void setPollDraftWindows(const QList<Span>& windows) { m_pollDraftWindows = windows; }
+    QSet<QString> pollDraftOutside() const { return m_pollDraftOutside; }
+    void setPollDraftOutside(const QSet<QString>& ids) { m_pollDraftOutside = ids; }
+    bool pollDraftFromSlots() const { return m_pollDraftFromSlots; }
+    void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
+    std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
+    void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
@@ -627,6 +945,20 @@ private:
     void editChanged(const std::optional<EditState>& old);
     void selectionChanged(const std::optional<Selection>& old);
     void undoStacksChanged();
+    void activeCalendarChanged(const std::optional<QString>& old);
+    void editRangesChanged();
+    void pollDraftChanged();
+
+    // Preferences and their server copy
+    void readDisplayPreferences();
+    void syncedSetChanged(const QString& key, const QSet<QString>& ids);
+    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
+    void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
+    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
+    QCoro::Task<void> sendCalendarChange(
+        AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
+    /// The picked structure ids that the overlay week and picks follow.
+    bool overlayWeek() const;
 
     // Launch
     void startUp();
@@ -710,19 +1042,82 @@ private:
     std::optional<QString> m_toast;
     std::optional<QString> m_error;
 
-    // ---- Overlay and peeks (owned by later Parts) ----
+    // ---- Overlay and picks ----
     bool m_overlayHeld = false;
+    bool m_commandHeld = false;
+    bool m_shiftHeld = false;
     bool m_overlayLatched = false;
+    std::optional<QSet<QString>> m_shownStructures;
+    std::optional<QSet<QString>> m_hoverStructures;
+    quint64 m_hoverTurn = 0;
+    QDateTime m_keptAt;
+    std::optional<QString> m_previousCalendar;
+    std::optional<QString> m_calendarBefore;
+    std::optional<ModelTask> m_calendarRevert;
+    std::optional<ModelTask> m_structureRevert;
+    bool m_overlayPick = false;
+    std::optional<QString> m_pickBeforeOverlay;
     std::optional<OverlayWeekReturn> m_beforeOverlayWeek;
-    std::optional<PeekPreview> m_peekPreview;
-    std::optional<QString> m_peekStructure;
+    int m_overlayWeekTurns = 0;
+    bool m_overlayWeekLeft = false;
 
-    // ---- Calendars and server data (owned by later Parts) ----
+    // ---- Layers and peeks ----
+    std::optional<PeekPreview> m_peekPreview;
+    bool m_peekPillsHidden = false;
+    QHash<QString, QList<Span>> m_peekSlots;
+    std::optional<Length> m_peekLength;
+    std::optional<QString> m_peekStructure;
+    // What `visibleEvents` last answered; dropped when a field it reads changes
+    // (see `markChanged`) or the workspace store moves on.
+    mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
+    mutable quint64 m_visibleWorkspaces = 0;
+    // The spans of every listing and of the events outside "bookings", as
+    // milliseconds since 1970; kept until the layers or the events change.
+    using SpanIds = QSet<std::pair<qint64, qint64>>;
+    mutable std::optional<SpanIds> m_listedSpans;
+    mutable quint64 m_listedWorkspaces = 0;
+    mutable std::optional<SpanIds> m_ownSpans;
+
+    // ---- Local display preferences ----
+    DisplayHost* m_displayHost = nullptr;
+    qint64 m_styleVersion = 0;
+    ::EventTextSize m_eventTextSize = ::EventTextSize::Standard;
+    bool m_blackDark = false;
+    bool m_translucentSidebar = false;
+    bool m_extraRoundedCorners = true;
+    AppAppearance m_appearance = AppAppearance::Automatic;
+
+    // ---- Server-synced display preferences ----
+    QSet<QString> m_hiddenCalendars;
+    QSet<QString> m_sidebarHidden;
+    QSet<QString> m_hiddenStructures;
+    QStringList m_calendarOrder;
+    bool m_hiddenFolded = true;
+    bool m_applyingDisplayPrefs = false;
+    struct PrefsSend {
+        ModelTask task;
+        AdminAPI api;
+        /// Set once the wait is over and the record is on its way.
+        bool sending = false;
+    };
+    std::optional<PrefsSend> m_displayPrefsSend;
+
+    // ---- Avoid-overlap ----
+    StructureSettings::CalendarIds m_avoidOverlap;
+    // The value last confirmed by the server, put back when the newest save fails.
+    StructureSettings::CalendarIds m_avoidConfirmed;
+    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
+    bool m_avoidSaving = false;
+
+    // ---- Calendars ----
     QList<CalendarInfo> m_calendarInfos;
     std::optional<GoogleStatus> m_google;
     std::optional<ICloudStatus> m_icloud;
+    std::optional<QString> m_activeCalendar;
     QHash<QString, CalendarEntry> m_seenCalendars;
-    QHash<QString, SlotCount> m_slotCounts;
+    std::optional<QString> m_draftCalendar;
+
+    // ---- Server data and structures ----
     std::optional<Overview> m_overview;
     QHash<QString, QJsonObject> m_rawStructures;
     QStringList m_order;
@@ -732,22 +1127,54 @@ private:
     QList<Poll> m_polls;
     QList<PrivateLink> m_privateLinks;
     QList<Span> m_pageSlots;
+    QHash<QString, SlotCount> m_slotCounts;
+    std::optional<QString> m_newSlotsFor;
+    std::optional<QString> m_hoveredStructureId;
+    std::optional<QString> m_draftStructure;
 
-    // ---- Editing (owned by later Parts) ----
+    // ---- Edit state ----
     std::optional<EditState> m_edit;
     std::optional<QString> m_lastStructureId;
     std::optional<SettingsDraft> m_settingsDraft;
+    std::optional<QRectF> m_markToolbar;
     QSet<QString> m_selectedOptions;
-    std::optional<DraftPreview> m_draftPreview;
-    bool m_draftUnplaced = false;
-    std::optional<QString> m_draftFallbackTitle;
-    std::optional<QString> m_draftInEditor;
+    std::optional<QString> m_activeStructure;
+    std::optional<OwnBooking> m_ownBooking;
+    std::optional<Length> m_editLength;
+
+    // ---- Grid draft and ranges ----
+    std::optional<Selection> m_selection;
     QList<Selection> m_picked;
+    std::optional<DraftPreview> m_draftPreview;
+    bool m_draftStartsAllDay = false;
+    bool m_draftUnplaced = false;
+    std::optional<DraftMove> m_draftMove;
+    std::optional<QString> m_draftInEditor;
+    std::optional<QString> m_draftFallbackTitle;
+    std::optional<QString> m_draftTyped;
+    QStringList m_placeNames;
+    QHash<QString, QString> m_peopleByName;
+    std::optional<GridReveal> m_reveal;
+    QHash<QString, Span> m_dropped;
     std::optional<QDateTime> m_editCursor;
     std::optional<QDateTime> m_pasteAt;
+    std::optional<QDateTime> m_pointerTime;
     QList<PickedRange> m_editRanges;
-    std::optional<Selection> m_selection;
-    std::optional<OwnBooking> m_ownBooking;
+    std::optional<QRectF> m_editRangeRect;
+    std::optional<QString> m_rangeDraftKey;
+
+    // ---- Poll draft ----
+    std::optional<Poll> m_pollDraft;
+    std::optional<QUuid> m_pollDraftMark;
+    bool m_pollDraftQuick = false;
+    QList<EventRef> m_pollDraftSources;
+    QHash<QString, RGB> m_quickPollColors;
+    QVariantMap m_pollDraftChanges;
+    std::optional<Span> m_pollDraftWithin;
+    QList<Span> m_pollDraftWindows;
+    QSet<QString> m_pollDraftOutside;
+    bool m_pollDraftFromSlots = false;
+    std::optional<qint64> m_pollDraftAskedMinutes;
 
     // ---- Edit queue, undo, live stream ----
     QList<EventCopy> m_clipboard;
@@ -779,6 +1206,8 @@ private:
     std::optional<QList<UndoStep>> m_gathering;
     QList<QUrl> m_pendingSentTo;
     QList<QUrl> m_sessionsEnded;
+    int m_structureRefreshes = 0;
+    QStringList m_structuresPut;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

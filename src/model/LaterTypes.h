@@ -86,15 +86,15 @@ struct OwnBooking {
     std::optional<Span> chosen;
 };
 
-/// The preview drawn over the calendar: a page's bookable slots, or a poll.
-struct PeekPreview {
-    enum class Kind { Page, Poll };
-    Kind kind = Kind::Page;
-    QString structureId;
-    QString slug; ///< a page's slug, or the poll's id
-    QList<Span> slots;
-};
+/// A request to scroll a range of minutes of the day into view; `count`
+/// makes a repeated request a new value.
+struct GridReveal {
+    int from = 0;
+    int to = 0;
+    int count = 0;
 
+    friend bool operator==(const GridReveal&, const GridReveal&) = default;
+};
 
 /// The account's Zoom video-call status.
 struct ZoomStatus {

@@ -46,3 +46,19 @@ public:
     /// without one, `copy` does nothing.
     static void install(Writer writer);
 };
+
+/// The process-wide copies of display preferences that drawing code without
+/// a model reads (the theme's black and translucent grounds, the window
+/// corners) and the window chrome's re-placing. The UI installs one; without
+/// one the model keeps the preferences alone.
+class DisplayHost {
+public:
+    virtual ~DisplayHost() = default;
+    virtual void setBlackDark(bool on) = 0;
+    virtual void setTranslucent(bool on) = 0;
+    virtual void setExtraRounded(bool on) = 0;
+    /// Applies an appearance choice to the whole application.
+    virtual void applyAppearance(int appearance) = 0;
+    /// Places every window's chrome again.
+    virtual void placeAll() = 0;
+};

@@ -1,16 +1,41 @@
 #pragma once
 
+#include "model/StructureLayer.h"
+#include "records/Span.h"
+
+#include <QList>
+
+#include <optional>
+
 /// The store of people, groups and availability shares. For now it holds
-/// only what the model core resets; its own work comes with the people panel.
+/// only what the model reads and resets; its own work comes with the people panel.
 class PeopleStore {
 public:
     PeopleStore() = default;
 
+    /// The layer of the times the people picked in the open panel share, cut
+    /// to `within` when given; none while the panel is closed or nobody is picked.
+    std::optional<StructureLayer> overlay(const std::optional<QList<Span>>& within) const
+    {
+        if (!m_overlay)
+            return std::nullopt;
+        StructureLayer layer = *m_overlay;
+        if (within)
+            layer.open = Span::intersect(layer.open, *within);
+        return layer;
+    }
+    /// Sets the shared-times layer the panel shows (until the panel sets it itself).
+    void setOverlay(const std::optional<StructureLayer>& layer) { m_overlay = layer; }
+
     /// Empties the store for a new connection.
-    void reset() { ++m_resets; }
-    /// How many times `reset` ran (until the store has state of its own to show it).
+    void reset()
+    {
+        ++m_resets;
+        m_overlay.reset();
+    }
     int resets() const { return m_resets; }
 
 private:
+    std::optional<StructureLayer> m_overlay;
     int m_resets = 0;
 };

@@ -1,5 +1,7 @@
 #include "model/WorkspaceStore.h"
 
+using namespace Qt::StringLiterals;
+
 void WorkspaceStore::setEditing(const std::optional<Editing>& editing)
 {
     const bool wasShown = m_editing.has_value();
@@ -8,8 +10,24 @@ void WorkspaceStore::setEditing(const std::optional<Editing>& editing)
         onEditingShown();
 }
 
+void WorkspaceStore::setState(const State& state)
+{
+    m_state = state;
+    ++m_version;
+}
+
+std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const CalendarEvent& event) const
+{
+    const auto found
+        = m_state.bookings.constFind(u"e:"_s + event.calendarId + u':' + event.eventId.value_or(QString()));
+    if (found == m_state.bookings.cend())
+        return std::nullopt;
+    return *found;
+}
+
 void WorkspaceStore::reset()
 {
     ++m_resets;
     setEditing(std::nullopt);
+    setState({});
 }

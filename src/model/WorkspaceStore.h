@@ -1,12 +1,18 @@
 #pragma once
 
+#include "model/StructureLayer.h"
+#include "records/CalendarEvent.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 /// The store of workspaces, resources and resource bookings. For now it
-/// holds only what the model core reads and resets; its own work (loading,
+/// holds what the model reads of it, set directly; its own work (loading,
 /// layers, bookings) is added with the workspace screens.
 class WorkspaceStore {
 public:
@@ -22,6 +28,41 @@ public:
         friend bool operator==(const Editing&, const Editing&) = default;
     };
 
+    /// A workspace resource, as far as the calendar draws its bookings.
+    struct Resource {
+        QString id;
+        /// The user may see the resource's bookings.
+        bool showsBookings = true;
+        /// The id of the layer that draws its bookings ("bookings:" + id).
+        QString bookingsId;
+    };
+
+    /// A booking of a resource, found from its event.
+    struct ResourceBooking {
+        Resource resource;
+        /// A time held for the resource rather than booked.
+        bool held = false;
+    };
+
+    /// What the store knows of the workspaces' calendars, layers and picks.
+    struct State {
+        QSet<QString> bookingsCalendarIds;
+        QSet<QString> availabilityCalendarIds;
+        /// One layer per loaded resource availability.
+        QList<StructureLayer> layers;
+        /// Resource bookings by the event key of their event.
+        QHash<QString, ResourceBooking> bookings;
+        /// Resources whose bookings are drawn on the calendar.
+        QSet<QString> shownBookings;
+        /// The layer combining the picked resources with the picked availability.
+        std::optional<StructureLayer> combinedLayer;
+        /// The availability structure ids of the picked resources.
+        QSet<QString> resourceStructureIds;
+        std::optional<QString> pickedAvailability;
+        /// Resources whose availability is among the picked structures.
+        QStringList pickedResources;
+    };
+
     WorkspaceStore() = default;
 
     /// Called whenever `editing` comes or goes.
@@ -30,12 +71,25 @@ public:
     std::optional<Editing> editing() const { return m_editing; }
     void setEditing(const std::optional<Editing>& editing);
 
+    const State& state() const { return m_state; }
+    void setState(const State& state);
+    /// Grows with every change of `state`, so readers can keep what they computed from it.
+    quint64 version() const { return m_version; }
+
+    const QSet<QString>& bookingsCalendarIds() const { return m_state.bookingsCalendarIds; }
+    const QSet<QString>& availabilityCalendarIds() const { return m_state.availabilityCalendarIds; }
+    const QList<StructureLayer>& layers() const { return m_state.layers; }
+    /// The booking behind an event of a bookings calendar, if the store knows it.
+    std::optional<ResourceBooking> booking(const CalendarEvent& event) const;
+
     /// Empties the store for a new connection; editing ends.
     void reset();
-    /// How many times `reset` ran (until the store has state of its own to show it).
+    /// How many times `reset` ran.
     int resets() const { return m_resets; }
 
 private:
     std::optional<Editing> m_editing;
+    State m_state;
+    quint64 m_version = 0;
     int m_resets = 0;
 };

@@ -41,9 +41,6 @@ private Q_SLOTS:
         model.setSheet(Sheet::Bookings);
         model.setSelection(eventSelection());
         model.setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
-        model.setEditRanges({ PickedRange {
-            ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
-        model.setPeekPreview(PeekPreview {});
         model.setOwnBooking(OwnBooking {});
         model.setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
@@ -52,10 +49,8 @@ private Q_SLOTS:
             { u"structure list"_s, [&] { return model.structureListShown(); } },
             { u"peeked structure"_s, [&] { return model.peekStructure().has_value(); } },
             { u"own booking"_s, [&] { return model.ownBooking().has_value(); } },
-            { u"preview"_s, [&] { return model.peekPreview().has_value(); } },
             { u"selection"_s, [&] { return model.selection().has_value(); } },
             { u"cursor"_s, [&] { return model.editCursor().has_value(); } },
-            { u"range"_s, [&] { return model.editRange().has_value(); } },
             { u"sheet"_s, [&] { return model.sheet().has_value(); } },
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
             { u"selected marks"_s, [&] { return !model.selectedOptions().isEmpty(); } },
@@ -70,6 +65,25 @@ private Q_SLOTS:
         }
         model.escape();
         QVERIFY(!model.overlayHeld());
+    }
+
+    // The rungs that cannot stand beside the ones above: closing a peek also
+    // ends its preview, and picked ranges exclude a selection and a cursor.
+    void escapeLadderPreviewAndRange()
+    {
+        CalendarModel model;
+        model.setSheet(Sheet::Bookings);
+        model.setEditRanges({ PickedRange {
+            ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
+        model.setPeekPreview(PeekPreview {});
+        model.escape();
+        QVERIFY(!model.peekPreview());
+        QVERIFY(model.editRange());
+        model.escape();
+        QVERIFY(!model.editRange());
+        QVERIFY(model.sheet());
+        model.escape();
+        QVERIFY(!model.sheet());
     }
 
     // A pending leave question comes first: Escape answers it by staying.

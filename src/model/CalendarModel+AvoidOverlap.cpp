@@ -1,0 +1,131 @@
+// CalendarModel: the account-wide avoid-overlap setting: reading, saving one save at a time,
+// and cleaning calendars that cannot be avoided out of it and out of the structures' own lists.
+#include "model/CalendarModel.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+void CalendarModel::assignAvoidOverlap(const StructureSettings::CalendarIds& ids)
+{
+    store(m_avoidOverlap, ids, Field::AvoidOverlap);
+}
+
+// Saves go out one after another and only the newest waiting choice is sent
+// next, so answers cannot land out of order; a failure puts back the value
+// the server last confirmed, never an older choice of this machine.
+void CalendarModel::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
+{
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
+    if (!m_connection)
+        return;
+    if (!m_avoidSaving)
+        m_avoidConfirmed = m_avoidOverlap;
+    assignAvoidOverlap(ids);
+    m_avoidWanted = ids;
+    if (!m_avoidSaving)
+        saveAvoidOverlaps(m_connection->api());
+}
+
+QCoro::Task<void> CalendarModel::saveAvoidOverlaps(AdminAPI api)
+{
+    QPointer<CalendarModel> self(this);
+    m_avoidSaving = true;
+    while (self && self->m_avoidWanted) {
+        const StructureSettings::CalendarIds value = *std::exchange(self->m_avoidWanted, std::nullopt);
+        std::exception_ptr failure;
+        try {
+            co_await api.saveAvoidOverlap(value);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        // A save made for a server that is no longer the model's shows nothing here.
+        if (!self->m_connection || self->m_connection->origin != api.origin) {
+            self->m_avoidWanted.reset();
+            break;
+        }
+        if (failure) {
+            self->setError(failureText(failure));
+            if (!self->m_avoidWanted)
+                self->assignAvoidOverlap(self->m_avoidConfirmed);
+        } else {
+            self->m_avoidConfirmed = value;
+            if (!self->m_avoidWanted)
+                self->refreshStructures(false);
+        }
+    }
+    if (self)
+        self->m_avoidSaving = false;
+}
+
+QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
+{
+    QPointer<CalendarModel> self(this);
+    StructureSettings::CalendarIds remote;
+    try {
+        remote = co_await api.avoidOverlap();
+    } catch (...) {
+        co_return;
+    }
+    // While a save is on its way the choice being saved stays shown.
+    if (!self || self->m_avoidSaving)
+        co_return;
+    if (remote != self->m_avoidOverlap)
+        self->assignAvoidOverlap(remote);
+}
+
+bool CalendarModel::dodgeable(const CalendarInfo& calendar) const
+{
+    return !calendar.informational() && !isAvailabilityCalendar(calendar.id)
+        && !m_workspaces.bookingsCalendarIds().contains(calendar.id);
+}
+
+void CalendarModel::dropUndodgeable()
+{
+    if (editsOff() || !m_google)
+        return;
+    const QSet<QString> bookings = m_workspaces.bookingsCalendarIds();
+    const auto passes = [&](const QString& id) { return !isAvailabilityCalendar(id) && !bookings.contains(id); };
+
+    if (!m_avoidOverlap.isAll()) {
+        const QStringList ids = m_avoidOverlap.ids();
+        QStringList kept;
+        std::copy_if(ids.cbegin(), ids.cend(), std::back_inserter(kept), passes);
+        if (kept.size() != ids.size())
+            setAvoidOverlap(StructureSettings::CalendarIds::some(kept));
+    }
+
+    const QHash<QString, QJsonObject> raw = m_rawStructures;
+    for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
+        QJsonObject body = it.value();
+        if (!body.value(u"settings"_s).isObject())
+            continue;
+        QJsonObject settings = body.value(u"settings"_s).toObject();
+        if (!settings.value(u"calendar"_s).isObject())
+            continue;
+        QJsonObject calendar = settings.value(u"calendar"_s).toObject();
+        if (calendar.value(u"ownCalendars"_s) == QJsonValue(false))
+            continue;
+        const QJsonValue idsValue = calendar.value(u"calendarIds"_s);
+        if (!idsValue.isArray())
+            continue;
+        const QJsonArray array = idsValue.toArray();
+        if (!std::all_of(array.cbegin(), array.cend(), [](const QJsonValue& v) { return v.isString(); }))
+            continue;
+        QJsonArray kept;
+        for (const QJsonValue& id : array)
+            if (passes(id.toString()))
+                kept.append(id);
+        if (kept.size() == array.size())
+            continue;
+        calendar.insert(u"calendarIds"_s, kept);
+        settings.insert(u"calendar"_s, calendar);
+        body.insert(u"settings"_s, settings);
+        putStructure(it.key(), body, false);
+    }
+}

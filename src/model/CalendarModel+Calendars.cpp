@@ -1,0 +1,279 @@
+// CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
+// the sidebar's calendar list and the calendar commands.
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const CalendarInfo* findCalendar(const QList<CalendarInfo>& infos, const QString& id)
+{
+    for (const CalendarInfo& info : infos)
+        if (info.id == id)
+            return &info;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Stored values ----
+
+void CalendarModel::setCalendarInfos(const QList<CalendarInfo>& infos)
+{
+    store(m_calendarInfos, infos, Field::CalendarInfos);
+}
+
+void CalendarModel::setGoogle(const std::optional<GoogleStatus>& google)
+{
+    store(m_google, google, Field::Google);
+}
+
+void CalendarModel::setICloud(const std::optional<ICloudStatus>& icloud)
+{
+    store(m_icloud, icloud, Field::ICloud);
+}
+
+void CalendarModel::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
+{
+    store(m_seenCalendars, seen, Field::SeenCalendars);
+}
+
+void CalendarModel::setDraftCalendar(const std::optional<QString>& id)
+{
+    store(m_draftCalendar, id, Field::DraftCalendar);
+}
+
+void CalendarModel::setActiveCalendar(const std::optional<QString>& id)
+{
+    const std::optional<QString> old = store(m_activeCalendar, id, Field::ActiveCalendar);
+    activeCalendarChanged(old);
+}
+
+// A temporary pick (an availability or bookings calendar) never reaches the
+// settings and is put back after its hold; a normal pick ends any hold.
+void CalendarModel::activeCalendarChanged(const std::optional<QString>& old)
+{
+    if (old == m_activeCalendar)
+        return;
+    if (picksForAWhile(m_activeCalendar)) {
+        if (!picksForAWhile(old))
+            m_calendarBefore = old;
+        holdCalendar();
+        return;
+    }
+    if (m_calendarRevert)
+        m_calendarRevert->cancel();
+    if (m_activeCalendar)
+        m_defaults.set(u"activeCalendar"_s, *m_activeCalendar);
+    else
+        m_defaults.remove(u"activeCalendar"_s);
+    if (old && !picksForAWhile(old))
+        m_previousCalendar = old;
+}
+
+// ---- Derived values ----
+
+// New events go to a calendar that takes them: a read-only primary calendar
+// is the default only when the account has no writable calendar at all.
+std::optional<QString> CalendarModel::defaultCalendar() const
+{
+    if (m_activeCalendar && writable(*m_activeCalendar))
+        return m_activeCalendar;
+    const CalendarInfo* readOnlyPrimary = nullptr;
+    for (const CalendarInfo& info : m_calendarInfos) {
+        if (!info.primary.value_or(false))
+            continue;
+        if (writable(info.id))
+            return info.id;
+        if (!readOnlyPrimary)
+            readOnlyPrimary = &info;
+    }
+    for (const CalendarInfo& info : m_calendarInfos)
+        if (writable(info.id))
+            return info.id;
+    if (readOnlyPrimary)
+        return readOnlyPrimary->id;
+    return std::nullopt;
+}
+
+bool CalendarModel::writable(const QString& calendarId) const
+{
+    const CalendarInfo* info = findCalendar(m_calendarInfos, calendarId);
+    return info && (info->accessRole == u"owner"_s || info->accessRole == u"writer"_s);
+}
+
+CalendarModel::AvailabilityIds CalendarModel::availabilityIds() const
+{
+    AvailabilityIds ids;
+    if (!m_google)
+        return ids;
+    if (m_google->availabilityCalendar)
+        ids.autoId = m_google->availabilityCalendar->id;
+    if (m_google->manualCalendar)
+        ids.manualId = m_google->manualCalendar->id;
+    return ids;
+}
+
+bool CalendarModel::isAvailabilityCalendar(const std::optional<QString>& id) const
+{
+    if (!id)
+        return false;
+    const AvailabilityIds ids = availabilityIds();
+    if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
+        return true;
+    return m_workspaces.availabilityCalendarIds().contains(*id);
+}
+
+QSet<QString> CalendarModel::bookingsCalendarIds() const
+{
+    QSet<QString> ids = m_workspaces.bookingsCalendarIds();
+    if (m_google) {
+        if (m_google->bookingsCalendar)
+            ids.insert(m_google->bookingsCalendar->id);
+        if (m_google->bookingsCalendars)
+            for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
+                ids.insert(calendar.id);
+    }
+    for (const Structure& structure : structures()) {
+        if (structure.bookingsCalendarId)
+            ids.insert(*structure.bookingsCalendarId);
+        for (const AdminPage& page : structure.pages)
+            if (page.bookingsCalendarId)
+                ids.insert(*page.bookingsCalendarId);
+    }
+    return ids;
+}
+
+std::optional<QString> CalendarModel::availabilityCalendar(const Structure& structure) const
+{
+    if (structure.availabilityCalendarId)
+        return structure.availabilityCalendarId;
+    const AvailabilityIds ids = availabilityIds();
+    if (structure.mode == u"manual"_s)
+        return ids.manualId ? ids.manualId : ids.autoId;
+    return ids.autoId;
+}
+
+QList<CalendarEntry> CalendarModel::calendarEntries() const
+{
+    const AvailabilityIds ids = availabilityIds();
+    const auto isAvailabilityId
+        = [&](const QString& id) { return (ids.autoId && *ids.autoId == id) || (ids.manualId && *ids.manualId == id); };
+
+    QList<CalendarEntry> entries;
+    QSet<QString> listed;
+    for (const CalendarInfo& info : m_calendarInfos) {
+        const auto seen = m_seenCalendars.constFind(info.id);
+        const bool availability = isAvailabilityId(info.id) || (seen != m_seenCalendars.cend() && seen->availability);
+        entries.append(CalendarEntry {
+            info.id, info.summary, RGB::fromHex(info.backgroundColor).value_or(RGB::fallback()), availability });
+        listed.insert(info.id);
+    }
+    QList<CalendarEntry> gone;
+    for (const CalendarEntry& entry : m_seenCalendars)
+        if (!listed.contains(entry.id))
+            gone.append(entry);
+    std::stable_sort(gone.begin(), gone.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
+        return a.name < b.name || (a.name == b.name && a.id < b.id);
+    });
+    entries += gone;
+
+    QHash<QString, qsizetype> position;
+    for (qsizetype i = 0; i < m_calendarOrder.size(); ++i)
+        position.insert(m_calendarOrder.at(i), position.value(m_calendarOrder.at(i), i));
+    QList<std::pair<qsizetype, CalendarEntry>> keyed;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keyed.append({ position.value(entries.at(i).id, m_calendarOrder.size() + i), entries.at(i) });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<CalendarEntry> ordered;
+    for (const auto& entry : keyed)
+        ordered.append(entry.second);
+    return ordered;
+}
+
+RGB CalendarModel::color(const CalendarEvent& event) const
+{
+    if (const auto own = RGB::fromHex(event.color))
+        return *own;
+    if (const CalendarInfo* info = findCalendar(m_calendarInfos, event.calendarId))
+        if (const auto calendar = RGB::fromHex(info->backgroundColor))
+            return *calendar;
+    return RGB::fallback();
+}
+
+// ---- Commands ----
+
+void CalendarModel::toggleCalendar(const QString& id)
+{
+    QSet<QString> hidden = m_hiddenCalendars;
+    if (!hidden.remove(id))
+        hidden.insert(id);
+    setHiddenCalendars(hidden);
+}
+
+void CalendarModel::moveCalendar(const QString& id, const QString& target)
+{
+    QStringList ids;
+    for (const CalendarEntry& entry : calendarEntries())
+        ids.append(entry.id);
+    const qsizetype from = ids.indexOf(id);
+    const qsizetype to = ids.indexOf(target);
+    if (from < 0 || to < 0 || from == to)
+        return;
+    ids.removeAt(from);
+    ids.insert(to, id);
+    setCalendarOrder(ids);
+}
+
+void CalendarModel::changeCalendar(
+    const QString& id, const std::optional<QString>& name, const std::optional<QString>& color)
+{
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
+    if (!m_connection)
+        return;
+    QList<CalendarInfo> infos = m_calendarInfos;
+    const auto found
+        = std::find_if(infos.begin(), infos.end(), [&](const CalendarInfo& info) { return info.id == id; });
+    if (found == infos.end())
+        return;
+    if (name)
+        found->summary = *name;
+    if (color)
+        found->backgroundColor = *color;
+    setCalendarInfos(infos);
+    sendCalendarChange(m_connection->api(), id, name, color);
+}
+
+QCoro::Task<void> CalendarModel::sendCalendarChange(
+    AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color)
+{
+    QPointer<CalendarModel> self(this);
+    std::exception_ptr failure;
+    try {
+        const QList<CalendarInfo> answer = co_await api.changeCalendar(id, name, color);
+        if (!self)
+            co_return;
+        self->setCalendarInfos(answer);
+        if (color) {
+            self->setLoadedRange(std::nullopt);
+            co_await self->load();
+        }
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    self->setError(failureText(failure));
+    try {
+        const QList<CalendarInfo> listed = co_await api.calendars();
+        if (self)
+            self->setCalendarInfos(listed);
+    } catch (...) {
+        if (self)
+            self->markChanged(Field::CalendarInfos);
+    }
+}

@@ -1,0 +1,103 @@
+// CalendarModel: what the edit column edits and the state that hangs off it.
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+void CalendarModel::assignEdit(const std::optional<EditState>& edit)
+{
+    const std::optional<EditState> old = store(m_edit, edit, Field::Edit);
+    editChanged(old);
+}
+
+// Runs after every assignment, also of the same target.
+void CalendarModel::editChanged(const std::optional<EditState>& old)
+{
+    syncOverlayPick();
+    syncOverlayWeek();
+    if (m_edit)
+        setLastStructureId(m_edit->structureId);
+    if (old.has_value() != m_edit.has_value())
+        setSidebarFollowsEdit(!m_edit.has_value());
+    const auto pageOf = [](const std::optional<EditState>& e) { return e ? e->pageId : std::nullopt; };
+    const auto structureOf
+        = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
+    const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
+    if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
+        setPageSlots({});
+        setEditLength(std::nullopt);
+        setLoadedRange(std::nullopt);
+        reloadDebounced();
+    }
+    if (pollOf(old) != pollOf(m_edit) || pageOf(old) != pageOf(m_edit))
+        setSelectedOptions({});
+    if (old != m_edit)
+        setSelection(std::nullopt);
+}
+
+void CalendarModel::setLastStructureId(const std::optional<QString>& id)
+{
+    store(m_lastStructureId, id, Field::LastStructureId);
+    if (m_lastStructureId)
+        m_defaults.set(u"lastStructure"_s, *m_lastStructureId);
+    else
+        m_defaults.remove(u"lastStructure"_s);
+}
+
+void CalendarModel::setSettingsDraft(const std::optional<SettingsDraft>& draft)
+{
+    store(m_settingsDraft, draft, Field::SettingsDraft);
+}
+
+void CalendarModel::setMarkToolbar(const std::optional<QRectF>& rect)
+{
+    store(m_markToolbar, rect, Field::MarkToolbar);
+}
+
+void CalendarModel::placeMarkToolbar(const std::optional<QRectF>& rect)
+{
+    if (rect != m_markToolbar)
+        setMarkToolbar(rect);
+}
+
+void CalendarModel::setSelectedOptions(const QSet<QString>& options)
+{
+    store(m_selectedOptions, options, Field::SelectedOptions);
+    if (m_selectedOptions.isEmpty())
+        setMarkToolbar(std::nullopt);
+}
+
+void CalendarModel::setActiveStructure(const std::optional<QString>& id)
+{
+    const std::optional<QString> old = store(m_activeStructure, id, Field::ActiveStructure);
+    if (old != m_activeStructure)
+        holdStructure();
+}
+
+void CalendarModel::setOwnBooking(const std::optional<OwnBooking>& booking)
+{
+    store(m_ownBooking, booking, Field::OwnBooking);
+}
+
+void CalendarModel::setEditLength(const std::optional<Length>& length)
+{
+    const std::optional<Length> old = store(m_editLength, length, Field::EditLength);
+    if (old != m_editLength)
+        reloadDebounced();
+}
+
+RGB CalendarModel::editColor() const
+{
+    std::optional<Structure> found = editStructure();
+    if (!found)
+        found = structure(m_lastStructureId);
+    if (found)
+        if (const auto rgb = found->rgb())
+            return *rgb;
+    static const RGB structureDefault = *RGB::fromHex(QStringView(u"#238be6"));
+    return structureDefault;
+}
+
+bool CalendarModel::drafting() const
+{
+    return m_selection && m_selection->isDraft();
+}

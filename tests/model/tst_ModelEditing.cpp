@@ -1,0 +1,269 @@
+#include "ModelDataSupport.h"
+
+namespace {
+
+QDateTime at(int day, int hour)
+{
+    return ModelEnvironment::local(2026, 12, day, hour);
+}
+
+Selection eventSelection(const QString& key = u"e:work:e1"_s)
+{
+    return Selection { key, Selection::Event { eventOf(u"Review"_s, u"work"_s, at(17, 9), at(17, 10)) }, QRectF() };
+}
+
+PickedRange rangeOf(int hour, bool allDay = false)
+{
+    return PickedRange { at(18, hour), at(18, hour + 1), allDay };
+}
+
+Poll::Option optionOf(const QString& id, const QDateTime& start)
+{
+    Poll::Option option;
+    option.optionId = id;
+    option.start = start;
+    option.end = start.addSecs(3600);
+    return option;
+}
+
+} // namespace
+
+class TestModelEditing : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+
+private Q_SLOTS:
+    void initTestCase() { m_env.setUpOnce(); }
+    void init() { m_env.reset(); }
+    void cleanup() { m_env.tearDown(); }
+
+    // ---- The editor target ----
+
+    // What each change of target resets.
+    void editSteps_data()
+    {
+        QTest::addColumn<bool>("hadEdit");
+        QTest::addColumn<EditState>("from");
+        QTest::addColumn<bool>("hasEdit");
+        QTest::addColumn<EditState>("to");
+        QTest::addColumn<bool>("slotsReset");
+        QTest::addColumn<bool>("optionsReset");
+        QTest::addColumn<bool>("selectionReset");
+        const EditState structure { u"s1"_s };
+        const EditState pageA { u"s1"_s, EditView::Page, u"pa"_s, std::nullopt };
+        const EditState pageB { u"s1"_s, EditView::Page, u"pb"_s, std::nullopt };
+        const EditState poll { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s };
+        QTest::newRow("same target") << true << structure << true << structure << false << false << false;
+        QTest::newRow("none to none") << false << EditState {} << false << EditState {} << true << false << false;
+        QTest::newRow("page to page") << true << pageA << true << pageB << true << true << true;
+        QTest::newRow("structure to poll") << true << structure << true << poll << false << true << true;
+        QTest::newRow("closing") << true << structure << false << EditState {} << true << false << true;
+    }
+    void editSteps()
+    {
+        QFETCH(bool, hadEdit);
+        QFETCH(EditState, from);
+        QFETCH(bool, hasEdit);
+        QFETCH(EditState, to);
+        QFETCH(bool, slotsReset);
+        QFETCH(bool, optionsReset);
+        QFETCH(bool, selectionReset);
+        CalendarModel model;
+        model.assignEdit(hadEdit ? std::optional(from) : std::nullopt);
+        model.setPageSlots({ Span { at(17, 9), at(17, 10) } });
+        model.setEditLength(Length::ofMinutes(30));
+        model.setSelectedOptions({ u"o1"_s });
+        model.setSelection(eventSelection());
+        m_env.settings().remove(u"lastStructure"_s);
+        m_env.clock->advance(600ms); // the load the length itself asked for
+        const int loads = model.loadsStarted();
+        model.assignEdit(hasEdit ? std::optional(to) : std::nullopt);
+        QCOMPARE(model.pageSlots().isEmpty(), slotsReset);
+        QCOMPARE(!model.editLength().has_value(), slotsReset);
+        QCOMPARE(model.selectedOptions().isEmpty(), optionsReset);
+        QCOMPARE(model.markToolbar().has_value(), false);
+        QCOMPARE(!model.selection().has_value(), selectionReset);
+        QCOMPARE(m_env.settings().contains(u"lastStructure"_s), hasEdit);
+        m_env.clock->advance(600ms);
+        QCOMPARE(model.loadsStarted() > loads, slotsReset);
+    }
+
+    // The sidebar follows the editor only when it opens or closes.
+    void sidebarFollowsEdit()
+    {
+        CalendarModel model;
+        model.assignEdit(EditState { u"s1"_s });
+        QVERIFY(!model.sidebarFollowsEdit());
+        model.setSidebarFollowsEdit(true);
+        model.assignEdit(EditState { u"s2"_s });
+        QVERIFY(model.sidebarFollowsEdit());
+        model.assignEdit(std::nullopt);
+        QVERIFY(model.sidebarFollowsEdit());
+    }
+
+    // The marks' toolbar goes with the marks, and an unchanged report assigns nothing.
+    void markToolbar()
+    {
+        CalendarModel model;
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        model.setSelectedOptions({ u"o1"_s });
+        model.placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.deliverChanges();
+        spy.clear();
+        model.placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.deliverChanges();
+        QCOMPARE(spy.count(), 0);
+        model.setSelectedOptions({});
+        QVERIFY(!model.markToolbar());
+    }
+
+    // The edit colour: the edited structure's, the last structure's, else the default blue.
+    void editColor()
+    {
+        CalendarModel model;
+        Overview overview;
+        Structure red = structureOf(u"red"_s);
+        red.color = u"#ff0000"_s;
+        Structure odd = structureOf(u"odd"_s);
+        odd.color = u"reddish"_s;
+        overview.sites = { red, odd };
+        model.setOverview(overview);
+        const RGB blue = *RGB::fromHex(QStringView(u"#238be6"));
+        QCOMPARE(model.editColor(), blue);
+        model.setLastStructureId(u"red"_s);
+        QCOMPARE(model.editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
+        model.assignEdit(EditState { u"odd"_s });
+        QCOMPARE(model.editColor(), blue);
+    }
+
+    void lastStructureSurvives()
+    {
+        {
+            CalendarModel model;
+            model.setLastStructureId(u"s9"_s);
+        }
+        CalendarModel model;
+        QCOMPARE(model.lastStructureId(), std::optional(u"s9"_s));
+    }
+
+    // ---- Cursor, ranges and selection ----
+
+    // The paste point keeps the last cursor until something is selected.
+    void pastePoint()
+    {
+        CalendarModel model;
+        model.setPointerTime(at(20, 8));
+        model.setEditCursor(at(19, 9));
+        model.setEditCursor(std::nullopt);
+        QCOMPARE(model.pasteTarget(), std::optional(at(19, 9)));
+        model.setSelection(eventSelection());
+        QCOMPARE(model.pasteTarget(), std::optional(at(20, 8)));
+    }
+
+    // Ranges, the cursor and the selection exclude one another.
+    void rangesExclude()
+    {
+        CalendarModel model;
+        model.setSelection(eventSelection());
+        model.setEditRanges({});
+        QVERIFY(model.selection());
+        model.setEditRanges({ rangeOf(9) });
+        QVERIFY(!model.selection());
+        model.setEditCursor(at(19, 9));
+        model.setEditRange(PickedRange { at(18, 9), at(18, 12), true });
+        QVERIFY(!model.editCursor());
+        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(18, 9), at(18, 12), false } }));
+        model.setSelection(eventSelection());
+        QVERIFY(model.editRanges().isEmpty());
+    }
+
+    // The all-day flag belongs to the last range.
+    void editRangeAllDay()
+    {
+        CalendarModel model;
+        model.setEditRangeAllDay(true);
+        QVERIFY(model.editRanges().isEmpty());
+        model.setEditRanges({ rangeOf(9), rangeOf(11) });
+        model.setEditRangeAllDay(true);
+        QCOMPARE(model.editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
+        QVERIFY(model.editRangeAllDay());
+    }
+
+    void draftTyped()
+    {
+        CalendarModel model;
+        QCOMPARE(model.takeDraftTyped(), std::nullopt);
+        model.setDraftTyped(QString());
+        QCOMPARE(model.takeDraftTyped(), std::nullopt);
+        QCOMPARE(model.draftTyped(), std::nullopt);
+        model.setDraftTyped(u"Lunch"_s);
+        QCOMPARE(model.takeDraftTyped(), std::optional(u"Lunch"_s));
+        QCOMPARE(model.draftTyped(), std::nullopt);
+    }
+
+    // A draft selected in a structure's editor belongs to it; drafting follows the selection.
+    void draftInEditor()
+    {
+        CalendarModel model;
+        QVERIFY(!model.drafting());
+        model.assignEdit(EditState { u"s1"_s });
+        model.setSelection(Selection::draft(at(17, 9), at(17, 10), QRectF()));
+        QVERIFY(model.drafting());
+        QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
+        model.setSelection(eventSelection());
+        QVERIFY(!model.drafting());
+        QCOMPARE(model.draftInEditor(), std::nullopt);
+    }
+
+    // ---- Poll draft ----
+
+    // Started times are disabled as the draft is stored; later ones stay.
+    void startedOptionsDisabled()
+    {
+        CalendarModel model;
+        Poll draft;
+        draft.id = CalendarModel::draftPoll();
+        draft.status = u"draft"_s;
+        draft.options = { optionOf(u"q0"_s, ModelEnvironment::start().addSecs(-3600)),
+            optionOf(u"q1"_s, ModelEnvironment::start()), optionOf(u"q2"_s, ModelEnvironment::start().addSecs(3600)) };
+        model.setPollDraft(draft);
+        const QList<Poll::Option> options = model.pollDraft()->options;
+        QCOMPARE(options[0].disabled, std::optional(true));
+        QCOMPARE(options[1].disabled, std::optional(true));
+        QCOMPARE(options[2].disabled, std::nullopt);
+        model.setPollDraft(model.pollDraft());
+        QCOMPARE(model.pollDraft()->options[2].disabled, std::nullopt);
+    }
+
+    // Dropping the draft forgets its undo mark.
+    void markGoesWithDraft()
+    {
+        CalendarModel model;
+        model.setPollDraft(Poll {});
+        model.setPollDraftMark(QUuid::createUuid());
+        model.setPollDraft(std::nullopt);
+        QCOMPARE(model.pollDraftMark(), std::nullopt);
+    }
+
+    // Cancelling closes the editor only when it shows the draft.
+    void cancelPollDraft()
+    {
+        CalendarModel model;
+        model.setPollDraft(Poll {});
+        model.setPollDraftWithin(Span { at(17, 9), at(17, 17) });
+        model.assignEdit(EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        model.cancelPollDraft();
+        QVERIFY(!model.pollDraft());
+        QVERIFY(!model.pollDraftWithin());
+        QVERIFY(!model.edit());
+        model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
+        model.setPollDraft(Poll {});
+        model.cancelPollDraft();
+        QVERIFY(model.edit());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelEditing)
+#include "tst_ModelEditing.moc"

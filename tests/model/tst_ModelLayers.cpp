@@ -1,0 +1,228 @@
+#include "ModelDataSupport.h"
+
+namespace {
+
+QDateTime at(int hour, int minute = 0, int second = 0)
+{
+    return ModelEnvironment::local(2026, 12, 17, hour, minute).addSecs(second);
+}
+
+StructureLayer layerOf(
+    const Structure& structure, const QList<Listings::Listing>& listings = {}, const QList<Span>& open = {})
+{
+    return StructureLayer { structure, listings, open };
+}
+
+} // namespace
+
+class TestModelLayers : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+
+    /// Events of every kind the rules tell apart, and one layer listing 9:00-10:00.
+    void fillEvents(CalendarModel& model)
+    {
+        model.setLayers({ layerOf(structureOf(u"s1"_s), { listingOf(at(9), at(10)) }) });
+        model.setEvents({
+            eventOf(u"plain"_s, u"work"_s, at(8), at(9)),
+            eventOf(u"avail-listed"_s, u"avail"_s, at(9), at(10), true),
+            eventOf(u"avail-shifted"_s, u"avail"_s, at(9, 0, 1), at(10), true),
+            eventOf(u"hidden"_s, u"private"_s, at(11), at(12)),
+            eventOf(u"bookings-dup"_s, u"bookings"_s, at(8), at(9)),
+            eventOf(u"bookings-own"_s, u"bookings"_s, at(13), at(14)),
+            eventOf(u"ws-listed"_s, u"wsa"_s, at(9), at(10)),
+            eventOf(u"ws-avail"_s, u"wsa"_s, at(15), at(16)),
+            eventOf(u"res-held"_s, u"wsb"_s, at(16), at(17), false, u"rb1"_s),
+            eventOf(u"res-unheld"_s, u"wsb"_s, at(17), at(18), false, u"rb2"_s),
+            eventOf(u"res-unknown"_s, u"wsb"_s, at(18), at(19), false, u"rb3"_s),
+        });
+        model.setHiddenCalendars({ u"private"_s, u"wsb"_s, u"wsa"_s });
+    }
+
+    static WorkspaceStore::State workspaceState(bool bookingsShown)
+    {
+        const WorkspaceStore::Resource r1 { u"r1"_s, true, u"bookings:r1"_s };
+        WorkspaceStore::State state;
+        state.availabilityCalendarIds = { u"wsa"_s };
+        state.bookingsCalendarIds = { u"wsb"_s };
+        state.bookings.insert(u"e:wsb:rb1"_s, { r1, true });
+        state.bookings.insert(u"e:wsb:rb2"_s, { r1, false });
+        if (bookingsShown)
+            state.shownBookings = { u"r1"_s };
+        return state;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_env.setUpOnce(); }
+    void init() { m_env.reset(); }
+    void cleanup() { m_env.tearDown(); }
+
+    // Which events are drawn, rule by rule.
+    void visibleEvents_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("nothing on") << u"none"_s << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s };
+        QTest::newRow("eye on") << u"eye"_s
+                                << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s,
+                                       u"res-held"_s };
+        QTest::newRow("structure set up")
+            << u"edit"_s
+            << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s, u"res-held"_s };
+        QTest::newRow("bookings shown") << u"bookings"_s
+                                        << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s,
+                                               u"res-unheld"_s };
+        QTest::newRow("bookings overlay")
+            << u"bookingsOverlay"_s
+            << QStringList { u"plain"_s, u"avail-shifted"_s, u"bookings-own"_s, u"ws-avail"_s, u"res-held"_s };
+        QTest::newRow("bookings as marquee")
+            << u"marquee"_s << QStringList { u"plain"_s, u"bookings-own"_s, u"res-held"_s };
+        QTest::newRow("nothing hidden") << u"unhidden"_s
+                                        << QStringList { u"plain"_s, u"hidden"_s, u"bookings-own"_s, u"res-held"_s };
+    }
+    void visibleEvents()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, titles);
+        CalendarModel model;
+        fillEvents(model);
+        model.workspaces().setState(workspaceState(
+            situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s));
+        if (situation == u"eye"_s)
+            model.setOverlayHeld(true);
+        else if (situation == u"edit"_s)
+            model.assignEdit(EditState { u"s1"_s });
+        else if (situation == u"bookingsOverlay"_s)
+            model.showStructures({ u"bookings:r1"_s }, false);
+        else if (situation == u"marquee"_s)
+            model.setBookingsAsMarquee(true, u"r1"_s);
+        else if (situation == u"unhidden"_s)
+            model.setHiddenCalendars({});
+        QCOMPARE(titlesOf(model.visibleEvents()), titles);
+    }
+
+    // The kept answer follows every change of what it was made from.
+    void visibleEventsFollowChanges()
+    {
+        CalendarModel model;
+        fillEvents(model);
+        model.workspaces().setState(workspaceState(false));
+        QVERIFY(!titlesOf(model.visibleEvents()).contains(u"hidden"_s));
+        model.setHiddenCalendars({ u"wsb"_s });
+        QVERIFY(titlesOf(model.visibleEvents()).contains(u"hidden"_s));
+        model.workspaces().setState(workspaceState(true));
+        QVERIFY(titlesOf(model.visibleEvents()).contains(u"res-unheld"_s));
+        model.setOverlayLatched(true);
+        QVERIFY(titlesOf(model.visibleEvents()).contains(u"avail-shifted"_s));
+        QList<CalendarEvent> events = model.events();
+        events.removeFirst();
+        model.setEvents(events);
+        QVERIFY(!titlesOf(model.visibleEvents()).contains(u"plain"_s));
+        QList<StructureLayer> layers = model.layers();
+        layers.first().listings.clear();
+        model.setLayers(layers);
+        QVERIFY(titlesOf(model.visibleEvents()).contains(u"avail-listed"_s));
+    }
+
+    // Which layers are drawn and which single marquee layer stays.
+    void layersShown_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("all, first marquee") << u"none"_s << QStringList { u"s1"_s, u"s2"_s, u"ra"_s };
+        QTest::newRow("picked marquee") << u"active"_s << QStringList { u"s1"_s, u"s3"_s, u"ra"_s };
+        QTest::newRow("last picked marquee") << u"lastPicked"_s << QStringList { u"s1"_s, u"s3"_s, u"ra"_s };
+        QTest::newRow("peek wins") << u"peek"_s << QStringList { u"s1"_s, u"s3"_s, u"ra"_s };
+        QTest::newRow("hidden") << u"hidden"_s << QStringList { u"s2"_s };
+        QTest::newRow("hidden but edited") << u"editHidden"_s << QStringList { u"s1"_s, u"s2"_s };
+        QTest::newRow("picks narrow") << u"picked"_s << QStringList { u"s3"_s };
+        QTest::newRow("picks ignored while edited") << u"pickedEdit"_s << QStringList { u"s1"_s, u"s2"_s, u"ra"_s };
+        QTest::newRow("combined layer") << u"combined"_s << QStringList { u"s2"_s, u"combo"_s };
+    }
+    void layersShown()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QStringList, ids);
+        CalendarModel model;
+        Overview overview;
+        overview.sites
+            = { structureOf(u"s1"_s), structureOf(u"s2"_s, {}, u"manual"_s), structureOf(u"s3"_s, {}, u"manual"_s) };
+        model.setOverview(overview);
+        model.setLayers({ layerOf(overview.sites[0]), layerOf(overview.sites[1]), layerOf(overview.sites[2]) });
+        WorkspaceStore::State state;
+        state.layers = { layerOf(structureOf(u"ra"_s)) };
+        if (situation == u"combined"_s) {
+            state.combinedLayer = layerOf(structureOf(u"combo"_s));
+            state.resourceStructureIds = { u"ra"_s };
+            state.pickedAvailability = u"s1"_s;
+        }
+        model.workspaces().setState(state);
+        if (situation == u"active"_s)
+            model.setActiveStructure(u"s3"_s);
+        else if (situation == u"lastPicked"_s)
+            model.setLastPickedStructure(u"s3"_s);
+        else if (situation == u"peek"_s) {
+            model.setActiveStructure(u"s2"_s);
+            model.setPeekStructure(u"s3"_s);
+        } else if (situation == u"hidden"_s)
+            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"ra"_s });
+        else if (situation == u"editHidden"_s) {
+            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"ra"_s });
+            model.assignEdit(EditState { u"s1"_s });
+        } else if (situation == u"picked"_s) {
+            model.setHiddenStructures({ u"s3"_s });
+            model.showStructures({ u"s3"_s }, false);
+        } else if (situation == u"pickedEdit"_s) {
+            model.showStructures({ u"s3"_s }, false);
+            model.assignEdit(EditState { u"s1"_s });
+        }
+        QCOMPARE(idsOf(model.calendarLayersShown()), ids);
+    }
+
+    // The people layer takes the marquee layer's place, cut to its open times.
+    void peopleLayer()
+    {
+        CalendarModel model;
+        const Structure manual = structureOf(u"m"_s, {}, u"manual"_s);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s), manual };
+        model.setOverview(overview);
+        model.setLayers({ layerOf(overview.sites[0]), layerOf(manual, {}, { Span { at(9), at(12) } }) });
+        StructureLayer people = layerOf(structureOf(u"people:p1"_s), {}, { Span { at(11), at(14) } });
+        model.people().setOverlay(people);
+        const QList<StructureLayer> shown = model.shownLayers();
+        QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:p1"_s }));
+        QCOMPARE(shown.last().open, (QList<Span> { Span { at(11), at(12) } }));
+        model.assignEdit(EditState { u"s1"_s });
+        QCOMPARE(idsOf(model.shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
+    }
+
+    // A new page hides no pills kept for the same page; the peek closing ends the preview.
+    void peeks()
+    {
+        CalendarModel model;
+        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s));
+        model.setPeekPillsHidden(true);
+        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s, { Span { at(9), at(10) } }));
+        QVERIFY(model.peekPillsHidden());
+        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"other"_s));
+        QVERIFY(!model.peekPillsHidden());
+        model.setPeekStructure(u"quickPolls"_s);
+        QVERIFY(model.peekPreview());
+        model.setPeekStructure(std::nullopt);
+        QVERIFY(!model.peekPreview());
+    }
+
+    // Span keys are equal exactly when both instants are.
+    void spanKeys()
+    {
+        QCOMPARE(CalendarModel::spanKey(at(9), at(10)), CalendarModel::spanKey(at(9), at(10)));
+        QVERIFY(CalendarModel::spanKey(at(9), at(10)) != CalendarModel::spanKey(at(9, 0, 1), at(10)));
+        QVERIFY(CalendarModel::spanKey(at(9), at(10)) != CalendarModel::spanKey(at(9), at(10).addMSecs(1)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelLayers)
+#include "tst_ModelLayers.moc"

@@ -1,0 +1,289 @@
+#include "ModelDataSupport.h"
+
+namespace {
+
+QSet<QString> setOf(const QStringList& ids)
+{
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+} // namespace
+
+class TestModelOverlay : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+
+    /// An account with an availability calendar and two structures under it.
+    void fillAvailability(CalendarModel& model)
+    {
+        model.setGoogle(googleWith(u"avail"_s));
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"avail"_s, u"owner"_s) });
+        Overview overview;
+        overview.sites = { structureOf(u"A"_s, u"Alpha"_s), structureOf(u"B"_s, u"Beta"_s) };
+        model.setOverview(overview);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_env.setUpOnce(); }
+    void init() { m_env.reset(); }
+    void cleanup() { m_env.tearDown(); }
+
+    // What each way into the overlay gives the views.
+    void situations_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("focus");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<int>("context");
+        QTest::newRow("nothing on") << u"none"_s << false << false << 1.0 << int(StyleContext::Calendar);
+        QTest::newRow("eye") << u"eye"_s << true << true << 0.15 << int(StyleContext::Pinned);
+        QTest::newRow("latched") << u"latched"_s << true << true << 0.3 << int(StyleContext::Overlay);
+        QTest::newRow("picked") << u"picked"_s << true << true << 0.3 << int(StyleContext::Overlay);
+        QTest::newRow("structure edited") << u"structure"_s << true << false << 0.28 << int(StyleContext::Pinned);
+        QTest::newRow("page edited, eye on") << u"page"_s << true << false << 0.35 << int(StyleContext::Pinned);
+        QTest::newRow("poll edited") << u"poll"_s << false << false << 0.35 << int(StyleContext::Calendar);
+    }
+    void situations()
+    {
+        QFETCH(QString, situation);
+        QFETCH(bool, on);
+        QFETCH(bool, focus);
+        QFETCH(double, opacity);
+        QFETCH(int, context);
+        CalendarModel model;
+        model.setStyle(EventStyle::Classic, StyleContext::Pinned);
+        model.setStyle(EventStyle::White, StyleContext::Overlay);
+        if (situation == u"eye"_s)
+            model.setOverlayHeld(true);
+        else if (situation == u"latched"_s)
+            model.setOverlayLatched(true);
+        else if (situation == u"picked"_s)
+            model.showStructures({ u"A"_s }, false);
+        else if (situation == u"structure"_s)
+            model.assignEdit(EditState { u"A"_s });
+        else if (situation == u"page"_s) {
+            model.setOverlayHeld(true);
+            model.assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
+        } else if (situation == u"poll"_s)
+            model.assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
+        QCOMPARE(model.overlayOn(), on);
+        QCOMPARE(model.structureEventsShown(), on);
+        QCOMPARE(model.focusOverlay(), focus);
+        QCOMPARE(model.othersOpacity(), opacity);
+        QVERIFY(model.currentStyle() == model.style(StyleContext(context)));
+    }
+
+    // The eye in the month view shows a week and gives the month back, settings untouched.
+    void overlayWeekFromMonth()
+    {
+        CalendarModel model;
+        model.setMonth(true);
+        const QDateTime monthAnchor = model.anchor();
+        model.setOverlayHeld(true);
+        QVERIFY(!model.month());
+        QCOMPARE(model.dayCount(), 7);
+        QCOMPARE(model.overlayWeekTurns(), 1);
+        QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
+        model.setOverlayHeld(false);
+        QVERIFY(model.month());
+        QCOMPARE(model.anchor(), monthAnchor);
+        QCOMPARE(model.overlayWeekTurns(), 2);
+        QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
+    }
+
+    // A 3-day view becomes a week; what the user changes meanwhile is replaced on the way back.
+    void overlayWeekFromThreeDays()
+    {
+        CalendarModel model;
+        model.setDayCount(3);
+        model.setOverlayHeld(true);
+        QCOMPARE(model.dayCount(), 7);
+        model.setDayCount(5);
+        model.setOverlayHeld(false);
+        QCOMPARE(model.dayCount(), 3);
+        QCOMPARE(m_env.settings().integer(u"dayCount"_s), std::optional<qint64>(3));
+    }
+
+    // Views of seven days or more are left alone.
+    void overlayWeekLeavesWideViews_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::newRow("week") << 7;
+        QTest::newRow("two weeks") << 14;
+    }
+    void overlayWeekLeavesWideViews()
+    {
+        QFETCH(int, days);
+        CalendarModel model;
+        model.setDayCount(days);
+        const QDateTime anchor = model.anchor();
+        model.setOverlayHeld(true);
+        QCOMPARE(model.dayCount(), days);
+        model.setOverlayHeld(false);
+        QCOMPARE(model.dayCount(), days);
+        QCOMPARE(model.anchor(), anchor);
+        QCOMPARE(model.overlayWeekTurns(), 0);
+    }
+
+    // The week stays while picks ask for it after the eye is off, and ends with the pick.
+    void overlayWeekFollowsPicks()
+    {
+        CalendarModel model;
+        model.setDayCount(3);
+        model.setOverlayHeld(true);
+        model.showStructures({ u"A"_s }, false);
+        model.setOverlayHeld(false);
+        QCOMPARE(model.dayCount(), 7);
+        m_env.clock->advance(10s);
+        QVERIFY(!model.shownStructures());
+        QCOMPARE(model.dayCount(), 3);
+    }
+
+    // A pick lasts 10 s from its last renewal; renewals within 0.5 s count once.
+    void pickHolds()
+    {
+        CalendarModel model;
+        model.showStructures({ u"A"_s }, false);
+        m_env.clock->advance(4s);
+        model.keepPicks();
+        m_env.clock->advance(400ms);
+        model.keepPicks(); // within 0.5 s of the last renewal: ignored
+        m_env.clock->advance(9500ms); // 13.9 s
+        QVERIFY(model.shownStructures());
+        m_env.clock->advance(200ms); // 14.1 s
+        QVERIFY(!model.shownStructures());
+    }
+
+    // A pick holding a resource's availability is not dropped by time.
+    void resourcePickStays()
+    {
+        CalendarModel model;
+        WorkspaceStore::State state;
+        state.pickedResources = { u"r1"_s };
+        model.workspaces().setState(state);
+        model.showStructures({ u"res-r1"_s }, false);
+        m_env.clock->advance(30s);
+        QCOMPARE(model.shownStructures(), std::optional(setOf({ u"res-r1"_s })));
+    }
+
+    // Adding toggles within the pick; an empty pick is none.
+    void showStructures_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QStringList>("after"); // empty: none
+        QTest::newRow("remove one") << QStringList { u"A"_s, u"B"_s } << QStringList { u"A"_s } << true
+                                    << QStringList { u"B"_s };
+        QTest::newRow("remove the last") << QStringList { u"B"_s } << QStringList { u"B"_s } << true << QStringList {};
+        QTest::newRow("add, keep shown") << QStringList { u"A"_s } << QStringList { u"A"_s, u"C"_s } << true
+                                         << QStringList { u"A"_s, u"C"_s };
+        QTest::newRow("replace") << QStringList { u"A"_s } << QStringList { u"C"_s } << false << QStringList { u"C"_s };
+        QTest::newRow("nothing") << QStringList { u"A"_s } << QStringList {} << false << QStringList {};
+    }
+    void showStructures()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, ids);
+        QFETCH(bool, adding);
+        QFETCH(QStringList, after);
+        CalendarModel model;
+        model.showStructures(before, false);
+        model.showStructures(ids, adding);
+        const std::optional<QSet<QString>> expected = after.isEmpty() ? std::nullopt : std::optional(setOf(after));
+        QCOMPARE(model.shownStructures(), expected);
+    }
+
+    // The first press lets go of picks, the second turns the eye on.
+    void pressEyeReleasesFirst()
+    {
+        CalendarModel model;
+        model.showStructures({ u"A"_s }, false);
+        model.pressEye();
+        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlayHeld());
+        model.pressEye();
+        QVERIFY(model.overlayHeld());
+    }
+
+    // The eye picks the remembered structure under an availability calendar, else the first, and gives it back.
+    void overlayPick_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("remembered") << u"B"_s << u"B"_s;
+        QTest::newRow("first") << u"gone"_s << u"A"_s;
+    }
+    void overlayPick()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, picked);
+        CalendarModel model;
+        fillAvailability(model);
+        model.setLastPickedStructure(remembered);
+        model.setOverlayHeld(true);
+        QCOMPARE(model.activeStructure(), std::optional(picked));
+        m_env.clock->advance(20s); // the overlay's own pick has no timed hold
+        QCOMPARE(model.activeStructure(), std::optional(picked));
+        model.setOverlayHeld(false);
+        QCOMPARE(model.activeStructure(), std::nullopt);
+    }
+
+    // Editing gives the overlay pick back; ending the edit takes it again.
+    void editGivesPickBack()
+    {
+        CalendarModel model;
+        fillAvailability(model);
+        model.setOverlayHeld(true);
+        QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
+        model.assignEdit(EditState { u"B"_s });
+        QCOMPARE(model.activeStructure(), std::nullopt);
+        QCOMPARE(model.othersOpacity(), 0.28);
+        model.assignEdit(std::nullopt);
+        QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
+    }
+
+    // A temporary calendar returns to the normal one picked before it.
+    void calendarHold()
+    {
+        CalendarModel model;
+        model.setGoogle(googleWith(u"avail"_s, u"manual"_s));
+        model.setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
+        model.setActiveCalendar(u"N"_s);
+        model.setActiveCalendar(u"avail"_s);
+        QCOMPARE(model.calendarBefore(), std::optional(u"N"_s));
+        model.setActiveCalendar(u"manual"_s);
+        QCOMPARE(model.calendarBefore(), std::optional(u"N"_s));
+        QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"N"_s));
+        m_env.clock->advance(10s);
+        QCOMPARE(model.activeCalendar(), std::optional(u"N"_s));
+    }
+
+    // Hover reports clear the preview 0.15 s after the last one.
+    void hoverClears()
+    {
+        CalendarModel model;
+        model.setHoverStructures(setOf({ u"A"_s }));
+        model.hoverSidebar(QStringList { u"A"_s });
+        m_env.clock->advance(100ms);
+        model.hoverSidebar(std::nullopt);
+        m_env.clock->advance(100ms);
+        QVERIFY(model.hoverStructures());
+        m_env.clock->advance(60ms);
+        QVERIFY(!model.hoverStructures());
+    }
+
+    void switchOverlayNeedsBookingOrPoll()
+    {
+        CalendarModel model;
+        fillAvailability(model);
+        QVERIFY(!model.switchOverlay(u"A"_s));
+        QVERIFY(!model.ownBooking());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelOverlay)
+#include "tst_ModelOverlay.moc"

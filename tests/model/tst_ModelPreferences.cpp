@@ -1,0 +1,345 @@
+#include "ModelDataSupport.h"
+
+#include "fakeserver/FakeServer.h"
+#include "net/NetTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kPrefsPath = u"/api/v1/admin/display-prefs"_s;
+
+QList<FakeServer::Request> puts(const FakeServer& server)
+{
+    QList<FakeServer::Request> found;
+    for (const FakeServer::Request& request : server.requestsTo(kPrefsPath))
+        if (request.method == u"PUT"_s)
+            found.append(request);
+    return found;
+}
+
+int gets(const FakeServer& server)
+{
+    return int(server.requestsTo(kPrefsPath).size() - puts(server).size());
+}
+
+QJsonObject bodyOf(const FakeServer::Request& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QStringList listOf(const QJsonValue& value)
+{
+    QStringList list;
+    for (const QJsonValue& item : value.toArray())
+        list.append(item.toString());
+    return list;
+}
+
+} // namespace
+
+class TestModelPreferences : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+    FakeServer m_a;
+    FakeServer m_b;
+
+    Connection connectionTo(const FakeServer& server) { return Connection { server.origin(), u"k1"_s }; }
+
+    /// Advances the clock past the send wait and waits until the model has its answer.
+    void sendWaiting(CalendarModel& model)
+    {
+        m_env.clock->advance(1s);
+        QVERIFY(nettest::pumpUntil([&] { return !model.displayPrefsSending(); }));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env.setUpOnce();
+        QVERIFY(m_a.start());
+        QVERIFY(m_b.start());
+    }
+    void init()
+    {
+        m_env.reset();
+        for (FakeServer* server : { &m_a, &m_b }) {
+            server->clearRequests();
+            server->failAll(std::nullopt);
+            server->serveCatalogue();
+        }
+    }
+    void cleanup() { m_env.tearDown(); }
+
+    // ---- Local preferences ----
+
+    // A stored style applies; a text naming no style gives the context's default.
+    void styles()
+    {
+        CalendarModel model;
+        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Soft);
+        QVERIFY(model.style(StyleContext::Overlay) == EventStyle::Filled);
+        m_env.settings().set(u"eventStyle.calendar"_s, u"classic"_s);
+        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Classic);
+        m_env.settings().set(u"eventStyle.calendar"_s, u"neon"_s);
+        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Soft);
+    }
+
+    // How a layer is drawn without a stored choice, and people layers always as a marquee.
+    void displays_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("display");
+        QTest::newRow("manual") << u"m"_s << QString() << int(StructureDisplay::Marquee);
+        QTest::newRow("auto") << u"a"_s << QString() << int(StructureDisplay::Stripes);
+        QTest::newRow("no mode") << u"n"_s << QString() << int(StructureDisplay::Stripes);
+        QTest::newRow("unknown id") << u"x"_s << QString() << int(StructureDisplay::Stripes);
+        QTest::newRow("stored") << u"m"_s << u"stripes"_s << int(StructureDisplay::Stripes);
+        QTest::newRow("stored nonsense") << u"m"_s << u"dots"_s << int(StructureDisplay::Marquee);
+        QTest::newRow("people") << u"people:p1"_s << u"stripes"_s << int(StructureDisplay::Marquee);
+    }
+    void displays()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, stored);
+        QFETCH(int, display);
+        CalendarModel model;
+        Overview overview;
+        overview.sites
+            = { structureOf(u"m"_s, {}, u"manual"_s), structureOf(u"a"_s, {}, u"auto"_s), structureOf(u"n"_s) };
+        model.setOverview(overview);
+        if (!stored.isEmpty())
+            m_env.settings().set(u"structureDisplay."_s + id, stored);
+        QVERIFY(model.display(id) == StructureDisplay(display));
+    }
+
+    // Choosing a marquee for a shown layer hides the other shown marquee; for a hidden one changes no visibility.
+    void marqueeExclusive()
+    {
+        CalendarModel model;
+        model.setLayers({ StructureLayer { structureOf(u"a"_s), {}, {} },
+            StructureLayer { structureOf(u"b"_s), {}, {} }, StructureLayer { structureOf(u"c"_s), {}, {} } });
+        model.setDisplay(StructureDisplay::Marquee, u"a"_s);
+        model.setDisplay(StructureDisplay::Marquee, u"b"_s);
+        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s }));
+        model.setHiddenStructures({ u"a"_s, u"c"_s });
+        model.setDisplay(StructureDisplay::Marquee, u"c"_s);
+        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s, u"c"_s }));
+        model.setShown(false, u"b"_s);
+        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    }
+
+    // Which writers move the style counter.
+    void styleVersion()
+    {
+        CalendarModel model;
+        qint64 version = model.styleVersion();
+        model.setTranslucentSidebar(model.translucentSidebar());
+        QCOMPARE(model.styleVersion(), ++version);
+        QCOMPARE(m_env.settings().boolean(u"translucentSidebar"_s), std::optional<bool>(false));
+        model.setEventTextSize(EventTextSize::Large);
+        model.setExtraRoundedCorners(false);
+        model.setAppearance(AppAppearance::Light);
+        QCOMPARE(model.styleVersion(), version);
+        model.setBookingsAsMarquee(false, u"r1"_s);
+        QCOMPARE(model.styleVersion(), ++version);
+        QCOMPARE(m_env.settings().boolean(u"bookingsMarquee.r1"_s), std::optional<bool>(false));
+        QVERIFY(model.displayPrefs().bookingsMarquee.isEmpty());
+        model.setGridOverEvents(true);
+        QCOMPARE(model.styleVersion(), ++version);
+        QVERIFY(model.gridOverEvents());
+    }
+
+    // Stored corners: a Boolean false stays false, anything else is true.
+    void extraRoundedAtLaunch_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("rounded");
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("missing") << QVariant() << true;
+        QTest::newRow("text") << QVariant(u"no"_s) << true;
+    }
+    void extraRoundedAtLaunch()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, rounded);
+        if (stored.isValid())
+            m_env.settings().set(u"extraRoundedCorners"_s, stored);
+        CalendarModel model;
+        QCOMPARE(model.extraRoundedCorners(), rounded);
+    }
+
+    // ---- Synced preferences ----
+
+    // Without a connection a change is kept here and nothing is sent.
+    void noConnectionSendsNothing()
+    {
+        CalendarModel model;
+        model.setConnection(std::nullopt);
+        model.setHiddenCalendars({ u"c1"_s });
+        m_env.clock->advance(2s);
+        QVERIFY(!model.displayPrefsSending());
+        QCOMPARE(m_env.settings().value(u"hiddenCalendars"_s).toString(), u"c1"_s);
+        model.setHiddenFolded(false);
+        QCOMPARE(m_env.settings().boolean(u"hiddenFolded"_s), std::optional<bool>(false));
+    }
+
+    // A burst of changes goes out once, a second after the last, with all of them.
+    void burstSendsOnce()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        model.toggleCalendar(u"c1"_s);
+        m_env.clock->advance(200ms);
+        model.toggleCalendar(u"c2"_s);
+        m_env.clock->advance(200ms);
+        model.toggleCalendar(u"c3"_s);
+        m_env.clock->advance(900ms);
+        QCOMPARE(puts(m_a).size(), 0);
+        sendWaiting(model);
+        QCOMPARE(puts(m_a).size(), 1);
+        QCOMPARE(
+            listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)), (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
+        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
+    }
+
+    // A failed send marks only its own server; that server's next read sends instead of reading.
+    void unsentMarkPerServer()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        m_a.failAll(FakeServer::Reply::error(500, u"down"_s));
+        model.setHiddenCalendars({ u"mine"_s });
+        sendWaiting(model);
+        QVERIFY(model.displayPrefsUnsent(m_a.origin()));
+        QVERIFY(!model.displayPrefsUnsent(m_b.origin()));
+
+        // Another server's values are read, not overwritten by this machine's.
+        model.setConnection(connectionTo(m_b));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_b).api()));
+        QCOMPARE(puts(m_b).size(), 0);
+        QCOMPARE(gets(m_b), 1);
+        QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
+
+        // Back on the first server, the marked values are sent rather than read.
+        m_a.failAll(std::nullopt);
+        m_a.clearRequests();
+        model.setConnection(connectionTo(m_a));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(gets(m_a), 0);
+        sendWaiting(model);
+        QCOMPARE(puts(m_a).size(), 1);
+        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(gets(m_a), 1);
+    }
+
+    // A change waiting when the server changes goes to the server it was made on, at once.
+    void switchingSendsWaitingChange()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        model.setHiddenCalendars({ u"x"_s });
+        model.setConnection(connectionTo(m_b));
+        QVERIFY(nettest::pumpUntil([&] { return puts(m_a).size() == 1; }));
+        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)), QStringList { u"x"_s });
+        m_env.clock->advance(2s);
+        nettest::pumpUntil([] { return false; }, 100);
+        QCOMPARE(puts(m_b).size(), 0);
+        QCOMPARE(puts(m_a).size(), 1);
+    }
+
+    // A change made just before quitting is sent by the quit flush, and only once.
+    void flushSendsAtOnce()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        model.setCalendarOrder({ u"c2"_s, u"c1"_s });
+        nettest::runVoid(model.flushDisplayPrefs());
+        QCOMPARE(puts(m_a).size(), 1);
+        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"calendarOrder"_s)), (QStringList { u"c2"_s, u"c1"_s }));
+        QVERIFY(!model.displayPrefsSending());
+        m_env.clock->advance(2s);
+        nettest::pumpUntil([] { return false; }, 100);
+        QCOMPARE(puts(m_a).size(), 1);
+    }
+
+    // A change still waiting when the model goes is sent at the next read of that server.
+    void waitingChangeSurvivesQuit()
+    {
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_a));
+            model.setHiddenStructures({ u"s1"_s });
+        }
+        CalendarModel model;
+        QVERIFY(model.displayPrefsUnsent(m_a.origin()));
+        QVERIFY(!model.displayPrefsUnsent(m_b.origin()));
+        QCOMPARE(model.hiddenStructures(), QSet<QString> { u"s1"_s });
+        model.setConnection(connectionTo(m_a));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(gets(m_a), 0);
+        sendWaiting(model);
+        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
+    }
+
+    // A server without a record gets this machine's a second later.
+    void serverWithoutRecord()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        m_a.onAdmin(u"GET"_s, u"display-prefs"_s, FakeServer::Reply::json("{\"prefs\":null}"));
+        model.setConnection(connectionTo(m_a));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QVERIFY(model.displayPrefsSending());
+        sendWaiting(model);
+        QCOMPARE(puts(m_a).size(), 1);
+    }
+
+    // The server's values replace this machine's wholesale, without sending them back.
+    void serverValuesWin()
+    {
+        m_env.settings().set(u"bookingsMarquee.r9"_s, true);
+        m_env.settings().set(u"structureDisplay.zz"_s, u"marquee"_s);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        const qint64 version = model.styleVersion();
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
+        QCOMPARE(model.calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
+        QVERIFY(!m_env.settings().contains(u"bookingsMarquee.r9"_s));
+        QVERIFY(!m_env.settings().contains(u"structureDisplay.zz"_s));
+        QCOMPARE(m_env.settings().string(u"structureDisplay.s1"_s), std::optional(u"stripes"_s));
+        QVERIFY(model.bookingsAsMarquee(u"r1"_s));
+        QCOMPARE(model.styleVersion(), version + 1);
+        QVERIFY(!model.displayPrefsSending());
+        m_env.clock->advance(2s);
+        QCOMPARE(puts(m_a).size(), 0);
+        // Equal records change nothing.
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        QCOMPARE(model.styleVersion(), version + 1);
+    }
+
+    // A change while a send is under way takes its bookkeeping over.
+    void newerChangeOwnsTheMark()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_a));
+        m_a.failNext(FakeServer::Reply::hang());
+        model.setHiddenCalendars({ u"a"_s });
+        m_env.clock->advance(1s);
+        QVERIFY(nettest::pumpUntil([&] { return m_a.hanging() == 1; }));
+        model.setHiddenCalendars({ u"a"_s, u"b"_s });
+        sendWaiting(model);
+        QCOMPARE(listOf(bodyOf(puts(m_a).last()).value(u"hiddenCalendars"_s)), (QStringList { u"a"_s, u"b"_s }));
+        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelPreferences)
+#include "tst_ModelPreferences.moc"

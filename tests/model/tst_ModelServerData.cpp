@@ -1,0 +1,457 @@
+#include "ModelDataSupport.h"
+
+#include "fakeserver/FakeServer.h"
+#include "net/NetTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kAvoidPath = u"/api/v1/admin/avoid-overlap"_s;
+
+QList<QJsonValue> avoidBodies(const FakeServer& server)
+{
+    QList<QJsonValue> bodies;
+    for (const FakeServer::Request& request : server.requestsTo(kAvoidPath))
+        if (request.method == u"PUT"_s)
+            bodies.append(QJsonDocument::fromJson(request.body).object().value(u"calendarIds"_s));
+    return bodies;
+}
+
+QJsonValue idsJson(const QStringList& ids)
+{
+    return QJsonArray::fromStringList(ids);
+}
+
+QStringList entryIds(const QList<CalendarEntry>& entries)
+{
+    QStringList ids;
+    for (const CalendarEntry& entry : entries)
+        ids.append(entry.id);
+    return ids;
+}
+
+QJsonObject structureBody(const QJsonValue& ownCalendars, const QJsonValue& calendarIds)
+{
+    QJsonObject calendar { { u"calendarIds"_s, calendarIds } };
+    if (!ownCalendars.isUndefined())
+        calendar.insert(u"ownCalendars"_s, ownCalendars);
+    return QJsonObject { { u"settings"_s, QJsonObject { { u"calendar"_s, calendar } } } };
+}
+
+using CalendarIds = StructureSettings::CalendarIds;
+
+} // namespace
+
+class TestModelServerData : public QObject {
+    Q_OBJECT
+
+private:
+    ModelEnvironment m_env;
+    FakeServer m_server;
+
+    Connection connection() { return Connection { m_server.origin(), u"k1"_s }; }
+
+    void waitForSaves(CalendarModel& model)
+    {
+        QVERIFY(nettest::pumpUntil([&] { return !model.avoidOverlapSaving(); }));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env.setUpOnce();
+        QVERIFY(m_server.start());
+    }
+    void init()
+    {
+        m_env.reset();
+        m_server.clearRequests();
+        m_server.failAll(std::nullopt);
+        m_server.serveCatalogue();
+    }
+    void cleanup() { m_env.tearDown(); }
+
+    // ---- Avoid-overlap ----
+
+    // The setting is every calendar until a read succeeds.
+    void readAvoidOverlap()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        QVERIFY(model.avoidOverlap().isAll());
+        m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
+        nettest::runVoid(model.readAvoidOverlap(connection().api()));
+        QVERIFY(model.avoidOverlap().isAll());
+        m_server.failAll(std::nullopt);
+        nettest::runVoid(model.readAvoidOverlap(connection().api()));
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+    }
+
+    // A refused save puts the previous choice back and shows the server's message.
+    void refusedSaveReverts()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        model.assignAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        m_server.failNext(FakeServer::Reply::error(422, u"Calendar not found"_s));
+        model.setAvoidOverlap(CalendarIds::some({ u"c9"_s }));
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c9"_s }));
+        waitForSaves(model);
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s }));
+        QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s),
+            qPrintable(model.error().value_or(u"none"_s)));
+        QCOMPARE(model.structureRefreshes(), 0);
+    }
+
+    // Quick saves go out in order, one at a time; a failed earlier one restores nothing over a later choice.
+    void savesInOrder()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        m_server.failNext(FakeServer::Reply::error(500, u"busy"_s));
+        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        waitForSaves(model);
+        QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), idsJson({ u"c2"_s }) }));
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c2"_s }));
+        QCOMPARE(model.structureRefreshes(), 1);
+    }
+
+    // Only the newest of several waiting choices is sent after the one under way.
+    void onlyNewestWaitingChoiceIsSent()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.setAvoidOverlap(CalendarIds::all());
+        waitForSaves(model);
+        QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), QJsonValue(u"all"_s) }));
+        QVERIFY(model.avoidOverlap().isAll());
+    }
+
+    // When every save fails, the value shown is the one the server had.
+    void failuresShowServersValue()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
+        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        waitForSaves(model);
+        QVERIFY(model.avoidOverlap().isAll());
+    }
+
+    // Availability and workspace bookings calendars leave the lists, saved once; other lists stay.
+    void dropUndodgeable()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        WorkspaceStore::State state;
+        state.bookingsCalendarIds = { u"wsb"_s };
+        model.workspaces().setState(state);
+        model.assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
+        model.setRawStructures({
+            { u"own-false"_s, structureBody(false, idsJson({ u"av"_s })) },
+            { u"own-missing"_s, structureBody(QJsonValue::Undefined, idsJson({ u"av"_s, u"c1"_s })) },
+            { u"all"_s, structureBody(true, QJsonValue(u"all"_s)) },
+        });
+
+        model.dropUndodgeable(); // no Google status yet: nothing
+        QCOMPARE(avoidBodies(m_server).size(), 0);
+        QVERIFY(model.structuresPut().isEmpty());
+
+        model.setGoogle(googleWith(u"av"_s));
+        model.dropUndodgeable();
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        waitForSaves(model);
+        QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s, u"c2"_s }) });
+        QCOMPARE(model.structuresPut(), QStringList { u"own-missing"_s });
+        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
+        QCOMPARE(cleaned[u"settings"_s][u"calendar"_s][u"calendarIds"_s], idsJson({ u"c1"_s }));
+    }
+
+    // A list of nothing but undodgeable calendars becomes an empty choice, not every calendar.
+    void onlyUndodgeableBecomesEmpty()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        model.setGoogle(googleWith(u"av"_s));
+        model.assignAvoidOverlap(CalendarIds::some({ u"av"_s }));
+        model.dropUndodgeable();
+        QVERIFY(model.avoidOverlap() == CalendarIds::some({}));
+        waitForSaves(model);
+    }
+
+    // ---- Calendars ----
+
+    // The calendar new events go to.
+    void defaultCalendar_data()
+    {
+        QTest::addColumn<QList<CalendarInfo>>("infos");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QString>("expected"); // empty: none
+        QTest::newRow("writable beats read-only primary")
+            << QList<CalendarInfo> { calendarOf(u"p"_s, u"reader"_s, true), calendarOf(u"w"_s, u"writer"_s) }
+            << QString() << u"w"_s;
+        QTest::newRow("writable primary first")
+            << QList<CalendarInfo> { calendarOf(u"w"_s, u"owner"_s), calendarOf(u"p"_s, u"owner"_s, true) } << QString()
+            << u"p"_s;
+        QTest::newRow("only a read-only primary")
+            << QList<CalendarInfo> { calendarOf(u"p"_s, u"reader"_s, true), calendarOf(u"r"_s, u"reader"_s) }
+            << QString() << u"p"_s;
+        QTest::newRow("no primary") << QList<CalendarInfo> { calendarOf(u"r"_s, u"reader"_s),
+            calendarOf(u"w"_s, u"owner"_s) }
+                                    << QString() << u"w"_s;
+        QTest::newRow("nothing writable")
+            << QList<CalendarInfo> { calendarOf(u"r"_s, u"reader"_s) } << QString() << QString();
+        QTest::newRow("picked writable") << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true),
+            calendarOf(u"w"_s, u"writer"_s) }
+                                         << u"w"_s << u"w"_s;
+        QTest::newRow("picked read-only")
+            << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"r"_s, u"reader"_s) } << u"r"_s
+            << u"p"_s;
+        QTest::newRow("picked gone") << QList<CalendarInfo> { calendarOf(u"p"_s, u"owner"_s, true) } << u"gone"_s
+                                     << u"p"_s;
+    }
+    void defaultCalendar()
+    {
+        QFETCH(QList<CalendarInfo>, infos);
+        QFETCH(QString, active);
+        QFETCH(QString, expected);
+        CalendarModel model;
+        model.setCalendarInfos(infos);
+        if (!active.isEmpty())
+            model.setActiveCalendar(active);
+        QCOMPARE(model.defaultCalendar(), expected.isEmpty() ? std::nullopt : std::optional(expected));
+    }
+
+    // Normal picks reach the settings and remember the calendar left.
+    void activeCalendarSettings()
+    {
+        CalendarModel model;
+        model.setActiveCalendar(u"a"_s);
+        model.setActiveCalendar(u"b"_s);
+        QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"b"_s));
+        QCOMPARE(model.previousCalendar(), std::optional(u"a"_s));
+        model.setActiveCalendar(std::nullopt);
+        QVERIFY(!m_env.settings().contains(u"activeCalendar"_s));
+        QCOMPARE(model.previousCalendar(), std::optional(u"b"_s));
+    }
+
+    // The sidebar order: the user's order, then the rest as listed, then gone calendars by name.
+    void calendarEntries()
+    {
+        CalendarModel model;
+        model.setGoogle(googleWith(u"C"_s));
+        model.setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s, false, u"#ff0000"_s),
+            calendarOf(u"B"_s, u"owner"_s, false, u"nonsense"_s), calendarOf(u"C"_s, u"owner"_s) });
+        model.setSeenCalendars({ { u"Z"_s, CalendarEntry { u"Z"_s, u"Zeta"_s, RGB {}, false } },
+            { u"Y"_s, CalendarEntry { u"Y"_s, u"Alpha"_s, RGB {}, true } } });
+        model.setCalendarOrder({ u"B"_s, u"A"_s, u"B"_s });
+        const QList<CalendarEntry> entries = model.calendarEntries();
+        QCOMPARE(entryIds(entries), (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Y"_s, u"Z"_s }));
+        QCOMPARE(entries[0].rgb, RGB::fallback());
+        QCOMPARE(entries[1].rgb, *RGB::fromHex(QStringView(u"#ff0000")));
+        QVERIFY(entries[2].availability);
+        QVERIFY(entries[3].availability);
+        model.setCalendarOrder({ u"Z"_s });
+        QCOMPARE(entryIds(model.calendarEntries()), (QStringList { u"Z"_s, u"A"_s, u"B"_s, u"C"_s, u"Y"_s }));
+    }
+
+    // Moving down lands after the target, moving up before it.
+    void moveCalendar_data()
+    {
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("order"); // empty: unchanged
+        QTest::newRow("down") << u"A"_s << u"C"_s << QStringList { u"B"_s, u"C"_s, u"A"_s, u"D"_s };
+        QTest::newRow("up") << u"D"_s << u"B"_s << QStringList { u"A"_s, u"D"_s, u"B"_s, u"C"_s };
+        QTest::newRow("itself") << u"B"_s << u"B"_s << QStringList {};
+        QTest::newRow("unknown") << u"B"_s << u"X"_s << QStringList {};
+    }
+    void moveCalendar()
+    {
+        QFETCH(QString, moved);
+        QFETCH(QString, target);
+        QFETCH(QStringList, order);
+        CalendarModel model;
+        model.setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s), calendarOf(u"B"_s, u"owner"_s),
+            calendarOf(u"C"_s, u"owner"_s), calendarOf(u"D"_s, u"owner"_s) });
+        model.moveCalendar(moved, target);
+        QCOMPARE(model.calendarOrder(), order);
+    }
+
+    // A rename shows at once and takes the server's list; a recolour loads again; a failure re-reads.
+    void changeCalendar()
+    {
+        CalendarModel model;
+        model.setConnection(connection());
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
+        model.setLoadedRange(u"range"_s);
+        model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+        QCOMPARE(model.calendarInfos().first().summary, u"Job"_s);
+        QVERIFY(nettest::pumpUntil([&] { return model.calendarInfos().size() > 1; }));
+        QCOMPARE(model.loadedRange(), std::optional(u"range"_s));
+
+        model.changeCalendar(model.calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
+        QVERIFY(nettest::pumpUntil([&] { return !model.loadedRange(); }));
+
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
+        m_server.failNext(FakeServer::Reply::error(403, u"Not yours"_s));
+        model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.calendarInfos().size() > 1; }));
+        QVERIFY(model.error() && model.error()->contains(u"Not yours"_s));
+
+        m_server.clearRequests();
+        model.changeCalendar(u"nothing-here"_s, u"X"_s, std::nullopt);
+        nettest::pumpUntil([] { return false; }, 50);
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    // An event's own colour, else its calendar's, else the fallback.
+    void eventColor()
+    {
+        CalendarModel model;
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, false, u"#00ff00"_s) });
+        CalendarEvent event = eventOf(u"e"_s, u"work"_s, QDateTime(), QDateTime());
+        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#00ff00")));
+        event.color = u"#0000ff"_s;
+        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#0000ff")));
+        event.color = u"blue"_s;
+        event.calendarId = u"elsewhere"_s;
+        QCOMPARE(model.color(event), RGB::fallback());
+    }
+
+    // Every calendar that holds bookings: workspaces', Google's and the structures' and pages'.
+    void bookingsCalendars()
+    {
+        CalendarModel model;
+        WorkspaceStore::State state;
+        state.bookingsCalendarIds = { u"ws"_s };
+        model.workspaces().setState(state);
+        GoogleStatus google;
+        google.bookingsCalendar = GoogleStatus::Calendar { u"g"_s, std::nullopt };
+        google.bookingsCalendars = QList<GoogleStatus::Calendar> { { u"g2"_s, std::nullopt } };
+        model.setGoogle(google);
+        Overview overview;
+        Structure structure = structureOf(u"s"_s);
+        structure.bookingsCalendarId = u"sb"_s;
+        AdminPage page;
+        page.bookingsCalendarId = u"pb"_s;
+        structure.pages = { page };
+        overview.sites = { structure };
+        model.setOverview(overview);
+        QCOMPARE(model.bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+    }
+
+    // Going back to the previous calendar skips the default and read-only ones.
+    void pickPreviousCalendar()
+    {
+        CalendarModel model;
+        model.setCalendarInfos(
+            { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"w"_s, u"writer"_s), calendarOf(u"r"_s, u"reader"_s) });
+        model.setActiveCalendar(u"r"_s);
+        model.setActiveCalendar(u"p"_s);
+        model.pickPreviousCalendar();
+        QCOMPARE(model.activeCalendar(), std::optional(u"p"_s));
+        model.setActiveCalendar(u"w"_s);
+        model.setActiveCalendar(u"r"_s);
+        model.pickPreviousCalendar();
+        QCOMPARE(model.activeCalendar(), std::optional(u"w"_s));
+    }
+
+    void availabilityCalendarOf()
+    {
+        CalendarModel model;
+        model.setGoogle(googleWith(u"auto-cal"_s));
+        QCOMPARE(model.availabilityCalendar(structureOf(u"s"_s, {}, u"manual"_s)), std::optional(u"auto-cal"_s));
+        Structure own = structureOf(u"o"_s);
+        own.availabilityCalendarId = u"own-cal"_s;
+        QCOMPARE(model.availabilityCalendar(own), std::optional(u"own-cal"_s));
+        QVERIFY(!model.isAvailabilityCalendar(std::nullopt));
+    }
+
+    // ---- Structures ----
+
+    // Ordered by the server's order, the rest by name; deleted ones never.
+    void structuresOrder()
+    {
+        CalendarModel model;
+        Overview overview;
+        Structure deleted = structureOf(u"D"_s, u"Delta"_s);
+        deleted.status = u"deleted"_s;
+        overview.sites = { structureOf(u"A"_s, u"Beta"_s), structureOf(u"B"_s, u"Alpha"_s),
+            structureOf(u"C"_s, u"Gamma"_s), deleted, structureOf(u"E"_s, u"Aardvark"_s) };
+        model.setOverview(overview);
+        model.setOrder({ u"C"_s, u"A"_s, u"C"_s, u"gone"_s });
+        QCOMPARE(idsOf(model.structures()), (QStringList { u"C"_s, u"A"_s, u"E"_s, u"B"_s }));
+        QVERIFY(!model.structure(u"D"_s));
+        WorkspaceStore::State state;
+        state.layers = { StructureLayer { structureOf(u"D"_s, u"Resource"_s), {}, {} } };
+        model.workspaces().setState(state);
+        QCOMPARE(model.structure(u"D"_s)->name, u"Resource"_s);
+    }
+
+    // The account's own structures under an availability calendar.
+    void structuresUnder()
+    {
+        CalendarModel model;
+        model.setGoogle(googleWith(u"auto"_s));
+        Overview overview;
+        Structure archived = structureOf(u"arch"_s, u"b"_s);
+        archived.status = u"archived"_s;
+        Structure resource = structureOf(u"res"_s, u"c"_s);
+        resource.resourceId = u"r1"_s;
+        overview.sites = { structureOf(u"auto1"_s, u"d"_s, u"auto"_s), structureOf(u"man"_s, u"e"_s, u"manual"_s),
+            archived, resource };
+        model.setOverview(overview);
+        QCOMPARE(idsOf(model.structuresUnder(u"auto"_s)), (QStringList { u"auto1"_s, u"man"_s }));
+        model.setGoogle(googleWith(u"auto"_s, u"manual"_s));
+        QCOMPARE(idsOf(model.structuresUnder(u"auto"_s)), QStringList { u"auto1"_s });
+        QCOMPARE(idsOf(model.structuresUnder(u"manual"_s)), QStringList { u"man"_s });
+    }
+
+    void pollsOfStructure()
+    {
+        CalendarModel model;
+        Poll open;
+        open.id = u"open"_s;
+        open.status = u"open"_s;
+        open.bookingType.id = u"s1"_s;
+        Poll booked = open;
+        booked.id = u"booked"_s;
+        booked.status = u"booked"_s;
+        Poll other = open;
+        other.id = u"other"_s;
+        other.bookingType.id = u"s2"_s;
+        model.setPolls({ open, booked, other });
+        const QList<Poll> found = model.polls(structureOf(u"s1"_s));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id, u"open"_s);
+    }
+
+    // Touching an event of a picked structure keeps the pick.
+    void touchedStructureEvent()
+    {
+        CalendarModel model;
+        StructureLayer layer { structureOf(u"s1"_s), { listingOf(QDateTime(), QDateTime(), u"ev1"_s) }, {} };
+        model.setLayers({ layer });
+        model.setActiveStructure(u"s1"_s);
+        m_env.clock->advance(9s);
+        model.touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
+        m_env.clock->advance(2s);
+        QVERIFY(!model.activeStructure());
+        model.setActiveStructure(u"s1"_s);
+        m_env.clock->advance(9s);
+        model.touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
+        m_env.clock->advance(2s);
+        QCOMPARE(model.activeStructure(), std::optional(u"s1"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelServerData)
+#include "tst_ModelServerData.moc"
