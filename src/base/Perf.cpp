@@ -25,11 +25,6 @@ void Perf::note(const QString& message)
     qCInfo(lcPerf).noquote() << message;
 }
 
-const QLoggingCategory& Perf::category()
-{
-    return lcPerf();
-}
-
 double Perf::now()
 {
     const auto& clock = installedClock();

@@ -30,9 +30,6 @@ public:
     /// Writes `message` unchanged.
     static void note(const QString& message);
 
-    /// The timing log's category, for notes that may only appear at debug level.
-    static const QLoggingCategory& category();
-
     /// Monotonic seconds. Tests install their own clock; an empty function
     /// restores the steady clock.
     static double now();
