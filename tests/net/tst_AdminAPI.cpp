@@ -144,6 +144,13 @@ private Q_SLOTS:
         QTest::newRow("500 html") << "GET"
                                   << "calendars" << 500 << html << false << "api:server:The server answered 500."
                                   << QByteArray() << false << false;
+        // Qt reports 400 with a protocol error code; the server still answered.
+        QTest::newRow("400 error body") << "POST"
+                                        << "polls" << 400 << QByteArray("err:Pick a time.") << false
+                                        << "api:server:Pick a time." << QByteArray() << false << false;
+        QTest::newRow("400 no body") << "GET"
+                                     << "calendars" << 400 << QByteArray() << false
+                                     << "api:server:The server answered 400." << QByteArray() << false << false;
         QTest::newRow("409 error body") << "POST"
                                         << "polls" << 409 << QByteArray("err:Taken.") << false << "api:server:Taken."
                                         << QByteArray() << false << false;
