@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -31,15 +34,6 @@ QJsonObject fullPage()
         R"("overrides":{"pacing":{"gapMinutes":10}},"bookingsCalendarId":"cal1",)"
         R"("bookTo":{"kind":"custom","details":"Main St 1","name":"Office"},"url":"u/intro",)"
         R"("lengthUrls":[{"length":30,"url":"u/intro/30"},{"length":"whole","url":"u/intro/whole"}],"colour":"red"})");
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
 }
 
 AdminPage decode(const QJsonObject& object)

@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -15,18 +18,6 @@ QJsonObject minimal()
     return QJsonDocument::fromJson(R"({"id":"b1","bookingTypeId":"s1","start":"2024-05-01T09:00:00Z",)"
                                    R"("end":"2024-05-01T08:00:00Z","status":"rescheduled","customer":{"name":""}})")
         .object();
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    object.insert(key, value);
-    return object;
-}
-
-QJsonObject without(QJsonObject object, const QString& key)
-{
-    object.remove(key);
-    return object;
 }
 
 Booking decodeObject(const QJsonObject& object)
@@ -89,12 +80,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
-        try {
-            decodeObject(object);
-            QFAIL("decoded");
-        } catch (const json::DecodeError& error) {
-            QCOMPARE(error.pathText(), path);
-        }
+        QCOMPARE(failurePath<Booking>(object), path);
     }
 
     // Missing and null guests are both absent and equal; an empty list differs from them.

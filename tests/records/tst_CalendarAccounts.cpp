@@ -8,24 +8,16 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
 template <typename T> T decode(const char* text)
 {
     return json::decode<T>(QByteArray(text));
-}
-
-// Decodes `text` as `T`, expecting a failure; gives the failing path or "decoded".
-template <typename T> QString failurePath(const QByteArray& text)
-{
-    try {
-        json::decode<T>(text);
-        return u"decoded"_s;
-    } catch (const json::DecodeError& error) {
-        return error.pathText();
-    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -18,12 +21,6 @@ QJsonObject requiredOnly()
 CalendarEvent decodeObject(const QJsonObject& object)
 {
     return json::decodeValue<CalendarEvent>(object);
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    object.insert(key, value);
-    return object;
 }
 
 } // namespace
@@ -104,12 +101,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
-        try {
-            decodeObject(object);
-            QFAIL("decoded");
-        } catch (const json::DecodeError& error) {
-            QCOMPARE(error.pathText(), path);
-        }
+        QCOMPARE(failurePath<CalendarEvent>(object), path);
     }
 
     // An empty reminder list stays distinct from none; an empty event id still names a server event.

@@ -7,7 +7,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -28,26 +31,6 @@ QJsonObject fullPrefs()
         R"({"hiddenCalendars":["b","a"],"sidebarHidden":["c"],"hiddenStructures":["s1"],)"
         R"("calendarOrder":["a","b","c"],"structureDisplay":{"s1":"marquee","s2":"stripes","s3":"dots"},)"
         R"("bookingsMarquee":{"r1":true,"r2":false}})");
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
-}
-
-// Decodes `value` as `T`, expecting a failure; gives the failing path or "decoded".
-template <typename T> QString failurePath(const QJsonValue& value)
-{
-    try {
-        json::decodeValue<T>(value);
-        return u"decoded"_s;
-    } catch (const json::DecodeError& error) {
-        return error.pathText();
-    }
 }
 
 const char* const created = "2024-03-01T09:30:00Z";

@@ -7,7 +7,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -19,18 +22,6 @@ QJsonObject complete()
                                    R"("reminders":{"useDefault":true,"overrides":[]},)"
                                    R"("defaultReminders":[{"method":"popup","minutes":0}],"attendees":[],"canEdit":true})")
         .object();
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    object.insert(key, value);
-    return object;
-}
-
-QJsonObject without(QJsonObject object, const QString& key)
-{
-    object.remove(key);
-    return object;
 }
 
 QJsonValue parsed(const char* text)
@@ -123,12 +114,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
-        try {
-            decodeObject(object);
-            QFAIL("decoded");
-        } catch (const json::DecodeError& error) {
-            QCOMPARE(error.pathText(), path);
-        }
+        QCOMPARE(failurePath<EventDetail>(object), path);
     }
 
     // Guests differing only in an absent against a false flag are different guests.

@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -31,15 +34,6 @@ QJsonObject structure()
         { u"eventName"_s, u"Available"_s }, { u"pages"_s, QJsonArray { page("intro") } } };
 }
 
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
-}
-
 QJsonObject settings(const char* limits)
 {
     QJsonObject object
@@ -58,17 +52,6 @@ QJsonObject overview(const QJsonArray& sites)
 Structure decode(const QJsonObject& object)
 {
     return json::decodeValue<Structure>(object);
-}
-
-// Decodes `value` as `T`, expecting a failure; gives the failing path or "decoded".
-template <typename T> QString failurePath(const QJsonValue& value)
-{
-    try {
-        json::decodeValue<T>(value);
-        return u"decoded"_s;
-    } catch (const json::DecodeError& error) {
-        return error.pathText();
-    }
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -21,18 +24,6 @@ QJsonObject option(const char* id, const char* start)
 {
     return QJsonObject{{u"optionId"_s, QLatin1StringView(id)}, {u"start"_s, QLatin1StringView(start)},
         {u"end"_s, u"2024-05-03T12:00:00Z"_s}, {u"yes"_s, QJsonArray{}}};
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    object.insert(key, value);
-    return object;
-}
-
-QJsonObject without(QJsonObject object, const QString& key)
-{
-    object.remove(key);
-    return object;
 }
 
 Poll decodeObject(const QJsonObject& object)
@@ -116,12 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
-        try {
-            decodeObject(object);
-            QFAIL("decoded");
-        } catch (const json::DecodeError& error) {
-            QCOMPARE(error.pathText(), path);
-        }
+        QCOMPARE(failurePath<Poll>(object), path);
     }
 
     // Null optionals are absent, as a missing key is.

@@ -6,9 +6,12 @@
 #include <QLocale>
 #include <QSet>
 #include <QTest>
+
+#include "RecordTestSupport.h"
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
+using namespace recordtest;
 
 namespace {
 
@@ -32,12 +35,6 @@ QJsonObject linkObject()
 PrivateLink decodeObject(const QJsonObject& object)
 {
     return json::decodeValue<PrivateLink>(object);
-}
-
-QJsonObject with(QJsonObject object, const QString& key, const QJsonValue& value)
-{
-    object.insert(key, value);
-    return object;
 }
 
 PrivateLink linkFrom(const QDateTime& from, const QDateTime& to)
@@ -160,12 +157,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
-        try {
-            decodeObject(object);
-            QFAIL("decoded");
-        } catch (const json::DecodeError& error) {
-            QCOMPARE(error.pathText(), path);
-        }
+        QCOMPARE(failurePath<PrivateLink>(object), path);
     }
 
     // The encoder mirrors the decoder and leaves absent windows out.

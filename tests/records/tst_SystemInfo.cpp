@@ -5,22 +5,10 @@
 #include <QSet>
 #include <QTest>
 
+#include "RecordTestSupport.h"
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Decodes `text` as `T`, expecting a failure; gives the failing path or "decoded".
-template <typename T> QString failurePath(const QByteArray& text)
-{
-    try {
-        json::decode<T>(text);
-        return u"decoded"_s;
-    } catch (const json::DecodeError& error) {
-        return error.pathText();
-    }
-}
-
-} // namespace
+using namespace recordtest;
 
 class TestSystemInfo : public QObject {
     Q_OBJECT
