@@ -51,14 +51,7 @@ QByteArray answer(int first, int count)
     return QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson(QJsonDocument::Compact);
 }
 
-struct EventList {
-    QList<CalendarEvent> events;
-
-    static EventList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<CalendarEvent>>("events"_L1) };
-    }
-};
+using EventList = json::Field<QList<CalendarEvent>, "events">;
 
 // The resident set's high-water mark since the last reset, in bytes; -1
 // where the system doesn't tell.

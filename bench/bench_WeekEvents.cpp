@@ -57,15 +57,7 @@ QByteArray weekEventsAnswer(int count)
     return QJsonDocument(QJsonObject{{u"events"_s, events}}).toJson(QJsonDocument::Compact);
 }
 
-struct WeekEvents {
-    QList<CalendarEvent> events;
-
-    static WeekEvents decode(const json::Value& value)
-    {
-        const json::Object object(value);
-        return {.events = object.required<QList<CalendarEvent>>("events"_L1)};
-    }
-};
+using WeekEvents = json::Field<QList<CalendarEvent>, "events">;
 
 // Alternates our decoding and the raw parse inside one run, so both see the
 // same machine state; the counter "ratio" is decode time ÷ parse time.

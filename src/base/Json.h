@@ -26,6 +26,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <concepts>
 #include <exception>
 #include <memory>
@@ -420,6 +421,22 @@ T decodeValue(const QJsonValue& value)
     const Document document = Document::fromQt(value);
     return document.root().as<T>();
 }
+
+/// A key name usable as a template argument: `Field<QList<Booking>, "bookings">`.
+template<std::size_t N>
+struct KeyName {
+    char text[N];
+    constexpr KeyName(const char (&name)[N]) { std::copy_n(name, N, text); }
+    QLatin1StringView view() const { return QLatin1StringView(text, qsizetype(N - 1)); }
+};
+
+/// An answer that is an object whose one required key holds a `T`, as many
+/// server answers are ({"events": [...]}).
+template<typename T, KeyName key>
+struct Field {
+    T value;
+    static Field decode(const Value& value) { return {Object(value).required<T>(key.view())}; }
+};
 
 /// Writes an optional into an object only when present, never as null.
 template<typename T>

@@ -63,18 +63,6 @@ QString trimmedSlashes(QString text)
     return text;
 }
 
-// Whether a reply's error means that no whole HTTP answer arrived: errors
-// of the connection, the proxy and the protocol, as opposed to those Qt
-// derives from an HTTP status. Qt reports status 400 as the protocol error
-// ProtocolInvalidOperationError, so that code with a status is an answer.
-bool isSendFailure(QNetworkReply::NetworkError error, bool hasStatus)
-{
-    if (hasStatus && error == QNetworkReply::ProtocolInvalidOperationError)
-        return false;
-    const int code = int(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
-}
-
 bool isGateway(int status)
 {
     return status == 502 || status == 503 || status == 504 || status == 530;
@@ -263,7 +251,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (google)
         GoogleActivity::shared().end();
 
-    if (watch->timedOut || isSendFailure(error, statusAttribute.isValid())) {
+    if (watch->timedOut || NetworkError::isSendFailure(error, statusAttribute.isValid())) {
         const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)
                                                      : NetworkError::fromReply(error, errorText);
         qCDebug(lcTransport) << method << path << "failed:" << toString(failure.code()) << errorText;

@@ -9,23 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CalendarList {
-    QList<CalendarInfo> calendars;
+using CalendarList = json::Field<QList<CalendarInfo>, "calendars">;
 
-    static CalendarList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<CalendarInfo>>("calendars"_L1) };
-    }
-};
-
-struct EmailList {
-    QList<AccessEmail> emails;
-
-    static EmailList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<AccessEmail>>("emails"_L1) };
-    }
-};
+using EmailList = json::Field<QList<AccessEmail>, "emails">;
 
 struct UrlAnswer {
     QString url;
@@ -42,23 +28,9 @@ struct AdminAnswer {
     }
 };
 
-struct InviteList {
-    QList<InviteCode> invites;
+using InviteList = json::Field<QList<InviteCode>, "invites">;
 
-    static InviteList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<InviteCode>>("invites"_L1) };
-    }
-};
-
-struct InviteAnswer {
-    InviteCode invite;
-
-    static InviteAnswer decode(const json::Value& value)
-    {
-        return { json::Object(value).required<InviteCode>("invite"_L1) };
-    }
-};
+using InviteAnswer = json::Field<InviteCode, "invite">;
 
 std::optional<QUrl> parsedUrl(const QString& text)
 {
@@ -123,7 +95,7 @@ QCoro::Task<QList<CalendarInfo>> AdminAPI::calendars() const
 {
     const AdminAPI self = *this;
     const CalendarList list = co_await self.get<CalendarList>(u"google/calendars"_s);
-    co_return list.calendars;
+    co_return list.value;
 }
 
 QCoro::Task<QList<CalendarInfo>> AdminAPI::changeCalendar(
@@ -134,7 +106,7 @@ QCoro::Task<QList<CalendarInfo>> AdminAPI::changeCalendar(
     json::insertIfPresent(body, u"name"_s, name);
     json::insertIfPresent(body, u"color"_s, color);
     const CalendarList list = co_await self.send<CalendarList>(u"PATCH"_s, u"google/calendars"_s, body);
-    co_return list.calendars;
+    co_return list.value;
 }
 
 QCoro::Task<GoogleStatus> AdminAPI::googleStatus() const
@@ -208,7 +180,7 @@ QCoro::Task<QList<AccessEmail>> AdminAPI::access() const
 {
     const AdminAPI self = *this;
     const EmailList list = co_await self.get<EmailList>(u"access"_s);
-    co_return list.emails;
+    co_return list.value;
 }
 
 QCoro::Task<void> AdminAPI::setAccessEmails(QStringList emails) const
@@ -260,7 +232,7 @@ QCoro::Task<QList<InviteCode>> AdminAPI::inviteCodes() const
 {
     const AdminAPI self = *this;
     const InviteList list = co_await self.get<InviteList>(u"instance/invites"_s);
-    co_return list.invites;
+    co_return list.value;
 }
 
 QCoro::Task<InviteCode> AdminAPI::createInviteCode(std::optional<QString> note) const
@@ -268,7 +240,7 @@ QCoro::Task<InviteCode> AdminAPI::createInviteCode(std::optional<QString> note) 
     const AdminAPI self = *this;
     const QJsonObject body { { u"note"_s, note ? QJsonValue(*note) : QJsonValue(QJsonValue::Null) } };
     const InviteAnswer answer = co_await self.send<InviteAnswer>(u"POST"_s, u"instance/invites"_s, body);
-    co_return answer.invite;
+    co_return answer.value;
 }
 
 QCoro::Task<void> AdminAPI::revokeInviteCode(QString code) const

@@ -23,32 +23,11 @@ struct LinkAnswer {
     }
 };
 
-struct LinkList {
-    QList<PrivateLink> links;
+using LinkList = json::Field<QList<PrivateLink>, "links">;
 
-    static LinkList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<PrivateLink>>("links"_L1) };
-    }
-};
+using SlotsAnswer = json::Field<QList<Span>, "slots">;
 
-struct SlotsAnswer {
-    QList<Span> slots;
-
-    static SlotsAnswer decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<Span>>("slots"_L1) };
-    }
-};
-
-struct BookingList {
-    QList<Booking> bookings;
-
-    static BookingList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<Booking>>("bookings"_L1) };
-    }
-};
+using BookingList = json::Field<QList<Booking>, "bookings">;
 
 QJsonObject person(const QString& name, const QString& email)
 {
@@ -89,7 +68,7 @@ QCoro::Task<QList<PrivateLink>> AdminAPI::privateLinks() const
 {
     const AdminAPI self = *this;
     const LinkList list = co_await self.get<LinkList>(u"private-links"_s);
-    co_return list.links;
+    co_return list.value;
 }
 
 QCoro::Task<void> AdminAPI::deletePrivateLink(QString token) const
@@ -108,7 +87,7 @@ QCoro::Task<QList<Span>> AdminAPI::bookableTimes(
         query.insert(u"length"_s, minutes ? QString::number(*minutes) : u"whole"_s);
     }
     const QByteArray bytes = co_await self.request(u"GET"_s, u"availability"_s, query, std::nullopt, false);
-    co_return decode<SlotsAnswer>(bytes).slots;
+    co_return decode<SlotsAnswer>(bytes).value;
 }
 
 QCoro::Task<void> AdminAPI::book(QString page, Length length, QDateTime start, std::optional<QDateTime> end,
@@ -145,7 +124,7 @@ QCoro::Task<QList<Booking>> AdminAPI::bookings(QString from, QString to) const
     const AdminAPI self = *this;
     const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"status"_s, u"confirmed,pending"_s } };
     const BookingList list = co_await self.get<BookingList>(u"bookings"_s, query);
-    co_return list.bookings;
+    co_return list.value;
 }
 
 QCoro::Task<void> AdminAPI::confirmBooking(QString booking) const

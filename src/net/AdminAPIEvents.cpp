@@ -21,14 +21,7 @@ namespace {
 const QString kWeekEvents = u"week-events"_s;
 const QString kCalendarEvents = u"calendar-events"_s;
 
-struct EventList {
-    QList<CalendarEvent> events;
-
-    static EventList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<CalendarEvent>>("events"_L1) };
-    }
-};
+using EventList = json::Field<QList<CalendarEvent>, "events">;
 
 struct RepeatAnswer {
     QStringList recurrence;
@@ -120,7 +113,7 @@ QList<CalendarEvent> AdminAPI::mergeEvents(const QList<QByteArray>& answers, con
     for (const QByteArray& bytes : answers) {
         QList<CalendarEvent> events;
         try {
-            events = decode<EventList>(bytes).events;
+            events = decode<EventList>(bytes).value;
         } catch (const json::DecodeError&) {
             continue; // a damaged kept answer costs only itself
         }
@@ -143,7 +136,7 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
     std::exception_ptr failure;
     try {
         const EventList list = co_await self.get<EventList>(kWeekEvents, query);
-        co_return list.events;
+        co_return list.value;
     } catch (...) {
         failure = std::current_exception();
     }

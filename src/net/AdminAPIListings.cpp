@@ -11,14 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct SlotsAnswer {
-    QList<Span> slots;
-
-    static SlotsAnswer decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<Span>>("slots"_L1) };
-    }
-};
+using SlotsAnswer = json::Field<QList<Span>, "slots">;
 
 struct AvoidAnswer {
     StructureSettings::CalendarIds calendarIds;
@@ -119,7 +112,7 @@ QCoro::Task<QList<Span>> AdminAPI::pageSlots(
         query.insert(u"length"_s, lengthText(*length));
     const QString path = u"structures/"_s + segment(structure) + u"/pages/"_s + segment(page) + u"/slots"_s;
     const SlotsAnswer answer = co_await self.get<SlotsAnswer>(path, query);
-    co_return answer.slots;
+    co_return answer.value;
 }
 
 QCoro::Task<StructureSettings::CalendarIds> AdminAPI::avoidOverlap() const

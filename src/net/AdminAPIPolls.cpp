@@ -21,14 +21,7 @@ struct PollAnswer {
     }
 };
 
-struct PollList {
-    QList<Poll> polls;
-
-    static PollList decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QList<Poll>>("polls"_L1) };
-    }
-};
+using PollList = json::Field<QList<Poll>, "polls">;
 
 QString pollPath(const QString& poll, const QString& tail = {})
 {
@@ -41,7 +34,7 @@ QCoro::Task<QList<Poll>> AdminAPI::polls() const
 {
     const AdminAPI self = *this;
     const PollList list = co_await self.get<PollList>(u"polls"_s);
-    co_return list.polls;
+    co_return list.value;
 }
 
 QCoro::Task<AdminAPI::NewPoll> AdminAPI::newPoll(QString title, QString page, std::optional<Length> length,

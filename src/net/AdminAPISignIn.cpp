@@ -38,12 +38,6 @@ QUrl rootUrl(const QUrl& at, const QString& path)
     return url;
 }
 
-bool isSendFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
-}
-
 // Sends one request; a failure on the way is thrown unmapped.
 QCoro::Task<Answer> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body)
 {
@@ -56,7 +50,7 @@ QCoro::Task<Answer> exchange(QNetworkRequest request, QByteArray method, std::op
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     reply->deleteLater();
-    if (!status.isValid() && isSendFailure(error))
+    if (!status.isValid() && NetworkError::isSendFailure(error, false))
         throw NetworkError::fromReply(error, errorText);
     co_return Answer { status.isValid() ? status.toInt() : 0, bytes };
 }

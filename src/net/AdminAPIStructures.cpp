@@ -7,23 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct OrderAnswer {
-    QStringList order;
+using OrderAnswer = json::Field<QStringList, "order">;
 
-    static OrderAnswer decode(const json::Value& value)
-    {
-        return { json::Object(value).required<QStringList>("order"_L1) };
-    }
-};
-
-struct MadeStructure {
-    Structure structure;
-
-    static MadeStructure decode(const json::Value& value)
-    {
-        return { json::Object(value).required<Structure>("structure"_L1) };
-    }
-};
+using MadeStructure = json::Field<Structure, "structure">;
 
 struct RenameAnswer {
     std::optional<QString> renameError;
@@ -181,14 +167,14 @@ QCoro::Task<QStringList> AdminAPI::structuresOrder() const
 {
     const AdminAPI self = *this;
     const OrderAnswer answer = co_await self.get<OrderAnswer>(u"structures-order"_s);
-    co_return answer.order;
+    co_return answer.value;
 }
 
 QCoro::Task<QStringList> AdminAPI::linksOrder() const
 {
     const AdminAPI self = *this;
     const OrderAnswer answer = co_await self.get<OrderAnswer>(u"links-order"_s);
-    co_return answer.order;
+    co_return answer.value;
 }
 
 QCoro::Task<void> AdminAPI::saveStructuresOrder(QStringList ids) const
@@ -227,7 +213,7 @@ QCoro::Task<Structure> AdminAPI::createStructure(QString name, std::optional<QSt
     };
     const QByteArray bytes = co_await self.request(u"POST"_s, u"structures"_s, {}, bodyBytes(body), true);
     try {
-        co_return decode<MadeStructure>(bytes.isEmpty() ? QByteArrayLiteral("{}") : bytes).structure;
+        co_return decode<MadeStructure>(bytes.isEmpty() ? QByteArrayLiteral("{}") : bytes).value;
     } catch (const json::DecodeError& error) {
         // The server has made it: a plain decoding failure would invite
         // making it a second time.

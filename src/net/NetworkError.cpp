@@ -51,6 +51,14 @@ NetworkError::Code NetworkError::codeOf(QNetworkReply::NetworkError error)
     }
 }
 
+bool NetworkError::isSendFailure(QNetworkReply::NetworkError error, bool hasStatus)
+{
+    if (hasStatus && error == QNetworkReply::ProtocolInvalidOperationError)
+        return false;
+    const int code = int(error);
+    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+}
+
 QString NetworkError::errorDescription() const
 {
     switch (m_code) {

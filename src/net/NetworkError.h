@@ -34,6 +34,12 @@ public:
 
     /// The failure of a reply that ended with `error` and no HTTP status.
     static NetworkError fromReply(QNetworkReply::NetworkError error, const QString& detail = {});
+
+    /// Whether a reply's error means that no whole HTTP answer arrived: errors
+    /// of the connection, the proxy and the protocol, as opposed to those Qt
+    /// derives from an HTTP status. Qt reports status 400 as the protocol error
+    /// ProtocolInvalidOperationError, so that code with a status is an answer.
+    static bool isSendFailure(QNetworkReply::NetworkError error, bool hasStatus);
     static Code codeOf(QNetworkReply::NetworkError error);
 
     Code code() const { return m_code; }
