@@ -38,8 +38,15 @@ ClockStyle clockStyle(const QLocale& locale)
 
 QString clock(const QDateTime& instant)
 {
+    // The grid asks for many clocks per picture: read the locale's format
+    // once per locale, not per call.
+    thread_local QString cachedLocale;
+    thread_local ClockStyle style;
     const QLocale locale;
-    const ClockStyle style = clockStyle(locale);
+    if (locale.name() != cachedLocale || cachedLocale.isEmpty()) {
+        style = clockStyle(locale);
+        cachedLocale = locale.name();
+    }
     const QTime time = instant.toLocalTime().time();
     int hour = time.hour();
     if (style.twelveHour) {
