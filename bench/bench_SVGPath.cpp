@@ -1,5 +1,5 @@
-#include "ui/Icon.h"
-#include "ui/SVGPath.h"
+#include "ui/icons/Icon.h"
+#include "ui/icons/SVGPath.h"
 
 #include <benchmark/benchmark.h>
 

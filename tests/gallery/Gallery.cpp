@@ -2,15 +2,15 @@
 
 #include "GalleryControls.h"
 
-#include "ui/Animator.h"
-#include "ui/Color.h"
-#include "ui/ColorScheme.h"
-#include "ui/IconView.h"
-#include "ui/Motion.h"
-#include "ui/Theme.h"
-#include "ui/TolvaFloatingCard.h"
-#include "ui/TolvaFont.h"
-#include "ui/TolvaPalette.h"
+#include "ui/controls/TolvaFloatingCard.h"
+#include "ui/icons/IconView.h"
+#include "ui/style/Animator.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,0 @@
-#include "ui/EditorCaption.h"
-
-#include "ui/TolvaFont.h"
-
-EditorCaption::EditorCaption(const QString& text, QWidget* parent)
-    : TolvaLabel(
-        text, TolvaFont::caption(), [](const TolvaPalette& p) { return p.caption(); }, Lines::Wrapped, parent)
-{
-}

@@ -1,0 +1,85 @@
+#include "ui/controls/TolvaFieldBox.h"
+
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+
+TolvaFieldBox::TolvaFieldBox(
+    QWidget* content, double leading, double trailing, bool tall, std::optional<QColor> fill, QWidget* parent)
+    : QWidget(parent)
+    , m_tall(tall)
+    , m_fill(fill)
+    , m_row(new QHBoxLayout(this))
+{
+    setFont(fontFor(tall));
+    setFixedHeight(heightFor(tall));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row->setContentsMargins(int(leading), 0, int(trailing), 0);
+    m_row->setSpacing(0);
+    if (content)
+        m_row->addWidget(content, 1, Qt::AlignVCenter);
+    applyInk();
+}
+
+QFont TolvaFieldBox::fontFor(bool tall)
+{
+    if (!tall)
+        return TolvaFont::field();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void TolvaFieldBox::setFill(std::optional<QColor> fill)
+{
+    m_fill = fill;
+    update();
+}
+
+QColor TolvaFieldBox::ground() const
+{
+    if (m_fill)
+        return *m_fill;
+    const TolvaPalette palette = TolvaPalette::of(this);
+    return m_tall ? palette.chip() : palette.field();
+}
+
+QColor TolvaFieldBox::ink() const
+{
+    const TolvaPalette palette = TolvaPalette::of(this);
+    return m_tall ? palette.header1() : palette.fieldText();
+}
+
+void TolvaFieldBox::applyInk()
+{
+    // Children inherit the ink through the palette; refreshed when the scheme changes.
+    const bool dark = ColorScheme::isDark(this);
+    if (m_inkedDark == dark)
+        return;
+    m_inkedDark = dark;
+    QPalette colours = palette();
+    const QColor colour = ink();
+    for (QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
+        colours.setColor(role, colour);
+    setPalette(colours);
+}
+
+void TolvaFieldBox::paintEvent(QPaintEvent*)
+{
+    applyInk();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ground());
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+}
+
+TolvaFieldBox* tolvaField(QWidget* content, double leading, double trailing, bool tall, std::optional<QColor> fill)
+{
+    return new TolvaFieldBox(content, leading, trailing, tall, fill);
+}

@@ -1,0 +1,102 @@
+#include "ui/controls/TolvaLabel.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr int unbounded = 100000;
+
+} // namespace
+
+TolvaLabel::TolvaLabel(const QString& text, const QFont& font, Ink ink, Lines lines, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_ink(std::move(ink))
+    , m_lines(lines)
+{
+    setFont(font);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (lines == Lines::OneCut)
+        policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    if (lines == Lines::OneWhole)
+        policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    if (lines == Lines::Wrapped) {
+        policy = QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+    }
+    setSizePolicy(policy);
+}
+
+void TolvaLabel::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void TolvaLabel::setInk(Ink ink)
+{
+    m_ink = std::move(ink);
+    update();
+}
+
+void TolvaLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TolvaLabel::setFontStyle(const QFont& font)
+{
+    setFont(font);
+    updateGeometry();
+    update();
+}
+
+QColor TolvaLabel::ink() const
+{
+    return m_ink(TolvaPalette::of(this));
+}
+
+QSize TolvaLabel::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const int line = int(std::ceil(metrics.height()));
+    if (m_lines == Lines::Wrapped) {
+        const QRectF natural = metrics.boundingRect(QRectF(0, 0, 320, unbounded), Qt::TextWordWrap, m_text);
+        return { int(std::ceil(natural.width())), std::max(line, int(std::ceil(natural.height()))) };
+    }
+    return { int(std::ceil(metrics.horizontalAdvance(m_text))), line };
+}
+
+QSize TolvaLabel::minimumSizeHint() const
+{
+    if (m_lines == Lines::OneWhole)
+        return sizeHint();
+    return { 0, int(std::ceil(QFontMetricsF(font()).height())) };
+}
+
+int TolvaLabel::heightForWidth(int width) const
+{
+    const QFontMetricsF metrics(font());
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, std::max(1, width), unbounded), Qt::TextWordWrap, m_text);
+    return std::max(int(std::ceil(metrics.height())), int(std::ceil(bounds.height())));
+}
+
+void TolvaLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(ink());
+    painter.setFont(font());
+    if (m_lines == Lines::Wrapped) {
+        painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
+        return;
+    }
+    const QString shown
+        = m_lines == Lines::OneCut ? painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()) : m_text;
+    painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shown);
+}

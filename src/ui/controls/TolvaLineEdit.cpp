@@ -1,0 +1,49 @@
+#include "ui/controls/TolvaLineEdit.h"
+
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QFocusEvent>
+
+TolvaLineEdit::TolvaLineEdit(const QString& placeholder, QWidget* parent)
+    : QLineEdit(parent)
+{
+    setFrame(false);
+    setPlaceholderText(placeholder);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setTextMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    applyColours();
+}
+
+void TolvaLineEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    Q_EMIT focusGained();
+}
+
+void TolvaLineEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A context menu borrows the focus for a moment; editing goes on after it.
+    if (event->reason() != Qt::PopupFocusReason)
+        Q_EMIT focusLost();
+}
+
+void TolvaLineEdit::applyColours()
+{
+    const bool dark = ColorScheme::isDark(this);
+    if (m_colouredDark == dark)
+        return;
+    m_colouredDark = dark;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::PlaceholderText, TolvaPalette(dark).placeholder());
+    setPalette(colours);
+}
+
+void TolvaLineEdit::paintEvent(QPaintEvent* event)
+{
+    applyColours();
+    QLineEdit::paintEvent(event);
+}

@@ -1,0 +1,165 @@
+#include "ui/controls/TolvaSegmented.h"
+
+#include "ui/style/TolvaPalette.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double inset = 3;
+constexpr double trackRadius = 8;
+constexpr double indicatorRadius = 5;
+
+QFont labelFont(bool selected)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(13);
+    font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+    return font;
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+} // namespace
+
+TolvaSegmented::TolvaSegmented(
+    QList<Option> options, QVariant selection, bool disabled, double segment, QVariantList unavailable, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_selection(std::move(selection))
+    , m_disabled(disabled)
+    , m_segment(segment)
+    , m_unavailable(std::move(unavailable))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (const std::optional<int> index = selectedIndex())
+        m_indicator.jumpTo(*index);
+}
+
+std::optional<int> TolvaSegmented::selectedIndex() const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i].value == m_selection)
+            return i;
+    return std::nullopt;
+}
+
+void TolvaSegmented::setSelection(const QVariant& selection)
+{
+    const std::optional<int> before = selectedIndex();
+    m_selection = selection;
+    const std::optional<int> after = selectedIndex();
+    if (after) {
+        if (m_clicked && before)
+            m_indicator.animateTo(*after, Animation::easeOut(0.2), [this] { update(); });
+        else
+            m_indicator.jumpTo(*after);
+    }
+    m_clicked = false;
+    update();
+}
+
+void TolvaSegmented::setDisabled(bool disabled)
+{
+    m_disabled = disabled;
+    update();
+}
+
+void TolvaSegmented::setUnavailable(const QVariantList& unavailable)
+{
+    m_unavailable = unavailable;
+    update();
+}
+
+bool TolvaSegmented::isUnavailable(int index) const
+{
+    return m_unavailable.contains(m_options[index].value);
+}
+
+QRectF TolvaSegmented::segmentRect(int index) const
+{
+    const double share = (width() - 2 * inset) / double(std::max<qsizetype>(1, m_options.size()));
+    return { inset + index * share, inset, share, height() - 2 * inset };
+}
+
+QSize TolvaSegmented::sizeHint() const
+{
+    const QFontMetricsF metrics(labelFont(true));
+    double widest = 0;
+    for (const Option& option : m_options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.label));
+    const double width = m_options.size() * (std::ceil(widest) + 20) + 2 * inset;
+    return { int(width), int(std::ceil(m_segment + 2 * inset)) };
+}
+
+std::optional<int> TolvaSegmented::segmentAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (segmentRect(i).contains(point))
+            return i;
+    return std::nullopt;
+}
+
+void TolvaSegmented::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? segmentAt(event->position()) : std::nullopt;
+    event->accept();
+}
+
+void TolvaSegmented::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click is a press and a release on the same segment.
+    const std::optional<int> index = segmentAt(event->position());
+    const bool same = index && index == m_pressed;
+    m_pressed.reset();
+    if (m_disabled || !same || event->button() != Qt::LeftButton)
+        return;
+    if (m_options[*index].value == m_selection || isUnavailable(*index))
+        return;
+    m_clicked = true;
+    Q_EMIT chosen(m_options[*index].value);
+}
+
+void TolvaSegmented::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_disabled)
+        painter.setOpacity(0.5);
+    const TolvaPalette palette = TolvaPalette::of(this);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette.segmentTrack());
+    painter.drawRoundedRect(QRectF(rect()), trackRadius, trackRadius);
+
+    const std::optional<int> selected = selectedIndex();
+    if (selected) {
+        const double position = m_indicator.value();
+        const QRectF first = segmentRect(0);
+        const QRectF indicator = first.translated(position * first.width(), 0);
+        painter.setBrush(palette.segmentOn());
+        painter.drawRoundedRect(indicator, indicatorRadius, indicatorRadius);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette.segmentOnEdge(), 0.5));
+        painter.drawRoundedRect(indicator.adjusted(0.25, 0.25, -0.25, -0.25), indicatorRadius, indicatorRadius);
+    }
+    for (int i = 0; i < m_options.size(); ++i) {
+        // While the indicator travels, a label takes the selected look as it arrives.
+        const double on = selected ? std::max(0.0, 1 - std::abs(m_indicator.value() - i)) : 0.0;
+        painter.save();
+        if (isUnavailable(i))
+            painter.setOpacity(painter.opacity() * 0.4);
+        painter.setFont(labelFont(on > 0.5));
+        painter.setPen(mix(palette.segmentText(), palette.segmentOnText(), on));
+        painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_options[i].label);
+        painter.restore();
+    }
+}

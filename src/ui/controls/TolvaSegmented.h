@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/style/Animator.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include <optional>
+
+/// A row of mutually exclusive segments over the caller's selection. A click
+/// on another available segment reports its value through chosen(); the
+/// control never changes its selection itself. When the caller then passes
+/// the value back, the indicator slides there over 0.2 s; a selection changed
+/// without a click jumps.
+class TolvaSegmented : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Option {
+        QVariant value;
+        QString label;
+        friend bool operator==(const Option&, const Option&) = default;
+    };
+
+    TolvaSegmented(QList<Option> options, QVariant selection, bool disabled = false, double segment = 26,
+        QVariantList unavailable = {}, QWidget* parent = nullptr);
+
+    const QList<Option>& options() const { return m_options; }
+    QVariant selection() const { return m_selection; }
+    void setSelection(const QVariant& selection);
+    bool isDisabled() const { return m_disabled; }
+    void setDisabled(bool disabled);
+    void setUnavailable(const QVariantList& unavailable);
+
+    /// The index of the selected segment, if any option holds the selection.
+    std::optional<int> selectedIndex() const;
+    /// Where the indicator stands, as a segment index (between two while it slides).
+    double indicatorPosition() const { return m_indicator.value(); }
+    /// The rectangle of segment `index` (hit area and indicator frame).
+    QRectF segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void chosen(const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool isUnavailable(int index) const;
+    std::optional<int> segmentAt(const QPointF& point) const;
+
+    QList<Option> m_options;
+    QVariant m_selection;
+    bool m_disabled;
+    double m_segment;
+    QVariantList m_unavailable;
+    bool m_clicked = false;
+    std::optional<int> m_pressed;
+    Animator m_indicator;
+};

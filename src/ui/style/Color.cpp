@@ -1,0 +1,22 @@
+#include "ui/style/Color.h"
+
+#include <algorithm>
+
+QColor toColor(const RGB& colour, double alpha)
+{
+    return QColor::fromRgbF(float(std::clamp(colour.r, 0.0, 1.0)), float(std::clamp(colour.g, 0.0, 1.0)),
+        float(std::clamp(colour.b, 0.0, 1.0)), float(std::clamp(alpha, 0.0, 1.0)));
+}
+
+const QColor& ovNow()
+{
+    static const QColor colour = toColor(RGB::now());
+    return colour;
+}
+
+RGB builtInColour(QStringView hex)
+{
+    const std::optional<RGB> colour = RGB::fromHex(hex);
+    Q_ASSERT_X(colour, "builtInColour", "a built-in colour literal does not parse");
+    return colour.value_or(RGB::fallback());
+}

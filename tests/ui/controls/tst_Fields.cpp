@@ -1,0 +1,338 @@
+#include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaFieldBox.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaStepper.h"
+#include "ui/controls/TolvaTextField.h"
+#include "ui/controls/TolvaValueField.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window holding one input and a second field to move the focus to.
+template <typename Input> struct Stage {
+    QWidget window;
+    Input* input;
+    QLineEdit* elsewhere = new QLineEdit;
+
+    explicit Stage(Input* made, bool live = false)
+        : input(made)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(input);
+        layout->addWidget(elsewhere);
+        SettingsEditor::setSeLive(&window, live);
+        window.resize(300, 120);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        leave(); // the window would give the input the focus first
+    }
+
+    void focus() { input->editor()->setFocus(Qt::OtherFocusReason); }
+    void leave() { elsewhere->setFocus(Qt::OtherFocusReason); }
+    void type(const QString& text) { QTest::keyClicks(input->editor(), text); }
+    void clear() { input->editor()->selectAll(), QTest::keyClick(input->editor(), Qt::Key_Backspace); }
+    void submit() { QTest::keyClick(input->editor(), Qt::Key_Return); }
+};
+
+// Collects what a value field or stepper saves.
+template <typename T> struct Saves {
+    QList<T> values;
+    QMetaObject::Connection connection;
+    template <typename Input> explicit Saves(Input* input)
+    {
+        connection = QObject::connect(input, &Input::saved, [this](const T& value) { values.append(value); });
+    }
+    ~Saves() { QObject::disconnect(connection); }
+};
+
+using Number = std::optional<qint64>;
+
+} // namespace
+
+class TestFields : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The chrome: 28 high on the field ground, the tall variant 26 on the chip ground with 13 px text.
+    void fieldBoxMetrics()
+    {
+        QWidget window;
+        ColorScheme::setDark(&window, false);
+        auto* layout = new QVBoxLayout(&window);
+        auto* standard = tolvaField(new QLabel(u"x"_s));
+        auto* tall = tolvaField(new QLabel(u"x"_s), 10, 10, true);
+        auto* filled = tolvaField(new QLabel(u"x"_s), 10, 10, true, QColor(u"#123456"_s));
+        auto* big = new QLabel(u"x"_s);
+        big->setMinimumHeight(60);
+        auto* squeezed = tolvaField(big);
+        for (QWidget* box : { static_cast<QWidget*>(standard), static_cast<QWidget*>(tall),
+                 static_cast<QWidget*>(filled), static_cast<QWidget*>(squeezed) })
+            layout->addWidget(box);
+        window.resize(240, 300);
+        window.show();
+        QCOMPARE(standard->height(), 28);
+        QCOMPARE(tall->height(), 26);
+        QCOMPARE(squeezed->height(), 28);
+        QCOMPARE(standard->width(), 240 - layout->contentsMargins().left() - layout->contentsMargins().right());
+        const TolvaPalette light(false);
+        QCOMPARE(standard->ground(), light.field());
+        QCOMPARE(tall->ground(), light.chip());
+        QCOMPARE(tall->ink(), light.header1());
+        QCOMPARE(tall->font().pixelSize(), 13);
+        QCOMPARE(filled->ground(), QColor(u"#123456"_s));
+        QCOMPARE(filled->height(), 26);
+    }
+
+    // A drop-down face is a button over its whole box, blank space included.
+    void dropdownClickAnywhere()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* dropdown = new TolvaDropdown(u"Weekly"_s);
+        layout->addWidget(dropdown);
+        window.resize(260, 60);
+        window.show();
+        QSignalSpy clicks(dropdown, &QAbstractButton::clicked);
+        const QRectF chevron = dropdown->face()->chevronRect();
+        QTest::mouseClick(dropdown, Qt::LeftButton, {}, QPoint(int(chevron.left()) - 30, dropdown->height() / 2));
+        QCOMPARE(clicks.count(), 1);
+        QVERIFY(dropdown->width() - chevron.right() >= 9.5 && dropdown->width() - chevron.right() <= 10.5);
+        QCOMPARE(dropdown->height(), 28);
+    }
+
+    // The text field reports every keystroke and shows the caller's string without echoing it.
+    void textFieldBinding()
+    {
+        auto* field = new TolvaTextField(u"Name"_s);
+        Stage<TolvaTextField> stage(field);
+        QStringList edits;
+        connect(field, &TolvaTextField::textEdited, [&](const QString& text) { edits.append(text); });
+        stage.focus();
+        stage.type(u"ab"_s);
+        QCOMPARE(edits, QStringList({ u"a"_s, u"ab"_s }));
+        field->setText(u"Other"_s);
+        QCOMPARE(edits.size(), 2);
+        QCOMPARE(field->editor()->placeholderText(), u"Name"_s);
+        QCOMPARE(field->height(), 28);
+    }
+
+    // Return commits the trimmed draft only when it differs from the value.
+    void valueFieldReturn()
+    {
+        auto* field = new TolvaValueField(u""_s, u"Word"_s);
+        Stage<TolvaValueField> stage(field);
+        Saves<QString> saves(field);
+        stage.focus();
+        field->editor()->end(false);
+        stage.type(u"  "_s);
+        stage.submit();
+        QVERIFY(saves.values.isEmpty());
+        stage.type(u"s"_s);
+        QVERIFY(saves.values.isEmpty()); // typing alone never commits
+        stage.submit();
+        QCOMPARE(saves.values, QStringList({ u"Word  s"_s }));
+    }
+
+    // Focus loss commits; an emptied field commits the empty string; spaces commit as empty.
+    void valueFieldFocusLoss()
+    {
+        auto* field = new TolvaValueField(u""_s, u"Word"_s);
+        Stage<TolvaValueField> stage(field);
+        Saves<QString> saves(field);
+        stage.focus();
+        stage.clear();
+        stage.type(u"   "_s);
+        stage.leave();
+        QCOMPARE(saves.values, QStringList({ QString() }));
+        QVERIFY(saves.values.first().isEmpty());
+    }
+
+    // Committed with focus loss, the caller's value replaces the padded draft; with Return
+    // while focused it does not, and a later focus loss saves nothing.
+    void valueFieldOutsideChange()
+    {
+        auto* field = new TolvaValueField(u""_s, u""_s);
+        Stage<TolvaValueField> stage(field);
+        Saves<QString> saves(field);
+        stage.focus();
+        stage.type(u" W "_s);
+        stage.leave();
+        QCOMPARE(saves.values, QStringList({ u"W"_s }));
+        field->setValue(u"W"_s);
+        QCOMPARE(field->draft(), u"W"_s);
+
+        stage.focus();
+        stage.clear();
+        stage.type(u" V "_s);
+        stage.submit();
+        QCOMPARE(saves.values.last(), u"V"_s);
+        field->setValue(u"V"_s);
+        QCOMPARE(field->draft(), u" V "_s); // typing is never overwritten
+        stage.leave();
+        QCOMPARE(saves.values.size(), 2);
+
+        // A value changed while typing: the next commit compares with it.
+        stage.focus();
+        stage.clear();
+        stage.type(u"X"_s);
+        field->setValue(u"X"_s);
+        QCOMPARE(field->draft(), u"X"_s);
+        stage.submit();
+        QCOMPARE(saves.values.size(), 2);
+    }
+
+    // Live mode commits every change while focused, but never a change made by the caller.
+    void valueFieldLive()
+    {
+        auto* field = new TolvaValueField(u""_s, u""_s);
+        Stage<TolvaValueField> stage(field, true);
+        Saves<QString> saves(field);
+        field->setValue(u"Before"_s);
+        QCOMPARE(field->draft(), u"Before"_s);
+        QVERIFY(saves.values.isEmpty());
+        field->setValue(QString());
+        stage.focus();
+        stage.type(u"abc"_s);
+        QCOMPARE(saves.values, QStringList({ u"a"_s, u"ab"_s, u"abc"_s }));
+        field->setValue(u"abc"_s);
+        stage.type(u" "_s);
+        QCOMPARE(saves.values.size(), 3);
+    }
+
+    // Stepper commits: what is typed, how it is read, clamped and saved.
+    void stepperTyped_data()
+    {
+        QTest::addColumn<Number>("value");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<QString>("draftAfter");
+        QTest::addColumn<QList<Number>>("saved");
+        const Number none;
+        QTest::newRow("over the range clamps") << none << u"1500"_s << true << u"1000"_s << QList<Number> { 1000 };
+        QTest::newRow("negative clamps to none") << Number(7) << u"-5"_s << false << u""_s << QList<Number> { none };
+        QTest::newRow("zero is none") << Number(3) << u"0"_s << true << u""_s << QList<Number> { none };
+        QTest::newRow("spaces around") << none << u" 12 "_s << true << u"12"_s << QList<Number> { 12 };
+        QTest::newRow("plus sign") << none << u"+7"_s << true << u"7"_s << QList<Number> { 7 };
+        QTest::newRow("letters revert") << Number(4) << u"abc"_s << true << u"4"_s << QList<Number> {};
+        QTest::newRow("decimal reverts") << Number(4) << u"2.5"_s << true << u"4"_s << QList<Number> {};
+        QTest::newRow("grouping reverts") << Number(4) << u"1,000"_s << true << u"4"_s << QList<Number> {};
+        QTest::newRow("bare sign reverts") << Number(4) << u"-"_s << true << u"4"_s << QList<Number> {};
+        QTest::newRow("too big for 64 bits reverts")
+            << Number(4) << u"99999999999999999999"_s << true << u"4"_s << QList<Number> {};
+        QTest::newRow("emptied saves none") << Number(4) << u""_s << true << u""_s << QList<Number> { none };
+        QTest::newRow("empty stays none") << none << u""_s << true << u""_s << QList<Number> {};
+        QTest::newRow("same value saves nothing") << Number(9) << u"9"_s << true << u"9"_s << QList<Number> {};
+    }
+
+    void stepperTyped()
+    {
+        QFETCH(Number, value);
+        QFETCH(QString, typed);
+        QFETCH(bool, byReturn);
+        QFETCH(QString, draftAfter);
+        QFETCH(QList<Number>, saved);
+        auto* stepper = new TolvaStepper(value);
+        Stage<TolvaStepper> stage(stepper);
+        Saves<Number> saves(stepper);
+        stage.focus();
+        stage.clear();
+        stage.type(typed);
+        byReturn ? stage.submit() : stage.leave();
+        QCOMPARE(stepper->draft(), draftAfter);
+        QCOMPARE(saves.values, saved);
+    }
+
+    // The glyphs step from the committed value, clamped, never reading the draft.
+    void stepperGlyphs_data()
+    {
+        QTest::addColumn<Number>("value");
+        QTest::addColumn<qint64>("lower");
+        QTest::addColumn<qint64>("upper");
+        QTest::addColumn<bool>("plus");
+        QTest::addColumn<QList<Number>>("saved");
+        QTest::addColumn<QString>("draftAfter");
+        const Number none;
+        QTest::newRow("none plus") << none << qint64(0) << qint64(1000) << true << QList<Number> { 1 } << u"1"_s;
+        QTest::newRow("none minus") << none << qint64(0) << qint64(1000) << false << QList<Number> {} << u""_s;
+        QTest::newRow("one minus") << Number(1) << qint64(0) << qint64(1000) << false << QList<Number> { none }
+                                   << u""_s;
+        QTest::newRow("top plus") << Number(1000) << qint64(0) << qint64(1000) << true << QList<Number> {} << u"1000"_s;
+        QTest::newRow("5 to 60 plus") << none << qint64(5) << qint64(60) << true << QList<Number> { 5 } << u"5"_s;
+        QTest::newRow("5 to 60 minus") << none << qint64(5) << qint64(60) << false << QList<Number> { 5 } << u"5"_s;
+    }
+
+    void stepperGlyphs()
+    {
+        QFETCH(Number, value);
+        QFETCH(qint64, lower);
+        QFETCH(qint64, upper);
+        QFETCH(bool, plus);
+        QFETCH(QList<Number>, saved);
+        QFETCH(QString, draftAfter);
+        auto* stepper = new TolvaStepper(value, TolvaStepper::defaultPlaceholder(), { lower, upper });
+        Stage<TolvaStepper> stage(stepper);
+        Saves<Number> saves(stepper);
+        stage.focus();
+        stage.type(u"77"_s); // an uncommitted draft is replaced
+        QAbstractButton* glyph = plus ? stepper->plusGlyph() : stepper->minusGlyph();
+        QTest::mouseClick(glyph, Qt::LeftButton, {}, QPoint(5, 3));
+        QCOMPARE(saves.values, saved);
+        QCOMPARE(stepper->draft(), draftAfter);
+    }
+
+    // Live mode saves in-range numbers as they are typed; focus loss clamps the rest.
+    void stepperLive()
+    {
+        auto* stepper = new TolvaStepper();
+        Stage<TolvaStepper> stage(stepper, true);
+        Saves<Number> saves(stepper);
+        stage.focus();
+        for (const QString& key : { u"1"_s, u"5"_s, u"0"_s, u"0"_s }) {
+            stage.type(key);
+            if (!saves.values.isEmpty())
+                stepper->setValue(saves.values.last());
+        }
+        QCOMPARE(saves.values, (QList<Number> { 1, 15, 150 }));
+        QCOMPARE(stepper->draft(), u"1500"_s);
+        stage.leave();
+        QCOMPARE(stepper->draft(), u"1000"_s);
+        QCOMPARE(saves.values.last(), Number(1000));
+        QCOMPARE(saves.values.size(), 4);
+    }
+
+    // The caller's value shows as the draft unless the field is focused; none shows the placeholder.
+    void stepperOutsideChange()
+    {
+        auto* stepper = new TolvaStepper(Number(5));
+        Stage<TolvaStepper> stage(stepper);
+        Saves<Number> saves(stepper);
+        QCOMPARE(stepper->draft(), u"5"_s);
+        stepper->setValue(std::nullopt);
+        QCOMPARE(stepper->draft(), u""_s);
+        QCOMPARE(stepper->editor()->placeholderText(), u"No limit"_s);
+        stage.focus();
+        stage.type(u"8"_s);
+        stepper->setValue(Number(8));
+        QCOMPARE(stepper->draft(), u"8"_s);
+        stage.submit();
+        QVERIFY(saves.values.isEmpty());
+        QCOMPARE(stepper->width(), 82);
+        QCOMPARE(stepper->height(), 28);
+    }
+};
+
+QTEST_MAIN(TestFields)
+#include "tst_Fields.moc"

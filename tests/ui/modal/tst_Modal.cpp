@@ -1,0 +1,265 @@
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/modal/TolvaModal.h"
+#include "ui/modal/TolvaModalBackdrop.h"
+#include "ui/modal/TolvaModalBody.h"
+#include "ui/modal/TolvaModalMorph.h"
+#include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include <QGraphicsEffect>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+FrameClock& frames()
+{
+    return FrameClock::shared();
+}
+
+TolvaModal* question(
+    const QString& title, bool centred = false, QWidget* content = nullptr, std::optional<double> width = std::nullopt)
+{
+    return new TolvaModal(title, std::nullopt, centred, width, content,
+        { new TolvaButton(u"Cancel"_s), new TolvaButton(u"Delete"_s, TolvaButtonKind::destructive) });
+}
+
+// A window whose back clicks are counted, behind a modal card on a backdrop.
+struct Window {
+    QWidget window;
+    TolvaModal* card = question(u"Delete the event?"_s);
+    TolvaModalBackdrop* backdrop;
+    int backs = 0;
+    int underneath = 0;
+
+    Window()
+    {
+        window.resize(600, 400);
+        backdrop = new TolvaModalBackdrop(card, true, &window);
+        QObject::connect(backdrop, &TolvaModalBackdrop::back, [this] { ++backs; });
+        window.show();
+    }
+
+    QRect cardFrame() const { return { card->mapTo(&window, QPoint(0, 0)), card->size() }; }
+
+    // A click at a window point, delivered to whatever takes mouse events there.
+    void clickAt(QPoint point)
+    {
+        QWidget* target = window.childAt(point);
+        if (!target) {
+            ++underneath;
+            return;
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, point));
+    }
+};
+
+} // namespace
+
+class TestModal : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        frames().setManual(true);
+        frames().reset();
+        Motion::setReducedOverride(false);
+        Animator::setAnimationsEnabled(true);
+    }
+    void cleanup() { Motion::setReducedOverride(std::nullopt); }
+
+    // Widths: 351, 273 centred, a given width as given; insets 20 above and below, 20 between rows.
+    void cardLayout()
+    {
+        std::unique_ptr<TolvaModal> plain(question(u"Title"_s));
+        std::unique_ptr<TolvaModal> centred(question(u"Title"_s, true));
+        std::unique_ptr<TolvaModal> given(question(u"Title"_s, true, nullptr, 400));
+        QCOMPARE(plain->sizeHint().width(), 351);
+        QCOMPARE(centred->sizeHint().width(), 273);
+        QCOMPARE(given->sizeHint().width(), 400);
+        plain->resize(plain->sizeHint());
+        plain->show();
+        const int title = plain->titleLabel()->height();
+        QCOMPARE(plain->height(), 20 + title + 20 + 32 + 20);
+        QCOMPARE(plain->titleLabel()->y(), 20);
+        // Buttons at the trailing edge, 7 apart, in order.
+        QWidget* cancel = plain->buttons()[0];
+        QWidget* remove = plain->buttons()[1];
+        QCOMPARE(remove->geometry().right(), 351 - 15 - 1);
+        QCOMPARE(remove->x() - cancel->geometry().right() - 1, 7);
+    }
+
+    // A long title wraps and the card grows; a subtitle adds a line 8 below.
+    void cardGrows()
+    {
+        const QString longTitle = u"A title long enough to need several lines in a card of this width"_s;
+        std::unique_ptr<TolvaModal> wrapped(question(longTitle));
+        std::unique_ptr<TolvaModal> single(question(u"Short"_s));
+        QVERIFY(wrapped->idealHeight() > single->idealHeight());
+        TolvaModal subtitled(u"Title"_s, u"Subtitle"_s, false, std::nullopt, nullptr, { new TolvaButton(u"OK"_s) });
+        subtitled.resize(subtitled.sizeHint());
+        subtitled.show();
+        QCOMPARE(subtitled.subtitleLabel()->y() - subtitled.titleLabel()->geometry().bottom() - 1, 8);
+    }
+
+    // The body's rule spans the full width even in a centred card.
+    void bodyRule()
+    {
+        auto* body = new TolvaModalBody(u"The event will be removed for everyone."_s);
+        TolvaModal card(u"Delete?"_s, std::nullopt, true, std::nullopt, body, { new TolvaButton(u"OK"_s) });
+        card.resize(card.sizeHint());
+        card.show();
+        QCOMPARE(body->width(), 273 - 30);
+        QCOMPARE(body->textLabel()->y(), 21);
+    }
+
+    // A click on the dim goes back once; a click on the card never does.
+    void backdropClicks()
+    {
+        Window w;
+        frames().advance(1);
+        QVERIFY(w.backdrop->shown());
+        QCOMPARE(w.backdrop->dimOpacity(), 1.0);
+        QCOMPARE(w.backdrop->contentOpacity(), 1.0);
+        QCOMPARE(w.cardFrame().center(), QRect(0, 0, 600, 400).center());
+        w.clickAt(QPoint(10, 10));
+        QCOMPARE(w.backs, 1);
+        w.clickAt(w.cardFrame().topLeft() + QPoint(5, 5));
+        QCOMPARE(w.backs, 1);
+    }
+
+    // Once closing has begun, the dim swallows clicks without going back; once faded it lets them through.
+    void closingBackdropIsDisarmed()
+    {
+        Window w;
+        frames().advance(1);
+        w.backdrop->setPresented(false);
+        QVERIFY(!w.backdrop->armed());
+        w.clickAt(QPoint(10, 10));
+        w.clickAt(w.cardFrame().center());
+        QCOMPARE(w.backs, 0);
+        QCOMPARE(w.underneath, 0);
+        frames().advance(Motion::modalOutSeconds + 0.05);
+        QCOMPARE(w.backdrop->dimOpacity(), 0.0);
+        QCOMPARE(w.backdrop->contentOpacity(), 0.0);
+        QCOMPARE(w.backdrop->contentScale(), 0.97);
+        w.clickAt(QPoint(10, 10));
+        QCOMPARE(w.backs, 0);
+        QCOMPARE(w.underneath, 1);
+        // Presented again, it takes clicks and goes back again.
+        w.backdrop->setPresented(true);
+        frames().advance(1);
+        QCOMPARE(w.backdrop->contentScale(), 1.0);
+        w.clickAt(QPoint(10, 10));
+        QCOMPARE(w.backs, 1);
+    }
+
+    // Entry: from 0.94 and transparent; under reduced motion the content only fades.
+    void entryAnimation()
+    {
+        {
+            Window w;
+            QCOMPARE(w.backdrop->contentOpacity(), 0.0);
+            frames().advance(0.05);
+            QVERIFY(w.backdrop->contentScale() > 0.94 && w.backdrop->contentScale() < 1.0);
+            QVERIFY(w.backdrop->dimOpacity() > 0 && w.backdrop->dimOpacity() < 1);
+        }
+        Motion::setReducedOverride(true);
+        QWidget window;
+        window.resize(300, 300);
+        TolvaModalBackdrop backdrop(question(u"Quiet"_s), false, &window);
+        window.show();
+        QCOMPARE(backdrop.contentScale(), 1.0);
+        QCOMPARE(backdrop.dimOpacity(), 0.0); // first shown not presented: stays invisible
+        backdrop.setPresented(true);
+        QCOMPARE(backdrop.contentScale(), 1.0);
+    }
+
+    // The morph takes its first size at once, springs to later ones, and ignores the same size.
+    void morphSizes()
+    {
+        TolvaModalMorph morph;
+        QCOMPARE(morph.cardSize(), QSizeF(0, 0));
+        morph.setContent(question(u"First"_s), 0);
+        const QSizeF first = morph.cardSize();
+        QCOMPARE(first.width(), 351.0);
+        QVERIFY(first.height() > 0);
+        // Cards inside draw no card of their own but keep their size.
+        QVERIFY(TolvaModal::cardDrawn(morph.content()));
+
+        morph.setContent(question(u"Wider"_s, false, nullptr, 420), 1, Motion::crossFade());
+        QCOMPARE(morph.cardSize(), first);
+        QCOMPARE(morph.targetSize().width(), 420.0);
+        frames().advance(0.1);
+        QVERIFY(morph.cardSize().width() > 351 && morph.cardSize().width() < 425);
+        frames().advance(2);
+        QCOMPARE(morph.cardSize().width(), 420.0);
+        morph.resizeTo(QSizeF(420, morph.cardSize().height()));
+        QVERIFY(!QTest::currentTestFailed());
+
+        Motion::setReducedOverride(true);
+        morph.setContent(question(u"Narrow"_s, true), 2, Motion::crossFade());
+        QCOMPARE(morph.cardSize().width(), 273.0);
+    }
+
+    // Swapping in a new version keeps the old view until the cross-fade ends.
+    void morphCrossFade()
+    {
+        TolvaModalMorph morph;
+        QPointer<QWidget> old = question(u"Old"_s);
+        morph.setContent(old, 0);
+        morph.setContent(question(u"New"_s), 1, Motion::crossFade());
+        QVERIFY(old);
+        frames().advance(0.3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+
+        // A swap without an animation in the middle of a cross-fade ends it at once.
+        QPointer<QWidget> fading = morph.content();
+        morph.setContent(question(u"Third"_s), 2, Motion::crossFade());
+        frames().advance(0.05);
+        morph.setContent(question(u"Fourth"_s), 3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fading);
+        frames().advance(1);
+        QCOMPARE(morph.version(), 3);
+    }
+
+    // A card's fill and shadow depend on the scheme and on an enclosing card frame.
+    void cardLook()
+    {
+        TolvaModal card(u"Look"_s, { new TolvaButton(u"OK"_s) });
+        ColorScheme::setDark(&card, true);
+        card.resize(card.sizeHint());
+        QImage dark = card.grab().toImage();
+        QCOMPARE(dark.pixelColor(175, 10).name(), u"#1f1f1f"_s);
+        QVERIFY(card.graphicsEffect()->isEnabled()); // the dark card's shadow
+        ColorScheme::setDark(&card, false);
+        QImage light = card.grab().toImage();
+        QCOMPARE(light.pixelColor(175, 10).name(), u"#ffffff"_s);
+        QVERIFY(!card.graphicsEffect()->isEnabled());
+
+        // Inside a card frame it draws neither fill nor shadow.
+        QWidget frame;
+        ColorScheme::setDark(&frame, true);
+        TolvaModal::setCardDrawn(&frame, true);
+        auto* inner = new TolvaModal(u"Look"_s, { new TolvaButton(u"OK"_s) }, &frame);
+        inner->resize(inner->sizeHint());
+        QImage drawn(inner->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        inner->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(drawn.pixelColor(175, 10).alpha(), 0);
+        QVERIFY(!inner->graphicsEffect()->isEnabled());
+        QCOMPARE(inner->sizeHint(), card.sizeHint());
+    }
+};
+
+QTEST_MAIN(TestModal)
+#include "tst_Modal.moc"

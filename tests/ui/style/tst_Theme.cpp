@@ -1,0 +1,189 @@
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include "shared/AppProfile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QWidget>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString hexOf(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+} // namespace
+
+class TestTheme : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home.filePath(u"data"_s).toUtf8());
+    }
+
+    void init() { Theme::resetForTesting(); }
+
+    // translucent starts from the profile's setting, read once; absent reads as off.
+    void translucentFromSettings()
+    {
+        AppProfile::resetForTesting({ u"tolva"_s, u"-profile"_s, u"themes"_s }, AppProfile::mainBundleId());
+        QVERIFY(!Theme::translucent());
+        AppProfile::defaults().set(u"translucentSidebar"_s, true);
+        QVERIFY(!Theme::translucent()); // already read
+        Theme::resetForTesting();
+        QVERIFY(Theme::translucent());
+        AppProfile::defaults().remove(u"translucentSidebar"_s);
+    }
+
+    // Black tick on swatches brighter than 0.7 luminance, white on the rest and on unreadable text.
+    void swatchTicks()
+    {
+        const QStringList black { u"#fff4a9"_s, u"#71e1df"_s, u"#ebebeb"_s };
+        QCOMPARE(Theme::swatches().size(), 11);
+        for (const QString& swatch : Theme::swatches()) {
+            const QColor expected = black.contains(swatch) ? QColor(Qt::black) : QColor(Qt::white);
+            QVERIFY2(Theme::swatchTick(swatch) == expected, qPrintable(swatch));
+        }
+        QCOMPARE(Theme::swatchTick(u"not a colour"), QColor(Qt::white));
+        QVERIFY(RGB::fromHex(QStringView(u"#71e1df"))->luminance() > 0.7);
+    }
+
+    // blackDark turns the dark grounds black and leaves the light ones alone.
+    void blackDark()
+    {
+        QCOMPARE(Theme::window(true).hex(), u"#212a28"_s);
+        QCOMPARE(Theme::darkSurface().hex(), u"#242424"_s);
+        QCOMPARE(Theme::sidebarLine(true).hex(), u"#3a3330"_s);
+        QCOMPARE(Theme::columnLine(true).hex(), u"#1f1f1f"_s);
+        Theme::setBlackDark(true);
+        QCOMPARE(Theme::window(true), RGB::black());
+        QCOMPARE(Theme::surface(true), RGB::black());
+        QCOMPARE(Theme::header(true), RGB::black());
+        QCOMPARE(Theme::sidebarLine(true).hex(), u"#1f1b19"_s);
+        QCOMPARE(Theme::columnLine(true).hex(), u"#141414"_s);
+        QCOMPARE(Theme::window(false).hex(), u"#eaf0de"_s);
+        QCOMPARE(Theme::surface(false).hex(), u"#ffffff"_s);
+        QCOMPARE(Theme::columnLine(false).hex(), u"#f1f3f5"_s);
+    }
+
+    // The translucent sidebar only changes light chrome.
+    void translucent()
+    {
+        Theme::setTranslucent(false);
+        QVERIFY(!Theme::onMaterial(false));
+        QCOMPARE(Theme::chromeInk(0.6, 0.8, false), 0.6);
+        Theme::setTranslucent(true);
+        QVERIFY(Theme::onMaterial(false));
+        QVERIFY(!Theme::onMaterial(true));
+        QCOMPARE(Theme::chromeInk(0.6, 0.8, false), 0.8);
+        QCOMPARE(Theme::chromeInk(0.6, 0.8, true), 0.6);
+        QVERIFY(Theme::lightChrome(false));
+        QVERIFY(!Theme::lightChrome(true));
+    }
+
+    void fixedColours()
+    {
+        QCOMPARE(Theme::red().hex(), u"#ff5f57"_s);
+        QCOMPARE(Theme::structureDefault().hex(), u"#238be6"_s);
+        QCOMPARE(Theme::slotDefault().hex(), u"#7fa289"_s);
+        QCOMPARE(Theme::gray().front().hex(), u"#f8f9fa"_s);
+        QCOMPARE(Theme::gray().back().hex(), u"#212529"_s);
+        QCOMPARE(Theme::darkScale().front().hex(), u"#c9c9c9"_s);
+        QCOMPARE(Theme::darkScale().back().hex(), u"#141414"_s);
+        QVERIFY(std::abs(Theme::hairline().alphaF() - 0.12f) < 0.001f);
+        QCOMPARE(Theme::hairline().rgb() & 0xffffff, 0u);
+        QCOMPARE(hexOf(Theme::icon(true)), u"#d6d6d6"_s);
+        QCOMPARE(Theme::group(true), QColor::fromRgbF(1, 1, 1, 0.08f));
+        QCOMPARE(hexOf(ovNow()), RGB::now().hex());
+    }
+
+    // Every token takes its dark value in the dark scheme and its light value in the light one.
+    void paletteTokens_data()
+    {
+        QTest::addColumn<QColor>("dark");
+        QTest::addColumn<QColor>("light");
+        QTest::addColumn<QString>("darkHex");
+        QTest::addColumn<QString>("lightHex");
+        const TolvaPalette d(true);
+        const TolvaPalette l(false);
+        QTest::newRow("card") << d.card() << l.card() << u"#1f1f1f"_s << u"#ffffff"_s;
+        QTest::newRow("field") << d.field() << l.field() << u"#2b2b2b"_s << u"#ebeae8"_s;
+        QTest::newRow("primary") << d.primary() << l.primary() << u"#82372e"_s << u"#b84a3c"_s;
+        QTest::newRow("switchOn") << d.switchOn() << l.switchOn() << u"#96581d"_s << u"#d27a2c"_s;
+        QTest::newRow("segmentTrack") << d.segmentTrack() << l.segmentTrack() << u"#000000"_s << u"#fbe5bf"_s;
+        QTest::newRow("header2") << d.header2() << l.header2() << u"#ffffff"_s << u"#000000"_s;
+        QTest::newRow("glyph") << d.glyph() << l.glyph() << u"#595959"_s << u"#a6a6a6"_s;
+        QTest::newRow("segmentText") << d.segmentText() << l.segmentText() << u"#999999"_s << u"#a08c70"_s;
+    }
+
+    void paletteTokens()
+    {
+        QFETCH(QColor, dark);
+        QFETCH(QColor, light);
+        QFETCH(QString, darkHex);
+        QFETCH(QString, lightHex);
+        QCOMPARE(hexOf(dark), darkHex);
+        QCOMPARE(hexOf(light), lightHex);
+        QCOMPARE(dark.alphaF(), 1.0f);
+    }
+
+    void paletteOpacities()
+    {
+        const TolvaPalette dark(true);
+        const TolvaPalette light(false);
+        QCOMPARE(light.segmentOnEdge().alpha(), 0);
+        QCOMPARE(dark.chip(), QColor::fromRgbF(1, 1, 1, 0.1f));
+        QCOMPARE(light.divider(), QColor::fromRgbF(0, 0, 0, 0.06f));
+        QCOMPARE(dark.backdrop().alphaF(), 0.4f);
+        QCOMPARE(dark.segmentOn().alphaF(), 0.57f);
+        QCOMPARE(dark.segmentOn().green(), 70);
+        QCOMPARE(dark.listSecondaryOpacity(), 0.5);
+        QCOMPARE(light.listSecondaryOpacity(), 0.8);
+    }
+
+    // ground is the one token that follows blackDark, and only in the dark scheme.
+    void paletteGround()
+    {
+        QCOMPARE(hexOf(TolvaPalette(true).ground()), u"#191919"_s);
+        Theme::setBlackDark(true);
+        QCOMPARE(hexOf(TolvaPalette(true).ground()), u"#000000"_s);
+        QCOMPARE(hexOf(TolvaPalette(false).ground()), u"#ffffff"_s);
+        QCOMPARE(hexOf(TolvaPalette(true).card()), u"#1f1f1f"_s);
+    }
+
+    // A widget draws in the nearest scheme set on it or its ancestors.
+    void schemeIsInherited()
+    {
+        QWidget window;
+        auto* panel = new QWidget(&window);
+        auto* leaf = new QWidget(panel);
+        ColorScheme::setDark(&window, true);
+        QVERIFY(ColorScheme::isDark(leaf));
+        QVERIFY(TolvaPalette::of(leaf).dark());
+        ColorScheme::setDark(panel, false);
+        QVERIFY(!ColorScheme::isDark(leaf));
+        QVERIFY(ColorScheme::isDark(&window));
+        QCOMPARE(ColorScheme::appDark(leaf), std::nullopt);
+        ColorScheme::setAppDark(&window, true);
+        QCOMPARE(ColorScheme::appDark(leaf), std::optional<bool>(true));
+        ColorScheme::setDark(panel, std::nullopt);
+        QVERIFY(ColorScheme::isDark(leaf));
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_Theme.moc"
