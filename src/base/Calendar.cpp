@@ -1,4 +1,4 @@
-#include "phrase/Calendar.h"
+#include "base/Calendar.h"
 
 #include <limits>
 
