@@ -53,6 +53,7 @@ public:
         bool kept = false;
         End ends; // a repeat end, carried out after all words are read
         Apply apply;
+        End excludes = {}; // days left out of the repeat, carried out after all words are read
     };
 
     struct Amount {
@@ -111,6 +112,10 @@ public:
     std::optional<Match> reminder(int i) const;
     std::optional<Match> repeating(int i) const;
     std::optional<RepeatEnd> repeatEnd(int i) const;
+    /// Days left out of a repeat that stands elsewhere in the phrase: *daily at 9 except weekends*.
+    std::optional<Match> exclusion(int i) const;
+    /// The words that leave days out (*except saturday and sunday*, *but weekends*) and those days.
+    std::optional<Weekdays> excludedAt(int i) const;
     std::optional<Match> video(int i) const;
     std::optional<Match> dateRange(int i) const;
     std::optional<Match> date(int i) const;
