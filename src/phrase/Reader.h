@@ -179,4 +179,5 @@ private:
     QList<Word> m_words;
     QDateTime m_today;
     mutable std::vector<signed char> m_starts; // memo of starts(): -1 unknown
+    mutable std::optional<QList<int>> m_dayRepeats; // memo of exclusion(): where repeats with days start
 };

@@ -1,6 +1,7 @@
 // The phrase reader's all-day words, reminders, repeats with their exclusions and ends, and video calls.
 #include "phrase/Reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -329,17 +330,20 @@ std::optional<Reader::Match> Reader::exclusion(int i) const
         return std::nullopt;
     // Only beside a repeat that has days to leave out; otherwise the words are read as they would be
     // without the exclusion word (*weekly except mondays* repeats on Mondays).
-    const auto leavesOut = [&](int k) {
-        const std::optional<Match> m = repeating(k);
-        if (!m)
-            return false;
-        EventPhrase probe;
-        m->apply(probe);
-        return probe.repeating && excludeDays(*probe.repeating, excluded->codes);
-    };
-    bool found = false;
-    for (int k = 0; k < n() && !found; ++k)
-        found = (k < i || k >= i + excluded->count) && leavesOut(k);
+    if (!m_dayRepeats) {
+        // Where a repeat with days to leave out starts; found once per reading.
+        m_dayRepeats.emplace();
+        for (int k = 0; k < n(); ++k) {
+            if (const std::optional<Match> m = repeating(k)) {
+                EventPhrase probe;
+                m->apply(probe);
+                if (probe.repeating && excludeDays(*probe.repeating, {}))
+                    m_dayRepeats->append(k);
+            }
+        }
+    }
+    const bool found = std::any_of(
+        m_dayRepeats->cbegin(), m_dayRepeats->cend(), [&](int k) { return k < i || k >= i + excluded->count; });
     if (!found)
         return std::nullopt;
     const QStringList codes = excluded->codes;
