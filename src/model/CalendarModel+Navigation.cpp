@@ -4,38 +4,20 @@
 #include "shared/AppProfile.h"
 
 #include <QLocale>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Our weekday numbers count 1 = Sunday ... 7 = Saturday; Qt's count
-/// 1 = Monday ... 7 = Sunday. The one place that converts.
-int qtDayOfWeek(int sundayFirst)
+/// The system's calendar; first weekday plays no part where it is used.
+Calendar systemCalendar()
 {
-    return (sundayFirst + 5) % 7 + 1;
-}
-
-QTimeZone zone()
-{
-    return QTimeZone::systemTimeZone();
+    return Calendar::current();
 }
 
 QDate localDate(const QDateTime& instant)
 {
-    return instant.toTimeZone(zone()).date();
-}
-
-QDateTime startOf(QDate date)
-{
-    return date.startOfDay(zone()).toUTC();
-}
-
-std::optional<int>& heldFirstWeekday()
-{
-    static std::optional<int> value;
-    return value;
+    return systemCalendar().dateOf(instant);
 }
 
 } // namespace
@@ -44,52 +26,55 @@ std::optional<int>& heldFirstWeekday()
 
 int CalendarModel::tolvaFirstWeekday()
 {
-    if (!heldFirstWeekday()) {
+    if (!Calendar::hasUserFirstWeekday()) {
         const auto stored = AppProfile::defaults().integer(u"firstWeekday"_s);
         // Only a weekday counts; anything else falls back to Monday.
-        heldFirstWeekday() = stored && *stored >= 1 && *stored <= 7 ? int(*stored) : 2;
+        Calendar::setUserFirstWeekday(
+            stored && Calendar::isWeekday(*stored) ? int(*stored) : Calendar::defaultFirstWeekday);
     }
-    return *heldFirstWeekday();
+    return Calendar::userFirstWeekday();
 }
 
 void CalendarModel::setTolvaFirstWeekday(int weekday)
 {
-    heldFirstWeekday() = weekday;
+    Calendar::setUserFirstWeekday(weekday);
 }
 
 void CalendarModel::resetFirstWeekdayForTesting()
 {
-    heldFirstWeekday().reset();
+    Calendar::setUserFirstWeekday(std::nullopt);
+}
+
+Calendar CalendarModel::calendar() const
+{
+    Calendar result = systemCalendar();
+    result.firstWeekday = m_firstWeekday;
+    return result;
 }
 
 QDateTime CalendarModel::startOfDay(const QDateTime& instant)
 {
-    return startOf(localDate(instant));
+    return systemCalendar().startOfDay(instant);
 }
 
 QDateTime CalendarModel::addDays(const QDateTime& instant, qint64 days)
 {
-    const QDateTime local = instant.toTimeZone(zone());
-    return QDateTime(local.date().addDays(days), local.time(), zone()).toUTC();
+    return systemCalendar().addDays(instant, days).value_or(QDateTime());
 }
 
 QDateTime CalendarModel::addMonths(const QDateTime& instant, qint64 months)
 {
-    const QDateTime local = instant.toTimeZone(zone());
-    return QDateTime(local.date().addMonths(int(months)), local.time(), zone()).toUTC();
+    return systemCalendar().addMonths(instant, months).value_or(QDateTime());
 }
 
 QDateTime CalendarModel::weekStart(const QDateTime& instant) const
 {
-    const QDate day = localDate(instant);
-    const int back = (day.dayOfWeek() - qtDayOfWeek(m_firstWeekday) + 7) % 7;
-    return startOf(day.addDays(-back));
+    return calendar().weekStart(instant);
 }
 
 QDateTime CalendarModel::monthStart(const QDateTime& instant) const
 {
-    const QDate day = localDate(instant);
-    return startOf(QDate(day.year(), day.month(), 1));
+    return calendar().monthStart(instant);
 }
 
 std::optional<QDateTime> CalendarModel::editFocusDay() const
@@ -242,37 +227,40 @@ void CalendarModel::zoom(std::optional<double> factor)
 
 QList<QDateTime> CalendarModel::days() const
 {
+    const Calendar cal = calendar();
     QList<QDateTime> result;
     for (int i = 0; i < m_dayCount; ++i)
-        result.append(addDays(m_anchor, i));
+        if (const std::optional<QDateTime> day = cal.addDays(m_anchor, i))
+            result.append(*day);
     return result;
 }
 
 QList<QDateTime> CalendarModel::monthDays() const
 {
+    const Calendar cal = calendar();
+    const QDateTime first = cal.weekStart(m_anchor);
     QList<QDateTime> result;
-    const QDateTime first = weekStart(m_anchor);
     for (int i = 0; i < 42; ++i)
-        result.append(addDays(first, i));
+        if (const std::optional<QDateTime> day = cal.addDays(first, i))
+            result.append(*day);
     return result;
 }
 
 QString CalendarModel::title() const
 {
-    const QLocale locale;
-    const QDate first = localDate(m_anchor);
-    const QString monthYear = u"MMMM yyyy"_s;
+    const Calendar cal = calendar();
+    const QDate first = cal.dateOf(m_anchor);
     if (m_month)
-        return locale.toString(first, monthYear);
+        return cal.monthYear(first);
     const QList<QDateTime> shown = days();
-    const QDate last = shown.isEmpty() ? first : localDate(shown.last());
-    const QString firstText = locale.toString(first, monthYear);
-    if (firstText == locale.toString(last, monthYear))
+    const QDate last = shown.isEmpty() ? first : cal.dateOf(shown.last());
+    const QString firstText = cal.monthYear(first);
+    if (firstText == cal.monthYear(last))
         return firstText;
     const QString dash = u" – "_s;
     if (first.year() == last.year())
-        return locale.toString(first, u"MMM"_s) + dash + locale.toString(last, u"MMM yyyy"_s);
-    return locale.toString(first, u"MMM yyyy"_s) + dash + locale.toString(last, u"MMM yyyy"_s);
+        return cal.month(first, QLocale::ShortFormat) + dash + cal.monthYear(last, QLocale::ShortFormat);
+    return cal.monthYear(first, QLocale::ShortFormat) + dash + cal.monthYear(last, QLocale::ShortFormat);
 }
 
 // ---- Commands ----

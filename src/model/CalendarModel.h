@@ -28,6 +28,7 @@
 // mark the field when the value really changed, and then run the property's
 // change effect with the old value. Plain properties notify no view.
 
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/CalendarEntry.h"
@@ -423,13 +424,16 @@ public:
     /// 1 = Sunday ... 7 = Saturday.
     int firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(int weekday);
+    /// The calendar of every navigation computation: the system's zone and locale with weeks
+    /// starting on `firstWeekday`, made anew on every read.
+    Calendar calendar() const;
     std::optional<ViewBeforeDay> viewBeforeDay() const { return m_viewBeforeDay; }
     std::optional<DayKeyState> dayKeyState() const { return m_dayKey; }
     std::optional<QDateTime> windowCenter() const { return m_windowCenter; }
     void setWindowCenter(const std::optional<QDateTime>& center) { m_windowCenter = center; }
 
     /// The first weekday of every calendar computation (1 = Sunday), read once
-    /// from the profile's "firstWeekday", else Monday.
+    /// from the profile's "firstWeekday", else Monday; held by `Calendar`.
     static int tolvaFirstWeekday();
     static void setTolvaFirstWeekday(int weekday);
     /// Forgets the value read. Tests only.
@@ -1009,7 +1013,7 @@ private:
     double m_hourHeight = 48;
     int m_scrollKey = 0;
     std::optional<ZoomStatus> m_zoom;
-    int m_firstWeekday = 2;
+    int m_firstWeekday = Calendar::defaultFirstWeekday;
     std::optional<ViewBeforeDay> m_viewBeforeDay;
     std::optional<DayKeyState> m_dayKey;
     std::optional<QDateTime> m_windowCenter;

@@ -4,6 +4,7 @@
 #include "phrase/Reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -189,8 +190,10 @@ EventPhrase::Span EventPhrase::span(
 
     const Calendar zoned = timeZone ? calendar.inZone(*timeZone) : calendar;
     const QDateTime startAt = atMinutes(date, s, from ? zoned : calendar, first);
+    // A length beyond the longest (or no number at all) is no length: the drawn one stands.
+    const bool usable = duration && std::isfinite(*duration) && std::abs(*duration) <= longestDuration;
     QDateTime endAt
-        = e ? atMinutes(date, *e, zoned, first) : startAt.addMSecs(qint64(duration.value_or(defaultLength) * 1000));
+        = e ? atMinutes(date, *e, zoned, first) : startAt.addMSecs(qint64((usable ? *duration : defaultLength) * 1000));
     if (endDay && *endDay > first) {
         const qint64 days = calendar.daysBetween(first, *endDay);
         endAt = calendar.addDays(endAt, days).value_or(endAt);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phrase/Calendar.h"
+#include "base/Calendar.h"
 #include "phrase/TextRange.h"
 
 #include <QDateTime>
@@ -70,7 +70,7 @@ struct EventPhrase {
     std::optional<QDateTime> endDay; // start of the last day of a named range, included
     std::optional<Clock> from;
     std::optional<Clock> to;
-    std::optional<double> duration; // seconds
+    std::optional<double> duration; // seconds, at most `longestDuration`
     bool allDay = false;
     std::optional<QTimeZone> timeZone;
     std::optional<QString> location;
@@ -87,6 +87,10 @@ struct EventPhrase {
 
     /// "SU" … "SA", indexed by weekday number − 1 (1 = Sunday).
     static const QStringList& codes();
+
+    /// The longest length in seconds a phrase can give (a century): a longer one is no length, as
+    /// the reader does not take it and `span` draws its own length instead.
+    static constexpr double longestDuration = 100.0 * 366 * 24 * 3600;
 
     /// The comparison key of the settings (twelve entries; text, title and tokens play no part).
     QStringList settings() const;

@@ -205,6 +205,8 @@ std::optional<Reader::Match> Reader::match(int i, bool all) const
         return m;
     if (auto end = repeatEnd(i))
         return Match { end->count, EventPhrase::Kind::repeating, false, end->end, [](EventPhrase&) {} };
+    if (auto m = exclusion(i))
+        return m;
     if (auto m = video(i))
         return m;
     if (auto m = dateRange(i))
@@ -233,6 +235,7 @@ EventPhrase Reader::read()
     phrase.title = m_text;
 
     std::optional<std::pair<qsizetype, End>> pendingEnd;
+    QList<std::pair<qsizetype, End>> exclusions;
     int i = 0;
     while (i < n()) {
         if (m_words[i].quoted) {
@@ -252,15 +255,29 @@ EventPhrase Reader::read()
         m->apply(phrase);
         if (m->ends)
             pendingEnd = std::make_pair(phrase.tokens.size() - 1, m->ends);
+        if (m->excludes)
+            exclusions.append(std::make_pair(phrase.tokens.size() - 1, m->excludes));
         i += count;
     }
 
+    // Ends and exclusions act on the phrase's repeat wherever they stand; without one their words
+    // stay in the title.
+    QList<qsizetype> unused;
+    for (const auto& [token, excludes] : std::as_const(exclusions)) {
+        if (phrase.repeating)
+            excludes(*phrase.repeating);
+        else
+            unused.append(token);
+    }
     if (pendingEnd) {
         if (phrase.repeating)
             pendingEnd->second(*phrase.repeating);
         else
-            phrase.tokens.removeAt(pendingEnd->first);
+            unused.append(pendingEnd->first);
     }
+    std::sort(unused.begin(), unused.end(), std::greater<>());
+    for (qsizetype token : std::as_const(unused))
+        phrase.tokens.removeAt(token);
     phrase.title = title(phrase.tokens);
     return phrase;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phrase/Calendar.h"
+#include "base/Calendar.h"
 #include "phrase/EventPhrase.h"
 #include "phrase/TextRange.h"
 
@@ -53,6 +53,7 @@ public:
         bool kept = false;
         End ends; // a repeat end, carried out after all words are read
         Apply apply;
+        End excludes = {}; // days left out of the repeat, carried out after all words are read
     };
 
     struct Amount {
@@ -111,6 +112,10 @@ public:
     std::optional<Match> reminder(int i) const;
     std::optional<Match> repeating(int i) const;
     std::optional<RepeatEnd> repeatEnd(int i) const;
+    /// Days left out of a repeat that stands elsewhere in the phrase: *daily at 9 except weekends*.
+    std::optional<Match> exclusion(int i) const;
+    /// The words that leave days out (*except saturday and sunday*, *but weekends*) and those days.
+    std::optional<Weekdays> excludedAt(int i) const;
     std::optional<Match> video(int i) const;
     std::optional<Match> dateRange(int i) const;
     std::optional<Match> date(int i) const;
@@ -174,4 +179,5 @@ private:
     QList<Word> m_words;
     QDateTime m_today;
     mutable std::vector<signed char> m_starts; // memo of starts(): -1 unknown
+    mutable std::optional<QList<int>> m_dayRepeats; // memo of exclusion(): where repeats with days start
 };

@@ -1,6 +1,8 @@
 // The phrase reader's clock times and durations.
 #include "phrase/Reader.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -173,6 +175,8 @@ std::optional<Reader::Match> Reader::duration(int i) const
         }
     }
     const double seconds = total * 60;
+    if (!std::isfinite(seconds) || std::abs(seconds) > EventPhrase::longestDuration)
+        return std::nullopt;
     return Match { end - i, EventPhrase::Kind::duration, false, {},
         [seconds](EventPhrase& p) { p.duration = seconds; } };
 }

@@ -144,8 +144,9 @@ QDateTime Reader::on(int weekday, bool nextWeek) const
     const int f = m_cal.weekday(m_today);
     if (!nextWeek)
         return days((weekday - f + 7) % 7);
-    const QDateTime monday = days(7 - ((f + 5) % 7));
-    return days((weekday + 5) % 7, monday);
+    // Days since Monday: Qt's day of the week counts from Monday.
+    const QDateTime monday = days(7 - (Calendar::qtDayOfWeek(f) - 1));
+    return days(Calendar::qtDayOfWeek(weekday) - 1, monday);
 }
 
 std::optional<int> Reader::ordinal(const QString& word)
@@ -239,8 +240,8 @@ std::optional<Reader::DateReading> Reader::dateAt(int i) const
                 if (lower(k) == u"time"_s || lower(k) == u"later"_s)
                     ++k;
                 const QDateTime b = days(7 * *weeks);
-                const QDateTime monday = days(-((m_cal.weekday(b) + 5) % 7), b);
-                return DateReading { k - start, days((a + 5) % 7, monday) };
+                const QDateTime monday = days(-(Calendar::qtDayOfWeek(m_cal.weekday(b)) - 1), b);
+                return DateReading { k - start, days(Calendar::qtDayOfWeek(a) - 1, monday) };
             }
         }
         if (x == u"week"_s) {

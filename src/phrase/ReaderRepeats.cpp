@@ -1,6 +1,7 @@
 // The phrase reader's all-day words, reminders, repeats with their exclusions and ends, and video calls.
 #include "phrase/Reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -142,6 +143,24 @@ std::optional<QStringList> excludedGroup(const QString& w)
     return std::nullopt;
 }
 
+// The days of `repeat` without `excluded`: a daily or day-listing repeat becomes a weekly one on
+// the days left. False, and the repeat unchanged, when it names no days to leave out from.
+bool excludeDays(EventPhrase::Repeat& repeat, const QStringList& excluded)
+{
+    QStringList base = repeat.byDay;
+    if (base.isEmpty() && repeat.freq == u"DAILY"_s)
+        base = Reader::allCodes();
+    if (base.isEmpty())
+        return false;
+    QStringList left;
+    for (const QString& code : std::as_const(base))
+        if (!excluded.contains(code))
+            left.append(code);
+    repeat.freq = u"WEEKLY"_s;
+    repeat.byDay = left;
+    return true;
+}
+
 } // namespace
 
 const QStringList& Reader::weekdayCodes()
@@ -274,33 +293,9 @@ std::optional<Reader::Match> Reader::repeating(int i) const
         }
     }
 
-    // Exclusion: *daily except saturday and sunday*, *every day but weekends*.
-    int k = j;
-    if (isExclusionWord(lower(j)))
-        k = j + 1;
-    else if (lower(j) == u"apart"_s && lower(j + 1) == u"from"_s)
-        k = j + 2;
-    if (k > j) {
-        if (lower(k) == u"on"_s)
-            ++k;
-        std::optional<Weekdays> excluded = weekdays(k);
-        if (!excluded) {
-            if (const std::optional<QStringList> group = excludedGroup(lower(k)))
-                excluded = Weekdays { 1, *group };
-        }
-        QStringList base = repeat->byDay;
-        if (base.isEmpty() && repeat->freq == u"DAILY"_s)
-            base = allCodes();
-        if (excluded && !base.isEmpty()) {
-            QStringList left;
-            for (const QString& code : std::as_const(base))
-                if (!excluded->codes.contains(code))
-                    left.append(code);
-            repeat->freq = u"WEEKLY"_s;
-            repeat->byDay = left;
-            j = k + excluded->count;
-        }
-    }
+    // Exclusion right after the repeat: *daily except saturday and sunday*, *every day but weekends*.
+    if (const std::optional<Weekdays> excluded = excludedAt(j); excluded && excludeDays(*repeat, excluded->codes))
+        j += excluded->count;
 
     if (const std::optional<RepeatEnd> end = repeatEnd(j)) {
         end->end(*repeat);
@@ -308,6 +303,52 @@ std::optional<Reader::Match> Reader::repeating(int i) const
     }
     const EventPhrase::Repeat result = *repeat;
     return Match { j - i, Kind::repeating, false, {}, [result](EventPhrase& p) { p.repeating = result; } };
+}
+
+std::optional<Reader::Weekdays> Reader::excludedAt(int i) const
+{
+    int k = i;
+    if (isExclusionWord(lower(i)))
+        k = i + 1;
+    else if (lower(i) == u"apart"_s && lower(i + 1) == u"from"_s)
+        k = i + 2;
+    if (k == i)
+        return std::nullopt;
+    if (lower(k) == u"on"_s)
+        ++k;
+    if (const std::optional<Weekdays> days = weekdays(k))
+        return Weekdays { k - i + days->count, days->codes };
+    if (const std::optional<QStringList> group = excludedGroup(lower(k)))
+        return Weekdays { k - i + 1, *group };
+    return std::nullopt;
+}
+
+std::optional<Reader::Match> Reader::exclusion(int i) const
+{
+    const std::optional<Weekdays> excluded = excludedAt(i);
+    if (!excluded)
+        return std::nullopt;
+    // Only beside a repeat that has days to leave out; otherwise the words are read as they would be
+    // without the exclusion word (*weekly except mondays* repeats on Mondays).
+    if (!m_dayRepeats) {
+        // Where a repeat with days to leave out starts; found once per reading.
+        m_dayRepeats.emplace();
+        for (int k = 0; k < n(); ++k) {
+            if (const std::optional<Match> m = repeating(k)) {
+                EventPhrase probe;
+                m->apply(probe);
+                if (probe.repeating && excludeDays(*probe.repeating, {}))
+                    m_dayRepeats->append(k);
+            }
+        }
+    }
+    const bool found = std::any_of(
+        m_dayRepeats->cbegin(), m_dayRepeats->cend(), [&](int k) { return k < i || k >= i + excluded->count; });
+    if (!found)
+        return std::nullopt;
+    const QStringList codes = excluded->codes;
+    return Match { excluded->count, Kind::repeating, false, {}, [](EventPhrase&) {},
+        [codes](EventPhrase::Repeat& repeat) { excludeDays(repeat, codes); } };
 }
 
 std::optional<Reader::RepeatEnd> Reader::repeatEnd(int i) const

@@ -82,10 +82,11 @@ std::optional<QTimeZone> Reader::fixedZone(qint64 seconds)
     constexpr qint64 qtLimit = 14 * 3600;
     if (seconds >= -qtLimit && seconds <= qtLimit)
         return QTimeZone(int(seconds));
+    // Named as Qt names its own: "UTC+16", "UTC-15:30".
     const qint64 magnitude = std::llabs(seconds);
-    const QString id = u"UTC%1%2:%3"_s.arg(seconds < 0 ? u'-' : u'+')
-                           .arg(int(magnitude / 3600), 2, 10, QChar(u'0'))
-                           .arg(int(magnitude % 3600 / 60), 2, 10, QChar(u'0'));
+    QString id = u"UTC"_s + (seconds < 0 ? u'-' : u'+') + u"%1"_s.arg(magnitude / 3600, 2, 10, QChar(u'0'));
+    if (magnitude % 3600 != 0)
+        id += u":%1"_s.arg(magnitude % 3600 / 60, 2, 10, QChar(u'0'));
     QTimeZone zone(id.toLatin1(), int(seconds), id, id);
     if (!zone.isValid())
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -192,6 +194,13 @@ QList<RepeatRule::Part> RepeatRule::keptParts() const
     return kept.freq == freq ? kept.parts : QList<Part>();
 }
 
+void RepeatRule::setEnd(const std::optional<QDateTime>& last, std::optional<int> times)
+{
+    until = last;
+    count = times;
+    kept.untilText.reset();
+}
+
 std::optional<QString> RepeatRule::keptUntil() const
 {
     if (kept.untilText && until == kept.until && (until || count == kept.count))
@@ -290,5 +299,36 @@ QString RepeatRule::label(const QDateTime& day, bool wrapped, const Calendar& ca
         text += u","_s + s + u"until "_s + calendar.locale.toString(calendar.dateOf(*until), u"MMM d, yyyy"_s);
     else if (count)
         text += u","_s + s + QString::number(*count) + (*count == 1 ? u" time"_s : u" times"_s);
+    if (saysLess(day, calendar))
+        text += u","_s + s + u"custom"_s;
     return text;
+}
+
+bool RepeatRule::saysLess(const QDateTime& day, const Calendar& calendar) const
+{
+    // An end kept as written that could not be read: the series ends, but the words cannot say when.
+    if (keptUntil() && !until)
+        return true;
+    // A weekday with a count before it ("2TU", "-1FR") is named without the count.
+    for (const QString& code : byDay)
+        if (code.size() > 2)
+            return true;
+    // Parts beyond the model: a month day or month that only repeats the event's own date says
+    // nothing new, and neither does the week start; any other part changes the days.
+    const QDate date = calendar.dateOf(day);
+    const auto only = [](const QString& value, int number) {
+        const QStringList values = value.split(u',', Qt::SkipEmptyParts);
+        return !values.isEmpty()
+            && std::all_of(values.cbegin(), values.cend(), [&](const QString& v) { return decimal(v) == number; });
+    };
+    for (const Part& part : keptParts()) {
+        if (part.key == u"WKST"_s)
+            continue;
+        if (part.key == u"BYMONTHDAY"_s && only(part.value, date.day()))
+            continue;
+        if (part.key == u"BYMONTH"_s && only(part.value, date.month()))
+            continue;
+        return true;
+    }
+    return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phrase/Calendar.h"
+#include "base/Calendar.h"
 
 #include <QDateTime>
 #include <QList>
@@ -77,8 +77,16 @@ struct RepeatRule {
     static QList<std::pair<QString, RepeatRule>> presets(
         const QDateTime& day, const Calendar& calendar = Calendar::current());
 
+    /// The user's choice of end: a last day, a count, or neither. It replaces the end the rule was
+    /// read with, also one kept as written because it could not be read.
+    void setEnd(const std::optional<QDateTime>& last, std::optional<int> times);
+
     /// The rule in words for an event starting on `day`; `wrapped` breaks the line after " on" and ",".
+    /// A rule that keeps what the words cannot say (a day counted from the month's end, an nth
+    /// weekday, BYSETPOS, an end that could not be read, …) says so with ", custom".
     QString label(const QDateTime& day, bool wrapped = false, const Calendar& calendar = Calendar::current()) const;
+    /// Whether the rule holds more than `label` can say for an event starting on `day`.
+    bool saysLess(const QDateTime& day, const Calendar& calendar = Calendar::current()) const;
 
     /// The UNTIL value written as it was read, when the end is untouched since reading.
     std::optional<QString> keptUntil() const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "phrase/Calendar.h"
+#include "base/Calendar.h"
 #include "phrase/EventPhrase.h"
 
 #include <QDateTime>

@@ -1,5 +1,7 @@
 #include "ModelTestSupport.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 QDateTime day(int year, int month, int dayOfMonth, int hour = 0, int minute = 0)
@@ -258,25 +260,38 @@ private Q_SLOTS:
         QVERIFY(m_env.settings().contains(u"hourHeight"_s));
     }
 
-    // The title of the shown range (en_US).
+    // The title of the shown range, in the locale's own order.
     void title_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QDateTime>("anchor");
         QTest::addColumn<int>("dayCount");
         QTest::addColumn<bool>("month");
         QTest::addColumn<QString>("title");
-        QTest::newRow("month view") << day(2026, 12, 16) << 7 << true << u"December 2026"_s;
-        QTest::newRow("week within December") << day(2026, 12, 14) << 7 << false << u"December 2026"_s;
-        QTest::newRow("one day") << day(2026, 12, 31) << 1 << false << u"December 2026"_s;
-        QTest::newRow("week over two months") << day(2026, 11, 30) << 7 << false << u"Nov – Dec 2026"_s;
-        QTest::newRow("week over two years") << day(2026, 12, 28) << 7 << false << u"Dec 2026 – Jan 2027"_s;
-        QTest::newRow("21 days over two years") << day(2026, 12, 20) << 21 << false << u"Dec 2026 – Jan 2027"_s;
+        const QString en = u"en_US"_s;
+        QTest::newRow("month view") << en << day(2026, 12, 16) << 7 << true << u"December 2026"_s;
+        QTest::newRow("week within December") << en << day(2026, 12, 14) << 7 << false << u"December 2026"_s;
+        QTest::newRow("one day") << en << day(2026, 12, 31) << 1 << false << u"December 2026"_s;
+        QTest::newRow("week over two months") << en << day(2026, 11, 30) << 7 << false << u"Nov – Dec 2026"_s;
+        QTest::newRow("week over two years") << en << day(2026, 12, 28) << 7 << false << u"Dec 2026 – Jan 2027"_s;
+        QTest::newRow("21 days over two years") << en << day(2026, 12, 20) << 21 << false << u"Dec 2026 – Jan 2027"_s;
+        QTest::newRow("ja_JP month view") << u"ja_JP"_s << day(2026, 12, 16) << 7 << true << u"2026年12月"_s;
+        QTest::newRow("ja_JP week over two months")
+            << u"ja_JP"_s << day(2026, 11, 30) << 7 << false << u"11月 – 2026年12月"_s;
+        QTest::newRow("de_DE month view") << u"de_DE"_s << day(2026, 12, 16) << 7 << true << u"Dezember 2026"_s;
+        QTest::newRow("de_DE week over two years")
+            << u"de_DE"_s << day(2026, 12, 28) << 7 << false << u"Dez 2026 – Jan 2027"_s;
+        QTest::newRow("ru_RU one day") << u"ru_RU"_s << day(2026, 12, 31) << 1 << false << u"декабрь 2026 г."_s;
     }
     void title()
     {
+        QFETCH(QString, locale);
         QFETCH(QDateTime, anchor);
         QFETCH(int, dayCount);
         QFETCH(bool, month);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         CalendarModel model;
         model.setDayCount(dayCount);
         model.setAnchor(anchor);

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using Clock = EventPhrase::Clock;
 
@@ -163,6 +165,32 @@ private Q_SLOTS:
             << u"3pm-2pm"_s << s << e << false << at(6, 10, 15) << at(6, 11, 14) << false << QString();
         QTest::newRow("five minutes at least")
             << u"for 2 minutes"_s << s << e << false << s << at(6, 10, 14, 5) << false << QString();
+        QTest::newRow("no length beyond a century")
+            << u"for 200000000000000 minutes"_s << s << e << false << s << e << false << QString();
+    }
+
+    // A length too long to be one is not read, and one set on a phrase is not drawn.
+    void lengthBeyondReach_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("200000000000000 minutes") << 200000000000000.0 * 60;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max();
+        QTest::newRow("below the lowest") << -std::numeric_limits<double>::max();
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void lengthBeyondReach()
+    {
+        QFETCH(double, seconds);
+        const QDateTime s = at(6, 10, 14);
+        const EventPhrase typed = read(u"call for 200000000000000 minutes"_s);
+        QVERIFY(!typed.duration);
+        QCOMPARE(typed.title, u"call for 200000000000000 minutes"_s);
+        EventPhrase phrase = read(u"call"_s);
+        phrase.duration = seconds;
+        const EventPhrase::Span span = phrase.span(s, at(6, 10, 15), false, berlin());
+        QCOMPARE(span.start, s);
+        QCOMPARE(span.end, at(6, 10, 15));
     }
 
     void spans()

@@ -322,7 +322,7 @@ private Q_SLOTS:
     void zones_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("zone"); // an identifier, or empty for a fixed offset
+        QTest::addColumn<QByteArray>("zone"); // the identifier; empty: the platform's own fixed-offset zone
         QTest::addColumn<int>("offset"); // seconds from UTC on 15 January 2025
         QTest::addColumn<QString>("title");
 
@@ -336,7 +336,11 @@ private Q_SLOTS:
         QTest::newRow("utc+5:30") << u"3pm utc+5:30"_s << QByteArray() << 19800 << QString();
         QTest::newRow("utc+0530") << u"3pm utc+0530"_s << QByteArray() << 19800 << QString();
         QTest::newRow("utc-0:30") << u"3pm utc-0:30"_s << QByteArray() << -1800 << QString();
-        QTest::newRow("beyond qt's range") << u"3pm utc+16"_s << QByteArray() << 16 * 3600 << QString();
+        QTest::newRow("beyond qt's range") << u"3pm utc+16"_s << QByteArray("UTC+16") << 16 * 3600 << QString();
+        QTest::newRow("beyond qt's range, behind")
+            << u"3pm utc-15:30"_s << QByteArray("UTC-15:30") << -(15 * 3600 + 1800) << QString();
+        QTest::newRow("beyond qt's range, two words")
+            << u"3pm nzdt +4"_s << QByteArray("UTC+17") << 17 * 3600 << QString();
         QTest::newRow("london time") << u"3pm london time"_s << QByteArray("Europe/London") << 0 << QString();
         QTest::newRow("new york") << u"3pm new york"_s << QByteArray("America/New_York") << -5 * 3600 << QString();
         QTest::newRow("sf") << u"3pm sf"_s << QByteArray("America/Los_Angeles") << -8 * 3600 << QString();
@@ -351,8 +355,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         const EventPhrase p = read(text);
         QVERIFY(p.timeZone);
-        if (!zone.isEmpty())
-            QCOMPARE(p.timeZone->id(), zone);
+        QCOMPARE(p.timeZone->id(), zone.isEmpty() ? QTimeZone(offset).id() : zone);
         QCOMPARE(p.timeZone->offsetFromUtc(now()), offset);
         QCOMPARE(p.title, title);
         QCOMPARE(p.from, (Clock { 15, 0, true }));
@@ -428,6 +431,20 @@ private Q_SLOTS:
             << u"daily apart from weekend"_s << r(u"WEEKLY"_s, 1, weekdays) << QString();
         QTest::newRow("weekly except mondays")
             << u"weekly except mondays"_s << r(u"WEEKLY"_s, 1, { u"MO"_s }) << u"except"_s;
+        // Wherever the exclusion stands, it leaves days out of the repeat and its words leave the title.
+        QTest::newRow("time between") << u"gym daily at 9am except weekends"_s << r(u"WEEKLY"_s, 1, weekdays)
+                                      << u"gym"_s;
+        QTest::newRow("title words between")
+            << u"daily gym session but weekends"_s << r(u"WEEKLY"_s, 1, weekdays) << u"gym session"_s;
+        QTest::newRow("exclusion first") << u"except weekends standup every day"_s << r(u"WEEKLY"_s, 1, weekdays)
+                                         << u"standup"_s;
+        QTest::newRow("days apart") << u"every weekday 8am yoga not on friday"_s << r(u"WEEKLY"_s, 1, weekdays.first(4))
+                                    << u"yoga"_s;
+        QTest::newRow("apart, with an end")
+            << u"daily 10am apart from weekends until june 30"_s
+            << std::optional<Repeat>(Repeat { u"WEEKLY"_s, 1, weekdays, {}, {}, day(2025, 6, 30) }) << QString();
+        QTest::newRow("no repeat to leave out from")
+            << u"lunch except friday"_s << std::optional<Repeat>() << u"lunch except"_s;
     }
 
     void repeats()

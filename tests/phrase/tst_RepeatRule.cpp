@@ -114,6 +114,20 @@ private Q_SLOTS:
         floating.count = 4;
         QCOMPARE(floating.line(cal), u"RRULE:FREQ=DAILY;COUNT=4"_s);
 
+        // The user's "no end" wins over an end kept because it could not be read.
+        RepeatRule endless = *RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000;BYHOUR=9"_s);
+        QCOMPARE(endless.line(cal), u"RRULE:FREQ=DAILY;UNTIL=20250310T090000;BYHOUR=9"_s);
+        endless.setEnd(std::nullopt, std::nullopt);
+        QCOMPARE(endless.line(cal), u"RRULE:FREQ=DAILY;BYHOUR=9"_s);
+        QVERIFY(endless != *RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000;BYHOUR=9"_s));
+        RepeatRule chosen = *RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000"_s);
+        chosen.setEnd(dayIn(cal, 2025, 3, 20), std::nullopt);
+        QCOMPARE(chosen.line(cal), u"RRULE:FREQ=DAILY;UNTIL=20250320T225959Z"_s);
+        RepeatRule readable = *RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000Z"_s);
+        readable.setEnd(std::nullopt, std::nullopt);
+        QCOMPARE(readable.line(cal), u"RRULE:FREQ=DAILY"_s);
+        QCOMPARE(readable.label(dayIn(cal, 2025, 3, 10), false, cal), u"Daily"_s);
+
         // Clearing the end of a rule that had a count.
         RepeatRule counted = *RepeatRule::fromLine(u"RRULE:FREQ=DAILY;COUNT=3"_s);
         counted.count.reset();
@@ -202,7 +216,26 @@ private Q_SLOTS:
         QTest::newRow("wrapped") << u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;COUNT=5"_s << true
                                  << u"Every 2 weeks on\nMon, Wed,\n5 times"_s;
         QTest::newRow("one time") << u"RRULE:FREQ=DAILY;COUNT=1"_s << false << u"Every day, 1 time"_s;
-        QTest::newRow("monthly other day") << u"RRULE:FREQ=MONTHLY;BYDAY=1TU"_s << false << u"Every month on Tue"_s;
+        // What the words cannot say is owned up to: "Every month" never stands for a rule with more in it.
+        QTest::newRow("monthly other day")
+            << u"RRULE:FREQ=MONTHLY;BYDAY=1TU"_s << false << u"Every month on Tue, custom"_s;
+        QTest::newRow("day from the month's end")
+            << u"RRULE:FREQ=MONTHLY;BYMONTHDAY=-3"_s << false << u"Every month, custom"_s;
+        QTest::newRow("another month day")
+            << u"RRULE:FREQ=MONTHLY;BYMONTHDAY=15"_s << false << u"Every month, custom"_s;
+        QTest::newRow("the start's own month day")
+            << u"RRULE:FREQ=MONTHLY;BYMONTHDAY=11"_s << false << u"Every month"_s;
+        QTest::newRow("the start's own date")
+            << u"RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=11"_s << false << u"Every year"_s;
+        QTest::newRow("set position") << u"RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_s << false
+                                      << u"Every month on Mon, Tue, Wed, Thu, Fri, custom"_s;
+        QTest::newRow("week number") << u"RRULE:FREQ=YEARLY;BYWEEKNO=20"_s << false << u"Every year, custom"_s;
+        QTest::newRow("week start says nothing")
+            << u"RRULE:FREQ=WEEKLY;BYDAY=MO;WKST=SU"_s << false << u"Every week on Mon"_s;
+        QTest::newRow("unreadable end") << u"RRULE:FREQ=DAILY;UNTIL=20250310T090000"_s << false
+                                        << u"Every day, custom"_s;
+        QTest::newRow("custom, wrapped") << u"RRULE:FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1;COUNT=3"_s << true
+                                         << u"Every 2 months,\n3 times,\ncustom"_s;
         QTest::newRow("unknown code") << u"RRULE:FREQ=WEEKLY;BYDAY=XX"_s << false << u"Every week"_s;
         QTest::newRow("zero interval") << u"RRULE:FREQ=DAILY;INTERVAL=0"_s << false << u"Every 0 days"_s;
         QTest::newRow("until over count")

@@ -22,17 +22,30 @@ struct DateComponents {
 /// midnight in `zone`.
 ///
 /// Weekday numbers here count 1 = Sunday ... 7 = Saturday, as our settings and records do; Qt's
-/// Monday-first numbering is converted only in `weekday(QDate)` and `qtDayOfWeek`.
+/// Monday-first numbering is converted only in `weekday(QDate)` and `qtDayOfWeek`, for the whole
+/// program.
 struct Calendar {
+    /// Monday: the first weekday wherever none has been chosen.
+    static constexpr int defaultFirstWeekday = 2;
+
     QTimeZone zone = QTimeZone::systemTimeZone();
-    int firstWeekday = 1;
+    int firstWeekday = defaultFirstWeekday;
     QLocale locale;
 
-    /// The user's calendar: the system zone and locale, Sunday first.
+    /// The user's calendar: the system zone and locale, weeks starting on `userFirstWeekday()`.
     static Calendar current();
     /// The same calendar placed in another zone.
     Calendar inZone(const QTimeZone& other) const;
 
+    /// The first weekday the user chose, held for the whole program (the model reads it from the
+    /// settings on first use and writes every change back); `defaultFirstWeekday` until one is set.
+    static int userFirstWeekday();
+    static bool hasUserFirstWeekday();
+    /// Sets the held first weekday; no value forgets it.
+    static void setUserFirstWeekday(std::optional<int> weekday);
+
+    /// Whether `number` is a weekday number (1 ... 7).
+    static bool isWeekday(qint64 number);
     /// 1 = Sunday ... 7 = Saturday.
     static int weekday(QDate date);
     /// Qt's day of the week (1 = Monday ... 7 = Sunday) for a weekday number 1 = Sunday ... 7 = Saturday.
@@ -44,6 +57,12 @@ struct Calendar {
 
     QDateTime startOfDay(const QDateTime& instant) const;
     QDateTime startOfDay(QDate date) const;
+    /// The first day of the week holding `date`, counted from `firstWeekday`.
+    QDate weekStart(QDate date) const;
+    /// The start of the week holding `instant`, counted from `firstWeekday`.
+    QDateTime weekStart(const QDateTime& instant) const;
+    /// The start of the first day of the month holding `instant`.
+    QDateTime monthStart(const QDateTime& instant) const;
 
     /// The instant of a wall-clock time on a date. A time that the zone skips (a daylight-saving gap)
     /// moves forward by the gap, as a clock that was set before the change would show it.
@@ -65,4 +84,11 @@ struct Calendar {
 
     /// Whole calendar days from the day of `from` to the day of `to`.
     qint64 daysBetween(const QDateTime& from, const QDateTime& to) const;
+
+    /// The month of `date` with its year, in the order and words of `locale`'s own dates:
+    /// "December 2026", "Dezember 2026", "2026年12月". `width` picks the full or the abbreviated
+    /// month name.
+    QString monthYear(QDate date, QLocale::FormatType width = QLocale::LongFormat) const;
+    /// The month of `date` alone, as `monthYear` writes it ("Dec", "12月").
+    QString month(QDate date, QLocale::FormatType width = QLocale::LongFormat) const;
 };
