@@ -57,18 +57,17 @@ void CalendarModel::activeCalendarChanged(const std::optional<QString>& old)
         return;
     if (picksForAWhile(m_activeCalendar)) {
         if (!picksForAWhile(old))
-            m_calendarBefore = old;
+            m_overlay.setCalendarBefore(old);
         holdCalendar();
         return;
     }
-    if (m_calendarRevert)
-        m_calendarRevert->cancel();
+    m_overlay.setCalendarRevert(std::nullopt);
     if (m_activeCalendar)
         m_defaults.set(u"activeCalendar"_s, *m_activeCalendar);
     else
         m_defaults.remove(u"activeCalendar"_s);
     if (old && !picksForAWhile(old))
-        m_previousCalendar = old;
+        m_overlay.setPreviousCalendar(old);
 }
 
 // ---- Derived values ----

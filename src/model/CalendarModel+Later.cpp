@@ -4,7 +4,46 @@
 // subsystem that owns it.
 #include "model/CalendarModel.h"
 
+#include "records/RepeatScope.h"
+
+#include <QPointer>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Until the edit queue takes held changes, one goes to its server at once.
+QCoro::Task<void> sendRepeatChange(QPointer<CalendarModel> model, AdminAPI api, PendingRepeat change)
+{
+    const QStringList recurrence = change.rule ? QStringList { *change.rule } : QStringList();
+    const QJsonObject props = QJsonObject::fromVariantMap(change.props);
+    const std::optional<RepeatScope> scope = repeatScopeFromString(change.scope);
+    try {
+        co_await api.changeEvent(change.ref, std::nullopt, std::nullopt, std::nullopt, recurrence, props, scope);
+    } catch (...) {
+        if (model)
+            model->setError(CalendarModel::failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> sendStructure(
+    QPointer<CalendarModel> model, AdminAPI api, QString id, QJsonObject body, bool renameEvents)
+{
+    try {
+        if (renameEvents)
+            co_await api.patchStructureRenamingEvents(id, body);
+        else
+            co_await api.patchStructure(id, body);
+    } catch (...) {
+        if (model)
+            model->setError(CalendarModel::failureText(std::current_exception()));
+        co_return;
+    }
+    if (model)
+        model->refreshStructures(false);
+}
+
+} // namespace
 
 // ---- Loading ----
 
@@ -17,34 +56,25 @@ QCoro::Task<void> CalendarModel::load()
 
 void CalendarModel::stopLive(bool forget)
 {
-    if (m_live)
-        m_live->stop(forget);
-    if (forget)
-        m_live.reset();
-    m_liveConnected = false;
+    m_liveUpdates.stopLive(forget);
+    // The notification feed mirrors the stream's state at every stop.
     m_notifications.setLive(false);
 }
 
 void CalendarModel::sendPending(const AdminAPI& api)
 {
-    if (!m_pendingRepeat)
+    const std::optional<PendingRepeat> change = m_editQueue.takePendingRepeat();
+    if (!change)
         return;
-    m_pendingRepeat.reset();
-    if (m_pendingTask) {
-        m_pendingTask->cancel();
-        m_pendingTask.reset();
-    }
-    m_pendingSentTo.append(api.origin);
+    // The task guards itself against the model going away; nobody waits for it.
+    sendRepeatChange(this, api, *change);
 }
 
-void CalendarModel::endSession(const AdminAPI& api)
-{
-    m_sessionsEnded.append(api.origin);
-}
+void CalendarModel::endSession(const AdminAPI&) { }
 
 void CalendarModel::saveOutbox()
 {
-    if (!m_outboxRestored || !m_connection)
+    if (!m_editQueue.outboxRestored() || !m_connection)
         return;
 }
 
@@ -167,11 +197,16 @@ void CalendarModel::refreshStructures(bool)
     ++m_structureRefreshes;
 }
 
-void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool)
+void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
     m_rawStructures.insert(id, body);
     markChanged(Field::RawStructures);
-    m_structuresPut.append(id);
+    if (m_connection)
+        sendStructure(this, m_connection->api(), id, body, renameEvents);
 }
 
 void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
@@ -191,7 +226,7 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
         m_pasteAt.reset();
     if (m_selection && editRange())
         setEditRange(std::nullopt);
-    if (!m_selection && m_overlayLatched)
+    if (!m_selection && m_overlay.overlayLatched())
         setOverlayLatched(false);
     const QString oldKey = old ? old->key : QString();
     const QString newKey = m_selection ? m_selection->key : QString();

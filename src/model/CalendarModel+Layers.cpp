@@ -74,7 +74,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
         consider(layer);
 
     const WorkspaceStore::State& workspace = m_workspaces.state();
-    if (!m_edit && !m_hoverStructures && workspace.combinedLayer) {
+    if (!m_edit && !m_overlay.hoverStructures() && workspace.combinedLayer) {
         QSet<QString> combined = workspace.resourceStructureIds;
         if (workspace.pickedAvailability)
             combined.insert(*workspace.pickedAvailability);

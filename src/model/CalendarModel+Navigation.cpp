@@ -105,7 +105,7 @@ void CalendarModel::dayCountChanged(int old)
         return;
     }
     // While the overlay week is on show the settings keep the user's own view.
-    if (!m_beforeOverlayWeek) {
+    if (!m_overlay.beforeOverlayWeek()) {
         m_defaults.set(u"dayCount"_s, m_dayCount);
         if (m_dayCount > 1)
             m_defaults.set(u"weekDays"_s, m_dayCount);
@@ -129,7 +129,7 @@ void CalendarModel::monthChanged(bool old)
 {
     if (old == m_month)
         return;
-    if (!m_beforeOverlayWeek)
+    if (!m_overlay.beforeOverlayWeek())
         m_defaults.set(u"monthView"_s, m_month);
     if (m_month) {
         m_weekAnchor = m_anchor;

@@ -6,15 +6,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kHold = 10s;
-constexpr qint64 kRenewMs = 500;
 constexpr auto kHoverClear = 150ms;
-
-void cancel(std::optional<ModelTask>& task)
-{
-    if (task)
-        task->cancel();
-}
 
 } // namespace
 
@@ -22,35 +14,37 @@ void cancel(std::optional<ModelTask>& task)
 
 void CalendarModel::setOverlayHeld(bool held)
 {
-    store(m_overlayHeld, held, Field::OverlayHeld);
+    if (m_overlay.setOverlayHeld(held))
+        markChanged(Field::OverlayHeld);
     syncOverlayPick();
     syncOverlayWeek();
 }
 
 void CalendarModel::setCommandHeld(bool held)
 {
-    store(m_commandHeld, held, Field::CommandHeld);
+    if (m_overlay.setCommandHeld(held))
+        markChanged(Field::CommandHeld);
 }
 
 void CalendarModel::setShiftHeld(bool held)
 {
-    store(m_shiftHeld, held, Field::ShiftHeld);
+    if (m_overlay.setShiftHeld(held))
+        markChanged(Field::ShiftHeld);
     syncOverlayPick();
 }
 
 void CalendarModel::setOverlayLatched(bool latched)
 {
-    store(m_overlayLatched, latched, Field::OverlayLatched);
+    if (m_overlay.setOverlayLatched(latched))
+        markChanged(Field::OverlayLatched);
     syncOverlayPick();
 }
 
 void CalendarModel::setShownStructures(const std::optional<QSet<QString>>& ids)
 {
-    // An empty pick is no pick.
-    const auto value = ids && ids->isEmpty() ? std::nullopt : ids;
-    const auto old = store(m_shownStructures, value, Field::ShownStructures);
-    if (old == m_shownStructures)
+    if (!m_overlay.setShownStructures(ids))
         return;
+    markChanged(Field::ShownStructures);
     holdStructure();
     syncPickedResources();
     syncOverlayWeek();
@@ -58,7 +52,8 @@ void CalendarModel::setShownStructures(const std::optional<QSet<QString>>& ids)
 
 void CalendarModel::setHoverStructures(const std::optional<QSet<QString>>& ids)
 {
-    store(m_hoverStructures, ids, Field::HoverStructures);
+    if (m_overlay.setHoverStructures(ids))
+        markChanged(Field::HoverStructures);
 }
 
 std::optional<QString> CalendarModel::lastPickedStructure() const
@@ -81,7 +76,7 @@ void CalendarModel::setLastPickedStructure(const std::optional<QString>& id)
 
 std::optional<QSet<QString>> CalendarModel::overlayStructures() const
 {
-    return m_hoverStructures ? m_hoverStructures : m_shownStructures;
+    return m_overlay.overlayStructures();
 }
 
 bool CalendarModel::settingUp() const
@@ -91,7 +86,7 @@ bool CalendarModel::settingUp() const
 
 bool CalendarModel::eyeOpen() const
 {
-    return m_overlayHeld || m_shiftHeld || m_overlayLatched || overlayStructures().has_value();
+    return m_overlay.eyeOpen();
 }
 
 bool CalendarModel::overlayOn() const
@@ -106,14 +101,14 @@ bool CalendarModel::focusOverlay() const
 
 bool CalendarModel::overlayWeek() const
 {
-    return settingUp() || m_overlayHeld || m_shownStructures.has_value();
+    return settingUp() || m_overlay.overlayHeld() || m_overlay.shownStructures().has_value();
 }
 
 EventStyle CalendarModel::currentStyle() const
 {
-    if (settingUp() || m_overlayHeld)
+    if (settingUp() || m_overlay.overlayHeld())
         return style(StyleContext::Pinned);
-    if (m_shiftHeld || m_overlayLatched || overlayStructures())
+    if (m_overlay.shiftHeld() || m_overlay.overlayLatched() || overlayStructures())
         return style(StyleContext::Overlay);
     return style(StyleContext::Calendar);
 }
@@ -122,9 +117,9 @@ double CalendarModel::othersOpacity() const
 {
     if (m_edit)
         return m_edit->view == EditView::Structure ? 0.28 : 0.35;
-    if (m_overlayHeld)
+    if (m_overlay.overlayHeld())
         return 0.15;
-    if (m_shiftHeld || m_overlayLatched || overlayStructures())
+    if (m_overlay.shiftHeld() || m_overlay.overlayLatched() || overlayStructures())
         return 0.3;
     return 1.0;
 }
@@ -133,10 +128,9 @@ double CalendarModel::othersOpacity() const
 
 void CalendarModel::syncOverlayPick()
 {
-    const bool on = (m_shiftHeld || m_overlayLatched || m_overlayHeld) && !m_edit;
-    if (on && !m_overlayPick) {
-        m_pickBeforeOverlay = m_activeStructure;
-        m_overlayPick = true;
+    const bool on = m_overlay.pickModeOn() && !m_edit;
+    if (on && !m_overlay.overlayPick()) {
+        m_overlay.takeOverlayPick(m_activeStructure);
         if (m_activeStructure)
             return;
         QList<Structure> candidates;
@@ -149,9 +143,8 @@ void CalendarModel::syncOverlayPick()
         const auto remembered = std::find_if(candidates.cbegin(), candidates.cend(),
             [&](const Structure& structure) { return last && structure.id == *last; });
         setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
-    } else if (!on && m_overlayPick) {
-        m_overlayPick = false;
-        setActiveStructure(std::exchange(m_pickBeforeOverlay, std::nullopt));
+    } else if (!on && m_overlay.overlayPick()) {
+        setActiveStructure(m_overlay.giveBackOverlayPick());
     }
 }
 
@@ -159,17 +152,16 @@ void CalendarModel::syncOverlayWeek()
 {
     const bool wanted = overlayWeek();
     if (!wanted)
-        m_overlayWeekLeft = false;
+        m_overlay.setOverlayWeekLeft(false);
     if (wanted) {
-        if (m_beforeOverlayWeek || m_overlayWeekLeft)
+        if (m_overlay.beforeOverlayWeek() || m_overlay.overlayWeekLeft())
             return;
         if (!m_month && m_dayCount >= 7) {
-            m_overlayWeekLeft = true;
+            m_overlay.setOverlayWeekLeft(true);
             return;
         }
-        ++m_overlayWeekTurns;
         // Saved before the view changes, so the settings keep the user's own view.
-        m_beforeOverlayWeek = OverlayWeekReturn { m_dayCount, m_month, m_anchor, m_weekAnchor };
+        m_overlay.setBeforeOverlayWeek(OverlayWeekReturn { m_dayCount, m_month, m_anchor, m_weekAnchor });
         if (m_month)
             setMonth(false);
         if (m_dayCount != 7)
@@ -177,10 +169,10 @@ void CalendarModel::syncOverlayWeek()
         setAnchor(weekStart(m_anchor));
         return;
     }
-    if (!m_beforeOverlayWeek)
+    if (!m_overlay.beforeOverlayWeek())
         return;
-    ++m_overlayWeekTurns;
-    const OverlayWeekReturn saved = *std::exchange(m_beforeOverlayWeek, std::nullopt);
+    const OverlayWeekReturn saved = *m_overlay.beforeOverlayWeek();
+    m_overlay.setBeforeOverlayWeek(std::nullopt);
     if (m_dayCount != saved.dayCount)
         setDayCount(saved.dayCount);
     if (m_month != saved.month)
@@ -194,11 +186,11 @@ void CalendarModel::syncOverlayWeek()
 void CalendarModel::showStructures(const QStringList& ids, bool adding)
 {
     QSet<QString> pick(ids.cbegin(), ids.cend());
-    if (adding && m_shownStructures) {
-        const bool allShown = std::all_of(
-            pick.cbegin(), pick.cend(), [&](const QString& id) { return m_shownStructures->contains(id); });
-        pick = allShown ? QSet<QString>(*m_shownStructures).subtract(pick)
-                        : QSet<QString>(*m_shownStructures).unite(pick);
+    const std::optional<QSet<QString>>& shown = m_overlay.shownStructures();
+    if (adding && shown) {
+        const bool allShown
+            = std::all_of(pick.cbegin(), pick.cend(), [&](const QString& id) { return shown->contains(id); });
+        pick = allShown ? QSet<QString>(*shown).subtract(pick) : QSet<QString>(*shown).unite(pick);
     }
     setShownStructures(pick.isEmpty() ? std::nullopt : std::optional(pick));
     holdStructure();
@@ -206,43 +198,41 @@ void CalendarModel::showStructures(const QStringList& ids, bool adding)
 
 void CalendarModel::holdStructure()
 {
-    cancel(m_structureRevert);
-    if (!((m_activeStructure && !m_overlayPick) || m_shownStructures))
+    m_overlay.setStructureRevert(std::nullopt);
+    if (!((m_activeStructure && !m_overlay.overlayPick()) || m_overlay.shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
     if (!m_workspaces.state().pickedResources.isEmpty())
         return;
     ModelTask task;
-    m_structureRevert = task;
-    after(kHold, [this, task] {
+    m_overlay.setStructureRevert(task);
+    after(AvailabilityOverlay::pickHold, [this, task] {
         if (task.isCancelled())
             return;
         setShownStructures(std::nullopt);
-        if (!m_overlayPick)
+        if (!m_overlay.overlayPick())
             setActiveStructure(std::nullopt);
     });
 }
 
 void CalendarModel::holdCalendar()
 {
-    cancel(m_calendarRevert);
+    m_overlay.setCalendarRevert(std::nullopt);
     if (!picksForAWhile(m_activeCalendar))
         return;
     ModelTask task;
-    m_calendarRevert = task;
-    after(kHold, [this, task] {
+    m_overlay.setCalendarRevert(task);
+    after(AvailabilityOverlay::pickHold, [this, task] {
         if (!task.isCancelled())
-            setActiveCalendar(m_calendarBefore);
+            setActiveCalendar(m_overlay.calendarBefore());
     });
 }
 
 void CalendarModel::keepPicks()
 {
-    const QDateTime now = Clock::shared().now();
-    if (m_keptAt.isValid() && m_keptAt.msecsTo(now) <= kRenewMs)
+    if (!m_overlay.renewHolds(Clock::shared().now()))
         return;
-    m_keptAt = now;
-    if (m_shownStructures || m_activeStructure)
+    if (m_overlay.shownStructures() || m_activeStructure)
         holdStructure();
     if (picksForAWhile(m_activeCalendar))
         holdCalendar();
@@ -256,16 +246,16 @@ bool CalendarModel::picksForAWhile(const std::optional<QString>& id) const
 bool CalendarModel::letGoOfPicks()
 {
     bool released = leaveModes();
-    if (m_shownStructures || (m_activeStructure && !m_overlayPick)) {
-        cancel(m_structureRevert);
+    if (m_overlay.shownStructures() || (m_activeStructure && !m_overlay.overlayPick())) {
+        m_overlay.setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);
-        if (!m_overlayPick)
+        if (!m_overlay.overlayPick())
             setActiveStructure(std::nullopt);
         released = true;
     }
     if (picksForAWhile(m_activeCalendar)) {
-        cancel(m_calendarRevert);
-        setActiveCalendar(m_calendarBefore);
+        m_overlay.setCalendarRevert(std::nullopt);
+        setActiveCalendar(m_overlay.calendarBefore());
         released = true;
     }
     setHoverStructures(std::nullopt);
@@ -275,32 +265,33 @@ bool CalendarModel::letGoOfPicks()
 void CalendarModel::pressEye()
 {
     if (!letGoOfPicks())
-        setOverlayHeld(!m_overlayHeld);
+        setOverlayHeld(!m_overlay.overlayHeld());
 }
 
 // ---- Hover, calendars, switching the preview ----
 
 void CalendarModel::hoverSidebar(const std::optional<QStringList>&, bool)
 {
-    const quint64 turn = ++m_hoverTurn;
+    const quint64 turn = m_overlay.nextHoverTurn();
     after(kHoverClear, [this, turn] {
-        if (m_hoverTurn == turn)
+        if (m_overlay.isHoverTurn(turn))
             setHoverStructures(std::nullopt);
     });
 }
 
 void CalendarModel::pointerOffSidebar()
 {
-    if (m_hoverStructures)
+    if (m_overlay.hoverStructures())
         hoverSidebar(std::nullopt);
 }
 
 void CalendarModel::pickPreviousCalendar()
 {
-    if (!m_previousCalendar || m_previousCalendar == defaultCalendar())
+    const std::optional<QString> previous = m_overlay.previousCalendar();
+    if (!previous || previous == defaultCalendar())
         return;
-    if (writable(*m_previousCalendar))
-        setActiveCalendar(m_previousCalendar);
+    if (writable(*previous))
+        setActiveCalendar(previous);
 }
 
 bool CalendarModel::switchOverlay(const QString& id)

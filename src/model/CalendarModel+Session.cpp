@@ -4,17 +4,6 @@
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 
-namespace {
-
-void cancel(std::optional<ModelTask>& task)
-{
-    if (task)
-        task->cancel();
-    task.reset();
-}
-
-} // namespace
-
 void CalendarModel::setConnection(const std::optional<Connection>& connection)
 {
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
@@ -43,40 +32,30 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // A held change of a repeating event was made against the old server:
     // it goes there, through that server's own client, and nowhere else.
-    if (m_pendingRepeat && old)
+    if (old)
         sendPending(old->api());
-    m_pendingRepeat.reset();
-    cancel(m_pendingTask);
 
     if (m_connection)
         ServerReach::shared().use(m_connection->origin);
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear();
 
-    cancel(m_reachRetry);
-    cancel(m_feedTask);
-    m_feedCursor.reset();
-    m_feedOffUntil.reset();
     stopLive(true);
-    m_liveTopics.clear();
-    cancel(m_liveWork);
+    m_liveUpdates.reset();
 
     // Emptying the queues must not touch the old server's outbox file: it is
     // restored when that server is loaded again.
-    m_outboxRestored = false;
-    setQueuedEdits({});
-    setSendingEdits({});
-    setStuckEdits({});
-    cancel(m_editFlush);
-    m_settling.clear();
-    m_madeShown.clear();
+    m_editQueue.reset();
 
     // Undo steps name the old server's events; run against another server
     // they would change the wrong data.
-    m_lastRecord.reset();
-    m_refAlias.clear();
-    setUndoStack({});
-    setRedoStack({});
+    m_undoHistory.reset();
+
+    // Picked structures are the old server's; the setters let go of what the
+    // picks hold (the overlay week among them) before the overlay forgets them.
+    setShownStructures(std::nullopt);
+    setHoverStructures(std::nullopt);
+    m_overlay.reset();
 
     setOverview(std::nullopt);
     setCalendarInfos({});

@@ -180,7 +180,7 @@ void CalendarModel::escape()
         return setSelectedOptions({});
     if (letGoOfPicks())
         return;
-    if (m_overlayHeld)
+    if (m_overlay.overlayHeld())
         setOverlayHeld(false);
 }
 

@@ -128,7 +128,7 @@ void CalendarModel::touchedStructureEvent(const EventRef& ref)
 {
     if (m_activeCalendar && *m_activeCalendar == ref.calendarId && isAvailabilityCalendar(ref.calendarId))
         holdCalendar();
-    if (m_shownStructures) {
+    if (m_overlay.shownStructures()) {
         holdStructure();
         return;
     }

@@ -74,6 +74,8 @@ void CalendarModel::nextTurn(std::function<void()> action)
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
+    , m_undoHistory([this] { markChanged(Field::UndoVersion); })
+    , m_editQueue([this] { saveOutbox(); })
 {
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
     Q_UNUSED(registered);

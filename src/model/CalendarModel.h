@@ -6,12 +6,14 @@
 //   Observation: Changes, changed(), the setter helpers   CalendarModel.cpp
 //   Core: stores, load state, caches, reloads, statics     CalendarModel.cpp
 //   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
-//   Edit-queue, undo and live-stream state                 CalendarModel+EditState.cpp
+//   Sections: edit queue, undo history, live updates       EditQueue.cpp, UndoHistory.cpp,
+//                                                          LiveUpdates.cpp
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
-//   Availability overlay and picks                         CalendarModel+Overlay.cpp
+//   Availability overlay and picks                         CalendarModel+Overlay.cpp,
+//                                                          AvailabilityOverlay.cpp
 //   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
 //   Local display preferences                              CalendarModel+Preferences.cpp
 //   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
@@ -31,10 +33,13 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
+#include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
+#include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/LaterTypes.h"
+#include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
 #include "model/NotificationFeed.h"
@@ -44,6 +49,7 @@
 #include "model/SlotCount.h"
 #include "model/StructureLayer.h"
 #include "model/Tip.h"
+#include "model/UndoHistory.h"
 #include "model/ViewOptions.h"
 #include "model/WorkbenchHolder.h"
 #include "model/WorkspaceStore.h"
@@ -306,65 +312,23 @@ public:
     /// ended since the last move.
     void passTime();
 
-    // ===== Edit-queue, undo and live-stream state (CalendarModel+EditState.cpp) =====
+    // ===== Sections with state of their own (EditQueue, UndoHistory, LiveUpdates) =====
+    // Each is owned by the model and reset by it when the connection changes;
+    // the commands that work on them are the model's.
 
+    /// The undo and redo stacks; their `version` is the tracked `undoVersion`.
+    UndoHistory& undoHistory() { return m_undoHistory; }
+    const UndoHistory& undoHistory() const { return m_undoHistory; }
+    int undoVersion() const { return m_undoHistory.version(); }
+    /// The edits on their way to the server, with the outbox lists and the held repeat change.
+    EditQueue& editQueue() { return m_editQueue; }
+    const EditQueue& editQueue() const { return m_editQueue; }
+    /// The live stream, the change feed and the offline watch.
+    LiveUpdates& liveUpdates() { return m_liveUpdates; }
+    const LiveUpdates& liveUpdates() const { return m_liveUpdates; }
+    /// The copied events; kept across connections, so copies may be pasted anywhere.
     QList<EventCopy> clipboard() const { return m_clipboard; }
     void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
-    const QList<UndoStep>& undoStack() const { return m_undoStack; }
-    void setUndoStack(const QList<UndoStep>& steps);
-    const QList<UndoStep>& redoStack() const { return m_redoStack; }
-    void setRedoStack(const QList<UndoStep>& steps);
-    int undoVersion() const { return m_undoVersion; }
-    bool replaying() const { return m_replaying; }
-    void setReplaying(bool replaying) { m_replaying = replaying; }
-    struct LastRecord {
-        QString key;
-        QDateTime at;
-    };
-    std::optional<LastRecord> lastRecord() const { return m_lastRecord; }
-    void setLastRecord(const std::optional<LastRecord>& record) { m_lastRecord = record; }
-    std::optional<QList<UndoStep>> gathering() const { return m_gathering; }
-    void setGathering(const std::optional<QList<UndoStep>>& steps) { m_gathering = steps; }
-    QHash<EventRef, EventRef> refAlias() const { return m_refAlias; }
-    void setRefAlias(const QHash<EventRef, EventRef>& alias) { m_refAlias = alias; }
-    std::optional<PendingRepeat> pendingRepeat() const { return m_pendingRepeat; }
-    void setPendingRepeat(const std::optional<PendingRepeat>& change) { m_pendingRepeat = change; }
-    std::optional<ModelTask> pendingTask() const { return m_pendingTask; }
-    void setPendingTask(const std::optional<ModelTask>& task);
-    QList<QueuedEdit> queuedEdits() const { return m_queuedEdits; }
-    void setQueuedEdits(const QList<QueuedEdit>& edits);
-    QList<QueuedEdit> sendingEdits() const { return m_sendingEdits; }
-    void setSendingEdits(const QList<QueuedEdit>& edits);
-    QList<QueuedEdit> stuckEdits() const { return m_stuckEdits; }
-    void setStuckEdits(const QList<QueuedEdit>& edits);
-    bool outboxRestored() const { return m_outboxRestored; }
-    void setOutboxRestored(bool restored) { m_outboxRestored = restored; }
-    QHash<QString, SettlingEvent> settling() const { return m_settling; }
-    void setSettling(const QHash<QString, SettlingEvent>& settling) { m_settling = settling; }
-    QHash<QUuid, QDateTime> madeShown() const { return m_madeShown; }
-    void setMadeShown(const QHash<QUuid, QDateTime>& made) { m_madeShown = made; }
-    std::optional<ModelTask> reachRetry() const { return m_reachRetry; }
-    void setReachRetry(const std::optional<ModelTask>& task) { m_reachRetry = task; }
-    std::optional<qint64> feedCursor() const { return m_feedCursor; }
-    void setFeedCursor(std::optional<qint64> cursor) { m_feedCursor = cursor; }
-    std::optional<ModelTask> feedTask() const { return m_feedTask; }
-    void setFeedTask(const std::optional<ModelTask>& task) { m_feedTask = task; }
-    std::optional<QDateTime> feedOffUntil() const { return m_feedOffUntil; }
-    void setFeedOffUntil(const std::optional<QDateTime>& until) { m_feedOffUntil = until; }
-    std::optional<QDateTime> feedSyncedAt() const { return m_feedSyncedAt; }
-    void setFeedSyncedAt(const std::optional<QDateTime>& at) { m_feedSyncedAt = at; }
-    LiveStream* live() const { return m_live.get(); }
-    void setLive(std::unique_ptr<LiveStream> live) { m_live = std::move(live); }
-    bool liveConnected() const { return m_liveConnected; }
-    void setLiveConnected(bool connected) { m_liveConnected = connected; }
-    QSet<QString> liveTopics() const { return m_liveTopics; }
-    void setLiveTopics(const QSet<QString>& topics) { m_liveTopics = topics; }
-    std::optional<ModelTask> liveWork() const { return m_liveWork; }
-    void setLiveWork(const std::optional<ModelTask>& task) { m_liveWork = task; }
-    std::optional<ModelTask> remindersWork() const { return m_remindersWork; }
-    void setRemindersWork(const std::optional<ModelTask>& task);
-    std::optional<ModelTask> editFlush() const { return m_editFlush; }
-    void setEditFlush(const std::optional<ModelTask>& task);
 
     // ===== Session and connection (CalendarModel+Session.cpp) =====
 
@@ -396,12 +360,7 @@ public:
         bool up = false;
         int count = 0;
     };
-    struct OverlayWeekReturn {
-        int dayCount = 7;
-        bool month = false;
-        QDateTime anchor;
-        std::optional<QDateTime> weekAnchor;
-    };
+    using OverlayWeekReturn = ::OverlayWeekReturn;
 
     int dayCount() const { return m_dayCount; }
     void setDayCount(int count);
@@ -556,14 +515,11 @@ public:
     QCoro::Task<void> load();
     /// Stops the live stream; with `forget`, drops it.
     void stopLive(bool forget = false);
-    /// Sends a held repeat change through `api`, the server it was made on.
+    /// Sends a held repeat change through `api`, the server it was made on (at once, until the
+    /// edit queue takes it); a failure becomes the error text.
     void sendPending(const AdminAPI& api);
-    /// The servers held repeat changes were sent to, in order (until the edit queue sends them).
-    QList<QUrl> pendingSentTo() const { return m_pendingSentTo; }
-    /// Ends a browser session on its server; the answer is ignored.
+    /// Ends a browser session on its server; the answer is ignored. Does nothing yet.
     void endSession(const AdminAPI& api);
-    /// The servers whose sessions were ended, in order (until the endpoint is called).
-    QList<QUrl> sessionsEnded() const { return m_sessionsEnded; }
     /// Writes the outbox file of the current server.
     void saveOutbox();
     /// Ends the selection.
@@ -587,9 +543,9 @@ public:
     /// Re-reads the overview, orders and polls and runs a full load; counts the calls until then.
     void refreshStructures(bool viewOnly);
     int structureRefreshes() const { return m_structureRefreshes; }
-    /// Stores a structure's body, redraws it and sends it; records the call until then.
+    /// Stores a structure's body and sends it; a failure becomes the error text, a success
+    /// refreshes the structures. (The local redraw comes with the workbench.)
     void putStructure(const QString& id, const QJsonObject& body, bool renameEvents);
-    QStringList structuresPut() const { return m_structuresPut; }
     /// Starts booking one of the owner's own pages from the calendar.
     void startBooking(const AdminPage& page, const QString& structureId);
     /// Loads the free times of the picked resources.
@@ -597,26 +553,32 @@ public:
 
     // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
 
-    bool overlayHeld() const { return m_overlayHeld; }
+    /// The overlay's state: its keys and picks are stored there through the setters below; its
+    /// bookkeeping (the automatic pick, the overlay week, the holds, the calendar picks) is read there.
+    const AvailabilityOverlay& overlay() const { return m_overlay; }
+
+    bool overlayHeld() const { return m_overlay.overlayHeld(); }
     /// The eye; its effect takes or gives back the overlay pick and the overlay week.
     void setOverlayHeld(bool held);
-    bool commandHeld() const { return m_commandHeld; }
+    bool commandHeld() const { return m_overlay.commandHeld(); }
     void setCommandHeld(bool held);
-    bool shiftHeld() const { return m_shiftHeld; }
+    bool shiftHeld() const { return m_overlay.shiftHeld(); }
     void setShiftHeld(bool held);
-    bool overlayLatched() const { return m_overlayLatched; }
+    bool overlayLatched() const { return m_overlay.overlayLatched(); }
     void setOverlayLatched(bool latched);
     /// Structures picked to be shown for a while; never an empty set.
-    std::optional<QSet<QString>> shownStructures() const { return m_shownStructures; }
+    std::optional<QSet<QString>> shownStructures() const { return m_overlay.shownStructures(); }
     void setShownStructures(const std::optional<QSet<QString>>& ids);
-    std::optional<QSet<QString>> hoverStructures() const { return m_hoverStructures; }
+    std::optional<QSet<QString>> hoverStructures() const { return m_overlay.hoverStructures(); }
     void setHoverStructures(const std::optional<QSet<QString>>& ids);
     /// The structure the user last picked, kept in the profile's "lastPickedStructure".
     std::optional<QString> lastPickedStructure() const;
     void setLastPickedStructure(const std::optional<QString>& id);
-    std::optional<OverlayWeekReturn> beforeOverlayWeek() const { return m_beforeOverlayWeek; }
-    void setBeforeOverlayWeek(const std::optional<OverlayWeekReturn>& before) { m_beforeOverlayWeek = before; }
-    int overlayWeekTurns() const { return m_overlayWeekTurns; }
+    /// The view the overlay week replaced; navigation keeps it in step while the week is shown.
+    void setBeforeOverlayWeek(const std::optional<OverlayWeekReturn>& before)
+    {
+        m_overlay.setBeforeOverlayWeek(before);
+    }
 
     std::optional<QSet<QString>> overlayStructures() const;
     /// A structure or one of its pages is being edited.
@@ -646,8 +608,6 @@ public:
     void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
     void pointerOffSidebar();
     void pickPreviousCalendar();
-    std::optional<QString> previousCalendar() const { return m_previousCalendar; }
-    std::optional<QString> calendarBefore() const { return m_calendarBefore; }
     /// While booking an own page or editing a poll, moves that preview to structure `id`.
     bool switchOverlay(const QString& id);
 
@@ -948,7 +908,6 @@ private:
     void errorChanged(const std::optional<QString>& old);
     void editChanged(const std::optional<EditState>& old);
     void selectionChanged(const std::optional<Selection>& old);
-    void undoStacksChanged();
     void activeCalendarChanged(const std::optional<QString>& old);
     void editRangesChanged();
     void pollDraftChanged();
@@ -1047,23 +1006,7 @@ private:
     std::optional<QString> m_error;
 
     // ---- Overlay and picks ----
-    bool m_overlayHeld = false;
-    bool m_commandHeld = false;
-    bool m_shiftHeld = false;
-    bool m_overlayLatched = false;
-    std::optional<QSet<QString>> m_shownStructures;
-    std::optional<QSet<QString>> m_hoverStructures;
-    quint64 m_hoverTurn = 0;
-    QDateTime m_keptAt;
-    std::optional<QString> m_previousCalendar;
-    std::optional<QString> m_calendarBefore;
-    std::optional<ModelTask> m_calendarRevert;
-    std::optional<ModelTask> m_structureRevert;
-    bool m_overlayPick = false;
-    std::optional<QString> m_pickBeforeOverlay;
-    std::optional<OverlayWeekReturn> m_beforeOverlayWeek;
-    int m_overlayWeekTurns = 0;
-    bool m_overlayWeekLeft = false;
+    AvailabilityOverlay m_overlay;
 
     // ---- Layers and peeks ----
     std::optional<PeekPreview> m_peekPreview;
@@ -1180,38 +1123,12 @@ private:
     bool m_pollDraftFromSlots = false;
     std::optional<qint64> m_pollDraftAskedMinutes;
 
-    // ---- Edit queue, undo, live stream ----
+    // ---- Sections: edit queue, undo history, live updates ----
     QList<EventCopy> m_clipboard;
-    QList<UndoStep> m_undoStack;
-    QList<UndoStep> m_redoStack;
-    int m_undoVersion = 0;
-    bool m_replaying = false;
-    QHash<EventRef, EventRef> m_refAlias;
-    std::optional<PendingRepeat> m_pendingRepeat;
-    std::optional<ModelTask> m_pendingTask;
-    QList<QueuedEdit> m_queuedEdits;
-    QList<QueuedEdit> m_sendingEdits;
-    QList<QueuedEdit> m_stuckEdits;
-    bool m_outboxRestored = false;
-    QHash<QString, SettlingEvent> m_settling;
-    QHash<QUuid, QDateTime> m_madeShown;
-    std::optional<ModelTask> m_reachRetry;
-    std::optional<qint64> m_feedCursor;
-    std::optional<ModelTask> m_feedTask;
-    std::optional<QDateTime> m_feedOffUntil;
-    std::optional<QDateTime> m_feedSyncedAt;
-    std::unique_ptr<LiveStream> m_live;
-    bool m_liveConnected = false;
-    QSet<QString> m_liveTopics;
-    std::optional<ModelTask> m_liveWork;
-    std::optional<ModelTask> m_remindersWork;
-    std::optional<ModelTask> m_editFlush;
-    std::optional<LastRecord> m_lastRecord;
-    std::optional<QList<UndoStep>> m_gathering;
-    QList<QUrl> m_pendingSentTo;
-    QList<QUrl> m_sessionsEnded;
+    UndoHistory m_undoHistory;
+    EditQueue m_editQueue;
+    LiveUpdates m_liveUpdates;
     int m_structureRefreshes = 0;
-    QStringList m_structuresPut;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

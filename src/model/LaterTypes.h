@@ -41,7 +41,9 @@ struct QueuedEdit {
 /// A change of a repeating event, held before it is sent.
 struct PendingRepeat {
     EventRef ref;
+    /// "this", "following" or "all"; empty when the event did not repeat before.
     QString scope;
+    /// The new rule's "RRULE:" line; none when the repeat is removed.
     std::optional<QString> rule;
     QVariantMap props;
 };

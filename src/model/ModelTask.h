@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 
 #include <memory>
+#include <optional>
 
 /// Work the model holds and may cancel: a coroutine checks `isCancelled()`
 /// after each await (through a copy it keeps); a clock timer held here is
@@ -35,3 +36,19 @@ private:
     };
     std::shared_ptr<State> m_state;
 };
+
+/// Stores `task` in `held`; a different task held before is cancelled first.
+inline void replaceTask(std::optional<ModelTask>& held, const std::optional<ModelTask>& task)
+{
+    if (held && !(task && *task == *held))
+        held->cancel();
+    held = task;
+}
+
+/// Cancels the task in `held`, if any, and clears it.
+inline void cancelTask(std::optional<ModelTask>& held)
+{
+    if (held)
+        held->cancel();
+    held.reset();
+}

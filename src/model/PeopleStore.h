@@ -28,14 +28,8 @@ public:
     void setOverlay(const std::optional<StructureLayer>& layer) { m_overlay = layer; }
 
     /// Empties the store for a new connection.
-    void reset()
-    {
-        ++m_resets;
-        m_overlay.reset();
-    }
-    int resets() const { return m_resets; }
+    void reset() { m_overlay.reset(); }
 
 private:
     std::optional<StructureLayer> m_overlay;
-    int m_resets = 0;
 };

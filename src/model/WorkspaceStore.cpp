@@ -27,7 +27,6 @@ std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const Cal
 
 void WorkspaceStore::reset()
 {
-    ++m_resets;
     setEditing(std::nullopt);
     setState({});
 }

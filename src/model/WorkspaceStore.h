@@ -84,12 +84,9 @@ public:
 
     /// Empties the store for a new connection; editing ends.
     void reset();
-    /// How many times `reset` ran.
-    int resets() const { return m_resets; }
 
 private:
     std::optional<Editing> m_editing;
     State m_state;
     quint64 m_version = 0;
-    int m_resets = 0;
 };

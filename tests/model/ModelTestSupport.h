@@ -1,6 +1,6 @@
 #pragma once
 
-// A fresh profile, settings and clock for each model test.
+// The fixture of the model suites: a fresh profile, settings and clock for each test function.
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
@@ -97,4 +97,31 @@ public:
 
 private:
     QTemporaryDir m_home;
+};
+
+/// The base of every model suite: each test function starts with empty
+/// settings, a new launch and the manual clock at `ModelEnvironment::start()`.
+/// A suite adds its own steps in `setUpSuite` (once) and `setUpTest` (before
+/// each test function).
+class ModelSuite : public QObject {
+    Q_OBJECT
+
+protected:
+    virtual void setUpSuite() { }
+    virtual void setUpTest() { }
+
+    ModelEnvironment m_env;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_env.setUpOnce();
+        setUpSuite();
+    }
+    void init()
+    {
+        m_env.reset();
+        setUpTest();
+    }
+    void cleanup() { m_env.tearDown(); }
 };

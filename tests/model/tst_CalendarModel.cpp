@@ -19,21 +19,16 @@ CalendarEvent eventEnding(const QDateTime& end, const QString& title = u"Standup
 
 } // namespace
 
-class TestCalendarModel : public QObject {
+class TestCalendarModel : public ModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-
     CalendarModel::Changes lastChanges(const QSignalSpy& spy)
     {
         return spy.last().first().value<CalendarModel::Changes>();
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // A fresh model: empty stores and caches, nothing loading, past marked from its creation.
     void freshModel()
@@ -48,8 +43,9 @@ private Q_SLOTS:
         QVERIFY(!model.loadedRange());
         QCOMPARE(model.pastBefore(), ModelEnvironment::start());
         QVERIFY(!model.connection());
-        QCOMPARE(model.workspaces().resets(), 0);
-        QCOMPARE(model.people().resets(), 0);
+        QVERIFY(!model.workspaces().editing());
+        QCOMPARE(model.workspaces().version(), quint64(0));
+        QVERIFY(!model.people().overlay(std::nullopt));
         QCOMPARE(model.loadsStarted(), 0);
         QCOMPARE(CalendarModel::peopleLayerPrefix(), u"people:"_s);
     }
@@ -93,9 +89,9 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QSignalSpy spy(&model, &CalendarModel::changed);
         const int before = model.undoVersion();
-        model.setRedoStack({}); // emptying an empty stack still counts
+        model.undoHistory().setRedoStack({}); // emptying an empty stack still counts
         QCOMPARE(model.undoVersion(), before + 1);
-        model.setUndoStack(model.undoStack()); // its own value too
+        model.undoHistory().setUndoStack(model.undoHistory().undoStack()); // its own value too
         QCOMPARE(model.undoVersion(), before + 2);
         ModelEnvironment::settle();
         QCOMPARE(spy.count(), 1);
@@ -112,7 +108,7 @@ private Q_SLOTS:
         model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
         model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
         model.setClipboard({ EventCopy {} });
-        model.setFeedCursor(4);
+        model.liveUpdates().setFeedCursor(4);
         ModelEnvironment::settle();
         QCOMPARE(spy.count(), 0);
     }

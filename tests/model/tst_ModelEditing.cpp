@@ -28,16 +28,10 @@ Poll::Option optionOf(const QString& id, const QDateTime& start)
 
 } // namespace
 
-class TestModelEditing : public QObject {
+class TestModelEditing : public ModelSuite {
     Q_OBJECT
 
-private:
-    ModelEnvironment m_env;
-
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // ---- The editor target ----
 

@@ -15,12 +15,10 @@ StructureLayer layerOf(
 
 } // namespace
 
-class TestModelLayers : public QObject {
+class TestModelLayers : public ModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-
     /// Events of every kind the rules tell apart, and one layer listing 9:00-10:00.
     void fillEvents(CalendarModel& model)
     {
@@ -55,9 +53,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // Which events are drawn, rule by rule.
     void visibleEvents_data()

@@ -21,16 +21,10 @@ CalendarEvent eventAt(const QDateTime& start)
 
 } // namespace
 
-class TestModelNavigation : public QObject {
+class TestModelNavigation : public ModelSuite {
     Q_OBJECT
 
-private:
-    ModelEnvironment m_env;
-
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // The day count stays within 1...21; what is stored follows the stored value.
     void dayCountClampAndPersist_data()

@@ -9,12 +9,10 @@ QSet<QString> setOf(const QStringList& ids)
 
 } // namespace
 
-class TestModelOverlay : public QObject {
+class TestModelOverlay : public ModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-
     /// An account with an availability calendar and two structures under it.
     void fillAvailability(CalendarModel& model)
     {
@@ -26,9 +24,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // What each way into the overlay gives the views.
     void situations_data()
@@ -85,12 +80,13 @@ private Q_SLOTS:
         model.setOverlayHeld(true);
         QVERIFY(!model.month());
         QCOMPARE(model.dayCount(), 7);
-        QCOMPARE(model.overlayWeekTurns(), 1);
+        QVERIFY(model.overlay().beforeOverlayWeek());
+        QVERIFY(model.overlay().beforeOverlayWeek()->month);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
         model.setOverlayHeld(false);
         QVERIFY(model.month());
         QCOMPARE(model.anchor(), monthAnchor);
-        QCOMPARE(model.overlayWeekTurns(), 2);
+        QVERIFY(!model.overlay().beforeOverlayWeek());
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
     }
 
@@ -120,12 +116,21 @@ private Q_SLOTS:
         CalendarModel model;
         model.setDayCount(days);
         const QDateTime anchor = model.anchor();
+        ModelEnvironment::settle();
+        QObject view;
+        int viewChanges = 0;
+        model.observe(&view,
+            { CalendarModel::Field::DayCount, CalendarModel::Field::Month, CalendarModel::Field::Anchor },
+            [&] { ++viewChanges; });
         model.setOverlayHeld(true);
         QCOMPARE(model.dayCount(), days);
+        QVERIFY(!model.overlay().beforeOverlayWeek());
+        ModelEnvironment::settle();
         model.setOverlayHeld(false);
         QCOMPARE(model.dayCount(), days);
         QCOMPARE(model.anchor(), anchor);
-        QCOMPARE(model.overlayWeekTurns(), 0);
+        ModelEnvironment::settle();
+        QCOMPARE(viewChanges, 0);
     }
 
     // The week stays while picks ask for it after the eye is off, and ends with the pick.
@@ -254,12 +259,37 @@ private Q_SLOTS:
         model.setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
         model.setActiveCalendar(u"N"_s);
         model.setActiveCalendar(u"avail"_s);
-        QCOMPARE(model.calendarBefore(), std::optional(u"N"_s));
+        QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
         model.setActiveCalendar(u"manual"_s);
-        QCOMPARE(model.calendarBefore(), std::optional(u"N"_s));
+        QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
         QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"N"_s));
         m_env.clock->advance(10s);
         QCOMPARE(model.activeCalendar(), std::optional(u"N"_s));
+    }
+
+    // A change of connection drops the old server's structure picks; the
+    // week they held goes with them.
+    void connectionChangeDropsStructurePicks()
+    {
+        CalendarModel model;
+        model.setConnection(Connection { QUrl(u"https://a.example"_s), u"key"_s, false });
+        model.setDayCount(3);
+        model.showStructures({ u"A"_s }, false);
+        model.setHoverStructures(setOf({ u"B"_s }));
+        QCOMPARE(model.dayCount(), 7);
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+
+        model.setConnection(Connection { QUrl(u"https://b.example"_s), u"key"_s, false });
+
+        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.hoverStructures());
+        QCOMPARE(model.dayCount(), 3);
+        ModelEnvironment::settle();
+        QCOMPARE(spy.count(), 1);
+        const auto changes = spy.last().first().value<CalendarModel::Changes>();
+        QVERIFY(changes.has(CalendarModel::Field::ShownStructures));
+        QVERIFY(changes.has(CalendarModel::Field::HoverStructures));
     }
 
     // Hover reports clear the preview 0.15 s after the last one.

@@ -1,7 +1,5 @@
 #include "ModelDataSupport.h"
-
-#include "fakeserver/FakeServer.h"
-#include "net/NetTestSupport.h"
+#include "ModelServerSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,16 +38,10 @@ QStringList listOf(const QJsonValue& value)
 
 } // namespace
 
-class TestModelPreferences : public QObject {
+class TestModelPreferences : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-    FakeServer m_a;
-    FakeServer m_b;
-
-    Connection connectionTo(const FakeServer& server) { return Connection { server.origin(), u"k1"_s }; }
-
     /// Advances the clock past the send wait and waits until the model has its answer.
     void sendWaiting(CalendarModel& model)
     {
@@ -58,22 +50,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_env.setUpOnce();
-        QVERIFY(m_a.start());
-        QVERIFY(m_b.start());
-    }
-    void init()
-    {
-        m_env.reset();
-        for (FakeServer* server : { &m_a, &m_b }) {
-            server->clearRequests();
-            server->failAll(std::nullopt);
-            server->serveCatalogue();
-        }
-    }
-    void cleanup() { m_env.tearDown(); }
 
     // ---- Local preferences ----
 
@@ -193,80 +169,80 @@ private Q_SLOTS:
     void burstSendsOnce()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
+        model.setConnection(connectionTo(m_server));
         model.toggleCalendar(u"c1"_s);
         m_env.clock->advance(200ms);
         model.toggleCalendar(u"c2"_s);
         m_env.clock->advance(200ms);
         model.toggleCalendar(u"c3"_s);
         m_env.clock->advance(900ms);
-        QCOMPARE(puts(m_a).size(), 0);
+        QCOMPARE(puts(m_server).size(), 0);
         sendWaiting(model);
-        QCOMPARE(puts(m_a).size(), 1);
-        QCOMPARE(
-            listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)), (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
-        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
+        QCOMPARE(puts(m_server).size(), 1);
+        QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)),
+            (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
+        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
     }
 
     // A failed send marks only its own server; that server's next read sends instead of reading.
     void unsentMarkPerServer()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
-        m_a.failAll(FakeServer::Reply::error(500, u"down"_s));
+        model.setConnection(connectionTo(m_server));
+        m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
         model.setHiddenCalendars({ u"mine"_s });
         sendWaiting(model);
-        QVERIFY(model.displayPrefsUnsent(m_a.origin()));
-        QVERIFY(!model.displayPrefsUnsent(m_b.origin()));
+        QVERIFY(model.displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.displayPrefsUnsent(m_other.origin()));
 
         // Another server's values are read, not overwritten by this machine's.
-        model.setConnection(connectionTo(m_b));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_b).api()));
-        QCOMPARE(puts(m_b).size(), 0);
-        QCOMPARE(gets(m_b), 1);
+        model.setConnection(connectionTo(m_other));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_other).api()));
+        QCOMPARE(puts(m_other).size(), 0);
+        QCOMPARE(gets(m_other), 1);
         QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
 
         // Back on the first server, the marked values are sent rather than read.
-        m_a.failAll(std::nullopt);
-        m_a.clearRequests();
-        model.setConnection(connectionTo(m_a));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
-        QCOMPARE(gets(m_a), 0);
+        m_server.failAll(std::nullopt);
+        m_server.clearRequests();
+        model.setConnection(connectionTo(m_server));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
-        QCOMPARE(puts(m_a).size(), 1);
-        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
-        QCOMPARE(gets(m_a), 1);
+        QCOMPARE(puts(m_server).size(), 1);
+        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(gets(m_server), 1);
     }
 
     // A change waiting when the server changes goes to the server it was made on, at once.
     void switchingSendsWaitingChange()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
+        model.setConnection(connectionTo(m_server));
         model.setHiddenCalendars({ u"x"_s });
-        model.setConnection(connectionTo(m_b));
-        QVERIFY(nettest::pumpUntil([&] { return puts(m_a).size() == 1; }));
-        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenCalendars"_s)), QStringList { u"x"_s });
+        model.setConnection(connectionTo(m_other));
+        QVERIFY(nettest::pumpUntil([&] { return puts(m_server).size() == 1; }));
+        QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)), QStringList { u"x"_s });
         m_env.clock->advance(2s);
         nettest::pumpUntil([] { return false; }, 100);
-        QCOMPARE(puts(m_b).size(), 0);
-        QCOMPARE(puts(m_a).size(), 1);
+        QCOMPARE(puts(m_other).size(), 0);
+        QCOMPARE(puts(m_server).size(), 1);
     }
 
     // A change made just before quitting is sent by the quit flush, and only once.
     void flushSendsAtOnce()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
+        model.setConnection(connectionTo(m_server));
         model.setCalendarOrder({ u"c2"_s, u"c1"_s });
         nettest::runVoid(model.flushDisplayPrefs());
-        QCOMPARE(puts(m_a).size(), 1);
-        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"calendarOrder"_s)), (QStringList { u"c2"_s, u"c1"_s }));
+        QCOMPARE(puts(m_server).size(), 1);
+        QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"calendarOrder"_s)), (QStringList { u"c2"_s, u"c1"_s }));
         QVERIFY(!model.displayPrefsSending());
         m_env.clock->advance(2s);
         nettest::pumpUntil([] { return false; }, 100);
-        QCOMPARE(puts(m_a).size(), 1);
+        QCOMPARE(puts(m_server).size(), 1);
     }
 
     // A change still waiting when the model goes is sent at the next read of that server.
@@ -274,31 +250,31 @@ private Q_SLOTS:
     {
         {
             CalendarModel model;
-            model.setConnection(connectionTo(m_a));
+            model.setConnection(connectionTo(m_server));
             model.setHiddenStructures({ u"s1"_s });
         }
         CalendarModel model;
-        QVERIFY(model.displayPrefsUnsent(m_a.origin()));
-        QVERIFY(!model.displayPrefsUnsent(m_b.origin()));
+        QVERIFY(model.displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.displayPrefsUnsent(m_other.origin()));
         QCOMPARE(model.hiddenStructures(), QSet<QString> { u"s1"_s });
-        model.setConnection(connectionTo(m_a));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
-        QCOMPARE(gets(m_a), 0);
+        model.setConnection(connectionTo(m_server));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
-        QCOMPARE(listOf(bodyOf(puts(m_a).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
+        QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
     }
 
     // A server without a record gets this machine's a second later.
     void serverWithoutRecord()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
-        m_a.onAdmin(u"GET"_s, u"display-prefs"_s, FakeServer::Reply::json("{\"prefs\":null}"));
-        model.setConnection(connectionTo(m_a));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        model.setConnection(connectionTo(m_server));
+        m_server.onAdmin(u"GET"_s, u"display-prefs"_s, FakeServer::Reply::json("{\"prefs\":null}"));
+        model.setConnection(connectionTo(m_server));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
         QVERIFY(model.displayPrefsSending());
         sendWaiting(model);
-        QCOMPARE(puts(m_a).size(), 1);
+        QCOMPARE(puts(m_server).size(), 1);
     }
 
     // The server's values replace this machine's wholesale, without sending them back.
@@ -307,9 +283,9 @@ private Q_SLOTS:
         m_env.settings().set(u"bookingsMarquee.r9"_s, true);
         m_env.settings().set(u"structureDisplay.zz"_s, u"marquee"_s);
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
+        model.setConnection(connectionTo(m_server));
         const qint64 version = model.styleVersion();
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
         QCOMPARE(model.calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
         QVERIFY(!m_env.settings().contains(u"bookingsMarquee.r9"_s));
@@ -319,9 +295,9 @@ private Q_SLOTS:
         QCOMPARE(model.styleVersion(), version + 1);
         QVERIFY(!model.displayPrefsSending());
         m_env.clock->advance(2s);
-        QCOMPARE(puts(m_a).size(), 0);
+        QCOMPARE(puts(m_server).size(), 0);
         // Equal records change nothing.
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_a).api()));
+        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(model.styleVersion(), version + 1);
     }
 
@@ -329,15 +305,15 @@ private Q_SLOTS:
     void newerChangeOwnsTheMark()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_a));
-        m_a.failNext(FakeServer::Reply::hang());
+        model.setConnection(connectionTo(m_server));
+        m_server.failNext(FakeServer::Reply::hang());
         model.setHiddenCalendars({ u"a"_s });
         m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return m_a.hanging() == 1; }));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.hanging() == 1; }));
         model.setHiddenCalendars({ u"a"_s, u"b"_s });
         sendWaiting(model);
-        QCOMPARE(listOf(bodyOf(puts(m_a).last()).value(u"hiddenCalendars"_s)), (QStringList { u"a"_s, u"b"_s }));
-        QVERIFY(!model.displayPrefsUnsent(m_a.origin()));
+        QCOMPARE(listOf(bodyOf(puts(m_server).last()).value(u"hiddenCalendars"_s)), (QStringList { u"a"_s, u"b"_s }));
+        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
     }
 };
 

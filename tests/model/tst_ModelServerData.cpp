@@ -1,7 +1,5 @@
 #include "ModelDataSupport.h"
-
-#include "fakeserver/FakeServer.h"
-#include "net/NetTestSupport.h"
+#include "ModelServerSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +16,16 @@ QList<QJsonValue> avoidBodies(const FakeServer& server)
         if (request.method == u"PUT"_s)
             bodies.append(QJsonDocument::fromJson(request.body).object().value(u"calendarIds"_s));
     return bodies;
+}
+
+/// The structure updates the server received.
+QList<FakeServer::Request> structurePatches(const FakeServer& server)
+{
+    QList<FakeServer::Request> patches;
+    for (const FakeServer::Request& request : server.requests())
+        if (request.method == u"PATCH"_s && request.path.startsWith(FakeServer::adminPath(u"structures/"_s)))
+            patches.append(request);
+    return patches;
 }
 
 QJsonValue idsJson(const QStringList& ids)
@@ -45,14 +53,11 @@ using CalendarIds = StructureSettings::CalendarIds;
 
 } // namespace
 
-class TestModelServerData : public QObject {
+class TestModelServerData : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-    FakeServer m_server;
-
-    Connection connection() { return Connection { m_server.origin(), u"k1"_s }; }
+    Connection connection() { return connectionTo(m_server); }
 
     void waitForSaves(CalendarModel& model)
     {
@@ -60,19 +65,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_env.setUpOnce();
-        QVERIFY(m_server.start());
-    }
-    void init()
-    {
-        m_env.reset();
-        m_server.clearRequests();
-        m_server.failAll(std::nullopt);
-        m_server.serveCatalogue();
-    }
-    void cleanup() { m_env.tearDown(); }
 
     // ---- Avoid-overlap ----
 
@@ -162,16 +154,66 @@ private Q_SLOTS:
 
         model.dropUndodgeable(); // no Google status yet: nothing
         QCOMPARE(avoidBodies(m_server).size(), 0);
-        QVERIFY(model.structuresPut().isEmpty());
+        QVERIFY(structurePatches(m_server).isEmpty());
 
         model.setGoogle(googleWith(u"av"_s));
         model.dropUndodgeable();
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s, u"c2"_s }) });
-        QCOMPARE(model.structuresPut(), QStringList { u"own-missing"_s });
         const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         QCOMPARE(cleaned[u"settings"_s][u"calendar"_s][u"calendarIds"_s], idsJson({ u"c1"_s }));
+        QVERIFY(nettest::pumpUntil([&] { return !structurePatches(m_server).isEmpty(); }));
+        ModelEnvironment::settle();
+        const QList<FakeServer::Request> patches = structurePatches(m_server);
+        QCOMPARE(patches.size(), 1);
+        QCOMPARE(patches.first().path, FakeServer::adminPath(u"structures/own-missing"_s));
+        QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(), cleaned);
+    }
+
+    // A structure's body is stored at once and sent; a refusal becomes the error text.
+    void putStructure_data()
+    {
+        QTest::addColumn<bool>("renameEvents");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false << false;
+        QTest::newRow("accepted, renaming events") << true << false;
+        QTest::newRow("refused") << false << true;
+    }
+    void putStructure()
+    {
+        QFETCH(bool, renameEvents);
+        QFETCH(bool, refused);
+        CalendarModel model;
+        model.setConnection(connection());
+        if (refused)
+            m_server.failNext(FakeServer::Reply::error(422, u"Name taken"_s));
+        const QJsonObject body { { u"name"_s, u"Focus"_s } };
+
+        model.putStructure(u"s1"_s, body, renameEvents);
+
+        QCOMPARE(model.rawStructures().value(u"s1"_s), body);
+        QVERIFY(nettest::pumpUntil([&] { return model.error() || model.structureRefreshes() > 0; }));
+        const QList<FakeServer::Request> patches = structurePatches(m_server);
+        QCOMPARE(patches.size(), 1);
+        QCOMPARE(patches.first().path, FakeServer::adminPath(u"structures/s1"_s));
+        const QJsonObject sent = QJsonDocument::fromJson(patches.first().body).object();
+        QCOMPARE(sent[u"name"_s].toString(), u"Focus"_s);
+        QCOMPARE(sent[u"renameEvents"_s].toBool(), renameEvents);
+        QCOMPARE(model.error().has_value(), refused);
+        if (refused)
+            QVERIFY2(model.error()->contains(u"Name taken"_s), qPrintable(*model.error()));
+        QCOMPARE(model.structureRefreshes(), refused ? 0 : 1);
+    }
+
+    // Without a connection the body is only stored.
+    void putStructureOffline()
+    {
+        CalendarModel model;
+        model.putStructure(u"s1"_s, QJsonObject { { u"name"_s, u"Focus"_s } }, false);
+        QCOMPARE(model.rawStructures().size(), 1);
+        ModelEnvironment::settle();
+        QVERIFY(structurePatches(m_server).isEmpty());
     }
 
     // A list of nothing but undodgeable calendars becomes an empty choice, not every calendar.
@@ -236,10 +278,10 @@ private Q_SLOTS:
         model.setActiveCalendar(u"a"_s);
         model.setActiveCalendar(u"b"_s);
         QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"b"_s));
-        QCOMPARE(model.previousCalendar(), std::optional(u"a"_s));
+        QCOMPARE(model.overlay().previousCalendar(), std::optional(u"a"_s));
         model.setActiveCalendar(std::nullopt);
         QVERIFY(!m_env.settings().contains(u"activeCalendar"_s));
-        QCOMPARE(model.previousCalendar(), std::optional(u"b"_s));
+        QCOMPARE(model.overlay().previousCalendar(), std::optional(u"b"_s));
     }
 
     // The sidebar order: the user's order, then the rest as listed, then gone calendars by name.

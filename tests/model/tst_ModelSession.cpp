@@ -1,4 +1,8 @@
-#include "ModelTestSupport.h"
+#include "ModelServerSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -52,23 +56,27 @@ void fillServerState(CalendarModel& model)
     model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
     model.detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
 
-    model.setFeedCursor(12);
-    model.setFeedOffUntil(event.end);
-    model.setFeedSyncedAt(event.start);
-    model.setReachRetry(ModelTask());
-    model.setFeedTask(ModelTask());
-    model.setOutboxRestored(true);
-    model.setQueuedEdits({ QueuedEdit {} });
-    model.setSendingEdits({ QueuedEdit {} });
-    model.setStuckEdits({ QueuedEdit {} });
-    model.setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
-    model.setMadeShown({ { QUuid::createUuid(), event.end } });
-    model.setLiveTopics({ u"events"_s });
+    model.liveUpdates().setFeedCursor(12);
+    model.liveUpdates().setFeedOffUntil(event.end);
+    model.liveUpdates().setFeedSyncedAt(event.start);
+    model.liveUpdates().setReachRetry(ModelTask());
+    model.liveUpdates().setFeedTask(ModelTask());
+    model.editQueue().setOutboxRestored(true);
+    model.editQueue().setQueuedEdits({ QueuedEdit {} });
+    model.editQueue().setSendingEdits({ QueuedEdit {} });
+    model.editQueue().setStuckEdits({ QueuedEdit {} });
+    model.editQueue().setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
+    model.editQueue().setMadeShown({ { QUuid::createUuid(), event.end } });
+    model.liveUpdates().setLiveTopics({ u"events"_s });
     model.setClipboard({ EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
-    model.setUndoStack({ step(u"Move"_s) });
-    model.setRedoStack({ step(u"Delete"_s) });
-    model.setPendingRepeat(PendingRepeat { EventRef { u"work"_s, u"r1"_s }, u"all"_s, std::nullopt, {} });
-    model.setPendingTask(ModelTask());
+    model.undoHistory().setUndoStack({ step(u"Move"_s) });
+    model.undoHistory().setRedoStack({ step(u"Delete"_s) });
+    model.editQueue().setPendingTask(ModelTask());
+
+    WorkspaceStore::State workspace;
+    workspace.layers = { StructureLayer { structure, {}, {} } };
+    model.workspaces().setState(workspace);
+    model.people().setOverlay(StructureLayer { structure, {}, {} });
 
     model.assignEdit(EditState { u"s1"_s });
     model.setSettingsDraft(SettingsDraft { u"structure:s2"_s, u"s2"_s, {} });
@@ -78,12 +86,10 @@ void fillServerState(CalendarModel& model)
 
 } // namespace
 
-class TestModelSession : public QObject {
+class TestModelSession : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-
     static void keepAnswer(const QUrl& origin)
     {
         OfflineCache::of(origin).keep(u"overview"_s, {}, "{}");
@@ -96,9 +102,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // What a change of connection resets and what it keeps.
     void connectionChange_data()
@@ -129,8 +132,6 @@ private Q_SLOTS:
         keepAnswer(kB);
         fillServerState(model);
         const int undoVersion = model.undoVersion();
-        const int workspaceResets = model.workspaces().resets();
-        const int peopleResets = model.people().resets();
         model.setConnection(to);
 
         QCOMPARE(model.connection(), to);
@@ -140,13 +141,14 @@ private Q_SLOTS:
 
         if (!resets) {
             QCOMPARE(model.events().size(), 1);
-            QCOMPARE(model.queuedEdits().size(), 1);
-            QCOMPARE(model.undoStack().size(), 1);
-            QVERIFY(model.pendingRepeat());
+            QCOMPARE(model.editQueue().queuedEdits().size(), 1);
+            QCOMPARE(model.undoHistory().undoStack().size(), 1);
+            QVERIFY(model.editQueue().pendingTask());
             QVERIFY(model.edit());
             QVERIFY(model.sheet());
             QCOMPARE(model.undoVersion(), undoVersion);
-            QCOMPARE(model.workspaces().resets(), workspaceResets);
+            QCOMPARE(model.workspaces().layers().size(), 1);
+            QVERIFY(model.people().overlay(std::nullopt));
             return;
         }
         // Loaded data and drafts
@@ -163,29 +165,28 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
         QVERIFY(!model.selection());
         // Edit queue, feed and live stream
-        QVERIFY(!model.reachRetry());
-        QVERIFY(!model.feedTask());
-        QVERIFY(!model.feedCursor());
-        QVERIFY(!model.feedOffUntil());
-        QVERIFY(!model.outboxRestored());
-        QVERIFY(model.queuedEdits().isEmpty());
-        QVERIFY(model.sendingEdits().isEmpty());
-        QVERIFY(model.stuckEdits().isEmpty());
-        QVERIFY(model.settling().isEmpty());
-        QVERIFY(model.madeShown().isEmpty());
-        QVERIFY(!model.live());
-        QVERIFY(!model.liveConnected());
-        QVERIFY(model.liveTopics().isEmpty());
-        QCOMPARE(model.workspaces().resets(), workspaceResets + 1);
-        QCOMPARE(model.people().resets(), peopleResets + 1);
+        QVERIFY(!model.liveUpdates().reachRetry());
+        QVERIFY(!model.liveUpdates().feedTask());
+        QVERIFY(!model.liveUpdates().feedCursor());
+        QVERIFY(!model.liveUpdates().feedOffUntil());
+        QVERIFY(!model.editQueue().outboxRestored());
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QVERIFY(model.editQueue().sendingEdits().isEmpty());
+        QVERIFY(model.editQueue().stuckEdits().isEmpty());
+        QVERIFY(model.editQueue().settling().isEmpty());
+        QVERIFY(model.editQueue().madeShown().isEmpty());
+        QVERIFY(!model.liveUpdates().live());
+        QVERIFY(!model.liveUpdates().liveConnected());
+        QVERIFY(model.liveUpdates().liveTopics().isEmpty());
+        // The stores of workspaces and people
+        QVERIFY(model.workspaces().layers().isEmpty());
+        QVERIFY(!model.people().overlay(std::nullopt));
         // Undo steps of the old server never run against the new one.
-        QVERIFY(model.undoStack().isEmpty());
-        QVERIFY(model.redoStack().isEmpty());
+        QVERIFY(model.undoHistory().undoStack().isEmpty());
+        QVERIFY(model.undoHistory().redoStack().isEmpty());
         QVERIFY(model.undoVersion() > undoVersion);
-        // A held repeat change went to the server it was made on, and only there.
-        QVERIFY(!model.pendingRepeat());
-        QVERIFY(!model.pendingTask());
-        QCOMPARE(model.pendingSentTo(), fromA ? QList<QUrl> { kA } : QList<QUrl>());
+        // The hold of a repeat change ends with its server.
+        QVERIFY(!model.editQueue().pendingTask());
         // The old server's statuses, structures, orders, links, slots and caches.
         QVERIFY(!model.google());
         QVERIFY(!model.icloud());
@@ -198,6 +199,66 @@ private Q_SLOTS:
         QVERIFY(model.slotCounts().isEmpty());
         QVERIFY(model.detailCache().isEmpty());
         QVERIFY(model.detailAhead().isEmpty());
+    }
+
+    // A held repeat change goes to the server it was made on, through that
+    // server's client, and only there; without an old server it is dropped.
+    void heldRepeatChangeGoesToItsServer_data()
+    {
+        QTest::addColumn<bool>("fromA");
+        QTest::addColumn<bool>("toB"); // else to none
+        QTest::addColumn<bool>("sentToA");
+        QTest::newRow("A to B") << true << true << true;
+        QTest::newRow("A to none") << true << false << true;
+        QTest::newRow("none to B") << false << true << false;
+    }
+    void heldRepeatChangeGoesToItsServer()
+    {
+        QFETCH(bool, fromA);
+        QFETCH(bool, toB);
+        QFETCH(bool, sentToA);
+        FakeServer& serverA = m_server;
+        FakeServer& serverB = m_other;
+        const QString eventsPath = FakeServer::adminPath(u"calendar-events"_s);
+
+        CalendarModel model;
+        if (fromA)
+            model.setConnection(connectionTo(serverA));
+        ModelTask hold;
+        model.editQueue().setPendingRepeat(PendingRepeat {
+            EventRef { u"work"_s, u"r1"_s }, u"following"_s, u"RRULE:FREQ=DAILY"_s, { { u"title"_s, u"Standup"_s } } });
+        model.editQueue().setPendingTask(hold);
+        model.setConnection(toB ? std::optional(connectionTo(serverB)) : std::nullopt);
+
+        QVERIFY(!model.editQueue().pendingRepeat());
+        QVERIFY(hold.isCancelled());
+        if (sentToA) {
+            QVERIFY(nettest::pumpUntil([&] { return !serverA.requestsTo(eventsPath).isEmpty(); }));
+            const FakeServer::Request sent = serverA.requestsTo(eventsPath).constFirst();
+            QCOMPARE(sent.method, u"PATCH"_s);
+            const QJsonObject body = QJsonDocument::fromJson(sent.body).object();
+            QCOMPARE(body[u"eventId"_s].toString(), u"r1"_s);
+            QCOMPARE(body[u"scope"_s].toString(), u"following"_s);
+            QCOMPARE(body[u"recurrence"_s].toArray(), QJsonArray { u"RRULE:FREQ=DAILY"_s });
+            QCOMPARE(body[u"props"_s][u"title"_s].toString(), u"Standup"_s);
+        }
+        ModelEnvironment::settle();
+        QCOMPARE(serverA.requestsTo(eventsPath).size(), sentToA ? 1 : 0);
+        QVERIFY(serverB.requestsTo(eventsPath).isEmpty());
+        QVERIFY(!model.error());
+    }
+
+    // A held repeat change the old server refuses is reported, not lost silently.
+    void heldRepeatChangeRefusedIsReported()
+    {
+        m_server.failAll(FakeServer::Reply::error(422, u"Event not found"_s));
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.editQueue().setPendingRepeat(
+            PendingRepeat { EventRef { u"work"_s, u"r1"_s }, u"all"_s, std::nullopt, {} });
+        model.setConnection(std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
+        QVERIFY2(model.error()->contains(u"Event not found"_s), qPrintable(*model.error()));
     }
 
     // A pending leave action is dropped without running.
@@ -290,7 +351,6 @@ private Q_SLOTS:
         QCOMPARE(model.connection()->origin, kA);
         model.signOut();
 
-        QCOMPARE(model.sessionsEnded(), session ? QList<QUrl> { kA } : QList<QUrl>());
         QVERIFY(!Connection::known().contains(kA));
         if (next.isEmpty()) {
             QVERIFY(!model.connection());
@@ -307,7 +367,6 @@ private Q_SLOTS:
         CalendarModel model;
         model.signOut();
         QVERIFY(!model.connection());
-        QVERIFY(model.sessionsEnded().isEmpty());
     }
 
     void servers()

@@ -19,16 +19,10 @@ SettingsDraft draftFor(const QString& key)
 
 } // namespace
 
-class TestModelSheets : public QObject {
+class TestModelSheets : public ModelSuite {
     Q_OBJECT
 
-private:
-    ModelEnvironment m_env;
-
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // Escape leaves one state per press, innermost first, then does nothing.
     void escapeLadder()

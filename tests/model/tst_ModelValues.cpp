@@ -18,16 +18,10 @@ template <typename E> std::optional<QString> rawBack(const std::optional<E>& val
 
 } // namespace
 
-class TestModelValues : public QObject {
+class TestModelValues : public ModelSuite {
     Q_OBJECT
 
-private:
-    ModelEnvironment m_env;
-
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // Raw values read back exactly, case-sensitively; unknown texts give nothing.
     void rawValues_data()

@@ -3,12 +3,10 @@
 using W = CalendarModel::WidthClass;
 Q_DECLARE_METATYPE(CalendarModel::WidthClass)
 
-class TestModelWidth : public QObject {
+class TestModelWidth : public ModelSuite {
     Q_OBJECT
 
 private:
-    ModelEnvironment m_env;
-
     static void placeIn(CalendarModel& model, W widthClass)
     {
         static const QHash<W, double> widths { { W::Compact, 300 }, { W::Small, 500 }, { W::Medium, 700 },
@@ -18,9 +16,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_env.setUpOnce(); }
-    void init() { m_env.reset(); }
-    void cleanup() { m_env.tearDown(); }
 
     // Each boundary has a 16-point band in which the current class stays.
     void hysteresis_data()

@@ -1,0 +1,37 @@
+#pragma once
+
+// The fixture of the model suites that talk to test servers.
+
+#include "ModelTestSupport.h"
+
+#include "fakeserver/FakeServer.h"
+#include "net/NetTestSupport.h"
+
+/// A model suite with two test servers, started once; before each test
+/// function their logs are cleared, failures on demand end and every endpoint
+/// is answered from the catalogue.
+class ServerModelSuite : public ModelSuite {
+    Q_OBJECT
+
+protected:
+    /// A connection to `server` with an admin key.
+    static Connection connectionTo(const FakeServer& server) { return Connection { server.origin(), u"k1"_s }; }
+
+    void setUpSuite() override
+    {
+        QVERIFY(m_server.start());
+        QVERIFY(m_other.start());
+    }
+    void setUpTest() override
+    {
+        for (FakeServer* server : { &m_server, &m_other }) {
+            server->clearRequests();
+            server->failAll(std::nullopt);
+            server->serveCatalogue();
+        }
+    }
+
+    FakeServer m_server;
+    /// A second server, for what must stay with one of two.
+    FakeServer m_other;
+};
