@@ -1,6 +1,7 @@
 #include "base/Calendar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -122,9 +123,10 @@ QString partText(const MonthYearPart& part, QDate date, const QLocale& locale, Q
     return locale.standaloneMonthName(date.month(), width) + part.suffix;
 }
 
-std::optional<int>& heldFirstWeekday()
+/// The user's first weekday, 0 while none is held; read from any thread.
+std::atomic<int>& heldFirstWeekday()
 {
-    static std::optional<int> value;
+    static std::atomic<int> value { 0 };
     return value;
 }
 
@@ -137,17 +139,18 @@ Calendar Calendar::current()
 
 int Calendar::userFirstWeekday()
 {
-    return heldFirstWeekday().value_or(defaultFirstWeekday);
+    const int held = heldFirstWeekday().load();
+    return held == 0 ? defaultFirstWeekday : held;
 }
 
 bool Calendar::hasUserFirstWeekday()
 {
-    return heldFirstWeekday().has_value();
+    return heldFirstWeekday().load() != 0;
 }
 
 void Calendar::setUserFirstWeekday(std::optional<int> weekday)
 {
-    heldFirstWeekday() = weekday;
+    heldFirstWeekday().store(weekday && isWeekday(*weekday) ? *weekday : 0);
 }
 
 bool Calendar::isWeekday(qint64 number)

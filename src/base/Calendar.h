@@ -41,7 +41,7 @@ struct Calendar {
     /// settings on first use and writes every change back); `defaultFirstWeekday` until one is set.
     static int userFirstWeekday();
     static bool hasUserFirstWeekday();
-    /// Sets the held first weekday; no value forgets it.
+    /// Sets the held first weekday; no value, or a number that names no weekday, forgets it.
     static void setUserFirstWeekday(std::optional<int> weekday);
 
     /// Whether `number` is a weekday number (1 ... 7).
