@@ -70,8 +70,6 @@ void CalendarModel::sendPending(const AdminAPI& api)
     sendRepeatChange(this, api, *change);
 }
 
-void CalendarModel::endSession(const AdminAPI&) { }
-
 void CalendarModel::saveOutbox()
 {
     if (!m_editQueue.outboxRestored() || !m_connection)
@@ -178,10 +176,12 @@ void CalendarModel::openPoll(const Poll& poll)
 
 std::optional<Structure> CalendarModel::editStructure() const
 {
+    // A structure the server has deleted is not edited, even while the
+    // editor still names it.
     if (!m_edit || !m_overview)
         return std::nullopt;
     for (const Structure& structure : m_overview->sites)
-        if (structure.id == m_edit->structureId)
+        if (structure.id == m_edit->structureId && !structure.isDeleted())
             return structure;
     return std::nullopt;
 }

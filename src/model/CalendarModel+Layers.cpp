@@ -134,19 +134,20 @@ QList<StructureLayer> CalendarModel::shownLayers() const
 QList<CalendarEvent> CalendarModel::visibleEvents() const
 {
     // Read for every snapshot and month layout: the answer is kept until a
-    // field it depends on changes (`markChanged` drops it) or the workspace
-    // store moves on.
-    if (m_visibleEvents && m_visibleWorkspaces == m_workspaces.version())
+    // field of `visibleEventsInputs` changes (`markChanged` drops it).
+    if (m_visibleEvents)
         return *m_visibleEvents;
+    // Each kept part is dropped whenever the whole answer is.
+    static_assert((visibleEventsInputs | listedSpansInputs) == visibleEventsInputs);
+    static_assert((visibleEventsInputs | ownSpansInputs) == visibleEventsInputs);
 
-    if (!m_listedSpans || m_listedWorkspaces != m_workspaces.version()) {
+    if (!m_listedSpans) {
         SpanIds listed;
         for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
             for (const StructureLayer& layer : *layers)
                 for (const Listings::Listing& listing : layer.listings)
                     listed.insert(spanId(listing.start, listing.end));
         m_listedSpans = std::move(listed);
-        m_listedWorkspaces = m_workspaces.version();
     }
     if (!m_ownSpans) {
         SpanIds own;
@@ -192,6 +193,5 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
         if (keep(event))
             visible.append(event);
     m_visibleEvents = visible;
-    m_visibleWorkspaces = m_workspaces.version();
     return visible;
 }

@@ -191,9 +191,9 @@ void CalendarModel::setScrollKey(int key)
     store(m_scrollKey, key, Field::ScrollKey);
 }
 
-void CalendarModel::setZoomStatus(const std::optional<ZoomStatus>& zoom)
+void CalendarModel::setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status)
 {
-    store(m_zoom, zoom, Field::Zoom);
+    store(m_videoCallStatus, status, Field::VideoCallStatus);
 }
 
 void CalendarModel::setFirstWeekday(int weekday)
@@ -366,6 +366,5 @@ QString CalendarModel::dayKey(const QDateTime& instant)
 
 QString CalendarModel::eventKey(const CalendarEvent& event)
 {
-    const QString id = event.eventId.value_or(event.id.toString(QUuid::WithoutBraces).toUpper());
-    return u"e:"_s + event.calendarId + u':' + id;
+    return event.key();
 }

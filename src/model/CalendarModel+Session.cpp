@@ -74,7 +74,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // The rest of the old server's data and caches.
     setGoogle(std::nullopt);
     setICloud(std::nullopt);
-    setZoomStatus(std::nullopt);
+    setVideoCallStatus(std::nullopt);
     setRawStructures({});
     setOrder({});
     setLinksOrder({});
@@ -104,8 +104,11 @@ void CalendarModel::signOut()
     if (!m_connection)
         return;
     const Connection current = *m_connection;
+    // A browser session is ended on its server too. The request runs on its
+    // own with a copy of the signed-out connection; signing out does not wait
+    // for it, and a failing server does not stop it.
     if (current.session)
-        endSession(current.api());
+        current.api().endSession();
     Connection::forget(current.origin);
 
     std::optional<Connection> next;

@@ -73,7 +73,7 @@ QList<Structure> CalendarModel::structures() const
             position.insert(m_order.at(i), i);
     QList<Structure> live;
     for (const Structure& structure : m_overview->sites)
-        if (structure.status != u"deleted"_s)
+        if (!structure.isDeleted())
             live.append(structure);
     const auto rank = [&](const Structure& structure) {
         return position.value(structure.id, std::numeric_limits<qsizetype>::max());
@@ -92,7 +92,7 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
         return std::nullopt;
     if (m_overview)
         for (const Structure& structure : m_overview->sites)
-            if (structure.id == *id && structure.status != u"deleted"_s)
+            if (structure.id == *id && !structure.isDeleted())
                 return structure;
     for (const StructureLayer& layer : m_workspaces.layers())
         if (layer.id() == *id)

@@ -15,14 +15,11 @@ using namespace std::chrono_literals;
 
 void CalendarModel::markChanged(Changes changes)
 {
-    static const Changes visibleEventsRead { Field::Events, Field::Layers, Field::HiddenCalendars, Field::OverlayHeld,
-        Field::ShiftHeld, Field::OverlayLatched, Field::ShownStructures, Field::HoverStructures, Field::Edit,
-        Field::StyleVersion, Field::Connection };
-    if (changes.intersects(visibleEventsRead))
+    if (changes.intersects(visibleEventsInputs))
         m_visibleEvents.reset();
-    if (changes.intersects(Changes { Field::Layers, Field::Connection }))
+    if (changes.intersects(listedSpansInputs))
         m_listedSpans.reset();
-    if (changes.intersects(Changes { Field::Events, Field::Connection }))
+    if (changes.intersects(ownSpansInputs))
         m_ownSpans.reset();
     m_pending |= changes;
     if (m_deliveryQueued)
@@ -79,6 +76,13 @@ CalendarModel::CalendarModel(QObject* parent)
 {
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
     Q_UNUSED(registered);
+    // The stores tell the model when what they hold changes, so views and the
+    // derived values hear of it like any other field. The model owns them, so
+    // they never outlive it.
+    m_workspaces.onChanged = [this] { markChanged(Field::Workspaces); };
+    m_people.onChanged = [this] { markChanged(Field::People); };
+    m_bench.onChanged = [this] { markChanged(Field::Workbench); };
+    m_notifications.onChanged = [this] { markChanged(Field::Notifications); };
     startUp();
 }
 

@@ -29,8 +29,21 @@
 // property has a getter, a setter and a field in `Changes`; setters store,
 // mark the field when the value really changed, and then run the property's
 // change effect with the old value. Plain properties notify no view.
+//
+// A derived value the model keeps (`visibleEvents`) names the fields it is
+// made from in a constant beside it (`visibleEventsInputs`): a change of one
+// drops the kept value, and a view that shows it observes that same mask. The
+// stores the model owns (workspaces, people, the workbench, the notification
+// feed) mark a field of their own when they change.
+//
+// Three values are type-wide rather than fields: the first weekday
+// (`tolvaFirstWeekday`), the event text size (`eventTextSize::current`) and
+// the pure-black dark ground (`Theme::blackDark`, set through `DisplayHost`).
+// Code with no model at hand reads them where it is; the grid build takes them
+// as arguments, so one build depends only on what it is given.
 
 #include "base/Calendar.h"
+#include "base/Appearance.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/AvailabilityOverlay.h"
@@ -87,10 +100,12 @@
 
 #include <QCoroTask>
 
-#include <bitset>
+#include <array>
+#include <bit>
 #include <concepts>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -111,6 +126,11 @@ public:
         Generation,
         PastBefore,
         Refreshing,
+        // the stores the model owns; each marks its field when it changes
+        Workspaces,
+        People,
+        Workbench,
+        Notifications,
         // connection
         Connection,
         ConnectShown,
@@ -122,7 +142,7 @@ public:
         Anchor,
         HourHeight,
         ScrollKey,
-        Zoom,
+        VideoCallStatus,
         FirstWeekday,
         // width classes, sidebar, docking
         SidebarShown,
@@ -219,32 +239,57 @@ public:
         FieldCount
     };
 
-    /// A set of tracked fields that changed.
+    /// A set of tracked fields that changed. Usable in constant expressions,
+    /// so the inputs of a derived value are constants beside it.
     class Changes {
     public:
-        Changes() = default;
-        Changes(Field field) { m_bits.set(std::size_t(field)); }
-        Changes(std::initializer_list<Field> fields)
+        constexpr Changes() = default;
+        constexpr Changes(Field field) { set(field); }
+        constexpr Changes(std::initializer_list<Field> fields)
         {
             for (Field field : fields)
-                m_bits.set(std::size_t(field));
+                set(field);
         }
 
-        bool has(Field field) const { return m_bits.test(std::size_t(field)); }
-        bool intersects(const Changes& other) const { return (m_bits & other.m_bits).any(); }
-        bool isEmpty() const { return m_bits.none(); }
-        int size() const { return int(m_bits.count()); }
-
-        Changes& operator|=(const Changes& other)
+        constexpr bool has(Field field) const { return (m_words[word(field)] & bit(field)) != 0; }
+        constexpr bool intersects(const Changes& other) const
         {
-            m_bits |= other.m_bits;
+            for (std::size_t i = 0; i < m_words.size(); ++i)
+                if ((m_words[i] & other.m_words[i]) != 0)
+                    return true;
+            return false;
+        }
+        constexpr bool isEmpty() const
+        {
+            for (quint64 w : m_words)
+                if (w != 0)
+                    return false;
+            return true;
+        }
+        constexpr int size() const
+        {
+            int count = 0;
+            for (quint64 w : m_words)
+                count += std::popcount(w);
+            return count;
+        }
+
+        constexpr Changes& operator|=(const Changes& other)
+        {
+            for (std::size_t i = 0; i < m_words.size(); ++i)
+                m_words[i] |= other.m_words[i];
             return *this;
         }
-        friend Changes operator|(Changes a, const Changes& b) { return a |= b; }
-        friend bool operator==(const Changes&, const Changes&) = default;
+        friend constexpr Changes operator|(Changes a, const Changes& b) { return a |= b; }
+        friend constexpr bool operator==(const Changes&, const Changes&) = default;
 
     private:
-        std::bitset<std::size_t(Field::FieldCount)> m_bits;
+        static constexpr std::size_t count = std::size_t(Field::FieldCount);
+        static constexpr std::size_t word(Field field) { return std::size_t(field) / 64; }
+        static constexpr quint64 bit(Field field) { return quint64(1) << (std::size_t(field) % 64); }
+        constexpr void set(Field field) { m_words[word(field)] |= bit(field); }
+
+        std::array<quint64, (count + 63) / 64> m_words {};
     };
 
     /// Calls `action` after every event-loop turn in which a field of `mask`
@@ -378,8 +423,9 @@ public:
     void setHourHeight(double height);
     int scrollKey() const { return m_scrollKey; }
     void setScrollKey(int key);
-    std::optional<ZoomStatus> zoomStatus() const { return m_zoom; }
-    void setZoomStatus(const std::optional<ZoomStatus>& zoom);
+    /// The account's video-call (Zoom) connection; not the hour zoom, `zoom(factor)`.
+    std::optional<AdminAPI::ZoomStatus> videoCallStatus() const { return m_videoCallStatus; }
+    void setVideoCallStatus(const std::optional<AdminAPI::ZoomStatus>& status);
     /// 1 = Sunday ... 7 = Saturday.
     int firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(int weekday);
@@ -425,7 +471,8 @@ public:
     void pressDayKey(int count);
     /// "yyyy-MM-dd" of the instant's day in the system's zone.
     static QString dayKey(const QDateTime& instant);
-    /// "e:" + calendar id + ":" + event id (or the local id without one).
+    /// The event's key, `CalendarEvent::key`: "e:" + calendar id + ":" + event id
+    /// (or the local id without one).
     static QString eventKey(const CalendarEvent& event);
 
     // ===== Width classes, sidebar and docking (CalendarModel+Width.cpp) =====
@@ -518,8 +565,6 @@ public:
     /// Sends a held repeat change through `api`, the server it was made on (at once, until the
     /// edit queue takes it); a failure becomes the error text.
     void sendPending(const AdminAPI& api);
-    /// Ends a browser session on its server; the answer is ignored. Does nothing yet.
-    void endSession(const AdminAPI& api);
     /// Writes the outbox file of the current server.
     void saveOutbox();
     /// Ends the selection.
@@ -632,8 +677,11 @@ public:
     /// The layers the snapshot draws.
     QList<StructureLayer> shownLayers() const;
     /// The events the snapshot and the month view draw, in the order of `events`.
-    /// Kept until a property it reads changes.
+    /// Kept until a field of `visibleEventsInputs` changes.
     QList<CalendarEvent> visibleEvents() const;
+    /// The fields `visibleEvents` is made from: a change of any of them drops
+    /// the kept answer, and a view that draws the events observes these.
+    static const Changes visibleEventsInputs;
     /// The key of a span: equal exactly when both instants are.
     static QString spanKey(const QDateTime& start, const QDateTime& end);
 
@@ -645,7 +693,8 @@ public:
     void setEventTextSize(::EventTextSize size);
     bool blackDark() const { return m_blackDark; }
     void setBlackDark(bool on);
-    static constexpr bool lightGround = true;
+    /// The window's light ground, as the theme paints it.
+    static constexpr bool lightGround = ::appearance::lightGround;
     bool translucentSidebar() const { return m_translucentSidebar; }
     void setTranslucentSidebar(bool on);
     bool extraRoundedCorners() const { return m_extraRoundedCorners; }
@@ -971,7 +1020,7 @@ private:
     QDateTime m_anchor;
     double m_hourHeight = 48;
     int m_scrollKey = 0;
-    std::optional<ZoomStatus> m_zoom;
+    std::optional<AdminAPI::ZoomStatus> m_videoCallStatus;
     int m_firstWeekday = Calendar::defaultFirstWeekday;
     std::optional<ViewBeforeDay> m_viewBeforeDay;
     std::optional<DayKeyState> m_dayKey;
@@ -1014,16 +1063,16 @@ private:
     QHash<QString, QList<Span>> m_peekSlots;
     std::optional<Length> m_peekLength;
     std::optional<QString> m_peekStructure;
-    // What `visibleEvents` last answered; dropped when a field it reads changes
-    // (see `markChanged`) or the workspace store moves on.
+    // What `visibleEvents` last answered; `markChanged` drops it when a field
+    // of `visibleEventsInputs` changes.
     mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
-    mutable quint64 m_visibleWorkspaces = 0;
     // The spans of every listing and of the events outside "bookings", as
-    // milliseconds since 1970; kept until the layers or the events change.
+    // milliseconds since 1970, each kept until a field of its inputs changes.
     using SpanIds = QSet<std::pair<qint64, qint64>>;
     mutable std::optional<SpanIds> m_listedSpans;
-    mutable quint64 m_listedWorkspaces = 0;
+    static const Changes listedSpansInputs;
     mutable std::optional<SpanIds> m_ownSpans;
+    static const Changes ownSpansInputs;
 
     // ---- Local display preferences ----
     DisplayHost* m_displayHost = nullptr;
@@ -1147,5 +1196,13 @@ template <typename T> T CalendarModel::store(T& member, const T& value, Field fi
     markChanged(field);
     return old;
 }
+
+// The inputs of the derived values: constants, so a view's mask and the
+// model's cache rule are one list.
+inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Field::Events, Field::Layers,
+    Field::Workspaces, Field::HiddenCalendars, Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched,
+    Field::ShownStructures, Field::HoverStructures, Field::Edit, Field::StyleVersion };
+inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
+inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
 
 Q_DECLARE_METATYPE(CalendarModel::Changes)

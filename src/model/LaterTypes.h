@@ -98,15 +98,6 @@ struct GridReveal {
     friend bool operator==(const GridReveal&, const GridReveal&) = default;
 };
 
-/// The account's Zoom video-call status.
-struct ZoomStatus {
-    bool configured = false;
-    bool connected = false;
-    std::optional<QString> email;
-
-    friend bool operator==(const ZoomStatus&, const ZoomStatus&) = default;
-};
-
 /// One row of the bookings manager that the bookings page is asked to open.
 struct ManagedBooking {
     QString id;

@@ -1,6 +1,7 @@
 // View-option enumerations: raw values, titles and metrics.
 #include "model/ViewOptions.h"
 
+#include "base/EnumText.h"
 #include "shared/AppProfile.h"
 
 #include <array>
@@ -9,83 +10,57 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename E, std::size_t N>
-std::optional<E> fromRaw(const QString& raw, const std::array<std::pair<E, QString>, N>& table)
-{
-    for (const auto& [value, text] : table)
-        if (text == raw)
-            return value;
-    return std::nullopt;
-}
-
-template <typename E, std::size_t N> QString toRaw(E value, const std::array<std::pair<E, QString>, N>& table)
-{
-    for (const auto& [candidate, text] : table)
-        if (candidate == value)
-            return text;
-    Q_ASSERT(false);
-    return {};
-}
-
-template <typename E, std::size_t N> QList<E> casesOf(const std::array<std::pair<E, QString>, N>& table)
-{
-    QList<E> cases;
-    for (const auto& entry : table)
-        cases.append(entry.first);
-    return cases;
-}
-
 QString capitalised(const QString& text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
-const std::array<std::pair<EventStyle, QString>, 4> kEventStyles { {
-    { EventStyle::Classic, u"classic"_s },
-    { EventStyle::Soft, u"soft"_s },
-    { EventStyle::White, u"white"_s },
-    { EventStyle::Filled, u"filled"_s },
+constexpr enumText::Table<EventStyle, 4> kEventStyles { {
+    { EventStyle::Classic, u"classic" },
+    { EventStyle::Soft, u"soft" },
+    { EventStyle::White, u"white" },
+    { EventStyle::Filled, u"filled" },
 } };
 
-const std::array<std::pair<StyleContext, QString>, 3> kStyleContexts { {
-    { StyleContext::Calendar, u"calendar"_s },
-    { StyleContext::Overlay, u"overlay"_s },
-    { StyleContext::Pinned, u"pinned"_s },
+constexpr enumText::Table<StyleContext, 3> kStyleContexts { {
+    { StyleContext::Calendar, u"calendar" },
+    { StyleContext::Overlay, u"overlay" },
+    { StyleContext::Pinned, u"pinned" },
 } };
 
-const std::array<std::pair<StructureDisplay, QString>, 2> kStructureDisplays { {
-    { StructureDisplay::Stripes, u"stripes"_s },
-    { StructureDisplay::Marquee, u"marquee"_s },
+constexpr enumText::Table<StructureDisplay, 2> kStructureDisplays { {
+    { StructureDisplay::Stripes, u"stripes" },
+    { StructureDisplay::Marquee, u"marquee" },
 } };
 
-const std::array<std::pair<AppAppearance, QString>, 3> kAppearances { {
-    { AppAppearance::Automatic, u"automatic"_s },
-    { AppAppearance::Light, u"light"_s },
-    { AppAppearance::Dark, u"dark"_s },
+constexpr enumText::Table<AppAppearance, 3> kAppearances { {
+    { AppAppearance::Automatic, u"automatic" },
+    { AppAppearance::Light, u"light" },
+    { AppAppearance::Dark, u"dark" },
 } };
 
-const std::array<std::pair<Sheet, QString>, 4> kSheets { {
-    { Sheet::Links, u"links"_s },
-    { Sheet::Bookings, u"bookings"_s },
-    { Sheet::Settings, u"settings"_s },
-    { Sheet::Configure, u"configure"_s },
+constexpr enumText::Table<Sheet, 4> kSheets { {
+    { Sheet::Links, u"links" },
+    { Sheet::Bookings, u"bookings" },
+    { Sheet::Settings, u"settings" },
+    { Sheet::Configure, u"configure" },
 } };
 
-const std::array<std::pair<EditView, QString>, 3> kEditViews { {
-    { EditView::Structure, u"structure"_s },
-    { EditView::Page, u"page"_s },
-    { EditView::Poll, u"poll"_s },
+constexpr enumText::Table<EditView, 3> kEditViews { {
+    { EditView::Structure, u"structure" },
+    { EditView::Page, u"page" },
+    { EditView::Poll, u"poll" },
 } };
 
 } // namespace
 
 QString toString(EventStyle style)
 {
-    return toRaw(style, kEventStyles);
+    return enumText::text(style, kEventStyles);
 }
 std::optional<EventStyle> eventStyleFromString(const QString& raw)
 {
-    return fromRaw(raw, kEventStyles);
+    return enumText::value(raw, kEventStyles);
 }
 QString title(EventStyle style)
 {
@@ -93,20 +68,20 @@ QString title(EventStyle style)
 }
 QList<EventStyle> allEventStyles()
 {
-    return casesOf(kEventStyles);
+    return enumText::cases(kEventStyles);
 }
 
 QString toString(StyleContext context)
 {
-    return toRaw(context, kStyleContexts);
+    return enumText::text(context, kStyleContexts);
 }
 std::optional<StyleContext> styleContextFromString(const QString& raw)
 {
-    return fromRaw(raw, kStyleContexts);
+    return enumText::value(raw, kStyleContexts);
 }
 QList<StyleContext> allStyleContexts()
 {
-    return casesOf(kStyleContexts);
+    return enumText::cases(kStyleContexts);
 }
 
 QString title(StyleContext context)
@@ -199,11 +174,11 @@ void resetForTesting()
 
 QString toString(StructureDisplay display)
 {
-    return toRaw(display, kStructureDisplays);
+    return enumText::text(display, kStructureDisplays);
 }
 std::optional<StructureDisplay> structureDisplayFromString(const QString& raw)
 {
-    return fromRaw(raw, kStructureDisplays);
+    return enumText::value(raw, kStructureDisplays);
 }
 QString title(StructureDisplay display)
 {
@@ -211,16 +186,16 @@ QString title(StructureDisplay display)
 }
 QList<StructureDisplay> allStructureDisplays()
 {
-    return casesOf(kStructureDisplays);
+    return enumText::cases(kStructureDisplays);
 }
 
 QString toString(AppAppearance appearance)
 {
-    return toRaw(appearance, kAppearances);
+    return enumText::text(appearance, kAppearances);
 }
 std::optional<AppAppearance> appAppearanceFromString(const QString& raw)
 {
-    return fromRaw(raw, kAppearances);
+    return enumText::value(raw, kAppearances);
 }
 QString title(AppAppearance appearance)
 {
@@ -228,7 +203,7 @@ QString title(AppAppearance appearance)
 }
 QList<AppAppearance> allAppAppearances()
 {
-    return casesOf(kAppearances);
+    return enumText::cases(kAppearances);
 }
 
 namespace appAppearance {
@@ -248,24 +223,24 @@ AppAppearance effective(AppAppearance)
 
 QString toString(Sheet sheet)
 {
-    return toRaw(sheet, kSheets);
+    return enumText::text(sheet, kSheets);
 }
 std::optional<Sheet> sheetFromString(const QString& raw)
 {
-    return fromRaw(raw, kSheets);
+    return enumText::value(raw, kSheets);
 }
 
 QString toString(EditView view)
 {
-    return toRaw(view, kEditViews);
+    return enumText::text(view, kEditViews);
 }
 std::optional<EditView> editViewFromString(const QString& raw)
 {
-    return fromRaw(raw, kEditViews);
+    return enumText::value(raw, kEditViews);
 }
 QList<EditView> allEditViews()
 {
-    return casesOf(kEditViews);
+    return enumText::cases(kEditViews);
 }
 
 QString title(EditView view)

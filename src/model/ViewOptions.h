@@ -39,7 +39,8 @@ double step(EventTextSize size);
 double titleLine(EventTextSize size);
 double timeLine(EventTextSize size);
 /// The process-wide size, read once from the profile's "eventTextSize", for
-/// drawing code that has no model at hand.
+/// drawing code that has no model at hand. The grid build is given the size
+/// as an argument instead of reading it here.
 EventTextSize current();
 void setCurrent(EventTextSize size);
 /// Forgets the value read, so the next read looks at the settings again. Tests only.

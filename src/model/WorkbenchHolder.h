@@ -2,12 +2,16 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 
 /// The local availability workbench. Empty until the workbench is built.
 class WorkbenchHolder {
 public:
     WorkbenchHolder() = default;
+
+    /// Called after every change of what the holder holds; the model marks its field here.
+    std::function<void()> onChanged;
 
     /// A live canvas drag, or none when it ended.
     struct LiveDrag {
@@ -18,7 +22,12 @@ public:
     };
 
     /// Redraws the shown structures with the drag's changes.
-    void preview(const std::optional<LiveDrag>& drag) { m_lastPreview = drag; }
+    void preview(const std::optional<LiveDrag>& drag)
+    {
+        m_lastPreview = drag;
+        if (onChanged)
+            onChanged();
+    }
     std::optional<LiveDrag> lastPreview() const { return m_lastPreview; }
 
 private:

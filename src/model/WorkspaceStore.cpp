@@ -1,11 +1,11 @@
 #include "model/WorkspaceStore.h"
 
-using namespace Qt::StringLiterals;
-
 void WorkspaceStore::setEditing(const std::optional<Editing>& editing)
 {
     const bool wasShown = m_editing.has_value();
     m_editing = editing;
+    if (onChanged)
+        onChanged();
     if (wasShown != m_editing.has_value() && onEditingShown)
         onEditingShown();
 }
@@ -13,13 +13,13 @@ void WorkspaceStore::setEditing(const std::optional<Editing>& editing)
 void WorkspaceStore::setState(const State& state)
 {
     m_state = state;
-    ++m_version;
+    if (onChanged)
+        onChanged();
 }
 
 std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const CalendarEvent& event) const
 {
-    const auto found
-        = m_state.bookings.constFind(u"e:"_s + event.calendarId + u':' + event.eventId.value_or(QString()));
+    const auto found = m_state.bookings.constFind(event.key());
     if (found == m_state.bookings.cend())
         return std::nullopt;
     return *found;

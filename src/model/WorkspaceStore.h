@@ -50,7 +50,7 @@ public:
         QSet<QString> availabilityCalendarIds;
         /// One layer per loaded resource availability.
         QList<StructureLayer> layers;
-        /// Resource bookings by the event key of their event.
+        /// Resource bookings by the key of their event (`CalendarEvent::key`).
         QHash<QString, ResourceBooking> bookings;
         /// Resources whose bookings are drawn on the calendar.
         QSet<QString> shownBookings;
@@ -65,6 +65,9 @@ public:
 
     WorkspaceStore() = default;
 
+    /// Called after every change of `editing` or `state`; the model marks its
+    /// field here, so views hear of the store like of any other property.
+    std::function<void()> onChanged;
     /// Called whenever `editing` comes or goes.
     std::function<void()> onEditingShown;
 
@@ -73,8 +76,6 @@ public:
 
     const State& state() const { return m_state; }
     void setState(const State& state);
-    /// Grows with every change of `state`, so readers can keep what they computed from it.
-    quint64 version() const { return m_version; }
 
     const QSet<QString>& bookingsCalendarIds() const { return m_state.bookingsCalendarIds; }
     const QSet<QString>& availabilityCalendarIds() const { return m_state.availabilityCalendarIds; }
@@ -88,5 +89,4 @@ public:
 private:
     std::optional<Editing> m_editing;
     State m_state;
-    quint64 m_version = 0;
 };

@@ -296,6 +296,8 @@ struct AdminAPI {
         std::optional<QString> email;
 
         static ZoomStatus decode(const json::Value& value);
+
+        friend bool operator==(const ZoomStatus&, const ZoomStatus&) = default;
     };
     /// Each structure's object as the server sent it, by id.
     using RawStructures = QMap<QString, QJsonObject>;

@@ -1,27 +1,27 @@
 #include "records/BookingState.h"
 
+#include "base/EnumText.h"
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr enumText::Table<BookingState, 3> kStates { {
+    { BookingState::Pencilled, u"pencilled" },
+    { BookingState::Disputable, u"disputable" },
+    { BookingState::Confirmed, u"confirmed" },
+} };
+
+} // namespace
 
 QString toString(BookingState state)
 {
-    switch (state) {
-    case BookingState::Pencilled:
-        return u"pencilled"_s;
-    case BookingState::Disputable:
-        return u"disputable"_s;
-    case BookingState::Confirmed:
-        return u"confirmed"_s;
-    }
-    return {};
+    return enumText::text(state, kStates);
 }
 
 std::optional<BookingState> bookingStateFromString(QStringView text)
 {
-    for (BookingState state : {BookingState::Pencilled, BookingState::Disputable, BookingState::Confirmed}) {
-        if (text == toString(state))
-            return state;
-    }
-    return std::nullopt;
+    return enumText::value(text, kStates);
 }
 
 BookingState json::Decoding<BookingState>::decode(const Value& value)
@@ -29,5 +29,6 @@ BookingState json::Decoding<BookingState>::decode(const Value& value)
     const QString text = value.toString();
     if (std::optional<BookingState> state = bookingStateFromString(text))
         return *state;
-    value.fail(DecodeError::Kind::DataCorrupted, u"Cannot initialize BookingState from invalid String value %1"_s.arg(text));
+    value.fail(
+        DecodeError::Kind::DataCorrupted, u"Cannot initialize BookingState from invalid String value %1"_s.arg(text));
 }

@@ -46,5 +46,11 @@ std::optional<EventRef> CalendarEvent::ref() const
 {
     if (!eventId)
         return std::nullopt;
-    return EventRef{calendarId, *eventId};
+    return EventRef { calendarId, *eventId };
+}
+
+QString CalendarEvent::key() const
+{
+    const QString event = eventId ? *eventId : id.toString(QUuid::WithoutBraces).toUpper();
+    return u"e:"_s + calendarId + u':' + event;
 }

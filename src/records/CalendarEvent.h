@@ -48,4 +48,8 @@ struct CalendarEvent {
 
     /// The server event this is a copy of; absent without an `eventId`.
     std::optional<EventRef> ref() const;
+    /// The text that names the event in views, selections, snapshots and the
+    /// workspace bookings: "e:" + calendar id + ":" + event id, or the
+    /// upper-case local id without one, so two placeholders never share a key.
+    QString key() const;
 };

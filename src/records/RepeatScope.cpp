@@ -1,25 +1,23 @@
 #include "records/RepeatScope.h"
 
-using namespace Qt::StringLiterals;
+#include "base/EnumText.h"
+
+namespace {
+
+constexpr enumText::Table<RepeatScope, 3> kScopes { {
+    { RepeatScope::This, u"this" },
+    { RepeatScope::Following, u"following" },
+    { RepeatScope::All, u"all" },
+} };
+
+} // namespace
 
 QString toString(RepeatScope scope)
 {
-    switch (scope) {
-    case RepeatScope::This:
-        return u"this"_s;
-    case RepeatScope::Following:
-        return u"following"_s;
-    case RepeatScope::All:
-        return u"all"_s;
-    }
-    return {};
+    return enumText::text(scope, kScopes);
 }
 
 std::optional<RepeatScope> repeatScopeFromString(QStringView text)
 {
-    for (RepeatScope scope : { RepeatScope::This, RepeatScope::Following, RepeatScope::All }) {
-        if (text == toString(scope))
-            return scope;
-    }
-    return std::nullopt;
+    return enumText::value(text, kScopes);
 }

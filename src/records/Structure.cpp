@@ -25,6 +25,11 @@ Structure Structure::decode(const json::Value& value)
     };
 }
 
+bool Structure::isDeleted() const
+{
+    return status == u"deleted"_s;
+}
+
 QList<AdminPage> Structure::livePages() const
 {
     QList<AdminPage> live;

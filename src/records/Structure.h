@@ -32,6 +32,9 @@ struct Structure {
 
     static Structure decode(const json::Value& value);
 
+    /// Whether the server has deleted it; a deleted structure is kept in the
+    /// overview but shown and edited nowhere.
+    bool isDeleted() const;
     /// The pages that are not archived, in order.
     QList<AdminPage> livePages() const;
     /// The colour of `color`, when it reads as one.

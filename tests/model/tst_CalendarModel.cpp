@@ -44,7 +44,6 @@ private Q_SLOTS:
         QCOMPARE(model.pastBefore(), ModelEnvironment::start());
         QVERIFY(!model.connection());
         QVERIFY(!model.workspaces().editing());
-        QCOMPARE(model.workspaces().version(), quint64(0));
         QVERIFY(!model.people().overlay(std::nullopt));
         QCOMPARE(model.loadsStarted(), 0);
         QCOMPARE(CalendarModel::peopleLayerPrefix(), u"people:"_s);
@@ -128,6 +127,44 @@ private Q_SLOTS:
         model.setTip(Tip { u"tip"_s, QRectF(0, 0, 1, 1) });
         ModelEnvironment::settle();
         QCOMPARE(calls, 1);
+    }
+
+    // Each store the model owns marks its own field when it changes, so a
+    // view of what the store holds is told like a view of any other field.
+    void storesMarkTheirField_data()
+    {
+        using Field = CalendarModel::Field;
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("field");
+        QTest::newRow("workspace state") << u"workspaceState"_s << int(Field::Workspaces);
+        QTest::newRow("workspace editing") << u"workspaceEditing"_s << int(Field::Workspaces);
+        QTest::newRow("people overlay") << u"peopleOverlay"_s << int(Field::People);
+        QTest::newRow("people reset") << u"peopleReset"_s << int(Field::People);
+        QTest::newRow("workbench preview") << u"workbench"_s << int(Field::Workbench);
+        QTest::newRow("notifications live") << u"notifications"_s << int(Field::Notifications);
+    }
+    void storesMarkTheirField()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, field);
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        if (change == u"workspaceState"_s)
+            model.workspaces().setState(WorkspaceStore::State());
+        else if (change == u"workspaceEditing"_s)
+            model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
+        else if (change == u"peopleOverlay"_s)
+            model.people().setOverlay(StructureLayer {});
+        else if (change == u"peopleReset"_s)
+            model.people().reset();
+        else if (change == u"workbench"_s)
+            model.bench().preview(WorkbenchHolder::LiveDrag {});
+        else if (change == u"notifications"_s)
+            model.notifications().setLive(true);
+        ModelEnvironment::settle();
+        QVERIFY(!spy.isEmpty());
+        QVERIFY(spy.first().first().value<CalendarModel::Changes>().has(CalendarModel::Field(field)));
     }
 
     // A change effect sees the old value: assigning one day while one day is

@@ -132,6 +132,34 @@ private Q_SLOTS:
         QCOMPARE(model.editColor(), blue);
     }
 
+    // The edited structure is found only while the server keeps it: a deleted
+    // one is neither configured nor lends the editing controls its colour.
+    void editStructureIsLive_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("live") << u"live"_s << true;
+        QTest::newRow("paused") << u"paused"_s << true;
+        QTest::newRow("deleted") << u"deleted"_s << false;
+    }
+    void editStructureIsLive()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, found);
+        CalendarModel model;
+        Overview overview;
+        Structure red = structureOf(u"red"_s);
+        red.color = u"#ff0000"_s;
+        red.status = status;
+        overview.sites = { red };
+        model.setOverview(overview);
+        model.assignEdit(EditState { u"red"_s });
+
+        QCOMPARE(model.editStructure().has_value(), found);
+        const RGB expected = *RGB::fromHex(QStringView(found ? u"#ff0000" : u"#238be6"));
+        QCOMPARE(model.editColor(), expected);
+    }
+
     void lastStructureSurvives()
     {
         {

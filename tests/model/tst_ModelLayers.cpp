@@ -98,27 +98,66 @@ private Q_SLOTS:
         QCOMPARE(titlesOf(model.visibleEvents()), titles);
     }
 
-    // The kept answer follows every change of what it was made from.
+    // The kept answer follows every change of what it was made from, and a
+    // view observing the answer's inputs is told of each of those changes.
     void visibleEventsFollowChanges()
     {
         CalendarModel model;
         fillEvents(model);
         model.workspaces().setState(workspaceState(false));
-        QVERIFY(!titlesOf(model.visibleEvents()).contains(u"hidden"_s));
+        QObject view;
+        int told = 0;
+        model.observe(&view, CalendarModel::visibleEventsInputs, [&] { ++told; });
+        ModelEnvironment::settle();
+        told = 0;
+        const auto titles = [&] {
+            model.deliverChanges();
+            return titlesOf(model.visibleEvents());
+        };
+
+        QVERIFY(!titles().contains(u"hidden"_s));
         model.setHiddenCalendars({ u"wsb"_s });
-        QVERIFY(titlesOf(model.visibleEvents()).contains(u"hidden"_s));
+        QVERIFY(titles().contains(u"hidden"_s));
+        QCOMPARE(told, 1);
         model.workspaces().setState(workspaceState(true));
-        QVERIFY(titlesOf(model.visibleEvents()).contains(u"res-unheld"_s));
+        QVERIFY(titles().contains(u"res-unheld"_s));
+        QCOMPARE(told, 2);
         model.setOverlayLatched(true);
-        QVERIFY(titlesOf(model.visibleEvents()).contains(u"avail-shifted"_s));
+        QVERIFY(titles().contains(u"avail-shifted"_s));
+        QCOMPARE(told, 3);
         QList<CalendarEvent> events = model.events();
         events.removeFirst();
         model.setEvents(events);
-        QVERIFY(!titlesOf(model.visibleEvents()).contains(u"plain"_s));
+        QVERIFY(!titles().contains(u"plain"_s));
+        QCOMPARE(told, 4);
         QList<StructureLayer> layers = model.layers();
         layers.first().listings.clear();
         model.setLayers(layers);
-        QVERIFY(titlesOf(model.visibleEvents()).contains(u"avail-listed"_s));
+        QVERIFY(titles().contains(u"avail-listed"_s));
+        QCOMPARE(told, 5);
+        model.setBookingsAsMarquee(true, u"r1"_s);
+        QVERIFY(!titles().contains(u"res-unheld"_s));
+        QCOMPARE(told, 6);
+    }
+
+    // A field the events are not made from neither drops the kept answer nor
+    // disturbs a view of it.
+    void visibleEventsIgnoreOtherFields()
+    {
+        CalendarModel model;
+        fillEvents(model);
+        QObject view;
+        int told = 0;
+        model.observe(&view, CalendarModel::visibleEventsInputs, [&] { ++told; });
+        ModelEnvironment::settle();
+        told = 0;
+        const QList<CalendarEvent> before = model.visibleEvents();
+        model.setScrollKey(3);
+        model.setToast(u"Saved"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(told, 0);
+        // The kept list itself, not one built again.
+        QCOMPARE(model.visibleEvents().constData(), before.constData());
     }
 
     // Which layers are drawn and which single marquee layer stays.

@@ -46,7 +46,7 @@ void fillServerState(CalendarModel& model)
     model.setLoadedRange(u"range"_s);
     model.setGoogle(GoogleStatus {});
     model.setICloud(ICloudStatus {});
-    model.setZoomStatus(ZoomStatus { true, true, u"me@x"_s });
+    model.setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
     model.setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
     model.setOrder({ u"s1"_s });
     model.setLinksOrder({ u"l1"_s });
@@ -90,6 +90,8 @@ class TestModelSession : public ServerModelSuite {
     Q_OBJECT
 
 private:
+    int logouts() const { return int(m_server.requestsTo(u"/auth/logout"_s).size()); }
+
     static void keepAnswer(const QUrl& origin)
     {
         OfflineCache::of(origin).keep(u"overview"_s, {}, "{}");
@@ -190,7 +192,7 @@ private Q_SLOTS:
         // The old server's statuses, structures, orders, links, slots and caches.
         QVERIFY(!model.google());
         QVERIFY(!model.icloud());
-        QVERIFY(!model.zoomStatus());
+        QVERIFY(!model.videoCallStatus());
         QVERIFY(model.rawStructures().isEmpty());
         QVERIFY(model.order().isEmpty());
         QVERIFY(model.linksOrder().isEmpty());
@@ -321,45 +323,64 @@ private Q_SLOTS:
         QCOMPARE(model.connection()->key, u"key-a"_s);
     }
 
-    // Signing out moves to the next known server with a key, or to none.
+    // Signing out moves to the next known server with a key, or to none; a
+    // browser session is ended on its server, an admin key sends nothing.
     void signOut_data()
     {
         QTest::addColumn<bool>("session");
+        QTest::addColumn<bool>("serverFails");
         QTest::addColumn<QList<QUrl>>("savedOthers"); // saved before A, in order
         QTest::addColumn<bool>("firstOtherKeyless");
         QTest::addColumn<QUrl>("next"); // empty: none
-        QTest::newRow("admin key, alone") << false << QList<QUrl>() << false << QUrl();
-        QTest::newRow("session key, alone") << true << QList<QUrl>() << false << QUrl();
-        QTest::newRow("two servers") << false << QList<QUrl> { kB } << false << kB;
-        QTest::newRow("first other has no key") << false << QList<QUrl> { kB, kC } << true << QUrl();
-        QTest::newRow("first other has a key") << false << QList<QUrl> { kB, kC } << false << kB;
+        QTest::newRow("admin key, alone") << false << false << QList<QUrl>() << false << QUrl();
+        QTest::newRow("session key, alone") << true << false << QList<QUrl>() << false << QUrl();
+        QTest::newRow("session key, server fails") << true << true << QList<QUrl>() << false << QUrl();
+        QTest::newRow("session key, two servers") << true << false << QList<QUrl> { kB } << false << kB;
+        QTest::newRow("two servers") << false << false << QList<QUrl> { kB } << false << kB;
+        QTest::newRow("first other has no key") << false << false << QList<QUrl> { kB, kC } << true << QUrl();
+        QTest::newRow("first other has a key") << false << false << QList<QUrl> { kB, kC } << false << kB;
     }
     void signOut()
     {
         QFETCH(bool, session);
+        QFETCH(bool, serverFails);
         QFETCH(QList<QUrl>, savedOthers);
         QFETCH(bool, firstOtherKeyless);
         QFETCH(QUrl, next);
+        const QUrl a = m_server.origin();
         for (const QUrl& origin : savedOthers)
             connectionOf(origin, u"key-"_s + origin.host()).save();
         if (firstOtherKeyless)
             KeyStore::current().remove(savedOthers.first().toString());
-        connectionOf(kA, u"key-a"_s, session).save();
-        keepAnswer(kA);
+        connectionOf(a, u"key-a"_s, session).save();
+        keepAnswer(a);
+        if (serverFails)
+            m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
 
         CalendarModel model;
-        QCOMPARE(model.connection()->origin, kA);
+        QCOMPARE(model.connection()->origin, a);
         model.signOut();
 
-        QVERIFY(!Connection::known().contains(kA));
+        // The local sign-out is done at once, whatever the server answers.
+        QVERIFY(!Connection::known().contains(a));
         if (next.isEmpty()) {
             QVERIFY(!model.connection());
-            QVERIFY(!hasKept(kA)); // the last server's kept answers go with it
+            QVERIFY(!hasKept(a)); // the last server's kept answers go with it
         } else {
             QCOMPARE(model.connection()->origin, next);
             QCOMPARE(m_env.settings().string(u"serverURL"_s), std::optional(next.toString()));
-            QVERIFY(hasKept(kA));
+            QVERIFY(hasKept(a));
         }
+
+        if (session) {
+            QVERIFY(nettest::pumpUntil([&] { return logouts() > 0; }));
+            const FakeServer::Request logout = m_server.requestsTo(u"/auth/logout"_s).first();
+            QCOMPARE(logout.method, u"POST"_s);
+            QCOMPARE(logout.header("cookie"), QByteArray("ov_admin=key-a"));
+        }
+        QTest::qWait(50); // time for a second request, if one were sent
+        QCOMPARE(logouts(), session ? 1 : 0);
+        QCOMPARE(m_server.requests().size(), logouts()); // nothing else goes to the old server
     }
 
     void signOutWithoutConnection()
@@ -367,6 +388,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.signOut();
         QVERIFY(!model.connection());
+        QTest::qWait(50);
+        QVERIFY(m_server.requests().isEmpty());
     }
 
     void servers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Appearance.h"
 #include "base/RGB.h"
 
 #include <QColor>
@@ -28,7 +29,7 @@ public:
     /// The grid uses its compact metrics.
     static constexpr bool compact = true;
     /// The window uses its light ground.
-    static constexpr bool lightGround = true;
+    static constexpr bool lightGround = appearance::lightGround;
 
     // Fixed colours.
     static const RGB& red();
