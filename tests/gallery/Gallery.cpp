@@ -3,6 +3,7 @@
 #include "GalleryControls.h"
 
 #include "ui/controls/TolvaFloatingCard.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
@@ -261,22 +262,15 @@ QWidget* motionSection(bool)
 // A floating card over a striped ground, to show its shadow and edge.
 class CardStage : public QWidget {
 public:
-    explicit CardStage(bool dark)
+    CardStage()
     {
         setFixedSize(pageWidth, 140);
-        auto* content = new QLabel(u"Floating card"_s, this);
-        content->setFont(TolvaFont::header1());
-        QPalette colours = content->palette();
-        colours.setColor(QPalette::WindowText, TolvaPalette(dark).header1());
-        content->setPalette(colours);
-        content->setAlignment(Qt::AlignCenter);
+        auto* content = cardText(u"Floating card"_s);
         content->setGeometry(40, 24, 220, 90);
         tolvaFloatingCard(content, std::nullopt);
-        auto* tinted = new QLabel(u"With a fill"_s, this);
-        tinted->setFont(TolvaFont::header1());
-        tinted->setAlignment(Qt::AlignCenter);
+        auto* tinted = cardText(u"With a fill"_s);
         tinted->setGeometry(300, 24, 220, 90);
-        tolvaFloatingCard(tinted, TolvaPalette(dark).dayOn());
+        tolvaFloatingCard(tinted, &TolvaPalette::dayOn);
     }
 
 protected:
@@ -285,11 +279,22 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), toColor(Theme::surface(ColorScheme::isDark(this))));
     }
+
+private:
+    // Centred text in the scheme's header ink, so it reads on the card and on the fill.
+    TolvaLabel* cardText(const QString& text)
+    {
+        auto* label = new TolvaLabel(
+            text, TolvaFont::header1(), [](const TolvaPalette& p) { return p.header1(); }, TolvaLabel::Lines::OneWhole,
+            this);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
 };
 
-QWidget* cardSection(bool dark)
+QWidget* cardSection(bool)
 {
-    return new CardStage(dark);
+    return new CardStage;
 }
 
 // One scheme's column: every section under its title, on the palette's ground.

@@ -35,7 +35,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -163,7 +162,7 @@ QWidget* forms(bool)
     pickerRow->setSpacing(8);
     pickerRow->addWidget(new TolvaDropdown(u"30 minutes"_s));
     pickerRow->addWidget(new TolvaDropdown(u"Work calendar"_s, true));
-    pickerRow->addWidget(new TolvaDropdownLabel(u"Filled"_s, false, TolvaPalette(false).dayOn()));
+    pickerRow->addWidget(new TolvaDropdownLabel(u"Filled"_s, false, &TolvaPalette::dayOn));
     details->addWidget(new EditorRow(u"Length"_s, std::nullopt, true, pickers));
     details->addWidget(new EditorRow(u"Colour"_s, new TolvaSwatches(u"#60cf3a"_s)));
     card->addWidget(details);
@@ -197,9 +196,15 @@ QWidget* lists(bool)
 {
     auto* box = new QWidget;
     QVBoxLayout* stack = column(box, 4);
-    stack->addWidget(tolvaListItem(new QLabel(u"List item"_s)));
-    stack->addWidget(tolvaListItem(new QLabel(u"Hovered list item"_s), true));
-    auto* shaken = new QLabel(u"Click the button to shake this line"_s);
+    // The card sets no ink of its own: rows choose theirs.
+    const auto listText = [](const QString& text) {
+        return new TolvaLabel(
+            text, TolvaFont::listItem(), [](const TolvaPalette& p) { return p.listItem(); },
+            TolvaLabel::Lines::OneWhole);
+    };
+    stack->addWidget(tolvaListItem(listText(u"List item"_s)));
+    stack->addWidget(tolvaListItem(listText(u"Hovered list item"_s), true));
+    auto* shaken = listText(u"Click the button to shake this line"_s);
     auto* shake = new TolvaButton(u"Shake"_s, TolvaButtonKind::secondary, true);
     QObject::connect(shake, &QAbstractButton::clicked, shaken, [shaken] { Shake::of(shaken)->trigger(); });
     QHBoxLayout* line = row(stack);

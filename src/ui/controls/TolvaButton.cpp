@@ -1,25 +1,16 @@
 #include "ui/controls/TolvaButton.h"
 
+#include "ui/style/Color.h"
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaFont.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
-
-} // namespace
 
 QString toString(TolvaButtonKind kind)
 {

@@ -37,7 +37,8 @@ private:
 
 } // namespace
 
-TolvaDropdownLabel::TolvaDropdownLabel(const QString& text, bool tall, std::optional<QColor> fill, QWidget* parent)
+TolvaDropdownLabel::TolvaDropdownLabel(
+    const QString& text, bool tall, std::optional<PaletteColour> fill, QWidget* parent)
     : QWidget(parent)
     , m_box(new TolvaFieldBox(nullptr, 10, tall ? 8 : 10, tall, fill))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/TolvaAbstractButton.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QColor>
 #include <QWidget>
@@ -17,8 +18,8 @@ class TolvaDropdownLabel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TolvaDropdownLabel(
-        const QString& text, bool tall = false, std::optional<QColor> fill = std::nullopt, QWidget* parent = nullptr);
+    explicit TolvaDropdownLabel(const QString& text, bool tall = false,
+        std::optional<PaletteColour> fill = std::nullopt, QWidget* parent = nullptr);
 
     void setText(const QString& text);
     TolvaFieldBox* box() const { return m_box; }

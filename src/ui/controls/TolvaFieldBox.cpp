@@ -9,7 +9,7 @@
 #include <QPainter>
 
 TolvaFieldBox::TolvaFieldBox(
-    QWidget* content, double leading, double trailing, bool tall, std::optional<QColor> fill, QWidget* parent)
+    QWidget* content, double leading, double trailing, bool tall, std::optional<PaletteColour> fill, QWidget* parent)
     : QWidget(parent)
     , m_tall(tall)
     , m_fill(fill)
@@ -35,7 +35,7 @@ QFont TolvaFieldBox::fontFor(bool tall)
     return font;
 }
 
-void TolvaFieldBox::setFill(std::optional<QColor> fill)
+void TolvaFieldBox::setFill(std::optional<PaletteColour> fill)
 {
     m_fill = fill;
     update();
@@ -43,9 +43,9 @@ void TolvaFieldBox::setFill(std::optional<QColor> fill)
 
 QColor TolvaFieldBox::ground() const
 {
-    if (m_fill)
-        return *m_fill;
     const TolvaPalette palette = TolvaPalette::of(this);
+    if (m_fill)
+        return m_fill->in(palette);
     return m_tall ? palette.chip() : palette.field();
 }
 
@@ -79,7 +79,8 @@ void TolvaFieldBox::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
-TolvaFieldBox* tolvaField(QWidget* content, double leading, double trailing, bool tall, std::optional<QColor> fill)
+TolvaFieldBox* tolvaField(
+    QWidget* content, double leading, double trailing, bool tall, std::optional<PaletteColour> fill)
 {
     return new TolvaFieldBox(content, leading, trailing, tall, fill);
 }

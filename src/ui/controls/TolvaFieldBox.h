@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/TolvaPalette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -18,11 +20,11 @@ public:
     static constexpr double radius = 8;
 
     explicit TolvaFieldBox(QWidget* content = nullptr, double leading = 10, double trailing = 10, bool tall = false,
-        std::optional<QColor> fill = std::nullopt, QWidget* parent = nullptr);
+        std::optional<PaletteColour> fill = std::nullopt, QWidget* parent = nullptr);
 
     bool tall() const { return m_tall; }
-    std::optional<QColor> fill() const { return m_fill; }
-    void setFill(std::optional<QColor> fill);
+    std::optional<PaletteColour> fill() const { return m_fill; }
+    void setFill(std::optional<PaletteColour> fill);
     QHBoxLayout* row() const { return m_row; }
 
     /// The ground and ink for the scheme the box draws in.
@@ -39,11 +41,11 @@ private:
     void applyInk();
 
     bool m_tall;
-    std::optional<QColor> m_fill;
+    std::optional<PaletteColour> m_fill;
     QHBoxLayout* m_row;
     std::optional<bool> m_inkedDark;
 };
 
 /// Puts `content` into a field box.
 TolvaFieldBox* tolvaField(QWidget* content, double leading = 10, double trailing = 10, bool tall = false,
-    std::optional<QColor> fill = std::nullopt);
+    std::optional<PaletteColour> fill = std::nullopt);

@@ -78,7 +78,7 @@ void paintShadow(QPainter& painter, const QRectF& card, double opacity, double b
 
 } // namespace
 
-TolvaFloatingCardShape::TolvaFloatingCardShape(std::optional<QColor> fill, QWidget* parent)
+TolvaFloatingCardShape::TolvaFloatingCardShape(std::optional<PaletteColour> fill, QWidget* parent)
     : QWidget(parent)
     , m_fill(fill)
 {
@@ -86,15 +86,16 @@ TolvaFloatingCardShape::TolvaFloatingCardShape(std::optional<QColor> fill, QWidg
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TolvaFloatingCardShape::setFill(std::optional<QColor> fill)
+void TolvaFloatingCardShape::setFill(std::optional<PaletteColour> fill)
 {
     m_fill = fill;
     update();
 }
 
-void TolvaFloatingCardShape::paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill)
+void TolvaFloatingCardShape::paint(QPainter& painter, const QRectF& card, bool dark, std::optional<PaletteColour> fill)
 {
-    const QColor colour = fill.value_or(TolvaPalette(dark).card());
+    const TolvaPalette palette(dark);
+    const QColor colour = fill ? fill->in(palette) : palette.card();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintShadow(painter, card, dark ? 0 : 0.05, 3.85, 6);
@@ -163,7 +164,7 @@ private:
 
 } // namespace
 
-TolvaFloatingCardShape* tolvaFloatingCard(QWidget* content, std::optional<QColor> fill)
+TolvaFloatingCardShape* tolvaFloatingCard(QWidget* content, std::optional<PaletteColour> fill)
 {
     Q_ASSERT_X(content && content->parentWidget(), "tolvaFloatingCard", "the content needs a parent to sit in");
     auto* card = new TolvaFloatingCardShape(fill, content->parentWidget());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/TolvaPalette.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -21,21 +23,22 @@ public:
     /// than the card on every side.
     static constexpr int shadowMargin = 12;
 
-    explicit TolvaFloatingCardShape(std::optional<QColor> fill = std::nullopt, QWidget* parent = nullptr);
+    explicit TolvaFloatingCardShape(std::optional<PaletteColour> fill = std::nullopt, QWidget* parent = nullptr);
 
-    std::optional<QColor> fill() const { return m_fill; }
-    void setFill(std::optional<QColor> fill);
+    std::optional<PaletteColour> fill() const { return m_fill; }
+    void setFill(std::optional<PaletteColour> fill);
 
     /// Draws the card (shadows, fill, outline) with `card` as its shape's bounds.
-    static void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill = std::nullopt);
+    static void paint(
+        QPainter& painter, const QRectF& card, bool dark, std::optional<PaletteColour> fill = std::nullopt);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::optional<QColor> m_fill;
+    std::optional<PaletteColour> m_fill;
 };
 
 /// Puts a floating card behind `content` (which must have a parent): a sibling
 /// stacked under it that follows its geometry and visibility. Returns the card.
-TolvaFloatingCardShape* tolvaFloatingCard(QWidget* content, std::optional<QColor> fill);
+TolvaFloatingCardShape* tolvaFloatingCard(QWidget* content, std::optional<PaletteColour> fill);

@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaSegmented.h"
 
+#include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QFontDatabase>
@@ -20,13 +21,6 @@ QFont labelFont(bool selected)
     font.setPixelSize(13);
     font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
     return font;
-}
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
 } // namespace

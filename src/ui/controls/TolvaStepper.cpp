@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaStepper.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaAbstractButton.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -78,14 +79,7 @@ TolvaStepper::TolvaStepper(std::optional<qint64> value, const QString& placehold
     setFocusProxy(m_edit);
 
     setDraft(format(value));
-    connect(m_edit, &QLineEdit::returnPressed, this, &TolvaStepper::save);
-    connect(m_edit, &TolvaLineEdit::focusGained, this, [this] { m_focused = true; });
-    connect(m_edit, &TolvaLineEdit::focusLost, this, [this] {
-        if (!m_focused)
-            return;
-        m_focused = false;
-        save();
-    });
+    m_commit = new DraftCommit(m_edit, [this] { save(); });
     connect(m_edit, &QLineEdit::textChanged, this, &TolvaStepper::draftChanged);
     connect(m_plus, &QAbstractButton::clicked, this, [this] { step(+1); });
     connect(m_minus, &QAbstractButton::clicked, this, [this] { step(-1); });
@@ -99,7 +93,7 @@ QString TolvaStepper::defaultPlaceholder()
 void TolvaStepper::setValue(std::optional<qint64> value)
 {
     m_value = value;
-    if (!m_focused)
+    if (!m_commit->focused())
         setDraft(format(value));
 }
 
@@ -165,14 +159,20 @@ void TolvaStepper::offer(std::optional<qint64> value)
         Q_EMIT saved(value);
 }
 
+bool TolvaStepper::savesCleared(const QString& trimmed)
+{
+    if (!trimmed.isEmpty())
+        return false;
+    if (m_value)
+        Q_EMIT saved(std::nullopt);
+    return true;
+}
+
 void TolvaStepper::save()
 {
     const QString trimmed = trim(m_edit->text());
-    if (trimmed.isEmpty()) {
-        if (m_value)
-            Q_EMIT saved(std::nullopt);
+    if (savesCleared(trimmed))
         return;
-    }
     const std::optional<qint64> n = number(trimmed);
     if (!n) {
         setDraft(format(m_value));
@@ -197,14 +197,11 @@ void TolvaStepper::step(qint64 amount)
 
 void TolvaStepper::draftChanged()
 {
-    if (m_writing || !m_focused || !SettingsEditor::seLive(this))
+    if (m_writing || !m_commit->focused() || !SettingsEditor::seLive(this))
         return;
     const QString trimmed = trim(m_edit->text());
-    if (trimmed.isEmpty()) {
-        if (m_value)
-            Q_EMIT saved(std::nullopt);
+    if (savesCleared(trimmed))
         return;
-    }
     const std::optional<qint64> n = number(trimmed);
     if (!n || *n < m_range.lower || *n > m_range.upper)
         return;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+class DraftCommit;
 class TolvaFieldBox;
 class TolvaLineEdit;
 class TolvaAbstractButton;
@@ -61,10 +62,12 @@ private:
     void draftChanged();
     void setDraft(const QString& text);
     void offer(std::optional<qint64> value);
+    /// An empty draft clears the value (saved as none when there was one); true when it was empty.
+    bool savesCleared(const QString& trimmed);
 
     std::optional<qint64> m_value;
     Range m_range;
-    bool m_focused = false;
+    DraftCommit* m_commit;
     bool m_writing = false;
     TolvaLineEdit* m_edit;
     TolvaAbstractButton* m_plus;

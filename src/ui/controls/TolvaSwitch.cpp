@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaSwitch.h"
 
+#include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAccessible>
@@ -13,13 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QColor mix(const QColor& from, const QColor& to, double t)
-{
-    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
-    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
-        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
-}
 
 // Screen readers hear a button whose value is "On" or "Off", and no name of its own.
 class SwitchAccessible : public QAccessibleWidget {

@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaValueField.h"
 
+#include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -18,14 +19,7 @@ TolvaValueField::TolvaValueField(const QString& placeholder, const QString& valu
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    connect(m_edit, &QLineEdit::returnPressed, this, &TolvaValueField::save);
-    connect(m_edit, &TolvaLineEdit::focusGained, this, [this] { m_focused = true; });
-    connect(m_edit, &TolvaLineEdit::focusLost, this, [this] {
-        if (!m_focused)
-            return;
-        m_focused = false;
-        save();
-    });
+    m_commit = new DraftCommit(m_edit, [this] { save(); });
     connect(m_edit, &QLineEdit::textChanged, this, &TolvaValueField::draftChanged);
 }
 
@@ -33,7 +27,7 @@ void TolvaValueField::setValue(const QString& value)
 {
     m_value = value;
     // The user's typing is never overwritten.
-    if (!m_focused && m_edit->text() != value)
+    if (!m_commit->focused() && m_edit->text() != value)
         m_edit->setText(value);
 }
 
@@ -51,6 +45,11 @@ void TolvaValueField::save()
 
 void TolvaValueField::draftChanged()
 {
-    if (m_focused && SettingsEditor::seLive(this))
+    if (m_commit->focused() && SettingsEditor::seLive(this))
         save();
+}
+
+bool TolvaValueField::isFocused() const
+{
+    return m_commit->focused();
 }

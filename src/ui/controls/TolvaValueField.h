@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class DraftCommit;
 class TolvaFieldBox;
 class TolvaLineEdit;
 
@@ -21,7 +22,7 @@ public:
     void setValue(const QString& value);
     /// What the field shows and the user types.
     QString draft() const;
-    bool isFocused() const { return m_focused; }
+    bool isFocused() const;
     TolvaLineEdit* editor() const { return m_edit; }
     TolvaFieldBox* box() const { return m_box; }
 
@@ -33,7 +34,7 @@ private:
     void draftChanged();
 
     QString m_value;
-    bool m_focused = false;
+    DraftCommit* m_commit;
     TolvaLineEdit* m_edit;
     TolvaFieldBox* m_box;
 };

@@ -61,17 +61,22 @@ TolvaModal::TolvaModal(const QString& title, const std::optional<QString>& subti
         row->addStretch(1);
     stack->addLayout(row);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.2f));
-    shadow->setEnabled(false);
-    setGraphicsEffect(shadow);
+    addCardShadow(this);
 }
 
 TolvaModal::TolvaModal(const QString& title, const QList<QWidget*>& buttons, QWidget* parent)
     : TolvaModal(title, std::nullopt, false, std::nullopt, nullptr, buttons, parent)
 {
+}
+
+void TolvaModal::addCardShadow(QWidget* card)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(16);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.2f));
+    shadow->setEnabled(false);
+    card->setGraphicsEffect(shadow);
 }
 
 int TolvaModal::idealHeight() const

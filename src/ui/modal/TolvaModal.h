@@ -34,6 +34,8 @@ public:
     /// Whether an enclosing view draws the card for `widget`'s subtree.
     static bool cardDrawn(const QWidget* widget);
     static void setCardDrawn(QWidget* widget, bool drawn);
+    /// Gives `card` the modal card's drop shadow, off until its paint turns it on.
+    static void addCardShadow(QWidget* card);
 
     QSize sizeHint() const override;
 

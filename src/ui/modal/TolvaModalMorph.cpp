@@ -19,12 +19,7 @@ TolvaModalMorph::TolvaModalMorph(QWidget* content, int version, QWidget* parent)
     , m_fade(1)
 {
     TolvaModal::setCardDrawn(this, true);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.2f));
-    shadow->setEnabled(false);
-    setGraphicsEffect(shadow);
+    TolvaModal::addCardShadow(this);
     if (content)
         setContent(content, version);
 }

@@ -20,3 +20,10 @@ RGB builtInColour(QStringView hex)
     Q_ASSERT_X(colour, "builtInColour", "a built-in colour literal does not parse");
     return colour.value_or(RGB::fallback());
 }
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    const auto channel = [t](float a, float b) { return a + (b - a) * float(std::clamp(t, 0.0, 1.0)); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+        channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}

@@ -14,3 +14,7 @@ const QColor& ovNow();
 /// Parses a built-in hex literal; such literals always parse, so a failure is
 /// a programming error (asserted), with the fallback colour as the safe path.
 RGB builtInColour(QStringView hex);
+
+/// The colour `t` of the way from `from` to `to`, alpha included, each channel
+/// blended linearly in sRGB; `t` is clamped to 0...1.
+QColor mix(const QColor& from, const QColor& to, double t);

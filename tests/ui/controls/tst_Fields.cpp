@@ -96,6 +96,28 @@ private Q_SLOTS:
         QCOMPARE(filled->height(), 26);
     }
 
+    // A fill given as a palette token is read in the scheme the face draws in, and follows a
+    // switch; the ink stays the variant's, so the text reads on the fill in both schemes.
+    void dropdownTokenFill()
+    {
+        QWidget window;
+        ColorScheme::setDark(&window, true);
+        auto* layout = new QVBoxLayout(&window);
+        auto* face = new TolvaDropdownLabel(u"Filled"_s, false, &TolvaPalette::dayOn);
+        auto* fixed = new TolvaDropdownLabel(u"Fixed"_s, false, QColor(u"#123456"_s));
+        layout->addWidget(face);
+        layout->addWidget(fixed);
+        const TolvaPalette dark(true);
+        QCOMPARE(face->box()->ground(), dark.dayOn());
+        QCOMPARE(face->box()->ink(), dark.fieldText());
+        QCOMPARE(fixed->box()->ground(), QColor(u"#123456"_s));
+        ColorScheme::setDark(&window, false);
+        const TolvaPalette light(false);
+        QCOMPARE(face->box()->ground(), light.dayOn());
+        QCOMPARE(face->box()->ink(), light.fieldText());
+        QCOMPARE(fixed->box()->ground(), QColor(u"#123456"_s));
+    }
+
     // A drop-down face is a button over its whole box, blank space included.
     void dropdownClickAnywhere()
     {

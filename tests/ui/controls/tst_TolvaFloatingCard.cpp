@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -34,7 +35,7 @@ struct Stage {
     Recorder* content = new Recorder(&window);
     TolvaFloatingCardShape* card = nullptr;
 
-    Stage(bool dark, std::optional<QColor> fill)
+    Stage(bool dark, std::optional<PaletteColour> fill)
     {
         window.resize(200, 200);
         ColorScheme::setDark(&window, dark);
@@ -80,6 +81,15 @@ private Q_SLOTS:
     {
         Stage stage(false, QColor(u"#82372e"_s));
         QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#82372e"_s);
+    }
+
+    // A token fill is read in the card's scheme and follows a switch.
+    void tokenFill()
+    {
+        Stage stage(true, &TolvaPalette::dayOn);
+        QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#82372e"_s);
+        ColorScheme::setDark(&stage.window, false);
+        QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#ea8e8e"_s);
     }
 
     // The card never takes a press: beside the content it reaches the ground behind.

@@ -158,11 +158,33 @@ private Q_SLOTS:
     // ground is the one token that follows blackDark, and only in the dark scheme.
     void paletteGround()
     {
-        QCOMPARE(hexOf(TolvaPalette(true).ground()), u"#191919"_s);
+        const TolvaPalette before(true);
+        QCOMPARE(hexOf(before.ground()), u"#191919"_s);
         Theme::setBlackDark(true);
         QCOMPARE(hexOf(TolvaPalette(true).ground()), u"#000000"_s);
+        QCOMPARE(hexOf(before.ground()), u"#000000"_s); // a palette made before the switch follows it
         QCOMPARE(hexOf(TolvaPalette(false).ground()), u"#ffffff"_s);
         QCOMPARE(hexOf(TolvaPalette(true).card()), u"#1f1f1f"_s);
+    }
+
+    // mix blends every channel, alpha included, and holds t to 0...1.
+    void mixColours_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("start") << 0.0 << QColor::fromRgbF(0, 0.2f, 1, 0);
+        QTest::newRow("end") << 1.0 << QColor::fromRgbF(1, 0.6f, 0, 1);
+        QTest::newRow("half") << 0.5 << QColor::fromRgbF(0.5f, 0.4f, 0.5f, 0.5f);
+        QTest::newRow("below") << -2.0 << QColor::fromRgbF(0, 0.2f, 1, 0);
+        QTest::newRow("above") << 3.0 << QColor::fromRgbF(1, 0.6f, 0, 1);
+    }
+
+    void mixColours()
+    {
+        QFETCH(double, t);
+        QFETCH(QColor, expected);
+        const QColor mixed = mix(QColor::fromRgbF(0, 0.2f, 1, 0), QColor::fromRgbF(1, 0.6f, 0, 1), t);
+        QCOMPARE(mixed.name(QColor::HexArgb), expected.name(QColor::HexArgb));
     }
 
     // A widget draws in the nearest scheme set on it or its ancestors.
