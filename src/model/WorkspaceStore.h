@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/RGB.h"
 #include "model/StructureLayer.h"
+#include "records/BookingState.h"
 #include "records/CalendarEvent.h"
 
 #include <QHash>
@@ -31,15 +33,27 @@ public:
     /// A workspace resource, as far as the calendar draws its bookings.
     struct Resource {
         QString id;
+        QString name;
+        /// Hex colour text; read through rgb().
+        std::optional<QString> color;
         /// The user may see the resource's bookings.
         bool showsBookings = true;
-        /// The id of the layer that draws its bookings ("bookings:" + id).
+        /// The id of the layer that draws its bookings (bookingsPrefix() + id).
         QString bookingsId;
+
+        /// The prefix of the ids of resource availability layers.
+        static QString layerPrefix() { return QStringLiteral("resource:"); }
+        /// The prefix of `bookingsId`.
+        static QString bookingsPrefix() { return QStringLiteral("bookings:"); }
+        std::optional<RGB> rgb() const { return RGB::fromHex(color); }
     };
 
     /// A booking of a resource, found from its event.
     struct ResourceBooking {
         Resource resource;
+        /// Who booked it, when known.
+        std::optional<QString> who;
+        BookingState state = BookingState::Confirmed;
         /// A time held for the resource rather than booked.
         bool held = false;
     };
