@@ -44,6 +44,7 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
     qsizetype i = 0;
     while (i < items.size()) {
         const GridItem& first = items[i];
+        const double firstFrom = first.from;
         const bool firstHeld = first.held();
         double end = first.to;
         qsizetype j = i + 1;
@@ -57,7 +58,7 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
             }
         }
         // Starts only grow, so an item that ends at or before this start never covers a later one.
-        std::erase_if(covering, [&](qsizetype at) { return result[at].to <= first.from; });
+        std::erase_if(covering, [&](qsizetype at) { return result[at].to <= firstFrom; });
         const GridItem* top = covering.empty() ? nullptr : &result[covering.back()];
 
         double L = 0, LP = lead, R = 1, RP = -chipGap;
@@ -73,7 +74,7 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
         }
         const qsizetype n = j - i;
         for (qsizetype k = 0; k < n; ++k) {
-            GridItem item = items[i + k];
+            GridItem item = std::move(items[i + k]);
             const double a = double(k) / double(n);
             const double b = double(k + 1) / double(n);
             item.left = L + (R - L) * a;

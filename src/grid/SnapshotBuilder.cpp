@@ -101,7 +101,8 @@ GridSnapshot SnapshotBuilder::build()
     fitRuns();
     uniqueKeys();
 
-    GridSnapshot result = s;
+    // The picture is complete: hand it out without a copy.
+    GridSnapshot result = std::move(s);
     writePhaseLog();
     return result;
 }

@@ -33,13 +33,13 @@ public:
     /// A workspace resource, as far as the calendar draws its bookings.
     struct Resource {
         QString id;
-        QString name;
-        /// Hex colour text; read through rgb().
-        std::optional<QString> color;
         /// The user may see the resource's bookings.
         bool showsBookings = true;
         /// The id of the layer that draws its bookings (bookingsPrefix() + id).
         QString bookingsId;
+        QString name;
+        /// Hex colour text; read through rgb().
+        std::optional<QString> color;
 
         /// The prefix of the ids of resource availability layers.
         static QString layerPrefix() { return QStringLiteral("resource:"); }
@@ -51,11 +51,11 @@ public:
     /// A booking of a resource, found from its event.
     struct ResourceBooking {
         Resource resource;
+        /// A time held for the resource rather than booked.
+        bool held = false;
         /// Who booked it, when known.
         std::optional<QString> who;
         BookingState state = BookingState::Confirmed;
-        /// A time held for the resource rather than booked.
-        bool held = false;
     };
 
     /// What the store knows of the workspaces' calendars, layers and picks.

@@ -322,11 +322,12 @@ void SnapshotBuilderTest::resourceBookingLooks()
     room.id = u"r1"_s;
     room.name = u"Room"_s;
     room.color = u"#3366cc"_s;
-    in.events = { makeEvent(u"book"_s, u"b1"_s, at(1, 9), at(1, 10)), makeEvent(u"book"_s, u"b2"_s, at(2, 9), at(2, 10)) };
+    in.events
+        = { makeEvent(u"book"_s, u"b1"_s, at(1, 9), at(1, 10)), makeEvent(u"book"_s, u"b2"_s, at(2, 9), at(2, 10)) };
     in.bookings.insert(
-        u"e:book:b1"_s, WorkspaceStore::ResourceBooking { room, std::nullopt, BookingState::Confirmed, false });
+        u"e:book:b1"_s, WorkspaceStore::ResourceBooking { room, false, std::nullopt, BookingState::Confirmed });
     in.bookings.insert(
-        u"e:book:b2"_s, WorkspaceStore::ResourceBooking { room, u"Ann"_s, BookingState::Confirmed, true });
+        u"e:book:b2"_s, WorkspaceStore::ResourceBooking { room, true, u"Ann"_s, BookingState::Confirmed });
     in.selection = Selection { u"e:book:b1"_s, Selection::Event { in.events[0] }, {} };
     const GridSnapshot shot = build(in);
     const GridItem* confirmed = find(shot.events, u"e:book:b1"_s);
@@ -475,7 +476,7 @@ void SnapshotBuilderTest::resourceMarqueesDimOthers()
     room.id = u"r1"_s;
     room.bookingsId = u"bookings:r1"_s;
     in.marqueeBookings = { EventBooking { makeEvent(u"book"_s, u"b1"_s, at(1, 9, 30), at(1, 10)),
-        WorkspaceStore::ResourceBooking { room, std::nullopt, BookingState::Confirmed, false } } };
+        WorkspaceStore::ResourceBooking { room, false, std::nullopt, BookingState::Confirmed } } };
     GridSnapshot shot = build(in);
     const GridOutline* marquee = find(shot.outlines, u"bm:book:b1:1"_s);
     QVERIFY(marquee);
@@ -808,7 +809,8 @@ void SnapshotBuilderTest::bookingItems()
     CalendarEvent allDay = makeEvent(u"book"_s, u"b3"_s, at(1), at(2));
     allDay.allDay = true;
     in.overlayBookings = { EventBooking { makeEvent(u"book"_s, u"b1"_s, at(1, 22), at(2, 1)), { room } },
-        EventBooking { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } }, EventBooking { allDay, { room } } };
+        EventBooking { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } },
+        EventBooking { allDay, { room } } };
     in.bookingsAsMarquee = { u"r2"_s };
     in.selection = Selection { u"bk:book:b1"_s, Selection::Event {}, {} };
     const GridSnapshot shot = build(in);
@@ -841,10 +843,10 @@ void SnapshotBuilderTest::keysStayUnique()
     in.overlayOn = true;
     // "e1" at 86400 s and "e18" at 6400 s once made the same block key.
     const StructureLayer st = layer(structure(u"st"_s),
-        { listing(QDateTime::fromSecsSinceEpoch(86400, Qt::UTC),
-              QDateTime::fromSecsSinceEpoch(90000, Qt::UTC), u"e1"_s),
-            listing(QDateTime::fromSecsSinceEpoch(6400, Qt::UTC),
-                QDateTime::fromSecsSinceEpoch(8000, Qt::UTC), u"e18"_s) });
+        { listing(
+              QDateTime::fromSecsSinceEpoch(86400, Qt::UTC), QDateTime::fromSecsSinceEpoch(90000, Qt::UTC), u"e1"_s),
+            listing(QDateTime::fromSecsSinceEpoch(6400, Qt::UTC), QDateTime::fromSecsSinceEpoch(8000, Qt::UTC),
+                u"e18"_s) });
     in.layers = in.shownLayers = { st };
     GridSnapshot shot = SnapshotBuilder::snapshot(in.reader(), false, settings());
     QVERIFY(find(shot.blocks, u"s:st:e1:86400.0"_s));
