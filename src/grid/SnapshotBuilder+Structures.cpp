@@ -222,6 +222,10 @@ void SnapshotBuilder::structuresPhase()
         }
     }
     // Tiles, day by day.
+    qsizetype blockCount = s.blocks.size();
+    for (const auto& [day, entries] : m_blocksByDay)
+        blockCount += entries.size();
+    s.blocks.reserve(blockCount);
     for (auto& [day, entries] : m_blocksByDay) {
         QList<GridLayout::Slot> slots;
         for (const BlockEntry& entry : entries)
