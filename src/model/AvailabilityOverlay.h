@@ -79,6 +79,10 @@ public:
     /// The view was wide enough to stay while the overlay week is wanted.
     bool overlayWeekLeft() const { return m_overlayWeekLeft; }
     void setOverlayWeekLeft(bool left) { m_overlayWeekLeft = left; }
+    /// How often the overlay has switched the view to its week or back; only ever grows (the grid
+    /// copies it into each picture, so a view can tell an overlay-week turn from a user's move).
+    int overlayWeekTurns() const { return m_overlayWeekTurns; }
+    void countOverlayWeekTurn() { ++m_overlayWeekTurns; }
 
     // ---- Holds of timed picks ----
 
@@ -128,6 +132,7 @@ private:
     std::optional<QString> m_pickBeforeOverlay;
     std::optional<OverlayWeekReturn> m_beforeOverlayWeek;
     bool m_overlayWeekLeft = false;
+    int m_overlayWeekTurns = 0;
 
     QDateTime m_keptAt;
     quint64 m_hoverTurn = 0;

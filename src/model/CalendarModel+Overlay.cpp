@@ -161,6 +161,7 @@ void CalendarModel::syncOverlayWeek()
             return;
         }
         // Saved before the view changes, so the settings keep the user's own view.
+        m_overlay.countOverlayWeekTurn();
         m_overlay.setBeforeOverlayWeek(OverlayWeekReturn { m_dayCount, m_month, m_anchor, m_weekAnchor });
         if (m_month)
             setMonth(false);
@@ -171,6 +172,7 @@ void CalendarModel::syncOverlayWeek()
     }
     if (!m_overlay.beforeOverlayWeek())
         return;
+    m_overlay.countOverlayWeekTurn();
     const OverlayWeekReturn saved = *m_overlay.beforeOverlayWeek();
     m_overlay.setBeforeOverlayWeek(std::nullopt);
     if (m_dayCount != saved.dayCount)

@@ -601,6 +601,8 @@ public:
     /// The overlay's state: its keys and picks are stored there through the setters below; its
     /// bookkeeping (the automatic pick, the overlay week, the holds, the calendar picks) is read there.
     const AvailabilityOverlay& overlay() const { return m_overlay; }
+    /// How often the overlay switched the view to its week or back (read by the grid, not observed).
+    int overlayWeekTurns() const { return m_overlay.overlayWeekTurns(); }
 
     bool overlayHeld() const { return m_overlay.overlayHeld(); }
     /// The eye; its effect takes or gives back the overlay pick and the overlay week.

@@ -4,6 +4,7 @@
 // (the edit queue, undo, drafts, bookings, the grid). Each holds the fields
 // the core needs; the owning subsystem completes it.
 
+#include "model/GridReveal.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
@@ -86,16 +87,6 @@ struct OwnBooking {
     Length length;
     QList<Span> slots;
     std::optional<Span> chosen;
-};
-
-/// A request to scroll a range of minutes of the day into view; `count`
-/// makes a repeated request a new value.
-struct GridReveal {
-    int from = 0;
-    int to = 0;
-    int count = 0;
-
-    friend bool operator==(const GridReveal&, const GridReveal&) = default;
 };
 
 /// One row of the bookings manager that the bookings page is asked to open.

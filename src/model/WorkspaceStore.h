@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/RGB.h"
 #include "model/StructureLayer.h"
+#include "records/BookingState.h"
 #include "records/CalendarEvent.h"
 
 #include <QHash>
@@ -33,8 +35,17 @@ public:
         QString id;
         /// The user may see the resource's bookings.
         bool showsBookings = true;
-        /// The id of the layer that draws its bookings ("bookings:" + id).
+        /// The id of the layer that draws its bookings (bookingsPrefix() + id).
         QString bookingsId;
+        QString name;
+        /// Hex colour text; read through rgb().
+        std::optional<QString> color;
+
+        /// The prefix of the ids of resource availability layers.
+        static QString layerPrefix() { return QStringLiteral("resource:"); }
+        /// The prefix of `bookingsId`.
+        static QString bookingsPrefix() { return QStringLiteral("bookings:"); }
+        std::optional<RGB> rgb() const { return RGB::fromHex(color); }
     };
 
     /// A booking of a resource, found from its event.
@@ -42,6 +53,9 @@ public:
         Resource resource;
         /// A time held for the resource rather than booked.
         bool held = false;
+        /// Who booked it, when known.
+        std::optional<QString> who;
+        BookingState state = BookingState::Confirmed;
     };
 
     /// What the store knows of the workspaces' calendars, layers and picks.

@@ -82,11 +82,13 @@ private Q_SLOTS:
         QCOMPARE(model.dayCount(), 7);
         QVERIFY(model.overlay().beforeOverlayWeek());
         QVERIFY(model.overlay().beforeOverlayWeek()->month);
+        QCOMPARE(model.overlayWeekTurns(), 1);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
         model.setOverlayHeld(false);
         QVERIFY(model.month());
         QCOMPARE(model.anchor(), monthAnchor);
         QVERIFY(!model.overlay().beforeOverlayWeek());
+        QCOMPARE(model.overlayWeekTurns(), 2);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
     }
 
@@ -125,6 +127,7 @@ private Q_SLOTS:
         model.setOverlayHeld(true);
         QCOMPARE(model.dayCount(), days);
         QVERIFY(!model.overlay().beforeOverlayWeek());
+        QCOMPARE(model.overlayWeekTurns(), 0);
         ModelEnvironment::settle();
         model.setOverlayHeld(false);
         QCOMPARE(model.dayCount(), days);

@@ -1,0 +1,150 @@
+#include "grid/GridLooks.h"
+
+#include "grid/GridInput.h"
+#include "ui/style/Theme.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace gridlooks {
+
+namespace {
+
+    const RGB& hexColour(const QString& hex)
+    {
+        // Only the fixed texts below come here; each is read once.
+        static QHash<QString, RGB> read;
+        auto found = read.find(hex);
+        if (found == read.end())
+            found = read.insert(hex, RGB::fromHex(QStringView(hex)).value_or(RGB::fallback()));
+        return *found;
+    }
+
+    RGB rich(const RGB& c)
+    {
+        const RGB pushed = c.mixed(1.15, c.grey());
+        return { std::clamp(pushed.r, 0.0, 1.0), std::clamp(pushed.g, 0.0, 1.0), std::clamp(pushed.b, 0.0, 1.0) };
+    }
+
+} // namespace
+
+RGB darkSurface(bool blackDark)
+{
+    return blackDark ? RGB::black() : hexColour(u"#242424"_s);
+}
+
+RGB surface(bool dark, bool blackDark)
+{
+    return dark ? darkSurface(blackDark) : RGB::white();
+}
+
+EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface)
+{
+    const RGB s = strip.value_or(color);
+    if (dark)
+        return { color.mixed(0.24, surface), color.mixed(0.4, RGB::white()), s };
+    const RGB richColor = rich(color);
+    return { richColor.mixed(0.24, surface), richColor.mixed(0.55, RGB::black()), rich(s).mixed(0.68, surface) };
+}
+
+CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface)
+{
+    const RGB& white = RGB::white();
+    const RGB& black = RGB::black();
+    if (dark && on) {
+        const RGB time = rgb.mixed(0.14, white);
+        return { rgb.mixed(0.66, black), 0.7, CardStyle { rgb, 1, white, 0.48, dashed, time, 1, time, 0.5 } };
+    }
+    if (dark)
+        return { hexColour(u"#2a2a2a"_s), 1, CardStyle { rgb, 0.17, white, 0.5, dashed, white, 0.38, white, 0.13 } };
+    if (on) {
+        const RGB strip = eventLook(rgb, std::nullopt, false, surface).bar;
+        return { rgb.vivid(), 1, CardStyle { strip, 1, black, 0.3, dashed, white, 1, white, 0.65 } };
+    }
+    return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };
+}
+
+void styleBooking(GridItem& item, const WorkspaceStore::ResourceBooking& booking, bool dark, const RGB& surface)
+{
+    const RGB c = booking.resource.rgb().value_or(Theme::structureDefault());
+    item.title = booking.who ? *booking.who + u" · "_s + booking.resource.name : booking.resource.name;
+    item.bar = c;
+    const RGB ink = dark ? c.mixed(0.5, RGB::white()) : c.mixed(0.6, RGB::black());
+    if (booking.held) {
+        item.fill = surface;
+        item.text = ink;
+        item.dashed = true;
+        return;
+    }
+    const RGB tint = dark ? c.mixed(0.24, surface) : c.mixed(0.15, surface);
+    switch (booking.state) {
+    case BookingState::Pencilled:
+        item.stripes = true;
+        item.fill = tint;
+        item.text = ink;
+        item.alpha = 0.85;
+        break;
+    case BookingState::Disputable:
+        item.fill = tint;
+        item.text = ink;
+        item.dashed = true;
+        break;
+    case BookingState::Confirmed:
+        item.fill = item.selected ? c.mixed(0.78, RGB::black()) : c;
+        item.text = RGB::white();
+        break;
+    }
+}
+
+void styleUnconfirmed(GridItem& item, const CalendarEvent& event, bool dark, const GridInput& input)
+{
+    const QString held = u"Held: "_s;
+    if (event.title.startsWith(held))
+        item.title = event.title.mid(held.size());
+    std::optional<QString> pollId;
+    if (event.calendarId.startsWith(u"hold:"_s))
+        pollId = event.calendarId.mid(5);
+    item.fill = dark ? hexColour(u"#2a2a2a"_s) : hexColour(u"#ececec"_s);
+    item.fillAlpha = 1;
+
+    const Poll* poll = nullptr;
+    if (pollId)
+        for (const Poll& candidate : input.polls())
+            if (candidate.id == *pollId) {
+                poll = &candidate;
+                break;
+            }
+    std::optional<RGB> c;
+    if (pollId)
+        if (const auto found = input.quickPollColors().constFind(*pollId); found != input.quickPollColors().cend())
+            c = *found;
+    if (!c && poll)
+        if (const auto structure = input.structure(poll->bookingType.id))
+            c = structure->rgb();
+    if (!c)
+        c = item.bar;
+    const RGB colour = c.value_or(Theme::slotDefault());
+    item.bar = colour.mixed(0.21, item.fill);
+    item.text = dark ? RGB::white() : RGB::black();
+
+    if (!poll)
+        return;
+    QList<const Poll::Option*> matching;
+    for (const Poll::Option& option : poll->options)
+        if (event.eventId && option.optionId == *event.eventId)
+            matching.append(&option);
+    if (matching.isEmpty())
+        for (const Poll::Option& option : poll->options)
+            if (!option.disabled.value_or(false) && option.start < event.end && option.end > event.start)
+                matching.append(&option);
+    std::optional<GridItem::Votes> best;
+    for (const Poll::Option* option : matching) {
+        const GridItem::Votes votes { int(option->yes.size()), int(option->maybe.value_or(QStringList()).size()) };
+        if (!best || votes.yes + votes.maybe > best->yes + best->maybe)
+            best = votes;
+    }
+    item.unconfirmed = best;
+}
+
+} // namespace gridlooks

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "grid/GridItem.h"
+#include "model/WorkspaceStore.h"
+
+class GridInput;
+
+/// The colours of grid boxes: event looks, card looks, and the restyling of
+/// resource bookings and poll holds.
+namespace gridlooks {
+
+/// The calendar surface: white, or in the dark scheme "#242424" (black with `blackDark`).
+RGB surface(bool dark, bool blackDark);
+/// The dark surface alone.
+RGB darkSurface(bool blackDark);
+
+struct EventLook {
+    RGB fill;
+    RGB text;
+    RGB bar;
+};
+/// The look of an event of colour `color` in a calendar of colour `strip`
+/// (the event colour when none) on `surface`.
+EventLook eventLook(const RGB& color, const std::optional<RGB>& strip, bool dark, const RGB& surface);
+
+struct CardLook {
+    RGB fill;
+    double fillAlpha = 1;
+    CardStyle style;
+};
+/// The look of a card of colour `rgb`; `on` is false for a faded card.
+CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface);
+
+/// Restyles the item of an event that books a resource.
+void styleBooking(GridItem& item, const WorkspaceStore::ResourceBooking& booking, bool dark, const RGB& surface);
+/// Restyles the item of a tentative poll hold.
+void styleUnconfirmed(GridItem& item, const CalendarEvent& event, bool dark, const GridInput& input);
+
+} // namespace gridlooks

@@ -1,0 +1,90 @@
+#include "grid/ModelGridInput.h"
+
+#include "base/Clock.h"
+#include "grid/GridRules.h"
+#include "net/ServerReach.h"
+
+using namespace Qt::StringLiterals;
+
+ModelGridInput::ModelGridInput(CalendarModel& model)
+    : m(model)
+    , m_workspaces(model.workspaces())
+    , m_anchor(model.anchor())
+    , m_days(model.days())
+    , m_reveal(model.reveal())
+    , m_events(model.events())
+    , m_visibleEvents(model.visibleEvents())
+    , m_calendarInfos(model.calendarInfos())
+    , m_defaultCalendar(model.defaultCalendar())
+    , m_pastBefore(model.pastBefore())
+    , m_layers(model.layers())
+    , m_shownLayers(model.shownLayers())
+    , m_structures(model.structures())
+    , m_hiddenStructures(model.hiddenStructures())
+    , m_hoverStructures(model.hoverStructures())
+    , m_overlayStructures(model.overlayStructures())
+    , m_activeStructure(model.activeStructure())
+    , m_peekStructure(model.peekStructure())
+    , m_overlayOn(model.overlayOn())
+    , m_edit(model.edit())
+    , m_editStructure(model.editStructure())
+    , m_nextPollName(u"Poll 1"_s)
+    , m_selection(model.selection())
+    , m_draftPreview(model.draftPreview())
+    , m_draftStructure(model.draftStructure())
+    , m_draftFallbackTitle(model.draftFallbackTitle())
+    , m_editRanges(model.editRanges())
+    , m_editCursor(model.editCursor())
+    , m_dropped(model.dropped())
+    , m_polls(model.polls())
+    , m_quickPollColors(model.quickPollColors())
+    , m_selectedOptions(model.selectedOptions())
+    , m_pageSlots(model.pageSlots())
+    , m_privateLinks(model.privateLinks())
+    , m_peekPreview(model.peekPreview())
+    , m_ownBooking(model.ownBooking())
+    , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
+    , m_googleLapse(ServerReach::shared().googleLapse().has_value())
+    , m_now(Clock::shared().now())
+{
+    for (const Selection& picked : model.picked())
+        m_pickedKeys.insert(picked.key);
+}
+
+CalendarModel::Changes ModelGridInput::fields()
+{
+    using F = CalendarModel::Field;
+    return CalendarModel::Changes { F::LoadVersion, F::LoadedRange, F::PastBefore, F::DayCount, F::Month, F::Anchor,
+        F::HourHeight, F::FirstWeekday, F::UndoVersion, F::OverlayHeld, F::CommandHeld, F::ShiftHeld, F::OverlayLatched,
+        F::ShownStructures, F::HoverStructures, F::PeekPreview, F::PeekPillsHidden, F::PeekStructure, F::StyleVersion,
+        F::EventTextSize, F::BlackDark, F::HiddenCalendars, F::HiddenStructures, F::CalendarInfos, F::ActiveCalendar,
+        F::DraftCalendar, F::Overview, F::RawStructures, F::Order, F::Events, F::Layers, F::Polls, F::PrivateLinks,
+        F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
+        F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
+        F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection };
+}
+
+bool ModelGridInput::isSelected(const QString& key) const
+{
+    return (m_selection && m_selection->key == key) || m_pickedKeys.contains(key);
+}
+
+bool ModelGridInput::editable(const CalendarEvent& event, bool allDay) const
+{
+    return gridrules::editable(*this, event, allDay);
+}
+
+bool ModelGridInput::editableStructure(const QString& layerId) const
+{
+    return gridrules::editableStructure(m_edit, layerId);
+}
+
+std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
+{
+    return gridrules::listingRef(listing);
+}
+
+std::optional<WorkspaceStore::ResourceBooking> ModelGridInput::booking(const CalendarEvent& event) const
+{
+    return m_workspaces.booking(event);
+}

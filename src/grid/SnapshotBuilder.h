@@ -1,0 +1,126 @@
+#pragma once
+
+#include "grid/GridDays.h"
+#include "grid/GridInput.h"
+#include "grid/GridLayout.h"
+#include "grid/GridLooks.h"
+#include "grid/GridSnapshot.h"
+#include "base/Calendar.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+/// The values the build takes that hold for the whole program rather than
+/// for one model: the calendar (zone and first weekday), the event text size
+/// and whether dark grounds are black. A build depends on nothing else than
+/// these, its input and the scheme.
+struct GridBuildSettings {
+    Calendar calendar;
+    EventTextSize eventTextSize = EventTextSize::Standard;
+    bool blackDark = false;
+};
+
+/// Builds the grid's picture from its input in one pass, phase by phase:
+/// the frame with the stripes, the timed events, the structures and the
+/// rest. Reads the input only.
+class SnapshotBuilder {
+public:
+    SnapshotBuilder(const GridInput& input, bool dark, const GridBuildSettings& settings);
+
+    /// The picture, timed ("snapshot built") and greyed while the server is
+    /// out of step with Google.
+    static GridSnapshot snapshot(const GridInput& input, bool dark, const GridBuildSettings& settings);
+    /// The picture as built, never greyed.
+    GridSnapshot build();
+
+    /// A span of time drawn over the grid as a card.
+    struct Mark {
+        QString key;
+        QDateTime start;
+        QDateTime end;
+        bool disabled = false;
+        bool selected = false;
+    };
+    /// The card items of `marks`, day by day; a later card of a day tucks
+    /// under the earlier card that reaches its start.
+    QList<GridItem> layoutMarks(
+        const QList<Mark>& marks, const RGB& rgb, bool selecting, bool resizable, bool dashed = true) const;
+    Mark optionMark(const Poll::Option& option) const;
+    /// Keeps only the outlines and containers of a "manual" structure; none otherwise.
+    static void keepMarquees(GridSnapshot& snapshot, const std::optional<Structure>& structure);
+
+    const GridDays& days() const { return m_days; }
+    const GridSnapshot& current() const { return s; }
+
+private:
+    // Frame
+    void setTopLevel();
+    GridRange gridRange(const PickedRange& range) const;
+    void addPhaseMark(const QString& label);
+    void writePhaseLog() const;
+    // Stripes
+    void stripesPhase();
+    // Timed events
+    void eventsPhase();
+    void addDraftItems();
+    // Structures
+    void structuresPhase();
+    void addBlock(const QString& key, const std::optional<QString>& structureId, const Listings::Listing& listing,
+        const std::optional<CalendarEvent>& event, const RGB& base, bool movable, const std::optional<EventRef>& ref);
+    std::pair<RGB, RGB> blockColours(const RGB& base) const;
+    void tileOutlines(bool filled, const QHash<QString, int>& rank);
+    void finishOutlines();
+    void editColumnMarks();
+    // Rest
+    void allDayLanes();
+    void ownBooking();
+    void cardOverlay(const Structure& structure, bool selecting);
+    void peekPreview();
+    void bookingItems();
+    void fitRuns();
+    // Keys that are still repeated in one list get an occurrence suffix.
+    void uniqueKeys();
+
+    QList<Span> openSpans(const StructureLayer& layer) const;
+    QString seconds(const QDateTime& date) const;
+    QString eventIdText(const CalendarEvent& event) const;
+    static QString pieceKey(const QString& base, const DayPiece& piece);
+
+    const GridInput& in;
+    const bool m_dark;
+    const GridBuildSettings m_settings;
+    const GridDays m_days;
+    const RGB m_surface;
+    GridSnapshot s;
+    double m_buildStart = 0;
+    QList<const CalendarEvent*> m_windowEvents;
+    struct PhaseMark {
+        QString label;
+        double time = 0;
+    };
+    QList<PhaseMark> m_phaseMarks;
+    bool m_pageOrPoll = false;
+    bool m_noBlocks = false;
+    bool m_keepStripes = false;
+    RGB m_ink;
+    std::optional<QString> m_editedId;
+    QHash<QString, int> m_stripeLaneOf;
+    // Timed events phase
+    std::map<int, QList<GridItem>> m_timedByDay;
+    QSet<QString> m_seenKeys;
+    // Structures phase
+    EventStyle m_style = EventStyle::Classic;
+    QHash<QString, int> m_structureOrder;
+    std::optional<QString> m_structureViewId;
+    struct BlockEntry {
+        GridItem item;
+        int rank = 0;
+        std::optional<QString> structure;
+    };
+    std::map<int, QList<BlockEntry>> m_blocksByDay;
+};

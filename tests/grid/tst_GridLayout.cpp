@@ -1,0 +1,293 @@
+#include "GridTestSupport.h"
+
+#include "grid/GridLayout.h"
+#include "grid/GridLooks.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+class GridLayoutTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leads();
+    void cascadeOne();
+    void cascadeGroupOfTwo();
+    void cascadeOverlay();
+    void cascadeThree();
+    void cascadeGroupEdges();
+    void cascadeHolds();
+    void besideStripes();
+    void packLanes_data();
+    void packLanes();
+    void leadingShares();
+    void tiles_data();
+    void tiles();
+    void tilesKeepDaysApart();
+    void eventLooks();
+    void cards();
+};
+
+namespace {
+
+const RGB surface { 1, 1, 1 };
+
+GridItem item(const QString& key, double from, double to, bool held = false)
+{
+    GridItem result;
+    result.key = key;
+    result.from = from;
+    result.to = to;
+    if (held) {
+        CalendarEvent event;
+        event.hold = true;
+        result.source.value = GridItem::Source::Event { event };
+    }
+    return result;
+}
+
+const GridItem& byKey(const QList<GridItem>& items, const QString& key)
+{
+    for (const GridItem& item : items)
+        if (item.key == key)
+            return item;
+    qFatal("no item");
+}
+
+} // namespace
+
+void GridLayoutTest::leads()
+{
+    QCOMPARE(GridLayout::lead(0), 0.0);
+    QCOMPARE(GridLayout::lead(1), 6.0);
+    QCOMPARE(GridLayout::lead(2), 11.0);
+    QCOMPARE(GridLayout::lead(2, true), 21.0);
+    QCOMPARE(GridLayout::lead(2, false), 11.0);
+}
+
+void GridLayoutTest::cascadeOne()
+{
+    const QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 600) }, surface, 0);
+    QCOMPARE(placed.size(), 1);
+    QCOMPARE(placed[0].left, 0.0);
+    QCOMPARE(placed[0].leftPts, 0.0);
+    QCOMPARE(placed[0].right, 1.0);
+    QCOMPARE(placed[0].rightPts, -11.0);
+    QCOMPARE(placed[0].z, 1);
+    QVERIFY(!placed[0].border);
+}
+
+void GridLayoutTest::cascadeGroupOfTwo()
+{
+    const QList<GridItem> placed = GridLayout::cascade({ item(u"b"_s, 555, 600), item(u"a"_s, 540, 600) }, surface, 0);
+    const GridItem& a = byKey(placed, u"a"_s);
+    const GridItem& b = byKey(placed, u"b"_s);
+    QCOMPARE(a.left, 0.0);
+    QCOMPARE(a.right, 0.5);
+    QCOMPARE(a.leftPts, 0.0);
+    QCOMPARE(a.rightPts, -5.5);
+    QCOMPARE(b.left, 0.5);
+    QCOMPARE(b.right, 1.0);
+    QCOMPARE(b.leftPts, -5.5);
+    QCOMPARE(b.rightPts, -11.0);
+    QCOMPARE(a.z, 1);
+    QCOMPARE(b.z, 2);
+    QVERIFY(!a.border);
+    QCOMPARE(*b.border, surface);
+}
+
+void GridLayoutTest::cascadeOverlay()
+{
+    const QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 660), item(u"b"_s, 600, 630) }, surface, 6);
+    const GridItem& a = byKey(placed, u"a"_s);
+    const GridItem& b = byKey(placed, u"b"_s);
+    QCOMPARE(a.leftPts, 6.0);
+    QCOMPARE(b.left, 0.0);
+    QCOMPARE(b.leftPts, 14.0);
+    QCOMPARE(b.right, 1.0);
+    QCOMPARE(b.rightPts, -11.0);
+    QCOMPARE(b.z, 2);
+    QCOMPARE(*b.border, surface);
+}
+
+void GridLayoutTest::cascadeThree()
+{
+    const QList<GridItem> placed
+        = GridLayout::cascade({ item(u"a"_s, 540, 600), item(u"b"_s, 560, 580), item(u"c"_s, 590, 630) }, surface, 0);
+    const GridItem& c = byKey(placed, u"c"_s);
+    QCOMPARE(byKey(placed, u"b"_s).left, 0.5);
+    // Only the first item still covers 09:50: the third lies over its column.
+    QCOMPARE(c.left, 0.0);
+    QCOMPARE(c.right, 0.5);
+    QCOMPARE(c.leftPts, 8.0);
+    QCOMPARE(c.rightPts, -5.5);
+    QCOMPARE(c.z, 3);
+}
+
+void GridLayoutTest::cascadeGroupEdges()
+{
+    // Exactly 30 minutes later starts a new group, laid over the first.
+    QList<GridItem> placed = GridLayout::cascade({ item(u"a"_s, 540, 660), item(u"b"_s, 570, 600) }, surface, 0);
+    QCOMPARE(byKey(placed, u"b"_s).leftPts, 8.0);
+    QCOMPARE(byKey(placed, u"b"_s).right, 1.0);
+    // Starting at the group's end: a new group, and with nothing covering it the full width.
+    placed = GridLayout::cascade({ item(u"a"_s, 540, 560), item(u"b"_s, 560, 600) }, surface, 0);
+    QCOMPARE(byKey(placed, u"b"_s).left, 0.0);
+    QCOMPARE(byKey(placed, u"b"_s).leftPts, 0.0);
+    QVERIFY(!byKey(placed, u"b"_s).border);
+    // Equal starts: the longer one takes the left column.
+    placed = GridLayout::cascade({ item(u"short"_s, 540, 570), item(u"long"_s, 540, 660) }, surface, 0);
+    QCOMPARE(byKey(placed, u"long"_s).left, 0.0);
+    QCOMPARE(byKey(placed, u"short"_s).left, 0.5);
+}
+
+void GridLayoutTest::cascadeHolds()
+{
+    QList<GridItem> placed
+        = GridLayout::cascade({ item(u"h1"_s, 540, 600, true), item(u"h2"_s, 540, 600, true) }, surface, 0);
+    const GridItem& second = placed[1];
+    QCOMPARE(second.left, placed[0].left);
+    QCOMPARE(second.leftPts, placed[0].leftPts);
+    QVERIFY(second.timeOnly);
+    QVERIFY(second.border);
+    QVERIFY(!placed[0].timeOnly);
+
+    placed = GridLayout::cascade({ item(u"e"_s, 540, 600), item(u"h"_s, 545, 600, true) }, surface, 0);
+    const GridItem& hold = byKey(placed, u"h"_s);
+    QCOMPARE(hold.leftPts, 8.0);
+    QVERIFY(!hold.timeOnly);
+    QCOMPARE(hold.right, 1.0);
+}
+
+void GridLayoutTest::besideStripes()
+{
+    GridSnapshot shot;
+    GridStripe stripe;
+    stripe.day = 2;
+    stripe.lane = 0;
+    shot.stripes.append(stripe);
+    stripe.lane = 2;
+    shot.stripes.append(stripe);
+    shot.lanes.insert(2, 1);
+    shot.lanes.insert(4, 2);
+    QCOMPARE(GridLayout::besideStripes(shot, 2, true), GridLayout::lead(3, true));
+    QCOMPARE(GridLayout::besideStripes(shot, 4, false), GridLayout::lead(2));
+    QCOMPARE(GridLayout::besideStripes(shot, 5, false), 0.0);
+}
+
+void GridLayoutTest::packLanes_data()
+{
+    QTest::addColumn<QList<GridLayout::Span>>("spans");
+    QTest::addColumn<QList<int>>("lanes");
+    QTest::newRow("empty") << QList<GridLayout::Span> {} << QList<int> {};
+    QTest::newRow("first fit") << QList<GridLayout::Span> { { 0, 60 }, { 30, 90 }, { 60, 120 } }
+                               << QList<int> { 0, 1, 0 };
+    QTest::newRow("stripe sub-lanes") << QList<GridLayout::Span> { { 540, 720 }, { 600, 660 }, { 660, 780 } }
+                                      << QList<int> { 0, 1, 1 };
+}
+
+void GridLayoutTest::packLanes()
+{
+    QFETCH(QList<GridLayout::Span>, spans);
+    QFETCH(QList<int>, lanes);
+    QCOMPARE(GridLayout::packLanes(spans), lanes);
+}
+
+void GridLayoutTest::leadingShares()
+{
+    QCOMPARE(GridLayout::leadingShares(1), QList<double> { 1 });
+    QCOMPARE(GridLayout::leadingShares(2), (QList<double> { 0.75, 0.25 }));
+    QCOMPARE(GridLayout::leadingShares(3), (QList<double> { 0.5, 0.25, 0.25 }));
+    const QList<double> six = GridLayout::leadingShares(6);
+    QCOMPARE(six.size(), 6);
+    QCOMPARE(six[0], 1 - 0.12 * 5);
+    QCOMPARE(six[5], 0.12);
+}
+
+using Shares = QHash<QString, std::pair<double, double>>;
+
+void GridLayoutTest::tiles_data()
+{
+    QTest::addColumn<QList<GridLayout::Slot>>("slots");
+    QTest::addColumn<Shares>("shares");
+    QTest::newRow("two overlapping") << QList<GridLayout::Slot> { { u"a"_s, 540, 600, 0 }, { u"b"_s, 570, 630, 0 } }
+                                     << Shares { { u"a"_s, { 0, 0.75 } }, { u"b"_s, { 0.75, 0.25 } } };
+    QTest::newRow("three at once") << QList<GridLayout::Slot> {
+        { u"a"_s, 540, 600, 0 }, { u"b"_s, 540, 600, 0 }, { u"c"_s, 540, 600, 0 }
+    } << Shares { { u"a"_s, { 0, 1.0 / 3 } }, { u"b"_s, { 1.0 / 3, 1.0 / 3 } }, { u"c"_s, { 2.0 / 3, 1.0 / 3 } } };
+    QTest::newRow("one run of two lanes")
+        << QList<GridLayout::Slot> { { u"a"_s, 540, 600, 0 }, { u"b"_s, 570, 660, 0 }, { u"c"_s, 630, 720, 0 } }
+        << Shares { { u"a"_s, { 0, 0.75 } }, { u"b"_s, { 0.75, 0.25 } }, { u"c"_s, { 0, 0.75 } } };
+    QTest::newRow("touching") << QList<GridLayout::Slot> { { u"a"_s, 540, 600, 0 }, { u"b"_s, 600, 660, 0 } }
+                              << Shares {};
+    QTest::newRow("ranks take columns") << QList<GridLayout::Slot> {
+        { u"r3"_s, 540, 600, 3 }, { u"r1"_s, 570, 630, 1 }, { u"r1b"_s, 840, 900, 1 }, { u"r2"_s, 960, 1020, 2 }
+    } << Shares { { u"r1"_s, { 0, 0.75 } }, { u"r3"_s, { 0.75, 0.25 } }, { u"r1b"_s, { 0, 0.75 } } };
+    QTest::newRow("three ranks") << QList<GridLayout::Slot> {
+        { u"a"_s, 540, 600, 0 }, { u"b"_s, 550, 600, 1 }, { u"c"_s, 560, 600, 2 }
+    } << Shares { { u"a"_s, { 0, 0.5 } }, { u"b"_s, { 0.5, 0.25 } }, { u"c"_s, { 0.75, 0.25 } } };
+}
+
+void GridLayoutTest::tiles()
+{
+    QFETCH(QList<GridLayout::Slot>, slots);
+    QFETCH(Shares, shares);
+    const QHash<QString, GridLayout::Share> result = GridLayout::tiles(slots);
+    QCOMPARE(result.size(), shares.size());
+    for (auto it = shares.cbegin(); it != shares.cend(); ++it) {
+        QVERIFY2(result.contains(it.key()), qPrintable(it.key()));
+        QCOMPARE(result[it.key()].lead, it->first);
+        QCOMPARE(result[it.key()].width, it->second);
+    }
+}
+
+void GridLayoutTest::tilesKeepDaysApart()
+{
+    // One ends at midnight, the next starts then on the following day: neither overlaps the other.
+    const auto result = GridLayout::tiles({ { u"a"_s, 1380, 1440, 0 }, { u"b"_s, 1440, 1500, 1 } });
+    QVERIFY(result.isEmpty());
+}
+
+void GridLayoutTest::eventLooks()
+{
+    const RGB red { 1, 0, 0 };
+    const gridlooks::EventLook light = gridlooks::eventLook(red, red, false, RGB::white());
+    QCOMPARE(light.fill, (RGB { 1, 0.76, 0.76 }));
+    QCOMPARE(light.text, (RGB { 0.55, 0, 0 }));
+    // 1 − 0.68 is not exactly 0.32 in binary.
+    QCOMPARE(light.bar.r, 1.0);
+    QCOMPARE(light.bar.g, 0.32);
+    QCOMPARE(light.bar.b, 0.32);
+    const RGB strip { 0.2, 0.4, 0.6 };
+    QCOMPARE(gridlooks::eventLook(red, strip, true, RGB::black()).bar, strip);
+    // A grey comes back from the richer form unchanged.
+    const RGB grey { 0.5, 0.5, 0.5 };
+    QCOMPARE(gridlooks::eventLook(grey, std::nullopt, false, RGB::white()).text, grey.mixed(0.55, RGB::black()));
+}
+
+void GridLayoutTest::cards()
+{
+    const RGB blue { 0, 0, 1 };
+    const gridlooks::CardLook on = gridlooks::card(blue, false, true, false, RGB::white());
+    QCOMPARE(on.fill, blue.vivid());
+    QCOMPARE(on.fillAlpha, 1.0);
+    QCOMPARE(on.style.start, RGB::white());
+    QCOMPARE(on.style.endAlpha, 0.65);
+    const gridlooks::CardLook off = gridlooks::card(blue, false, false, true, RGB::white());
+    QCOMPARE(off.fill, *RGB::fromHex(QStringView(u"#f1f3f5")));
+    QCOMPARE(off.style.borderAlpha, 0.35);
+    QCOMPARE(off.style.startAlpha, 0.45);
+    QCOMPARE(off.style.endAlpha, 0.25);
+    QVERIFY(off.style.dashed);
+    const gridlooks::CardLook dark = gridlooks::card(blue, true, true, false, RGB::black());
+    QCOMPARE(dark.fill, blue.mixed(0.66, RGB::black()));
+    QCOMPARE(dark.fillAlpha, 0.7);
+    QCOMPARE(dark.style.border, RGB::white());
+    QCOMPARE(dark.style.borderAlpha, 0.48);
+}
+
+QTEST_GUILESS_MAIN(GridLayoutTest)
+#include "tst_GridLayout.moc"
