@@ -6,6 +6,7 @@
 #include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
+#include "net/SingleSendBody.h"
 #include "shared/TolvaNotify.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,18 @@ QNetworkAccessManager& AdminAPI::network()
     return *manager;
 }
 
+QNetworkReply* AdminAPI::sendOnce(
+    const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body)
+{
+    if (method == "GET")
+        return body ? network().sendCustomRequest(request, method, *body)
+                    : network().sendCustomRequest(request, method);
+    auto* device = new SingleSendBody(body.value_or(QByteArray()));
+    QNetworkReply* reply = network().sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
+
 QString AdminAPI::segment(const QString& identifier)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
@@ -228,8 +241,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (google)
         GoogleActivity::shared().begin();
 
-    QNetworkReply* reply = body ? network().sendCustomRequest(request, method.toLatin1(), *body)
-                                : network().sendCustomRequest(request, method.toLatin1());
+    QNetworkReply* reply = sendOnce(request, method.toLatin1(), body);
     auto watch = std::make_shared<IdleWatch>();
     watch->reply = reply;
     watch->arm(watch);

@@ -63,6 +63,8 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 /// One server and its credential: a plain value, built afresh from the
 /// current connection for each use. Calls are coroutines on the main thread;
@@ -106,6 +108,13 @@ struct AdminAPI {
 
     /// The network access of the transport (main thread).
     static QNetworkAccessManager& network();
+    /// Hands one request to `network()`. Anything but a GET carries its body
+    /// (an empty one when there is none) in a `SingleSendBody`, so that a
+    /// connection dropped after the request went out fails the reply instead
+    /// of letting Qt send the request a second time. GETs go as they are:
+    /// sending one again changes nothing on the server.
+    static QNetworkReply* sendOnce(
+        const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body);
 
     // --- Answer decoding and JSON bodies (AdminAPIDecoding.cpp) ---
 

@@ -1,15 +1,15 @@
 #include "NetTestSupport.h"
 
+#include "base/Clock.h"
 #include "fakeserver/FakeServer.h"
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
-#include "base/Clock.h"
 
-#include <QTimeZone>
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
 #include "shared/TolvaNotify.h"
+#include <QTimeZone>
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ class TestAdminAPI : public QObject {
 private:
     QTemporaryDir m_home;
     FakeServer m_server;
-    ManualClock m_clock{QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)};
+    ManualClock m_clock { QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC) };
 
     AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false }; }
     OfflineCache& cache() const { return OfflineCache::of(m_server.origin()); }
@@ -495,6 +495,53 @@ private Q_SLOTS:
         const auto refused = nettest::run(nowhere.request(u"GET"_s, u"overview"_s));
         QCOMPARE(refused.failure(), u"net:cannotConnectToHost"_s);
         QVERIFY(ServerReach::shared().offline());
+    }
+
+    // A connection that drops after the server has read a write fails the
+    // call: the server may have acted on it, so it is never sent again.
+    void writeDroppedAfterSending_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("hasBody");
+        QTest::addColumn<bool>("reset"); // reset, else closed in good order
+        for (const bool reset : { true, false }) {
+            const char* how = reset ? "reset" : "closed";
+            QTest::addRow("POST, %s", how) << u"POST"_s << true << reset;
+            QTest::addRow("POST without body, %s", how) << u"POST"_s << false << reset;
+            QTest::addRow("PATCH, %s", how) << u"PATCH"_s << true << reset;
+            QTest::addRow("PUT, %s", how) << u"PUT"_s << true << reset;
+            QTest::addRow("DELETE, %s", how) << u"DELETE"_s << false << reset;
+        }
+    }
+
+    void writeDroppedAfterSending()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, hasBody);
+        QFETCH(bool, reset);
+        // A kept-alive connection first: Qt sends again on those too.
+        QCOMPARE(request(u"GET"_s, u"overview"_s).failure(), u"value"_s);
+        m_server.clearRequests();
+
+        m_server.failNext(reset ? Reply::drop() : Reply::close());
+        const std::optional<QByteArray> body = hasBody ? std::optional<QByteArray>("{\"title\":\"x\"}") : std::nullopt;
+        const Outcome<QByteArray> outcome = request(method, u"calendar-events/ev1"_s, {}, body);
+        QCOMPARE(outcome.failure(), u"net:networkConnectionLost"_s);
+        QVERIFY(AdminAPI::unreachable(outcome.error));
+        QVERIFY(ServerReach::shared().offline());
+        // Whatever Qt would have sent again is on the wire by now.
+        QTest::qWait(100);
+        QCOMPARE(m_server.requests().size(), 1);
+        QCOMPARE(lastRequest().method, method);
+        if (hasBody)
+            QCOMPARE(lastRequest().body, *body);
+        else
+            QVERIFY(lastRequest().body.isEmpty());
+        QCOMPARE(lastRequest().hasHeader("content-type"), hasBody);
+
+        // The next call is a fresh exchange on a new connection.
+        QCOMPARE(request(method, u"nothing/here"_s, {}, body).failure(), u"api:server:Not found."_s);
+        QCOMPARE(m_server.requests().size(), 2);
     }
 
     // Keys never go out over plain http to another machine.
