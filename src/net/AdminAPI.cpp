@@ -3,6 +3,7 @@
 #include "net/AdminAPI.h"
 
 #include "base/Clock.h"
+#include "base/Json.h"
 #include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -213,11 +214,21 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
 QCoro::Task<QByteArray> AdminAPI::request(
     const QString& method, const QString& path, const Query& query, std::optional<QByteArray> body, bool admin) const
 {
-    return perform(*this, method, path, query, std::move(body), admin);
+    return perform(*this, method, path, query, std::move(body), admin, readsAsJson);
+}
+
+bool AdminAPI::readsAsJson(const QByteArray& bytes)
+{
+    try {
+        const json::Document document(bytes);
+        return true;
+    } catch (const json::DecodeError&) {
+        return false;
+    }
 }
 
 QCoro::Task<QByteArray> AdminAPI::perform(
-    AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin)
+    AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin, KeepIf keepIf)
 {
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
@@ -288,7 +299,9 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     }
     if (status >= 200 && status <= 299) {
         ServerReach::shared().answered();
-        if (cacheable)
+        // A cut-off or garbled answer is still returned (and fails where it
+        // is read) but never replaces the copy kept for offline reading.
+        if (cacheable && keepIf(bytes))
             OfflineCache::of(api.origin).keep(path, query, bytes);
         co_return bytes;
     }

@@ -198,14 +198,58 @@ private Q_SLOTS:
         QCOMPARE(ServerReach::shared().syncedAt().has_value(), answered);
     }
 
-    // A 2xx answer to a cacheable GET is kept byte for byte, an empty one too.
+    // A 2xx answer to a cacheable GET is kept byte for byte once it reads;
+    // one cut off, garbled or empty is returned as it came but leaves the
+    // kept copy alone, so offline reading still has the last good answer.
+    void answersAreKept_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("whole") << Reply::json(R"({"calendars":[{"id":"c1"}]})") << true;
+        QTest::newRow("cut off") << Reply::json("{\"calendars\":[{\"id\":\"c") << false;
+        QTest::newRow("garbled") << Reply::json("{\"calendars\":\xff\xfe}") << false;
+        QTest::newRow("html") << Reply::text(200, "<html>proxy</html>") << false;
+        QTest::newRow("empty") << Reply::empty(204) << false;
+    }
+
     void answersAreKept()
     {
-        m_server.onAdmin(u"GET"_s, u"calendars"_s, Reply::empty(204));
-        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, { { u"b"_s, u"2"_s } });
+        QFETCH(Reply, reply);
+        QFETCH(bool, kept);
+        const AdminAPI::Query query { { u"b"_s, u"2"_s } };
+        const QByteArray good = R"({"calendars":[]})";
+        keepCopy(u"calendars"_s, good, query);
+        m_server.onAdmin(u"GET"_s, u"calendars"_s, reply);
+        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, query);
         QCOMPARE(result.failure(), u"value"_s);
+        QCOMPARE(*result.value, reply.body);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"calendars"_s, { { u"b"_s, u"2"_s } }), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(cache().kept(u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
+    }
+
+    // A typed read keeps its answer only once it decodes as the record: a
+    // well-formed answer of another shape fails the call and leaves the
+    // last good copy for offline reading.
+    void typedAnswerKeptOnceDecoded()
+    {
+        const QByteArray good = R"({"at":"2024-05-01T10:00:00Z"})";
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(good));
+        QCOMPARE(nettest::run(api().get<Stamp>(u"stamp"_s)).failure(), u"value"_s);
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(R"({"at":5})"));
+        QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:at:"_s));
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json("{\"at\":\"2024-05-01T1"));
+        QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:"_s));
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+
+        // While the server is away the last good answer still reads.
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::empty(503));
+        const auto offline = nettest::run(api().get<Stamp>(u"stamp"_s));
+        QCOMPARE(offline.failure(), u"value"_s);
+        QCOMPARE(offline.value->at, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     }
 
     // "sync", "google/health", scripts, other methods and the public space
@@ -240,7 +284,7 @@ private Q_SLOTS:
         QFETCH(bool, cacheable);
 
         const QString full = (admin ? u"/api/v1/admin/"_s : u"/api/v1/"_s) + path;
-        m_server.on(method, full, Reply::json("fresh"));
+        m_server.on(method, full, Reply::json(R"({"fresh":true})"));
         QCOMPARE(request(method, path, {}, std::nullopt, admin).failure(), u"value"_s);
         cache().waitForWrites();
         QCOMPARE(cache().kept(path, {}).has_value(), cacheable);
