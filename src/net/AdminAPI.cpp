@@ -8,6 +8,7 @@
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "net/SingleSendBody.h"
+#include "shared/PathSegment.h"
 #include "shared/TolvaNotify.h"
 
 #include <QCoreApplication>
@@ -173,7 +174,9 @@ QNetworkReply* AdminAPI::sendOnce(
 
 QString AdminAPI::segment(const QString& identifier)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+    if (std::optional<QString> segment = pathSegment(identifier))
+        return *segment;
+    throw APIError::server(u"The server sent “%1” as a name, which can’t stand in an address."_s.arg(identifier));
 }
 
 bool AdminAPI::isLoopback(const QString& host)
@@ -198,6 +201,12 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
     while (joined.endsWith(u'/'))
         joined.chop(1);
     joined += u'/' + (admin ? u"api/v1/admin"_s : u"api/v1"_s);
+    // Qt resolves dot segments (escaped ones too) before sending, so such a
+    // path would name another resource.
+    for (const QStringView part : QStringView(path).split(u'/')) {
+        if (isDotSegment(part))
+            return {};
+    }
     if (!path.isEmpty())
         joined += u'/' + path;
     // Tolerant: identifiers arrive escaped as one segment each ("a%2Fb")

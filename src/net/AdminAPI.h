@@ -102,11 +102,14 @@ struct AdminAPI {
         std::optional<QByteArray> body = std::nullopt, bool admin = true) const;
 
     /// The full URL of a request, or an invalid URL when `origin` and `path`
-    /// cannot be joined.
+    /// cannot be joined or `path` holds a dot segment ("." or "..", escaped
+    /// or not).
     static QUrl url(const QUrl& origin, const QString& path, const Query& query, bool admin);
-    /// An identifier as one path segment: everything but the unreserved
-    /// characters percent-encoded, "/" and "%" included. Endpoint methods put
-    /// every identifier into a path through this.
+    /// An identifier as one path segment (`pathSegment`): everything but the
+    /// unreserved characters percent-encoded, "/" and "%" included. Throws
+    /// `APIError::server` for "." and "..", which no escape keeps from
+    /// naming another resource. Endpoint methods put every identifier into a
+    /// path through this.
     static QString segment(const QString& identifier);
     /// True when `host` is this computer: "localhost", 127.0.0.0/8 or ::1.
     static bool isLoopback(const QString& host);

@@ -8,6 +8,7 @@
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
+#include "shared/PathSegment.h"
 #include "shared/TolvaNotify.h"
 #include <QTimeZone>
 
@@ -411,13 +412,65 @@ private Q_SLOTS:
         QCOMPARE(AdminAPI::url(QUrl(origin), path, {}, admin).toString(QUrl::FullyEncoded), url);
     }
 
-    // An identifier with "/" and "%" arrives as one segment.
+    // An identifier arrives as one segment of the path it was put in: "/"
+    // and "%" escaped. "." and ".." can't be sent as a segment at all (Qt
+    // resolves them, escaped or not): the call fails and sends nothing.
+    void segmentArrives_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("sent"); // the segment as it reaches the server; empty: refused
+        QTest::newRow("slash and percent") << u"x/y%2F"_s << u"x%2Fy%252F"_s;
+        QTest::newRow("dot") << u"."_s << QString();
+        QTest::newRow("dot dot") << u".."_s << QString();
+        QTest::newRow("three dots") << u"..."_s << u"..."_s;
+        QTest::newRow("dots inside") << u"a..b"_s << u"a..b"_s;
+        QTest::newRow("dot dot slash") << u"../x"_s << u"..%2Fx"_s;
+        QTest::newRow("escaped dot dot") << u"%2E%2E"_s << u"%252E%252E"_s;
+        QTest::newRow("query and fragment") << u"?a#b"_s << u"%3Fa%23b"_s;
+        QTest::newRow("non-ASCII") << u"é"_s << u"%C3%A9"_s;
+    }
+
     void segmentArrives()
     {
-        const QString id = u"x/y%2F"_s;
-        m_server.onAdmin(u"GET"_s, u"polls/x/y%2F"_s, Reply::json("{}"));
-        QCOMPARE(request(u"GET"_s, u"polls/"_s + AdminAPI::segment(id)).failure(), u"value"_s);
-        QCOMPARE(lastRequest().rawPath, u"/api/v1/admin/polls/x%2Fy%252F"_s);
+        QFETCH(QString, id);
+        QFETCH(QString, sent);
+        m_server.onAdmin(u"POST"_s, u"structures/{id}/restore"_s, Reply::json("{}"));
+        m_server.onAdmin(u"POST"_s, u"restore"_s, Reply::json("{}"));
+        m_server.onAdmin(u"POST"_s, u"structures/restore"_s, Reply::json("{}"));
+        const auto outcome = nettest::runVoid(api().restoreStructure(id));
+        if (sent.isEmpty()) {
+            QCOMPARE(pathSegment(id), std::nullopt);
+            QCOMPARE(outcome.failure(),
+                u"api:server:The server sent “%1” as a name, which can’t stand in an address."_s.arg(id));
+            QVERIFY(m_server.requests().isEmpty());
+            return;
+        }
+        QCOMPARE(pathSegment(id), std::optional<QString>(sent));
+        QCOMPARE(AdminAPI::segment(id), sent);
+        QCOMPARE(outcome.failure(), u"value"_s);
+        QCOMPARE(m_server.requests().size(), 1);
+        QCOMPARE(lastRequest().rawPath, u"/api/v1/admin/structures/"_s + sent + u"/restore"_s);
+    }
+
+    // A path with a dot segment, escaped or not, is refused before sending:
+    // Qt would resolve it and reach another resource.
+    void dotSegmentPathsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot dot") << u"structures/../restore"_s;
+        QTest::newRow("dot") << u"structures/./restore"_s;
+        QTest::newRow("escaped") << u"bookings/%2E%2E/cancel"_s;
+        QTest::newRow("lower-case escape") << u"bookings/%2e./cancel"_s;
+        QTest::newRow("last") << u"polls/.."_s;
+    }
+
+    void dotSegmentPathsRefused()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!AdminAPI::url(m_server.origin(), path, {}, true).isValid());
+        QCOMPARE(request(u"POST"_s, path, {}, "{}").failure(), u"net:badURL"_s);
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(!ServerReach::shared().offline());
     }
 
     // The escaped path arrives whole at the server.
