@@ -3,9 +3,12 @@
 #include "net/AdminAPI.h"
 
 #include "base/Clock.h"
+#include "base/Json.h"
 #include "net/GoogleActivity.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
+#include "net/SingleSendBody.h"
+#include "shared/PathSegment.h"
 #include "shared/TolvaNotify.h"
 
 #include <QCoreApplication>
@@ -157,9 +160,23 @@ QNetworkAccessManager& AdminAPI::network()
     return *manager;
 }
 
+QNetworkReply* AdminAPI::sendOnce(
+    const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body)
+{
+    if (method == "GET")
+        return body ? network().sendCustomRequest(request, method, *body)
+                    : network().sendCustomRequest(request, method);
+    auto* device = new SingleSendBody(body.value_or(QByteArray()));
+    QNetworkReply* reply = network().sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
+}
+
 QString AdminAPI::segment(const QString& identifier)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+    if (std::optional<QString> segment = pathSegment(identifier))
+        return *segment;
+    throw APIError::server(u"The server sent “%1” as a name, which can’t stand in an address."_s.arg(identifier));
 }
 
 bool AdminAPI::isLoopback(const QString& host)
@@ -184,6 +201,12 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
     while (joined.endsWith(u'/'))
         joined.chop(1);
     joined += u'/' + (admin ? u"api/v1/admin"_s : u"api/v1"_s);
+    // Qt resolves dot segments (escaped ones too) before sending, so such a
+    // path would name another resource.
+    for (const QStringView part : QStringView(path).split(u'/')) {
+        if (isDotSegment(part))
+            return {};
+    }
     if (!path.isEmpty())
         joined += u'/' + path;
     // Tolerant: identifiers arrive escaped as one segment each ("a%2Fb")
@@ -200,11 +223,21 @@ QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, 
 QCoro::Task<QByteArray> AdminAPI::request(
     const QString& method, const QString& path, const Query& query, std::optional<QByteArray> body, bool admin) const
 {
-    return perform(*this, method, path, query, std::move(body), admin);
+    return perform(*this, method, path, query, std::move(body), admin, readsAsJson);
+}
+
+bool AdminAPI::readsAsJson(const QByteArray& bytes)
+{
+    try {
+        const json::Document document(bytes);
+        return true;
+    } catch (const json::DecodeError&) {
+        return false;
+    }
 }
 
 QCoro::Task<QByteArray> AdminAPI::perform(
-    AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin)
+    AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin, KeepIf keepIf)
 {
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
@@ -228,8 +261,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (google)
         GoogleActivity::shared().begin();
 
-    QNetworkReply* reply = body ? network().sendCustomRequest(request, method.toLatin1(), *body)
-                                : network().sendCustomRequest(request, method.toLatin1());
+    QNetworkReply* reply = sendOnce(request, method.toLatin1(), body);
     auto watch = std::make_shared<IdleWatch>();
     watch->reply = reply;
     watch->arm(watch);
@@ -276,7 +308,9 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     }
     if (status >= 200 && status <= 299) {
         ServerReach::shared().answered();
-        if (cacheable)
+        // A cut-off or garbled answer is still returned (and fails where it
+        // is read) but never replaces the copy kept for offline reading.
+        if (cacheable && keepIf(bytes))
             OfflineCache::of(api.origin).keep(path, query, bytes);
         co_return bytes;
     }

@@ -60,9 +60,12 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 /// One server and its credential: a plain value, built afresh from the
 /// current connection for each use. Calls are coroutines on the main thread;
@@ -89,30 +92,45 @@ struct AdminAPI {
     /// Sends one request: `method` unchanged, `path` relative to the API root
     /// ("api/v1/admin", or "api/v1" when `admin` is false), `query` sorted by
     /// key. Escapes already in `path` (from `segment`) are kept; characters
-    /// that can't stand in a path are escaped. Returns the answer's bytes. For the endpoint catalogue; everyone
-    /// else calls `get` and `send`.
+    /// that can't stand in a path are escaped. Returns the answer's bytes.
+    /// One call is one exchange at most: a connection lost after the request
+    /// went out fails with `NetworkError`, and nothing is sent again. A 2xx
+    /// answer to a cacheable GET replaces the offline copy only when it reads
+    /// as JSON (`get` asks more: that it decodes). For the endpoint
+    /// catalogue; everyone else calls `get` and `send`.
     QCoro::Task<QByteArray> request(const QString& method, const QString& path, const Query& query = {},
         std::optional<QByteArray> body = std::nullopt, bool admin = true) const;
 
     /// The full URL of a request, or an invalid URL when `origin` and `path`
-    /// cannot be joined.
+    /// cannot be joined or `path` holds a dot segment ("." or "..", escaped
+    /// or not).
     static QUrl url(const QUrl& origin, const QString& path, const Query& query, bool admin);
-    /// An identifier as one path segment: everything but the unreserved
-    /// characters percent-encoded, "/" and "%" included. Endpoint methods put
-    /// every identifier into a path through this.
+    /// An identifier as one path segment (`pathSegment`): everything but the
+    /// unreserved characters percent-encoded, "/" and "%" included. Throws
+    /// `APIError::server` for "." and "..", which no escape keeps from
+    /// naming another resource. Endpoint methods put every identifier into a
+    /// path through this.
     static QString segment(const QString& identifier);
     /// True when `host` is this computer: "localhost", 127.0.0.0/8 or ::1.
     static bool isLoopback(const QString& host);
 
     /// The network access of the transport (main thread).
     static QNetworkAccessManager& network();
+    /// Hands one request to `network()`. Anything but a GET carries its body
+    /// (an empty one when there is none) in a `SingleSendBody`, so that a
+    /// connection dropped after the request went out fails the reply instead
+    /// of letting Qt send the request a second time. GETs go as they are:
+    /// sending one again changes nothing on the server.
+    static QNetworkReply* sendOnce(
+        const QNetworkRequest& request, const QByteArray& method, const std::optional<QByteArray>& body);
 
     // --- Answer decoding and JSON bodies (AdminAPIDecoding.cpp) ---
 
     /// Reads answer bytes as `T` with the server's rules (the shared reader).
     template <typename T> static T decode(const QByteArray& bytes) { return json::decode<T>(bytes); }
 
-    /// GET in the admin space, decoded as `T`. An empty answer fails to decode.
+    /// GET in the admin space, decoded as `T`. An empty answer fails to
+    /// decode; an answer is kept for offline reading only once it decodes.
     template <typename T> QCoro::Task<T> get(const QString& path, const Query& query = {}) const
     {
         return getAs<T>(*this, path, query);
@@ -370,13 +388,38 @@ struct AdminAPI {
 private:
     static QCoro::Task<QJsonObject> auth(QUrl at, QString path, QJsonObject body);
 
-    static QCoro::Task<QByteArray> perform(
-        AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin);
+    /// Whether a 2xx answer to a cacheable request may replace the kept copy.
+    using KeepIf = std::function<bool(const QByteArray&)>;
+    /// The rule of `request`: the answer reads as JSON (every cacheable
+    /// answer is JSON), so a cut-off or garbled answer never replaces a good
+    /// copy.
+    static bool readsAsJson(const QByteArray& bytes);
+
+    static QCoro::Task<QByteArray> perform(AdminAPI api, QString method, QString path, Query query,
+        std::optional<QByteArray> body, bool admin, KeepIf keepIf);
     static QCoro::Task<void> sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query);
 
     template <typename T> static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
     {
-        const QByteArray bytes = co_await api.request(QStringLiteral("GET"), path, query, std::nullopt, true);
+        // The answer is kept only once it decodes as `T`; decoded once.
+        std::optional<T> decoded;
+        std::exception_ptr failure;
+        const KeepIf decodes = [&decoded, &failure](const QByteArray& bytes) {
+            try {
+                decoded.emplace(decode<T>(bytes));
+                return true;
+            } catch (...) {
+                failure = std::current_exception();
+                return false;
+            }
+        };
+        const QString get = QStringLiteral("GET");
+        const QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
+        if (decoded)
+            co_return std::move(*decoded);
+        if (failure)
+            std::rethrow_exception(failure);
+        // Not cacheable, or read from the kept copy.
         co_return decode<T>(bytes);
     }
 

@@ -8,6 +8,7 @@
 #include "base/Perf.h"
 #include "net/OfflineCache.h"
 
+#include <QJsonDocument>
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>

@@ -42,8 +42,7 @@ QUrl rootUrl(const QUrl& at, const QString& path)
 QCoro::Task<Answer> exchange(QNetworkRequest request, QByteArray method, std::optional<QByteArray> body)
 {
     AdminAPI::requireSafeTarget(request.url());
-    QNetworkReply* reply = body ? AdminAPI::network().sendCustomRequest(request, method, *body)
-                                : AdminAPI::network().sendCustomRequest(request, method);
+    QNetworkReply* reply = AdminAPI::sendOnce(request, method, body);
     co_await reply;
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();

@@ -23,6 +23,9 @@ NetworkError::Code NetworkError::codeOf(QNetworkReply::NetworkError error)
         return Code::CannotConnectToHost;
     case E::RemoteHostClosedError:
     case E::ProxyConnectionClosedError:
+    // Qt's way of saying that the connection closed after the request went
+    // out and that it may not send it again (see SingleSendBody).
+    case E::ContentReSendError:
     case E::TemporaryNetworkFailureError:
         return Code::NetworkConnectionLost;
     case E::HostNotFoundError:
@@ -55,6 +58,8 @@ bool NetworkError::isSendFailure(QNetworkReply::NetworkError error, bool hasStat
 {
     if (hasStatus && error == QNetworkReply::ProtocolInvalidOperationError)
         return false;
+    if (error == QNetworkReply::ContentReSendError)
+        return true;
     const int code = int(error);
     return (code >= 1 && code < 200) || (code >= 300 && code < 400);
 }

@@ -36,7 +36,8 @@ public:
     static NetworkError fromReply(QNetworkReply::NetworkError error, const QString& detail = {});
 
     /// Whether a reply's error means that no whole HTTP answer arrived: errors
-    /// of the connection, the proxy and the protocol, as opposed to those Qt
+    /// of the connection, the proxy and the protocol, and a request that Qt
+    /// was not let send again after its connection closed, as opposed to those Qt
     /// derives from an HTTP status. Qt reports status 400 as the protocol error
     /// ProtocolInvalidOperationError, so that code with a status is an answer.
     static bool isSendFailure(QNetworkReply::NetworkError error, bool hasStatus);

@@ -1,7 +1,7 @@
 // TolvaNotify: notification categories, permission, and the server call of each answer.
 #include "shared/TolvaNotify.h"
 
-#include <QUrl>
+#include "shared/PathSegment.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,20 +14,10 @@ namespace {
         return NotificationAction { identifier, title, destructive, true, false };
     }
 
-    // An identifier as one path segment: "/", "?", "#", "%" and the dot segments
-    // can never change which resource the path names.
-    QString segment(const QString& id)
-    {
-        if (id == u"."_s)
-            return u"%2E"_s;
-        if (id == u".."_s)
-            return u"%2E%2E"_s;
-        return QString::fromLatin1(QUrl::toPercentEncoding(id));
-    }
-
+    // An id that can name a resource in a path: not empty, not "." or "..".
     bool present(const std::optional<QString>& id)
     {
-        return id && !id->isEmpty();
+        return id && !id->isEmpty() && pathSegment(*id);
     }
 
     std::optional<QString> text(const QVariantMap& userInfo, const QString& key)
@@ -89,7 +79,7 @@ std::optional<ServerCall> answerCall(const QString& kind, const QString& answer,
     if (kind == u"booking.requested"_s && (answer == u"approve"_s || answer == u"decline"_s)) {
         if (!present(resourceId) || !present(bookingId))
             return std::nullopt;
-        const QString path = u"resources/"_s + segment(*resourceId) + u"/bookings/"_s + segment(*bookingId);
+        const QString path = u"resources/"_s + *pathSegment(*resourceId) + u"/bookings/"_s + *pathSegment(*bookingId);
         if (answer == u"approve"_s)
             return ServerCall { u"PATCH"_s, path, QJsonObject { { u"state"_s, u"confirmed"_s } } };
         return ServerCall { u"DELETE"_s, path, {} };
@@ -98,7 +88,7 @@ std::optional<ServerCall> answerCall(const QString& kind, const QString& answer,
         if (!present(bookingId))
             return std::nullopt;
         const QString verb = answer == u"confirm"_s ? u"confirm"_s : u"cancel"_s;
-        return ServerCall { u"POST"_s, u"bookings/"_s + segment(*bookingId) + u'/' + verb, {} };
+        return ServerCall { u"POST"_s, u"bookings/"_s + *pathSegment(*bookingId) + u'/' + verb, {} };
     }
     if (kind == u"event.invited"_s) {
         const std::optional<QString> response = rsvpResponse(answer);

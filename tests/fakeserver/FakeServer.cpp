@@ -86,6 +86,13 @@ FakeServer::Reply FakeServer::Reply::drop()
     return reply;
 }
 
+FakeServer::Reply FakeServer::Reply::close()
+{
+    Reply reply;
+    reply.kind = Kind::Close;
+    return reply;
+}
+
 FakeServer::Reply FakeServer::Reply::hang()
 {
     Reply reply;
@@ -274,6 +281,12 @@ void FakeServer::answer(QTcpSocket* socket, const Reply& reply)
         QTimer::singleShot(0, socket, [guarded] {
             if (guarded)
                 guarded->abort();
+        });
+        return;
+    case Reply::Kind::Close:
+        QTimer::singleShot(0, socket, [guarded] {
+            if (guarded)
+                guarded->disconnectFromHost();
         });
         return;
     case Reply::Kind::Answer:

@@ -16,7 +16,7 @@
 
 /// The test peer of the client: a real HTTP server on 127.0.0.1 with a
 /// random port that answers from fixtures and scripted handlers, records
-/// every request, and fails on demand (any status, a delay, a dropped or a
+/// every request, and fails on demand (any status, a delay, a dropped, closed or
 /// hanging connection). Runs on the thread that made it; tests start it
 /// in-process and drive the client's coroutines on the same event loop.
 class FakeServer : public QAbstractHttpServer {
@@ -47,7 +47,8 @@ public:
     struct Reply {
         enum class Kind {
             Answer, ///< status, headers and body
-            Drop, ///< close the connection without answering
+            Drop, ///< reset the connection without answering
+            Close, ///< close the connection in good order without answering
             Hang, ///< keep the connection open and never answer
         };
 
@@ -66,7 +67,11 @@ public:
         static Reply error(int status, const QString& message);
         /// A status with a body that is not JSON.
         static Reply text(int status, const QByteArray& body, const QByteArray& type = "text/html");
+        /// Resets the connection once the whole request has been read.
         static Reply drop();
+        /// Closes the connection (FIN, not a reset) once the whole request has
+        /// been read, as a server that falls over while working on it.
+        static Reply close();
         static Reply hang();
         /// The same answer after `delay` (for trying the app by hand; tests
         /// use `hang` and the client's clock).

@@ -1,15 +1,16 @@
 #include "NetTestSupport.h"
 
+#include "base/Clock.h"
 #include "fakeserver/FakeServer.h"
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
-#include "base/Clock.h"
 
-#include <QTimeZone>
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
+#include "shared/PathSegment.h"
 #include "shared/TolvaNotify.h"
+#include <QTimeZone>
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ class TestAdminAPI : public QObject {
 private:
     QTemporaryDir m_home;
     FakeServer m_server;
-    ManualClock m_clock{QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)};
+    ManualClock m_clock { QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC) };
 
     AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false }; }
     OfflineCache& cache() const { return OfflineCache::of(m_server.origin()); }
@@ -198,14 +199,58 @@ private Q_SLOTS:
         QCOMPARE(ServerReach::shared().syncedAt().has_value(), answered);
     }
 
-    // A 2xx answer to a cacheable GET is kept byte for byte, an empty one too.
+    // A 2xx answer to a cacheable GET is kept byte for byte once it reads;
+    // one cut off, garbled or empty is returned as it came but leaves the
+    // kept copy alone, so offline reading still has the last good answer.
+    void answersAreKept_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("whole") << Reply::json(R"({"calendars":[{"id":"c1"}]})") << true;
+        QTest::newRow("cut off") << Reply::json("{\"calendars\":[{\"id\":\"c") << false;
+        QTest::newRow("garbled") << Reply::json("{\"calendars\":\xff\xfe}") << false;
+        QTest::newRow("html") << Reply::text(200, "<html>proxy</html>") << false;
+        QTest::newRow("empty") << Reply::empty(204) << false;
+    }
+
     void answersAreKept()
     {
-        m_server.onAdmin(u"GET"_s, u"calendars"_s, Reply::empty(204));
-        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, { { u"b"_s, u"2"_s } });
+        QFETCH(Reply, reply);
+        QFETCH(bool, kept);
+        const AdminAPI::Query query { { u"b"_s, u"2"_s } };
+        const QByteArray good = R"({"calendars":[]})";
+        keepCopy(u"calendars"_s, good, query);
+        m_server.onAdmin(u"GET"_s, u"calendars"_s, reply);
+        const Outcome<QByteArray> result = request(u"GET"_s, u"calendars"_s, query);
         QCOMPARE(result.failure(), u"value"_s);
+        QCOMPARE(*result.value, reply.body);
         cache().waitForWrites();
-        QCOMPARE(cache().kept(u"calendars"_s, { { u"b"_s, u"2"_s } }), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(cache().kept(u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
+    }
+
+    // A typed read keeps its answer only once it decodes as the record: a
+    // well-formed answer of another shape fails the call and leaves the
+    // last good copy for offline reading.
+    void typedAnswerKeptOnceDecoded()
+    {
+        const QByteArray good = R"({"at":"2024-05-01T10:00:00Z"})";
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(good));
+        QCOMPARE(nettest::run(api().get<Stamp>(u"stamp"_s)).failure(), u"value"_s);
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json(R"({"at":5})"));
+        QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:at:"_s));
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::json("{\"at\":\"2024-05-01T1"));
+        QVERIFY(nettest::run(api().get<Stamp>(u"stamp"_s)).failure().startsWith(u"decode:"_s));
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(u"stamp"_s, {}), std::optional<QByteArray>(good));
+
+        // While the server is away the last good answer still reads.
+        m_server.onAdmin(u"GET"_s, u"stamp"_s, Reply::empty(503));
+        const auto offline = nettest::run(api().get<Stamp>(u"stamp"_s));
+        QCOMPARE(offline.failure(), u"value"_s);
+        QCOMPARE(offline.value->at, QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()));
     }
 
     // "sync", "google/health", scripts, other methods and the public space
@@ -240,7 +285,7 @@ private Q_SLOTS:
         QFETCH(bool, cacheable);
 
         const QString full = (admin ? u"/api/v1/admin/"_s : u"/api/v1/"_s) + path;
-        m_server.on(method, full, Reply::json("fresh"));
+        m_server.on(method, full, Reply::json(R"({"fresh":true})"));
         QCOMPARE(request(method, path, {}, std::nullopt, admin).failure(), u"value"_s);
         cache().waitForWrites();
         QCOMPARE(cache().kept(path, {}).has_value(), cacheable);
@@ -367,13 +412,65 @@ private Q_SLOTS:
         QCOMPARE(AdminAPI::url(QUrl(origin), path, {}, admin).toString(QUrl::FullyEncoded), url);
     }
 
-    // An identifier with "/" and "%" arrives as one segment.
+    // An identifier arrives as one segment of the path it was put in: "/"
+    // and "%" escaped. "." and ".." can't be sent as a segment at all (Qt
+    // resolves them, escaped or not): the call fails and sends nothing.
+    void segmentArrives_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("sent"); // the segment as it reaches the server; empty: refused
+        QTest::newRow("slash and percent") << u"x/y%2F"_s << u"x%2Fy%252F"_s;
+        QTest::newRow("dot") << u"."_s << QString();
+        QTest::newRow("dot dot") << u".."_s << QString();
+        QTest::newRow("three dots") << u"..."_s << u"..."_s;
+        QTest::newRow("dots inside") << u"a..b"_s << u"a..b"_s;
+        QTest::newRow("dot dot slash") << u"../x"_s << u"..%2Fx"_s;
+        QTest::newRow("escaped dot dot") << u"%2E%2E"_s << u"%252E%252E"_s;
+        QTest::newRow("query and fragment") << u"?a#b"_s << u"%3Fa%23b"_s;
+        QTest::newRow("non-ASCII") << u"é"_s << u"%C3%A9"_s;
+    }
+
     void segmentArrives()
     {
-        const QString id = u"x/y%2F"_s;
-        m_server.onAdmin(u"GET"_s, u"polls/x/y%2F"_s, Reply::json("{}"));
-        QCOMPARE(request(u"GET"_s, u"polls/"_s + AdminAPI::segment(id)).failure(), u"value"_s);
-        QCOMPARE(lastRequest().rawPath, u"/api/v1/admin/polls/x%2Fy%252F"_s);
+        QFETCH(QString, id);
+        QFETCH(QString, sent);
+        m_server.onAdmin(u"POST"_s, u"structures/{id}/restore"_s, Reply::json("{}"));
+        m_server.onAdmin(u"POST"_s, u"restore"_s, Reply::json("{}"));
+        m_server.onAdmin(u"POST"_s, u"structures/restore"_s, Reply::json("{}"));
+        const auto outcome = nettest::runVoid(api().restoreStructure(id));
+        if (sent.isEmpty()) {
+            QCOMPARE(pathSegment(id), std::nullopt);
+            QCOMPARE(outcome.failure(),
+                u"api:server:The server sent “%1” as a name, which can’t stand in an address."_s.arg(id));
+            QVERIFY(m_server.requests().isEmpty());
+            return;
+        }
+        QCOMPARE(pathSegment(id), std::optional<QString>(sent));
+        QCOMPARE(AdminAPI::segment(id), sent);
+        QCOMPARE(outcome.failure(), u"value"_s);
+        QCOMPARE(m_server.requests().size(), 1);
+        QCOMPARE(lastRequest().rawPath, u"/api/v1/admin/structures/"_s + sent + u"/restore"_s);
+    }
+
+    // A path with a dot segment, escaped or not, is refused before sending:
+    // Qt would resolve it and reach another resource.
+    void dotSegmentPathsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("dot dot") << u"structures/../restore"_s;
+        QTest::newRow("dot") << u"structures/./restore"_s;
+        QTest::newRow("escaped") << u"bookings/%2E%2E/cancel"_s;
+        QTest::newRow("lower-case escape") << u"bookings/%2e./cancel"_s;
+        QTest::newRow("last") << u"polls/.."_s;
+    }
+
+    void dotSegmentPathsRefused()
+    {
+        QFETCH(QString, path);
+        QVERIFY(!AdminAPI::url(m_server.origin(), path, {}, true).isValid());
+        QCOMPARE(request(u"POST"_s, path, {}, "{}").failure(), u"net:badURL"_s);
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(!ServerReach::shared().offline());
     }
 
     // The escaped path arrives whole at the server.
@@ -495,6 +592,53 @@ private Q_SLOTS:
         const auto refused = nettest::run(nowhere.request(u"GET"_s, u"overview"_s));
         QCOMPARE(refused.failure(), u"net:cannotConnectToHost"_s);
         QVERIFY(ServerReach::shared().offline());
+    }
+
+    // A connection that drops after the server has read a write fails the
+    // call: the server may have acted on it, so it is never sent again.
+    void writeDroppedAfterSending_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("hasBody");
+        QTest::addColumn<bool>("reset"); // reset, else closed in good order
+        for (const bool reset : { true, false }) {
+            const char* how = reset ? "reset" : "closed";
+            QTest::addRow("POST, %s", how) << u"POST"_s << true << reset;
+            QTest::addRow("POST without body, %s", how) << u"POST"_s << false << reset;
+            QTest::addRow("PATCH, %s", how) << u"PATCH"_s << true << reset;
+            QTest::addRow("PUT, %s", how) << u"PUT"_s << true << reset;
+            QTest::addRow("DELETE, %s", how) << u"DELETE"_s << false << reset;
+        }
+    }
+
+    void writeDroppedAfterSending()
+    {
+        QFETCH(QString, method);
+        QFETCH(bool, hasBody);
+        QFETCH(bool, reset);
+        // A kept-alive connection first: Qt sends again on those too.
+        QCOMPARE(request(u"GET"_s, u"overview"_s).failure(), u"value"_s);
+        m_server.clearRequests();
+
+        m_server.failNext(reset ? Reply::drop() : Reply::close());
+        const std::optional<QByteArray> body = hasBody ? std::optional<QByteArray>("{\"title\":\"x\"}") : std::nullopt;
+        const Outcome<QByteArray> outcome = request(method, u"calendar-events/ev1"_s, {}, body);
+        QCOMPARE(outcome.failure(), u"net:networkConnectionLost"_s);
+        QVERIFY(AdminAPI::unreachable(outcome.error));
+        QVERIFY(ServerReach::shared().offline());
+        // Whatever Qt would have sent again is on the wire by now.
+        QTest::qWait(100);
+        QCOMPARE(m_server.requests().size(), 1);
+        QCOMPARE(lastRequest().method, method);
+        if (hasBody)
+            QCOMPARE(lastRequest().body, *body);
+        else
+            QVERIFY(lastRequest().body.isEmpty());
+        QCOMPARE(lastRequest().hasHeader("content-type"), hasBody);
+
+        // The next call is a fresh exchange on a new connection.
+        QCOMPARE(request(method, u"nothing/here"_s, {}, body).failure(), u"api:server:Not found."_s);
+        QCOMPARE(m_server.requests().size(), 2);
     }
 
     // Keys never go out over plain http to another machine.

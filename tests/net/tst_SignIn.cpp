@@ -156,6 +156,51 @@ private Q_SLOTS:
         QCOMPARE(plain.failure(), u"net:secureConnectionRequired"_s);
     }
 
+    // A sign-in whose connection drops after the server read it fails; it is
+    // never sent a second time (a second sign-up or code check could fail, or
+    // act twice, where the first one worked).
+    void droppedAfterSending_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("reset");
+        for (const bool reset : { true, false }) {
+            const char* how = reset ? "reset" : "closed";
+            QTest::addRow("logIn, %s", how) << u"logIn"_s << u"/auth/login"_s << reset;
+            QTest::addRow("signUp, %s", how) << u"signUp"_s << u"/auth/signup"_s << reset;
+            QTest::addRow("verify, %s", how) << u"verify"_s << u"/auth/verify"_s << reset;
+            QTest::addRow("finishGoogleSignup, %s", how)
+                << u"finishGoogleSignup"_s << u"/auth/google/signup"_s << reset;
+        }
+    }
+
+    void droppedAfterSending()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, path);
+        QFETCH(bool, reset);
+        // Start from a kept-alive connection, on which Qt would send again.
+        QCOMPARE(nettest::run(AdminAPI::googleSignIn(at())).failure(), u"value"_s);
+        server().clearRequests();
+
+        server().failNext(reset ? Reply::drop() : Reply::close());
+        const auto result = nettest::runVoid(signIn(operation, at()));
+        QCOMPARE(result.failure(), u"net:networkConnectionLost"_s);
+        QTest::qWait(100);
+        QCOMPARE(server().requests().size(), 1);
+        QCOMPARE(server().requests().constFirst().path, path);
+    }
+
+    // Ending a session is sent once too, and signing out goes on.
+    void endSessionDropped()
+    {
+        server().failNext(Reply::close());
+        const AdminAPI session { at(), u"sess1"_s, true, false };
+        QCOMPARE(nettest::runVoid(session.endSession()).failure(), u"value"_s);
+        QTest::qWait(100);
+        QCOMPARE(server().requestsTo(u"/auth/logout"_s).size(), 1);
+    }
+
     // Ending a session sends the key as the cookie and never fails.
     void endSession()
     {

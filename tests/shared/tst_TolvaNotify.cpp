@@ -126,9 +126,14 @@ private Q_SLOTS:
         QTest::newRow("ids are one path segment")
             << u"booking.requested"_s << u"approve"_s << QStringList { u"r/1"_s, u"b?1 #%"_s, kAbsent, kAbsent }
             << false << u"PATCH resources/r%2F1/bookings/b%3F1%20%23%25 {\"state\":\"confirmed\"}"_s;
-        QTest::newRow("dot segments") << u"booking.pending"_s << u"decline"_s
-                                      << QStringList { kAbsent, u".."_s, kAbsent, kAbsent } << false
-                                      << u"POST bookings/%2E%2E/cancel {}"_s;
+        // No escape keeps "." or ".." from naming another resource once sent.
+        QTest::newRow("dot dot id") << u"booking.pending"_s << u"decline"_s
+                                    << QStringList { kAbsent, u".."_s, kAbsent, kAbsent } << false << u"none"_s;
+        QTest::newRow("dot id") << u"booking.requested"_s << u"approve"_s
+                                << QStringList { u"."_s, u"b1"_s, kAbsent, kAbsent } << false << u"none"_s;
+        QTest::newRow("dots within an id")
+            << u"booking.pending"_s << u"confirm"_s << QStringList { kAbsent, u"..."_s, kAbsent, kAbsent } << false
+            << u"POST bookings/.../confirm {}"_s;
     }
 
     void answerCall()
@@ -247,8 +252,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, date);
-        const QJsonObject object{{u"x"_s, text}};
-        const auto read = [&] { return json::Object(json::Document::fromQt(object).root()).required<TolvaNotify::Date>("x"_L1).value; };
+        const QJsonObject object { { u"x"_s, text } };
+        const auto read = [&] {
+            return json::Object(json::Document::fromQt(object).root()).required<TolvaNotify::Date>("x"_L1).value;
+        };
         if (date.isValid()) {
             QCOMPARE(read(), date);
             return;
