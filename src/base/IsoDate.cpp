@@ -1,6 +1,5 @@
 #include "base/IsoDate.h"
 
-
 namespace {
 
 char16_t unitOf(QChar c)
@@ -15,8 +14,7 @@ char16_t unitOf(char c)
 
 // A cursor over the text; every read checks bounds so malformed input of any
 // length is safe.
-template<typename View>
-class Scanner {
+template <typename View> class Scanner {
 public:
     explicit Scanner(View text)
         : m_text(text)
@@ -95,14 +93,13 @@ qint64 daysFromCivil(int year, int month, int day)
 
 int daysInMonth(int year, int month)
 {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
 // "Z", "+HH:MM" or "+HHMM" (also with "-"); the offset in seconds east of UTC.
-template<typename View>
-bool readZone(Scanner<View>& scan, int& offsetSeconds)
+template <typename View> bool readZone(Scanner<View>& scan, int& offsetSeconds)
 {
     if (scan.take(u'Z')) {
         offsetSeconds = 0;
@@ -126,25 +123,29 @@ bool readZone(Scanner<View>& scan, int& offsetSeconds)
     return true;
 }
 
-template<typename View>
-std::optional<QDateTime> parseInstant(View text)
+template <typename View> std::optional<QDateTime> parseInstant(View text)
 {
     Scanner<View> scan(text);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
-    if (!scan.digits(4, year) || !scan.take(u'-') || !scan.digits(2, month) || !scan.take(u'-')
-        || !scan.digits(2, day) || !scan.take(u'T') || !scan.digits(2, hour) || !scan.take(u':')
-        || !scan.digits(2, minute) || !scan.take(u':') || !scan.digits(2, second))
+    if (!scan.digits(4, year) || !scan.take(u'-') || !scan.digits(2, month) || !scan.take(u'-') || !scan.digits(2, day)
+        || !scan.take(u'T') || !scan.digits(2, hour) || !scan.take(u':') || !scan.digits(2, minute) || !scan.take(u':')
+        || !scan.digits(2, second))
         return std::nullopt;
     if (scan.take(u'.') && !scan.fraction(milliseconds))
         return std::nullopt;
     int offsetSeconds = 0;
     if (!readZone(scan, offsetSeconds) || !scan.atEnd())
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59
-        || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
 
     const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    // Only the years `isoText` can write back (an offset can carry a time
+    // written in year 1 or 9999 past either end).
+    static const qint64 first = daysFromCivil(1, 1, 1) * 86400;
+    static const qint64 end = daysFromCivil(10000, 1, 1) * 86400;
+    if (seconds < first || seconds >= end)
+        return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + milliseconds, Qt::UTC);
 }
 

@@ -3,9 +3,11 @@
 #include <QJsonDocument>
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -15,38 +17,107 @@ using detail::Node;
 
 namespace {
 
-QStringList pathOf(const PathStep* step)
-{
-    QStringList path;
-    for (; step; step = step->parent) {
-        if (step->index >= 0)
-            path.prepend(u"[%1]"_s.arg(step->index));
-        else if (!step->textKey.isNull())
-            path.prepend(step->textKey.toString());
-        else
-            path.prepend(QString(step->key));
+    QStringList pathOf(const PathStep* step)
+    {
+        QStringList path;
+        for (; step; step = step->parent) {
+            if (step->index >= 0)
+                path.prepend(u"[%1]"_s.arg(step->index));
+            else if (!step->textKey.isNull())
+                path.prepend(step->textKey.toString());
+            else
+                path.prepend(QString(step->key));
+        }
+        return path;
     }
-    return path;
-}
 
-QString describe(DecodeError::Kind kind)
-{
-    switch (kind) {
-    case DecodeError::Kind::KeyNotFound:
-        return u"missing key"_s;
-    case DecodeError::Kind::ValueNotFound:
-        return u"missing value"_s;
-    case DecodeError::Kind::TypeMismatch:
-        return u"wrong type"_s;
-    case DecodeError::Kind::DataCorrupted:
-        return u"corrupted data"_s;
+    QString describe(DecodeError::Kind kind)
+    {
+        switch (kind) {
+        case DecodeError::Kind::KeyNotFound:
+            return u"missing key"_s;
+        case DecodeError::Kind::ValueNotFound:
+            return u"missing value"_s;
+        case DecodeError::Kind::TypeMismatch:
+            return u"wrong type"_s;
+        case DecodeError::Kind::DataCorrupted:
+            return u"corrupted data"_s;
+        }
+        return {};
     }
-    return {};
-}
 
-constexpr int kMaxDepth = 512;
+    constexpr int kMaxDepth = 512;
 
 } // namespace
+
+// The keys of an object being parsed, to find a repeated one: a walk along
+// the members while the object is small, a hash of them once it grows.
+class KeyIndex {
+public:
+    KeyIndex(const Document& document, quint32 object)
+        : m_document(document)
+        , m_object(object)
+    {
+    }
+
+    /// The earlier key node with the text of `key`, or 0; `count` keys came
+    /// before it. Remembers `key` when it is new.
+    quint32 find(quint32 key, quint32 count)
+    {
+        if (count < kWalkLimit) {
+            // Most objects repeat no key: a bit per key's length and ends
+            // rules nearly all of them out without a walk.
+            const QByteArrayView text = m_document.textBytes(key);
+            const quint64 bit = quint64(1) << fingerprint(text);
+            const bool seen = m_fingerprints & bit;
+            m_fingerprints |= bit;
+            if (!seen)
+                return 0;
+            for (quint32 earlier = m_document.node(m_object).children.first; earlier;
+                 earlier = m_document.node(m_document.node(earlier).next).next) {
+                if (m_document.textBytes(earlier) == text)
+                    return earlier;
+            }
+            return 0;
+        }
+        if (!m_hashed) {
+            m_hashed.emplace(0, Hash { m_document }, Equal { m_document });
+            for (quint32 earlier = m_document.node(m_object).children.first; earlier;
+                 earlier = m_document.node(m_document.node(earlier).next).next)
+                m_hashed->insert(earlier);
+        }
+        const auto [at, inserted] = m_hashed->insert(key);
+        return inserted ? 0 : *at;
+    }
+
+private:
+    static constexpr quint32 kWalkLimit = 16;
+
+    static quint32 fingerprint(QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return 0;
+        const quint32 mixed = quint32(text.size()) * 0x9e3779b1u ^ quint8(text.front()) * 0x85ebca6bu
+            ^ quint8(text.back()) * 0xc2b2ae35u;
+        return mixed >> 26;
+    }
+
+    // Key nodes hashed by their text; texts are looked up on each use, since
+    // the buffer of unescaped texts may move while the object is parsed.
+    struct Hash {
+        const Document& document;
+        size_t operator()(quint32 node) const { return qHash(document.textBytes(node)); }
+    };
+    struct Equal {
+        const Document& document;
+        bool operator()(quint32 a, quint32 b) const { return document.textBytes(a) == document.textBytes(b); }
+    };
+
+    const Document& m_document;
+    quint32 m_object;
+    quint64 m_fingerprints = 0;
+    std::optional<std::unordered_set<quint32, Hash, Equal>> m_hashed;
+};
 
 // Strict recursive-descent JSON reader that fills a Document's node array.
 class Parser {
@@ -63,7 +134,7 @@ public:
         if (qsizetype(m_size) != m_doc.m_source.size())
             fail("the data is too large");
         m_doc.m_nodes.reserve(m_size / 12 + 8);
-        m_doc.m_nodes.push_back(Node{}); // the shared null node
+        m_doc.m_nodes.push_back(Node {}); // the shared null node
         skipSpace();
         m_doc.m_root = parseValue(0);
         skipSpace();
@@ -115,15 +186,15 @@ private:
             return parseString();
         case 't':
             if (literal("true", 4))
-                return add(Node{Node::True});
+                return add(Node { Node::True });
             break;
         case 'f':
             if (literal("false", 5))
-                return add(Node{Node::False});
+                return add(Node { Node::False });
             break;
         case 'n':
             if (literal("null", 4))
-                return add(Node{Node::Null});
+                return add(Node { Node::Null });
             break;
         default:
             return parseNumber();
@@ -135,11 +206,12 @@ private:
     {
         if (depth > kMaxDepth)
             fail("too deeply nested");
-        const quint32 self = add(Node{Node::Object});
+        const quint32 self = add(Node { Node::Object });
         ++m_pos;
         skipSpace();
         quint32 last = 0;
         quint32 count = 0;
+        KeyIndex keys(m_doc, self);
         if (m_pos < m_size && m_data[m_pos] == '}') {
             ++m_pos;
             return self;
@@ -155,13 +227,24 @@ private:
             ++m_pos;
             skipSpace();
             const quint32 value = parseValue(depth);
-            m_doc.m_nodes[key].next = value;
-            if (last)
-                m_doc.m_nodes[last].next = key;
-            else
-                m_doc.m_nodes[self].children.first = key;
-            last = value;
-            ++count;
+            if (const quint32 earlier = keys.find(key, count)) {
+                // A repeated key keeps its first place and takes the last
+                // value, as Qt's reader and most others do, so every way of
+                // reading the object sees the same one value.
+                const quint32 replaced = m_doc.m_nodes[earlier].next;
+                m_doc.m_nodes[value].next = m_doc.m_nodes[replaced].next;
+                m_doc.m_nodes[earlier].next = value;
+                if (last == replaced)
+                    last = value;
+            } else {
+                m_doc.m_nodes[key].next = value;
+                if (last)
+                    m_doc.m_nodes[last].next = key;
+                else
+                    m_doc.m_nodes[self].children.first = key;
+                last = value;
+                ++count;
+            }
             skipSpace();
             if (m_pos < m_size && m_data[m_pos] == ',') {
                 ++m_pos;
@@ -181,7 +264,7 @@ private:
     {
         if (depth > kMaxDepth)
             fail("too deeply nested");
-        const quint32 self = add(Node{Node::Array});
+        const quint32 self = add(Node { Node::Array });
         ++m_pos;
         skipSpace();
         if (m_pos < m_size && m_data[m_pos] == ']') {
@@ -266,16 +349,34 @@ private:
             fail("unexpected end of data");
         const char c = m_data[m_pos++];
         switch (c) {
-        case '"': out.append('"'); return;
-        case '\\': out.append('\\'); return;
-        case '/': out.append('/'); return;
-        case 'b': out.append('\b'); return;
-        case 'f': out.append('\f'); return;
-        case 'n': out.append('\n'); return;
-        case 'r': out.append('\r'); return;
-        case 't': out.append('\t'); return;
-        case 'u': break;
-        default: fail("invalid escape");
+        case '"':
+            out.append('"');
+            return;
+        case '\\':
+            out.append('\\');
+            return;
+        case '/':
+            out.append('/');
+            return;
+        case 'b':
+            out.append('\b');
+            return;
+        case 'f':
+            out.append('\f');
+            return;
+        case 'n':
+            out.append('\n');
+            return;
+        case 'r':
+            out.append('\r');
+            return;
+        case 't':
+            out.append('\t');
+            return;
+        case 'u':
+            break;
+        default:
+            fail("invalid escape");
         }
         char32_t unit = readHex4();
         if (unit >= 0xd800 && unit <= 0xdbff) {
@@ -299,9 +400,9 @@ private:
         while (m_pos < m_size) {
             const unsigned char c = static_cast<unsigned char>(m_data[m_pos]);
             if (c == '"') {
-                Node node{Node::String};
+                Node node { Node::String };
                 node.flags = ascii ? Node::Ascii : 0;
-                node.text = {begin, m_pos - begin};
+                node.text = { begin, m_pos - begin };
                 ++m_pos;
                 if (!ascii)
                     checkUtf8(begin, node.text.length);
@@ -327,8 +428,8 @@ private:
             const unsigned char c = static_cast<unsigned char>(m_data[m_pos]);
             if (c == '"') {
                 ++m_pos;
-                Node node{Node::String};
-                node.text = {offset, quint32(out.size()) - offset};
+                Node node { Node::String };
+                node.text = { offset, quint32(out.size()) - offset };
                 bool allAscii = ascii;
                 for (quint32 i = offset; allAscii && i < quint32(out.size()); ++i)
                     allAscii = static_cast<unsigned char>(out[i]) < 0x80;
@@ -383,7 +484,7 @@ private:
                     fail("invalid UTF-8 in a text");
                 value = (value << 6) | (next & 0x3f);
             }
-            static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+            static constexpr char32_t smallest[] = { 0, 0x80, 0x800, 0x10000 };
             if (value < smallest[extra] || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
                 fail("invalid UTF-8 in a text");
             i += extra + 1;
@@ -513,7 +614,7 @@ Document Document::fromQt(const QJsonValue& value)
     if (value.isArray())
         return Document(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     // Scalars: wrapped in a list to be written, then the element is the root.
-    Document document(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    Document document(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact));
     document.m_root = document.m_nodes[document.m_root].children.first;
     return document;
 }
@@ -601,7 +702,8 @@ qint64 Value::toInt64() const
     // and inside 64 bits (2^63 itself is out of range).
     if (n.number == std::trunc(n.number) && n.number >= -9223372036854775808.0 && n.number < 9223372036854775808.0)
         return qint64(n.number);
-    fail(DecodeError::Kind::DataCorrupted, u"Parsed JSON number <%1> does not fit in a 64-bit integer."_s.arg(n.number));
+    fail(
+        DecodeError::Kind::DataCorrupted, u"Parsed JSON number <%1> does not fit in a 64-bit integer."_s.arg(n.number));
 }
 
 double Value::toDouble() const
@@ -649,8 +751,8 @@ int Decoding<int>::decode(const Value& value)
 {
     const qint64 wide = value.toInt64();
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        value.fail(DecodeError::Kind::DataCorrupted,
-            u"Parsed JSON number <%1> does not fit in a 32-bit integer."_s.arg(wide));
+        value.fail(
+            DecodeError::Kind::DataCorrupted, u"Parsed JSON number <%1> does not fit in a 32-bit integer."_s.arg(wide));
     return int(wide);
 }
 

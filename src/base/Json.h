@@ -9,6 +9,8 @@
 // - nothing converts between JSON types (a number is never a text or a
 //   Boolean); integers must be integral and fit in 64 bits;
 // - keys a record does not read are ignored;
+// - a key written more than once has its last value, whatever order the
+//   keys are read in;
 // - keys are read in declaration order and the first failure is the error.
 //
 // A record makes itself decodable by a static `T decode(const json::Value&)`.
@@ -30,8 +32,8 @@
 #include <concepts>
 #include <exception>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace json {
 
@@ -119,14 +121,12 @@ public:
 
     /// Calls `read(element)` for each element of a list, in order; fails
     /// unless this is a list.
-    template<typename Read>
-    void forEachElement(Read&& read) const;
+    template <typename Read> void forEachElement(Read&& read) const;
     /// The number of elements of a list; fails unless this is a list.
     qsizetype elementCount() const;
 
     /// Decodes this value as `T` by the rules above.
-    template<typename T>
-    T as() const;
+    template <typename T> T as() const;
 
     const PathStep* path() const { return m_path; }
     const Document& document() const { return *m_document; }
@@ -145,10 +145,9 @@ public:
     explicit Object(const Value& value);
 
     /// A key that must be present and not null.
-    template<typename T>
-    T required(QLatin1StringView key) const
+    template <typename T> T required(QLatin1StringView key) const
     {
-        const PathStep step{m_path, key};
+        const PathStep step { m_path, key };
         const quint32 node = find(key);
         if (node == kNoNode)
             failMissing(step);
@@ -156,22 +155,20 @@ public:
     }
 
     /// A key that may be missing or null; any other value must decode.
-    template<typename T>
-    std::optional<T> optional(QLatin1StringView key) const
+    template <typename T> std::optional<T> optional(QLatin1StringView key) const
     {
         const quint32 node = find(key);
         if (node == kNoNode || isNullNode(node))
             return std::nullopt;
-        const PathStep step{m_path, key};
+        const PathStep step { m_path, key };
         return Value(*m_document, node, &step).as<T>();
     }
 
     /// Calls `read` with the value of a key, present or not (a missing key
     /// reads as null), for values with rules of their own.
-    template<typename Read>
-    auto with(QLatin1StringView key, Read&& read) const
+    template <typename Read> auto with(QLatin1StringView key, Read&& read) const
     {
-        const PathStep step{m_path, key};
+        const PathStep step { m_path, key };
         return read(Value(*m_document, valueOrNull(find(key)), &step));
     }
 
@@ -196,29 +193,29 @@ private:
 
 namespace detail {
 
-/// One parsed value. Texts point into the source (or, when they held escapes,
-/// into the document's buffer of unescaped texts); containers link their
-/// children through `next`.
-struct Node {
-    enum Kind : quint8 { Null, False, True, Integer, Double, String, Array, Object };
-    enum Flags : quint8 { Ascii = 1, Unescaped = 2 };
+    /// One parsed value. Texts point into the source (or, when they held escapes,
+    /// into the document's buffer of unescaped texts); containers link their
+    /// children through `next`.
+    struct Node {
+        enum Kind : quint8 { Null, False, True, Integer, Double, String, Array, Object };
+        enum Flags : quint8 { Ascii = 1, Unescaped = 2 };
 
-    Kind kind = Null;
-    quint8 flags = 0;
-    quint32 next = 0; ///< the next sibling (for objects: key, value, key, ...); 0 ends
-    union {
-        struct {
-            quint32 offset;
-            quint32 length;
-        } text;
-        struct {
-            quint32 first; ///< 0 when empty
-            quint32 count; ///< elements, or members of an object
-        } children;
-        qint64 integer;
-        double number;
+        Kind kind = Null;
+        quint8 flags = 0;
+        quint32 next = 0; ///< the next sibling (for objects: key, value, key, ...); 0 ends
+        union {
+            struct {
+                quint32 offset;
+                quint32 length;
+            } text;
+            struct {
+                quint32 first; ///< 0 when empty
+                quint32 count; ///< elements, or members of an object
+            } children;
+            qint64 integer;
+            double number;
+        };
     };
-};
 
 } // namespace detail
 
@@ -249,15 +246,13 @@ public:
     QString text(quint32 index) const;
     QJsonValue toQt(quint32 index) const;
 
-    template<typename Call>
-    void forEachChild(quint32 container, Call&& call) const
+    template <typename Call> void forEachChild(quint32 container, Call&& call) const
     {
         for (quint32 child = m_nodes[container].children.first; child; child = m_nodes[child].next)
             call(child);
     }
 
-    template<typename Call>
-    void forEachMember(const Value& object, Call&& call) const;
+    template <typename Call> void forEachMember(const Value& object, Call&& call) const;
 
 private:
     friend class Parser;
@@ -295,20 +290,18 @@ inline bool Object::isNullNode(quint32 node) const
     return m_document->node(node).kind == detail::Node::Null;
 }
 
-template<typename Read>
-void Value::forEachElement(Read&& read) const
+template <typename Read> void Value::forEachElement(Read&& read) const
 {
     if (!isArray())
         failType("a list");
     qsizetype index = 0;
     m_document->forEachChild(m_node, [&](quint32 child) {
-        const PathStep step{m_path, {}, index++};
+        const PathStep step { m_path, {}, index++ };
         read(Value(*m_document, child, &step));
     });
 }
 
-template<typename Call>
-void Document::forEachMember(const Value& object, Call&& call) const
+template <typename Call> void Document::forEachMember(const Value& object, Call&& call) const
 {
     if (!object.isObject())
         object.failType("an object");
@@ -318,61 +311,53 @@ void Document::forEachMember(const Value& object, Call&& call) const
 
 /// How a type is read from a value; specialised below for the JSON kinds
 /// and for any type with a static `decode(const json::Value&)`.
-template<typename T>
-struct Decoding;
+template <typename T> struct Decoding;
 
-template<typename T>
-concept SelfDecoding = requires(const Value& value) {
-    { T::decode(value) } -> std::same_as<T>;
+template <typename T>
+concept SelfDecoding = requires(const Value& value)
+{
+    {
+        T::decode(value)
+        } -> std::same_as<T>;
 };
 
-template<SelfDecoding T>
-struct Decoding<T> {
+template <SelfDecoding T> struct Decoding<T> {
     static T decode(const Value& value) { return T::decode(value); }
 };
 
-template<>
-struct Decoding<bool> {
+template <> struct Decoding<bool> {
     static bool decode(const Value& value) { return value.toBool(); }
 };
 
-template<>
-struct Decoding<QString> {
+template <> struct Decoding<QString> {
     static QString decode(const Value& value) { return value.toString(); }
 };
 
-template<>
-struct Decoding<qint64> {
+template <> struct Decoding<qint64> {
     static qint64 decode(const Value& value) { return value.toInt64(); }
 };
 
-template<>
-struct Decoding<int> {
+template <> struct Decoding<int> {
     static int decode(const Value& value);
 };
 
-template<>
-struct Decoding<double> {
+template <> struct Decoding<double> {
     static double decode(const Value& value) { return value.toDouble(); }
 };
 
-template<>
-struct Decoding<QDateTime> {
+template <> struct Decoding<QDateTime> {
     static QDateTime decode(const Value& value) { return value.toInstant(); }
 };
 
-template<>
-struct Decoding<QJsonObject> {
+template <> struct Decoding<QJsonObject> {
     static QJsonObject decode(const Value& value) { return value.toObject(); }
 };
 
-template<>
-struct Decoding<QJsonValue> {
+template <> struct Decoding<QJsonValue> {
     static QJsonValue decode(const Value& value) { return value.raw(); }
 };
 
-template<typename T>
-struct Decoding<QList<T>> {
+template <typename T> struct Decoding<QList<T>> {
     static QList<T> decode(const Value& value)
     {
         QList<T> result;
@@ -382,32 +367,29 @@ struct Decoding<QList<T>> {
     }
 };
 
-template<typename Map>
-struct MapDecoding {
+template <typename Map> struct MapDecoding {
     static Map decode(const Value& value)
     {
         Map result;
         value.document().forEachMember(value, [&](const QString& key, quint32 node) {
-            const PathStep step{value.path(), {}, -1, key};
+            const PathStep step { value.path(), {}, -1, key };
             result.insert(key, Value(value.document(), node, &step).as<typename Map::mapped_type>());
         });
         return result;
     }
 };
 
-template<typename T>
-struct Decoding<QMap<QString, T>> : MapDecoding<QMap<QString, T>> { };
-template<typename T>
-struct Decoding<QHash<QString, T>> : MapDecoding<QHash<QString, T>> { };
+template <typename T> struct Decoding<QMap<QString, T>> : MapDecoding<QMap<QString, T>> {
+};
+template <typename T> struct Decoding<QHash<QString, T>> : MapDecoding<QHash<QString, T>> {
+};
 
-template<typename T>
-T Value::as() const
+template <typename T> T Value::as() const
 {
     return Decoding<T>::decode(*this);
 }
 
-template<typename T>
-T decode(const QByteArray& bytes)
+template <typename T> T decode(const QByteArray& bytes)
 {
     const Document document(bytes);
     return document.root().as<T>();
@@ -415,16 +397,14 @@ T decode(const QByteArray& bytes)
 
 /// Decodes an already built Qt JSON value as `T` (values the application
 /// made itself, such as an edited copy of a server object).
-template<typename T>
-T decodeValue(const QJsonValue& value)
+template <typename T> T decodeValue(const QJsonValue& value)
 {
     const Document document = Document::fromQt(value);
     return document.root().as<T>();
 }
 
 /// A key name usable as a template argument: `Field<QList<Booking>, "bookings">`.
-template<std::size_t N>
-struct KeyName {
+template <std::size_t N> struct KeyName {
     char text[N];
     constexpr KeyName(const char (&name)[N]) { std::copy_n(name, N, text); }
     QLatin1StringView view() const { return QLatin1StringView(text, qsizetype(N - 1)); }
@@ -432,15 +412,13 @@ struct KeyName {
 
 /// An answer that is an object whose one required key holds a `T`, as many
 /// server answers are ({"events": [...]}).
-template<typename T, KeyName key>
-struct Field {
+template <typename T, KeyName key> struct Field {
     T value;
-    static Field decode(const Value& value) { return {Object(value).required<T>(key.view())}; }
+    static Field decode(const Value& value) { return { Object(value).required<T>(key.view()) }; }
 };
 
 /// Writes an optional into an object only when present, never as null.
-template<typename T>
-void insertIfPresent(QJsonObject& object, const QString& key, const std::optional<T>& value)
+template <typename T> void insertIfPresent(QJsonObject& object, const QString& key, const std::optional<T>& value)
 {
     if (value)
         object.insert(key, *value);

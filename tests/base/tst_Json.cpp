@@ -36,7 +36,7 @@ struct Wrapper {
     static Wrapper decode(const json::Value& value)
     {
         const json::Object object(value);
-        return {.items = object.required<QList<Sample>>("items"_L1)};
+        return { .items = object.required<QList<Sample>>("items"_L1) };
     }
 };
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
             QFAIL("decoded");
         } catch (const json::DecodeError& error) {
             QCOMPARE(error.kind(), json::DecodeError::Kind::DataCorrupted);
-            QCOMPARE(error.codingPath(), (QStringList{u"items"_s, u"[2]"_s, u"at"_s}));
+            QCOMPARE(error.codingPath(), (QStringList { u"items"_s, u"[2]"_s, u"at"_s }));
             QCOMPARE(error.description(), u"Not an ISO date: soon"_s);
             QVERIFY(error.message().contains(u"items[2].at"_s));
         }
@@ -182,7 +182,9 @@ private Q_SLOTS:
     // Escapes, non-ASCII text and numbers read as Qt's own reader reads them.
     void matchesQtReader()
     {
-        const QByteArray text = "{\"b\":\"caf\\u00e9 \\ud83d\\ude00 \\/ \\\" \\\\\",\"a\":\"Z\xc3\xbcrich\",\"n\":[0,-12,3.25,1e2,-0.0],\"o\":{\"x\":null,\"y\":[true,false]}}";
+        const QByteArray text
+            = "{\"b\":\"caf\\u00e9 \\ud83d\\ude00 \\/ \\\" "
+              "\\\\\",\"a\":\"Z\xc3\xbcrich\",\"n\":[0,-12,3.25,1e2,-0.0],\"o\":{\"x\":null,\"y\":[true,false]}}";
         QCOMPARE(json::decode<QJsonValue>(text), QJsonValue(QJsonDocument::fromJson(text).object()));
     }
 
@@ -194,7 +196,58 @@ private Q_SLOTS:
         QCOMPARE(sample.name, u"x"_s);
         QCOMPARE(sample.count, -2);
         QCOMPARE(sample.note, std::optional<QString>(u"n"_s));
-        QCOMPARE(sample.numbers, std::optional<QList<qint64>>(QList<qint64>{1}));
+        QCOMPARE(sample.numbers, std::optional<QList<qint64>>(QList<qint64> { 1 }));
+    }
+
+    // A key written twice has its last value, whether a record reads its
+    // keys in the order written, backwards, or one key twice; required and
+    // optional reads, maps and raw copies all agree.
+    void repeatedKeys_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QJsonValue>("value");
+
+        QTest::newRow("twice") << QByteArray(R"({"a":1,"b":2,"a":3})") << QJsonValue(3);
+        QTest::newRow("adjacent") << QByteArray(R"({"a":1,"a":3,"b":2})") << QJsonValue(3);
+        QTest::newRow("three times") << QByteArray(R"({"a":1,"b":2,"a":3,"c":4,"a":5})") << QJsonValue(5);
+        QTest::newRow("written with an escape") << QByteArray(R"({"a":1,"b":2,"\u0061":3})") << QJsonValue(3);
+        QTest::newRow("last is null") << QByteArray(R"({"a":1,"b":2,"a":null})") << QJsonValue();
+        QByteArray wide = "{";
+        for (int i = 0; i < 40; ++i)
+            wide += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        QTest::newRow("in a wide object") << wide + R"("a":1,"b":2,"k7":7,"a":3})" << QJsonValue(3);
+    }
+
+    void repeatedKeys()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QJsonValue, value);
+        const json::Document document(json);
+        const auto optionalA
+            = [](const json::Object& object) { return object.optional<QJsonValue>("a"_L1).value_or(QJsonValue()); };
+        {
+            const json::Object object(document.root());
+            QCOMPARE(optionalA(object), value);
+            object.optional<QJsonValue>("b"_L1);
+            QCOMPARE(optionalA(object), value);
+        }
+        {
+            const json::Object object(document.root());
+            object.optional<QJsonValue>("b"_L1);
+            QCOMPARE(optionalA(object), value);
+        }
+        if (!value.isNull()) {
+            const json::Object object(document.root());
+            object.optional<QJsonValue>("b"_L1);
+            QCOMPARE(object.required<QJsonValue>("a"_L1), value);
+            QCOMPARE(object.required<QJsonValue>("a"_L1), value);
+        }
+        QCOMPARE(document.root().raw().toObject().value("a"_L1), value);
+        const auto map = json::decode<QMap<QString, QJsonValue>>(json);
+        QCOMPARE(map.value(u"a"_s), value);
+        int seen = 0;
+        document.forEachMember(document.root(), [&](const QString& key, quint32) { seen += key == u"a"_s; });
+        QCOMPARE(seen, 1);
     }
 
     // Values the application built itself decode by the same rules.
@@ -211,7 +264,8 @@ private Q_SLOTS:
     void maps()
     {
         using Map = QMap<QString, bool>;
-        QCOMPARE(json::decode<Map>(QByteArray(R"({"a":true,"b":false})")), (Map{{u"a"_s, true}, {u"b"_s, false}}));
+        QCOMPARE(
+            json::decode<Map>(QByteArray(R"({"a":true,"b":false})")), (Map { { u"a"_s, true }, { u"b"_s, false } }));
         try {
             json::decode<Map>(QByteArray(R"({"a":true,"é":"no"})"));
             QFAIL("decoded");

@@ -125,10 +125,12 @@ void arc(QPainterPath& path, QPointF from, QPointF to, double rx, double ry, dou
     const double x1 = cosPhi * dx + sinPhi * dy;
     const double y1 = -sinPhi * dx + cosPhi * dy;
 
-    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
-    if (lambda > 1) {
-        rx *= std::sqrt(lambda);
-        ry *= std::sqrt(lambda);
+    // Radii too small to reach grow to fit; measured without squaring them,
+    // which would lose radii below about 1e-154 to zero.
+    const double scale = std::hypot(x1 / rx, y1 / ry);
+    if (scale > 1) {
+        rx *= scale;
+        ry *= scale;
     }
     const double rx2 = rx * rx;
     const double ry2 = ry * ry;
@@ -149,6 +151,12 @@ void arc(QPainterPath& path, QPointF from, QPointF to, double rx, double ry, dou
     else if (sweep && delta < 0)
         delta += 2 * std::numbers::pi;
 
+    if (!std::isfinite(delta) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        // Beyond what a double holds (a radius near the smallest denormal,
+        // ends past the largest number): no arc to draw.
+        path.lineTo(to);
+        return;
+    }
     const int segments = std::max(1, int(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9)));
     const double step = delta / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);

@@ -99,6 +99,11 @@ private Q_SLOTS:
             << u"M0 0A5 5 0 0 1 20 0"_s << u"M0,0 C0,-5.5228;4.4772,-10;10,-10 C15.5228,-10;20,-5.5228;20,0"_s;
         QTest::newRow("quarter turn is one segment")
             << u"M10 0A10 10 0 0 1 0 10"_s << u"M10,0 C10,5.5228;5.5228,10;0,10"_s;
+        QTest::newRow("vanishing radii grow to fit")
+            << u"M0 0A1e-200 1e-200 0 0 1 20 0"_s
+            << u"M0,0 C0,-5.5228;4.4772,-10;10,-10 C15.5228,-10;20,-5.5228;20,0"_s;
+        QTest::newRow("vanishing radii of a rotated arc grow to fit")
+            << u"M0 0A1e-170 1e-170 30 0 0 20 0"_s << u"M0,0 C0,5.5228;4.4772,10;10,10 C15.5228,10;20,5.5228;20,0"_s;
         QTest::newRow("zero radius is a line") << u"M0 0A0 10 0 0 1 20 0"_s << u"M0,0 L20,0"_s;
         // The line has zero length, which the painter path drops; nothing curves.
         QTest::newRow("arc to its start draws nothing") << u"M3 4A10 10 0 0 1 3 4L5 4"_s << u"M3,4 L5,4"_s;
