@@ -3,7 +3,7 @@
 // cast to an integer in the arc code, say); beyond that the byte and the text
 // readers must give the same path and stop at the same place.
 
-#include "ui/SVGPath.h"
+#include "ui/icons/SVGPath.h"
 
 #include "FuzzSupport.h"
 
