@@ -24,14 +24,14 @@ QByteArray weekEventsAnswer(int count)
     for (int i = 0; i < count; ++i) {
         const QDateTime start = monday.addSecs(qint64(i % 7) * 86400 + (i % 48) * 900);
         const bool allDay = i % 11 == 0;
-        QJsonObject event{
-            {u"calendarId"_s, u"calendar-%1@group.example.com"_s.arg(i % 6)},
-            {u"calendar"_s, u"Calendar %1"_s.arg(i % 6)},
-            {u"title"_s, u"Event number %1 with a title of ordinary length"_s.arg(i)},
-            {u"start"_s, i % 3 ? start.toString(Qt::ISODateWithMs) : start.toString(Qt::ISODate)},
-            {u"end"_s, start.addSecs(1800 + (i % 5) * 900).toString(Qt::ISODate)},
-            {u"allDay"_s, allDay},
-            {u"eventId"_s, u"evt%1abcdef%2"_s.arg(i).arg(i * 7919)},
+        QJsonObject event {
+            { u"calendarId"_s, u"calendar-%1@group.example.com"_s.arg(i % 6) },
+            { u"calendar"_s, u"Calendar %1"_s.arg(i % 6) },
+            { u"title"_s, u"Event number %1 with a title of ordinary length"_s.arg(i) },
+            { u"start"_s, i % 3 ? start.toString(Qt::ISODateWithMs) : start.toString(Qt::ISODate) },
+            { u"end"_s, start.addSecs(1800 + (i % 5) * 900).toString(Qt::ISODate) },
+            { u"allDay"_s, allDay },
+            { u"eventId"_s, u"evt%1abcdef%2"_s.arg(i).arg(i * 7919) },
         };
         if (allDay) {
             event.insert(u"startDate"_s, start.date().toString(Qt::ISODate));
@@ -42,19 +42,19 @@ QByteArray weekEventsAnswer(int count)
         if (i % 5 == 0)
             event.insert(u"recurringEventId"_s, u"series%1"_s.arg(i / 5));
         if (i % 2 == 0)
-            event.insert(u"reminders"_s, QJsonArray{10, 30});
+            event.insert(u"reminders"_s, QJsonArray { 10, 30 });
         event.insert(u"free"_s, i % 9 == 0 ? QJsonValue(true) : QJsonValue(QJsonValue::Null));
         if (i % 13 == 0)
             event.insert(u"response"_s, u"accepted"_s);
         if (i % 17 == 0)
             event.insert(u"resourceBooking"_s,
-                QJsonObject{{u"resourceId"_s, u"room-%1"_s.arg(i % 3)}, {u"state"_s, u"confirmed"_s},
-                    {u"who"_s, u"Someone"_s}, {u"held"_s, false}});
+                QJsonObject { { u"resourceId"_s, u"room-%1"_s.arg(i % 3) }, { u"state"_s, u"confirmed"_s },
+                    { u"who"_s, u"Someone"_s }, { u"held"_s, false } });
         if (i % 19 == 0)
             event.insert(u"hold"_s, true);
         events.append(event);
     }
-    return QJsonDocument(QJsonObject{{u"events"_s, events}}).toJson(QJsonDocument::Compact);
+    return QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson(QJsonDocument::Compact);
 }
 
 using WeekEvents = json::Field<QList<CalendarEvent>, "events">;
@@ -79,10 +79,10 @@ void BM_WeekEventsDecode(benchmark::State& state)
         parsing += t2 - t1;
     }
     state.counters["ratio"] = double(decoding.count()) / double(parsing.count());
-    state.counters["decode_ms"] = benchmark::Counter(
-        std::chrono::duration<double, std::milli>(decoding).count() / double(state.iterations()));
-    state.counters["parse_ms"] = benchmark::Counter(
-        std::chrono::duration<double, std::milli>(parsing).count() / double(state.iterations()));
+    state.counters["decode_ms"]
+        = benchmark::Counter(std::chrono::duration<double, std::milli>(decoding).count() / double(state.iterations()));
+    state.counters["parse_ms"]
+        = benchmark::Counter(std::chrono::duration<double, std::milli>(parsing).count() / double(state.iterations()));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_WeekEventsDecode)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,8 @@ int tolvaMain(int argc, char* argv[])
     // "-profile <name>" picks a launch profile (read by AppProfile from the
     // arguments); the parser only has to accept it.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption({QStringLiteral("profile"), QStringLiteral("Runs the named launch profile."), QStringLiteral("name")});
+    parser.addOption(
+        { QStringLiteral("profile"), QStringLiteral("Runs the named launch profile."), QStringLiteral("name") });
     parser.process(app);
 
     // Saved keys live in the desktop's keyring when one answers.

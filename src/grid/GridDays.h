@@ -1,7 +1,7 @@
 #pragma once
 
-#include "grid/GridRange.h"
 #include "base/Calendar.h"
+#include "grid/GridRange.h"
 
 #include <QDate>
 #include <QDateTime>

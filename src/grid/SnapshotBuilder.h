@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/Calendar.h"
 #include "grid/GridDays.h"
 #include "grid/GridInput.h"
 #include "grid/GridLayout.h"
 #include "grid/GridLooks.h"
 #include "grid/GridSnapshot.h"
-#include "base/Calendar.h"
 
 #include <QHash>
 #include <QList>

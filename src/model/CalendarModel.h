@@ -42,8 +42,8 @@
 // Code with no model at hand reads them where it is; the grid build takes them
 // as arguments, so one build depends only on what it is given.
 
-#include "base/Calendar.h"
 #include "base/Appearance.h"
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/AvailabilityOverlay.h"

@@ -176,8 +176,8 @@ QCoro::Task<std::optional<EventRef>> AdminAPI::addEvent(QString calendarId, QStr
     QStringList names = props.keys();
     std::sort(names.begin(), names.end());
     const QJsonValue resource = props.value(u"resource"_s);
-    qCDebug(lcPerf).noquote() << u"event made: “"_s + title + u"” props "_s + names.join(u',')
-            + u" location “"_s + plainText(props.value(u"location"_s)) + u"” resource "_s
+    qCDebug(lcPerf).noquote() << u"event made: “"_s + title + u"” props "_s + names.join(u',') + u" location “"_s
+            + plainText(props.value(u"location"_s)) + u"” resource "_s
             + (props.contains(u"resource"_s) ? plainText(resource) : u"-"_s);
 
     const QByteArray bytes = co_await self.request(u"POST"_s, kCalendarEvents, {}, bodyBytes(body), true);

@@ -21,7 +21,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption({QStringLiteral("profile"), QStringLiteral("Runs for the named launch profile."), QStringLiteral("name")});
+    parser.addOption(
+        { QStringLiteral("profile"), QStringLiteral("Runs for the named launch profile."), QStringLiteral("name") });
     parser.process(app);
 
     // Keys are read the same way as the application reads them.

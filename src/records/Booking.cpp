@@ -44,8 +44,7 @@ size_t qHash(const Booking::Person& person, size_t seed) noexcept
 
 size_t qHash(const Booking& booking, size_t seed) noexcept
 {
-    return records::hashFields(seed, booking.id, booking.reference, booking.bookingTypeId, booking.start,
-        booking.end, booking.status, booking.customer, booking.attendees, booking.page, booking.pageTitle,
-        booking.price, booking.manageUrl, booking.notes, booking.hostNotes, booking.cancelReason,
-        booking.calendarEventId);
+    return records::hashFields(seed, booking.id, booking.reference, booking.bookingTypeId, booking.start, booking.end,
+        booking.status, booking.customer, booking.attendees, booking.page, booking.pageTitle, booking.price,
+        booking.manageUrl, booking.notes, booking.hostNotes, booking.cancelReason, booking.calendarEventId);
 }

@@ -18,8 +18,7 @@ std::optional<BookingState> bookingStateFromString(QStringView text);
 
 namespace json {
 /// Read from one of the texts "pencilled", "disputable", "confirmed".
-template<>
-struct Decoding<BookingState> {
+template <> struct Decoding<BookingState> {
     static BookingState decode(const Value& value);
 };
 } // namespace json

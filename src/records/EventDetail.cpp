@@ -15,7 +15,7 @@ EventDetail::Reminder EventDetail::Reminder::decode(const json::Value& value)
 
 QJsonObject EventDetail::Reminder::toJson() const
 {
-    return {{u"method"_s, method}, {u"minutes"_s, minutes}};
+    return { { u"method"_s, method }, { u"minutes"_s, minutes } };
 }
 
 EventDetail::Reminders EventDetail::Reminders::decode(const json::Value& value)
@@ -89,6 +89,6 @@ size_t qHash(const EventDetail::Reminder& reminder, size_t seed) noexcept
 
 size_t qHash(const EventDetail::Attendee& attendee, size_t seed) noexcept
 {
-    return records::hashFields(seed, attendee.email, attendee.name, attendee.response, attendee.isSelf,
-        attendee.organizer, attendee.optional);
+    return records::hashFields(
+        seed, attendee.email, attendee.name, attendee.response, attendee.isSelf, attendee.organizer, attendee.optional);
 }

@@ -18,7 +18,6 @@ inline size_t qHash(const EventRef& ref, size_t seed = 0) noexcept
     return qHashMulti(seed, ref.calendarId, ref.eventId);
 }
 
-template<>
-struct std::hash<EventRef> {
+template <> struct std::hash<EventRef> {
     size_t operator()(const EventRef& ref) const noexcept { return qHash(ref); }
 };

@@ -27,6 +27,5 @@ Listings Listings::decode(const json::Value& value)
 
 size_t qHash(const Listings::Listing& listing, size_t seed) noexcept
 {
-    return records::hashFields(
-        seed, listing.start, listing.end, listing.title, listing.eventId, listing.calendarId);
+    return records::hashFields(seed, listing.start, listing.end, listing.title, listing.eventId, listing.calendarId);
 }

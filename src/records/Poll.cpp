@@ -112,8 +112,8 @@ size_t qHash(const Poll::BookingType& type, size_t seed) noexcept
 
 size_t qHash(const Poll::Option& option, size_t seed) noexcept
 {
-    return records::hashFields(seed, option.optionId, option.start, option.end, option.yes, option.maybe,
-        option.no, option.past, option.disabled, option.available, option.custom);
+    return records::hashFields(seed, option.optionId, option.start, option.end, option.yes, option.maybe, option.no,
+        option.past, option.disabled, option.available, option.custom);
 }
 
 size_t qHash(const Poll::Participant& participant, size_t seed) noexcept

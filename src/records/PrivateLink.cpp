@@ -20,7 +20,7 @@ PrivateLink::Part PrivateLink::Part::decode(const json::Value& value)
 
 QJsonObject PrivateLink::Part::toJson() const
 {
-    return {{u"from"_s, isoText(from)}, {u"to"_s, isoText(to)}};
+    return { { u"from"_s, isoText(from) }, { u"to"_s, isoText(to) } };
 }
 
 PrivateLink PrivateLink::decode(const json::Value& value)
@@ -43,17 +43,17 @@ PrivateLink PrivateLink::decode(const json::Value& value)
 
 QJsonObject PrivateLink::toJson() const
 {
-    QJsonObject object{
-        {u"token"_s, token},
-        {u"structureId"_s, structureId},
-        {u"pageId"_s, pageId},
-        {u"pageTitle"_s, pageTitle},
-        {u"pageSlug"_s, pageSlug},
-        {u"length"_s, length.json()},
-        {u"from"_s, isoText(from)},
-        {u"to"_s, isoText(to)},
-        {u"url"_s, url},
-        {u"createdAt"_s, isoText(createdAt)},
+    QJsonObject object {
+        { u"token"_s, token },
+        { u"structureId"_s, structureId },
+        { u"pageId"_s, pageId },
+        { u"pageTitle"_s, pageTitle },
+        { u"pageSlug"_s, pageSlug },
+        { u"length"_s, length.json() },
+        { u"from"_s, isoText(from) },
+        { u"to"_s, isoText(to) },
+        { u"url"_s, url },
+        { u"createdAt"_s, isoText(createdAt) },
     };
     if (windows) {
         QJsonArray array;
@@ -68,7 +68,7 @@ QList<PrivateLink::Part> PrivateLink::spans() const
 {
     if (windows)
         return *windows;
-    return {Part{from, to}};
+    return { Part { from, to } };
 }
 
 namespace {
@@ -102,25 +102,25 @@ QString dayMonthPattern(const QLocale& locale)
         if (format[i] == u'\'') {
             j = format.indexOf(u'\'', i + 1);
             j = j < 0 ? format.size() : j + 1;
-            pieces.append({format.mid(i, j - i)});
+            pieces.append({ format.mid(i, j - i) });
         } else if (isPatternLetter(format[i])) {
             while (j < format.size() && format[j] == format[i])
                 ++j;
             const QChar letter = format[i];
             const qsizetype count = j - i;
             if (letter == u'd' && count <= 2)
-                pieces.append({u"d"_s, true, true});
+                pieces.append({ u"d"_s, true, true });
             else if (letter == u'M' && count <= 2 && j < format.size() && format[j].isLetter()
                 && !isPatternLetter(format[j]))
-                pieces.append({u"M"_s, true, true}); // a numeric month with its word ("5月")
+                pieces.append({ u"M"_s, true, true }); // a numeric month with its word ("5月")
             else if (letter == u'M')
-                pieces.append({u"MMM"_s, true, true});
+                pieces.append({ u"MMM"_s, true, true });
             else
-                pieces.append({QString(), false, true});
+                pieces.append({ QString(), false, true });
         } else {
             while (j < format.size() && format[j] != u'\'' && !isPatternLetter(format[j]))
                 ++j;
-            pieces.append({format.mid(i, j - i)});
+            pieces.append({ format.mid(i, j - i) });
         }
         i = j;
     }

@@ -18,7 +18,7 @@ Span Span::decode(const json::Value& value)
 
 QJsonObject Span::toJson() const
 {
-    return {{u"start"_s, isoText(start)}, {u"end"_s, isoText(end)}};
+    return { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
 }
 
 QList<Span> Span::merged(QList<Span> spans)
@@ -52,7 +52,7 @@ QList<Span> Span::intersect(const QList<Span>& a, const QList<Span>& b)
         const QDateTime& lo = std::max(x.start, y.start);
         const QDateTime& hi = std::min(x.end, y.end);
         if (hi > lo)
-            result.append({lo, hi});
+            result.append({ lo, hi });
         if (x.end < y.end)
             ++i;
         else

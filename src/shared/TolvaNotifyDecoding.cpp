@@ -34,7 +34,7 @@ Date Date::decode(const json::Value& value)
 {
     const QString text = value.toString();
     if (std::optional<QDateTime> instant = readDate(text))
-        return {*instant};
+        return { *instant };
     value.fail(json::DecodeError::Kind::DataCorrupted, u"Not an ISO date: "_s + text);
 }
 
@@ -67,7 +67,7 @@ Item Item::decode(const json::Value& value)
 ItemList ItemList::decode(const json::Value& value)
 {
     const json::Object object(value);
-    return {.notifications = object.required<QList<Item>>("notifications"_L1)};
+    return { .notifications = object.required<QList<Item>>("notifications"_L1) };
 }
 
 ReminderEvent ReminderEvent::decode(const json::Value& value)

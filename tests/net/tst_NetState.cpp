@@ -1,10 +1,10 @@
+#include "base/Clock.h"
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
-#include "base/Clock.h"
 
-#include <QTimeZone>
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
+#include <QTimeZone>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,7 +18,7 @@ class TestNetState : public QObject {
 
 private:
     QTemporaryDir m_home;
-    ManualClock m_clock{QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC)};
+    ManualClock m_clock { QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC) };
 
     const QUrl m_one { u"http://localhost:3000"_s };
     const QUrl m_two { u"https://two.example"_s };

@@ -27,8 +27,7 @@ inline QJsonObject without(QJsonObject object, const QString& key)
 
 /// Decodes `value` as `T`, expecting a failure; gives the failing path, or
 /// "decoded" when it decoded.
-template<typename T>
-QString failurePath(const QJsonValue& value)
+template <typename T> QString failurePath(const QJsonValue& value)
 {
     try {
         json::decodeValue<T>(value);
@@ -39,8 +38,7 @@ QString failurePath(const QJsonValue& value)
 }
 
 /// The same for JSON text.
-template<typename T>
-QString failurePath(const QByteArray& text)
+template <typename T> QString failurePath(const QByteArray& text)
 {
     try {
         json::decode<T>(text);

@@ -33,8 +33,8 @@ private Q_SLOTS:
     void nullOptionalsAreAbsent()
     {
         QJsonObject nulls = requiredOnly();
-        for (const char* key : {"color", "startDate", "endDate", "hold", "availability", "eventId",
-                 "recurringEventId", "free", "response", "resourceBooking", "resourceLink", "reminders", "bookingId"})
+        for (const char* key : { "color", "startDate", "endDate", "hold", "availability", "eventId", "recurringEventId",
+                 "free", "response", "resourceBooking", "resourceLink", "reminders", "bookingId" })
             nulls.insert(QLatin1StringView(key), QJsonValue::Null);
         const CalendarEvent event = decodeObject(nulls);
         QCOMPARE(event.title, u"Standup"_s);
@@ -45,7 +45,8 @@ private Q_SLOTS:
 
     void allKeys()
     {
-        const CalendarEvent event = decodeObject(QJsonDocument::fromJson(R"({"calendarId":"c1","calendar":"Work",)"
+        const CalendarEvent event = decodeObject(QJsonDocument::fromJson(
+            R"({"calendarId":"c1","calendar":"Work",)"
             R"("color":"#ff0000","title":"Trip","start":"2024-05-01T00:00:00+02:00","end":"2024-05-03T00:00:00+02:00",)"
             R"("allDay":true,"startDate":"2024-05-01","endDate":"2024-05-03","hold":false,"availability":true,)"
             R"("eventId":"e1","recurringEventId":"r1","free":true,"response":"declined",)"
@@ -53,11 +54,11 @@ private Q_SLOTS:
             R"("resourceLink":"room/e9","reminders":[10,10],"bookingId":"b1","location":"ignored"})")
                                                      .object());
         QCOMPARE(event.start, QDateTime(QDate(2024, 4, 30), QTime(22, 0), Qt::UTC));
-        QCOMPARE(event.reminders, (QList<qint64>{10, 10}));
+        QCOMPARE(event.reminders, (QList<qint64> { 10, 10 }));
         QVERIFY(event.resourceBooking->state == BookingState::Confirmed);
         QCOMPARE(event.resourceBooking->held, std::optional<bool>(true));
         QVERIFY(!event.resourceBooking->workspaceId);
-        QCOMPARE(event.ref(), (EventRef{u"c1"_s, u"e1"_s}));
+        QCOMPARE(event.ref(), (EventRef { u"c1"_s, u"e1"_s }));
     }
 
     // Each decoding is a new local identity; a copy keeps it.
@@ -70,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(first.id.version(), QUuid::Random);
         const CalendarEvent copy = first;
         QCOMPARE(copy.id, first.id);
-        QVERIFY(CalendarEvent{}.id != CalendarEvent{}.id);
+        QVERIFY(CalendarEvent {}.id != CalendarEvent {}.id);
     }
 
     void failures_data()
@@ -86,14 +87,15 @@ private Q_SLOTS:
         QTest::newRow("hold as 1") << with(requiredOnly(), u"hold"_s, 1) << "hold";
         QTest::newRow("start as number") << with(requiredOnly(), u"start"_s, 1714550400) << "start";
         QTest::newRow("start not ISO") << with(requiredOnly(), u"start"_s, u"May 1"_s) << "start";
-        QTest::newRow("reminder null") << with(requiredOnly(), u"reminders"_s, QJsonArray{10, QJsonValue::Null})
+        QTest::newRow("reminder null") << with(requiredOnly(), u"reminders"_s, QJsonArray { 10, QJsonValue::Null })
                                        << "reminders[1]";
-        QTest::newRow("reminder text") << with(requiredOnly(), u"reminders"_s, QJsonArray{u"10"_s}) << "reminders[0]";
-        QTest::newRow("unknown booking state")
-            << with(requiredOnly(), u"resourceBooking"_s, QJsonObject{{u"resourceId"_s, u"r"_s}, {u"state"_s, u"maybe"_s}})
-            << "resourceBooking.state";
+        QTest::newRow("reminder text") << with(requiredOnly(), u"reminders"_s, QJsonArray { u"10"_s })
+                                       << "reminders[0]";
+        QTest::newRow("unknown booking state") << with(requiredOnly(), u"resourceBooking"_s,
+            QJsonObject { { u"resourceId"_s, u"r"_s }, { u"state"_s, u"maybe"_s } })
+                                               << "resourceBooking.state";
         QTest::newRow("booking without resource")
-            << with(requiredOnly(), u"resourceBooking"_s, QJsonObject{{u"state"_s, u"pencilled"_s}})
+            << with(requiredOnly(), u"resourceBooking"_s, QJsonObject { { u"state"_s, u"pencilled"_s } })
             << "resourceBooking.resourceId";
     }
 
@@ -108,19 +110,19 @@ private Q_SLOTS:
     void emptyValues()
     {
         const CalendarEvent event
-            = decodeObject(with(with(requiredOnly(), u"reminders"_s, QJsonArray{}), u"eventId"_s, u""_s));
+            = decodeObject(with(with(requiredOnly(), u"reminders"_s, QJsonArray {}), u"eventId"_s, u""_s));
         QVERIFY(event.reminders && event.reminders->isEmpty());
-        QCOMPARE(event.ref(), (EventRef{u"c1"_s, u""_s}));
+        QCOMPARE(event.ref(), (EventRef { u"c1"_s, u""_s }));
     }
 
     // Equal references hash alike; swapping the texts gives another reference.
     void eventRefKeys()
     {
-        const EventRef a{u"cal"_s, u"ev"_s};
-        const EventRef swapped{u"ev"_s, u"cal"_s};
-        QCOMPARE(qHash(a), qHash(EventRef{u"cal"_s, u"ev"_s}));
+        const EventRef a { u"cal"_s, u"ev"_s };
+        const EventRef swapped { u"ev"_s, u"cal"_s };
+        QCOMPARE(qHash(a), qHash(EventRef { u"cal"_s, u"ev"_s }));
         QVERIFY(a != swapped);
-        QSet<EventRef> set{a, swapped, EventRef{u"cal"_s, u"ev"_s}};
+        QSet<EventRef> set { a, swapped, EventRef { u"cal"_s, u"ev"_s } };
         QCOMPARE(set.size(), 2);
     }
 };

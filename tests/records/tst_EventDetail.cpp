@@ -16,11 +16,12 @@ namespace {
 
 QJsonObject complete()
 {
-    return QJsonDocument::fromJson(R"({"calendarId":"c1","eventId":"e1","title":"Review","description":"",)"
-                                   R"("location":"","free":false,"visibility":"confidential","allDay":false,)"
-                                   R"("start":"2024-05-01T08:00:00Z","end":"2024-05-01T09:00:00Z",)"
-                                   R"("reminders":{"useDefault":true,"overrides":[]},)"
-                                   R"("defaultReminders":[{"method":"popup","minutes":0}],"attendees":[],"canEdit":true})")
+    return QJsonDocument::fromJson(
+        R"({"calendarId":"c1","eventId":"e1","title":"Review","description":"",)"
+        R"("location":"","free":false,"visibility":"confidential","allDay":false,)"
+        R"("start":"2024-05-01T08:00:00Z","end":"2024-05-01T09:00:00Z",)"
+        R"("reminders":{"useDefault":true,"overrides":[]},)"
+        R"("defaultReminders":[{"method":"popup","minutes":0}],"attendees":[],"canEdit":true})")
         .object();
 }
 
@@ -48,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(detail.attendees.isEmpty());
         QCOMPARE(detail.visibility, u"confidential"_s);
         QVERIFY(detail.reminders.useDefault && detail.reminders.overrides.isEmpty());
-        QCOMPARE(detail.defaultReminders, (QList<EventDetail::Reminder>{{u"popup"_s, 0}}));
+        QCOMPARE(detail.defaultReminders, (QList<EventDetail::Reminder> { { u"popup"_s, 0 } }));
         QVERIFY(!detail.colorId && !detail.recurrence && !detail.organizer && !detail.timeZone && !detail.link);
         QVERIFY(detail.canEdit);
     }
@@ -57,8 +58,8 @@ private Q_SLOTS:
     {
         QJsonObject object = complete();
         object.insert(u"colorId"_s, u"5"_s);
-        object.insert(u"recurrence"_s, QJsonArray{u"EXDATE:20240508"_s, u"RRULE:FREQ=WEEKLY"_s});
-        object.insert(u"organizer"_s, QJsonObject{});
+        object.insert(u"recurrence"_s, QJsonArray { u"EXDATE:20240508"_s, u"RRULE:FREQ=WEEKLY"_s });
+        object.insert(u"organizer"_s, QJsonObject {});
         object.insert(u"attendees"_s,
             parsed(R"([{"email":"a@x.org"},{"email":"b@x.org","name":"B","response":"tentative","self":true,)"
                    R"("organizer":false,"optional":true}])"));
@@ -68,9 +69,9 @@ private Q_SLOTS:
         QCOMPARE(detail.recurrence->size(), 2);
         QVERIFY(detail.organizer && !detail.organizer->email && !detail.organizer->name && !detail.organizer->isSelf);
         QVERIFY(!detail.meet);
-        QCOMPARE(detail.attendees.at(0), (EventDetail::Attendee{.email = u"a@x.org"_s}));
+        QCOMPARE(detail.attendees.at(0), (EventDetail::Attendee { .email = u"a@x.org"_s }));
         QCOMPARE(detail.attendees.at(1),
-            (EventDetail::Attendee{u"b@x.org"_s, u"B"_s, u"tentative"_s, true, false, true}));
+            (EventDetail::Attendee { u"b@x.org"_s, u"B"_s, u"tentative"_s, true, false, true }));
     }
 
     // The guest's own flag is read from "self" only.
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QTest::newRow("description null") << with(complete(), u"description"_s, QJsonValue::Null) << "description";
         QTest::newRow("location null") << with(complete(), u"location"_s, QJsonValue::Null) << "location";
         QTest::newRow("overrides missing")
-            << with(complete(), u"reminders"_s, QJsonObject{{u"useDefault"_s, true}}) << "reminders.overrides";
+            << with(complete(), u"reminders"_s, QJsonObject { { u"useDefault"_s, true } }) << "reminders.overrides";
         QTest::newRow("reminder minutes as text")
             << with(complete(), u"defaultReminders"_s, parsed(R"([{"method":"popup","minutes":"10"}])"))
             << "defaultReminders[0].minutes";
@@ -104,10 +105,9 @@ private Q_SLOTS:
                                       << "attendees[0].self";
         QTest::newRow("organizer as text") << with(complete(), u"organizer"_s, u"me"_s) << "organizer";
         QTest::newRow("recurrence holding a number")
-            << with(complete(), u"recurrence"_s, QJsonArray{1}) << "recurrence[0]";
+            << with(complete(), u"recurrence"_s, QJsonArray { 1 }) << "recurrence[0]";
         // Declaration order: "title" fails before the later "free".
-        QTest::newRow("first failing key")
-            << with(without(complete(), u"title"_s), u"free"_s, u"no"_s) << "title";
+        QTest::newRow("first failing key") << with(without(complete(), u"title"_s), u"free"_s, u"no"_s) << "title";
     }
 
     void failures()
@@ -120,20 +120,20 @@ private Q_SLOTS:
     // Guests differing only in an absent against a false flag are different guests.
     void attendeeEquality()
     {
-        const EventDetail::Attendee absent{.email = u"a@x.org"_s};
+        const EventDetail::Attendee absent { .email = u"a@x.org"_s };
         EventDetail::Attendee isFalse = absent;
         isFalse.optional = false;
         QVERIFY(absent != isFalse);
-        QCOMPARE((QSet<EventDetail::Attendee>{absent, isFalse, absent}).size(), 2);
-        const EventDetail::Reminder reminder{u"email"_s, 30};
-        QCOMPARE(qHash(reminder), qHash(EventDetail::Reminder{u"email"_s, 30}));
-        QVERIFY(reminder != (EventDetail::Reminder{u"popup"_s, 30}));
+        QCOMPARE((QSet<EventDetail::Attendee> { absent, isFalse, absent }).size(), 2);
+        const EventDetail::Reminder reminder { u"email"_s, 30 };
+        QCOMPARE(qHash(reminder), qHash(EventDetail::Reminder { u"email"_s, 30 }));
+        QVERIFY(reminder != (EventDetail::Reminder { u"popup"_s, 30 }));
     }
 
     void reminderEncoding()
     {
-        const EventDetail::Reminder reminder{u"popup"_s, 0};
-        QCOMPARE(reminder.toJson(), (QJsonObject{{u"method"_s, u"popup"_s}, {u"minutes"_s, 0}}));
+        const EventDetail::Reminder reminder { u"popup"_s, 0 };
+        QCOMPARE(reminder.toJson(), (QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 0 } }));
         QCOMPARE(json::decodeValue<EventDetail::Reminder>(reminder.toJson()), reminder);
     }
 

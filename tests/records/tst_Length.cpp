@@ -66,8 +66,7 @@ private Q_SLOTS:
         QTest::newRow("negative") << QByteArray("-15") << false << qint64(-15) << "-15m" << QByteArray("-15");
         QTest::newRow("zero fraction") << QByteArray("30.0") << false << qint64(30) << "30m" << QByteArray("30");
         QTest::newRow("whole") << QByteArray("\"whole\"") << true << qint64(0) << "Whole" << QByteArray("\"whole\"");
-        QTest::newRow("digits text") << QByteArray("\"30\"") << true << qint64(0) << "Whole"
-                                     << QByteArray("\"whole\"");
+        QTest::newRow("digits text") << QByteArray("\"30\"") << true << qint64(0) << "Whole" << QByteArray("\"whole\"");
         QTest::newRow("empty text") << QByteArray("\"\"") << true << qint64(0) << "Whole" << QByteArray("\"whole\"");
     }
 
@@ -126,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(Length::whole() != Length::ofMinutes(0));
         QVERIFY(Length() == Length::whole());
         QCOMPARE(qHash(Length::ofMinutes(30)), qHash(Length::ofMinutes(30)));
-        const QSet<Length> set{Length::ofMinutes(0), Length::whole(), Length::ofMinutes(30), Length::ofMinutes(30)};
+        const QSet<Length> set { Length::ofMinutes(0), Length::whole(), Length::ofMinutes(30), Length::ofMinutes(30) };
         QCOMPARE(set.size(), 3);
     }
 };

@@ -22,8 +22,8 @@ QJsonObject minimal()
 
 QJsonObject option(const char* id, const char* start)
 {
-    return QJsonObject{{u"optionId"_s, QLatin1StringView(id)}, {u"start"_s, QLatin1StringView(start)},
-        {u"end"_s, u"2024-05-03T12:00:00Z"_s}, {u"yes"_s, QJsonArray{}}};
+    return QJsonObject { { u"optionId"_s, QLatin1StringView(id) }, { u"start"_s, QLatin1StringView(start) },
+        { u"end"_s, u"2024-05-03T12:00:00Z"_s }, { u"yes"_s, QJsonArray {} } };
 }
 
 Poll decodeObject(const QJsonObject& object)
@@ -42,19 +42,19 @@ private Q_SLOTS:
     void minimalPoll()
     {
         const Poll poll = decodeObject(minimal());
-        QCOMPARE(poll.bookingType, (Poll::BookingType{u"s1"_s}));
+        QCOMPARE(poll.bookingType, (Poll::BookingType { u"s1"_s }));
         QVERIFY(poll.options.isEmpty());
         QVERIFY(!poll.kind && !poll.avoid && !poll.description && !poll.deadline && !poll.page && !poll.pageTitle
-            && !poll.length && !poll.holdMode && !poll.allowNo && !poll.allowMaybe && !poll.holdMaybe
-            && !poll.holdBusy && !poll.customMinutes && !poll.lengthMode && !poll.participants && !poll.shareUrl
-            && !poll.hostUrl);
+            && !poll.length && !poll.holdMode && !poll.allowNo && !poll.allowMaybe && !poll.holdMaybe && !poll.holdBusy
+            && !poll.customMinutes && !poll.lengthMode && !poll.participants && !poll.shareUrl && !poll.hostUrl);
         QVERIFY(!poll.isQuick());
         QCOMPARE(decodeObject(minimal()), poll);
     }
 
     void allKeys()
     {
-        const Poll poll = decodeObject(QJsonDocument::fromJson(R"({"id":"p1","kind":"quick",)"
+        const Poll poll = decodeObject(QJsonDocument::fromJson(
+            R"({"id":"p1","kind":"quick",)"
             R"("avoid":{"minutesBefore":15,"minutesAfter":0},"title":"T","description":"","status":"booked",)"
             R"("deadline":"2024-06-01T00:00:00Z","page":"intro","pageTitle":"Intro","length":"whole",)"
             R"("holdMode":"voted","allowNo":true,"allowMaybe":false,"holdMaybe":true,"holdBusy":false,)"
@@ -62,16 +62,16 @@ private Q_SLOTS:
             R"("options":[{"optionId":"o1","start":"2024-05-03T10:00:00Z","end":"2024-05-03T11:00:00Z","yes":["Ann"],)"
             R"("maybe":[],"no":["Bo"],"past":false,"disabled":true,"available":false,"custom":true}],)"
             R"("participants":[{"id":"u1","name":"Ann"}],"shareUrl":"x.org/p","hostUrl":"x.org/h"})")
-                                            .object());
-        QCOMPARE(poll.avoid, (Poll::Avoid{15, 0}));
+                                           .object());
+        QCOMPARE(poll.avoid, (Poll::Avoid { 15, 0 }));
         QVERIFY(poll.length == Length::whole());
         QCOMPARE(poll.customMinutes, std::optional<qint64>(45));
         QCOMPARE(poll.deadline, QDateTime(QDate(2024, 6, 1), QTime(0, 0), Qt::UTC));
-        QCOMPARE(poll.participants, (QList<Poll::Participant>{{u"u1"_s, u"Ann"_s}}));
+        QCOMPARE(poll.participants, (QList<Poll::Participant> { { u"u1"_s, u"Ann"_s } }));
         const Poll::Option& first = poll.options.at(0);
         QCOMPARE(first.id(), u"o1"_s);
-        QCOMPARE(first.no, QStringList{u"Bo"_s});
-        QCOMPARE(first.maybe, QStringList{});
+        QCOMPARE(first.no, QStringList { u"Bo"_s });
+        QCOMPARE(first.maybe, QStringList {});
         QCOMPARE(first.available, std::optional<bool>(false));
         QCOMPARE(first.custom, std::optional<bool>(true));
     }
@@ -83,20 +83,22 @@ private Q_SLOTS:
 
         QTest::newRow("options missing") << without(minimal(), u"options"_s) << "options";
         QTest::newRow("bookingType missing") << without(minimal(), u"bookingType"_s) << "bookingType";
-        QTest::newRow("bookingType without id") << with(minimal(), u"bookingType"_s, QJsonObject{}) << "bookingType.id";
-        QTest::newRow("avoid empty") << with(minimal(), u"avoid"_s, QJsonObject{}) << "avoid.minutesBefore";
+        QTest::newRow("bookingType without id")
+            << with(minimal(), u"bookingType"_s, QJsonObject {}) << "bookingType.id";
+        QTest::newRow("avoid empty") << with(minimal(), u"avoid"_s, QJsonObject {}) << "avoid.minutesBefore";
         QTest::newRow("avoid without after")
-            << with(minimal(), u"avoid"_s, QJsonObject{{u"minutesBefore"_s, 5}}) << "avoid.minutesAfter";
+            << with(minimal(), u"avoid"_s, QJsonObject { { u"minutesBefore"_s, 5 } }) << "avoid.minutesAfter";
         QTest::newRow("customMinutes fraction") << with(minimal(), u"customMinutes"_s, 45.5) << "customMinutes";
         QTest::newRow("customMinutes text") << with(minimal(), u"customMinutes"_s, u"45"_s) << "customMinutes";
         QTest::newRow("allowNo number") << with(minimal(), u"allowNo"_s, 1) << "allowNo";
         QTest::newRow("length Boolean") << with(minimal(), u"length"_s, true) << "length";
-        QTest::newRow("option without yes")
-            << with(minimal(), u"options"_s,
-                   QJsonArray{option("o1", "2024-05-03T10:00:00Z"), without(option("o2", "2024-05-03T11:00:00Z"), u"yes"_s)})
-            << "options[1].yes";
+        QTest::newRow("option without yes") << with(minimal(), u"options"_s,
+            QJsonArray {
+                option("o1", "2024-05-03T10:00:00Z"), without(option("o2", "2024-05-03T11:00:00Z"), u"yes"_s) })
+                                            << "options[1].yes";
         QTest::newRow("participant without name")
-            << with(minimal(), u"participants"_s, QJsonArray{QJsonObject{{u"id"_s, u"u1"_s}}}) << "participants[0].name";
+            << with(minimal(), u"participants"_s, QJsonArray { QJsonObject { { u"id"_s, u"u1"_s } } })
+            << "participants[0].name";
         QTest::newRow("deadline bare date") << with(minimal(), u"deadline"_s, u"2024-06-01"_s) << "deadline";
         // Declaration order: "title" is read before "status".
         QTest::newRow("first failing key")
@@ -114,9 +116,9 @@ private Q_SLOTS:
     void nullOptionals()
     {
         QJsonObject object = minimal();
-        for (const char* key : {"kind", "avoid", "description", "deadline", "page", "pageTitle", "length", "holdMode",
+        for (const char* key : { "kind", "avoid", "description", "deadline", "page", "pageTitle", "length", "holdMode",
                  "allowNo", "allowMaybe", "holdMaybe", "holdBusy", "customMinutes", "lengthMode", "participants",
-                 "shareUrl", "hostUrl"})
+                 "shareUrl", "hostUrl" })
             object.insert(QLatin1StringView(key), QJsonValue::Null);
         QCOMPARE(decodeObject(object), decodeObject(minimal()));
     }
@@ -141,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, kind);
         QFETCH(QString, typeId);
         QFETCH(bool, quick);
-        QJsonObject object = with(minimal(), u"bookingType"_s, QJsonObject{{u"id"_s, typeId}});
+        QJsonObject object = with(minimal(), u"bookingType"_s, QJsonObject { { u"id"_s, typeId } });
         if (!kind.isUndefined())
             object.insert(u"kind"_s, kind);
         QCOMPARE(decodeObject(object).isQuick(), quick);
@@ -167,8 +169,7 @@ private Q_SLOTS:
         QFETCH(std::optional<bool>, past);
         QFETCH(QDateTime, end);
         QFETCH(bool, expected);
-        const Poll::Option option{
-            .optionId = u"o"_s, .start = now.addDays(-2), .end = end, .yes = {}, .past = past};
+        const Poll::Option option { .optionId = u"o"_s, .start = now.addDays(-2), .end = end, .yes = {}, .past = past };
         QCOMPARE(option.isPast(now), expected);
     }
 
@@ -180,16 +181,16 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QStringList>>("no");
         QTest::addColumn<bool>("expected");
 
-        QTest::newRow("nobody") << QStringList{} << std::optional<QStringList>() << std::optional<QStringList>()
+        QTest::newRow("nobody") << QStringList {} << std::optional<QStringList>() << std::optional<QStringList>()
                                 << false;
-        QTest::newRow("yes") << QStringList{u"Ann"_s} << std::optional<QStringList>() << std::optional<QStringList>()
+        QTest::newRow("yes") << QStringList { u"Ann"_s } << std::optional<QStringList>() << std::optional<QStringList>()
                              << true;
-        QTest::newRow("maybe") << QStringList{} << std::optional<QStringList>(QStringList{u"Ann"_s})
+        QTest::newRow("maybe") << QStringList {} << std::optional<QStringList>(QStringList { u"Ann"_s })
                                << std::optional<QStringList>() << true;
-        QTest::newRow("empty maybe") << QStringList{} << std::optional<QStringList>(QStringList{})
+        QTest::newRow("empty maybe") << QStringList {} << std::optional<QStringList>(QStringList {})
                                      << std::optional<QStringList>() << false;
-        QTest::newRow("only no") << QStringList{} << std::optional<QStringList>()
-                                 << std::optional<QStringList>(QStringList{u"Bo"_s}) << false;
+        QTest::newRow("only no") << QStringList {} << std::optional<QStringList>()
+                                 << std::optional<QStringList>(QStringList { u"Bo"_s }) << false;
     }
 
     void voted()
@@ -198,24 +199,26 @@ private Q_SLOTS:
         QFETCH(std::optional<QStringList>, maybe);
         QFETCH(std::optional<QStringList>, no);
         QFETCH(bool, expected);
-        const Poll::Option option{.optionId = u"o"_s, .start = now, .end = now, .yes = yes, .maybe = maybe, .no = no};
+        const Poll::Option option {
+            .optionId = u"o"_s, .start = now, .end = now, .yes = yes, .maybe = maybe, .no = no
+        };
         QCOMPARE(option.voted(), expected);
     }
 
     // Every field counts: option order, an empty against an absent list.
     void equalityAndHashing()
     {
-        const QJsonArray twoOptions{option("o1", "2024-05-03T10:00:00Z"), option("o2", "2024-05-03T11:00:00Z")};
-        const QJsonArray reversed{twoOptions.at(1), twoOptions.at(0)};
+        const QJsonArray twoOptions { option("o1", "2024-05-03T10:00:00Z"), option("o2", "2024-05-03T11:00:00Z") };
+        const QJsonArray reversed { twoOptions.at(1), twoOptions.at(0) };
         const Poll poll = decodeObject(with(minimal(), u"options"_s, twoOptions));
         QCOMPARE(decodeObject(with(minimal(), u"options"_s, twoOptions)), poll);
         QCOMPARE(qHash(decodeObject(with(minimal(), u"options"_s, twoOptions))), qHash(poll));
         QVERIFY(decodeObject(with(minimal(), u"options"_s, reversed)) != poll);
 
         const Poll noParticipants = decodeObject(minimal());
-        const Poll emptyParticipants = decodeObject(with(minimal(), u"participants"_s, QJsonArray{}));
+        const Poll emptyParticipants = decodeObject(with(minimal(), u"participants"_s, QJsonArray {}));
         QVERIFY(emptyParticipants != noParticipants);
-        QCOMPARE((QSet<Poll>{poll, noParticipants, emptyParticipants, decodeObject(minimal())}).size(), 3);
+        QCOMPARE((QSet<Poll> { poll, noParticipants, emptyParticipants, decodeObject(minimal()) }).size(), 3);
 
         Poll::Option custom = poll.options.at(0);
         custom.custom = false;

@@ -65,21 +65,20 @@ private Q_SLOTS:
         QTest::newRow("one whole day") << "en_US" << local(5, 12, 0) << local(5, 13, 0) << "May 12";
         QTest::newRow("days of one month") << "en_US" << local(5, 12, 0) << local(5, 15, 0) << "12–May 14";
         QTest::newRow("days across months") << "en_US" << local(10, 30, 0) << local(11, 2, 0) << "Oct 30 – Nov 1";
-        QTest::newRow("days across years") << "en_US" << local(12, 31, 0, 2024) << local(1, 2, 0, 2025)
-                                           << "Dec 31 – Jan 1";
-        QTest::newRow("same month, other year") << "en_US" << local(5, 12, 0, 2024) << local(5, 13, 0, 2025)
-                                                << "May 12 – May 12";
+        QTest::newRow("days across years")
+            << "en_US" << local(12, 31, 0, 2024) << local(1, 2, 0, 2025) << "Dec 31 – Jan 1";
+        QTest::newRow("same month, other year")
+            << "en_US" << local(5, 12, 0, 2024) << local(5, 13, 0, 2025) << "May 12 – May 12";
         QTest::newRow("times on one day") << "en_US" << local(5, 3, 9) << local(5, 3, 11) << "May 3, 09:00 – 11:00";
-        QTest::newRow("until midnight is one day") << "en_US" << local(5, 3, 22) << local(5, 4, 0)
-                                                   << "May 3, 10:00 – 12:00";
-        QTest::newRow("times across days") << "en_US" << local(5, 3, 22) << local(5, 4, 1)
-                                           << "May 3 10:00 – May 4 01:00";
-        QTest::newRow("from midnight to a time") << "en_US" << local(5, 3, 0) << local(5, 5, 9)
-                                                 << "May 3 12:00 – May 5 09:00";
+        QTest::newRow("until midnight is one day")
+            << "en_US" << local(5, 3, 22) << local(5, 4, 0) << "May 3, 10:00 – 12:00";
+        QTest::newRow("times across days")
+            << "en_US" << local(5, 3, 22) << local(5, 4, 1) << "May 3 10:00 – May 4 01:00";
+        QTest::newRow("from midnight to a time")
+            << "en_US" << local(5, 3, 0) << local(5, 5, 9) << "May 3 12:00 – May 5 09:00";
         QTest::newRow("over the spring change") << "en_US" << local(3, 31, 0) << local(4, 1, 0) << "Mar 31";
         QTest::newRow("German whole days") << "de_DE" << local(5, 12, 0) << local(5, 15, 0) << "12–14. Mai";
-        QTest::newRow("German times") << "de_DE" << local(5, 3, 22) << local(5, 4, 1)
-                                      << "3. Mai 22:00 – 4. Mai 01:00";
+        QTest::newRow("German times") << "de_DE" << local(5, 3, 22) << local(5, 4, 1) << "3. Mai 22:00 – 4. Mai 01:00";
         QTest::newRow("Japanese day") << "ja_JP" << local(5, 12, 0) << local(5, 13, 0) << "5月12日";
     }
 
@@ -122,15 +121,15 @@ private Q_SLOTS:
     {
         const PrivateLink whole = decodeObject(linkObject());
         QVERIFY(!whole.windows);
-        QCOMPARE(whole.spans(), (QList<PrivateLink::Part>{{whole.from, whole.to}}));
+        QCOMPARE(whole.spans(), (QList<PrivateLink::Part> { { whole.from, whole.to } }));
         QVERIFY(!decodeObject(with(linkObject(), u"windows"_s, QJsonValue::Null)).windows);
 
-        const PrivateLink none = decodeObject(with(linkObject(), u"windows"_s, QJsonArray{}));
+        const PrivateLink none = decodeObject(with(linkObject(), u"windows"_s, QJsonArray {}));
         QVERIFY(none.windows && none.spans().isEmpty());
 
-        const QJsonArray unsorted{
-            QJsonObject{{u"from"_s, u"2024-05-12T08:00:00Z"_s}, {u"to"_s, u"2024-05-12T08:30:00Z"_s}},
-            QJsonObject{{u"from"_s, u"2024-05-12T07:00:00Z"_s}, {u"to"_s, u"2024-05-12T10:00:00Z"_s}}};
+        const QJsonArray unsorted { QJsonObject { { u"from"_s, u"2024-05-12T08:00:00Z"_s },
+                                        { u"to"_s, u"2024-05-12T08:30:00Z"_s } },
+            QJsonObject { { u"from"_s, u"2024-05-12T07:00:00Z"_s }, { u"to"_s, u"2024-05-12T10:00:00Z"_s } } };
         const PrivateLink given = decodeObject(with(linkObject(), u"windows"_s, unsorted));
         QCOMPARE(given.spans().size(), 2);
         QCOMPARE(given.spans().first().from, QDateTime(QDate(2024, 5, 12), QTime(8, 0), Qt::UTC));
@@ -148,9 +147,9 @@ private Q_SLOTS:
         QTest::newRow("length fraction") << with(linkObject(), u"length"_s, 30.5) << "length";
         QTest::newRow("length null") << with(linkObject(), u"length"_s, QJsonValue::Null) << "length";
         QTest::newRow("window without to")
-            << with(linkObject(), u"windows"_s, QJsonArray{QJsonObject{{u"from"_s, u"2024-05-12T07:00:00Z"_s}}})
+            << with(linkObject(), u"windows"_s, QJsonArray { QJsonObject { { u"from"_s, u"2024-05-12T07:00:00Z"_s } } })
             << "windows[0].to";
-        QTest::newRow("windows as object") << with(linkObject(), u"windows"_s, QJsonObject{}) << "windows";
+        QTest::newRow("windows as object") << with(linkObject(), u"windows"_s, QJsonObject {}) << "windows";
     }
 
     void failures()
@@ -172,8 +171,8 @@ private Q_SLOTS:
 
         const PrivateLink whole = decodeObject(with(linkObject(), u"length"_s, u"whole"_s));
         PrivateLink windowed = whole;
-        windowed.windows = QList<PrivateLink::Part>{};
-        QCOMPARE(windowed.toJson().value(u"windows"_s), QJsonValue(QJsonArray{}));
+        windowed.windows = QList<PrivateLink::Part> {};
+        QCOMPARE(windowed.toJson().value(u"windows"_s), QJsonValue(QJsonArray {}));
         QCOMPARE(whole.toJson().value(u"length"_s), QJsonValue(u"whole"_s));
         QCOMPARE(decodeObject(windowed.toJson()), windowed);
     }
@@ -188,9 +187,9 @@ private Q_SLOTS:
         QCOMPARE(otherPage.id(), link.id());
 
         PrivateLink emptyWindows = link;
-        emptyWindows.windows = QList<PrivateLink::Part>{};
+        emptyWindows.windows = QList<PrivateLink::Part> {};
         QVERIFY(emptyWindows != link);
-        QCOMPARE((QSet<PrivateLink>{link, decodeObject(linkObject()), otherPage, emptyWindows}).size(), 3);
+        QCOMPARE((QSet<PrivateLink> { link, decodeObject(linkObject()), otherPage, emptyWindows }).size(), 3);
     }
 };
 

@@ -77,7 +77,7 @@ namespace Own {
 #define TOLVA_ICON(name, ...)                                                                                          \
     const Icon& Icon::name()                                                                                           \
     {                                                                                                                  \
-        static const Icon icon{__VA_ARGS__};                                                                           \
+        static const Icon icon { __VA_ARGS__ };                                                                        \
         return icon;                                                                                                   \
     }
 
