@@ -58,21 +58,10 @@ void SnapshotBuilder::eventsPhase()
         const bool held = event.hold.value_or(false);
         const bool copyable = !ref && !in.editsOff() && in.writable(event.calendarId) && !held;
         for (const DayPiece& piece : m_days.pieces(event.start, event.end)) {
-            GridItem item;
-            item.key = pieceKey(key, piece);
-            item.role = GridItem::Role::Event;
-            item.source.value = GridItem::Source::Event { event };
-            item.day = piece.day;
-            item.from = piece.from;
-            item.to = piece.to;
-            item.start = event.start;
-            item.end = event.end;
-            item.title = title;
-            item.time = time;
+            GridItem item = eventPiece(event, key, piece, title, time);
             item.fill = fill;
             item.text = text;
             item.bar = bar;
-            item.radius = GridLayout::eventRadius;
             item.ref = ref;
             item.editable = editable;
             item.selected = selected;

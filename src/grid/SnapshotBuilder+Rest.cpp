@@ -367,20 +367,9 @@ void SnapshotBuilder::bookingItems()
         const bool selected = in.isSelected(key);
         const QString time = timeRange(event.start, event.end);
         for (const DayPiece& piece : m_days.pieces(event.start, event.end)) {
-            GridItem item;
-            item.key = pieceKey(key, piece);
-            item.role = GridItem::Role::Event;
-            item.source.value = GridItem::Source::Event { event };
-            item.day = piece.day;
-            item.from = piece.from;
-            item.to = piece.to;
-            item.start = event.start;
-            item.end = event.end;
-            item.title = event.title;
-            item.time = time;
+            GridItem item = eventPiece(event, key, piece, event.title, time);
             item.fill = m_ink;
             item.text = RGB::white();
-            item.radius = GridLayout::eventRadius;
             item.ref = event.ref();
             item.selected = selected;
             gridlooks::styleBooking(item, booked.booking, m_dark, m_surface);

@@ -45,6 +45,24 @@ QString SnapshotBuilder::pieceKey(const QString& base, const DayPiece& piece)
     return piece.index == 0 ? base : base + u'#' + QString::number(piece.index);
 }
 
+GridItem SnapshotBuilder::eventPiece(
+    const CalendarEvent& event, const QString& key, const DayPiece& piece, const QString& title, const QString& time)
+{
+    GridItem item;
+    item.key = pieceKey(key, piece);
+    item.role = GridItem::Role::Event;
+    item.source.value = GridItem::Source::Event { event };
+    item.day = piece.day;
+    item.from = piece.from;
+    item.to = piece.to;
+    item.start = event.start;
+    item.end = event.end;
+    item.title = title;
+    item.time = time;
+    item.radius = GridLayout::eventRadius;
+    return item;
+}
+
 QList<Span> SnapshotBuilder::openSpans(const StructureLayer& layer) const
 {
     return ::openSpans(

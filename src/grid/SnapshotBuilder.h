@@ -90,6 +90,9 @@ private:
     QString seconds(const QDateTime& date) const;
     QString eventIdText(const CalendarEvent& event) const;
     static QString pieceKey(const QString& base, const DayPiece& piece);
+    /// An event's item on one day: its key, place, times and texts; the caller colours it.
+    static GridItem eventPiece(const CalendarEvent& event, const QString& key, const DayPiece& piece,
+        const QString& title, const QString& time);
 
     const GridInput& in;
     const bool m_dark;
