@@ -1,0 +1,517 @@
+#include "canvas/Layer.h"
+
+#include "ui/style/Animator.h"
+#include "ui/style/Motion.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+double mix(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    // An unset colour is the other one, fully transparent, so a fade in does not pass through black.
+    QColor a = from.isValid() ? from : QColor(to.red(), to.green(), to.blue(), 0);
+    QColor b = to.isValid() ? to : QColor(a.red(), a.green(), a.blue(), 0);
+    QColor out;
+    out.setRgbF(float(std::clamp(mix(a.redF(), b.redF(), t), 0.0, 1.0)),
+        float(std::clamp(mix(a.greenF(), b.greenF(), t), 0.0, 1.0)),
+        float(std::clamp(mix(a.blueF(), b.blueF(), t), 0.0, 1.0)),
+        float(std::clamp(mix(a.alphaF(), b.alphaF(), t), 0.0, 1.0)));
+    return out;
+}
+
+LayerValue interpolate(const LayerValue& from, const LayerValue& to, double t)
+{
+    if (from.index() != to.index())
+        return to;
+    if (const auto* a = std::get_if<double>(&from))
+        return mix(*a, std::get<double>(to), t);
+    if (const auto* a = std::get_if<QRectF>(&from)) {
+        const QRectF& b = std::get<QRectF>(to);
+        return QRectF(mix(a->x(), b.x(), t), mix(a->y(), b.y(), t), mix(a->width(), b.width(), t),
+            mix(a->height(), b.height(), t));
+    }
+    return mix(std::get<QColor>(from), std::get<QColor>(to), t);
+}
+
+bool canAnimate()
+{
+    return Animator::animationsEnabled() && !Motion::reduced();
+}
+
+// Three box passes of the premultiplied image approximate a Gaussian blur.
+void boxBlur(QImage& image, int radius)
+{
+    if (radius < 1)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<quint32> line(size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
+        const int length = horizontal ? w : h;
+        const int lines = horizontal ? h : w;
+        for (int l = 0; l < lines; ++l) {
+            auto pixel = [&](int i) -> QRgb& {
+                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
+                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+            };
+            for (int i = 0; i < length; ++i)
+                line[size_t(i)] = pixel(i);
+            int sum[4] = { 0, 0, 0, 0 };
+            auto add = [&](int i, int sign) {
+                if (i < 0 || i >= length)
+                    return;
+                const quint32 p = line[size_t(i)];
+                sum[0] += sign * int(qAlpha(p));
+                sum[1] += sign * int(qRed(p));
+                sum[2] += sign * int(qGreen(p));
+                sum[3] += sign * int(qBlue(p));
+            };
+            for (int i = -radius; i < radius; ++i)
+                add(i, 1);
+            const int span = 2 * radius + 1;
+            for (int i = 0; i < length; ++i) {
+                add(i + radius, 1);
+                pixel(i) = qRgba(sum[1] / span, sum[2] / span, sum[3] / span, sum[0] / span);
+                add(i - radius, -1);
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+}
+
+} // namespace
+
+Layer::Layer()
+    : m_model { LayerValue(QRectF()), LayerValue(1.0), LayerValue(QColor()), LayerValue(0.0), LayerValue(0.0),
+        LayerValue(QColor()), LayerValue(0.0) }
+{
+}
+
+Layer::~Layer()
+{
+    if (m_subscription)
+        FrameClock::shared().unsubscribe(m_subscription);
+    for (const auto& sub : m_sublayers)
+        sub->m_superlayer = nullptr;
+}
+
+void Layer::set(LayerKey key, const LayerValue& newValue)
+{
+    auto& slot = m_model[static_cast<std::size_t>(key)];
+    if (slot == newValue)
+        return;
+    const std::optional<Animation> curve = canAnimate() ? action(key) : std::nullopt;
+    Running dropped;
+    changing([&] {
+        const LayerValue from = presentationValue(key);
+        slot = newValue;
+        if (curve && curve->duration() > 0 && from != newValue) {
+            Running running;
+            running.from = from;
+            running.to = newValue;
+            running.current = from;
+            running.curve = *curve;
+            running.start = FrameClock::shared().now();
+            running.group = Transaction::currentGroup();
+            start(key, std::move(running));
+        } else if (auto it = m_running.find(key); it != m_running.end() && !it->second.isExplicit) {
+            // A jump ends the implicit animation towards the old value.
+            dropped = std::move(it->second);
+            m_running.erase(it);
+        }
+    });
+    updateSubscription();
+}
+
+void Layer::start(LayerKey key, Running running)
+{
+    // The replaced animation is let go last: its completion may change this layer.
+    Running replaced = std::exchange(m_running[key], std::move(running));
+    updateSubscription();
+}
+
+std::optional<Animation> Layer::action(LayerKey key) const
+{
+    if (auto it = m_actions.find(key); it != m_actions.end()) {
+        if (!it->second || Transaction::actionsDisabled() || !Transaction::isOpen())
+            return std::nullopt;
+        return it->second;
+    }
+    if (Transaction::actionsDisabled())
+        return std::nullopt;
+    return Transaction::currentCurve();
+}
+
+void Layer::setAction(LayerKey key, std::nullptr_t)
+{
+    m_actions[key] = std::nullopt;
+}
+
+void Layer::setAction(LayerKey key, const Animation& curve)
+{
+    m_actions[key] = curve;
+}
+
+void Layer::clearAction(LayerKey key)
+{
+    m_actions.erase(key);
+}
+
+void Layer::addAnimation(LayerKey key, const LayerAnimation& animation)
+{
+    if (!canAnimate() || animation.curve.duration() <= 0)
+        return;
+    Running running;
+    running.isExplicit = true;
+    running.from = animation.from;
+    running.to = animation.to.value_or(value(key));
+    running.current = animation.from;
+    running.curve = animation.curve;
+    running.start = FrameClock::shared().now();
+    running.group = Transaction::currentGroup();
+    changing([&] { start(key, std::move(running)); });
+}
+
+void Layer::removeAnimation(LayerKey key)
+{
+    auto it = m_running.find(key);
+    if (it == m_running.end())
+        return;
+    Running dropped;
+    changing([&] {
+        dropped = std::move(it->second);
+        m_running.erase(it);
+    });
+    updateSubscription();
+}
+
+void Layer::removeAllAnimations()
+{
+    std::map<LayerKey, Running> dropped;
+    changing([&] { dropped.swap(m_running); });
+    updateSubscription();
+}
+
+std::vector<LayerKey> Layer::animationKeys() const
+{
+    std::vector<LayerKey> keys;
+    for (const auto& [key, running] : m_running)
+        keys.push_back(key);
+    return keys;
+}
+
+void Layer::frameTick(double now)
+{
+    // Completions run after this layer has settled, and may drop the last reference to it.
+    const std::shared_ptr<Layer> keepAlive = shared_from_this();
+    std::vector<Running> finished;
+    changing([&] {
+        for (auto it = m_running.begin(); it != m_running.end();) {
+            Running& running = it->second;
+            const double elapsed = now - running.start;
+            if (elapsed >= running.curve.duration()) {
+                finished.push_back(std::move(running));
+                it = m_running.erase(it);
+                continue;
+            }
+            running.current = interpolate(running.from, running.to, running.curve.progress(elapsed));
+            ++it;
+        }
+    });
+    updateSubscription();
+    finished.clear();
+}
+
+void Layer::updateSubscription()
+{
+    FrameClock& clock = FrameClock::shared();
+    if (!m_running.empty() && !m_subscription) {
+        std::weak_ptr<Layer> weak = weak_from_this();
+        m_subscription = clock.subscribe([weak](double now) {
+            if (auto layer = weak.lock())
+                layer->frameTick(now);
+        });
+    } else if (m_running.empty() && m_subscription) {
+        clock.unsubscribe(std::exchange(m_subscription, 0));
+    }
+}
+
+LayerValue Layer::presentationValue(LayerKey key) const
+{
+    if (auto it = m_running.find(key); it != m_running.end())
+        return it->second.current;
+    return value(key);
+}
+
+Layer::Presentation Layer::presentation() const
+{
+    Presentation p;
+    p.frame = std::get<QRectF>(presentationValue(LayerKey::Frame));
+    p.opacity = std::get<double>(presentationValue(LayerKey::Opacity));
+    p.fillColor = std::get<QColor>(presentationValue(LayerKey::FillColor));
+    p.cornerRadius = std::get<double>(presentationValue(LayerKey::CornerRadius));
+    p.borderWidth = std::get<double>(presentationValue(LayerKey::BorderWidth));
+    p.borderColor = std::get<QColor>(presentationValue(LayerKey::BorderColor));
+    p.shadowOpacity = std::get<double>(presentationValue(LayerKey::ShadowOpacity));
+    return p;
+}
+
+void Layer::setMaskedCorners(int corners)
+{
+    if (corners != m_maskedCorners)
+        changing([&] { m_maskedCorners = corners; });
+}
+
+void Layer::setMasksToBounds(bool masks)
+{
+    if (masks != m_masksToBounds)
+        changing([&] { m_masksToBounds = masks; });
+}
+
+void Layer::setHidden(bool hidden)
+{
+    if (hidden != m_hidden)
+        changing([&] { m_hidden = hidden; });
+}
+
+void Layer::setShadowColor(const QColor& colour)
+{
+    if (colour != m_shadowColor)
+        changing([&] { m_shadowColor = colour; });
+}
+
+void Layer::setShadowRadius(double radius)
+{
+    if (radius != m_shadowRadius)
+        changing([&] { m_shadowRadius = std::max(0.0, radius); });
+}
+
+void Layer::setShadowOffset(QPointF offset)
+{
+    if (offset != m_shadowOffset)
+        changing([&] { m_shadowOffset = offset; });
+}
+
+void Layer::setShadowPath(std::optional<QPainterPath> path)
+{
+    changing([&] { m_shadowPath = std::move(path); });
+}
+
+void Layer::setMask(const QPainterPath& mask)
+{
+    changing([&] {
+        m_mask = mask;
+        m_mask.setFillRule(Qt::OddEvenFill);
+    });
+}
+
+void Layer::setZPosition(double z)
+{
+    if (z != m_z)
+        changing([&] { m_z = z; });
+}
+
+void Layer::addSublayer(const std::shared_ptr<Layer>& layer)
+{
+    if (!layer || layer.get() == this)
+        return;
+    const std::shared_ptr<Layer> keep = layer;
+    keep->removeFromSuperlayer();
+    m_sublayers.push_back(keep);
+    keep->m_superlayer = this;
+    keep->invalidate(keep->boundsInRoot());
+}
+
+void Layer::removeFromSuperlayer()
+{
+    Layer* super = m_superlayer;
+    if (!super)
+        return;
+    invalidate(boundsInRoot());
+    const std::shared_ptr<Layer> keep = shared_from_this();
+    auto& siblings = super->m_sublayers;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    m_superlayer = nullptr;
+}
+
+void Layer::removeAllSublayers()
+{
+    while (!m_sublayers.empty())
+        m_sublayers.back()->removeFromSuperlayer();
+}
+
+std::vector<std::shared_ptr<Layer>> Layer::sublayersInPaintOrder() const
+{
+    std::vector<std::shared_ptr<Layer>> ordered = m_sublayers;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->m_z < b->m_z; });
+    return ordered;
+}
+
+std::shared_ptr<Layer> Layer::find(const QString& name)
+{
+    if (m_name == name)
+        return shared_from_this();
+    for (const auto& sub : m_sublayers) {
+        if (auto hit = sub->find(name))
+            return hit;
+    }
+    return nullptr;
+}
+
+void Layer::draw(QPainter&) const { }
+
+void Layer::setNeedsDisplay()
+{
+    invalidate(boundsInRoot());
+}
+
+QPainterPath Layer::outline() const
+{
+    const Presentation p = presentation();
+    const QRectF rect(QPointF(0, 0), p.frame.size());
+    QPainterPath path;
+    const double r = std::clamp(p.cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    if (m_maskedCorners == AllCorners) {
+        path.addRoundedRect(rect, r, r);
+        return path;
+    }
+    auto radius = [&](Corner c) { return (m_maskedCorners & c) ? r : 0.0; };
+    const double tl = radius(TopLeft), tr = radius(TopRight), bl = radius(BottomLeft), br = radius(BottomRight);
+    path.moveTo(rect.left() + tl, rect.top());
+    path.lineTo(rect.right() - tr, rect.top());
+    if (tr > 0)
+        path.arcTo(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr, 90, -90);
+    path.lineTo(rect.right(), rect.bottom() - br);
+    if (br > 0)
+        path.arcTo(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br, 0, -90);
+    path.lineTo(rect.left() + bl, rect.bottom());
+    if (bl > 0)
+        path.arcTo(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl, 270, -90);
+    path.lineTo(rect.left(), rect.top() + tl);
+    if (tl > 0)
+        path.arcTo(rect.left(), rect.top(), 2 * tl, 2 * tl, 180, -90);
+    path.closeSubpath();
+    return path;
+}
+
+QRectF Layer::paintedBounds() const
+{
+    if (m_hidden)
+        return {};
+    const Presentation p = presentation();
+    const QRectF own(QPointF(0, 0), p.frame.size());
+    QRectF bounds = own.united(contentsBounds());
+    if (p.shadowOpacity > 0 && m_shadowColor.alpha() > 0) {
+        const double pad = std::ceil(2 * m_shadowRadius) + 1;
+        const QRectF shape = m_shadowPath ? m_shadowPath->boundingRect() : own;
+        bounds |= shape.translated(m_shadowOffset).adjusted(-pad, -pad, pad, pad);
+    }
+    if (!m_masksToBounds) {
+        for (const auto& sub : m_sublayers) {
+            const QRectF subBounds = sub->paintedBounds();
+            if (!subBounds.isEmpty())
+                bounds |= subBounds.translated(sub->presentation().frame.topLeft());
+        }
+    }
+    return bounds;
+}
+
+QRectF Layer::contentsBounds() const
+{
+    return {};
+}
+
+QPointF Layer::originInRoot() const
+{
+    QPointF origin;
+    for (const Layer* layer = this; layer; layer = layer->m_superlayer)
+        origin += layer->presentation().frame.topLeft();
+    return origin;
+}
+
+QRectF Layer::boundsInRoot() const
+{
+    const QRectF bounds = paintedBounds();
+    return bounds.isEmpty() ? QRectF() : bounds.translated(originInRoot());
+}
+
+LayerHost* Layer::host() const
+{
+    const Layer* layer = this;
+    while (layer->m_superlayer)
+        layer = layer->m_superlayer;
+    return layer->m_host;
+}
+
+void Layer::invalidate(const QRectF& rootRect) const
+{
+    if (rootRect.isEmpty())
+        return;
+    if (LayerHost* h = host())
+        h->layerTreeChanged(rootRect);
+}
+
+std::pair<QImage, QPointF> Layer::shadowImage() const
+{
+    const QPainterPath shape = m_shadowPath ? *m_shadowPath : outline();
+    const QRectF bounds = shape.boundingRect();
+    const int blur = int(std::ceil(m_shadowRadius / 2));
+    const double pad = std::ceil(2 * m_shadowRadius) + 1;
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                            .arg(bounds.x())
+                            .arg(bounds.y())
+                            .arg(bounds.width())
+                            .arg(bounds.height())
+                            .arg(m_shadowRadius)
+                            .arg(m_shadowColor.rgba())
+                            .arg(shape.elementCount());
+    if (m_shadowCache.key != key || m_shadowCache.image.isNull()) {
+        QImage image(QSize(int(std::ceil(bounds.width() + 2 * pad)), int(std::ceil(bounds.height() + 2 * pad))),
+            QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        if (!image.isNull()) {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(pad - bounds.x(), pad - bounds.y());
+            painter.fillPath(shape, m_shadowColor);
+            painter.end();
+            boxBlur(image, blur);
+        }
+        m_shadowCache = { image, bounds.topLeft() - QPointF(pad, pad), key };
+    }
+    return { m_shadowCache.image, m_shadowCache.origin + m_shadowOffset };
+}
+
+LayerDump Layer::dump() const
+{
+    LayerDump d;
+    d.name = m_name;
+    d.frame = frame();
+    d.z = m_z;
+    d.opacity = opacity();
+    d.fillColor = fillColor();
+    d.borderColor = borderColor();
+    d.hidden = m_hidden;
+    d.masked = !m_mask.isEmpty();
+    d.text = dumpText();
+    for (const auto& sub : sublayersInPaintOrder())
+        d.sublayers.push_back(sub->dump());
+    return d;
+}

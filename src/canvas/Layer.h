@@ -1,0 +1,225 @@
+#pragma once
+
+#include "canvas/LayerDump.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Animation.h"
+#include "ui/style/FrameClock.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QPainter;
+class Layer;
+
+/// Who shows a layer tree: told of every area (root coordinates) that must be painted again.
+class LayerHost {
+public:
+    virtual ~LayerHost() = default;
+    virtual void layerTreeChanged(const QRectF& rootRect) = 0;
+};
+
+/// The properties that animate.
+enum class LayerKey { Frame, Opacity, FillColor, CornerRadius, BorderWidth, BorderColor, ShadowOpacity };
+inline constexpr std::size_t layerKeyCount = 7;
+
+using LayerValue = std::variant<double, QRectF, QColor>;
+
+/// An explicit animation of one key: from `from` to `to` (the model value when
+/// unset); when it ends the layer shows its model value again.
+struct LayerAnimation {
+    LayerValue from;
+    std::optional<LayerValue> to;
+    Animation curve = Animation::easeInOut(Transaction::defaultDuration);
+};
+
+/// One rectangle of the canvas picture: a frame in its superlayer's coordinates,
+/// a fill, rounded corners, a border, a shadow, an optional shape mask, contents
+/// drawn by draw(), and sublayers painted in z order (ties: the order they were
+/// added). Changes to the animatable keys animate inside a Transaction.
+///
+/// Layers are held by std::shared_ptr: a tree owns its sublayers, while the
+/// superlayer link, the frame clock and the host only observe (weak_ptr), which
+/// an intrusive QExplicitlySharedDataPointer cannot express. Main thread only.
+class Layer : public std::enable_shared_from_this<Layer> {
+public:
+    enum Corner { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
+
+    static std::shared_ptr<Layer> make() { return std::shared_ptr<Layer>(new Layer); }
+    virtual ~Layer();
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    // Model values (what was last set).
+    QRectF frame() const { return std::get<QRectF>(value(LayerKey::Frame)); }
+    void setFrame(const QRectF& frame) { set(LayerKey::Frame, frame); }
+    double opacity() const { return std::get<double>(value(LayerKey::Opacity)); }
+    void setOpacity(double opacity) { set(LayerKey::Opacity, opacity); }
+    QColor fillColor() const { return std::get<QColor>(value(LayerKey::FillColor)); }
+    void setFillColor(const QColor& colour) { set(LayerKey::FillColor, colour); }
+    double cornerRadius() const { return std::get<double>(value(LayerKey::CornerRadius)); }
+    void setCornerRadius(double radius) { set(LayerKey::CornerRadius, radius); }
+    double borderWidth() const { return std::get<double>(value(LayerKey::BorderWidth)); }
+    void setBorderWidth(double width) { set(LayerKey::BorderWidth, width); }
+    QColor borderColor() const { return std::get<QColor>(value(LayerKey::BorderColor)); }
+    void setBorderColor(const QColor& colour) { set(LayerKey::BorderColor, colour); }
+    double shadowOpacity() const { return std::get<double>(value(LayerKey::ShadowOpacity)); }
+    void setShadowOpacity(double opacity) { set(LayerKey::ShadowOpacity, opacity); }
+
+    int maskedCorners() const { return m_maskedCorners; }
+    void setMaskedCorners(int corners);
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks);
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    QColor shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const QColor& colour);
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double radius);
+    QPointF shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(QPointF offset);
+    /// The shadow's outline in the layer's coordinates; unset: the rounded frame.
+    const std::optional<QPainterPath>& shadowPath() const { return m_shadowPath; }
+    void setShadowPath(std::optional<QPainterPath> path);
+    /// Clips the layer and its sublayers to this path (even-odd), in the layer's coordinates; empty: none.
+    const QPainterPath& mask() const { return m_mask; }
+    void setMask(const QPainterPath& mask);
+    double zPosition() const { return m_z; }
+    void setZPosition(double z);
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    // The tree.
+    void addSublayer(const std::shared_ptr<Layer>& layer);
+    void removeFromSuperlayer();
+    void removeAllSublayers();
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return m_sublayers; }
+    /// The sublayers in painting order: by z, then by the order they were added.
+    std::vector<std::shared_ptr<Layer>> sublayersInPaintOrder() const;
+    Layer* superlayer() const { return m_superlayer; }
+    /// The first layer of that name in this subtree (this one included), else null.
+    std::shared_ptr<Layer> find(const QString& name);
+
+    /// Attaches a tree's root to what shows it (null detaches).
+    void setHost(LayerHost* host) { m_host = host; }
+
+    // Animations.
+    /// The values on screen now, animations included.
+    struct Presentation {
+        QRectF frame;
+        double opacity = 1;
+        QColor fillColor;
+        double cornerRadius = 0;
+        double borderWidth = 0;
+        QColor borderColor;
+        double shadowOpacity = 0;
+    };
+    Presentation presentation() const;
+    LayerValue presentationValue(LayerKey key) const;
+
+    /// No implicit animation for `key` (a layout key that must jump).
+    void setAction(LayerKey key, std::nullptr_t);
+    /// This curve for `key` whenever a transaction animates it.
+    void setAction(LayerKey key, const Animation& curve);
+    void clearAction(LayerKey key);
+    /// The curve a change of `key` animates with now; nullopt to apply at once.
+    virtual std::optional<Animation> action(LayerKey key) const;
+
+    void addAnimation(LayerKey key, const LayerAnimation& animation);
+    void removeAnimation(LayerKey key);
+    void removeAllAnimations();
+    bool hasAnimation(LayerKey key) const { return m_running.contains(key); }
+    std::vector<LayerKey> animationKeys() const;
+
+    // Drawing.
+    /// Draws the contents in the layer's coordinates, over the fill and under the sublayers.
+    virtual void draw(QPainter& painter) const;
+    /// Asks for the contents to be drawn again.
+    void setNeedsDisplay();
+    /// The layer's outline (frame size, rounded masked corners), in its coordinates.
+    QPainterPath outline() const;
+    /// What draw() paints beyond the frame, in the layer's coordinates.
+    virtual QRectF contentsBounds() const;
+    /// What this subtree paints, in the layer's own coordinates (shadows included).
+    QRectF paintedBounds() const;
+    /// Where this layer's origin lies in the root's coordinates (presentation values).
+    QPointF originInRoot() const;
+    /// The cached blurred shadow image and where it goes (layer coordinates).
+    std::pair<QImage, QPointF> shadowImage() const;
+
+    // Tests.
+    LayerDump dump() const;
+    /// A text shown by this layer, for dumps.
+    virtual QString dumpText() const { return {}; }
+
+protected:
+    Layer();
+
+    /// Reports a change of what this subtree paints: its bounds before and after.
+    template <typename Change> void changing(Change&& change)
+    {
+        const QRectF before = boundsInRoot();
+        change();
+        invalidate(before);
+        invalidate(boundsInRoot());
+    }
+
+private:
+    struct Running {
+        LayerValue from;
+        LayerValue to;
+        std::optional<LayerValue> explicitTo; // explicit animations end on a fixed value
+        bool isExplicit = false;
+        LayerValue current;
+        Animation curve = Animation::linear(0);
+        double start = 0;
+        std::shared_ptr<Transaction::Group> group;
+    };
+
+    const LayerValue& value(LayerKey key) const { return m_model[static_cast<std::size_t>(key)]; }
+    void set(LayerKey key, const LayerValue& value);
+    void start(LayerKey key, Running running);
+    void frameTick(double now);
+    void updateSubscription();
+    QRectF boundsInRoot() const;
+    void invalidate(const QRectF& rootRect) const;
+    LayerHost* host() const;
+
+    std::array<LayerValue, layerKeyCount> m_model;
+    std::map<LayerKey, Running> m_running;
+    std::map<LayerKey, std::optional<Animation>> m_actions; // nullopt: a null action
+    FrameClock::Id m_subscription = 0;
+
+    int m_maskedCorners = AllCorners;
+    bool m_masksToBounds = false;
+    bool m_hidden = false;
+    QColor m_shadowColor = Qt::black;
+    double m_shadowRadius = 3;
+    QPointF m_shadowOffset { 0, 3 };
+    std::optional<QPainterPath> m_shadowPath;
+    QPainterPath m_mask;
+    double m_z = 0;
+    QString m_name;
+
+    std::vector<std::shared_ptr<Layer>> m_sublayers;
+    Layer* m_superlayer = nullptr;
+    LayerHost* m_host = nullptr;
+
+    struct ShadowCache {
+        QImage image;
+        QPointF origin;
+        QString key;
+    };
+    mutable ShadowCache m_shadowCache;
+};

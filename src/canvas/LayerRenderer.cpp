@@ -1,0 +1,81 @@
+#include "canvas/LayerRenderer.h"
+
+#include "canvas/Layer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace {
+
+void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
+{
+    if (layer.isHidden())
+        return;
+    const Layer::Presentation p = layer.presentation();
+    const double opacity = std::clamp(p.opacity, 0.0, 1.0);
+    if (opacity <= 0)
+        return;
+    const QRectF local = dirty.translated(-p.frame.topLeft());
+    if (!layer.paintedBounds().intersects(local))
+        return;
+
+    painter.save();
+    painter.translate(p.frame.topLeft());
+    painter.setOpacity(painter.opacity() * opacity);
+
+    if (p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0) {
+        const auto [image, at] = layer.shadowImage();
+        const double before = painter.opacity();
+        painter.setOpacity(before * std::clamp(p.shadowOpacity, 0.0, 1.0));
+        painter.drawImage(at, image);
+        painter.setOpacity(before);
+    }
+    if (!layer.mask().isEmpty())
+        painter.setClipPath(layer.mask(), Qt::IntersectClip);
+
+    const QPainterPath outline = layer.outline();
+    if (p.fillColor.isValid() && p.fillColor.alpha() > 0)
+        painter.fillPath(outline, p.fillColor);
+    if (layer.masksToBounds())
+        painter.setClipPath(outline, Qt::IntersectClip);
+
+    painter.save();
+    layer.draw(painter);
+    painter.restore();
+
+    for (const auto& sub : layer.sublayersInPaintOrder())
+        paintLayer(painter, *sub, local);
+
+    if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
+        // The border lies inside the outline, as wide as asked.
+        const double w = p.borderWidth;
+        const QRectF inner = QRectF(QPointF(0, 0), p.frame.size()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
+        const double r = std::max(0.0, p.cornerRadius - w / 2);
+        QPainterPath path;
+        if (r > 0)
+            path.addRoundedRect(inner, r, r);
+        else
+            path.addRect(inner);
+        painter.strokePath(path, QPen(p.borderColor, w));
+    }
+    painter.restore();
+}
+
+} // namespace
+
+void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLayer(painter, root, dirty);
+}
+
+void LayerRenderer::render(const Layer& root, QImage& image)
+{
+    if (image.isNull())
+        return;
+    QPainter painter(&image);
+    render(root, painter, QRectF(image.rect()));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "canvas/Layer.h"
+
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+
+/// A widget showing a layer tree. The root layer follows the widget's size; a
+/// change in the tree repaints only the areas it marked (old and new bounds).
+class LayerView : public QWidget, public LayerHost {
+    Q_OBJECT
+
+public:
+    explicit LayerView(QWidget* parent = nullptr);
+    ~LayerView() override;
+
+    const std::shared_ptr<Layer>& rootLayer() const { return m_root; }
+
+    // Tests.
+    int paintCount() const { return m_paintCount; }
+    /// The region the last paint event covered.
+    const QRegion& lastPaintedRegion() const { return m_lastPainted; }
+    /// What changes have marked since the last paint.
+    const QRegion& pendingRegion() const { return m_pending; }
+
+    void layerTreeChanged(const QRectF& rootRect) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::shared_ptr<Layer> m_root;
+    int m_paintCount = 0;
+    QRegion m_lastPainted;
+    QRegion m_pending;
+};
