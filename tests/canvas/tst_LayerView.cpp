@@ -1,0 +1,224 @@
+#include "canvas/Layer.h"
+#include "canvas/LayerRenderer.h"
+#include "canvas/LayerView.h"
+#include "canvas/ShapeLayer.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Animator.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::shared_ptr<Layer> box(const QRectF& frame, const QColor& fill)
+{
+    auto layer = Layer::make();
+    layer->setFrame(frame);
+    layer->setFillColor(fill);
+    return layer;
+}
+
+bool near(QRgb pixel, const QColor& expected, int tolerance = 4)
+{
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance
+        && std::abs(qGreen(pixel) - expected.green()) <= tolerance
+        && std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
+}
+
+QString describe(QRgb pixel)
+{
+    return u"(%1, %2, %3)"_s.arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+#define CHECK_PIXEL(image, x, y, colour)                                                                               \
+    QVERIFY2(near((image).pixel(x, y), colour), qPrintable(describe((image).pixel(x, y))))
+
+} // namespace
+
+class TestLayerView : public QObject {
+    Q_OBJECT
+
+    // A shown view with one red box at (10, 10, 20, 20), painted once.
+    struct Fixture {
+        LayerView view;
+        std::shared_ptr<Layer> red = box(QRectF(10, 10, 20, 20), Qt::red);
+
+        Fixture()
+        {
+            view.resize(200, 200);
+            view.rootLayer()->addSublayer(red);
+            view.show();
+            QCoreApplication::processEvents();
+        }
+        void paint() { QCoreApplication::processEvents(); }
+    };
+
+private Q_SLOTS:
+    void init()
+    {
+        FrameClock::shared().setManual(true);
+        FrameClock::shared().reset();
+        Motion::setReducedOverride(false);
+        Animator::setAnimationsEnabled(true);
+    }
+
+    void cleanup() { Motion::setReducedOverride(std::nullopt); }
+
+    // Moving a box repaints its old and its new place, nothing else.
+    void moveRepaintsOldAndNewBounds()
+    {
+        Fixture f;
+        QVERIFY(f.view.paintCount() > 0);
+        const int painted = f.view.paintCount();
+        f.red->setFrame(QRectF(100, 120, 20, 20));
+        QCOMPARE(f.view.pendingRegion(), QRegion(10, 10, 20, 20) + QRegion(100, 120, 20, 20));
+        f.paint();
+        QCOMPARE(f.view.paintCount(), painted + 1);
+        const QRegion region = f.view.lastPaintedRegion();
+        QVERIFY(region.contains(QRect(10, 10, 20, 20)));
+        QVERIFY(region.contains(QRect(100, 120, 20, 20)));
+        QVERIFY(!region.contains(QPoint(60, 60)));
+        QVERIFY(!region.contains(QPoint(150, 20)));
+    }
+
+    // A change deep in the tree marks root coordinates; a shadow widens what is marked.
+    void nestedAndShadowBounds()
+    {
+        Fixture f;
+        auto child = box(QRectF(5, 5, 4, 4), Qt::blue);
+        f.red->addSublayer(child);
+        f.paint();
+        child->setFillColor(Qt::green);
+        QCOMPARE(f.view.pendingRegion(), QRegion(15, 15, 4, 4));
+        f.paint();
+
+        f.red->setShadowRadius(2);
+        f.red->setShadowOffset(QPointF(0, 3));
+        f.red->setShadowOpacity(1);
+        const QRect marked = f.view.pendingRegion().boundingRect();
+        QVERIFY(marked.contains(QRect(10, 10, 20, 20)));
+        QVERIFY(marked.bottom() >= 10 + 20 + 3 + 4);
+        QVERIFY(marked.width() < 40);
+        f.paint();
+
+        f.red->setHidden(true);
+        QCOMPARE(f.view.pendingRegion().boundingRect(), marked);
+    }
+
+    // While a box slides, each frame marks only where it was and where it is.
+    void animationFramesMarkTheirSteps()
+    {
+        Fixture f;
+        {
+            Transaction transaction;
+            transaction.setAnimation(Animation::linear(1));
+            f.red->setFrame(QRectF(150, 10, 20, 20));
+        }
+        f.paint();
+        FrameClock::shared().advance(0.5);
+        f.paint();
+        FrameClock::shared().advance(FrameClock::frameInterval);
+        const QRect marked = f.view.pendingRegion().boundingRect();
+        QVERIFY(!marked.isEmpty());
+        QVERIFY2(marked.left() > 60 && marked.right() < 110 && marked.width() < 30,
+            qPrintable(u"%1..%2"_s.arg(marked.left()).arg(marked.right())));
+        f.paint();
+        FrameClock::shared().advance(1);
+        f.paint();
+        QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        LayerRenderer::render(*f.view.rootLayer(), image);
+        CHECK_PIXEL(image, 160, 20, QColor(Qt::red));
+        CHECK_PIXEL(image, 80, 20, QColor(Qt::white));
+    }
+
+    void renderIntoImage()
+    {
+        auto root = box(QRectF(0, 0, 100, 100), Qt::white);
+        root->addSublayer(box(QRectF(10, 10, 30, 30), Qt::red));
+
+        auto clip = box(QRectF(50, 10, 20, 20), Qt::black);
+        clip->setMasksToBounds(true);
+        clip->addSublayer(box(QRectF(0, 0, 40, 40), Qt::blue));
+        root->addSublayer(clip);
+
+        auto half = box(QRectF(10, 60, 20, 20), Qt::green);
+        half->setOpacity(0.5);
+        root->addSublayer(half);
+
+        // Opacity multiplies down the tree: a quarter of black over white.
+        auto outer = Layer::make();
+        outer->setFrame(QRectF(40, 60, 20, 20));
+        outer->setOpacity(0.5);
+        auto inner = box(QRectF(0, 0, 20, 20), Qt::black);
+        inner->setOpacity(0.5);
+        outer->addSublayer(inner);
+        root->addSublayer(outer);
+
+        // An even-odd mask of two nested squares leaves a hole.
+        auto ring = box(QRectF(70, 60, 30, 30), Qt::black);
+        QPainterPath mask;
+        mask.addRect(0, 0, 30, 30);
+        mask.addRect(10, 10, 10, 10);
+        ring->setMask(mask);
+        root->addSublayer(ring);
+
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::gray);
+        LayerRenderer::render(*root, image);
+        CHECK_PIXEL(image, 25, 25, QColor(Qt::red));
+        CHECK_PIXEL(image, 5, 5, QColor(Qt::white));
+        CHECK_PIXEL(image, 65, 15, QColor(Qt::blue));
+        CHECK_PIXEL(image, 80, 15, QColor(Qt::white)); // the blue box is clipped to its superlayer
+        CHECK_PIXEL(image, 20, 70, QColor(127, 255, 127));
+        CHECK_PIXEL(image, 50, 70, QColor(191, 191, 191));
+        CHECK_PIXEL(image, 73, 63, QColor(Qt::black));
+        CHECK_PIXEL(image, 85, 75, QColor(Qt::white));
+    }
+
+    void renderShapesBordersAndShadows()
+    {
+        auto root = box(QRectF(0, 0, 100, 100), Qt::white);
+        auto shape = ShapeLayer::make();
+        shape->setFrame(QRectF(0, 0, 40, 40));
+        QPainterPath path;
+        path.addEllipse(QRectF(0, 0, 40, 40));
+        shape->setPath(path);
+        shape->setPathFillColor(Qt::red);
+        root->addSublayer(shape);
+
+        auto framed = box(QRectF(50, 0, 40, 40), Qt::white);
+        framed->setBorderWidth(4);
+        framed->setBorderColor(Qt::blue);
+        root->addSublayer(framed);
+
+        auto lifted = box(QRectF(20, 60, 30, 20), Qt::white);
+        lifted->setShadowColor(Qt::black);
+        lifted->setShadowOpacity(1);
+        lifted->setShadowRadius(3);
+        lifted->setShadowOffset(QPointF(0, 4));
+        root->addSublayer(lifted);
+
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        LayerRenderer::render(*root, image);
+        CHECK_PIXEL(image, 20, 20, QColor(Qt::red));
+        CHECK_PIXEL(image, 2, 2, QColor(Qt::white)); // outside the circle
+        CHECK_PIXEL(image, 51, 20, QColor(Qt::blue));
+        CHECK_PIXEL(image, 70, 20, QColor(Qt::white));
+        CHECK_PIXEL(image, 35, 70, QColor(Qt::white)); // the layer covers its own shadow
+        QVERIFY(qGray(image.pixel(35, 82)) < 200); // the shadow shows below it
+        CHECK_PIXEL(image, 35, 97, QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestLayerView)
+#include "tst_LayerView.moc"
