@@ -50,16 +50,11 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         paintLayer(painter, *sub, local);
 
     if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
-        // The border lies inside the outline, as wide as asked.
-        const double w = p.borderWidth;
-        const QRectF inner = QRectF(QPointF(0, 0), p.frame.size()).adjusted(w / 2, w / 2, -w / 2, -w / 2);
-        const double r = std::max(0.0, p.cornerRadius - w / 2);
-        QPainterPath path;
-        if (r > 0)
-            path.addRoundedRect(inner, r, r);
-        else
-            path.addRect(inner);
-        painter.strokePath(path, QPen(p.borderColor, w));
+        // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        painter.strokePath(outline, QPen(p.borderColor, 2 * p.borderWidth));
+        painter.restore();
     }
     painter.restore();
 }

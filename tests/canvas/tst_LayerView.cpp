@@ -207,9 +207,21 @@ private Q_SLOTS:
         lifted->setShadowOffset(QPointF(0, 4));
         root->addSublayer(lifted);
 
+        // Only the top left corner is rounded; the border follows the outline.
+        auto tab = box(QRectF(60, 50, 30, 30), Qt::black);
+        tab->setCornerRadius(12);
+        tab->setMaskedCorners(Layer::TopLeft);
+        tab->setBorderWidth(2);
+        tab->setBorderColor(Qt::blue);
+        root->addSublayer(tab);
+
         QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         LayerRenderer::render(*root, image);
+        CHECK_PIXEL(image, 61, 51, QColor(Qt::white));
+        CHECK_PIXEL(image, 75, 65, QColor(Qt::black));
+        CHECK_PIXEL(image, 88, 51, QColor(Qt::blue));
+        CHECK_PIXEL(image, 88, 78, QColor(Qt::blue));
         CHECK_PIXEL(image, 20, 20, QColor(Qt::red));
         CHECK_PIXEL(image, 2, 2, QColor(Qt::white)); // outside the circle
         CHECK_PIXEL(image, 51, 20, QColor(Qt::blue));
