@@ -38,6 +38,14 @@ QString describe(QRgb pixel)
     return u"(%1, %2, %3)"_s.arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
 }
 
+// Counts how often its contents are drawn.
+class CountingLayer : public Layer {
+public:
+    static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
+    void draw(QPainter&) const override { ++draws; }
+    mutable int draws = 0;
+};
+
 #define CHECK_PIXEL(image, x, y, colour)                                                                               \
     QVERIFY2(near((image).pixel(x, y), colour), qPrintable(describe((image).pixel(x, y))))
 
@@ -87,6 +95,26 @@ private Q_SLOTS:
         QVERIFY(region.contains(QRect(100, 120, 20, 20)));
         QVERIFY(!region.contains(QPoint(60, 60)));
         QVERIFY(!region.contains(QPoint(150, 20)));
+    }
+
+    // A repaint draws only the layers that meet the marked area.
+    void repaintSkipsUntouchedLayers()
+    {
+        Fixture f;
+        auto far = CountingLayer::make();
+        far->setFrame(QRectF(150, 150, 20, 20));
+        f.view.rootLayer()->addSublayer(far);
+        f.paint();
+        const int drawn = far->draws;
+        QVERIFY(drawn > 0);
+        const int painted = f.view.paintCount();
+        f.red->setFillColor(Qt::blue);
+        f.paint();
+        QCOMPARE(f.view.paintCount(), painted + 1);
+        QCOMPARE(far->draws, drawn);
+        far->setNeedsDisplay();
+        f.paint();
+        QCOMPARE(far->draws, drawn + 1);
     }
 
     // A change deep in the tree marks root coordinates; a shadow widens what is marked.
