@@ -375,7 +375,37 @@ void Layer::draw(QPainter&) const { }
 
 void Layer::setNeedsDisplay()
 {
+    m_contentsCache = QImage();
     invalidate(boundsInRoot());
+}
+
+void Layer::setCachesContents(bool caches)
+{
+    m_cachesContents = caches;
+    m_contentsCache = QImage();
+}
+
+std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
+{
+    const QRectF bounds = QRectF(QPointF(0, 0), presentation().frame.size()).united(contentsBounds());
+    const QRectF aligned = bounds.toAlignedRect();
+    const QSize pixels = (aligned.size() * devicePixelRatio).toSize();
+    if (m_contentsCache.isNull() || m_contentsCache.size() != pixels
+        || m_contentsCache.devicePixelRatio() != devicePixelRatio || m_contentsOrigin != aligned.topLeft()) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {};
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-aligned.topLeft());
+        draw(painter);
+        painter.end();
+        m_contentsCache = image;
+        m_contentsOrigin = aligned.topLeft();
+    }
+    return { m_contentsCache, m_contentsOrigin };
 }
 
 QPainterPath Layer::outline() const

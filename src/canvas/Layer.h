@@ -147,6 +147,11 @@ public:
     virtual void draw(QPainter& painter) const;
     /// Asks for the contents to be drawn again.
     void setNeedsDisplay();
+    /// Keeps what draw() paints in an image, drawn again only after setNeedsDisplay() or a resize.
+    bool cachesContents() const { return m_cachesContents; }
+    void setCachesContents(bool caches);
+    /// The cached contents at that pixel ratio and where they go (layer coordinates).
+    std::pair<QImage, QPointF> contentsImage(double devicePixelRatio) const;
     /// The layer's outline (frame size, rounded masked corners), in its coordinates.
     QPainterPath outline() const;
     /// What draw() paints beyond the frame, in the layer's coordinates.
@@ -222,4 +227,7 @@ private:
         QString key;
     };
     mutable ShadowCache m_shadowCache;
+    bool m_cachesContents = false;
+    mutable QImage m_contentsCache; // null: to be drawn
+    mutable QPointF m_contentsOrigin;
 };

@@ -3,6 +3,7 @@
 #include "canvas/Layer.h"
 
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 
@@ -42,9 +43,15 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     if (layer.masksToBounds())
         painter.setClipPath(outline, Qt::IntersectClip);
 
-    painter.save();
-    layer.draw(painter);
-    painter.restore();
+    if (layer.cachesContents()) {
+        const auto [image, at] = layer.contentsImage(painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+        if (!image.isNull())
+            painter.drawImage(at, image);
+    } else {
+        painter.save();
+        layer.draw(painter);
+        painter.restore();
+    }
 
     for (const auto& sub : layer.sublayersInPaintOrder())
         paintLayer(painter, *sub, local);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -42,7 +43,11 @@ QString describe(QRgb pixel)
 class CountingLayer : public Layer {
 public:
     static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
-    void draw(QPainter&) const override { ++draws; }
+    void draw(QPainter& painter) const override
+    {
+        ++draws;
+        painter.fillRect(QRectF(2, 2, 6, 6), Qt::magenta);
+    }
     mutable int draws = 0;
 };
 
@@ -115,6 +120,29 @@ private Q_SLOTS:
         far->setNeedsDisplay();
         f.paint();
         QCOMPARE(far->draws, drawn + 1);
+    }
+
+    // Cached contents are drawn once and again only when asked or resized.
+    void cachedContents()
+    {
+        auto root = box(QRectF(0, 0, 40, 40), Qt::white);
+        auto counted = CountingLayer::make();
+        counted->setFrame(QRectF(10, 10, 10, 10));
+        counted->setCachesContents(true);
+        root->addSublayer(counted);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        LayerRenderer::render(*root, image);
+        LayerRenderer::render(*root, image);
+        QCOMPARE(counted->draws, 1);
+        CHECK_PIXEL(image, 15, 15, QColor(Qt::magenta));
+        CHECK_PIXEL(image, 19, 19, QColor(Qt::white));
+        counted->setNeedsDisplay();
+        LayerRenderer::render(*root, image);
+        QCOMPARE(counted->draws, 2);
+        counted->setFrame(QRectF(20, 20, 12, 12));
+        LayerRenderer::render(*root, image);
+        QCOMPARE(counted->draws, 3);
+        CHECK_PIXEL(image, 25, 25, QColor(Qt::magenta));
     }
 
     // A change deep in the tree marks root coordinates; a shadow widens what is marked.
