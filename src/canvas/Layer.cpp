@@ -140,6 +140,9 @@ void Layer::start(LayerKey key, Running running)
 {
     // The replaced animation is let go last: its completion may change this layer.
     Running replaced = std::exchange(m_running[key], std::move(running));
+    // Subscribes afresh: a reset of the clock (tests) drops every subscriber.
+    if (m_subscription)
+        FrameClock::shared().unsubscribe(std::exchange(m_subscription, 0));
     updateSubscription();
 }
 

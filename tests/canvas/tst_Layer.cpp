@@ -261,6 +261,24 @@ private Q_SLOTS:
         QVERIFY(std::abs(layer->presentation().opacity - 0.75) < 0.02);
     }
 
+    // A layer animates again after the clock was reset under a running animation.
+    void animatesAfterClockReset()
+    {
+        auto layer = Layer::make();
+        {
+            Transaction transaction;
+            layer->setOpacity(0);
+        }
+        clock().reset();
+        {
+            Transaction transaction;
+            layer->setOpacity(0.5);
+        }
+        clock().advance(0.3);
+        QVERIFY(layer->animationKeys().empty());
+        QCOMPARE(layer->presentation().opacity, 0.5);
+    }
+
     void nullAndOverriddenActions()
     {
         auto layer = SlowFadeLayer::make();
