@@ -1,15 +1,27 @@
 #include "app/TolvaApplication.h"
 
+#include "app/LaunchOptions.h"
+#include "app/OVCalendarApp.h"
+#include "app/QuitSignals.h"
+#include "app/SingleInstance.h"
 #include "base/Version.h"
+#include "model/ModelHosts.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QMainWindow>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QSessionManager>
 
 #include <cstdio>
 #include <cstring>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcEntry, "com.tolva.app.entry")
 
 namespace {
 
@@ -35,27 +47,48 @@ int tolvaMain(int argc, char* argv[])
 
     AppProfile::setBundleId(AppProfile::mainBundleId());
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tolva"));
+    QApplication::setApplicationName(u"tolva"_s);
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));
-    QApplication::setOrganizationName(QStringLiteral("Tolva"));
+    QApplication::setOrganizationName(u"Tolva"_s);
+    QGuiApplication::setDesktopFileName(u"tolva"_s);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromLatin1(tolva::kDisplayName));
-    parser.addHelpOption();
-    // "-profile <name>" picks a launch profile (read by AppProfile from the
-    // arguments); the parser only has to accept it.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOption(
-        { QStringLiteral("profile"), QStringLiteral("Runs the named launch profile."), QStringLiteral("name") });
-    parser.process(app);
+    const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments(), QDir::currentPath());
+    if (options.help) {
+        std::fputs(LaunchOptions::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    for (const QString& unknown : options.unknown)
+        qCWarning(lcEntry) << "ignoring the unknown option" << unknown;
+
+    // One instance per profile, settled before any of the profile's files is opened.
+    SingleInstance instance(SingleInstance::runtimeFolder(), SingleInstance::profileSocketName());
+    if (instance.claim(options.items) == SingleInstance::Role::Handed)
+        return 0;
 
     // Saved keys live in the desktop's keyring when one answers.
     SystemKeyring::installIfAvailable();
+    Pasteboard::install([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolva"));
-    window.resize(1200, 800);
-    window.show();
+    // Closing the window keeps the program running; it ends through the quit path only.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    OVCalendarApp calendarApp(options);
+    AppDelegate& delegate = calendarApp.delegate();
+    QObject::connect(&instance, &SingleInstance::received, &calendarApp, &OVCalendarApp::open);
+
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitAsked, &delegate,
+        [&delegate] { delegate.requestQuit(AppDelegate::QuitCause::Signal); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+        [&delegate](QSessionManager&) { delegate.requestQuit(AppDelegate::QuitCause::Session); });
+    delegate.exitProgram = [&calendarApp] {
+        calendarApp.window().setQuitting(true);
+        QCoreApplication::exit(0);
+    };
+
+    delegate.launchFinished();
+    calendarApp.showWindow();
+    calendarApp.open(options.items);
     return app.exec();
 }

@@ -61,6 +61,18 @@ void CalendarModel::stopLive(bool forget)
     m_notifications.setLive(false);
 }
 
+void CalendarModel::startLive() { }
+
+bool CalendarModel::hasUnsentEdits() const
+{
+    return !m_editQueue.queuedEdits().isEmpty() || !m_editQueue.sendingEdits().isEmpty();
+}
+
+QCoro::Task<void> CalendarModel::flushForQuit()
+{
+    co_return;
+}
+
 void CalendarModel::sendPending(const AdminAPI& api)
 {
     const std::optional<PendingRepeat> change = m_editQueue.takePendingRepeat();

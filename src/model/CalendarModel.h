@@ -320,6 +320,7 @@ public:
 
     void setWindow(WindowRequests* window) { m_window = window; }
     void setQuestions(Questions* questions) { m_questions = questions; }
+    Questions* questions() const { return m_questions; }
 
     QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
     QSet<EventRef>& detailAhead() { return m_detailAhead; }
@@ -562,6 +563,13 @@ public:
     QCoro::Task<void> load();
     /// Stops the live stream; with `forget`, drops it.
     void stopLive(bool forget = false);
+    /// Starts the live stream of the current server again. Does nothing yet.
+    void startLive();
+    /// Whether edits made here have not reached the server yet (waiting or being sent).
+    bool hasUnsentEdits() const;
+    /// Sends the waiting edits before the program ends; finishes when they were
+    /// answered or kept in the outbox. Finishes at once yet.
+    QCoro::Task<void> flushForQuit();
     /// Sends a held repeat change through `api`, the server it was made on (at once, until the
     /// edit queue takes it); a failure becomes the error text.
     void sendPending(const AdminAPI& api);

@@ -1,0 +1,139 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppIcon.h"
+#include "base/Clock.h"
+#include "model/CalendarModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <QCoroTimer>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+Q_LOGGING_CATEGORY(lcDelegate, "com.tolva.app")
+
+AppDelegate::AppDelegate(QObject* parent)
+    : QObject(parent)
+    , exitProgram([] { QCoreApplication::exit(0); })
+{
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::setModel(CalendarModel* model)
+{
+    m_model = model;
+    if (!m_model || m_waiting.isEmpty())
+        return;
+    const QList<QUrl> waiting = std::exchange(m_waiting, {});
+    open(waiting);
+}
+
+void AppDelegate::launchFinished()
+{
+    const QIcon icon = AppIcon::icon();
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = new QSystemTrayIcon(icon, this);
+    m_tray->setToolTip(QApplication::applicationDisplayName());
+    auto* menu = new QMenu();
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    menu->addAction(u"Show"_s, this, &AppDelegate::showWindow);
+    menu->addAction(u"Quit"_s, this, [this] { requestQuit(QuitCause::User); });
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            showWindow();
+    });
+    m_tray->show();
+}
+
+void AppDelegate::open(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
+        // A link waits for the model, and so does everything after it, so
+        // the order given is the order handled.
+        if (!m_model || !m_waiting.isEmpty()) {
+            m_waiting.append(url);
+            continue;
+        }
+        route(url);
+    }
+    if (!urls.isEmpty() && m_model)
+        showWindow();
+}
+
+void AppDelegate::route(const QUrl& url)
+{
+    if (url.scheme() == u"tolva"_s)
+        Q_EMIT linkOpened(url);
+    else
+        Q_EMIT importRequested(url);
+}
+
+void AppDelegate::showWindow()
+{
+    if (!m_window)
+        return;
+    if (m_window->isMinimized())
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::requestQuit(QuitCause cause)
+{
+    if (m_quitting) {
+        // Asked again while waiting: the user means it.
+        finishQuit();
+        return;
+    }
+    m_quitting = true;
+    const std::chrono::milliseconds bound = cause == QuitCause::User ? userQuitBound : signalQuitBound;
+    m_quitBound = Clock::shared().schedule(bound, [this] {
+        qCWarning(lcDelegate) << "quitting before the server answered; unsent edits stay in the outbox";
+        finishQuit();
+    });
+    quitAfterSettling(this, m_model);
+}
+
+QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
+{
+    if (model && model->hasUnsentEdits())
+        co_await model->flushForQuit();
+    // A send already under way finishes on its own; wait for it too.
+    while (model && model->displayPrefsSending()) {
+        co_await model->flushDisplayPrefs();
+        if (model && model->displayPrefsSending())
+            co_await QCoro::sleepFor(50ms);
+    }
+}
+
+QCoro::Task<void> AppDelegate::quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model)
+{
+    co_await settle(model);
+    if (self)
+        self->finishQuit();
+}
+
+void AppDelegate::finishQuit()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_quitBound.reset();
+    if (exitProgram)
+        exitProgram();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "model/CalendarModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class ClockTimer;
+class QSystemTrayIcon;
+class QWidget;
+
+/// What the application does around its window: the icon, keeping the
+/// process alive while the window is closed, the tray icon, handing links and
+/// files to their handlers, and the one way to quit.
+///
+/// It holds the model weakly: the window's content hands it over each time it
+/// is shown. Links and files that arrive before then wait for it.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    /// Why the program is asked to end; signals and the session get less time.
+    enum class QuitCause { User, Signal, Session };
+
+    static constexpr std::chrono::milliseconds userQuitBound { 10000 };
+    static constexpr std::chrono::milliseconds signalQuitBound { 3000 };
+
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void setModel(CalendarModel* model);
+    CalendarModel* model() const { return m_model; }
+    /// The window that Show raises and a second launch brings forward.
+    void setWindow(QWidget* window) { m_window = window; }
+
+    /// The icon and, where the desktop has a tray, the tray icon.
+    void launchFinished();
+
+    /// Opens each link or file in order: "tolva" links go to the model (once
+    /// there is one), everything else to the calendar import.
+    void open(const QList<QUrl>& urls);
+    /// Links and files waiting for the model.
+    const QList<QUrl>& waiting() const { return m_waiting; }
+
+    /// Shows the window, raises and activates it.
+    void showWindow();
+
+    /// The one way to quit: lets waiting edits and display preferences reach
+    /// the server (at most the cause's bound, on the shared clock), then ends
+    /// the program. A second request while one waits ends it at once.
+    void requestQuit(QuitCause cause = QuitCause::User);
+    bool quitting() const { return m_quitting; }
+
+    /// How the program ends; tests replace it. Ends the event loop with 0.
+    std::function<void()> exitProgram;
+
+Q_SIGNALS:
+    /// A "tolva" link for the model.
+    void linkOpened(const QUrl& url);
+    /// A calendar file or subscription link for the import.
+    void importRequested(const QUrl& url);
+
+private:
+    static QCoro::Task<void> settle(QPointer<CalendarModel> model);
+    static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
+    void finishQuit();
+    void route(const QUrl& url);
+
+    QPointer<CalendarModel> m_model;
+    QPointer<QWidget> m_window;
+    QList<QUrl> m_waiting;
+    QSystemTrayIcon* m_tray = nullptr;
+    bool m_quitting = false;
+    bool m_finished = false;
+    std::unique_ptr<ClockTimer> m_quitBound;
+};

@@ -1,0 +1,106 @@
+#include "app/OVCalendarApp.h"
+
+#include "app/AppUpdater.h"
+#include "model/CalendarModel.h"
+#include "shared/AppProfile.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+OVCalendarApp::ContentMaker& contentMaker()
+{
+    static OVCalendarApp::ContentMaker maker;
+    return maker;
+}
+
+std::vector<OVCalendarApp::WindowHook>& windowHooks()
+{
+    static std::vector<OVCalendarApp::WindowHook> hooks;
+    return hooks;
+}
+
+} // namespace
+
+OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
+    : QObject(parent)
+    , m_model(std::make_unique<CalendarModel>())
+    , m_window(std::make_unique<MainWindow>())
+    , m_connectionTasks(
+          // The notification poll arrives with the in-app notifications; until
+          // then a connection has nothing to poll.
+          [](const std::optional<Connection>&, ModelTask) {},
+          [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
+{
+    m_window->setWindowTitle(MainWindow::title(options.profile));
+    m_delegate.setWindow(m_window.get());
+    m_questions = std::make_unique<DialogQuestions>(m_window.get());
+    m_model->setQuestions(m_questions.get());
+    m_commands = std::make_unique<CalendarCommands>(*m_model, m_delegate, *m_window);
+
+    connect(m_window.get(), &MainWindow::contentAppeared, this, &OVCalendarApp::contentAppeared);
+    connect(m_window.get(), &MainWindow::contentClosed, this, [this] { m_connectionTasks.stop(); });
+    // No occlusion report here: a hidden or minimised window counts as covered.
+    connect(m_window.get(), &MainWindow::onScreenChanged, this, [this](bool onScreen) {
+        if (onScreen)
+            m_model->startLive();
+        else
+            m_model->stopLive(false);
+    });
+    m_model->observe(
+        this, CalendarModel::Field::Connection, [this] { m_connectionTasks.update(m_model->connection()); });
+}
+
+OVCalendarApp::~OVCalendarApp()
+{
+    m_connectionTasks.stop();
+    m_model->setQuestions(nullptr);
+    m_commands.reset();
+    m_window->setQuitting(true);
+    m_window.reset();
+}
+
+void OVCalendarApp::setContentMaker(ContentMaker maker)
+{
+    contentMaker() = std::move(maker);
+}
+
+void OVCalendarApp::addWindowHook(WindowHook hook)
+{
+    windowHooks().push_back(std::move(hook));
+}
+
+void OVCalendarApp::showWindow()
+{
+    if (!m_window->centralWidget()) {
+        QWidget* content = contentMaker() ? contentMaker()(*m_model, m_window.get()) : nullptr;
+        m_window->setCentralWidget(content ? content : new QWidget(m_window.get()));
+    }
+    runWindowHook();
+    m_delegate.showWindow();
+}
+
+void OVCalendarApp::open(const QList<QUrl>& items)
+{
+    m_delegate.open(items);
+    m_delegate.showWindow();
+}
+
+void OVCalendarApp::runWindowHook()
+{
+    m_window->setObjectName(u"main"_s);
+    for (const WindowHook& hook : windowHooks())
+        hook(*m_window, *m_model);
+}
+
+void OVCalendarApp::contentAppeared()
+{
+    m_connectionTasks.start(m_model->connection());
+    m_keys.start(m_model.get());
+    m_delegate.setModel(m_model.get());
+}

@@ -1,0 +1,93 @@
+#include "app/ProfileLauncher.h"
+
+#include "model/ModelHosts.h"
+
+#include <QCoreApplication>
+#include <QInputDialog>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QProcess>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcProfiles, "com.tolva.app.profiles")
+
+namespace {
+
+bool startDetached(const QString& program, const QStringList& arguments, QString* error)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (process.startDetached())
+        return true;
+    if (error)
+        *error = process.errorString();
+    return false;
+}
+
+ProfileLauncher::Starter& starter()
+{
+    static ProfileLauncher::Starter current = startDetached;
+    return current;
+}
+
+QCoro::Task<void> tell(Questions* questions, QString message)
+{
+    const QString title = u"Couldn\u2019t Open the Profile"_s;
+    const QStringList buttons { u"OK"_s };
+    co_await questions->ask(title, message, buttons);
+}
+
+} // namespace
+
+void ProfileLauncher::setStarter(Starter replacement)
+{
+    starter() = replacement ? std::move(replacement) : Starter(startDetached);
+}
+
+std::optional<QString> ProfileLauncher::clean(const QString& typed)
+{
+    QString name;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u'_')
+            name.append(c);
+    }
+    name.truncate(40);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QStringList ProfileLauncher::arguments(const std::optional<QString>& name)
+{
+    if (!name || name->compare(u"default"_s, Qt::CaseInsensitive) == 0)
+        return {};
+    return { u"-profile"_s, *name };
+}
+
+void ProfileLauncher::open(const QString& typed, Questions* questions)
+{
+    QString error;
+    if (starter()(QCoreApplication::applicationFilePath(), arguments(clean(typed)), &error))
+        return;
+    qCWarning(lcProfiles) << "could not start another instance:" << error;
+    if (questions)
+        tell(questions, error);
+}
+
+void ProfileLauncher::ask(QWidget* window, Questions* questions)
+{
+    QPointer<QInputDialog> dialog = new QInputDialog(window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"Open Profile"_s);
+    dialog->setLabelText(u"Another Tolva, with its own settings and sign-ins."_s);
+    dialog->setOkButtonText(u"Open"_s);
+    dialog->setCancelButtonText(u"Cancel"_s);
+    dialog->setWindowModality(Qt::WindowModal);
+    QObject::connect(dialog, &QInputDialog::textValueSelected, dialog,
+        [questions](const QString& typed) { open(typed, questions); });
+    dialog->open();
+}

@@ -1,0 +1,210 @@
+#include "app/SingleInstance.h"
+
+#include "app/LaunchOptions.h"
+#include "shared/AppProfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtEndian>
+
+#include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcInstance, "com.tolva.app.instance")
+
+namespace {
+
+constexpr int kConnectWaitMs = 1000;
+constexpr int kWriteWaitMs = 3000;
+// A peer gets this long to send its whole message.
+constexpr int kPeerWaitMs = 5000;
+constexpr qsizetype kLengthSize = 4;
+
+// Whether the peer of a connected local socket runs as this user. Where the
+// system cannot tell, the socket's own permissions are the check.
+bool sameUser(QLocalSocket* socket)
+{
+#ifdef Q_OS_LINUX
+    ucred credentials {};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    return credentials.uid == ::getuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, QString name, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+    , m_name(std::move(name))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::profileSocketName()
+{
+    const QByteArray folderHash
+        = QCryptographicHash::hash(AppProfile::supportFolder().toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return u"tolva-"_s + AppProfile::name().value_or(u"default"_s) + u'-' + QString::fromLatin1(folderHash);
+}
+
+QString SingleInstance::runtimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+QString SingleInstance::socketPath() const
+{
+    return QDir(m_folder).filePath(m_name);
+}
+
+SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items)
+{
+    QDir().mkpath(m_folder);
+    QLockFile lock(socketPath() + u".lock"_s);
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        qCWarning(lcInstance) << "could not lock" << lock.fileName() << "; going on";
+
+    if (send(items))
+        return Role::Handed;
+    return listen() ? Role::First : Role::Alone;
+}
+
+bool SingleInstance::send(const QList<QUrl>& items)
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(kConnectWaitMs))
+        return false;
+    socket.write(encode(items));
+    if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
+        return false;
+    // The first instance closes after reading; waiting for that tells the
+    // message arrived whole.
+    socket.waitForDisconnected(kWriteWaitMs);
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Nobody answered under the lock: a socket file left there is stale.
+    QLocalServer::removeServer(socketPath());
+    if (!server->listen(socketPath())) {
+        qCWarning(lcInstance) << "cannot listen on" << socketPath() << server->errorString();
+        delete server;
+        return false;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!sameUser(socket)) {
+            qCWarning(lcInstance) << "dropped a connection of another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, socket, [socket] {
+            qCWarning(lcInstance) << "dropped a peer that did not finish its message";
+            socket->abort();
+        });
+        timer->start(kPeerWaitMs);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (socket->bytesAvailable() > 0)
+            read(socket);
+    }
+}
+
+void SingleInstance::read(QLocalSocket* socket)
+{
+    if (socket->property("done").toBool())
+        return;
+    if (socket->bytesAvailable() < kLengthSize)
+        return;
+    const QByteArray head = socket->peek(kLengthSize);
+    const quint32 length = qFromBigEndian<quint32>(head.constData());
+    if (length > quint32(maxMessage)) {
+        qCWarning(lcInstance) << "dropped a message of" << length << "bytes";
+        socket->setProperty("done", true);
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < kLengthSize + qint64(length))
+        return;
+    socket->read(kLengthSize);
+    const QByteArray body = socket->read(length);
+    socket->setProperty("done", true);
+    socket->disconnectFromServer();
+    const std::optional<QList<QUrl>> items = decode(body);
+    if (!items) {
+        qCWarning(lcInstance) << "ignored a message that is no list of links and files";
+        return;
+    }
+    Q_EMIT received(*items);
+}
+
+QByteArray SingleInstance::encode(const QList<QUrl>& items)
+{
+    QByteArray body;
+    for (const QUrl& url : items) {
+        if (!body.isEmpty())
+            body.append('\n');
+        body.append(url.toEncoded());
+    }
+    QByteArray message(kLengthSize, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), message.data());
+    return message + body;
+}
+
+std::optional<QList<QUrl>> SingleInstance::decode(const QByteArray& body)
+{
+    if (body.size() > maxMessage)
+        return std::nullopt;
+    QList<QUrl> items;
+    if (body.isEmpty())
+        return items;
+    for (const QByteArray& line : body.split('\n')) {
+        // Encoded URLs are ASCII; anything else is not ours.
+        for (const char c : line)
+            if (uchar(c) < 0x21 || uchar(c) > 0x7e)
+                return std::nullopt;
+        if (line.startsWith('-'))
+            return std::nullopt;
+        const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
+        if (!LaunchOptions::acceptable(url))
+            return std::nullopt;
+        items.append(url);
+    }
+    return items;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+/// One running instance per profile: the first launch listens on a local
+/// socket named after the profile; a later launch of the same profile hands it
+/// its links and files in one message and ends.
+///
+/// The socket lies in the user's runtime folder and only the same user may
+/// connect (the server's access option, checked again against the peer's
+/// credentials where the system tells them). A lock file around connecting or
+/// listening keeps two launches at the same moment from both becoming first.
+///
+/// A message is a 4-byte big-endian length and then that many bytes: the
+/// absolute URLs, one per line, in the order given; at most `maxMessage` bytes.
+/// A peer that sends anything else (too long, not a URL, an option, a link of
+/// another scheme) is dropped, and what it sent is ignored.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Role {
+        /// This process listens now: it is the profile's instance.
+        First,
+        /// Another instance took the message: this process should end.
+        Handed,
+        /// Neither listening nor handing over worked; run alone.
+        Alone,
+    };
+
+    static constexpr qsizetype maxMessage = 64 * 1024;
+
+    /// `folder` holds the socket and the lock file; `name` is the socket's name.
+    SingleInstance(QString folder, QString name, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    /// The socket name of the running profile: the profile name (or
+    /// "default") and a short hash of the profile's support folder, so an
+    /// instance run with another home stays apart.
+    static QString profileSocketName();
+    /// The runtime folder of the user.
+    static QString runtimeFolder();
+
+    /// Hands `items` to a running instance, or becomes the instance.
+    Role claim(const QList<QUrl>& items);
+
+    /// The full path of the socket.
+    QString socketPath() const;
+
+    /// The bytes of one message.
+    static QByteArray encode(const QList<QUrl>& items);
+    /// The items of a message's body (without its length), or none when it is
+    /// not a valid message.
+    static std::optional<QList<QUrl>> decode(const QByteArray& body);
+
+Q_SIGNALS:
+    /// Another launch handed these links and files over.
+    void received(const QList<QUrl>& items);
+
+private:
+    void accept();
+    void read(QLocalSocket* socket);
+    bool send(const QList<QUrl>& items);
+    bool listen();
+
+    QString m_folder;
+    QString m_name;
+    QLocalServer* m_server = nullptr;
+};

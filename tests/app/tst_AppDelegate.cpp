@@ -1,0 +1,204 @@
+#include "ModelServerSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppIcon.h"
+#include "app/ConnectionTasks.h"
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+const QString kPrefsPath = u"/api/v1/admin/display-prefs"_s;
+
+int prefsPuts(const FakeServer& server)
+{
+    int count = 0;
+    for (const FakeServer::Request& request : server.requestsTo(kPrefsPath))
+        count += request.method == u"PUT"_s ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestAppDelegate : public ServerModelSuite {
+    Q_OBJECT
+
+private:
+    // A delegate whose program end is recorded, not carried out.
+    struct Quitting {
+        AppDelegate delegate;
+        int exits = 0;
+        int putsAtExit = -1;
+    };
+    void watch(Quitting& quitting, const FakeServer& server)
+    {
+        quitting.delegate.exitProgram = [&quitting, &server] {
+            ++quitting.exits;
+            quitting.putsAtExit = prefsPuts(server);
+        };
+    }
+
+private Q_SLOTS:
+    // Nothing waiting: the program ends at once.
+    void quitsAtOnce()
+    {
+        CalendarModel model;
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit();
+        QTRY_COMPARE(quitting.exits, 1);
+        m_env.clock->advance(AppDelegate::userQuitBound);
+        QCOMPARE(quitting.exits, 1);
+    }
+
+    // A display-preference change still waiting is sent before the end.
+    void waitingPrefsAreSentFirst()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.setCalendarOrder({ u"c2"_s, u"c1"_s });
+        QVERIFY(model.displayPrefsSending());
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        quitting.delegate.requestQuit();
+        QTRY_COMPARE(quitting.exits, 1);
+        QCOMPARE(quitting.putsAtExit, 1);
+    }
+
+    // A server that never answers holds the quit back for at most the bound
+    // of its cause; a second request ends it at once.
+    void unansweredSendIsBounded_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<int>("boundMs");
+        QTest::newRow("user") << int(AppDelegate::QuitCause::User) << int(AppDelegate::userQuitBound.count());
+        QTest::newRow("signal") << int(AppDelegate::QuitCause::Signal) << int(AppDelegate::signalQuitBound.count());
+        QTest::newRow("session") << int(AppDelegate::QuitCause::Session) << int(AppDelegate::signalQuitBound.count());
+    }
+    void unansweredSendIsBounded()
+    {
+        QFETCH(int, cause);
+        QFETCH(int, boundMs);
+        m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, FakeServer::Reply::hang());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.setHiddenStructures({ u"s1"_s });
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        const int hanging = m_server.hanging();
+        quitting.delegate.requestQuit(AppDelegate::QuitCause(cause));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.hanging() == hanging + 1; }));
+        m_env.clock->advance(std::chrono::milliseconds(boundMs - 1));
+        nettest::pumpUntil([] { return false; }, 100);
+        QCOMPARE(quitting.exits, 0);
+        m_env.clock->advance(1ms);
+        QCOMPARE(quitting.exits, 1);
+        // Nothing ends twice.
+        quitting.delegate.requestQuit();
+        QCOMPARE(quitting.exits, 1);
+    }
+
+    void secondRequestEndsAtOnce()
+    {
+        m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, FakeServer::Reply::hang());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.setHiddenStructures({ u"s1"_s });
+        Quitting quitting;
+        watch(quitting, m_server);
+        quitting.delegate.setModel(&model);
+        const int hanging = m_server.hanging();
+        quitting.delegate.requestQuit(AppDelegate::QuitCause::Signal);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.hanging() == hanging + 1; }));
+        QCOMPARE(quitting.exits, 0);
+        quitting.delegate.requestQuit(AppDelegate::QuitCause::Signal);
+        QCOMPARE(quitting.exits, 1);
+    }
+
+    // Each link or file is handed on, in order; those that come before the
+    // model wait for it rather than being dropped.
+    void opensEachInOrder()
+    {
+        AppDelegate delegate;
+        QStringList opened;
+        connect(
+            &delegate, &AppDelegate::linkOpened, this, [&](const QUrl& url) { opened << u"link "_s + url.toString(); });
+        connect(&delegate, &AppDelegate::importRequested, this,
+            [&](const QUrl& url) { opened << u"import "_s + url.toString(); });
+
+        delegate.open({ QUrl(u"tolva://open/e1"_s), QUrl(u"file:///tmp/a.ics"_s) });
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(delegate.waiting().size(), 2);
+
+        CalendarModel model;
+        delegate.setModel(&model);
+        delegate.open({ QUrl(u"file:///tmp/b.ics"_s), QUrl(u"webcals://x.example/c"_s) });
+        const QStringList expected { u"link tolva://open/e1"_s, u"import file:///tmp/a.ics"_s,
+            u"import file:///tmp/b.ics"_s, u"import webcals://x.example/c"_s };
+        QCOMPARE(opened, expected);
+        QVERIFY(delegate.waiting().isEmpty());
+    }
+
+    // The poll starts again on any change of the connection; the update
+    // checks only when the server differs. Nothing runs while the window is closed.
+    void keyedTasks()
+    {
+        QStringList polls;
+        QList<ModelTask> pollTasks;
+        QStringList updates;
+        ConnectionTasks tasks(
+            [&](const std::optional<Connection>& connection, ModelTask task) {
+                polls << (connection ? connection->key : u"none"_s);
+                pollTasks << task;
+            },
+            [&](const std::optional<QUrl>& origin) { updates << (origin ? origin->toString() : u"none"_s); });
+
+        const QUrl a(u"https://a.example"_s);
+        const QUrl b(u"https://b.example"_s);
+        tasks.update(Connection { a, u"k1"_s });
+        QVERIFY(polls.isEmpty());
+        tasks.start(std::nullopt);
+        QCOMPARE(polls, QStringList { u"none"_s });
+        QCOMPARE(updates, QStringList { u"none"_s });
+
+        tasks.update(Connection { a, u"k1"_s });
+        tasks.update(Connection { a, u"k2"_s });
+        tasks.update(Connection { a, u"k2"_s, true });
+        tasks.update(Connection { b, u"k2"_s, true });
+        QCOMPARE(polls, (QStringList { u"none"_s, u"k1"_s, u"k2"_s, u"k2"_s, u"k2"_s }));
+        QCOMPARE(updates, (QStringList { u"none"_s, a.toString(), b.toString() }));
+        for (qsizetype i = 0; i + 1 < pollTasks.size(); ++i)
+            QVERIFY(pollTasks.at(i).isCancelled());
+        QVERIFY(!pollTasks.last().isCancelled());
+
+        tasks.stop();
+        QVERIFY(pollTasks.last().isCancelled());
+        tasks.update(Connection { a, u"k3"_s });
+        QCOMPARE(polls.size(), 5);
+        // Shown again: both start again with the connection of that moment.
+        tasks.start(Connection { a, u"k3"_s });
+        QCOMPARE(polls.last(), u"k3"_s);
+        QCOMPARE(updates.last(), a.toString());
+    }
+
+    void iconDraws()
+    {
+        QFile file(u":/tolva/app/tolva.svg"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QImage image = AppIcon::render(file.readAll(), 64);
+        QVERIFY(!image.isNull());
+        // The middle of the picture is drawn, a corner outside the rounding is not.
+        QVERIFY(qAlpha(image.pixel(32, 40)) > 0);
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QVERIFY(AppIcon::render("<svg><rect/></svg>", 16).isNull());
+        QVERIFY(AppIcon::render("<svg><path d='M0 0", 16).isNull());
+        QVERIFY(!AppIcon::icon().isNull());
+    }
+};
+
+QTEST_MAIN(TestAppDelegate)
+#include "tst_AppDelegate.moc"

@@ -1,0 +1,477 @@
+#include "ModelTestSupport.h"
+
+#include "app/CalendarCommands.h"
+#include "app/KeyMonitor.h"
+#include "app/MainWindow.h"
+#include "app/OVCalendarApp.h"
+#include "app/ProfileLauncher.h"
+#include "app/UndoItems.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Answers every question with its first button and remembers it.
+class RecordingQuestions : public Questions {
+public:
+    QStringList asked;
+    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    {
+        asked << title + u": "_s + message + u" ["_s + buttons.join(u',') + u']';
+        co_return buttons.value(0);
+    }
+};
+
+UndoStep step(const QString& name)
+{
+    return UndoStep { name, nullptr };
+}
+
+} // namespace
+
+class TestAppShell : public ModelSuite {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<OVCalendarApp> m_app;
+    QLineEdit* m_field = nullptr;
+    int m_calendarUndos = 0;
+    int m_calendarRedos = 0;
+
+    void setUpTest() override
+    {
+        m_field = nullptr;
+        OVCalendarApp::setContentMaker([this](CalendarModel&, QWidget* parent) {
+            auto* content = new QWidget(parent);
+            auto* layout = new QVBoxLayout(content);
+            m_field = new QLineEdit(content);
+            layout->addWidget(m_field);
+            return content;
+        });
+        LaunchOptions options;
+        m_app = std::make_unique<OVCalendarApp>(options);
+        m_calendarUndos = m_calendarRedos = 0;
+        m_app->commands().targets().undo = [this] { ++m_calendarUndos; };
+        m_app->commands().targets().redo = [this] { ++m_calendarRedos; };
+        m_app->commands().refresh();
+        m_app->showWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_app->window()));
+        m_app->window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_app->window()));
+    }
+
+private Q_SLOTS:
+    void cleanup() { m_app.reset(); }
+
+    void windowIsMain()
+    {
+        MainWindow& window = m_app->window();
+        QCOMPARE(window.objectName(), u"main"_s);
+        QCOMPARE(window.windowTitle(), u"Tolva"_s);
+        QCOMPARE(MainWindow::find(), &window);
+        QCOMPARE(window.minimumSize(), QSize(340, 560));
+        QVERIFY(m_field);
+        // Closing only hides the window; the process and the model stay.
+        window.close();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!m_app->connectionTasks().running());
+        m_app->showWindow();
+        QVERIFY(window.isVisible());
+        QVERIFY(m_app->connectionTasks().running());
+    }
+
+    // The key of every command, Ctrl standing for Command; all work with the
+    // menus hidden because the window holds them too.
+    void shortcuts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QKeySequence>("key");
+        const auto row
+            = [](const char* name, QKeySequence key) { QTest::newRow(name) << QString::fromUtf8(name) << key; };
+        row("Settings", QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        row("Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+        row("New Event", QKeySequence(Qt::CTRL | Qt::Key_N));
+        row("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+        row("Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        row("Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+        row("Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+        row("Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+        row("Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D));
+        row("Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+        row("Setup", QKeySequence(Qt::CTRL | Qt::Key_E));
+        row("Availability", QKeySequence(Qt::CTRL | Qt::Key_S));
+        row("Sidebar", QKeySequence(Qt::CTRL | Qt::Key_1));
+        row("Links", QKeySequence(Qt::CTRL | Qt::Key_2));
+        row("Bookings", QKeySequence(Qt::CTRL | Qt::Key_3));
+        row("Availability Layer", QKeySequence(Qt::CTRL | Qt::Key_4));
+        row("Sharing", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        row("Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        row("Zoom In (plus)", QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        row("Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        row("Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0));
+        row("Refresh", QKeySequence(Qt::CTRL | Qt::Key_R));
+        row("Minimize", QKeySequence(Qt::CTRL | Qt::Key_M));
+        row("Full Screen", QKeySequence(Qt::Key_F11));
+        row("Menu", QKeySequence(Qt::Key_F10));
+    }
+    void shortcuts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QKeySequence, key);
+        name.remove(u" (plus)"_s);
+        QAction* action = name == u"Menu"_s ? nullptr : m_app->commands().action(name);
+        if (!action) {
+            for (QAction* held : m_app->window().actions())
+                if (held->objectName() == name)
+                    action = held;
+        }
+        QVERIFY2(action, qPrintable(name));
+        QVERIFY(action->shortcuts().contains(key));
+        QCOMPARE(action->shortcutContext(), Qt::ApplicationShortcut);
+        QVERIFY(m_app->window().actions().contains(action));
+    }
+
+    // Ctrl+S reaches "Availability" by the keyboard, with the menu bar hidden.
+    void shortcutByKey()
+    {
+        QVERIFY(!m_app->window().menuBar()->isVisible() || m_app->window().menuBar()->isNativeMenuBar());
+        m_app->window().setFocus();
+        QVERIFY(!m_app->model().structureListShown());
+        QTest::keyClick(m_app->window().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(m_app->model().structureListShown());
+        QCOMPARE(m_app->model().hourHeight(), 48.0);
+        QTest::keyClick(m_app->window().windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(m_app->model().hourHeight(), 48.0 * 1.2);
+    }
+
+    void menuTitles()
+    {
+        QStringList titles;
+        for (QAction* menu : m_app->window().menuBar()->actions())
+            titles << menu->text();
+        QCOMPARE(
+            titles, (QStringList { u"Tolva"_s, u"File"_s, u"Edit"_s, u"View"_s, u"Calendar"_s, u"Go"_s, u"Window"_s }));
+        CalendarModel& model = m_app->model();
+        CalendarCommands& commands = m_app->commands();
+        QCOMPARE(commands.action(u"Sidebar"_s)->text(), u"Hide Sidebar"_s);
+        QCOMPARE(commands.action(u"Availability Layer"_s)->text(), u"Show Availability Layer"_s);
+        model.setSidebarShown(false);
+        model.setOverlayHeld(true);
+        ModelEnvironment::settle();
+        QCOMPARE(commands.action(u"Sidebar"_s)->text(), u"Show Sidebar"_s);
+        QCOMPARE(commands.action(u"Availability Layer"_s)->text(), u"Hide Availability Layer"_s);
+        // A day count the menu does not list shows no check mark.
+        QVERIFY(commands.action(u"Days 7"_s)->isChecked());
+        model.setDayCount(14);
+        ModelEnvironment::settle();
+        for (int count = 1; count <= CalendarModel::menuDays; ++count)
+            QVERIFY(!commands.action(u"Days "_s + QString::number(count))->isChecked());
+        commands.action(u"Days 3"_s)->trigger();
+        QCOMPARE(model.dayCount(), 3);
+    }
+
+    // Without a connection the server-bound items are off and Paste goes to
+    // the focused widget; with one, only an open sheet keeps the calendar
+    // from pasting.
+    void pasteGate()
+    {
+        CalendarModel& model = m_app->model();
+        CalendarCommands& commands = m_app->commands();
+        int pastes = 0;
+        bool something = true;
+        commands.targets().paste = [&] {
+            ++pastes;
+            return something;
+        };
+        commands.targets().newEvent = [](const QRectF&) {};
+        commands.targets().toggleSharing = [] {};
+        commands.refresh();
+        QVERIFY(!commands.action(u"New Event"_s)->isEnabled());
+        QVERIFY(!commands.action(u"Sharing"_s)->isEnabled());
+        QVERIFY(!commands.action(u"Import"_s)->isEnabled());
+
+        m_app->window().setFocus();
+        commands.paste();
+        QCOMPARE(pastes, 0);
+
+        model.setConnection(Connection { QUrl(u"https://a.example"_s), u"k"_s });
+        ModelEnvironment::settle();
+        QVERIFY(commands.action(u"New Event"_s)->isEnabled());
+        QVERIFY(commands.action(u"Sharing"_s)->isEnabled());
+        commands.paste();
+        QCOMPARE(pastes, 1);
+        model.setSheet(Sheet::Settings);
+        commands.paste();
+        QCOMPARE(pastes, 1);
+        model.setSheet(std::nullopt);
+        // Typing: the text field pastes.
+        m_field->setFocus();
+        QTRY_VERIFY(CalendarCommands::typing());
+        QGuiApplication::clipboard()->setText(u"pasted"_s);
+        commands.paste();
+        QCOMPARE(pastes, 1);
+        QCOMPARE(m_field->text(), u"pasted"_s);
+        // Nothing to paste in the calendar: the focused widget gets it.
+        m_app->window().setFocus();
+        something = false;
+        commands.paste();
+        QCOMPARE(pastes, 2);
+    }
+
+    void duplicateWhileTyping()
+    {
+        int duplicates = 0;
+        m_app->commands().targets().duplicateSelection = [&] { ++duplicates; };
+        m_app->model().setSelection(
+            Selection::draft(ModelEnvironment::start(), ModelEnvironment::start().addSecs(3600), {}));
+        m_field->setFocus();
+        QTRY_VERIFY(CalendarCommands::typing());
+        m_app->commands().duplicate();
+        QCOMPARE(duplicates, 0);
+        m_app->window().setFocus();
+        QTRY_VERIFY(!CalendarCommands::typing());
+        m_app->commands().duplicate();
+        QCOMPARE(duplicates, 1);
+    }
+
+    void undoTitles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("move") << u"Move"_s << u"Move Event"_s;
+        QTest::newRow("paste") << u"Paste"_s << u"Paste Event"_s;
+        QTest::newRow("all-day") << u"All-Day"_s << u"All-Day Change"_s;
+        QTest::newRow("repeat") << u"Repeat"_s << u"Repeat Change"_s;
+        QTest::newRow("other") << u"Colour"_s << u"Colour"_s;
+    }
+    void undoTitles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QCOMPARE(UndoItems::stepTitle(name), title);
+    }
+
+    void undoItems()
+    {
+        CalendarCommands& commands = m_app->commands();
+        QAction* undo = commands.action(u"Undo"_s);
+        QAction* redo = commands.action(u"Redo"_s);
+        m_app->window().setFocus();
+        QTRY_VERIFY(!CalendarCommands::typing());
+        commands.refresh();
+        QCOMPARE(undo->text(), u"Undo"_s);
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+        m_app->model().undoHistory().setUndoStack({ step(u"Delete"_s), step(u"Move"_s) });
+        m_app->model().undoHistory().setRedoStack({ step(u"All-Day"_s) });
+        ModelEnvironment::settle();
+        QCOMPARE(undo->text(), u"Undo Move Event"_s);
+        QCOMPARE(redo->text(), u"Redo All-Day Change"_s);
+        QVERIFY(undo->isEnabled());
+        m_app->model().undoHistory().setUndoStack({});
+        m_app->model().undoHistory().setRedoStack({});
+        ModelEnvironment::settle();
+        QVERIFY(!undo->isEnabled());
+        // A focused text field enables both, whatever the stacks hold.
+        m_field->setFocus();
+        QTRY_VERIFY(undo->isEnabled());
+        QVERIFY(redo->isEnabled());
+    }
+
+    // Ctrl+Z in a focused field: a field with its own history keeps the key
+    // (even when it can only redo); one without lets the menu's Undo reach
+    // the calendar.
+    void fieldUndo_data()
+    {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("calendarUndos");
+        QTest::addColumn<int>("calendarRedos");
+        QTest::newRow("undo only") << u"undo"_s << false << QString() << 0 << 0;
+        QTest::newRow("redo only") << u"redo"_s << false << QString() << 0 << 0;
+        QTest::newRow("redo only, shift") << u"redo"_s << true << u"abc"_s << 0 << 0;
+        QTest::newRow("none") << u"none"_s << false << u"set"_s << 1 << 0;
+        QTest::newRow("none, shift") << u"none"_s << true << u"set"_s << 0 << 1;
+    }
+    void fieldUndo()
+    {
+        QFETCH(QString, history);
+        QFETCH(bool, shift);
+        QFETCH(QString, text);
+        QFETCH(int, calendarUndos);
+        QFETCH(int, calendarRedos);
+        m_field->setFocus();
+        QTRY_VERIFY(m_field->hasFocus());
+        if (history == u"none"_s) {
+            m_field->setText(u"set"_s);
+        } else {
+            QTest::keyClicks(m_field, u"abc"_s);
+            QCOMPARE(m_field->text(), u"abc"_s);
+            if (history == u"redo"_s)
+                m_field->undo();
+        }
+        const QString before = m_field->text();
+        Qt::KeyboardModifiers modifiers = Qt::ControlModifier;
+        if (shift)
+            modifiers |= Qt::ShiftModifier;
+        QTest::keyClick(m_app->window().windowHandle(), Qt::Key_Z, modifiers);
+        if (history == u"undo"_s)
+            QCOMPARE_NE(m_field->text(), before);
+        QCOMPARE(m_field->text(), text);
+        QCOMPARE(m_calendarUndos, calendarUndos);
+        QCOMPARE(m_calendarRedos, calendarRedos);
+    }
+
+    // Ctrl held alone shows the shortcuts; a key with it spends the hold
+    // until Ctrl is released. The events go to the window as the platform
+    // sends them: a modifier's own press without its bit, its release with it.
+    void commandHeld()
+    {
+        CalendarModel& model = m_app->model();
+        QWindow* window = m_app->window().windowHandle();
+        const auto send = [window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent event(type, key, modifiers);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        const auto press
+            = [&](int key, Qt::KeyboardModifiers modifiers = {}) { send(QEvent::KeyPress, key, modifiers); };
+        const auto release
+            = [&](int key, Qt::KeyboardModifiers modifiers) { send(QEvent::KeyRelease, key, modifiers); };
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        m_app->window().setFocus();
+        QTRY_VERIFY(!CalendarCommands::typing());
+
+        press(Qt::Key_Control);
+        QVERIFY(model.commandHeld());
+        release(Qt::Key_Control, ctrl);
+        QVERIFY(!model.commandHeld());
+
+        // A key with Ctrl spends the hold, also across another modifier.
+        press(Qt::Key_Control);
+        press(Qt::Key_Right, ctrl);
+        QVERIFY(!model.commandHeld());
+        press(Qt::Key_Shift, ctrl);
+        release(Qt::Key_Shift, ctrl | Qt::ShiftModifier);
+        QVERIFY(!model.commandHeld());
+        release(Qt::Key_Control, ctrl);
+        press(Qt::Key_Control);
+        QVERIFY(model.commandHeld());
+
+        // Ctrl then Shift clears it; releasing Shift sets it again.
+        press(Qt::Key_Shift, ctrl);
+        QVERIFY(!model.commandHeld());
+        release(Qt::Key_Shift, ctrl | Qt::ShiftModifier);
+        QVERIFY(model.commandHeld());
+        // Deactivating the application clears it.
+        release(Qt::Key_Control, ctrl);
+
+        // Not while typing.
+        m_field->setFocus();
+        QTRY_VERIFY(CalendarCommands::typing());
+        press(Qt::Key_Control);
+        QVERIFY(!model.commandHeld());
+        release(Qt::Key_Control, ctrl);
+    }
+
+    // Plain keys reach the model through the monitor and still go on.
+    void calendarKeys()
+    {
+        CalendarModel& model = m_app->model();
+        QWindow* window = m_app->window().windowHandle();
+        m_app->window().setFocus();
+        QTRY_VERIFY(!CalendarCommands::typing());
+        // Signed out, the calendar keys go on untouched.
+        QTest::keyClick(window, Qt::Key_3);
+        QCOMPARE(model.dayCount(), 7);
+        model.setConnection(Connection { QUrl(u"https://a.example"_s), u"k"_s });
+        QTest::keyClick(window, Qt::Key_3);
+        QCOMPARE(model.dayCount(), 3);
+        QTest::keyClick(window, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(model.dayCount(), 4);
+        QTest::keyClick(window, Qt::Key_M);
+        QVERIFY(model.month());
+        // Typing in a field: "t" goes to the field.
+        m_field->setFocus();
+        QTRY_VERIFY(CalendarCommands::typing());
+        QTest::keyClick(window, Qt::Key_W, Qt::NoModifier);
+        QVERIFY(model.month());
+        QCOMPARE(m_field->text(), u"w"_s);
+    }
+
+    // Escape in full screen stays in full screen.
+    void escapeKeepsFullScreen()
+    {
+        MainWindow& window = m_app->window();
+        m_app->model().setConnection(Connection { QUrl(u"https://a.example"_s), u"k"_s });
+        window.showFullScreen();
+        QTRY_VERIFY(window.isFullScreen());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        QVERIFY(window.isFullScreen());
+        m_app->commands().action(u"Full Screen"_s)->trigger();
+        QTRY_VERIFY(!window.isFullScreen());
+    }
+
+    void profileNames_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("blank dropped") << u"Work Calendar"_s << QStringList { u"-profile"_s, u"WorkCalendar"_s };
+        QTest::newRow("non-ASCII dropped") << u"B\u00fcro-2"_s << QStringList { u"-profile"_s, u"Bro-2"_s };
+        QTest::newRow("cut to 40") << QString(50, u'a') << QStringList { u"-profile"_s, QString(40, u'a') };
+        QTest::newRow("nothing left") << u"  !? "_s << QStringList {};
+        QTest::newRow("default") << u"DEFAULT"_s << QStringList {};
+        QTest::newRow("underscore") << u"a_b"_s << QStringList { u"-profile"_s, u"a_b"_s };
+    }
+    void profileNames()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, arguments);
+        QString program;
+        QStringList given;
+        ProfileLauncher::setStarter([&](const QString& p, const QStringList& a, QString*) {
+            program = p;
+            given = a;
+            return true;
+        });
+        RecordingQuestions questions;
+        ProfileLauncher::open(typed, &questions);
+        ProfileLauncher::setStarter(nullptr);
+        QCOMPARE(program, QCoreApplication::applicationFilePath());
+        QCOMPARE(given, arguments);
+        QVERIFY(questions.asked.isEmpty());
+    }
+
+    void profileStartFails()
+    {
+        ProfileLauncher::setStarter([](const QString&, const QStringList&, QString* error) {
+            *error = u"No such program"_s;
+            return false;
+        });
+        RecordingQuestions questions;
+        ProfileLauncher::open(u"work"_s, &questions);
+        ProfileLauncher::setStarter(nullptr);
+        QCOMPARE(questions.asked, QStringList { u"Couldn\u2019t Open the Profile: No such program [OK]"_s });
+    }
+
+    // The menus open as a popup on F10 where there is no global menu.
+    void menuPopup()
+    {
+        QTest::keyClick(m_app->window().windowHandle(), Qt::Key_F10);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->actions().size(), 7);
+        popup->close();
+    }
+};
+
+QTEST_MAIN(TestAppShell)
+#include "tst_AppShell.moc"

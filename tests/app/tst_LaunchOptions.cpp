@@ -1,0 +1,112 @@
+#include "app/LaunchOptions.h"
+#include "app/MainWindow.h"
+#include "shared/AppProfile.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestLaunchOptions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("unknown");
+
+        const QString none;
+        QTest::newRow("nothing") << QStringList {} << none << none << QStringList {} << QStringList {};
+        QTest::newRow("profile") << QStringList { u"-profile"_s, u"work"_s } << u"work"_s << none << QStringList {}
+                                 << QStringList {};
+        QTest::newRow("profile cleaned") << QStringList { u"-profile"_s, u"B\u00fcro 2"_s } << u"Bro2"_s << none
+                                         << QStringList {} << QStringList {};
+        QTest::newRow("default profile") << QStringList { u"-profile"_s, u"DEFAULT"_s } << none << none
+                                         << QStringList {} << QStringList {};
+        QTest::newRow("state") << QStringList { u"-OVState"_s, u"eye,days:3"_s } << none << u"eye,days:3"_s
+                               << QStringList {} << QStringList {};
+        // Option values are never taken as files.
+        QTest::newRow("values are not files")
+            << QStringList { u"-profile"_s, u"a"_s, u"-OVState"_s, u"month"_s, u"x.ics"_s } << u"a"_s << u"month"_s
+            << QStringList { u"file:///work/here/x.ics"_s } << QStringList {};
+        QTest::newRow("links and files in order")
+            << QStringList { u"webcal://cal.example/a.ics"_s, u"../b.ics"_s, u"tolva://open/e1"_s, u"/tmp/c.ics"_s,
+                   u"file:///tmp/d.ics"_s }
+            << none << none
+            << QStringList { u"webcal://cal.example/a.ics"_s, u"file:///work/b.ics"_s, u"tolva://open/e1"_s,
+                   u"file:///tmp/c.ics"_s, u"file:///tmp/d.ics"_s }
+            << QStringList {};
+        // An option the program does not know is reported, not fatal, and
+        // not a file.
+        QTest::newRow("unknown option") << QStringList { u"--frobnicate"_s, u"x.ics"_s } << none << none
+                                        << QStringList { u"file:///work/here/x.ics"_s }
+                                        << QStringList { u"--frobnicate"_s };
+        QTest::newRow("after --") << QStringList { u"--"_s, u"-odd.ics"_s } << none << none
+                                  << QStringList { u"file:///work/here/-odd.ics"_s } << QStringList {};
+        QTest::newRow("value missing") << QStringList { u"-OVState"_s } << none << none << QStringList {}
+                                       << QStringList {};
+        // A link of a scheme the program does not open is reported, not taken for a file.
+        QTest::newRow("other scheme") << QStringList { u"https://x.example/a.ics"_s, u"a.ics"_s } << none << none
+                                      << QStringList { u"file:///work/here/a.ics"_s }
+                                      << QStringList { u"https://x.example/a.ics"_s };
+    }
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, profile);
+        QFETCH(QString, state);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, unknown);
+
+        arguments.prepend(u"tolva"_s);
+        const LaunchOptions options = LaunchOptions::parse(arguments, u"/work/here"_s);
+        QCOMPARE(options.profile.value_or(QString()), profile);
+        QCOMPARE(options.launchState.value_or(QString()), state);
+        QStringList got;
+        for (const QUrl& url : options.items)
+            got.append(url.toString());
+        QCOMPARE(got, items);
+        QCOMPARE(options.unknown, unknown);
+    }
+
+    void acceptable_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("own link") << u"tolva://open?event=1"_s << true;
+        QTest::newRow("webcal") << u"webcal://x.example/c.ics"_s << true;
+        QTest::newRow("webcals") << u"webcals://x.example/c.ics"_s << true;
+        QTest::newRow("file") << u"file:///tmp/c.ics"_s << true;
+        QTest::newRow("web page") << u"https://x.example/"_s << false;
+        QTest::newRow("relative") << u"c.ics"_s << false;
+        QTest::newRow("script") << u"javascript:alert(1)"_s << false;
+        QTest::newRow("remote file") << u"file://host/c.ics"_s << false;
+    }
+    void acceptable()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(LaunchOptions::acceptable(QUrl(url)), accepted);
+    }
+
+    void windowTitle_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no profile") << QStringList { u"tolva"_s } << u"Tolva"_s;
+        QTest::newRow("work") << QStringList { u"tolva"_s, u"-profile"_s, u"work"_s } << u"Tolva \u2013 work"_s;
+        QTest::newRow("Default") << QStringList { u"tolva"_s, u"-profile"_s, u"DeFault"_s } << u"Tolva"_s;
+    }
+    void windowTitle()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, title);
+        QCOMPARE(MainWindow::title(LaunchOptions::parse(arguments, u"/"_s).profile), title);
+    }
+};
+
+QTEST_MAIN(TestLaunchOptions)
+#include "tst_LaunchOptions.moc"

@@ -1,0 +1,217 @@
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A second launch, on a thread of its own like another process: claims the
+// same socket and hands its items over.
+SingleInstance::Role launchBeside(const QString& folder, const QString& name, const QList<QUrl>& items)
+{
+    std::atomic<SingleInstance::Role> role = SingleInstance::Role::Alone;
+    std::atomic<bool> done = false;
+    std::thread launch([&] {
+        SingleInstance second(folder, name);
+        role = second.claim(items);
+        done = true;
+    });
+    // The first instance answers from this thread's event loop meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    launch.join();
+    return role;
+}
+
+QByteArray lengthOf(quint32 length)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(length, bytes.data());
+    return bytes;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(m_folder.isValid()); }
+
+    // The second launch's links and files reach the first, in order, and the
+    // second is told to end.
+    void secondLaunchHandsOver()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-test"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+
+        const QList<QUrl> items { QUrl(u"tolva://open/e1"_s), QUrl::fromLocalFile(u"/tmp/a b.ics"_s),
+            QUrl(u"webcal://x.example/c.ics"_s) };
+        QCOMPARE(launchBeside(m_folder.path(), u"tolva-test"_s, items), SingleInstance::Role::Handed);
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received.first().first().value<QList<QUrl>>(), items);
+    }
+
+    // Another profile's name is another instance.
+    void profilesStayApart()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-a"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        SingleInstance other(m_folder.path(), u"tolva-b"_s);
+        QCOMPARE(other.claim({}), SingleInstance::Role::First);
+    }
+
+    // A socket file left by an instance that died does not keep the next
+    // launch from listening.
+    void staleSocketIsReplaced()
+    {
+        {
+            SingleInstance gone(m_folder.path(), u"tolva-stale"_s);
+            QCOMPARE(gone.claim({}), SingleInstance::Role::First);
+        }
+        QFile stale(QDir(m_folder.path()).filePath(u"tolva-stale"_s));
+        if (!stale.exists()) {
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.close();
+        }
+        SingleInstance next(m_folder.path(), u"tolva-stale"_s);
+        QCOMPARE(next.claim({}), SingleInstance::Role::First);
+    }
+
+    // What a peer sends is only ever a list of links and files: anything
+    // else is dropped whole.
+    void peerInput_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray good = "tolva://open/e1\nfile:///tmp/a.ics";
+        QTest::newRow("good") << lengthOf(quint32(good.size())) + good << true;
+        QTest::newRow("garbage") << QByteArray("\x00\x00\x00\x05\xff\xfe\x01\x02\x03", 9) << false;
+        QTest::newRow("option") << lengthOf(8) + "-profile" << false;
+        QTest::newRow("state option") << lengthOf(19) + "tolva://x\n-OVState" << false;
+        QTest::newRow("web link") << lengthOf(18) + "https://x.example/" << false;
+        QTest::newRow("relative path") << lengthOf(5) + "a.ics" << false;
+        QTest::newRow("oversize") << lengthOf(SingleInstance::maxMessage + 1) + QByteArray(1024, 'a') << false;
+        QTest::newRow("short") << lengthOf(100) + "tolva://x" << false;
+    }
+    void peerInput()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, accepted);
+        SingleInstance first(m_folder.path(), u"tolva-peer"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+
+        QLocalSocket peer;
+        peer.connectToServer(first.socketPath());
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(message);
+        QVERIFY(peer.waitForBytesWritten(2000));
+        if (accepted) {
+            QTRY_COMPARE(received.size(), 1);
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(received.size(), 0);
+        }
+        // The instance still takes a good message afterwards.
+        QCOMPARE(
+            launchBeside(m_folder.path(), u"tolva-peer"_s, { QUrl(u"tolva://after"_s) }), SingleInstance::Role::Handed);
+        QTRY_COMPARE(received.size(), accepted ? 2 : 1);
+        QCOMPARE(received.last().first().value<QList<QUrl>>(), QList<QUrl> { QUrl(u"tolva://after"_s) });
+    }
+
+    // A message that goes on past its length is rejected before it is read
+    // whole; the socket is closed at once.
+    void oversizeClosesAtOnce()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-big"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QLocalSocket peer;
+        peer.connectToServer(first.socketPath());
+        QVERIFY(peer.waitForConnected(2000));
+        peer.write(lengthOf(0x7fffffff));
+        QVERIFY(peer.waitForBytesWritten(2000));
+        QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
+    }
+
+    void encodeDecode()
+    {
+        const QList<QUrl> items { QUrl(u"tolva://x?a=1&b=%20"_s), QUrl::fromLocalFile(u"/tmp/ü ñ.ics"_s) };
+        const QByteArray message = SingleInstance::encode(items);
+        QCOMPARE(qFromBigEndian<quint32>(message.constData()), quint32(message.size() - 4));
+        QCOMPARE(SingleInstance::decode(message.mid(4)), std::optional(items));
+        QCOMPARE(SingleInstance::decode({}), std::optional(QList<QUrl> {}));
+    }
+
+    // The program itself: a second launch of the same profile hands its file
+    // to the first and ends with 0; the first ends with 0 on SIGTERM.
+    void programRunsOncePerProfile()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_RUNTIME_DIR"_s, m_folder.path());
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        environment.insert(u"QT_LOGGING_RULES"_s, u"com.tolva.app*=true"_s);
+        QFile(m_folder.filePath(u"tolva.conf"_s)).remove();
+        QDir(m_folder.path()).mkpath(u"."_s);
+
+        QProcess first;
+        first.setProcessEnvironment(environment);
+        first.setProcessChannelMode(QProcess::MergedChannels);
+        first.start(QStringLiteral(TOLVA_PROGRAM), { u"-profile"_s, u"socket-test"_s });
+        QVERIFY(first.waitForStarted(5000));
+        // The first instance listens once its socket appears.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QDir(m_folder.path()).entryList({ u"tolva-socket-test-*"_s }, QDir::System).size() >= 1, 10000);
+
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(TOLVA_PROGRAM), { u"-profile"_s, u"socket-test"_s, u"/tmp/x.ics"_s });
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Another profile is another instance and keeps running.
+        QProcess other;
+        other.setProcessEnvironment(environment);
+        other.start(QStringLiteral(TOLVA_PROGRAM), { u"-profile"_s, u"other"_s });
+        QVERIFY(other.waitForStarted(5000));
+        QVERIFY(!other.waitForFinished(1000));
+        ::kill(pid_t(other.processId()), SIGINT);
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+QTEST_MAIN(TestSingleInstance)
+#include "tst_SingleInstance.moc"
