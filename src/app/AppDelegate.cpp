@@ -46,7 +46,8 @@ void AppDelegate::launchFinished()
     if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_tray = new QSystemTrayIcon(icon, this);
-    m_tray->setToolTip(QApplication::applicationDisplayName());
+    // The tray names the profile, as the window title does.
+    m_tray->setToolTip(m_window ? m_window->windowTitle() : QApplication::applicationDisplayName());
     auto* menu = new QMenu();
     connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     menu->addAction(u"Show"_s, this, &AppDelegate::showWindow);

@@ -29,13 +29,10 @@ void run(const std::function<void()>& target)
         target();
 }
 
-CalendarModel::Changes everyField()
-{
-    CalendarModel::Changes all;
-    for (int field = 0; field < int(CalendarModel::Field::FieldCount); ++field)
-        all |= CalendarModel::Field(field);
-    return all;
-}
+// The model fields the menus' titles, checks and enabled states read.
+const CalendarModel::Changes kMenuInputs { CalendarModel::Field::Connection, CalendarModel::Field::SidebarShown,
+    CalendarModel::Field::OverlayHeld, CalendarModel::Field::DayCount, CalendarModel::Field::EventTextSize,
+    CalendarModel::Field::StyleVersion, CalendarModel::Field::UndoVersion };
 
 // An action's name: its title without a trailing ellipsis.
 QString nameOf(const QString& title)
@@ -80,7 +77,7 @@ CalendarCommands::CalendarCommands(CalendarModel& model, AppDelegate& delegate, 
     // Every shortcut works with the menus hidden.
     window.addActions(allActions());
 
-    m_model.observe(this, everyField(), [this] { refresh(); });
+    m_model.observe(this, kMenuInputs, [this] { refresh(); });
     connect(qApp, &QApplication::focusChanged, this, [this] { m_undoItems->refresh(); });
     placeMenuBar();
     refresh();

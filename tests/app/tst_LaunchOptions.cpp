@@ -2,7 +2,10 @@
 #include "app/MainWindow.h"
 #include "shared/AppProfile.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +108,24 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, title);
         QCOMPARE(MainWindow::title(LaunchOptions::parse(arguments, u"/"_s).profile), title);
+    }
+
+    // The desktop entry hands the links and files the program opens to it.
+    void desktopEntry()
+    {
+        QFile file(QStringLiteral(TOLVA_DESKTOP_ENTRY));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        QVERIFY(lines.contains(u"Exec=tolva %U"_s));
+        const auto mime = std::find_if(
+            lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(u"MimeType="_s); });
+        QVERIFY(mime != lines.cend());
+        const QStringList types = mime->mid(9).split(u';', Qt::SkipEmptyParts);
+        for (const QString& scheme : { u"tolva"_s, u"webcal"_s, u"webcals"_s }) {
+            QVERIFY(types.contains(u"x-scheme-handler/"_s + scheme));
+            QVERIFY(LaunchOptions::acceptable(QUrl(scheme + u"://x.example/a"_s)));
+        }
+        QVERIFY(types.contains(u"text/calendar"_s));
     }
 };
 
