@@ -408,12 +408,18 @@ bool KeyMonitor::mousePressed(QMouseEvent* event, QWindow* window)
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return false;
     // Sheets and pages are overlays inside the window here: their backdrops
-    // take the clicks outside them, so the monitor only spends modifiers.
-    Q_UNUSED(window);
+    // take the clicks outside them, so the monitor leaves those clicks alone.
     CalendarModel* model = m_model;
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods.testFlag(Qt::ShiftModifier) && model && !model->focusOverlay() && model->shiftHeld())
-        model->setShiftHeld(false);
+    if (mods.testFlag(Qt::ShiftModifier) && model) {
+        // A Shift-click into the calendar keeps the overlay on; elsewhere it spends Shift.
+        if (model->focusOverlay()) {
+            if (m_targets.canvasAt && m_targets.canvasAt(window, event->position()))
+                model->setOverlayLatched(true);
+        } else if (model->shiftHeld()) {
+            model->setShiftHeld(false);
+        }
+    }
     if (mods.testFlag(Qt::ControlModifier)) {
         m_spent = true;
         if (model && model->commandHeld())

@@ -9,6 +9,7 @@
 class CalendarModel;
 class QKeyEvent;
 class QMouseEvent;
+class QPointF;
 class QWindow;
 
 /// The application's one watcher of raw input: a filter on the application
@@ -113,6 +114,8 @@ public:
         std::function<bool()> runRangeRow;
         std::function<bool(int)> selectStep;
         std::function<void()> deleteSelection;
+        /// Whether a point of a window (in its coordinates) is on the calendar canvas.
+        std::function<bool(QWindow*, const QPointF&)> canvasAt;
     };
 
     explicit KeyMonitor(QObject* parent = nullptr);

@@ -381,6 +381,39 @@ private Q_SLOTS:
         release(Qt::Key_Control, ctrl);
     }
 
+    // A Shift-click on the canvas while the overlay shows latches it; a
+    // click elsewhere does not. A Ctrl-click spends the Ctrl hold.
+    void clicks()
+    {
+        CalendarModel& model = m_app->model();
+        QWindow* window = m_app->window().windowHandle();
+        QList<QPointF> asked;
+        m_app->keys().targets().canvasAt = [&](QWindow* at, const QPointF& point) {
+            asked << point;
+            return at == window && point.x() > 100;
+        };
+        model.setOverlayHeld(true);
+        QVERIFY(model.focusOverlay());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50));
+        QVERIFY(!model.overlayLatched());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 50));
+        QVERIFY(model.overlayLatched());
+        QCOMPARE(asked.size(), 2);
+        // Without Shift nothing is asked.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(150, 50));
+        QCOMPARE(asked.size(), 2);
+
+        m_app->window().setFocus();
+        QTRY_VERIFY(!CalendarCommands::typing());
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &ctrl);
+        QVERIFY(model.commandHeld());
+        QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, QPoint(50, 50));
+        QVERIFY(!model.commandHeld());
+        QVERIFY(m_app->keys().spent());
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, QPoint(50, 50));
+    }
+
     // Plain keys reach the model through the monitor and still go on.
     void calendarKeys()
     {
