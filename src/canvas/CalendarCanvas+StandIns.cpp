@@ -1,0 +1,46 @@
+// Placeholder layout passes and box configuration, kept apart so they can be
+// replaced whole by the structure layers (stripes, outlines, containers,
+// labels, emblems) and the box looks built in their own files.
+
+#include "canvas/CalendarCanvas.h"
+#include "ui/style/Color.h"
+
+void CalendarCanvas::configureBox(
+    BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered)
+{
+    const BoxLook look { frame, item.title, item.fill, item.alpha, m_snapshot.dark, hovered, item.selected, item.z };
+    const auto last = boxLooks.constFind(key);
+    if (last != boxLooks.constEnd() && *last == look)
+        return;
+    ++configuredBoxes;
+    boxLooks.insert(key, look);
+    box.setName(key);
+    box.setFrame(frame);
+    box.setFillColor(toColor(item.fill, item.fillAlpha));
+    box.setOpacity(held.leaving.contains(item.key) ? 0 : item.alpha);
+    box.setCornerRadius(item.radius);
+    box.setZPosition(item.z);
+    box.setBorderWidth(item.selected || hovered ? 1.5 : 0);
+    box.setBorderColor(toColor(item.text, 0.6));
+    box.setTitle(item.title, toColor(item.text));
+}
+
+void CalendarCanvas::layoutStripes(bool /*dark*/) { }
+
+void CalendarCanvas::layoutOutlines() { }
+
+void CalendarCanvas::layoutContainers(bool /*dark*/) { }
+
+void CalendarCanvas::layoutLabels(bool /*dark*/) { }
+
+void CalendarCanvas::layoutEmblems() { }
+
+void CalendarCanvas::placeEmblems() { }
+
+void CalendarCanvas::placeMarkToolbar() { }
+
+void CalendarCanvas::layoutRange() { }
+
+void CalendarCanvas::layoutLinks() { }
+
+void CalendarCanvas::layoutNamePill() { }
