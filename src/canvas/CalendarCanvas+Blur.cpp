@@ -1,3 +1,4 @@
+#include "canvas/BackdropLayer.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
 
@@ -17,20 +18,44 @@ void CalendarCanvas::syncBlur()
     }
 }
 
-std::shared_ptr<Layer> CalendarCanvas::makeBackdrop(Layer& /*parent*/, double /*z*/)
+bool& CalendarCanvas::backdropsAvailable()
 {
-    // No backdrop layer yet: the others are faded further instead (setFades).
-    return nullptr;
+    static bool available = true;
+    return available;
+}
+
+std::shared_ptr<Layer> CalendarCanvas::makeBackdrop(Layer& parent, double z)
+{
+    // Without backdrops the others are faded further instead (setFades).
+    if (!backdropsAvailable())
+        return nullptr;
+    std::shared_ptr<BackdropLayer> layer = BackdropLayer::make();
+    layer->setName(QStringLiteral("backdrop"));
+    layer->setScale(0.25);
+    layer->setRadius(4);
+    layer->setOpacity(0);
+    layer->setZPosition(z);
+    layer->setAction(LayerKey::Frame, nullptr);
+    parent.addSublayer(layer);
+    addBackdrop(layer);
+    return layer;
+}
+
+Layer* CalendarCanvas::bodyBackdrop()
+{
+    if (!m_backdropTried) {
+        m_backdropTried = true;
+        backdrop = makeBackdrop(*bodyContent, 5.2);
+        if (backdrop)
+            allDayBackdrop = makeBackdrop(*headerContent, 1);
+    }
+    return backdrop.get();
 }
 
 void CalendarCanvas::blurEvents(bool on)
 {
-    if (!backdrop)
-        backdrop = makeBackdrop(*bodyContent, 5.2);
-    if (!backdrop)
+    if (!bodyBackdrop())
         return;
-    if (!allDayBackdrop)
-        allDayBackdrop = makeBackdrop(*headerContent, 1);
     placeBackdrop();
     layoutBlurGrid();
     {

@@ -67,8 +67,3 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         }
     }
 }
-
-QList<GridItem> CalendarCanvas::shownMarks() const
-{
-    return m_snapshot.marks;
-}

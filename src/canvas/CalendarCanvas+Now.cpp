@@ -5,7 +5,6 @@
 #include "canvas/Transaction.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
-#include "ui/style/Theme.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -96,46 +95,4 @@ void CalendarCanvas::showNowAcross(bool show)
         if (!Motion::reduced())
             layer->addAnimation(LayerKey::Opacity, LayerAnimation { from, 0.0, Animation::easeOut(0.2) });
     }
-}
-
-void CalendarCanvas::layoutCursor()
-{
-    FrameClock& clock = FrameClock::shared();
-    if (!m_snapshot.cursor) {
-        cursorLine->setHidden(true);
-        cursorShown.reset();
-        clock.cancel(cursorFade);
-        cursorFade = 0;
-        return;
-    }
-    const auto [day, minute] = *m_snapshot.cursor;
-    if (!cursorLine->superlayer()) {
-        bodyContent->addSublayer(cursorLine);
-        cursorLine->setZPosition(9);
-    }
-    cursorLine->setHidden(false);
-    const QDateTime t = date(day, minute);
-    if (cursorShown != t) {
-        cursorShown = t;
-        const int run = ++cursorRun;
-        cursorLine->removeAnimation(LayerKey::Opacity);
-        cursorLine->setOpacity(1);
-        clock.cancel(cursorFade);
-        const QPointer<CalendarCanvas> self(this);
-        cursorFade = clock.schedule(5, [self, run] {
-            if (!self)
-                return;
-            self->cursorFade = 0;
-            Transaction transaction;
-            transaction.setCompletion([self, run] {
-                if (self && self->cursorRun == run)
-                    GridActions::call(self->actions.clearCursor);
-            });
-            transaction.setAnimation(Animation::easeOut(Motion::t(0.4)));
-            self->cursorLine->setOpacity(0);
-        });
-    }
-    cursorLine->setFrame(QRectF(x(day, 0, 1), y(minute) - 1, dayWidth() - 2, 2));
-    cursorLine->setCornerRadius(1);
-    cursorLine->setFillColor(toColor(Theme::gray()[5], 0.35));
 }

@@ -180,7 +180,7 @@ void CalendarCanvas::endLiveResize()
 void CalendarCanvas::setFades(const Flags& flags)
 {
     double others = flags.others;
-    if (m_snapshot.blurOthers && !backdrop)
+    if (m_snapshot.blurOthers && !bodyBackdrop())
         others = std::min(others, 0.28);
     events->setOpacity(others);
     eventGrid->setOpacity(others);

@@ -3,12 +3,14 @@
 // labels, emblems) and the box looks built in their own files.
 
 #include "canvas/CalendarCanvas.h"
+#include "grid/GridLayout.h"
 #include "ui/style/Color.h"
 
 void CalendarCanvas::configureBox(
     BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered)
 {
-    const BoxLook look { frame, item.title, item.fill, item.alpha, m_snapshot.dark, hovered, item.selected, item.z };
+    const BoxLook look { frame, item.title, item.fill, item.alpha, m_snapshot.dark, hovered, item.selected, item.z,
+        item.stripes };
     const auto last = boxLooks.constFind(key);
     if (last != boxLooks.constEnd() && *last == look)
         return;
@@ -23,6 +25,7 @@ void CalendarCanvas::configureBox(
     box.setBorderWidth(item.selected || hovered ? 1.5 : 0);
     box.setBorderColor(toColor(item.text, 0.6));
     box.setTitle(item.title, toColor(item.text));
+    box.setFillPattern(item.stripes ? std::optional(LayerPattern { toColor(item.text, 0.2), 8, 3 }) : std::nullopt);
 }
 
 void CalendarCanvas::layoutStripes(bool /*dark*/) { }
@@ -31,16 +34,35 @@ void CalendarCanvas::layoutOutlines() { }
 
 void CalendarCanvas::layoutContainers(bool /*dark*/) { }
 
-void CalendarCanvas::layoutLabels(bool /*dark*/) { }
+QRectF CalendarCanvas::stripeFrame(const GridStripe& stripe) const
+{
+    return { x(stripe.day, 0, GridLayout::stripeInset + stripe.lane * GridLayout::stripePitch), y(stripe.from),
+        GridLayout::stripeWidth, std::max(0.0, y(stripe.to) - y(stripe.from)) };
+}
 
-void CalendarCanvas::layoutEmblems() { }
+bool CalendarCanvas::selectedStripe(const GridStripe& /*stripe*/) const
+{
+    return false;
+}
 
-void CalendarCanvas::placeEmblems() { }
+// The pointer handling's answers to a change of the modifier keys.
 
-void CalendarCanvas::placeMarkToolbar() { }
+void CalendarCanvas::copyDrag(bool /*option*/) { }
 
-void CalendarCanvas::layoutRange() { }
+void CalendarCanvas::heldToRange(bool /*option*/) { }
 
-void CalendarCanvas::layoutLinks() { }
+void CalendarCanvas::optionPreview(bool /*option*/, bool /*command*/) { }
 
-void CalendarCanvas::layoutNamePill() { }
+std::optional<std::pair<int, double>> CalendarCanvas::rangeStart(QPointF /*viewPoint*/) const
+{
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, double>> CalendarCanvas::commandRangeStart(QPointF /*viewPoint*/) const
+{
+    return std::nullopt;
+}
+
+void CalendarCanvas::hover(std::optional<QPointF> /*viewPoint*/) { }
+
+void CalendarCanvas::updateCursor(QPointF /*viewPoint*/) { }

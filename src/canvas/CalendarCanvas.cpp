@@ -3,8 +3,11 @@
 #include "base/Perf.h"
 #include "ui/style/PanelSlide.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
 
@@ -37,6 +40,11 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
     setMouseTracking(true);
     setUp();
     connect(&PanelSlide::shared(), &PanelSlide::settled, this, [this] { slideSettled(); });
+    // A panel slide holds the text redraws as a live resize does.
+    PanelSlide::setRedrawHold([](double seconds) { TextLayer::holdRedraw(seconds); });
+    // The modifier monitor: sees every key event of the application and passes it on.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 CalendarCanvas::~CalendarCanvas()
@@ -136,6 +144,42 @@ std::optional<double>& CalendarCanvas::keptMinute()
 {
     static std::optional<double> minute;
     return minute;
+}
+
+bool CalendarCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Alt || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Shift)
+            modifiersChanged(QGuiApplication::queryKeyboardModifiers());
+        break;
+    }
+    case QEvent::ApplicationStateChange:
+        // Keys may have changed while another application was active.
+        if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+            modifiersChanged(QGuiApplication::queryKeyboardModifiers());
+        break;
+    default:
+        break;
+    }
+    return LayerView::eventFilter(watched, event);
+}
+
+void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
+{
+    const bool option = modifiers.testFlag(Qt::AltModifier);
+    const bool command = modifiers.testFlag(Qt::ControlModifier);
+    copyDrag(option);
+    heldToRange(option);
+    optionPreview(option, command);
+    if (drag || !pointer)
+        return;
+    const QPointF p = *pointer;
+    const bool taken = (option && rangeStart(p)) || (command && commandRangeStart(p));
+    hover(taken ? std::nullopt : std::optional(p));
+    updateCursor(p);
 }
 
 bool CalendarCanvas::isDraft(const GridItem& item)

@@ -128,6 +128,30 @@ public:
     // The edit cursor.
     void layoutCursor();
 
+    /// The marks as drawn: in booking mode the chosen slot's booking mark is lit.
+    QList<GridItem> shownMarks() const;
+
+    // Overlays.
+    /// The private links under a view point, each once; none in booking mode or off the body.
+    std::optional<QStringList> linksAt(QPointF viewPoint) const;
+    QStringList linksUnder(QPointF bodyPoint) const;
+    /// The grey of range bands and the cursor line.
+    RGB editGrey() const;
+
+    // Modifier keys: pressing or releasing Option (Alt) or Command (Ctrl) acts at once.
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
+    // Pointer handling the modifier monitor reaches.
+    void copyDrag(bool option);
+    void heldToRange(bool option);
+    void optionPreview(bool option, bool command);
+    std::optional<std::pair<int, double>> rangeStart(QPointF viewPoint) const;
+    std::optional<std::pair<int, double>> commandRangeStart(QPointF viewPoint) const;
+    void hover(std::optional<QPointF> viewPoint);
+    void updateCursor(QPointF viewPoint);
+
+    /// Whether blur backdrops can be made; without them the others fade further (tests switch it).
+    static bool& backdropsAvailable();
+
     // Tests.
     /// Boxes configured (in full or moved) since the counter was last reset.
     int configuredBoxes = 0;
@@ -180,6 +204,7 @@ public:
     // Drags, holds and drops.
     std::optional<Drag> drag;
     QPointF pressBody;
+    bool pressWithCommand = false;
     Held held;
     std::optional<Drag::Place> dropSpan;
     std::optional<int> dropDay;
@@ -223,6 +248,7 @@ public:
 
     // Reports.
     std::optional<QRectF> reportedBody;
+    std::optional<QRectF> reportedToolbar;
     std::optional<QDateTime> reportedShowing;
     double lastScrollAt = 0;
     double placedExtent = -1;
@@ -278,6 +304,15 @@ public:
     std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
     std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
     std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
+    std::shared_ptr<Layer> namePill = named(u"namePill");
+    std::shared_ptr<TextLayer> namePillText = TextLayer::make();
+    std::optional<QString> namePillKey;
+    std::vector<std::shared_ptr<Layer>> rangeBands;
+    std::vector<std::shared_ptr<TextLayer>> rangeTimes;
+    std::vector<std::shared_ptr<Layer>> allDayRangeBands;
+    std::vector<std::shared_ptr<Layer>> rangeClips;
+    std::vector<std::shared_ptr<Layer>> linkClips;
+    QList<std::pair<QRectF, QString>> linkHits;
     /// Dims what lies behind while others are blurred; null until first used.
     std::shared_ptr<Layer> backdrop;
     std::shared_ptr<Layer> allDayBackdrop;
@@ -289,12 +324,15 @@ public:
     QHash<QString, BoxLook> boxLooks;
     QSet<QString> followed;
     QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
+    QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
+    QHash<QString, std::shared_ptr<EmblemLayer>> emblemPool;
     QHash<int, std::shared_ptr<DateLayer>> datePool;
     std::vector<std::shared_ptr<TextLayer>> hourLabels;
     QString hourLabelsKey;
     static constexpr int maxSpareBoxes = 200;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -343,7 +381,6 @@ private:
     void layoutItems(const QList<GridItem>& items, Layer& container, bool dark);
     void configureBox(BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered);
     bool outOfDays(int day) const;
-    QList<GridItem> shownMarks() const;
 
     // +Scroll
     void step(double now);
@@ -364,6 +401,8 @@ private:
     void placeBackdrop();
     void layoutBlurGrid();
     std::shared_ptr<Layer> makeBackdrop(Layer& parent, double z);
+    /// The body's backdrop, made on first use; null where backdrops cannot be made.
+    Layer* bodyBackdrop();
 
     // +Now
     void showNowAcross(bool show);
@@ -380,8 +419,23 @@ private:
     void layoutRange();
     void layoutLinks();
     void layoutNamePill();
+    /// A span whose stripes are lit: every structure's, or one structure's.
+    struct LitSpan {
+        int day = 0;
+        double from = 0;
+        double to = 0;
+        std::optional<QString> structureId;
+    };
+    void litRange(const QList<DayPiece>& pieces);
+    /// Lights the solid stripes under `spans` in clips from `clips`; the lit
+    /// rectangles (body coordinates) with the index of their span.
+    QList<std::pair<QRectF, qsizetype>> litStripes(
+        const QList<LitSpan>& spans, double z, std::vector<std::shared_ptr<Layer>>& clips);
+    QRectF stripeFrame(const GridStripe& stripe) const;
+    bool selectedStripe(const GridStripe& stripe) const;
 
     GridSnapshot m_snapshot;
     FrameClock::Id m_liveResizeEnd = 0;
     bool m_applied = false; ///< a picture has been applied
+    bool m_backdropTried = false;
 };

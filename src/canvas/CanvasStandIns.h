@@ -192,6 +192,17 @@ class LabelLayer : public Layer {
 public:
     static std::shared_ptr<LabelLayer> make() { return std::shared_ptr<LabelLayer>(new LabelLayer); }
 
+    void configure(const GridItem& item, const QRectF& box, double /*scale*/, bool /*hovered*/, bool /*dark*/)
+    {
+        setFrame(QRectF(box.left(), box.top() - 14, box.width(), 14));
+        m_text = item.title;
+    }
+    QString dumpText() const override { return m_text; }
+
+private:
+    QString m_text;
+
+public:
 protected:
     LabelLayer() = default;
 };
@@ -224,6 +235,7 @@ struct BoxLook {
     bool hovered = false;
     bool selected = false;
     int z = 0;
+    bool stripes = false;
 
     friend bool operator==(const BoxLook&, const BoxLook&) = default;
 };

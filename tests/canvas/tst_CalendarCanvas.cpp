@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
 
     void init()
     {
+        CalendarCanvas::backdropsAvailable() = true;
         clock().setManual(true);
         clock().reset();
         Motion::setReducedOverride(false);
@@ -520,6 +522,7 @@ private Q_SLOTS:
 
     void blurFallsBackToFading()
     {
+        CalendarCanvas::backdropsAvailable() = false;
         CalendarCanvas& c = make();
         GridSnapshot s = week();
         s.blurOthers = true;
@@ -532,6 +535,35 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(c.blurred);
         QVERIFY(!c.softened);
+        CalendarCanvas::backdropsAvailable() = true;
+    }
+
+    void blurBackdrop()
+    {
+        CalendarCanvas& c = make();
+        c.scrollY = 200;
+        c.offset = 0;
+        GridSnapshot s = week();
+        s.blurOthers = true;
+        c.apply(s, 0);
+        QVERIFY(c.backdrop);
+        QVERIFY(c.softened);
+        // Over exactly the visible body, above the events, the day lines lifted over it.
+        QCOMPARE(c.backdrop->frame(), QRectF(0, c.scrollY, 700, 600));
+        QCOMPARE(c.backdrop->zPosition(), 5.2);
+        QCOMPARE(c.dayLines->zPosition(), 5.21);
+        QCOMPARE(c.events->opacity(), 1.0); // no further fade with a blur
+        clock().advance(0.3);
+        QCOMPARE(c.backdrop->presentation().opacity, 1.0);
+        // Scrolling moves it with the visible area.
+        c.scrollY = 300;
+        c.layoutScroll();
+        QCOMPARE(c.backdrop->frame().y(), 300.0);
+        // Off: it fades out and the day lines drop back at once.
+        c.apply(week(), 0);
+        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        clock().advance(0.3);
+        QCOMPARE(c.backdrop->presentation().opacity, 0.0);
     }
 
     void oneZoomReportForSeveralHeights()
@@ -819,6 +851,148 @@ private Q_SLOTS:
         QCOMPARE(CalendarCanvas::shown(), nullptr);
     }
 
+    void shownMarks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("0.4 min from the slot") << u"book:1"_s << 600.4 << true;
+        QTest::newRow("0.5 min from the slot") << u"book:1"_s << 600.5 << false;
+        QTest::newRow("another kind of mark") << u"poll:1"_s << 600.0 << false;
+    }
+    void shownMarks()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, from);
+        QFETCH(bool, lit);
+        GridSnapshot s = week(0);
+        GridItem mark = timedItem(key, 2, from, from + 30);
+        mark.role = GridItem::Role::Mark;
+        mark.fillAlpha = 0.3;
+        s.marks.append(mark);
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3); // not booking
+        s.booking = true;
+        c.apply(s, 0);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3); // nothing chosen
+        s.bookingPick = GridSnapshot::Pick { 2, 600 };
+        c.apply(s, 0);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, lit ? 1.0 : 0.3);
+        // A slot drag without a live span lights nothing.
+        Drag drag;
+        drag.kind = Drag::Kind::Slot;
+        c.drag = drag;
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3);
+    }
+
+    void markToolbar()
+    {
+        GridSnapshot s = week(0);
+        s.marksEditable = true;
+        for (const auto& [key, day, from] :
+            { std::tuple(u"m1"_s, 3, 600.0), std::tuple(u"m2"_s, 1, 540.0), std::tuple(u"m3"_s, 0, 540.0) }) {
+            GridItem mark = timedItem(key, day, from, from + 60);
+            mark.role = GridItem::Role::Mark;
+            mark.selected = key != u"m3"_s;
+            s.marks.append(mark);
+        }
+        QList<std::optional<QRectF>> reports;
+        canvas = std::make_unique<CalendarCanvas>();
+        CalendarCanvas& c = *canvas;
+        c.actions.markHover = [&](const std::optional<QRectF>& r) { reports << r; };
+        c.setAttribute(Qt::WA_DontShowOnScreen);
+        c.resize(756, 661);
+        c.show();
+        c.apply(s, 0);
+        c.scrollY = 300;
+        c.relayout();
+        clock().advance(0.05);
+        // The higher of the two selected marks; m3 is not selected.
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.back()->left(), CalendarCanvas::gutter + 100);
+        QCOMPARE(reports.back()->top(), c.headerHeight() + c.y(540) - 300);
+        const qsizetype count = reports.size();
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), count);
+        // Moving a mark withdraws it.
+        Drag drag;
+        drag.moved = true;
+        c.drag = drag;
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), count + 1);
+        QVERIFY(!reports.back());
+    }
+
+    void rangeBands()
+    {
+        GridSnapshot s = week(0);
+        s.ranges = { GridRange { 1, 600, 1, 660, false }, GridRange { 3, 1200, 4, 120, false },
+            GridRange { 5, 0, 6, 1440, true } };
+        CalendarCanvas& c = make(s);
+        const auto visible = [](const std::vector<std::shared_ptr<Layer>>& layers) {
+            return std::count_if(layers.begin(), layers.end(), [](const auto& l) { return !l->isHidden(); });
+        };
+        QCOMPARE(visible(c.rangeBands), 3);
+        QCOMPARE(visible(c.allDayRangeBands), 1);
+        QCOMPARE(c.rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
+        QCOMPARE(c.rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
+        QCOMPARE(c.allDayRangeBands[0]->frame().width(), 200.0);
+        // One time text per timed range, in the band of its first piece.
+        QCOMPARE(c.rangeTimes[0]->superlayer(), c.rangeBands[0].get());
+        QCOMPARE(c.rangeTimes[1]->superlayer(), c.rangeBands[1].get());
+        QVERIFY(c.rangeTimes[0]->text().contains(u"–"_s));
+        s.ranges = {};
+        c.apply(s, 0);
+        QCOMPARE(visible(c.rangeBands), 0);
+    }
+
+    void linksUnderThePointer()
+    {
+        GridSnapshot s = week(0);
+        GridStripe stripe;
+        stripe.key = u"s1"_s;
+        stripe.day = 2;
+        stripe.from = 540;
+        stripe.to = 720;
+        stripe.solid = true;
+        stripe.structureId = u"desk"_s;
+        s.stripes.append(stripe);
+        s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s },
+            GridLinkSpan { 2, 630, 700, u"desk"_s, u"t2"_s }, GridLinkSpan { 2, 600, 660, u"other"_s, u"t3"_s } };
+        CalendarCanvas& c = make(s);
+        c.scrollY = 0;
+        c.relayout();
+        const QPointF at(CalendarCanvas::gutter + 200 + 2, c.headerHeight() + c.y(640));
+        QCOMPARE(c.linksAt(at), QStringList({ u"t1"_s, u"t2"_s }));
+        QVERIFY(!c.linksAt(QPointF(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(640))));
+        s.booking = true;
+        c.apply(s, 0);
+        QVERIFY(!c.linksAt(at));
+    }
+
+    void blockLabels()
+    {
+        GridSnapshot s = week(0);
+        GridItem labelled = timedItem(u"b1"_s, 2, 600, 660);
+        labelled.role = GridItem::Role::Structure;
+        labelled.labelAbove = true;
+        GridItem plain = labelled;
+        plain.key = u"b2"_s;
+        plain.labelAbove = false;
+        GridItem away = labelled;
+        away.key = u"b3"_s;
+        away.day = 20;
+        s.blocks = { labelled, plain, away };
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.labelPool.keys(), QList<QString>({ u"b1"_s }));
+        s.blocks = { plain };
+        c.apply(s, 0);
+        QVERIFY(c.labelPool.isEmpty());
+        QVERIFY(c.labels->sublayers().empty());
+    }
+
     void renders_data()
     {
         QTest::addColumn<bool>("dark");
@@ -836,6 +1010,7 @@ private Q_SLOTS:
         s.blurOthers = blur;
         s.cursor = GridSnapshot::Cursor { 3, 600 };
         CalendarCanvas& c = make(s);
+        clock().advance(0.3); // the blur has faded in
         QImage image(c.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         LayerRenderer::render(*c.rootLayer(), image);
