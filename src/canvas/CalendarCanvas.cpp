@@ -117,15 +117,18 @@ void CalendarCanvas::setUp()
     cursorLine->setHidden(true);
 
     // The current-time line moves on every 30 s, for the life of the canvas.
+    scheduleNowTick();
+}
+
+void CalendarCanvas::scheduleNowTick()
+{
     const QPointer<CalendarCanvas> self(this);
-    auto again = std::make_shared<std::function<void()>>();
-    *again = [self, again] {
+    nowTimer = FrameClock::shared().schedule(30, [self] {
         if (!self)
             return;
         self->layoutNow();
-        self->nowTimer = FrameClock::shared().schedule(30, *again);
-    };
-    nowTimer = FrameClock::shared().schedule(30, *again);
+        self->scheduleNowTick();
+    });
 }
 
 void CalendarCanvas::apply(const GridSnapshot& snapshot, int scrollKey)

@@ -344,6 +344,7 @@ protected:
 private:
     static std::shared_ptr<Layer> named(QStringView name);
     void setUp();
+    void scheduleNowTick();
 
     // +Apply
     void applyNow(const GridSnapshot& snapshot, int scrollKey);

@@ -1,4 +1,5 @@
 #include "base/Clock.h"
+#include "base/Perf.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
 #include "model/ViewOptions.h"
@@ -9,9 +10,11 @@
 #include <QDir>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -646,6 +649,10 @@ private Q_SLOTS:
         QCOMPARE(c.nowBadge->frame().height(), 16.0);
         QCOMPARE(c.nowBadge->frame().right(), CalendarCanvas::gutter - 6);
         QVERIFY(!c.nowDot->isHidden());
+        // The line follows the time every 30 s.
+        wallClock->advance(std::chrono::minutes(10));
+        clock().advance(30.1);
+        QCOMPARE(c.now->frame().y(), c.y(555) - 1);
         // A week without today hides the line, the dot and the badge, and fades the faint line.
         GridSnapshot later = week();
         later.first = monday.addDays(14);
@@ -991,6 +998,26 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(c.labelPool.isEmpty());
         QVERIFY(c.labels->sublayers().empty());
+    }
+
+    void slowApplyIsLogged_data()
+    {
+        QTest::addColumn<bool>("focus");
+        QTest::newRow("plain") << false;
+        QTest::newRow("overlay") << true;
+    }
+    void slowApplyIsLogged()
+    {
+        QFETCH(bool, focus);
+        CalendarCanvas& c = make();
+        GridSnapshot s = week();
+        s.focus = focus;
+        double t = 0;
+        Perf::setClock([&t] { return t += 0.005; }); // every timed span takes at least 5 ms
+        QTest::ignoreMessage(QtInfoMsg,
+            QRegularExpression(focus ? u"^canvas apply \\(overlay\\) [0-9.]+ms$"_s : u"^canvas apply [0-9.]+ms$"_s));
+        c.apply(s, 0);
+        Perf::setClock({});
     }
 
     void renders_data()
