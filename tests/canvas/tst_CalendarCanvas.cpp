@@ -1000,6 +1000,60 @@ private Q_SLOTS:
         QVERIFY(c.labels->sublayers().empty());
     }
 
+    void dragPreview()
+    {
+        GridSnapshot s = week(1);
+        s.allDayDayLanes = { { 4, 2 } };
+        CalendarCanvas& c = make(s);
+        const GridItem item = s.events[0];
+        Drag drag;
+        drag.kind = Drag::Kind::Move;
+        drag.target.value = CanvasHit::Item { item, std::nullopt };
+        drag.moved = true;
+        drag.copying = true;
+        drag.live = Drag::Place { 3, 600, 605 };
+        c.drag = drag;
+        c.relayout();
+        // A copy shows the ghost at the live place, never less than 14 points high.
+        QVERIFY(!c.ghost->isHidden());
+        QCOMPARE(c.ghost->frame().top(), c.y(600));
+        QCOMPARE(c.ghost->frame().height(), 14.0);
+        QCOMPARE(c.ghost->fillColor().alphaF(), 0.85f);
+        // The source box stays where it is while copying.
+        QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
+        // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
+        c.drag->copying = false;
+        c.drag->toAllDay = 4;
+        c.relayout();
+        QVERIFY(c.ghost->isHidden());
+        QVERIFY(!c.allDayGhost->isHidden());
+        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(4, 4, 2));
+        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 0.0);
+        QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
+        // Released and held: the box shows its held place until the model moves it.
+        // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
+        c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 5, 900, 960 }); });
+        c.drag.reset();
+        c.showHeld();
+        c.relayout();
+        QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
+        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 1.0);
+        QVERIFY(c.allDayGhost->isHidden());
+    }
+
+    void bodyReport()
+    {
+        CalendarCanvas& c = make();
+        QList<QRectF> reports;
+        c.actions.body = [&](const QRectF& r) { reports << r; };
+        c.reportedBody.reset();
+        c.relayout();
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].size(), QSizeF(700, 600));
+    }
+
     void slowApplyIsLogged_data()
     {
         QTest::addColumn<bool>("focus");
