@@ -272,6 +272,12 @@ Layer::Presentation Layer::presentation() const
     return p;
 }
 
+void Layer::setFillPattern(const std::optional<LayerPattern>& pattern)
+{
+    if (pattern != m_pattern)
+        changing([&] { m_pattern = pattern; });
+}
+
 void Layer::setMaskedCorners(int corners)
 {
     if (corners != m_maskedCorners)
@@ -543,6 +549,7 @@ LayerDump Layer::dump() const
     d.borderColor = borderColor();
     d.hidden = m_hidden;
     d.masked = !m_mask.isEmpty();
+    d.patterned = m_pattern.has_value();
     d.text = dumpText();
     for (const auto& sub : sublayersInPaintOrder())
         d.sublayers.push_back(sub->dump());

@@ -36,6 +36,15 @@ inline constexpr std::size_t layerKeyCount = 7;
 
 using LayerValue = std::variant<double, QRectF, QColor>;
 
+/// Diagonal stripes painted over a layer's fill, inside its outline.
+struct LayerPattern {
+    QColor stripe;
+    double period = 8; ///< from one stripe to the next, across them, in points
+    double width = 3; ///< of each stripe, in points
+
+    friend bool operator==(const LayerPattern&, const LayerPattern&) = default;
+};
+
 /// An explicit animation of one key: from `from` to `to` (the model value when
 /// unset); when it ends the layer shows its model value again.
 struct LayerAnimation {
@@ -76,6 +85,10 @@ public:
     void setBorderColor(const QColor& colour) { set(LayerKey::BorderColor, colour); }
     double shadowOpacity() const { return std::get<double>(value(LayerKey::ShadowOpacity)); }
     void setShadowOpacity(double opacity) { set(LayerKey::ShadowOpacity, opacity); }
+
+    /// Stripes over the fill; nullopt: none.
+    const std::optional<LayerPattern>& fillPattern() const { return m_pattern; }
+    void setFillPattern(const std::optional<LayerPattern>& pattern);
 
     int maskedCorners() const { return m_maskedCorners; }
     void setMaskedCorners(int corners);
@@ -206,6 +219,7 @@ private:
     std::map<LayerKey, std::optional<Animation>> m_actions; // nullopt: a null action
     FrameClock::Id m_subscription = 0;
 
+    std::optional<LayerPattern> m_pattern;
     int m_maskedCorners = AllCorners;
     bool m_masksToBounds = false;
     bool m_hidden = false;

@@ -16,6 +16,7 @@ struct LayerDump {
     QColor borderColor;
     bool hidden = false;
     bool masked = false;
+    bool patterned = false;
     QString text;
     std::vector<LayerDump> sublayers;
 

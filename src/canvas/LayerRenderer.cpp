@@ -1,5 +1,6 @@
 #include "canvas/LayerRenderer.h"
 
+#include "canvas/BackdropLayer.h"
 #include "canvas/Layer.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,8 +40,22 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
 
     const QPainterPath outline = layer.outline();
+    if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
+        backdrop->paintBackdrop(painter);
     if (p.fillColor.isValid() && p.fillColor.alpha() > 0)
         painter.fillPath(outline, p.fillColor);
+    if (const std::optional<LayerPattern>& pattern = layer.fillPattern();
+        pattern && pattern->period > 0 && pattern->width > 0 && pattern->stripe.alpha() > 0) {
+        // Lines rising at 45°, `period` apart across them, clipped to the outline.
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        painter.setPen(QPen(pattern->stripe, pattern->width, Qt::SolidLine, Qt::FlatCap));
+        const QRectF box = outline.boundingRect();
+        const double step = pattern->period * std::sqrt(2.0);
+        for (double x = box.left() - box.height(); x < box.right() + step; x += step)
+            painter.drawLine(QPointF(x, box.bottom()), QPointF(x + box.height(), box.top()));
+        painter.restore();
+    }
     if (layer.masksToBounds())
         painter.setClipPath(outline, Qt::IntersectClip);
 

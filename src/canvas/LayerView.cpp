@@ -20,8 +20,27 @@ LayerView::~LayerView()
     m_root->setHost(nullptr);
 }
 
-void LayerView::layerTreeChanged(const QRectF& rootRect)
+void LayerView::addBackdrop(const std::shared_ptr<Layer>& backdrop)
 {
+    m_backdrops.push_back(backdrop);
+}
+
+void LayerView::layerTreeChanged(const QRectF& changed)
+{
+    QRectF rootRect = changed;
+    for (auto it = m_backdrops.begin(); it != m_backdrops.end();) {
+        const std::shared_ptr<Layer> backdrop = it->lock();
+        if (!backdrop) {
+            it = m_backdrops.erase(it);
+            continue;
+        }
+        ++it;
+        if (backdrop->isHidden() || backdrop->presentation().opacity <= 0)
+            continue;
+        const QRectF area(backdrop->originInRoot(), backdrop->presentation().frame.size());
+        if (area.intersects(rootRect))
+            rootRect |= area;
+    }
     const QRect rect = rootRect.toAlignedRect().intersected(this->rect());
     if (rect.isEmpty())
         return;
@@ -34,9 +53,24 @@ void LayerView::paintEvent(QPaintEvent* event)
     ++m_paintCount;
     m_lastPainted = event->region();
     m_pending = {};
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_backing.size() != pixels || m_backing.devicePixelRatio() != ratio) {
+        m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_backing.setDevicePixelRatio(ratio);
+        m_backing.fill(Qt::transparent);
+    }
+    {
+        QPainter backing(&m_backing);
+        backing.setClipRegion(event->region());
+        backing.setCompositionMode(QPainter::CompositionMode_Source);
+        backing.fillRect(event->region().boundingRect(), Qt::transparent);
+        backing.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        LayerRenderer::render(*m_root, backing, QRectF(event->region().boundingRect()));
+    }
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    LayerRenderer::render(*m_root, painter, QRectF(event->region().boundingRect()));
+    for (const QRect& area : event->region())
+        painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
 }
 
 void LayerView::resizeEvent(QResizeEvent* event)

@@ -2,10 +2,12 @@
 
 #include "canvas/Layer.h"
 
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 /// A widget showing a layer tree. The root layer follows the widget's size; a
 /// change in the tree repaints only the areas it marked (old and new bounds).
@@ -17,6 +19,10 @@ public:
     ~LayerView() override;
 
     const std::shared_ptr<Layer>& rootLayer() const { return m_root; }
+
+    /// A layer of the tree that blurs what lies behind it: a change anywhere
+    /// under it repaints all of it. Held weakly.
+    void addBackdrop(const std::shared_ptr<Layer>& backdrop);
 
     // Tests.
     int paintCount() const { return m_paintCount; }
@@ -33,6 +39,8 @@ protected:
 
 private:
     std::shared_ptr<Layer> m_root;
+    std::vector<std::weak_ptr<Layer>> m_backdrops;
+    QImage m_backing; // the picture, kept so backdrops can read what lies below them
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;

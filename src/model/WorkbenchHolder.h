@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/EventRef.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -19,6 +21,8 @@ public:
         Kind kind = Kind::Draw;
         QDateTime start;
         QDateTime end;
+        /// The moved event (Move only).
+        std::optional<EventRef> ref;
     };
 
     /// Redraws the shown structures with the drag's changes.

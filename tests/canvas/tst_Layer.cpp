@@ -1,10 +1,12 @@
 #include "canvas/Layer.h"
+#include "canvas/LayerRenderer.h"
 #include "canvas/ShapeLayer.h"
 #include "canvas/Transaction.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <cmath>
@@ -387,6 +389,33 @@ private Q_SLOTS:
         QCOMPARE(entry->opacity, 0.5);
         QVERIFY(entry->masked);
         QVERIFY(!dump.masked);
+    }
+
+    void patternFill()
+    {
+        auto root = named(u"root"_s);
+        root->setFrame(QRectF(0, 0, 40, 40));
+        auto box = named(u"box"_s);
+        box->setFrame(QRectF(0, 0, 40, 40));
+        box->setFillColor(Qt::white);
+        box->setFillPattern(LayerPattern { Qt::black, 8, 3 });
+        root->addSublayer(box);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        LayerRenderer::render(*root, image);
+        int dark = 0;
+        int light = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                dark += grey < 60;
+                light += grey > 200;
+            }
+        }
+        QVERIFY2(dark > 200 && light > 400, qPrintable(u"%1 dark, %2 light"_s.arg(dark).arg(light)));
+        QVERIFY(box->dump().patterned);
+        // The stripes stay inside the outline: nothing beyond the frame.
+        QCOMPARE(box->paintedBounds(), QRectF(0, 0, 40, 40));
     }
 };
 

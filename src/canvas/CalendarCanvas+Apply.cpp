@@ -1,0 +1,426 @@
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Color.h"
+#include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString scopeKey(const QString& structureId, int day)
+{
+    return structureId + u'|' + QString::number(day);
+}
+
+/// The focus growth's curve: fast at first, then easing into place.
+Animation focusEase(double duration)
+{
+    return Animation::bezier(duration, QPointF(0.16, 1.0), QPointF(0.3, 1.0));
+}
+
+} // namespace
+
+CalendarCanvas::PieceIndex::PieceIndex(const GridSnapshot& snapshot)
+{
+    for (const GridContainer& container : snapshot.containers)
+        containers[scopeKey(container.structureId, container.day)].append(container);
+    for (const GridStripe& stripe : snapshot.stripes) {
+        if (!stripe.solid)
+            tracks[scopeKey(stripe.structureId, stripe.day)].append(stripe);
+    }
+    for (const GridOutline& outline : snapshot.outlines) {
+        if (outline.marquee)
+            marquees[scopeKey(outline.structureId, outline.day)].append(outline);
+    }
+    for (const GridItem& block : snapshot.blocks) {
+        const GridItem::Source::Structure* structure = block.source.structure();
+        if (structure && structure->id)
+            blocks[scopeKey(*structure->id, block.day)].append(block);
+    }
+}
+
+void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
+{
+    const GridSnapshot old = m_snapshot;
+    previewing = next.preview || old.preview;
+
+    // Day shift: keep the columns still, or slide them into place. The first
+    // picture has nothing to shift from: the empty one's first day is a
+    // placeholder, and sliding from it would sweep the first week in sideways.
+    if (next.first != old.first && m_applied) {
+        const int delta = canvasgeometry::daysBetween(old.first, next.first, next.timeZone);
+        offset -= delta;
+        if (delta != 0 && drag) {
+            drag->shiftDays(-delta);
+            pressBody.setX(pressBody.x() - delta * dayWidth());
+        }
+        const bool consumed = settledAhead != 0 && delta != 0 && (settledAhead > 0) == (delta > 0)
+            && std::abs(settledAhead) >= std::abs(delta);
+        if (consumed) {
+            settledAhead -= delta;
+            if (snapTarget) {
+                *snapTarget -= delta;
+                snapFrom -= delta;
+            }
+        } else {
+            settledAhead = 0;
+            if (std::abs(offset) > 0.001) {
+                if (std::abs(offset) <= 31) {
+                    animateOffset(0, 0.32);
+                } else {
+                    stopSnap();
+                    offset = 0;
+                }
+            }
+        }
+    }
+    if (next.hourHeight != old.hourHeight && !pinching)
+        zoomTo(next.hourHeight);
+    if (next.dayCount != old.dayCount)
+        zoomDays(old.dayCount, next.overlayWeekTurns != old.overlayWeekTurns);
+
+    m_snapshot = next;
+    m_applied = true;
+    index = PieceIndex(m_snapshot);
+
+    if (eventTextSize::current() != laidTextSize) {
+        laidTextSize = eventTextSize::current();
+        laidBodyHeight = bodyHeight();
+    }
+    followArrowScroll(old);
+    if (key != scrollKey) {
+        scrollKey = key;
+        hourHeight = clampHour(next.hourHeight);
+        needsMorning = true;
+    }
+    settleHeld(old);
+
+    // Booking mode and fitted runs.
+    if (next.booking != old.booking && !focusShown)
+        ground->setFillColor(next.booking ? toColor(focusGround(next.dark)) : QColor());
+    if (next.booking && !old.booking) {
+        beforeBooking = std::pair(hourHeight, scrollY);
+        fittedSlots.clear();
+    }
+    if (next.booking)
+        fitSlots();
+    if (slotPick) {
+        const bool confirmed = next.bookingPick && next.bookingPick->day == slotPick->day
+            && std::abs(next.bookingPick->from - slotPick->from) < 0.5;
+        if (!next.booking || confirmed)
+            slotPick.reset();
+    }
+    if (!next.booking && old.booking && beforeBooking) {
+        const auto [hour, scroll] = *beforeBooking;
+        beforeBooking.reset();
+        animateZoom(hour, scroll, 0);
+    }
+    if (!next.booking) {
+        if (next.fitRuns.isEmpty() && beforeFit) {
+            const auto [hour, scroll] = *beforeFit;
+            beforeFit.reset();
+            fittedRuns.clear();
+            if (fitMoved) {
+                animateZoom(hour, scroll, 0);
+            } else {
+                FrameClock::shared().cancel(zoomWait);
+                zoomWait = 0;
+            }
+        }
+        if (!next.fitRuns.isEmpty()) {
+            if (!beforeFit) {
+                beforeFit = std::pair(hourHeight, scrollY);
+                fitMoved = false;
+                fittedRuns.clear();
+            }
+            fitRunsInView(next.fitRuns);
+        }
+    }
+
+    transition(old);
+    syncBlur();
+
+    const bool looksChanged = next.focus != old.focus || next.raised != old.raised
+        || next.blocksShown != old.blocksShown || next.othersAlpha != old.othersAlpha;
+    const bool sameFrame
+        = next.first == old.first && next.hourHeight == old.hourHeight && next.dayCount == old.dayCount;
+    relayout(sameFrame && !pinching && (overlayAnimates() || !looksChanged));
+    followFocus();
+    if (next.reveal && next.reveal != old.reveal)
+        reveal(*next.reveal);
+}
+
+void CalendarCanvas::followArrowScroll(const GridSnapshot& old)
+{
+    if (!arrowScroll)
+        return;
+    if (m_snapshot.editStamp != old.editStamp) {
+        arrowScroll.reset();
+        return;
+    }
+    const auto [scroll, key] = *arrowScroll;
+    if (m_snapshot.selectedKey == key)
+        return;
+    arrowScroll.reset();
+    if (m_snapshot.selectedKey)
+        return;
+    const bool exists = std::any_of(m_snapshot.events.cbegin(), m_snapshot.events.cend(),
+                            [&](const GridItem& item) { return item.key.section(u'#', 0, 0) == key; })
+        || std::any_of(m_snapshot.allDay.cbegin(), m_snapshot.allDay.cend(),
+            [&](const AllDayItem& item) { return item.key == key; });
+    if (exists)
+        animateZoom(hourHeight, scroll, 0);
+}
+
+void CalendarCanvas::settleHeld(const GridSnapshot& old)
+{
+    if (held.isEmpty())
+        return;
+    if (m_snapshot.first != old.first || m_snapshot.version != old.version || FrameClock::shared().now() > held.until) {
+        held = Held();
+        showHeld();
+        return;
+    }
+    QHash<QString, const GridItem*> byKey;
+    for (const QList<GridItem>* list : { &m_snapshot.events, &m_snapshot.blocks, &m_snapshot.marks }) {
+        for (const GridItem& item : *list) {
+            if (!byKey.contains(item.key))
+                byKey.insert(item.key, &item);
+        }
+    }
+    const auto at = [](const GridItem& item, const Drag::Place& place) {
+        return item.day == place.day && std::abs(item.from - place.from) < 0.5 && std::abs(item.to - place.to) < 0.5;
+    };
+    for (auto it = held.spans.begin(); it != held.spans.end();) {
+        const GridItem* item = byKey.value(it.key());
+        if (item && !at(*item, it.value()))
+            ++it;
+        else
+            it = held.spans.erase(it);
+    }
+    const auto allDayItem = [this](const QString& key) -> const AllDayItem* {
+        for (const AllDayItem& item : m_snapshot.allDay) {
+            if (item.key == key)
+                return &item;
+        }
+        return nullptr;
+    };
+    for (auto it = held.days.begin(); it != held.days.end();) {
+        const AllDayItem* item = allDayItem(it.key());
+        if (item && (item->first != it->first || item->last != it->last))
+            ++it;
+        else
+            it = held.days.erase(it);
+    }
+    const bool leavingBefore = !held.leaving.isEmpty();
+    for (auto it = held.leaving.begin(); it != held.leaving.end();) {
+        if (byKey.contains(*it) || allDayItem(*it))
+            ++it;
+        else
+            it = held.leaving.erase(it);
+    }
+    const bool cleared = leavingBefore && held.leaving.isEmpty();
+    if (held.ghost) {
+        const bool reached
+            = std::any_of(byKey.cbegin(), byKey.cend(), [&](const GridItem* item) { return at(*item, *held.ghost); });
+        if (cleared || reached)
+            held.ghost.reset();
+    }
+    if (held.allDayGhost && cleared)
+        held.allDayGhost = false;
+    if (held.ranges && *held.ranges == m_snapshot.ranges)
+        held.ranges.reset();
+    showHeld();
+}
+
+RGB CalendarCanvas::focusGround(bool dark)
+{
+    if (dark)
+        return Theme::surface(true).mixed(0.85, RGB::black());
+    return builtInColour(u"#f6f6f6");
+}
+
+void CalendarCanvas::fitSlots()
+{
+    const int first = canvasgeometry::floorInt(offset);
+    const int end = first + std::max(m_snapshot.dayCount, 1);
+    QList<GridRun> runs;
+    QSet<QString> keys;
+    for (const GridRun& run : m_snapshot.bookingRuns) {
+        if (run.day >= first && run.day < end) {
+            runs.append(run);
+            keys.insert(run.key());
+        }
+    }
+    if (!runs.isEmpty() && keys != fittedSlots && bodyHeight() > 0) {
+        fittedSlots = keys;
+        fitOut(runs, 1.0);
+    }
+}
+
+void CalendarCanvas::fitRunsInView(const QList<GridRun>& all)
+{
+    const int first = canvasgeometry::floorInt(offset);
+    const int end = first + std::max(m_snapshot.dayCount, 1);
+    QList<GridRun> runs;
+    QSet<QString> keys;
+    for (const GridRun& run : all) {
+        if (run.day >= first && run.day < end) {
+            runs.append(run);
+            keys.insert(run.key());
+        }
+    }
+    if (!runs.isEmpty() && keys != fittedRuns && bodyHeight() > 0) {
+        fittedRuns = keys;
+        if (fitOut(runs, 0.35))
+            fitMoved = true;
+    }
+}
+
+bool CalendarCanvas::fitOut(const QList<GridRun>& runs, double wait)
+{
+    double lo = 1440;
+    double hi = 0;
+    for (const GridRun& run : runs) {
+        lo = std::min(lo, run.from);
+        hi = std::max(hi, run.to);
+    }
+    if (runs.isEmpty()) {
+        lo = 0;
+        hi = 1440;
+    }
+    const double h = std::min(clampHour(std::max(1.0, bodyHeight() - 48) / (std::max(15.0, hi - lo) / 60)), hourHeight);
+    const double top = lo / 60 * h;
+    const double bottom = hi / 60 * h;
+    if (h == hourHeight && top >= scrollY && bottom <= scrollY + bodyHeight()) {
+        FrameClock::shared().cancel(zoomWait);
+        zoomWait = 0;
+        return false;
+    }
+    animateZoom(h, top - 24, wait);
+    return true;
+}
+
+void CalendarCanvas::transition(const GridSnapshot& old)
+{
+    const Flags flags { m_snapshot.raised, m_snapshot.blocksShown, m_snapshot.othersAlpha,
+        m_snapshot.blocksShown ? m_snapshot.stripesKept : true };
+    if (!lastFlags) {
+        setFades(flags);
+        setRaised(flags.raised, flags.shown);
+        lastFlags = flags;
+        return;
+    }
+    const Flags last = *lastFlags;
+    const bool hiding = last.shown && !flags.shown;
+    const bool litChanged = m_snapshot.rangeLit != old.rangeLit;
+    double duration = 0.15;
+    if (litChanged)
+        duration = Motion::dimSeconds;
+    else if (m_snapshot.focus && !old.focus)
+        duration = 0.05;
+    else if (!m_snapshot.focus && old.focus)
+        duration = 0.2;
+    else if (hiding && !last.raised)
+        duration = 0.4;
+    {
+        Transaction transaction;
+        transaction.setAnimation(litChanged ? Animation::easeOut(duration) : Animation::easeInOut(duration));
+        transaction.setDisableActions(!(overlayAnimates() || litChanged));
+        setFades(flags);
+    }
+    if (last.raised != flags.raised || last.shown != flags.shown)
+        setRaised(flags.raised, flags.shown);
+    lastFlags = flags;
+}
+
+void CalendarCanvas::setRaised(bool raised, bool /*shown*/)
+{
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    const bool up = raised || blurred;
+    blocks->setZPosition(up ? 6 : 2);
+    outlines->setZPosition(up ? 7 : 3);
+    stripes->setZPosition(focusShown || blurred ? 5.3 : 0.8);
+    lanes->setZPosition(blurred ? 5.25 : 0.7);
+    labels->setZPosition(up ? 7.5 : 4);
+}
+
+void CalendarCanvas::followFocus()
+{
+    FrameClock& clock = FrameClock::shared();
+    if (overlayAnimates()) {
+        if (m_snapshot.focus) {
+            if (focusShown || focusWork)
+                return;
+            const QPointer<CalendarCanvas> self(this);
+            focusWork = clock.schedule(focusFade, [self] {
+                if (!self)
+                    return;
+                self->focusWork = 0;
+                if (!self->m_snapshot.focus)
+                    return;
+                self->focusShown = true;
+                self->setRaised(self->m_snapshot.raised, self->m_snapshot.blocksShown);
+                self->growFocus();
+            });
+            return;
+        }
+        clock.cancel(focusWork);
+        focusWork = 0;
+        if (focusShown) {
+            focusShown = false;
+            growFocus();
+            const QPointer<CalendarCanvas> self(this);
+            clock.schedule(focusCascade, [self] {
+                if (self && !self->focusShown)
+                    self->setRaised(self->m_snapshot.raised, self->m_snapshot.blocksShown);
+            });
+        }
+        return;
+    }
+    clock.cancel(focusWork);
+    focusWork = 0;
+    if (m_snapshot.focus != focusShown) {
+        focusShown = m_snapshot.focus;
+        growFocus();
+        setRaised(m_snapshot.raised, m_snapshot.blocksShown);
+    }
+}
+
+void CalendarCanvas::growFocus()
+{
+    Transaction transaction;
+    transaction.setAnimation(focusEase(focusGrow));
+    transaction.setDisableActions(!overlayAnimates());
+    ground->setFillColor(focusShown || m_snapshot.booking ? toColor(focusGround(m_snapshot.dark)) : QColor());
+    syncBlur();
+    staggering = true;
+    layoutStripes(m_snapshot.dark);
+    layoutOutlines();
+    layoutContainers(m_snapshot.dark);
+    layoutEmblems();
+}
+
+void CalendarCanvas::reveal(const GridReveal& r)
+{
+    if (bodyHeight() <= 0)
+        return;
+    const double top = r.from / 60 * hourHeight - 24;
+    const double bottom = std::min(r.to, 1440.0) / 60 * hourHeight + 24;
+    double target = scrollY;
+    if (bottom - top > bodyHeight() || top < scrollY)
+        target = top;
+    else if (bottom > scrollY + bodyHeight())
+        target = bottom - bodyHeight();
+    target = std::min(std::max(0.0, target), std::max(0.0, hourHeight * 24 - bodyHeight()));
+    if (std::abs(target - scrollY) > 0.5)
+        animateZoom(hourHeight, target, 0);
+}

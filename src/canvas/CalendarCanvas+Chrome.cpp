@@ -1,0 +1,199 @@
+#include "base/Clock.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Color.h"
+#include "ui/style/Theme.h"
+
+#include <QLocale>
+#include <QPainterPath>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+QColor CalendarCanvas::hourColor(bool dark)
+{
+    if (!dark)
+        return QColor::fromRgbF(0, 0, 0, 0.06f);
+    return QColor::fromRgbF(1, 1, 1, Theme::blackDark() ? 0.12f : 0.06f);
+}
+
+QColor CalendarCanvas::lineColor(bool dark)
+{
+    return dark ? QColor::fromRgbF(1, 1, 1, 0.08f) : QColor::fromRgbF(0, 0, 0, 0.08f);
+}
+
+QColor CalendarCanvas::dayColor(bool dark)
+{
+    if (!dark)
+        return QColor::fromRgbF(0, 0, 0, 0.1f);
+    return QColor::fromRgbF(1, 1, 1, Theme::blackDark() ? 0.19f : 0.1f);
+}
+
+void CalendarCanvas::layoutChrome(bool dark)
+{
+    const QColor header = toColor(Theme::header(dark));
+    const QColor surface = toColor(Theme::surface(dark));
+    rootLayer()->setFillColor(surface);
+    ground->setFrame(QRectF(0, 0, bodyWidth(), bodyHeight()));
+    headerFill->setFrame(QRectF(0, 0, width(), dateRow));
+    headerFill->setFillColor(header);
+    headerLine->setFrame(QRectF(0, dateRow - 1, width(), 1));
+    headerLine->setFillColor(lineColor(dark));
+    allDayLine->setFillColor(lineColor(dark));
+    allDayFill->setFillColor(surface);
+    allDayGutter->setFillColor(surface);
+    placeAllDay(false);
+    gutterClip->setFrame(QRectF(0, headerHeight(), gutter, bodyHeight()));
+    bodyClip->setFrame(QRectF(gutter, headerHeight(), bodyWidth(), bodyHeight()));
+    corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
+    corner->setContentsScale(scale());
+    const QDateTime at = Clock::shared().now();
+    corner->setText(
+        m_snapshot.timeZone.isValid() ? m_snapshot.timeZone.displayName(at, QTimeZone::ShortName) : QString());
+    corner->setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+}
+
+void CalendarCanvas::placeAllDay(bool animated)
+{
+    const double extent = allDayExtent();
+    if (extent == placedExtent && animated)
+        return;
+    const bool animates = animated && placedExtent >= 0;
+    placedExtent = extent;
+    Transaction transaction;
+    transaction.setDisableActions(!animates);
+    transaction.setAnimation(Animation::easeOut(0.18));
+    headerClip->setFrame(QRectF(gutter, 0, bodyWidth(), dateRow + extent - 1));
+    allDayFill->setFrame(QRectF(0, dateRow, bodyWidth(), extent));
+    allDayGutter->setFrame(QRectF(0, dateRow, gutter, extent - 1));
+    allDayLine->setFrame(QRectF(0, dateRow + extent - 1, width(), 1));
+}
+
+void CalendarCanvas::layoutDates(bool dark)
+{
+    const int lo = m_snapshot.loaded.lower - 1;
+    const int hi = m_snapshot.loaded.upper + 1;
+    for (auto it = datePool.begin(); it != datePool.end();) {
+        if (it.key() < lo || it.key() >= hi) {
+            it.value()->removeFromSuperlayer();
+            it = datePool.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const QTimeZone& zone = m_snapshot.timeZone;
+    const QDate today = Clock::shared().now().toTimeZone(zone).date();
+    const QDate first = m_snapshot.first.toTimeZone(zone).date();
+    for (int day = lo; day < hi; ++day) {
+        std::shared_ptr<DateLayer>& cell = datePool[day];
+        if (!cell) {
+            cell = DateLayer::make();
+            cell->setName(u"date "_s + QString::number(day));
+            headerContent->addSublayer(cell);
+        }
+        const QDate date = first.addDays(day);
+        cell->setFrame(QRectF(x(day, 0, 0), 0, dayWidth(), dateRow - 1));
+        cell->configure(date, date == today, date < today, dark, scale(), dayWidth() < 70);
+    }
+}
+
+void CalendarCanvas::layoutAllDay(bool /*dark*/)
+{
+    QSet<QString> seen;
+    for (const AllDayItem& item : m_snapshot.allDay) {
+        seen.insert(item.key);
+        std::shared_ptr<BoxLayer>& box = allDayPool[item.key];
+        if (!box) {
+            box = BoxLayer::make();
+            box->setName(u"allDay "_s + item.key);
+            headerContent->addSublayer(box);
+        }
+        box->configureAllDay(item, allDayFrame(item), scale());
+        box->setZPosition(0);
+        if (held.leaving.contains(item.key))
+            box->setOpacity(0);
+    }
+    for (auto it = allDayPool.begin(); it != allDayPool.end();) {
+        if (!seen.contains(it.key())) {
+            it.value()->removeFromSuperlayer();
+            it = allDayPool.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CalendarCanvas::layoutHours(bool dark)
+{
+    QPainterPath hours;
+    for (int h = 1; h < 24; ++h) {
+        hours.moveTo(0, y(h * 60) + 0.5);
+        hours.lineTo(bodyWidth(), y(h * 60) + 0.5);
+    }
+    hourLines->setPath(hours);
+    hourLines->setStrokeColor(hourColor(dark));
+
+    QPainterPath days;
+    for (int day = m_snapshot.loaded.lower - 1; day <= m_snapshot.loaded.upper + 1; ++day) {
+        days.moveTo(x(day, 0, 0) + 0.5, 0);
+        days.lineTo(x(day, 0, 0) + 0.5, contentHeight());
+    }
+    dayLines->setPath(days);
+    dayLines->setStrokeColor(dayColor(dark));
+    dayLines->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
+
+    const QString key
+        = QString::number(hourHeight) + u'|' + (dark ? u"true"_s : u"false"_s) + u'|' + QString::number(scale());
+    if (key == hourLabelsKey && hourLabels.size() == 23)
+        return;
+    hourLabelsKey = key;
+    if (hourLabels.size() != 23) {
+        for (const auto& label : hourLabels)
+            label->removeFromSuperlayer();
+        hourLabels.clear();
+        for (int h = 1; h < 24; ++h) {
+            std::shared_ptr<TextLayer> label = TextLayer::make();
+            label->setName(u"hour "_s + QString::number(h));
+            label->setAlignment(Qt::AlignRight);
+            label->setFontSize(10);
+            gutterContent->addSublayer(label);
+            hourLabels.push_back(label);
+        }
+    }
+    const QLocale locale;
+    const bool twelveHour = locale.timeFormat(QLocale::ShortFormat).contains(u'a', Qt::CaseInsensitive);
+    for (int i = 0; i < 23; ++i) {
+        const int h = i + 1;
+        const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
+        TextLayer& label = *hourLabels[std::size_t(i)];
+        label.setText(text);
+        label.setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+        label.setContentsScale(scale());
+        label.setFrame(QRectF(0, y(h * 60) - 7, gutter - 8, 14));
+    }
+}
+
+void CalendarCanvas::layoutEventGrid(bool dark)
+{
+    layoutBlurGrid();
+    eventGrid->setHidden(!m_snapshot.gridOverEvents);
+    if (!m_snapshot.gridOverEvents)
+        return;
+    const double x0 = x(m_snapshot.loaded.lower - 1, 0, 0);
+    const double x1 = x(m_snapshot.loaded.upper + 1, 0, 0);
+    QPainterPath path;
+    for (int h = 1; h < 24; ++h) {
+        path.moveTo(x0, y(h * 60) + 0.5);
+        path.lineTo(x1, y(h * 60) + 0.5);
+    }
+    eventGrid->setFrame(QRectF(0, 0, bodyWidth(), contentHeight()));
+    eventGrid->setPath(path);
+    eventGrid->setStrokeColor(dayColor(dark));
+    // Only across the event boxes.
+    QPainterPath boxes;
+    for (const auto& [key, box] : pool.asKeyValueRange()) {
+        if (key.startsWith(u"e|"_s) && box->superlayer() == events.get())
+            boxes.addRoundedRect(box->frame(), box->cornerRadius(), box->cornerRadius());
+    }
+    eventGrid->setMask(boxes.simplified());
+}

@@ -1,0 +1,195 @@
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "grid/GridLayout.h"
+
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+double CalendarCanvas::laneHeight()
+{
+    return 17 + eventTextSize::step(eventTextSize::current());
+}
+
+double CalendarCanvas::allDayHeight() const
+{
+    return laneHeight() + laneGap + 8;
+}
+
+double CalendarCanvas::headerHeight() const
+{
+    return dateRow + allDayHeight();
+}
+
+double CalendarCanvas::bodyHeight() const
+{
+    return std::max(0.0, height() - headerHeight());
+}
+
+double CalendarCanvas::bodyWidth() const
+{
+    return std::max(0.0, width() - gutter);
+}
+
+double CalendarCanvas::dayWidth() const
+{
+    const double n = daysShown ? *daysShown : double(m_snapshot.dayCount);
+    return bodyWidth() / std::max(n, 1.0);
+}
+
+double CalendarCanvas::contentHeight() const
+{
+    return 24 * hourHeight;
+}
+
+double CalendarCanvas::y(double minutes) const
+{
+    return minutes / 60 * hourHeight;
+}
+
+double CalendarCanvas::x(int day, double fraction, double points) const
+{
+    return day * dayWidth() + fraction * dayWidth() + points;
+}
+
+double CalendarCanvas::scale() const
+{
+    const QWidget* top = window();
+    if (top && top->windowHandle())
+        return devicePixelRatioF();
+    return 2;
+}
+
+double CalendarCanvas::overlayBottom() const
+{
+    return dateRow + allDayExtent();
+}
+
+double CalendarCanvas::allDayExtent() const
+{
+    const auto lanesOf = [this](int day) { return m_snapshot.allDayDayLanes.value(day, 0); };
+    const int first = canvasgeometry::floorInt(offset);
+    const int last = std::max(first, canvasgeometry::ceilInt(offset + std::max(m_snapshot.dayCount, 1)) - 1);
+    int n = 0;
+    for (int day = first; day <= last; ++day)
+        n = std::max(n, lanesOf(day));
+    if (drag && drag->target.item() && drag->toAllDay)
+        n = std::max(n, lanesOf(*drag->toAllDay) + 1);
+    if (dropDay)
+        n = std::max(n, lanesOf(*dropDay) + 1);
+    if (drag && drag->kind == Drag::Kind::AllDayDraw && !drag->ranging && drag->span) {
+        for (int day = drag->span->first; day <= drag->span->last; ++day)
+            n = std::max(n, lanesOf(day) + 1);
+    }
+    return 8 + std::max(n, 1) * (laneHeight() + laneGap);
+}
+
+QPointF CalendarCanvas::bodyPoint(QPointF p) const
+{
+    return { p.x() - gutter + offset * dayWidth(), p.y() - headerHeight() + scrollY };
+}
+
+QRectF CalendarCanvas::viewRect(const QRectF& r) const
+{
+    return { QPointF(r.left() + gutter - offset * dayWidth(), r.top() + headerHeight() - scrollY), r.size() };
+}
+
+QDateTime CalendarCanvas::date(int day, double minute) const
+{
+    return canvasgeometry::date(m_snapshot.first, day, minute, m_snapshot.timeZone);
+}
+
+CanvasHit CalendarCanvas::emptyHit(QPointF p) const
+{
+    if (p.x() < gutter || p.y() < overlayBottom())
+        return CanvasHit::none();
+    const QPointF b = bodyPoint(p);
+    const int day = canvasgeometry::floorInt(b.x() / std::max(dayWidth(), 1.0));
+    const double minute = hourHeight > 0 ? std::clamp(b.y() / hourHeight * 60, 0.0, 1440.0) : 0.0;
+    return CanvasHit::emptyAt(day, minute);
+}
+
+QRectF CalendarCanvas::timedFrame(const Drag::Place& piece) const
+{
+    const double lead = GridLayout::lead(m_snapshot.lanes.value(piece.day, 0));
+    return { x(piece.day, 0, lead), y(piece.from), dayWidth() - lead - GridLayout::chipGap,
+        std::max(4.0, y(piece.to) - y(piece.from) - GridLayout::endGap) };
+}
+
+QRectF CalendarCanvas::frameOf(const GridItem& item) const
+{
+    const Drag::Place place = placed(item).value_or(Drag::Place { item.day, item.from, item.to });
+    const double left = x(place.day, item.left, item.leftPts);
+    const double right = x(place.day, item.right, item.rightPts);
+    const double width = std::max(4.0, right - left);
+    const double top = y(place.from);
+    const double least = item.role == GridItem::Role::Mark ? 6 : 14;
+    const double gap = item.role == GridItem::Role::Event ? GridLayout::endGap : 0;
+    return { left, top, width, std::max(least, y(place.to) - top - gap) };
+}
+
+QRectF CalendarCanvas::allDayFrame(int first, int last, int lane) const
+{
+    return { x(first, 0, 2), dateRow + 4 + lane * (laneHeight() + laneGap), (last - first + 1) * dayWidth() - 4,
+        laneHeight() };
+}
+
+QRectF CalendarCanvas::allDayFrame(const AllDayItem& item) const
+{
+    const auto heldDays = held.days.constFind(item.key);
+    if (heldDays != held.days.constEnd())
+        return allDayFrame(heldDays->first, heldDays->last, item.lane);
+    return allDayFrame(item.first, item.last, item.lane);
+}
+
+double CalendarCanvas::minHourHeight() const
+{
+    return canvasgeometry::minHourHeight(bodyHeight());
+}
+
+double CalendarCanvas::clampHour(double hour) const
+{
+    return canvasgeometry::clampHour(hour, bodyHeight());
+}
+
+void CalendarCanvas::clampScroll()
+{
+    scrollY = canvasgeometry::clampScroll(scrollY, hourHeight, bodyHeight());
+}
+
+std::optional<Drag::Place> CalendarCanvas::placed(const GridItem& item) const
+{
+    if (drag && drag->moved) {
+        if (const CanvasHit::Item* hit = drag->target.item();
+            hit && hit->item.key == item.key && drag->live && !drag->copying)
+            return drag->live;
+        const auto member = drag->groupLive.constFind(item.key);
+        if (member != drag->groupLive.constEnd())
+            return *member;
+    }
+    const auto heldSpan = held.spans.constFind(item.key);
+    if (heldSpan != held.spans.constEnd())
+        return *heldSpan;
+    return std::nullopt;
+}
+
+bool CalendarCanvas::live(int day) const
+{
+    return day >= shownFirst && day <= shownLast;
+}
+
+bool CalendarCanvas::live(const GridItem& item) const
+{
+    if (live(item.day))
+        return true;
+    const std::optional<Drag::Place> place = placed(item);
+    return place && live(place->day);
+}
+
+void CalendarCanvas::reportDrewAllDay(int first, int last, const QRectF& screenRect)
+{
+    // One contract with the model: the first day's start and the last day's
+    // start; the model adds the last day itself.
+    GridActions::call(actions.drewAllDay, date(first, 0), date(std::max(first, last), 0), screenRect);
+}

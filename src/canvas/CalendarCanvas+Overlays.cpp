@@ -1,0 +1,259 @@
+#include "base/TimeText.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/Transaction.h"
+#include "grid/GridLayout.h"
+#include "ui/style/Color.h"
+#include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
+
+#include <QLocale>
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+RGB CalendarCanvas::editGrey() const
+{
+    return m_snapshot.dark ? Theme::inkDark() : Theme::ink();
+}
+
+void CalendarCanvas::layoutRange()
+{
+    const QList<GridRange>& base = held.ranges ? *held.ranges : m_snapshot.ranges;
+    std::optional<GridRange> liveRange;
+    if (drag && drag->moved && drag->ranging) {
+        if (drag->kind == Drag::Kind::Draw)
+            liveRange = drag->range;
+        else if (drag->kind == Drag::Kind::AllDayDraw && drag->span)
+            liveRange = GridRange { drag->span->first, 0, drag->span->last, 1440, true };
+    }
+    const QList<GridRange> shown
+        = liveRange ? GridRange::adding(*liveRange, pressWithCommand ? base : QList<GridRange>()) : base;
+    QList<GridRange> timed;
+    QList<DayPiece> timedPieces;
+    QList<GridRange> allDay;
+    QList<DayPiece> allPieces;
+    for (const GridRange& range : shown) {
+        allPieces += range.pieces();
+        if (range.allDay) {
+            allDay.append(range);
+        } else {
+            timed.append(range);
+            timedPieces += range.pieces();
+        }
+    }
+
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    const QColor band = toColor(editGrey(), 0.1);
+    while (allDayRangeBands.size() < std::size_t(allDay.size())) {
+        auto layer = named(u"allDayRange"_s);
+        layer->setZPosition(-1);
+        headerContent->addSublayer(layer);
+        allDayRangeBands.push_back(layer);
+    }
+    for (std::size_t i = 0; i < allDayRangeBands.size(); ++i) {
+        Layer& layer = *allDayRangeBands[i];
+        layer.setHidden(qsizetype(i) >= allDay.size());
+        if (layer.isHidden())
+            continue;
+        const GridRange& r = allDay[qsizetype(i)];
+        layer.setFrame(QRectF(x(r.fromDay, 0, 0), dateRow, (r.toDay - r.fromDay + 1) * dayWidth(), allDayExtent() - 1));
+        layer.setFillColor(band);
+    }
+    while (rangeBands.size() < std::size_t(timedPieces.size())) {
+        auto layer = named(u"range"_s);
+        layer->setZPosition(8.6);
+        bodyContent->addSublayer(layer);
+        rangeBands.push_back(layer);
+    }
+    for (std::size_t i = 0; i < rangeBands.size(); ++i) {
+        Layer& layer = *rangeBands[i];
+        layer.setHidden(qsizetype(i) >= timedPieces.size());
+        if (layer.isHidden())
+            continue;
+        const DayPiece& piece = timedPieces[qsizetype(i)];
+        layer.setFrame(
+            QRectF(x(piece.day, 0, 0), y(piece.from), dayWidth(), std::max(2.0, y(piece.to) - y(piece.from))));
+        layer.setFillColor(band);
+    }
+    litRange(allPieces);
+
+    const QList<GridRange> texts = m_snapshot.rangeTimeHidden ? QList<GridRange>() : timed;
+    while (rangeTimes.size() < std::size_t(texts.size())) {
+        auto text = TextLayer::make();
+        text->setName(u"rangeTime"_s);
+        rangeTimes.push_back(text);
+    }
+    qsizetype pieceCount = 0;
+    for (std::size_t i = 0; i < rangeTimes.size(); ++i) {
+        TextLayer& text = *rangeTimes[i];
+        if (qsizetype(i) >= texts.size()) {
+            text.setHidden(true);
+            continue;
+        }
+        const GridRange& r = texts[qsizetype(i)];
+        const std::shared_ptr<Layer>& owner = rangeBands[std::size_t(pieceCount)];
+        pieceCount += r.pieces().size();
+        if (text.superlayer() != owner.get())
+            owner->addSublayer(rangeTimes[i]);
+        text.setHidden(false);
+        const QDateTime start = date(r.fromDay, r.from);
+        const QDateTime end = date(r.toDay, r.to);
+        if (r.fromDay == r.toDay) {
+            text.setText(timeRange(start, end));
+        } else {
+            const QLocale locale;
+            const QString format = u"ddd "_s + locale.timeFormat(QLocale::ShortFormat);
+            text.setText(locale.toString(start, format) + u" – "_s + locale.toString(end, format));
+        }
+        text.setContentsScale(scale());
+        const double inset = !m_snapshot.blocksShown || m_snapshot.stripesKept
+            ? GridLayout::besideStripes(m_snapshot, r.fromDay, m_snapshot.regularStripes)
+            : 0;
+        const double left = inset + 6;
+        text.setFrame(QRectF(left, 3, std::max(0.0, owner->frame().width() - left - 4), 14));
+        text.setFontSize(11);
+        text.setTextColor(toColor(editGrey(), 0.7));
+    }
+}
+
+void CalendarCanvas::litRange(const QList<DayPiece>& pieces)
+{
+    QList<LitSpan> spans;
+    if (m_snapshot.rangeLit) {
+        for (const DayPiece& piece : pieces)
+            spans.append({ piece.day, piece.from, piece.to, std::nullopt });
+    }
+    litStripes(spans, 8.65, rangeClips);
+}
+
+QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
+    const QList<LitSpan>& spans, double z, std::vector<std::shared_ptr<Layer>>& clips)
+{
+    QList<std::pair<LitSpan, qsizetype>> used;
+    if (!(m_snapshot.blocksShown && !m_snapshot.stripesKept)) {
+        for (qsizetype k = 0; k < spans.size(); ++k) {
+            if (live(spans[k].day))
+                used.append({ spans[k], k });
+        }
+    }
+    while (clips.size() < std::size_t(used.size())) {
+        auto clip = named(u"litClip"_s);
+        clip->setZPosition(z);
+        clip->setMasksToBounds(true);
+        bodyContent->addSublayer(clip);
+        clips.push_back(clip);
+    }
+    QList<std::pair<QRectF, qsizetype>> lit;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        Layer& clip = *clips[i];
+        clip.removeAllSublayers();
+        clip.setHidden(qsizetype(i) >= used.size());
+        if (clip.isHidden())
+            continue;
+        const auto& [span, k] = used[qsizetype(i)];
+        const QRectF clipFrame(x(span.day, 0, 0), y(span.from), dayWidth(), std::max(0.0, y(span.to) - y(span.from)));
+        clip.setFrame(clipFrame);
+        for (const GridStripe& stripe : m_snapshot.stripes) {
+            if (!stripe.solid || stripe.day != span.day || !(stripe.from < span.to && span.from < stripe.to)
+                || selectedStripe(stripe) || (span.structureId && stripe.structureId != *span.structureId))
+                continue;
+            QRectF r = stripeFrame(stripe);
+            if (Theme::compact && !focusShown && !m_snapshot.regularStripes)
+                r.adjust(1, 0, -1, 0);
+            auto layer = Layer::make();
+            layer->setFrame(r.translated(-clipFrame.topLeft()));
+            layer->setCornerRadius(
+                focusShown ? std::min(GridLayout::eventRadius, r.width() / 2) : GridLayout::stripeWidth / 2);
+            layer->setFillColor(toColor(stripe.color));
+            clip.addSublayer(layer);
+            lit.append({ r.intersected(clipFrame), k });
+        }
+    }
+    return lit;
+}
+
+void CalendarCanvas::layoutLinks()
+{
+    QList<LitSpan> spans;
+    for (const GridLinkSpan& span : m_snapshot.linkSpans)
+        spans.append({ span.day, span.from, span.to,
+            span.structureId.isEmpty() ? std::nullopt : std::optional(span.structureId) });
+    linkHits.clear();
+    for (const auto& [rect, k] : litStripes(spans, 8.62, linkClips))
+        linkHits.append({ rect, m_snapshot.linkSpans[k].token });
+}
+
+QStringList CalendarCanvas::linksUnder(QPointF point) const
+{
+    QStringList tokens;
+    for (const auto& [rect, token] : linkHits) {
+        if (rect.adjusted(-3, 0, 3, 0).contains(point) && !tokens.contains(token))
+            tokens.append(token);
+    }
+    return tokens;
+}
+
+std::optional<QStringList> CalendarCanvas::linksAt(QPointF point) const
+{
+    if (m_snapshot.booking || point.x() < gutter || point.y() < overlayBottom())
+        return std::nullopt;
+    const QStringList tokens = linksUnder(bodyPoint(point));
+    if (tokens.isEmpty())
+        return std::nullopt;
+    return tokens;
+}
+
+void CalendarCanvas::layoutNamePill()
+{
+    // The pill is kept in the tree but never shown.
+    if (!namePill->superlayer()) {
+        bodyContent->addSublayer(namePill);
+        namePill->addSublayer(namePillText);
+    }
+    namePill->setHidden(true);
+}
+
+void CalendarCanvas::layoutCursor()
+{
+    FrameClock& clock = FrameClock::shared();
+    if (!m_snapshot.cursor) {
+        cursorLine->setHidden(true);
+        cursorShown.reset();
+        clock.cancel(cursorFade);
+        cursorFade = 0;
+        return;
+    }
+    const auto [day, minute] = *m_snapshot.cursor;
+    if (!cursorLine->superlayer()) {
+        bodyContent->addSublayer(cursorLine);
+        cursorLine->setZPosition(9);
+    }
+    cursorLine->setHidden(false);
+    const QDateTime t = date(day, minute);
+    if (cursorShown != t) {
+        cursorShown = t;
+        const int run = ++cursorRun;
+        cursorLine->removeAnimation(LayerKey::Opacity);
+        cursorLine->setOpacity(1);
+        clock.cancel(cursorFade);
+        const QPointer<CalendarCanvas> self(this);
+        cursorFade = clock.schedule(5, [self, run] {
+            if (!self)
+                return;
+            self->cursorFade = 0;
+            Transaction transaction;
+            transaction.setCompletion([self, run] {
+                if (self && self->cursorRun == run)
+                    GridActions::call(self->actions.clearCursor);
+            });
+            transaction.setAnimation(Animation::easeOut(Motion::t(0.4)));
+            self->cursorLine->setOpacity(0);
+        });
+    }
+    cursorLine->setFrame(QRectF(x(day, 0, 1), y(minute) - 1, dayWidth() - 2, 2));
+    cursorLine->setCornerRadius(1);
+    cursorLine->setFillColor(toColor(editGrey(), 0.35));
+}

@@ -1,0 +1,191 @@
+#include "base/Clock.h"
+#include "base/Perf.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Motion.h"
+#include "ui/style/PanelSlide.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+#include <QStringList>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Quiet time after the last resize event that ends a live resize.
+constexpr double liveResizeQuiet = 0.15;
+
+} // namespace
+
+template <typename Body> void CalendarCanvas::part(const QString& name, Body&& body)
+{
+    if (!resizeParts) {
+        body();
+        return;
+    }
+    const double start = Perf::now();
+    body();
+    if (resizeParts)
+        resizeParts->emplace_back(name, (Perf::now() - start) * 1000);
+}
+
+void CalendarCanvas::relayout(bool animated, double duration)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    ++relayouts;
+
+    // The same hours stay in view when the body's height changes.
+    if (laidBodyHeight > 0 && bodyHeight() > 0 && std::abs(laidBodyHeight - bodyHeight()) > 0.5 && !needsMorning
+        && !pinching) {
+        const double minute = scrollY / hourHeight * 60;
+        hourHeight = clampHour(hourHeight * bodyHeight() / laidBodyHeight);
+        scrollY = y(minute);
+        FrameClock& clock = FrameClock::shared();
+        clock.cancel(zoomSettle);
+        const QPointer<CalendarCanvas> self(this);
+        zoomSettle = clock.schedule(0.3, [self] {
+            if (!self)
+                return;
+            self->zoomSettle = 0;
+            if (self->inLiveResize)
+                self->zoomAfterResize = true;
+            else
+                GridActions::call(self->actions.zoom, self->hourHeight);
+        });
+    }
+    laidBodyHeight = bodyHeight();
+    if (minHourHeight() > hourHeight && !pinching)
+        hourHeight = minHourHeight();
+    std::tie(shownFirst, shownLast) = liveDays();
+
+    if (needsMorning && height() > 100) {
+        needsMorning = false;
+        const std::optional<double> restore = restoring;
+        restoring.reset();
+        const QDateTime nowHere = Clock::shared().now().toTimeZone(m_snapshot.timeZone);
+        const int nowMinute = nowHere.time().hour() * 60 + nowHere.time().minute();
+        scrollY = canvasgeometry::firstScroll(restore, nowMinute, hourHeight, bodyHeight());
+    }
+    clampScroll();
+
+    const bool dark = m_snapshot.dark;
+    {
+        Transaction outer;
+        outer.setDisableActions(true);
+        part(u"chrome"_s, [&] { layoutChrome(dark); });
+        part(u"dates"_s, [&] { layoutDates(dark); });
+        part(u"allday"_s, [&] { layoutAllDay(dark); });
+        part(u"hours"_s, [&] { layoutHours(dark); });
+        {
+            Transaction inner;
+            inner.setDisableActions(!animated);
+            inner.setAnimation(Animation::easeOut(duration));
+            part(u"stripes"_s, [&] { layoutStripes(dark); });
+        }
+        part(u"events"_s, [&] { layoutItems(m_snapshot.events, *events, dark); });
+        part(u"grid"_s, [&] { layoutEventGrid(dark); });
+        part(u"blocks"_s, [&] { layoutItems(m_snapshot.blocks, *blocks, dark); });
+        part(u"marks"_s, [&] {
+            layoutItems(shownMarks(), *marks, dark);
+            placeMarkToolbar();
+        });
+        part(u"labels"_s, [&] { layoutLabels(dark); });
+        {
+            Transaction inner;
+            inner.setDisableActions(!animated);
+            inner.setAnimation(Animation::easeOut(duration));
+            part(u"outlines"_s, [&] { layoutOutlines(); });
+            part(u"containers"_s, [&] { layoutContainers(dark); });
+            part(u"emblems"_s, [&] { layoutEmblems(); });
+        }
+        part(u"now"_s, [&] { layoutNow(); });
+        part(u"cursor"_s, [&] {
+            layoutCursor();
+            layoutRange();
+            layoutLinks();
+            layoutNamePill();
+        });
+        part(u"scroll"_s, [&] { layoutScroll(); });
+        if (drag && drag->moved)
+            layoutDrag();
+    }
+    reportBody();
+
+    if (resizeParts) {
+        QStringList entries;
+        for (const auto& [name, ms] : *resizeParts)
+            entries << name + u' ' + QString::asprintf("%.1f", ms);
+        Perf::note(u"resize parts "_s + entries.join(u" · "_s));
+        resizeParts.reset();
+    }
+}
+
+void CalendarCanvas::resizeEvent(QResizeEvent* event)
+{
+    LayerView::resizeEvent(event);
+    // Qt has no live resize of its own: a resize lasts until 150 ms pass without another.
+    if (isVisible()) {
+        inLiveResize = true;
+        FrameClock& clock = FrameClock::shared();
+        clock.cancel(m_liveResizeEnd);
+        const QPointer<CalendarCanvas> self(this);
+        m_liveResizeEnd = clock.schedule(liveResizeQuiet, [self] {
+            if (self)
+                self->endLiveResize();
+        });
+    }
+    layoutPass();
+}
+
+void CalendarCanvas::layoutPass()
+{
+    const bool moving = WindowWidth::shared().moving;
+    const bool slide = PanelSlide::active();
+    const QSizeF size = QSizeF(this->size());
+    if (moving && !inLiveResize && size == pushedSize)
+        return;
+    pushedSize = size;
+    if (inLiveResize || moving || slide) {
+        TextLayer::holdRedraw(Motion::t(0.3));
+        const QString kind = moving ? u"push"_s : slide ? u"slide"_s : u"resize"_s;
+        const double at = FrameClock::shared().now();
+        if (at - lastResizeAt < 0.5)
+            Perf::note(kind + u" frame "_s + QString::asprintf("%.1f", (at - lastResizeAt) * 1000) + u"ms"_s);
+        lastResizeAt = at;
+        resizeParts.emplace();
+        Perf::measure(kind + u" layout"_s, [this] { relayout(); });
+        return;
+    }
+    relayout();
+}
+
+void CalendarCanvas::endLiveResize()
+{
+    m_liveResizeEnd = 0;
+    inLiveResize = false;
+    settling = true;
+    relayout();
+    settling = false;
+    if (zoomAfterResize) {
+        zoomAfterResize = false;
+        GridActions::call(actions.zoom, hourHeight);
+    }
+}
+
+void CalendarCanvas::setFades(const Flags& flags)
+{
+    double others = flags.others;
+    if (m_snapshot.blurOthers && !bodyBackdrop())
+        others = std::min(others, 0.28);
+    events->setOpacity(others);
+    eventGrid->setOpacity(others);
+    blocks->setOpacity(flags.shown ? 1 : 0);
+    labels->setOpacity(flags.shown ? 1 : 0);
+    lanes->setOpacity(flags.stripes ? 1 : 0);
+    stripes->setOpacity(flags.stripes ? 1 : 0);
+}

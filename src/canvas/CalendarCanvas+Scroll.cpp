@@ -1,0 +1,284 @@
+#include "base/Perf.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "canvas/Transaction.h"
+#include "ui/style/Motion.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+double CalendarCanvas::zoomDuration()
+{
+    return Motion::t(0.45);
+}
+
+void CalendarCanvas::animateOffset(double target, double duration)
+{
+    if (Motion::reduced()) {
+        stopSnap();
+        offset = target;
+        layoutScroll();
+        settleDays(canvasgeometry::roundedDays(target));
+        return;
+    }
+    FrameClock& clock = FrameClock::shared();
+    snapTarget = target;
+    snapFrom = offset;
+    snapStart = clock.now();
+    snapDuration = Motion::t(duration);
+    if (!link) {
+        const QPointer<CalendarCanvas> self(this);
+        link = clock.subscribe([self](double now) {
+            if (self)
+                self->step(now);
+        });
+    }
+}
+
+void CalendarCanvas::stopSnap()
+{
+    snapTarget.reset();
+    FrameClock::shared().unsubscribe(link);
+    link = 0;
+}
+
+void CalendarCanvas::step(double now)
+{
+    if (!snapTarget) {
+        stopSnap();
+        return;
+    }
+    const double target = *snapTarget;
+    const double t = snapDuration > 0 ? std::min(1.0, (now - snapStart) / snapDuration) : 1.0;
+    if (t >= 1) {
+        offset = target;
+        layoutScroll();
+        stopSnap();
+        settleDays(canvasgeometry::roundedDays(target));
+        return;
+    }
+    offset = snapFrom + (target - snapFrom) * (1 - std::pow(1 - t, 3));
+    layoutScroll();
+}
+
+void CalendarCanvas::settleDays(int days)
+{
+    const int d = days - settledAhead;
+    if (d == 0)
+        return;
+    settledAhead += d;
+    GridActions::call(actions.settle, d);
+}
+
+double CalendarCanvas::zoomAnchor() const
+{
+    // The minute under the pointer while it is over the body, else the middle of the body.
+    double anchorY = bodyHeight() / 2;
+    if (pointer && pointer->y() >= headerHeight())
+        anchorY = pointer->y() - headerHeight();
+    return hourHeight > 0 ? std::clamp((scrollY + anchorY) / hourHeight * 60, 0.0, 1440.0) : 0.0;
+}
+
+void CalendarCanvas::zoomTo(double hour)
+{
+    cursorShown.reset();
+    const double minute = zoomAnchor();
+    const double distance = y(minute) - scrollY;
+    hourHeight = clampHour(hour);
+    scrollY = y(minute) - distance;
+    clampScroll();
+}
+
+void CalendarCanvas::animateZoom(double hour, double scroll, double wait)
+{
+    FrameClock& clock = FrameClock::shared();
+    clock.cancel(zoomWait);
+    zoomWait = 0;
+    clock.unsubscribe(zoomLink);
+    zoomLink = 0;
+    const QPointer<CalendarCanvas> self(this);
+    auto start = [self, hour, scroll] {
+        if (!self)
+            return;
+        CalendarCanvas& canvas = *self;
+        canvas.zoomWait = 0;
+        const double h = canvas.clampHour(hour);
+        if (Motion::reduced()) {
+            canvas.hourHeight = h;
+            canvas.scrollY = scroll;
+            canvas.clampScroll();
+            canvas.relayout();
+            GridActions::call(canvas.actions.zoom, h);
+            return;
+        }
+        canvas.pinching = true;
+        canvas.zoomFrom = { canvas.hourHeight, canvas.scrollY };
+        canvas.zoomTarget = { h, std::clamp(scroll, 0.0, std::max(0.0, 24 * h - canvas.bodyHeight())) };
+        canvas.zoomStart = FrameClock::shared().now();
+        canvas.zoomLink = FrameClock::shared().subscribe([self](double now) {
+            if (self)
+                self->zoomStep(now);
+        });
+    };
+    if (wait > 0)
+        zoomWait = clock.schedule(wait, start);
+    else
+        start();
+}
+
+void CalendarCanvas::zoomStep(double now)
+{
+    const double t = std::min(1.0, (now - zoomStart) / zoomDuration());
+    const double e = t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
+    hourHeight = zoomFrom.first + (zoomTarget.first - zoomFrom.first) * e;
+    scrollY = zoomFrom.second + (zoomTarget.second - zoomFrom.second) * e;
+    clampScroll();
+    relayout();
+    if (t >= 1) {
+        FrameClock::shared().unsubscribe(zoomLink);
+        zoomLink = 0;
+        pinching = false;
+        GridActions::call(actions.zoom, hourHeight);
+    }
+}
+
+void CalendarCanvas::zoomDays(int old, bool slow)
+{
+    FrameClock& clock = FrameClock::shared();
+    if (inLiveResize) {
+        if (daysLink) {
+            clock.unsubscribe(daysLink);
+            daysLink = 0;
+            daysShown.reset();
+            followLiveDays();
+        }
+        return;
+    }
+    if (Motion::reduced() || old <= 0 || bodyWidth() <= 0)
+        return;
+    daysFrom = daysShown && daysLink ? *daysShown : double(old);
+    daysShown = daysFrom;
+    daysStart = clock.now();
+    daysDurationNow = slow ? overlayWeekDuration : daysDuration;
+    if (!daysLink) {
+        const QPointer<CalendarCanvas> self(this);
+        daysLink = clock.subscribe([self](double now) {
+            if (self)
+                self->daysStep(now);
+        });
+    }
+}
+
+void CalendarCanvas::daysStep(double now)
+{
+    const double t = std::min(1.0, (now - daysStart) / daysDurationNow);
+    const double e = 1 - std::pow(1 - t, 3);
+    const double target = std::max(m_snapshot.dayCount, 1);
+    if (t >= 1)
+        daysShown.reset();
+    else
+        daysShown = daysFrom + (target - daysFrom) * e;
+    {
+        Transaction transaction;
+        transaction.setDisableActions(true);
+        relayout();
+    }
+    if (t >= 1) {
+        FrameClock::shared().unsubscribe(daysLink);
+        daysLink = 0;
+        followLiveDays();
+    }
+}
+
+std::pair<int, int> CalendarCanvas::liveDays() const
+{
+    const int lo = canvasgeometry::floorInt(offset) - 1;
+    const double n = daysLink ? std::max(double(m_snapshot.dayCount), daysFrom) : double(m_snapshot.dayCount);
+    const int hi = std::max(lo, canvasgeometry::ceilInt(offset + std::max(n, 1.0)));
+    return { lo, hi };
+}
+
+void CalendarCanvas::followLiveDays()
+{
+    const auto [lo, hi] = liveDays();
+    if (lo == shownFirst && hi == shownLast)
+        return;
+    QSet<int> fresh;
+    for (int day = lo; day <= hi; ++day) {
+        if (day < shownFirst || day > shownLast)
+            fresh.insert(day);
+    }
+    shownFirst = lo;
+    shownLast = hi;
+    layoutDaysOnly = fresh;
+    Perf::measure(focusShown ? u"days laid out (overlay)"_s : u"days laid out"_s, [this] { layoutLiveDays(); });
+    layoutDaysOnly.reset();
+}
+
+void CalendarCanvas::layoutLiveDays()
+{
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    const bool dark = m_snapshot.dark;
+    layoutStripes(dark);
+    layoutItems(m_snapshot.events, *events, dark);
+    layoutItems(m_snapshot.blocks, *blocks, dark);
+    layoutItems(shownMarks(), *marks, dark);
+    placeMarkToolbar();
+    layoutLabels(dark);
+    layoutOutlines();
+    layoutContainers(dark);
+    layoutEmblems();
+    if (drag && drag->moved)
+        layoutDrag();
+}
+
+void CalendarCanvas::layoutScroll()
+{
+    FrameClock& clock = FrameClock::shared();
+    const double at = clock.now();
+    const double gap = at - lastScrollAt;
+    if (gap > 0.034 && gap < 0.5)
+        Perf::note(u"scroll gap "_s + QString::number(qint64(gap * 1000)) + u"ms"_s
+            + (focusShown ? u" (overlay)"_s : QString()));
+    lastScrollAt = at;
+    if (width() > 0)
+        followLiveDays();
+
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    const double x = -offset * dayWidth();
+    headerContent->setFrame(QRectF(x, 0, bodyWidth(), dateRow + allDayExtent()));
+    placeAllDay(true);
+    bodyContent->setFrame(QRectF(x, -scrollY, bodyWidth(), contentHeight()));
+    placeBackdrop();
+    hourLines->setFrame(QRectF(0, -scrollY, bodyWidth(), contentHeight()));
+    gutterContent->setFrame(QRectF(0, -scrollY, gutter, contentHeight()));
+
+    const QDateTime showing = date(canvasgeometry::roundedDays(offset), 0);
+    if (!reportedShowing || *reportedShowing != showing) {
+        reportedShowing = showing;
+        // The callback of the table in force now, called once the layout is over.
+        const QPointer<CalendarCanvas> self(this);
+        clock.schedule(0, [self, viewing = actions.viewing, showing] {
+            if (self)
+                GridActions::call(viewing, showing);
+        });
+    }
+    placeEmblems();
+    placeNowDot();
+    placeMarkToolbar();
+}
+
+void CalendarCanvas::slideSettled()
+{
+    if (!window() || !isVisible())
+        return;
+    settling = true;
+    relayout();
+    settling = false;
+}

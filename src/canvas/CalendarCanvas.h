@@ -1,0 +1,442 @@
+#pragma once
+
+#include "canvas/CanvasHit.h"
+#include "canvas/CanvasStandIns.h"
+#include "canvas/GridActions.h"
+#include "canvas/LayerView.h"
+#include "canvas/ShapeLayer.h"
+#include "grid/GridSnapshot.h"
+#include "model/ViewOptions.h"
+#include "ui/style/FrameClock.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+
+/// The day, week and n-day grid: a fixed tree of layers that follows each new
+/// GridSnapshot. apply() compares the new picture with the last, decides how
+/// the days shift, zoom and scroll, and runs one relayout of named parts that
+/// touch a pooled layer only when its look changed. Everything the user does
+/// leaves through `actions`; the canvas never calls the model.
+///
+/// One class across feature files: construction (CalendarCanvas.cpp),
+/// +Geometry, +Relayout, +Chrome, +Items, +Apply, +Scroll, +Overlays, +Held,
+/// +Now, +Blur, +Drop. The view state is public so the pointer handling and
+/// the tests can read what the layout reads. Main thread only.
+class CalendarCanvas : public LayerView {
+    Q_OBJECT
+
+public:
+    explicit CalendarCanvas(QWidget* parent = nullptr);
+    ~CalendarCanvas() override;
+
+    /// The callbacks, replaced whole by every update of the host.
+    GridActions actions;
+    const GridSnapshot& snapshot() const { return m_snapshot; }
+
+    /// Takes a new picture: times applyNow() under "canvas apply" and makes
+    /// this canvas the one shown.
+    void apply(const GridSnapshot& snapshot, int scrollKey);
+    /// The canvas of the latest apply, while it exists.
+    static CalendarCanvas* shown();
+    /// The minute at the top edge of the last canvas that left its window.
+    static std::optional<double>& keptMinute();
+
+    // Fixed measures, in points.
+    static constexpr double gutter = 56;
+    static constexpr double dateRow = 34;
+    static constexpr double laneGap = 2;
+    static double laneHeight();
+
+    // Geometry (all computed afresh from the bounds and the view state).
+    double allDayHeight() const;
+    double headerHeight() const;
+    double bodyHeight() const;
+    double bodyWidth() const;
+    double dayWidth() const;
+    double contentHeight() const;
+    double y(double minutes) const;
+    double x(int day, double fraction, double points) const;
+    /// The device pixel ratio; 2 without a window.
+    double scale() const;
+    double overlayBottom() const;
+    double allDayExtent() const;
+    QPointF bodyPoint(QPointF viewPoint) const;
+    QRectF viewRect(const QRectF& bodyRect) const;
+    QDateTime date(int day, double minute) const;
+    CanvasHit emptyHit(QPointF viewPoint) const;
+    QRectF timedFrame(const Drag::Place& piece) const;
+    QRectF frameOf(const GridItem& item) const;
+    QRectF allDayFrame(int first, int last, int lane) const;
+    QRectF allDayFrame(const AllDayItem& item) const;
+    double minHourHeight() const;
+    double clampHour(double hour) const;
+    void clampScroll();
+
+    /// The shown place of an item that is dragged or held, if any.
+    std::optional<Drag::Place> placed(const GridItem& item) const;
+    bool live(int day) const;
+    bool live(const GridItem& item) const;
+    static bool isDraft(const GridItem& item);
+
+    /// Reports an all-day span drawn over the days `first` to `last` (included).
+    void reportDrewAllDay(int first, int last, const QRectF& screenRect);
+
+    // Motion.
+    void relayout(bool animated = false, double duration = 0.18);
+    void animateOffset(double target, double duration);
+    void zoomTo(double hour);
+    void animateZoom(double hour, double scroll, double wait);
+    void stopSnap();
+    void settleDays(int days);
+    double zoomAnchor() const;
+    void layoutScroll();
+    std::pair<int, int> liveDays() const;
+
+    // Holding places after a drag or drop.
+    void hold(const std::function<void(Held&)>& change);
+    void showHeld();
+    void showGhost(
+        const QRectF& rect, const RGB& fill, double alpha, const RGB& text, double radius, const QString& time);
+
+    // The current-time line.
+    void layoutNow();
+    void placeNowDot();
+
+    // Dropping text.
+    /// The first non-empty line of `text`, trimmed of spaces and tabs.
+    static std::optional<QString> droppedTitle(const QString& text);
+    /// Proposes a place for text hovering at `viewPoint`; true when one is proposed.
+    bool dragging(const QMimeData* data, QPointF viewPoint);
+    void clearDrop();
+    bool performDrop(const QMimeData* data);
+
+    // The edit cursor.
+    void layoutCursor();
+
+    /// The marks as drawn: in booking mode the chosen slot's booking mark is lit.
+    QList<GridItem> shownMarks() const;
+
+    // Overlays.
+    /// The private links under a view point, each once; none in booking mode or off the body.
+    std::optional<QStringList> linksAt(QPointF viewPoint) const;
+    QStringList linksUnder(QPointF bodyPoint) const;
+    /// The grey of range bands and the cursor line.
+    RGB editGrey() const;
+
+    // Modifier keys: pressing or releasing Option (Alt) or Command (Ctrl) acts at once.
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
+    // Pointer handling the modifier monitor reaches.
+    void copyDrag(bool option);
+    void heldToRange(bool option);
+    void optionPreview(bool option, bool command);
+    std::optional<std::pair<int, double>> rangeStart(QPointF viewPoint) const;
+    std::optional<std::pair<int, double>> commandRangeStart(QPointF viewPoint) const;
+    void hover(std::optional<QPointF> viewPoint);
+    void updateCursor(QPointF viewPoint);
+
+    /// Whether blur backdrops can be made; without them the others fade further (tests switch it).
+    static bool& backdropsAvailable();
+
+    // Tests.
+    /// Boxes configured (in full or moved) since the counter was last reset.
+    int configuredBoxes = 0;
+    /// Relayouts run since creation.
+    int relayouts = 0;
+
+    // ---- View state ----
+    int scrollKey = -1;
+    double offset = 0;
+    double scrollY = 0;
+    double hourHeight = 48;
+    bool needsMorning = true;
+    std::optional<double> restoring;
+    double laidBodyHeight = 0;
+    EventTextSize laidTextSize;
+    bool previewing = false;
+    bool settling = false;
+    bool pinching = false;
+    bool inLiveResize = false;
+    bool zoomAfterResize = false;
+    QSizeF pushedSize;
+    double lastResizeAt = 0;
+    std::optional<std::vector<std::pair<QString, double>>> resizeParts;
+    int shownFirst = 0; ///< the laid-out days, both ends included
+    int shownLast = 0;
+    std::optional<QSet<int>> layoutDaysOnly;
+
+    // Day shift, column count and zoom animations.
+    std::optional<double> snapTarget;
+    double snapFrom = 0;
+    double snapStart = 0;
+    double snapDuration = 0.3;
+    FrameClock::Id link = 0;
+    int settledAhead = 0;
+    std::optional<double> daysShown;
+    double daysFrom = 0;
+    double daysStart = 0;
+    double daysDurationNow = 0.18;
+    FrameClock::Id daysLink = 0;
+    FrameClock::Id zoomWait = 0;
+    FrameClock::Id zoomLink = 0;
+    FrameClock::Id zoomSettle = 0;
+    std::pair<double, double> zoomFrom { 0, 0 };
+    std::pair<double, double> zoomTarget { 0, 0 };
+    double zoomStart = 0;
+    static constexpr double daysDuration = 0.18;
+    static constexpr double overlayWeekDuration = 0.5;
+    static double zoomDuration();
+
+    // Drags, holds and drops.
+    std::optional<Drag> drag;
+    QPointF pressBody;
+    bool pressWithCommand = false;
+    Held held;
+    std::optional<Drag::Place> dropSpan;
+    std::optional<int> dropDay;
+    std::optional<Drag::Place> slotPick;
+    std::optional<std::pair<double, QString>> arrowScroll;
+
+    // Transitions, focus, booking and fitting.
+    struct Flags {
+        bool raised = false;
+        bool shown = false;
+        double others = 1;
+        bool stripes = true;
+        friend bool operator==(const Flags&, const Flags&) = default;
+    };
+    std::optional<Flags> lastFlags;
+    bool focusShown = false;
+    FrameClock::Id focusWork = 0;
+    bool staggering = false;
+    bool blurred = false;
+    bool softened = false;
+    std::optional<std::pair<double, double>> beforeBooking;
+    std::optional<std::pair<double, double>> beforeFit;
+    bool fitMoved = false;
+    QSet<QString> fittedRuns;
+    QSet<QString> fittedSlots;
+    static constexpr double focusFade = 0.05;
+    static constexpr double focusGrow = 0.2;
+    static constexpr double focusCascade = 0.2;
+
+    // The structure pieces of the snapshot by scope key ("<structure id>|<day>").
+    struct PieceIndex {
+        QHash<QString, QList<GridContainer>> containers;
+        QHash<QString, QList<GridStripe>> tracks;
+        QHash<QString, QList<GridOutline>> marquees;
+        QHash<QString, QList<GridItem>> blocks;
+
+        PieceIndex() = default;
+        explicit PieceIndex(const GridSnapshot& snapshot);
+    };
+    PieceIndex index;
+
+    // Reports.
+    std::optional<QRectF> reportedBody;
+    std::optional<QRectF> reportedToolbar;
+    std::optional<QDateTime> reportedShowing;
+    double lastScrollAt = 0;
+    double placedExtent = -1;
+
+    // Now line and cursor.
+    std::optional<std::pair<int, double>> nowAt;
+    bool nowAcrossShown = true;
+    bool nowInView = false;
+    FrameClock::Id nowTimer = 0;
+    std::optional<QDateTime> cursorShown;
+    FrameClock::Id cursorFade = 0;
+    int cursorRun = 0;
+
+    // Hover (filled by the pointer handling).
+    std::optional<QString> hoveredEvent;
+    std::optional<QPointF> pointer;
+
+    // ---- Layers ----
+    std::shared_ptr<Layer> headerFill = named(u"headerFill");
+    std::shared_ptr<Layer> headerLine = named(u"headerLine");
+    std::shared_ptr<Layer> allDayLine = named(u"allDayLine");
+    std::shared_ptr<Layer> headerClip = named(u"headerClip");
+    std::shared_ptr<Layer> allDayFill = named(u"allDayFill");
+    std::shared_ptr<Layer> allDayGutter = named(u"allDayGutter");
+    std::shared_ptr<Layer> headerContent = named(u"headerContent");
+    std::shared_ptr<TextLayer> corner = TextLayer::make();
+    std::shared_ptr<Layer> gutterClip = named(u"gutterClip");
+    std::shared_ptr<Layer> gutterContent = named(u"gutterContent");
+    std::shared_ptr<Layer> bodyClip = named(u"bodyClip");
+    std::shared_ptr<ShapeLayer> hourLines = ShapeLayer::make();
+    std::shared_ptr<Layer> bodyContent = named(u"bodyContent");
+    std::shared_ptr<ShapeLayer> dayLines = ShapeLayer::make();
+    std::shared_ptr<Layer> lanes = named(u"lanes");
+    std::shared_ptr<Layer> stripes = named(u"stripes");
+    std::shared_ptr<Layer> containers = named(u"containers");
+    std::shared_ptr<Layer> topStripes = named(u"topStripes");
+    std::shared_ptr<Layer> ground = named(u"ground");
+    std::shared_ptr<Layer> containerLabels = named(u"containerLabels");
+    std::shared_ptr<Layer> emblems = named(u"emblems");
+    std::shared_ptr<Layer> nowAcross = named(u"nowAcross");
+    std::shared_ptr<Layer> nowBadge = named(u"nowBadge");
+    std::shared_ptr<Layer> nowDotClip = named(u"nowDotClip");
+    std::shared_ptr<Layer> nowDot = named(u"nowDot");
+    std::shared_ptr<TextLayer> nowBadgeText = TextLayer::make();
+    std::shared_ptr<ShapeLayer> eventGrid = ShapeLayer::make();
+    std::shared_ptr<Layer> blocks = named(u"blocks");
+    std::shared_ptr<Layer> outlines = named(u"outlines");
+    std::shared_ptr<Layer> labels = named(u"labels");
+    std::shared_ptr<Layer> events = named(u"events");
+    std::shared_ptr<Layer> marks = named(u"marks");
+    std::shared_ptr<Layer> now = named(u"now");
+    std::shared_ptr<BoxLayer> ghost = BoxLayer::make();
+    std::shared_ptr<Layer> allDayGhost = named(u"allDayGhost");
+    std::shared_ptr<TextLayer> ghostTime = TextLayer::make();
+    std::shared_ptr<Layer> cursorLine = named(u"cursorLine");
+    std::shared_ptr<Layer> namePill = named(u"namePill");
+    std::shared_ptr<TextLayer> namePillText = TextLayer::make();
+    std::optional<QString> namePillKey;
+    std::vector<std::shared_ptr<Layer>> rangeBands;
+    std::vector<std::shared_ptr<TextLayer>> rangeTimes;
+    std::vector<std::shared_ptr<Layer>> allDayRangeBands;
+    std::vector<std::shared_ptr<Layer>> rangeClips;
+    std::vector<std::shared_ptr<Layer>> linkClips;
+    QList<std::pair<QRectF, QString>> linkHits;
+    /// Dims what lies behind while others are blurred; null until first used.
+    std::shared_ptr<Layer> backdrop;
+    std::shared_ptr<Layer> allDayBackdrop;
+    std::shared_ptr<ShapeLayer> blurGrid;
+
+    // Pools.
+    QHash<QString, std::shared_ptr<BoxLayer>> pool;
+    std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
+    QHash<QString, BoxLook> boxLooks;
+    QSet<QString> followed;
+    QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
+    QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
+    QHash<QString, std::shared_ptr<EmblemLayer>> emblemPool;
+    QHash<int, std::shared_ptr<DateLayer>> datePool;
+    std::vector<std::shared_ptr<TextLayer>> hourLabels;
+    QString hourLabelsKey;
+    static constexpr int maxSpareBoxes = 200;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    static std::shared_ptr<Layer> named(QStringView name);
+    void setUp();
+    void scheduleNowTick();
+
+    // +Apply
+    void applyNow(const GridSnapshot& snapshot, int scrollKey);
+    void followArrowScroll(const GridSnapshot& old);
+    void settleHeld(const GridSnapshot& old);
+    static RGB focusGround(bool dark);
+    void fitSlots();
+    void fitRunsInView(const QList<GridRun>& runs);
+    bool fitOut(const QList<GridRun>& runs, double wait);
+    void transition(const GridSnapshot& old);
+    bool overlayAnimates() const { return previewing; }
+    void followFocus();
+    void growFocus();
+    void setRaised(bool raised, bool shown);
+    void reveal(const GridReveal& reveal);
+
+    // +Relayout
+    void layoutPass();
+    void endLiveResize();
+    template <typename Body> void part(const QString& name, Body&& body);
+    void setFades(const Flags& flags);
+
+    // +Chrome
+    void layoutChrome(bool dark);
+    void layoutDates(bool dark);
+    void layoutAllDay(bool dark);
+    void layoutHours(bool dark);
+    void layoutEventGrid(bool dark);
+    void placeAllDay(bool animated);
+    static QColor hourColor(bool dark);
+    static QColor lineColor(bool dark);
+    static QColor dayColor(bool dark);
+
+    // +Items
+    void layoutItems(const QList<GridItem>& items, Layer& container, bool dark);
+    void configureBox(BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered);
+    bool outOfDays(int day) const;
+
+    // +Scroll
+    void step(double now);
+    void zoomStep(double now);
+    void zoomDays(int old, bool slow);
+    void daysStep(double now);
+    void followLiveDays();
+    void layoutLiveDays();
+    void slideSettled();
+
+    // +Held
+    void layoutDrag();
+    void reportBody();
+
+    // +Blur
+    void syncBlur();
+    void blurEvents(bool on);
+    void placeBackdrop();
+    void layoutBlurGrid();
+    std::shared_ptr<Layer> makeBackdrop(Layer& parent, double z);
+    /// The body's backdrop, made on first use; null where backdrops cannot be made.
+    Layer* bodyBackdrop();
+
+    // +Now
+    void showNowAcross(bool show);
+
+    // Parts laid out by the structure layers (stripes, outlines, containers,
+    // labels, emblems, focus shapes) and the overlays.
+    void layoutStripes(bool dark);
+    void layoutOutlines();
+    void layoutContainers(bool dark);
+    void layoutLabels(bool dark);
+    void layoutEmblems();
+    void placeEmblems();
+    void placeMarkToolbar();
+    void layoutRange();
+    void layoutLinks();
+    void layoutNamePill();
+    /// A span whose stripes are lit: every structure's, or one structure's.
+    struct LitSpan {
+        int day = 0;
+        double from = 0;
+        double to = 0;
+        std::optional<QString> structureId;
+    };
+    void litRange(const QList<DayPiece>& pieces);
+    /// Lights the solid stripes under `spans` in clips from `clips`; the lit
+    /// rectangles (body coordinates) with the index of their span.
+    QList<std::pair<QRectF, qsizetype>> litStripes(
+        const QList<LitSpan>& spans, double z, std::vector<std::shared_ptr<Layer>>& clips);
+    QRectF stripeFrame(const GridStripe& stripe) const;
+    bool selectedStripe(const GridStripe& stripe) const;
+
+    GridSnapshot m_snapshot;
+    FrameClock::Id m_liveResizeEnd = 0;
+    bool m_applied = false; ///< a picture has been applied
+    bool m_backdropTried = false;
+};

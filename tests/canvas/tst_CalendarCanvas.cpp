@@ -1,0 +1,1110 @@
+#include "base/Clock.h"
+#include "base/Perf.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/LayerRenderer.h"
+#include "model/ViewOptions.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+
+GridItem timedItem(const QString& key, int day, double from, double to)
+{
+    GridItem item;
+    item.key = key;
+    item.role = GridItem::Role::Event;
+    item.day = day;
+    item.from = from;
+    item.to = to;
+    item.title = key;
+    item.fill = RGB { 0.2, 0.4, 0.8 };
+    item.text = RGB::white();
+    item.right = 1;
+    item.rightPts = -11;
+    item.ref = EventRef { u"cal"_s, key };
+    return item;
+}
+
+GridSnapshot week(int events = 3)
+{
+    GridSnapshot s;
+    s.first = monday;
+    s.timeZone = berlin;
+    s.dayCount = 7;
+    s.loaded = { 0, 7 };
+    for (int i = 0; i < events; ++i)
+        s.events.append(timedItem(u"e%1"_s.arg(i), i % 7, 480 + 30 * (i % 20), 540 + 30 * (i % 20)));
+    AllDayItem allDay;
+    allDay.key = u"a0"_s;
+    allDay.event.title = u"Holiday"_s;
+    allDay.first = 1;
+    allDay.last = 2;
+    allDay.fill = RGB { 0.9, 0.5, 0.2 };
+    s.allDay.append(allDay);
+    s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
+    return s;
+}
+
+bool uniform(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCalendarCanvas : public QObject {
+    Q_OBJECT
+
+    FrameClock& clock() { return FrameClock::shared(); }
+    std::unique_ptr<ManualClock> wallClock;
+    std::unique_ptr<CalendarCanvas> canvas;
+
+    /// A shown canvas 756 × 661: 7 days of 100 points, a body 600 points high.
+    CalendarCanvas& make(const GridSnapshot& first = week(), int scrollKey = 0)
+    {
+        canvas = std::make_unique<CalendarCanvas>();
+        canvas->setAttribute(Qt::WA_DontShowOnScreen);
+        canvas->resize(756, 661);
+        canvas->show();
+        clock().advance(0.2); // the resize that showing made is over
+        canvas->apply(first, scrollKey);
+        return *canvas;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(berlin.isValid()); }
+
+    void init()
+    {
+        CalendarCanvas::backdropsAvailable() = true;
+        clock().setManual(true);
+        clock().reset();
+        Motion::setReducedOverride(false);
+        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        Clock::install(wallClock.get());
+        CalendarCanvas::keptMinute().reset();
+        eventTextSize::setCurrent(EventTextSize::Standard);
+    }
+
+    void cleanup()
+    {
+        canvas.reset();
+        Clock::install(nullptr);
+        wallClock.reset();
+        Motion::setReducedOverride(std::nullopt);
+        eventTextSize::setCurrent(EventTextSize::Standard);
+    }
+
+    void construction()
+    {
+        CalendarCanvas fresh;
+        QCOMPARE(fresh.scrollKey, -1);
+        QCOMPARE(fresh.hourHeight, 48.0);
+        QCOMPARE(fresh.placedExtent, -1.0);
+        QVERIFY(fresh.needsMorning);
+        QVERIFY(fresh.nowAcrossShown);
+        QCOMPARE(fresh.snapDuration, 0.3);
+        QCOMPARE(fresh.daysDurationNow, 0.18);
+        QVERIFY(!fresh.restoring);
+        // The body groups paint in z order, whatever order they were added in.
+        QStringList order;
+        for (const auto& layer : fresh.bodyContent->sublayersInPaintOrder())
+            order << layer->name();
+        QCOMPARE(order,
+            QStringList({ u"dayLines"_s, u"lanes"_s, u"stripes"_s, u"blocks"_s, u"outlines"_s, u"labels"_s, u"events"_s,
+                u"eventGrid"_s, u"containers"_s, u"containerLabels"_s, u"topStripes"_s, u"marks"_s, u"nowAcross"_s,
+                u"now"_s, u"emblems"_s, u"ghost"_s }));
+        // The all-day band lies over the body and the gutter.
+        QCOMPARE(fresh.rootLayer()->sublayersInPaintOrder().back()->name(), u"allDayLine"_s);
+    }
+
+    void keptMinuteRestores()
+    {
+        CalendarCanvas::keptMinute() = 600;
+        // As the host makes it: a canvas without a size gets its first picture, then its size.
+        canvas = std::make_unique<CalendarCanvas>();
+        CalendarCanvas& c = *canvas;
+        c.setAttribute(Qt::WA_DontShowOnScreen);
+        c.resize(0, 0);
+        c.apply(week(), 0);
+        QVERIFY(c.restoring);
+        c.resize(756, 661);
+        c.show();
+        QVERIFY(!c.restoring);
+        QCOMPARE(c.scrollY, 480.0);
+        c.hide();
+        QCOMPARE(*CalendarCanvas::keptMinute(), 600.0);
+    }
+
+    void measures_data()
+    {
+        QTest::addColumn<EventTextSize>("size");
+        QTest::addColumn<double>("lane");
+        QTest::addColumn<double>("header");
+        QTest::newRow("standard") << EventTextSize::Standard << 17.0 << 61.0;
+        QTest::newRow("large") << EventTextSize::Large << 19.0 << 63.0;
+        QTest::newRow("larger") << EventTextSize::Larger << 21.0 << 65.0;
+    }
+    void measures()
+    {
+        QFETCH(EventTextSize, size);
+        QFETCH(double, lane);
+        QFETCH(double, header);
+        eventTextSize::setCurrent(size);
+        CalendarCanvas c;
+        QCOMPARE(CalendarCanvas::laneHeight(), lane);
+        QCOMPARE(c.headerHeight(), header);
+    }
+
+    void geometry()
+    {
+        CalendarCanvas& c = make();
+        QCOMPARE(c.dayWidth(), 100.0);
+        QCOMPARE(c.x(2, 0.5, 3), 253.0);
+        QCOMPARE(c.bodyHeight(), 600.0);
+        c.daysShown = 5.5;
+        QCOMPARE(c.dayWidth(), 700 / 5.5);
+        c.daysShown.reset();
+        c.resize(40, 661);
+        QCOMPARE(c.bodyWidth(), 0.0);
+        QCOMPARE(c.dayWidth(), 0.0);
+    }
+
+    void allDayExtent()
+    {
+        GridSnapshot s = week();
+        s.allDayDayLanes = { { 3, 3 }, { 9, 5 } };
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
+        // A timed item pulled into day 3 adds a lane while the drag lasts.
+        Drag drag;
+        drag.target.value = CanvasHit::Item { s.events[0], std::nullopt };
+        drag.toAllDay = 3;
+        c.drag = drag;
+        QCOMPARE(c.allDayExtent(), 8 + 4 * 19.0);
+        c.drag.reset();
+        // A day partly scrolled into view counts: offset 2.3 shows days 2 to 9.
+        c.offset = 2.3;
+        QCOMPARE(c.allDayExtent(), 8 + 5 * 19.0);
+        // Inside the grown overlay nothing empty is hit.
+        QVERIFY(c.emptyHit(QPointF(300, c.headerHeight() + 10)).isNone());
+    }
+
+    void frameMinimums()
+    {
+        CalendarCanvas& c = make();
+        GridItem mark = timedItem(u"m"_s, 1, 600, 601);
+        mark.role = GridItem::Role::Mark;
+        QCOMPARE(c.frameOf(mark).height(), 6.0);
+        GridItem tiny = timedItem(u"t"_s, 1, 600, 601);
+        QCOMPARE(c.frameOf(tiny).height(), 14.0);
+        tiny.left = 0.5;
+        tiny.right = 0.5;
+        tiny.rightPts = 0;
+        QCOMPARE(c.frameOf(tiny).width(), 4.0);
+    }
+
+    void scrollKeyAndZoom()
+    {
+        GridSnapshot s = week();
+        s.hourHeight = 60;
+        CalendarCanvas& c = make(s, 0);
+        // The first apply (key 0 against -1) adopts the snapshot's zoom.
+        QCOMPARE(c.scrollKey, 0);
+        QCOMPARE(c.hourHeight, 60.0);
+        // The user zoomed; the same key keeps that zoom.
+        c.hourHeight = 100;
+        c.apply(s, 0);
+        QCOMPARE(c.hourHeight, 100.0);
+        // Going to today (a new key) adopts it again and chooses the scroll afresh.
+        c.scrollY = 0;
+        c.apply(s, 1);
+        QCOMPARE(c.hourHeight, 60.0);
+        QVERIFY(!c.needsMorning);
+        QCOMPARE(c.scrollY, 545 / 60.0 * 60 - 200); // 09:05 a third of the way down
+    }
+
+    void pinchKeepsZoom()
+    {
+        CalendarCanvas& c = make();
+        c.pinching = true;
+        GridSnapshot s = week();
+        s.hourHeight = 90;
+        c.apply(s, 0);
+        QCOMPARE(c.hourHeight, 48.0);
+    }
+
+    void firstPictureDoesNotSlide()
+    {
+        CalendarCanvas& c = make();
+        QCOMPARE(c.offset, 0.0);
+        QVERIFY(!c.snapTarget);
+    }
+
+    void dayShift_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("slides");
+        QTest::newRow("a week slides") << 7 << true;
+        QTest::newRow("a week back slides") << -7 << true;
+        QTest::newRow("40 days jump") << 40 << false;
+    }
+    void dayShift()
+    {
+        QFETCH(int, days);
+        QFETCH(bool, slides);
+        CalendarCanvas& c = make();
+        GridSnapshot moved = week();
+        moved.first = monday.addDays(days);
+        c.apply(moved, 0);
+        if (!slides) {
+            QCOMPARE(c.offset, 0.0);
+            return;
+        }
+        QCOMPARE(c.offset, double(-days));
+        QVERIFY(c.snapTarget);
+        const double duration = Motion::t(0.32);
+        QCOMPARE(c.snapDuration, duration);
+        clock().advance(duration / 2);
+        QVERIFY(std::abs(c.offset) > 0 && std::abs(c.offset) < std::abs(days));
+        clock().advance(duration);
+        QCOMPARE(c.offset, 0.0);
+        QVERIFY(!c.snapTarget);
+    }
+
+    void settledAheadConsumedOrReset()
+    {
+        CalendarCanvas& c = make();
+        QList<int> settled;
+        c.actions.settle = [&](int d) { settled << d; };
+        // The canvas settled 2 days itself; a running snap is under way.
+        c.settledAhead = 2;
+        c.offset = 1.5;
+        c.animateOffset(2, 0.3);
+        GridSnapshot moved = week();
+        moved.first = monday.addDays(1);
+        c.apply(moved, 0);
+        QCOMPARE(c.settledAhead, 1);
+        QCOMPARE(*c.snapTarget, 1.0);
+        QCOMPARE(c.snapFrom, 0.5);
+        QCOMPARE(c.offset, 0.5);
+        // A move the other way is not the canvas's own: reset, and slide back.
+        GridSnapshot back = week();
+        back.first = monday;
+        c.apply(back, 0);
+        QCOMPARE(c.settledAhead, 0);
+        QCOMPARE(*c.snapTarget, 0.0);
+        clock().advance(1);
+        QCOMPARE(c.offset, 0.0);
+        QVERIFY(!settled.contains(0));
+    }
+
+    void dragShiftsWithTheDays()
+    {
+        CalendarCanvas& c = make();
+        Drag drag;
+        drag.kind = Drag::Kind::AllDayDraw;
+        drag.day = 4;
+        drag.target.value = CanvasHit::Empty { 4, 600 };
+        drag.live = Drag::Place { 4, 600, 660 };
+        drag.span = Drag::Span { 4, 5 };
+        drag.groupLive.insert(u"x"_s, Drag::Place { 5, 0, 30 });
+        c.drag = drag;
+        c.pressBody = QPointF(450, 300);
+        GridSnapshot moved = week();
+        moved.first = monday.addDays(3);
+        c.apply(moved, 0);
+        QCOMPARE(c.drag->day, 1);
+        QCOMPARE(c.drag->target.empty()->day, 1);
+        QCOMPARE(c.drag->live->day, 1);
+        QCOMPARE(c.drag->span->first, 1);
+        QCOMPARE(c.drag->span->last, 2);
+        QCOMPARE(c.drag->groupLive.value(u"x"_s).day, 2);
+        QCOMPARE(c.pressBody.x(), 150.0);
+    }
+
+    void bookingRestoresTheView()
+    {
+        CalendarCanvas& c = make();
+        const double hour = c.hourHeight;
+        const double scroll = c.scrollY;
+        GridSnapshot booking = week();
+        booking.booking = true;
+        c.apply(booking, 0);
+        QCOMPARE(c.beforeBooking, std::pair(hour, scroll));
+        QVERIFY(c.ground->fillColor().isValid());
+        c.hourHeight = 30;
+        c.scrollY = 10;
+        double reported = 0;
+        c.actions.zoom = [&](double h) { reported = h; };
+        c.apply(week(), 0);
+        QVERIFY(!c.beforeBooking);
+        clock().advance(0.5);
+        QCOMPARE(c.hourHeight, hour);
+        QCOMPARE(c.scrollY, scroll);
+        QCOMPARE(reported, hour);
+        QVERIFY(!c.ground->fillColor().isValid());
+    }
+
+    void slotPick_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("0.4 min off confirms") << 600.4 << false;
+        QTest::newRow("0.5 min off does not") << 600.5 << true;
+    }
+    void slotPick()
+    {
+        QFETCH(double, from);
+        QFETCH(bool, kept);
+        GridSnapshot booking = week();
+        booking.booking = true;
+        CalendarCanvas& c = make(booking);
+        c.slotPick = Drag::Place { 2, 600, 630 };
+        booking.bookingPick = GridSnapshot::Pick { 2, from };
+        c.apply(booking, 0);
+        QCOMPARE(bool(c.slotPick), kept);
+        // Leaving booking mode always drops it.
+        c.apply(week(), 0);
+        QVERIFY(!c.slotPick);
+    }
+
+    void revealCounts()
+    {
+        CalendarCanvas& c = make();
+        c.scrollY = 0;
+        GridSnapshot s = week();
+        s.reveal = GridReveal { 1200, 1260, 1 };
+        c.apply(s, 0);
+        clock().advance(0.5);
+        const double bottom = 1260 / 60.0 * 48 + 24;
+        QCOMPARE(c.scrollY, bottom - 600);
+        // The same request again scrolls nothing.
+        c.scrollY = 0;
+        c.apply(s, 0);
+        clock().advance(0.5);
+        QCOMPARE(c.scrollY, 0.0);
+        // A new count for the same minutes scrolls again.
+        s.reveal->count = 2;
+        c.apply(s, 0);
+        clock().advance(0.5);
+        QCOMPARE(c.scrollY, bottom - 600);
+        // Taller than the body: its start 24 points below the top edge.
+        s.reveal = GridReveal { 60, 1400, 3 };
+        c.apply(s, 0);
+        clock().advance(0.5);
+        QCOMPARE(c.scrollY, 60 / 60.0 * 48 - 24);
+    }
+
+    void heldReleasedPiecewise()
+    {
+        CalendarCanvas& c = make();
+        c.hold([](Held& h) {
+            h.spans.insert(u"e0"_s, Drag::Place { 3, 600, 660 });
+            h.spans.insert(u"e1"_s, Drag::Place { 4, 600, 660 });
+            h.ghost = Drag::Place { 5, 60, 90 };
+        });
+        GridSnapshot s = week();
+        s.events[0].day = 3;
+        s.events[0].from = 600.3;
+        s.events[0].to = 660;
+        c.apply(s, 0);
+        QVERIFY(!c.held.spans.contains(u"e0"_s));
+        QVERIFY(c.held.spans.contains(u"e1"_s));
+        QVERIFY(!c.ghost->isHidden()); // the held ghost is shown
+        // A vanished item is dropped too.
+        s.events.removeAt(1);
+        c.apply(s, 0);
+        QVERIFY(c.held.spans.isEmpty());
+        QVERIFY(c.held.ghost);
+    }
+
+    void heldReleasedWholesale_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("new first day") << 0;
+        QTest::newRow("new version") << 1;
+        QTest::newRow("deadline passed") << 2;
+        QTest::newRow("release check") << 3;
+    }
+    void heldReleasedWholesale()
+    {
+        QFETCH(int, how);
+        CalendarCanvas& c = make();
+        c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 3, 600, 660 }); });
+        GridSnapshot s = week();
+        switch (how) {
+        case 0:
+            s.first = monday.addDays(7);
+            c.apply(s, 0);
+            break;
+        case 1:
+            s.version = 5;
+            c.apply(s, 0);
+            break;
+        case 2:
+            c.held.until = clock().now() - 1;
+            c.apply(s, 0);
+            break;
+        default:
+            clock().advance(4.1);
+            break;
+        }
+        QVERIFY(c.held.isEmpty());
+    }
+
+    void heldChecksFollowTheLatestHold()
+    {
+        CalendarCanvas& c = make();
+        c.hold([](Held& h) { h.ghost = Drag::Place { 1, 0, 30 }; });
+        clock().advance(3);
+        c.hold([](Held& h) { h.ghost = Drag::Place { 2, 0, 30 }; });
+        clock().advance(1.2); // the first check runs and finds a later deadline
+        QVERIFY(c.held.ghost);
+        clock().advance(3);
+        QVERIFY(!c.held.ghost);
+        QVERIFY(c.ghost->isHidden());
+    }
+
+    void focus_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("at once") << false;
+        QTest::newRow("previewing") << true;
+    }
+    void focus()
+    {
+        QFETCH(bool, preview);
+        CalendarCanvas& c = make();
+        GridSnapshot s = week();
+        s.focus = true;
+        s.preview = preview;
+        const int before = c.relayouts;
+        c.apply(s, 0);
+        QCOMPARE(c.relayouts, before + 1);
+        QCOMPARE(c.focusShown, !preview);
+        clock().advance(0.06);
+        QVERIFY(c.focusShown);
+        QVERIFY(c.blurred);
+        QCOMPARE(c.blocks->zPosition(), 6.0);
+        // A focus that ends within 0.05 s of its start is never shown.
+        GridSnapshot off = week();
+        off.preview = preview;
+        c.apply(off, 0);
+        c.apply(s, 0);
+        c.apply(off, 0);
+        clock().advance(0.5);
+        QVERIFY(!c.focusShown);
+        QCOMPARE(c.blocks->zPosition(), 2.0);
+    }
+
+    void blurFallsBackToFading()
+    {
+        CalendarCanvas::backdropsAvailable() = false;
+        CalendarCanvas& c = make();
+        GridSnapshot s = week();
+        s.blurOthers = true;
+        s.othersAlpha = 0.6;
+        c.apply(s, 0);
+        QVERIFY(!c.backdrop);
+        QCOMPARE(c.events->opacity(), 0.28);
+        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        s.othersSharp = true;
+        c.apply(s, 0);
+        QVERIFY(c.blurred);
+        QVERIFY(!c.softened);
+        CalendarCanvas::backdropsAvailable() = true;
+    }
+
+    void blurBackdrop()
+    {
+        CalendarCanvas& c = make();
+        c.scrollY = 200;
+        c.offset = 0;
+        GridSnapshot s = week();
+        s.blurOthers = true;
+        c.apply(s, 0);
+        QVERIFY(c.backdrop);
+        QVERIFY(c.softened);
+        // Over exactly the visible body, above the events, the day lines lifted over it.
+        QCOMPARE(c.backdrop->frame(), QRectF(0, c.scrollY, 700, 600));
+        QCOMPARE(c.backdrop->zPosition(), 5.2);
+        QCOMPARE(c.dayLines->zPosition(), 5.21);
+        QCOMPARE(c.events->opacity(), 1.0); // no further fade with a blur
+        clock().advance(0.3);
+        QCOMPARE(c.backdrop->presentation().opacity, 1.0);
+        // Scrolling moves it with the visible area.
+        c.scrollY = 300;
+        c.layoutScroll();
+        QCOMPARE(c.backdrop->frame().y(), 300.0);
+        // Off: it fades out and the day lines drop back at once.
+        c.apply(week(), 0);
+        QCOMPARE(c.dayLines->zPosition(), 0.0);
+        clock().advance(0.3);
+        QCOMPARE(c.backdrop->presentation().opacity, 0.0);
+    }
+
+    void oneZoomReportForSeveralHeights()
+    {
+        CalendarCanvas& c = make();
+        QList<double> zooms;
+        c.actions.zoom = [&](double h) { zooms << h; };
+        const double hour = c.hourHeight;
+        c.resize(756, 661 + 120);
+        clock().advance(0.05);
+        c.resize(756, 661 + 240);
+        clock().advance(0.05);
+        c.resize(756, 661 + 300);
+        QVERIFY(zooms.isEmpty());
+        clock().advance(1);
+        QCOMPARE(zooms.size(), 1);
+        QCOMPARE(zooms[0], c.hourHeight);
+        QCOMPARE(c.hourHeight, hour * 900 / 600);
+    }
+
+    void liveResizeSettles()
+    {
+        CalendarCanvas& c = make();
+        c.resize(800, 700);
+        QVERIFY(c.inLiveResize);
+        clock().advance(0.1);
+        QVERIFY(c.inLiveResize);
+        clock().advance(0.1);
+        QVERIFY(!c.inLiveResize);
+    }
+
+    void dayCountKeepsColumnsLive()
+    {
+        CalendarCanvas& c = make();
+        GridSnapshot one = week();
+        one.dayCount = 1;
+        c.apply(one, 0);
+        QVERIFY(c.daysShown);
+        QCOMPARE(c.liveDays(), std::pair(-1, 7));
+        clock().advance(0.3);
+        QVERIFY(!c.daysShown);
+        QCOMPARE(c.liveDays(), std::pair(-1, 1));
+        QCOMPARE(c.dayWidth(), 700.0);
+    }
+
+    void cursorFades()
+    {
+        CalendarCanvas& c = make();
+        int cleared = 0;
+        c.actions.clearCursor = [&] { ++cleared; };
+        GridSnapshot s = week();
+        s.cursor = GridSnapshot::Cursor { 2, 600 };
+        c.apply(s, 0);
+        QVERIFY(!c.cursorLine->isHidden());
+        QCOMPARE(c.cursorLine->frame(), QRectF(201, 479, 98, 2));
+        clock().advance(3);
+        c.apply(s, 0); // the same time: the wait goes on
+        clock().advance(2.1);
+        QCOMPARE(c.cursorLine->opacity(), 0.0);
+        clock().advance(0.5);
+        QCOMPARE(cleared, 1);
+        // A cursor that moves restarts the wait; a stale fade clears nothing.
+        s.cursor = GridSnapshot::Cursor { 3, 600 };
+        c.apply(s, 0);
+        clock().advance(4);
+        s.cursor = GridSnapshot::Cursor { 3, 660 };
+        c.apply(s, 0);
+        clock().advance(4);
+        QCOMPARE(cleared, 1);
+        clock().advance(2);
+        QCOMPARE(cleared, 2);
+    }
+
+    void nowLineFrames()
+    {
+        CalendarCanvas& c = make(); // Wednesday 09:05
+        QCOMPARE(c.now->frame(), QRectF(200, 435, 100, 2));
+        QCOMPARE(c.nowAcross->frame(), QRectF(0, 435.5, 700, 1));
+        QCOMPARE(c.nowBadge->frame().y(), 428.0);
+        QCOMPARE(c.nowBadge->frame().height(), 16.0);
+        QCOMPARE(c.nowBadge->frame().right(), CalendarCanvas::gutter - 6);
+        QVERIFY(!c.nowDot->isHidden());
+        // The line follows the time every 30 s.
+        wallClock->advance(std::chrono::minutes(10));
+        clock().advance(30.1);
+        QCOMPARE(c.now->frame().y(), c.y(555) - 1);
+        // A week without today hides the line, the dot and the badge, and fades the faint line.
+        GridSnapshot later = week();
+        later.first = monday.addDays(14);
+        c.apply(later, 0);
+        clock().advance(1);
+        QVERIFY(c.now->isHidden());
+        QVERIFY(c.nowDot->isHidden());
+        QVERIFY(c.nowBadge->isHidden());
+        QCOMPARE(c.nowAcross->opacity(), 0.0);
+    }
+
+    void droppedTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("first line") << u"Lunch\nwith Ann"_s << u"Lunch"_s;
+        QTest::newRow("empty first line") << u"\n  Team sync \t\nmore"_s << u"Team sync"_s;
+        QTest::newRow("only blanks") << u"  \t\n \n\t"_s << QString();
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    void droppedTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        QCOMPARE(CalendarCanvas::droppedTitle(text).value_or(QString()), title);
+    }
+
+    void dropProposals_data()
+    {
+        QTest::addColumn<double>("minute");
+        QTest::addColumn<double>("from");
+        QTest::newRow("10:00") << 600.0 << 585.0;
+        QTest::newRow("00:07") << 7.0 << 0.0;
+        QTest::newRow("23:59") << 1439.0 << 1410.0;
+    }
+    void dropProposals()
+    {
+        QFETCH(double, minute);
+        QFETCH(double, from);
+        CalendarCanvas& c = make();
+        c.scrollY = 0;
+        c.hourHeight = 30; // the whole day in 720 points
+        c.relayout();
+        QMimeData data;
+        data.setText(u"Dentist\nbring card"_s);
+        const QPointF p(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(minute) - c.scrollY);
+        QVERIFY(c.dragging(&data, p));
+        QCOMPARE(c.dropSpan, (Drag::Place { 2, from, from + 30 }));
+        QVERIFY(!c.ghost->isHidden());
+        QString title;
+        QDateTime start, end;
+        bool allDay = true;
+        c.actions.dropped = [&](const QString& t, const QDateTime& s, const QDateTime& e, bool a) {
+            title = t;
+            start = s;
+            end = e;
+            allDay = a;
+        };
+        QVERIFY(c.performDrop(&data));
+        QCOMPARE(title, u"Dentist"_s);
+        QCOMPARE(start.secsTo(end), 30 * 60);
+        QVERIFY(!allDay);
+        QVERIFY(c.held.ghost);
+        QVERIFY(!c.ghost->isHidden());
+    }
+
+    void dropOnTheAllDayArea()
+    {
+        CalendarCanvas& c = make();
+        QMimeData data;
+        data.setText(u"Trip"_s);
+        const double plain = c.allDayExtent();
+        // Day 1 already has a lane: the ghost takes the next one and the header grows.
+        QVERIFY(c.dragging(&data, QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 5)));
+        QCOMPARE(c.dropDay, 1);
+        QVERIFY(!c.allDayGhost->isHidden());
+        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(1, 1, 1));
+        QCOMPARE(c.allDayExtent(), plain + 19);
+        QDateTime start, end;
+        bool allDay = false;
+        c.actions.dropped = [&](const QString&, const QDateTime& s, const QDateTime& e, bool a) {
+            start = s;
+            end = e;
+            allDay = a;
+        };
+        QVERIFY(c.performDrop(&data));
+        QVERIFY(allDay);
+        QCOMPARE(start, monday.addDays(1));
+        QCOMPARE(end, monday.addDays(2));
+        QVERIFY(c.allDayGhost->isHidden());
+        QCOMPARE(c.allDayExtent(), plain);
+    }
+
+    void dropRefused()
+    {
+        CalendarCanvas& c = make();
+        QMimeData blank;
+        blank.setText(u" \n\t"_s);
+        QVERIFY(!c.dragging(&blank, QPointF(300, 300)));
+        QMimeData text;
+        text.setText(u"Call"_s);
+        QVERIFY(!c.dragging(&text, QPointF(20, 300))); // over the gutter
+        QVERIFY(!c.performDrop(&text)); // nothing proposed
+        GridSnapshot s = week();
+        s.marksEditable = true;
+        c.apply(s, 0);
+        QVERIFY(!c.dragging(&text, QPointF(300, 300)));
+    }
+
+    void vanishingBoxesLeaveSpares()
+    {
+        CalendarCanvas& c = make(week(0));
+        GridSnapshot many = week(0);
+        for (int i = 0; i < 250; ++i)
+            many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 60 + i, 90 + i));
+        c.apply(many, 0);
+        QCOMPARE(c.pool.size(), 250);
+        c.apply(week(0), 0);
+        QCOMPARE(c.pool.size(), 0);
+        QCOMPARE(int(c.spareBoxes.size()), 200);
+        QVERIFY(c.events->sublayers().empty());
+    }
+
+    void identicalApplyConfiguresNothing()
+    {
+        CalendarCanvas& c = make(week(40));
+        c.configuredBoxes = 0;
+        c.apply(week(40), 0);
+        QCOMPARE(c.configuredBoxes, 0);
+        GridSnapshot one = week(40);
+        one.events[5].to += 30;
+        c.apply(one, 0);
+        QCOMPARE(c.configuredBoxes, 1);
+    }
+
+    void draftsRiseWithFocus()
+    {
+        GridSnapshot s = week(1);
+        s.events.append(timedItem(u"draft:new"_s, 2, 600, 660));
+        CalendarCanvas& c = make(s);
+        const auto box = c.pool.value(u"e|draft:new"_s);
+        QVERIFY(box);
+        QCOMPARE(box->superlayer(), c.events.get());
+        s.focus = true;
+        c.apply(s, 0);
+        QCOMPARE(c.pool.value(u"e|draft:new"_s), box);
+        QCOMPARE(box->superlayer(), c.marks.get());
+        s.focus = false;
+        c.apply(s, 0);
+        QCOMPARE(box->superlayer(), c.events.get());
+    }
+
+    void oneDayAllDayDraftIsOneDay()
+    {
+        CalendarCanvas& c = make();
+        QDateTime first, last;
+        c.actions.drewAllDay = [&](const QDateTime& f, const QDateTime& l, const QRectF&) {
+            first = f;
+            last = l;
+        };
+        c.reportDrewAllDay(3, 3, QRectF());
+        QCOMPARE(first, monday.addDays(3));
+        QCOMPARE(last, monday.addDays(3)); // the model adds the last day itself
+        c.reportDrewAllDay(3, 5, QRectF());
+        QCOMPARE(last, monday.addDays(5));
+    }
+
+    void defaultActionsAreSilent()
+    {
+        GridActions actions;
+        GridActions::call(actions.select, std::nullopt, QRectF());
+        GridActions::call(actions.settle, 3);
+        GridActions::call(actions.live, std::nullopt);
+        QVERIFY(!actions.menu(CanvasHit::none()));
+        QVERIFY(!actions.linkMenu({ u"x"_s }));
+        actions.zoom = nullptr;
+        GridActions::call(actions.zoom, 3.0); // an emptied field does nothing either
+    }
+
+    void callbacksComeFromTheLatestTable()
+    {
+        CalendarCanvas& c = make();
+        int oldCalls = 0;
+        int newCalls = 0;
+        c.actions.viewing = [&](const QDateTime&) { ++oldCalls; };
+        clock().advance(0.05);
+        oldCalls = 0;
+        GridSnapshot moved = week();
+        moved.first = monday.addDays(40);
+        c.actions = GridActions();
+        c.actions.viewing = [&](const QDateTime&) { ++newCalls; };
+        c.apply(moved, 0);
+        clock().advance(0.05);
+        QCOMPARE(oldCalls, 0);
+        QCOMPARE(newCalls, 1);
+    }
+
+    void shownFollowsTheCanvas()
+    {
+        make();
+        QCOMPARE(CalendarCanvas::shown(), canvas.get());
+        canvas.reset();
+        QCOMPARE(CalendarCanvas::shown(), nullptr);
+    }
+
+    void shownMarks_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<bool>("lit");
+        QTest::newRow("0.4 min from the slot") << u"book:1"_s << 600.4 << true;
+        QTest::newRow("0.5 min from the slot") << u"book:1"_s << 600.5 << false;
+        QTest::newRow("another kind of mark") << u"poll:1"_s << 600.0 << false;
+    }
+    void shownMarks()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, from);
+        QFETCH(bool, lit);
+        GridSnapshot s = week(0);
+        GridItem mark = timedItem(key, 2, from, from + 30);
+        mark.role = GridItem::Role::Mark;
+        mark.fillAlpha = 0.3;
+        s.marks.append(mark);
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3); // not booking
+        s.booking = true;
+        c.apply(s, 0);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3); // nothing chosen
+        s.bookingPick = GridSnapshot::Pick { 2, 600 };
+        c.apply(s, 0);
+        QCOMPARE(c.shownMarks()[0].fillAlpha, lit ? 1.0 : 0.3);
+        // A slot drag without a live span lights nothing.
+        Drag drag;
+        drag.kind = Drag::Kind::Slot;
+        c.drag = drag;
+        QCOMPARE(c.shownMarks()[0].fillAlpha, 0.3);
+    }
+
+    void markToolbar()
+    {
+        GridSnapshot s = week(0);
+        s.marksEditable = true;
+        for (const auto& [key, day, from] :
+            { std::tuple(u"m1"_s, 3, 600.0), std::tuple(u"m2"_s, 1, 540.0), std::tuple(u"m3"_s, 0, 540.0) }) {
+            GridItem mark = timedItem(key, day, from, from + 60);
+            mark.role = GridItem::Role::Mark;
+            mark.selected = key != u"m3"_s;
+            s.marks.append(mark);
+        }
+        QList<std::optional<QRectF>> reports;
+        canvas = std::make_unique<CalendarCanvas>();
+        CalendarCanvas& c = *canvas;
+        c.actions.markHover = [&](const std::optional<QRectF>& r) { reports << r; };
+        c.setAttribute(Qt::WA_DontShowOnScreen);
+        c.resize(756, 661);
+        c.show();
+        c.apply(s, 0);
+        c.scrollY = 300;
+        c.relayout();
+        clock().advance(0.05);
+        // The higher of the two selected marks; m3 is not selected.
+        QVERIFY(!reports.isEmpty());
+        QCOMPARE(reports.back()->left(), CalendarCanvas::gutter + 100);
+        QCOMPARE(reports.back()->top(), c.headerHeight() + c.y(540) - 300);
+        const qsizetype count = reports.size();
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), count);
+        // Moving a mark withdraws it.
+        Drag drag;
+        drag.moved = true;
+        c.drag = drag;
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), count + 1);
+        QVERIFY(!reports.back());
+    }
+
+    void rangeBands()
+    {
+        GridSnapshot s = week(0);
+        s.ranges = { GridRange { 1, 600, 1, 660, false }, GridRange { 3, 1200, 4, 120, false },
+            GridRange { 5, 0, 6, 1440, true } };
+        CalendarCanvas& c = make(s);
+        const auto visible = [](const std::vector<std::shared_ptr<Layer>>& layers) {
+            return std::count_if(layers.begin(), layers.end(), [](const auto& l) { return !l->isHidden(); });
+        };
+        QCOMPARE(visible(c.rangeBands), 3);
+        QCOMPARE(visible(c.allDayRangeBands), 1);
+        QCOMPARE(c.rangeBands[0]->frame(), QRectF(100, 480, 100, 48));
+        QCOMPARE(c.rangeBands[2]->frame(), QRectF(400, 0, 100, 96));
+        QCOMPARE(c.allDayRangeBands[0]->frame().width(), 200.0);
+        // One time text per timed range, in the band of its first piece.
+        QCOMPARE(c.rangeTimes[0]->superlayer(), c.rangeBands[0].get());
+        QCOMPARE(c.rangeTimes[1]->superlayer(), c.rangeBands[1].get());
+        QVERIFY(c.rangeTimes[0]->text().contains(u"–"_s));
+        s.ranges = {};
+        c.apply(s, 0);
+        QCOMPARE(visible(c.rangeBands), 0);
+    }
+
+    void linksUnderThePointer()
+    {
+        GridSnapshot s = week(0);
+        GridStripe stripe;
+        stripe.key = u"s1"_s;
+        stripe.day = 2;
+        stripe.from = 540;
+        stripe.to = 720;
+        stripe.solid = true;
+        stripe.structureId = u"desk"_s;
+        s.stripes.append(stripe);
+        s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s },
+            GridLinkSpan { 2, 630, 700, u"desk"_s, u"t2"_s }, GridLinkSpan { 2, 600, 660, u"other"_s, u"t3"_s } };
+        CalendarCanvas& c = make(s);
+        c.scrollY = 0;
+        c.relayout();
+        const QPointF at(CalendarCanvas::gutter + 200 + 2, c.headerHeight() + c.y(640));
+        QCOMPARE(c.linksAt(at), QStringList({ u"t1"_s, u"t2"_s }));
+        QVERIFY(!c.linksAt(QPointF(CalendarCanvas::gutter + 250, c.headerHeight() + c.y(640))));
+        s.booking = true;
+        c.apply(s, 0);
+        QVERIFY(!c.linksAt(at));
+    }
+
+    void blockLabels()
+    {
+        GridSnapshot s = week(0);
+        GridItem labelled = timedItem(u"b1"_s, 2, 600, 660);
+        labelled.role = GridItem::Role::Structure;
+        labelled.labelAbove = true;
+        GridItem plain = labelled;
+        plain.key = u"b2"_s;
+        plain.labelAbove = false;
+        GridItem away = labelled;
+        away.key = u"b3"_s;
+        away.day = 20;
+        s.blocks = { labelled, plain, away };
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.labelPool.keys(), QList<QString>({ u"b1"_s }));
+        s.blocks = { plain };
+        c.apply(s, 0);
+        QVERIFY(c.labelPool.isEmpty());
+        QVERIFY(c.labels->sublayers().empty());
+    }
+
+    void dragPreview()
+    {
+        GridSnapshot s = week(1);
+        s.allDayDayLanes = { { 4, 2 } };
+        CalendarCanvas& c = make(s);
+        const GridItem item = s.events[0];
+        Drag drag;
+        drag.kind = Drag::Kind::Move;
+        drag.target.value = CanvasHit::Item { item, std::nullopt };
+        drag.moved = true;
+        drag.copying = true;
+        drag.live = Drag::Place { 3, 600, 605 };
+        c.drag = drag;
+        c.relayout();
+        // A copy shows the ghost at the live place, never less than 14 points high.
+        QVERIFY(!c.ghost->isHidden());
+        QCOMPARE(c.ghost->frame().top(), c.y(600));
+        QCOMPARE(c.ghost->frame().height(), 14.0);
+        QCOMPARE(c.ghost->fillColor().alphaF(), 0.85f);
+        // The source box stays where it is while copying.
+        QCOMPARE(c.pool.value(u"e|e0"_s)->frame(), c.frameOf(item));
+        // Over the all-day area of a day with two lanes: the third lane, the box hidden, the header grown.
+        c.drag->copying = false;
+        c.drag->toAllDay = 4;
+        c.relayout();
+        QVERIFY(c.ghost->isHidden());
+        QVERIFY(!c.allDayGhost->isHidden());
+        QCOMPARE(c.allDayGhost->frame(), c.allDayFrame(4, 4, 2));
+        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 0.0);
+        QCOMPARE(c.allDayExtent(), 8 + 3 * 19.0);
+        // Released and held: the box shows its held place until the model moves it.
+        // (as the pointer's release does: hold, clear the drag, show what is held, relayout)
+        c.hold([](Held& h) { h.spans.insert(u"e0"_s, Drag::Place { 5, 900, 960 }); });
+        c.drag.reset();
+        c.showHeld();
+        c.relayout();
+        QCOMPARE(c.pool.value(u"e|e0"_s)->frame().topLeft(), QPointF(c.x(5, 0, 0), c.y(900)));
+        QCOMPARE(c.pool.value(u"e|e0"_s)->opacity(), 1.0);
+        QVERIFY(c.allDayGhost->isHidden());
+    }
+
+    void bodyReport()
+    {
+        CalendarCanvas& c = make();
+        QList<QRectF> reports;
+        c.actions.body = [&](const QRectF& r) { reports << r; };
+        c.reportedBody.reset();
+        c.relayout();
+        c.relayout();
+        clock().advance(0.05);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports[0].size(), QSizeF(700, 600));
+    }
+
+    void slowApplyIsLogged_data()
+    {
+        QTest::addColumn<bool>("focus");
+        QTest::newRow("plain") << false;
+        QTest::newRow("overlay") << true;
+    }
+    void slowApplyIsLogged()
+    {
+        QFETCH(bool, focus);
+        CalendarCanvas& c = make();
+        GridSnapshot s = week();
+        s.focus = focus;
+        double t = 0;
+        Perf::setClock([&t] { return t += 0.005; }); // every timed span takes at least 5 ms
+        QTest::ignoreMessage(QtInfoMsg,
+            QRegularExpression(focus ? u"^canvas apply \\(overlay\\) [0-9.]+ms$"_s : u"^canvas apply [0-9.]+ms$"_s));
+        c.apply(s, 0);
+        Perf::setClock({});
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("blur");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("blur") << false << true;
+    }
+    void renders()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, blur);
+        GridSnapshot s = week(30);
+        s.dark = dark;
+        s.blurOthers = blur;
+        s.cursor = GridSnapshot::Cursor { 3, 600 };
+        CalendarCanvas& c = make(s);
+        clock().advance(0.3); // the blur has faded in
+        QImage image(c.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        LayerRenderer::render(*c.rootLayer(), image);
+        QVERIFY(!image.isNull());
+        QVERIFY(!uniform(image));
+        // The ground is the scheme's surface.
+        const QColor ground = image.pixelColor(CalendarCanvas::gutter + 5, int(c.headerHeight()) + 5);
+        QCOMPARE(ground.lightness() < 128, dark);
+        const QString folder = QDir::current().filePath(u"artefacts"_s);
+        QDir().mkpath(folder);
+        QVERIFY(image.save(folder + u"/canvas-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+};
+
+QTEST_MAIN(TestCalendarCanvas)
+#include "tst_CalendarCanvas.moc"
