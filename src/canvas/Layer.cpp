@@ -154,9 +154,11 @@ void Layer::start(LayerKey key, Running running)
 
 std::optional<Animation> Layer::action(LayerKey key) const
 {
-    if (Motion::reduced())
+    // The desktop's setting is read only when something would animate.
+    std::optional<Animation> curve = baseAction(key);
+    if (curve && Motion::reduced())
         return std::nullopt;
-    return baseAction(key);
+    return curve;
 }
 
 std::optional<Animation> Layer::baseAction(LayerKey key) const

@@ -9,7 +9,7 @@ bool Stagger::isMotionKey(LayerKey key)
 
 std::optional<Animation> Stagger::delayed(std::optional<Animation> action, LayerKey key)
 {
-    if (isMotionKey(key) && Motion::reduced())
+    if (action && isMotionKey(key) && Motion::reduced())
         return std::nullopt;
     return action;
 }
