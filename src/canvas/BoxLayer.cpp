@@ -184,7 +184,8 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     setOpacity(item.alpha);
     setCornerRadius(item.radius);
     setMaskedCorners(AllCorners);
-    setMask(QPainterPath());
+    if (!mask().isEmpty())
+        setMask(QPainterPath());
     std::optional<QColor> background;
     const QBrush* pattern = nullptr;
     if (item.stripes)
@@ -421,7 +422,8 @@ void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, doub
     setZPosition(0);
     setCornerRadius(4);
     setMaskedCorners(AllCorners);
-    setMask(QPainterPath());
+    if (!mask().isEmpty())
+        setMask(QPainterPath());
     setMasksToBounds(true);
     setOpacity(item.alpha);
     setBackground(toColor(item.fill));

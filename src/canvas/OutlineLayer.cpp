@@ -228,7 +228,8 @@ void OutlineLayer::configure(const QRectF& frame, double height, const RGB& colo
         m_fill->setMasksToBounds(false);
         m_fill->setMask(cutPath(w, up, up + hgt, r, up > 0, down > 0));
     } else {
-        m_fill->setMask(QPainterPath());
+        if (!m_fill->mask().isEmpty())
+            m_fill->setMask(QPainterPath());
         m_fill->setCornerRadius(g.corner);
         m_fill->setMaskedCorners(AllCorners);
         m_fill->setMasksToBounds(true);

@@ -316,6 +316,20 @@ private Q_SLOTS:
         QCOMPARE(render(reused), render(fresh));
     }
 
+    // Configuring a box again with the same item typesets nothing.
+    void sameItemRedrawsNoText()
+    {
+        for (const GridItem& item : { eventItem(longTitle), voted(), block(), card() }) {
+            auto box = BoxLayer::make();
+            timed(item)(*box);
+            for (TextLayer* text : { &box->title(), &box->titleTail(), &box->time(), &box->votes() })
+                text->displayIfNeeded();
+            timed(item)(*box);
+            for (TextLayer* text : { &box->title(), &box->titleTail(), &box->time(), &box->votes() })
+                QVERIFY2(!text->needsDisplay(), qPrintable(item.title + u' ' + text->name()));
+        }
+    }
+
     // The outline: votes win over dashed, a card style wins over both; no border beside votes.
     void outlinePrecedence()
     {
