@@ -12,6 +12,7 @@
 #include <QPalette>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -144,9 +145,16 @@ RichText TextLayer::attributed() const
 
 QFont TextLayer::systemFont(double size, QFont::Weight weight)
 {
+    // Layouts ask for the same few fonts over and over.
+    static std::map<std::pair<int, int>, QFont> made;
+    const int pixels = std::max(1, int(std::lround(size)));
+    const auto key = std::make_pair(pixels, int(weight));
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setPixelSize(pixels);
     font.setWeight(weight);
+    made.emplace(key, font);
     return font;
 }
 
