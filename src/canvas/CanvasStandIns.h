@@ -29,6 +29,10 @@
 #include <optional>
 #include <vector>
 
+// Kept in their own namespace so they never collide with the real classes of
+// the same names while both are in the library.
+namespace canvas_interim {
+
 /// A line of text.
 class TextLayer : public Layer {
 public:
@@ -239,6 +243,16 @@ struct BoxLook {
 
     friend bool operator==(const BoxLook&, const BoxLook&) = default;
 };
+
+} // namespace canvas_interim
+
+using canvas_interim::BoxLayer;
+using canvas_interim::BoxLook;
+using canvas_interim::DateLayer;
+using canvas_interim::EmblemLayer;
+using canvas_interim::LabelLayer;
+using canvas_interim::OutlineLayer;
+using canvas_interim::TextLayer;
 
 /// One change of an event's time made on the grid.
 struct GridEdit {

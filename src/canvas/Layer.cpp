@@ -48,6 +48,12 @@ bool canAnimate()
     return Animator::animationsEnabled() && !Motion::reduced();
 }
 
+// Whether implicit animations may run at all; the layer's action decides the rest.
+bool canAnimateImplicitly()
+{
+    return Animator::animationsEnabled();
+}
+
 // Three box passes of the premultiplied image approximate a Gaussian blur.
 void boxBlur(QImage& image, int radius)
 {
@@ -113,7 +119,7 @@ void Layer::set(LayerKey key, const LayerValue& newValue)
     auto& slot = m_model[static_cast<std::size_t>(key)];
     if (slot == newValue)
         return;
-    const std::optional<Animation> curve = canAnimate() ? action(key) : std::nullopt;
+    const std::optional<Animation> curve = canAnimateImplicitly() ? action(key) : std::nullopt;
     Running dropped;
     changing([&] {
         const LayerValue from = presentationValue(key);
@@ -147,6 +153,15 @@ void Layer::start(LayerKey key, Running running)
 }
 
 std::optional<Animation> Layer::action(LayerKey key) const
+{
+    // The desktop's setting is read only when something would animate.
+    std::optional<Animation> curve = baseAction(key);
+    if (curve && Motion::reduced())
+        return std::nullopt;
+    return curve;
+}
+
+std::optional<Animation> Layer::baseAction(LayerKey key) const
 {
     if (auto it = m_actions.find(key); it != m_actions.end()) {
         if (!it->second || Transaction::actionsDisabled() || !Transaction::isOpen())

@@ -147,6 +147,7 @@ public:
     void setAction(LayerKey key, const Animation& curve);
     void clearAction(LayerKey key);
     /// The curve a change of `key` animates with now; nullopt to apply at once.
+    /// Under reduced motion a plain layer animates nothing.
     virtual std::optional<Animation> action(LayerKey key) const;
 
     void addAnimation(LayerKey key, const LayerAnimation& animation);
@@ -159,7 +160,7 @@ public:
     /// Draws the contents in the layer's coordinates, over the fill and under the sublayers.
     virtual void draw(QPainter& painter) const;
     /// Asks for the contents to be drawn again.
-    void setNeedsDisplay();
+    virtual void setNeedsDisplay();
     /// Keeps what draw() paints in an image, drawn again only after setNeedsDisplay() or a resize.
     bool cachesContents() const { return m_cachesContents; }
     void setCachesContents(bool caches);
@@ -183,6 +184,10 @@ public:
 
 protected:
     Layer();
+
+    /// The curve the layer's actions table and the open transactions give `key`,
+    /// whatever the reduced-motion setting says.
+    std::optional<Animation> baseAction(LayerKey key) const;
 
     /// Reports a change of what this subtree paints: its bounds before and after.
     template <typename Change> void changing(Change&& change)

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "GalleryCanvas.h"
 #include "GalleryControls.h"
 
 #include "ui/controls/TolvaFloatingCard.h"
@@ -354,6 +355,7 @@ const QList<Gallery::Entry>& Gallery::sections()
         { u"List items and shake"_s, GalleryControls::lists },
         { u"Modal cards, backdrop and card frame"_s, GalleryControls::modals },
         { u"Named icons and symbols"_s, GalleryControls::namedIcons },
+        { u"Canvas looks at each event text size"_s, GalleryCanvas::section },
     };
     return entries;
 }

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "base/RGB.h"
+#include "canvas/Layer.h"
+#include "canvas/RichText.h"
+#include "canvas/TextLayer.h"
+#include "model/ViewOptions.h"
+
+#include <QBrush>
+#include <QRectF>
+
+#include <memory>
+#include <optional>
+
+class ShapeLayer;
+struct AllDayItem;
+struct GridItem;
+
+/// The box of one timed item, all-day item or drag ghost: its own fill, border,
+/// corner radius and shadow form the box; a fixed set of parts made once shows
+/// the bar, texts, vote marks, choice mark, card look and dashed outline.
+///
+/// Boxes are pooled and reused for items of every kind, so every configuration
+/// sets every property it is responsible for: a box looks the same whatever it
+/// showed before.
+class BoxLayer : public Layer {
+public:
+    /// Width of an event's colour bar (and of outline strips).
+    static constexpr double eventBar = 4;
+    /// Left inset of box text when no other indent is given.
+    static constexpr double textLeft = 7;
+    static constexpr double textRight = 6;
+    static constexpr double textTop = 3;
+    static constexpr double timeGap = 2;
+    /// The side of the stripe pattern's square tile: stripes repeat every 12 points across.
+    static const double stripeTile;
+    static RGB voteYes();
+    static RGB voteMaybe();
+
+    /// The card look of the last configuration.
+    struct CardLook {
+        RGB edge;
+        double reach = 0;
+        friend bool operator==(const CardLook&, const CardLook&) = default;
+    };
+
+    /// Everything a box sets on one of its text layers.
+    struct TextPart {
+        bool shown = false;
+        TextValue string;
+        QRectF frame;
+        bool wrapped = false;
+        bool clips = false;
+        std::optional<double> lineHeight;
+        TextLayer::Alignment alignment = TextLayer::Alignment::Natural;
+        double contentsScale = 1;
+        friend bool operator==(const TextPart&, const TextPart&) = default;
+    };
+
+    /// The texts of an event box as laid out for its size.
+    struct EventText {
+        TextPart title;
+        TextPart titleTail;
+        TextPart time;
+        TextPart votes;
+        friend bool operator==(const EventText&, const EventText&) = default;
+    };
+
+    static std::shared_ptr<BoxLayer> make() { return std::shared_ptr<BoxLayer>(new BoxLayer); }
+
+    /// Draws a timed item completely at `frame`. `textIndent` unset: textLeft.
+    void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
+        std::optional<double> textIndent, bool hovered = false);
+    /// Draws an all-day item.
+    void configureAllDay(const AllDayItem& item, const QRectF& frame, double scale);
+    /// Moves a configured box, fitting its bar, outline, inner fill, choice mark,
+    /// shadow and card parts to the new size; texts and colours stay.
+    void follow(const QRectF& frame);
+
+    /// A colour lightened toward white for a hovered box: light keeps `by` of the
+    /// colour; dark lightens only 40 % as much.
+    static RGB hoverTone(const RGB& colour, bool dark, double by = 0.5);
+
+    /// The stripe pattern for an appearance; made once and kept while the appearance stays.
+    const QBrush& stripePattern(bool dark);
+
+    /// Lays out title, title tail, time and vote marks of an event-like box of `size`
+    /// for the event text size; `scale` is the texts' contents scale.
+    static EventText layoutEventText(
+        const GridItem& item, QSizeF size, double indent, EventTextSize textSize, double scale = 1);
+    /// How many lines of `height` the text needs wrapped at `width`; at least 1.
+    static int lines(const RichText& text, double width, double height);
+    /// The line count for a measured height: heights up to 0.01 of a line over a whole count round down.
+    static int lineCount(double measuredHeight, double lineHeight);
+    /// Where line `line` (from 0) starts (UTF-16 units) when wrapped at `width`; the length when there is none.
+    static qsizetype lineStart(const RichText& text, double width, double height, int line);
+    /// The text of the vote marks: "✓" per yes and "〜" per maybe (or stand-ins the fonts can show).
+    static RichText voteMarks(int yes, int maybe, const QFont& font);
+
+    const std::optional<CardLook>& cardLook() const { return m_cardLook; }
+    /// The pattern filling the box, when it is striped.
+    const QBrush* backgroundPattern() const { return m_pattern ? &*m_pattern : nullptr; }
+
+    // The parts.
+    Layer& bar() const { return *m_bar; }
+    TextLayer& title() const { return *m_title; }
+    TextLayer& titleTail() const { return *m_titleTail; }
+    TextLayer& time() const { return *m_time; }
+    TextLayer& votes() const { return *m_votes; }
+    ShapeLayer& radio() const { return *m_radio; }
+    Layer& innerFill() const { return *m_innerFill; }
+    ShapeLayer& cardEdge() const { return *m_cardEdge; }
+    Layer& cardShade() const { return *m_cardShade; }
+    ShapeLayer& dash() const { return *m_dash; }
+
+    void draw(QPainter& painter) const override;
+
+protected:
+    BoxLayer();
+
+private:
+    void setBackground(const std::optional<QColor>& colour, const QBrush* pattern = nullptr);
+    static void apply(TextLayer& layer, const TextPart& part);
+
+    std::shared_ptr<Layer> m_bar;
+    std::shared_ptr<TextLayer> m_title;
+    std::shared_ptr<TextLayer> m_titleTail;
+    std::shared_ptr<TextLayer> m_time;
+    std::shared_ptr<TextLayer> m_votes;
+    std::shared_ptr<ShapeLayer> m_radio;
+    std::shared_ptr<Layer> m_innerFill;
+    std::shared_ptr<ShapeLayer> m_cardEdge;
+    std::shared_ptr<Layer> m_cardShade;
+    std::optional<CardLook> m_cardLook;
+    std::shared_ptr<ShapeLayer> m_dash;
+    std::optional<QBrush> m_stripes;
+    std::optional<bool> m_stripesDark;
+    std::optional<QBrush> m_pattern; // the background drawn now
+};

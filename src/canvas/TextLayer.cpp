@@ -1,0 +1,315 @@
+#include "canvas/TextLayer.h"
+
+#include "canvas/Stagger.h"
+#include "canvas/TextSetter.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/PanelSlide.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace {
+
+// The hold shared by every text layer.
+struct Hold {
+    bool held = false;
+    // Layers that kept their picture; a layer that goes away leaves by itself.
+    std::set<std::weak_ptr<TextLayer>, std::owner_less<std::weak_ptr<TextLayer>>> pending;
+    FrameClock::Id release = 0;
+};
+
+Hold& hold()
+{
+    static Hold shared;
+    return shared;
+}
+
+QColor labelColour()
+{
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+TextStyle::Align align(TextLayer::Alignment alignment)
+{
+    switch (alignment) {
+    case TextLayer::Alignment::Right:
+        return TextStyle::Align::Right;
+    case TextLayer::Alignment::Center:
+        return TextStyle::Align::Center;
+    case TextLayer::Alignment::Natural:
+    case TextLayer::Alignment::Left:
+    case TextLayer::Alignment::Justified:
+        break;
+    }
+    return TextStyle::Align::Left;
+}
+
+} // namespace
+
+TextLayer::TextLayer()
+{
+    static const bool installed = (installRedrawHold(), true);
+    Q_UNUSED(installed);
+}
+
+TextLayer::~TextLayer() = default;
+
+void TextLayer::setString(TextValue string)
+{
+    const bool changed = !same(m_string, string);
+    m_string = std::move(string);
+    if (changed)
+        redraw();
+}
+
+void TextLayer::setWrapped(bool wrapped)
+{
+    if (std::exchange(m_wrapped, wrapped) != wrapped)
+        redraw();
+}
+
+void TextLayer::setClips(bool clips)
+{
+    if (std::exchange(m_clips, clips) != clips)
+        redraw();
+}
+
+void TextLayer::setAlignmentMode(Alignment alignment)
+{
+    if (std::exchange(m_alignment, alignment) != alignment)
+        redraw();
+}
+
+void TextLayer::setFontSize(double size)
+{
+    if (std::exchange(m_fontSize, size) != size)
+        redraw();
+}
+
+void TextLayer::setFont(std::optional<QFont> font)
+{
+    m_font = std::move(font);
+    redraw();
+}
+
+void TextLayer::setForegroundColor(std::optional<QColor> colour)
+{
+    const bool changed = m_foreground != colour;
+    m_foreground = std::move(colour);
+    if (changed)
+        redraw();
+}
+
+void TextLayer::setLineHeight(std::optional<double> height)
+{
+    if (std::exchange(m_lineHeight, height) != height)
+        redraw();
+}
+
+void TextLayer::setKeepsParagraphs(bool keeps)
+{
+    if (std::exchange(m_keepsParagraphs, keeps) != keeps)
+        redraw();
+}
+
+void TextLayer::setContentsScale(double scale)
+{
+    if (std::exchange(m_contentsScale, scale) != scale)
+        redraw();
+}
+
+bool TextLayer::same(const TextValue& a, const TextValue& b)
+{
+    return a == b;
+}
+
+RichText TextLayer::attributed() const
+{
+    if (const auto* rich = std::get_if<RichText>(&m_string))
+        return *rich;
+    if (const auto* plain = std::get_if<QString>(&m_string)) {
+        const QColor colour = m_foreground && m_foreground->isValid() ? *m_foreground : labelColour();
+        return RichText(*plain, m_font.value_or(systemFont(m_fontSize)), colour);
+    }
+    return {};
+}
+
+QFont TextLayer::systemFont(double size, QFont::Weight weight)
+{
+    // Layouts ask for the same few fonts over and over.
+    static std::map<std::pair<int, int>, QFont> made;
+    const int pixels = std::max(1, int(std::lround(size)));
+    const auto key = std::make_pair(pixels, int(weight));
+    if (auto it = made.find(key); it != made.end())
+        return it->second;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    made.emplace(key, font);
+    return font;
+}
+
+void TextLayer::holdRedraw(double seconds)
+{
+    Hold& h = hold();
+    h.held = true;
+    FrameClock& clock = FrameClock::shared();
+    if (h.release)
+        clock.cancel(h.release);
+    h.release = clock.schedule(seconds, [] {
+        Hold& h = hold();
+        h.held = false;
+        h.release = 0;
+        auto pending = std::exchange(h.pending, {});
+        for (const auto& weak : pending) {
+            if (auto layer = weak.lock())
+                layer->setNeedsDisplay();
+        }
+    });
+}
+
+bool TextLayer::isHeld()
+{
+    return hold().held;
+}
+
+void TextLayer::installRedrawHold()
+{
+    PanelSlide::setRedrawHold(&TextLayer::holdRedraw);
+}
+
+void TextLayer::resetHoldForTesting()
+{
+    Hold& h = hold();
+    if (h.release)
+        FrameClock::shared().cancel(h.release);
+    h = Hold();
+}
+
+bool TextLayer::needsDisplay() const
+{
+    return m_needsDisplay || frame().size() != m_displayedSize;
+}
+
+void TextLayer::displayIfNeeded() const
+{
+    if (needsDisplay())
+        display();
+}
+
+void TextLayer::display() const
+{
+    const QSizeF size = frame().size();
+    m_needsDisplay = false;
+    m_displayedSize = size;
+    Hold& h = hold();
+    if (h.held && !m_contents.isNull() && size.height() == m_drawnHeight && same(m_string, m_drawnString)) {
+        const auto self = std::static_pointer_cast<TextLayer>(std::const_pointer_cast<Layer>(shared_from_this()));
+        h.pending.insert(self);
+        return;
+    }
+    m_drawnString = m_string;
+    m_drawnHeight = size.height();
+    render();
+}
+
+void TextLayer::render() const
+{
+    const QSizeF size = frame().size();
+    const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
+    const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+    if (pixels.isEmpty()) {
+        m_contents = QImage();
+        return;
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        m_contents = QImage();
+        return;
+    }
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    const RichText text = attributed();
+    if (!text.isEmpty()) {
+        TextStyle style;
+        style.wrap = m_wrapped && !m_clips;
+        style.align = align(m_alignment);
+        style.lineHeight = m_lineHeight;
+        style.keepsParagraphs = m_keepsParagraphs;
+        const TextSetter setter(text, style, size.width());
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        setter.draw(painter);
+
+        if (const auto band = fadeBand(size, setter.size(), style.wrap, m_lineHeight)) {
+            QLinearGradient fade(QPointF(size.width() - fadeWidth, 0), QPointF(size.width(), 0));
+            fade.setColorAt(0, QColor(0, 0, 0, 0));
+            fade.setColorAt(1, QColor(0, 0, 0, 255));
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            painter.setClipRect(*band);
+            painter.fillRect(*band, fade);
+        }
+    }
+    m_contents = image;
+}
+
+std::optional<QRectF> TextLayer::fadeBand(
+    QSizeF bounds, QSizeF measured, bool wrapped, std::optional<double> lineHeight)
+{
+    const bool overflows = measured.width() > bounds.width() + 0.5 || measured.height() > bounds.height() + 0.5;
+    if (!overflows || bounds.width() <= fadeWidth)
+        return std::nullopt;
+    const double x = bounds.width() - fadeWidth;
+    if (!wrapped)
+        return QRectF(x, 0, fadeWidth, bounds.height());
+    const double line = lineHeight.value_or(bounds.height());
+    const double lines = std::max(1.0, std::floor(bounds.height() / std::max(line, 1.0)));
+    return QRectF(x, (lines - 1) * line, fadeWidth, line);
+}
+
+void TextLayer::setNeedsDisplay()
+{
+    m_needsDisplay = true;
+    Layer::setNeedsDisplay();
+}
+
+void TextLayer::draw(QPainter& painter) const
+{
+    displayIfNeeded();
+    if (!m_contents.isNull())
+        painter.drawImage(QPointF(0, 0), m_contents);
+}
+
+QRectF TextLayer::contentsBounds() const
+{
+    if (m_contents.isNull())
+        return {};
+    return QRectF(QPointF(0, 0), m_contents.deviceIndependentSize());
+}
+
+QString TextLayer::dumpText() const
+{
+    if (const auto* plain = std::get_if<QString>(&m_string))
+        return *plain;
+    if (const auto* rich = std::get_if<RichText>(&m_string))
+        return rich->plain();
+    return {};
+}
+
+std::optional<Animation> TextLayer::action(LayerKey key) const
+{
+    // Moves, resizes and new pictures are never animated.
+    if (key == LayerKey::Frame)
+        return std::nullopt;
+    return Stagger::delayed(baseAction(key), key);
+}

@@ -1,0 +1,90 @@
+#include "canvas/BoxLook.h"
+#include "grid/GridItem.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+GridItem slot()
+{
+    GridItem item;
+    item.key = u"book:1"_s;
+    item.role = GridItem::Role::Mark;
+    item.title = u"09:30 – 10:00"_s;
+    item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
+    item.bar = RGB { 1, 0, 0 };
+    item.card = true;
+    return item;
+}
+
+BoxLook look(const GridItem& item, QRectF frame = QRectF(10, 20, 100, 30))
+{
+    return BoxLook::of(item, frame, false, 2, false, std::nullopt, false, false, EventTextSize::Standard);
+}
+
+using Change = std::function<void(GridItem&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestBoxLook : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every field the configuration reads changes the look, the card flag and the shade under it included.
+    void fieldsThatReconfigure_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("differs");
+        QTest::newRow("nothing") << Change([](GridItem&) {}) << false;
+        QTest::newRow("card") << Change([](GridItem& i) { i.card = false; }) << true;
+        QTest::newRow("under") << Change([](GridItem& i) { i.under = 1; }) << true;
+        QTest::newRow("title") << Change([](GridItem& i) { i.title = u"10:00 – 10:30"_s; }) << true;
+        QTest::newRow("time only") << Change([](GridItem& i) { i.timeOnly = true; }) << true;
+        QTest::newRow("votes") << Change([](GridItem& i) { i.unconfirmed = GridItem::Votes { 0, 0 }; }) << true;
+        QTest::newRow("inset by a hair") << Change([](GridItem& i) { i.inset.rwidth() += 1e-9; }) << true;
+        QTest::newRow("reference only") << Change([](GridItem& i) { i.editable = true; }) << false;
+    }
+
+    void fieldsThatReconfigure()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, differs);
+        GridItem item = slot();
+        const BoxLook before = look(item);
+        change(item);
+        QCOMPARE(look(item) != before, differs);
+    }
+
+    // Frames compare exactly; a look differing only in its frame is the same at the other frame.
+    void frames()
+    {
+        const BoxLook a = look(slot());
+        const BoxLook b = look(slot(), QRectF(10, 20, 100, 30.000000001));
+        QVERIFY(a != b);
+        QVERIFY(a.at(b.frame) == b);
+        GridItem other = slot();
+        other.title = u"x"_s;
+        QVERIFY(look(other).at(b.frame) != b);
+    }
+
+    void appearanceAndSize()
+    {
+        const GridItem item = slot();
+        const BoxLook base = look(item);
+        QVERIFY(
+            BoxLook::of(item, base.frame, true, 2, false, std::nullopt, false, false, EventTextSize::Standard) != base);
+        QVERIFY(BoxLook::of(item, base.frame, false, 1, false, std::nullopt, false, false, EventTextSize::Standard)
+            != base);
+        QVERIFY(
+            BoxLook::of(item, base.frame, false, 2, false, std::nullopt, false, false, EventTextSize::Large) != base);
+    }
+};
+
+QTEST_MAIN(TestBoxLook)
+#include "tst_BoxLook.moc"
