@@ -162,9 +162,10 @@ private Q_SLOTS:
         model.setGoogle(googleWith(u"av"_s));
         model.dropUndodgeable();
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        // Read before the saved setting's structures refresh brings the server's copies.
+        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s, u"c2"_s }) });
-        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         QCOMPARE(cleaned[u"settings"_s][u"calendar"_s][u"calendarIds"_s], idsJson({ u"c1"_s }));
         QVERIFY(nettest::pumpUntil([&] { return !structurePatches(m_server).isEmpty(); }));
         ModelEnvironment::settle();
