@@ -72,8 +72,9 @@ QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
     } catch (...) {
         co_return;
     }
-    // While a save is on its way the choice being saved stays shown.
-    if (!self || self->m_avoidSaving)
+    // While a save is on its way the choice being saved stays shown; another
+    // server's setting never shows in this session.
+    if (!self || self->m_avoidSaving || !self->m_connection || self->m_connection->origin != api.origin)
         co_return;
     if (remote != self->m_avoidOverlap)
         self->assignAvoidOverlap(remote);

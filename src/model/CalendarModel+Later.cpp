@@ -45,9 +45,51 @@ QCoro::Task<void> sendStructure(
 
 } // namespace
 
-// ---- Loading ----
+// ---- Edit layering and the outbox ----
 
-QCoro::Task<void> CalendarModel::load()
+QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& events) const
+{
+    return events;
+}
+
+QList<StructureLayer> CalendarModel::keepingQueued(const QList<StructureLayer>& layers) const
+{
+    return layers;
+}
+
+void CalendarModel::restoreOutbox() { }
+
+// ---- Live updates, offline reading, workspaces, people, workbench ----
+
+QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString>)
+{
+    co_return;
+}
+
+void CalendarModel::watchForServer() { }
+
+void CalendarModel::readYearAhead() { }
+
+QCoro::Task<void> CalendarModel::checkGoogle()
+{
+    co_return;
+}
+
+void CalendarModel::startLive() { }
+
+void CalendarModel::scheduleReminders() { }
+
+QCoro::Task<void> CalendarModel::loadWorkspaces(AdminAPI, std::pair<QString, QString>)
+{
+    co_return;
+}
+
+QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
+{
+    co_return;
+}
+
+QCoro::Task<void> CalendarModel::refreshWorkbench(QString, QString)
 {
     co_return;
 }
@@ -60,8 +102,6 @@ void CalendarModel::stopLive(bool forget)
     // The notification feed mirrors the stream's state at every stop.
     m_notifications.setLive(false);
 }
-
-void CalendarModel::startLive() { }
 
 bool CalendarModel::hasUnsentEdits() const
 {
@@ -204,11 +244,6 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
 
 void CalendarModel::editsOffNote() { }
 
-void CalendarModel::refreshStructures(bool)
-{
-    ++m_structureRefreshes;
-}
-
 void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
     if (editsOff()) {
@@ -223,7 +258,7 @@ void CalendarModel::putStructure(const QString& id, const QJsonObject& body, boo
 
 void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
 {
-    setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt });
+    setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt, std::nullopt });
 }
 
 // ---- The selection observer of the grid commands ----

@@ -158,11 +158,16 @@ void CalendarModel::reloadSoon()
 
 void CalendarModel::reloadDebounced()
 {
+    // Cancelling the previous task also stops the load it may be running:
+    // that load checks its task after every await, and its requests abort.
     if (m_debouncedLoad)
         m_debouncedLoad->cancel();
-    QPointer<CalendarModel> self(this);
-    m_debouncedLoad = ModelTask(Clock::shared().schedule(600ms, [self] {
-        if (self)
-            self->startLoad();
-    }));
+    const ModelTask task;
+    m_debouncedLoad = task;
+    after(600ms, [this, task] {
+        if (task.isCancelled())
+            return;
+        ++m_loadsStarted;
+        runLoad(task);
+    });
 }

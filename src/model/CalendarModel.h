@@ -23,6 +23,11 @@
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Poll draft state                                       CalendarModel+PollDraft.cpp
+//   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
+//   view reload, reload after edits, change feed, account  +Loading.cpp, +Reload.cpp,
+//   links, read-ahead and small loaders                    +ViewReload.cpp, +EditReload.cpp,
+//                                                          +Feed.cpp, +Accounts.cpp,
+//                                                          +ReadAhead.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
@@ -342,7 +347,8 @@ public:
 
     /// Starts a load at once; every call starts its own.
     void reloadSoon();
-    /// Starts one load 0.6 s after the last call; each call cancels the pending one.
+    /// Starts one load 0.6 s after the last call; each call cancels the pending
+    /// one, and with it the load that one may already be running.
     void reloadDebounced();
     /// How many loads the reload routines have started.
     int loadsStarted() const { return m_loadsStarted; }
@@ -559,12 +565,8 @@ public:
 
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
-    /// Loads the current view's data. Does nothing yet.
-    QCoro::Task<void> load();
     /// Stops the live stream; with `forget`, drops it.
     void stopLive(bool forget = false);
-    /// Starts the live stream of the current server again. Does nothing yet.
-    void startLive();
     /// Whether edits made here have not reached the server yet (waiting or being sent).
     bool hasUnsentEdits() const;
     /// Sends the waiting edits before the program ends; finishes when they were
@@ -593,9 +595,30 @@ public:
     bool editsOff() const { return false; }
     /// Shows why edits are off.
     void editsOffNote();
-    /// Re-reads the overview, orders and polls and runs a full load; counts the calls until then.
-    void refreshStructures(bool viewOnly);
-    int structureRefreshes() const { return m_structureRefreshes; }
+    /// Lays the queued, sending and settling edits over events from the server.
+    QList<CalendarEvent> layered(const QList<CalendarEvent>& events) const;
+    /// Keeps the model's own listings of edited events in layers from the server.
+    QList<StructureLayer> keepingQueued(const QList<StructureLayer>& layers) const;
+    /// Reads the outbox of the current server back, once per connection.
+    void restoreOutbox();
+    /// Shows the answers kept on disk while nothing has been loaded yet.
+    QCoro::Task<void> showKept(std::pair<QString, QString> range);
+    /// While offline, keeps asking the server until it answers, then loads.
+    void watchForServer();
+    /// Reads the events of the year ahead into the kept answers.
+    void readYearAhead();
+    /// Asks the server whether its link with Google is out of step.
+    QCoro::Task<void> checkGoogle();
+    /// Starts the live stream of the current server.
+    void startLive();
+    /// Schedules the local reminders of the loaded events.
+    void scheduleReminders();
+    /// Loads the workspaces and their resources' layers over a range.
+    QCoro::Task<void> loadWorkspaces(AdminAPI api, std::pair<QString, QString> range);
+    /// Loads the people's availability spans; `fresh` asks again for held ones.
+    QCoro::Task<void> loadPeopleSpans(bool fresh);
+    /// Brings the workbench and its availability snapshot for a range up to date.
+    QCoro::Task<void> refreshWorkbench(QString from, QString to);
     /// Stores a structure's body and sends it; a failure becomes the error text, a success
     /// refreshes the structures. (The local redraw comes with the workbench.)
     void putStructure(const QString& id, const QJsonObject& body, bool renameEvents);
@@ -603,6 +626,97 @@ public:
     void startBooking(const AdminPage& page, const QString& structureId);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
+
+    // ===== Loading and refresh =====
+    // Every run takes the connection it began with and writes nothing once
+    // the model's connection is another one.
+
+    // ---- Load window (CalendarModel+LoadWindow.cpp) ----
+
+    /// Whole days from the anchor's day, lower bound included, upper excluded.
+    struct DayOffsets {
+        int lower = 0;
+        int upper = 0;
+        friend bool operator==(const DayOffsets&, const DayOffsets&) = default;
+    };
+    /// The days the calendar picture is laid out for: the shown days with a margin.
+    DayOffsets loadedDays() const;
+    /// `loadedDays` as the first day and the day after the last one.
+    std::optional<std::pair<QDateTime, QDateTime>> viewDates() const;
+    /// `viewDates` as day texts; the second is exclusive.
+    std::optional<std::pair<QString, QString>> viewRange() const;
+    /// The load window: three months on either side of a centre that moves
+    /// only when the view comes within 21 days of an edge. May move the centre.
+    std::optional<std::pair<QString, QString>> range();
+
+    // ---- Full load (CalendarModel+Loading.cpp) ----
+
+    /// Brings the model up to date for the load window; failures end in `error`.
+    QCoro::Task<void> load();
+    /// Reads the overview and the raw structures; throws, writing nothing, on failure.
+    QCoro::Task<void> loadOverview(AdminAPI api);
+    /// Whether the server is known to be unreachable.
+    bool offline() const;
+
+    // ---- Reload and refresh (CalendarModel+Reload.cpp) ----
+
+    /// A full load of the whole range and of the overview.
+    QCoro::Task<void> reload();
+    /// The user's refresh: the server forgets its calendar reads, then a full
+    /// reload; the indicator stays at least 0.8 s.
+    QCoro::Task<void> refresh();
+    /// Re-reads the overview, orders and polls, then reloads the view or the range.
+    QCoro::Task<void> refreshStructures(bool viewOnly = false);
+
+    // ---- View reload and reload after edits (+ViewReload.cpp, +EditReload.cpp) ----
+
+    /// Re-reads the laid-out days and merges them into the loaded range.
+    QCoro::Task<void> reloadView();
+    /// The view reload's merge: what lies wholly outside [first, after) stays
+    /// in its order (touching an edge counts as outside), the fetched copies follow.
+    static QList<CalendarEvent> viewMerge(const QList<CalendarEvent>& held, const QList<CalendarEvent>& fetched,
+        const QDateTime& first, const QDateTime& after);
+    /// The same for layers: a held layer whose structure was not fetched goes,
+    /// the others keep their listings and open spans outside the view; new
+    /// layers are appended. Not yet ordered.
+    static QList<StructureLayer> viewMerge(const QList<StructureLayer>& held, const QList<StructureLayer>& fetched,
+        const QDateTime& first, const QDateTime& after);
+    /// Reads the view back after edits reached the server: once 400 ms after
+    /// a burst, and again 3 s later.
+    QCoro::Task<void> reloadAfterEdit(bool structures);
+
+    // ---- Change feed (CalendarModel+Feed.cpp, on the state in LiveUpdates) ----
+
+    /// Starts the feed's loop unless it runs.
+    void followChanges();
+    /// One pass of the feed over the laid-out days.
+    QCoro::Task<void> syncFeed();
+
+    // ---- Account links (CalendarModel+Accounts.cpp) ----
+
+    /// Google is linked but lacks one of the server's own calendars.
+    bool lacksOwnCalendars() const;
+    QCoro::Task<void> reloadGoogle();
+    QCoro::Task<void> reloadICloud();
+    /// Reads the video-call (Zoom) link into `videoCallStatus`.
+    QCoro::Task<void> readZoom();
+    /// Throws the failure; the password goes only into the request.
+    QCoro::Task<void> connectICloud(QString username, QString password);
+    QCoro::Task<void> disconnectICloud();
+    QCoro::Task<void> createOwnCalendars();
+    /// Opens the server's Zoom connection page in the browser.
+    void connectZoom();
+    /// Hands an address to the window, which opens it in the browser.
+    void openAddress(const QUrl& address);
+    /// Whether an address from the server may go to the desktop's URL handler.
+    static bool openable(const QUrl& address);
+
+    // ---- Read-ahead, private links, booking slots (CalendarModel+ReadAhead.cpp) ----
+
+    /// Fetches an event's detail in the background, once.
+    void readAhead(const EventRef& ref);
+    QCoro::Task<void> loadPrivateLinks();
+    QCoro::Task<void> loadBookingSlots();
 
     // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
 
@@ -954,6 +1068,16 @@ private:
     /// Calls `action` on the model in the next event-loop turn.
     void nextTurn(std::function<void()> action);
     void startLoad();
+    QCoro::Task<void> runLoad(std::optional<ModelTask> task);
+    /// Whether a run begun on `connection` may still write to the model.
+    bool stillOn(const Connection& connection) const { return m_connection == connection; }
+    /// The load key of the current connection, window and edit.
+    QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
+    /// The structures a load lists: the live ones and the edited one.
+    QList<Structure> chosenStructures() const;
+    /// Sorts layers by the position of their structure in `structures`.
+    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
+    QCoro::Task<void> feedLoop(ModelTask task);
 
     // Change effects (each sees the old value)
     void connectionChanged(const std::optional<Connection>& old);
@@ -1187,7 +1311,6 @@ private:
     UndoHistory m_undoHistory;
     EditQueue m_editQueue;
     LiveUpdates m_liveUpdates;
-    int m_structureRefreshes = 0;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

@@ -81,12 +81,20 @@ struct SettingsDraft {
 };
 
 /// The booking the owner is making from the calendar.
+/// The existing event an own booking is made for.
+struct FromEvent {
+    EventRef ref;
+    QString title;
+};
+
 struct OwnBooking {
     QString structureId;
     AdminPage page;
     Length length;
     QList<Span> slots;
     std::optional<Span> chosen;
+    /// Present when the booking is made for an existing event.
+    std::optional<FromEvent> from;
 };
 
 /// One row of the bookings manager that the bookings page is asked to open.

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "model/ModelTask.h"
+#include "net/AdminAPI.h"
+#include "records/CalendarEvent.h"
 #include "shared/LiveStream.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QSet>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -53,6 +57,26 @@ public:
     /// When the last read of the feed began.
     std::optional<QDateTime> feedSyncedAt() const { return m_feedSyncedAt; }
     void setFeedSyncedAt(const std::optional<QDateTime>& at) { m_feedSyncedAt = at; }
+
+    /// The loop's turn.
+    static constexpr std::chrono::seconds feedEvery { 15 };
+    /// How long the feed stays off after the server said it has none, and
+    /// how long the loop stands back after a pass while the live stream is
+    /// connected.
+    static constexpr std::chrono::seconds feedQuiet { 300 };
+    /// Whether the loop skips its turn at `now`: the live stream is connected
+    /// and the last pass began less than 300 s before. Instants, not timer
+    /// delays, so time asleep counts.
+    bool feedTurnSkipped(const QDateTime& now) const;
+    /// Whether the feed is off at `now` (an end equal to now no longer is).
+    bool feedOff(const QDateTime& now) const;
+    /// Switches the feed off for 300 s from `now`; the cursor stays.
+    void switchFeedOff(const QDateTime& now);
+    /// `events` with a feed answer spliced in by key (calendar id, "|",
+    /// event id): events changed or gone leave, the answered ones follow the
+    /// rest in the answer's order. Events without an event id always stay.
+    /// One walk over `events`.
+    static QList<CalendarEvent> splice(const QList<CalendarEvent>& events, const AdminAPI::ChangeFeed& answer);
 
     // ---- Offline watch, reminders ----
 

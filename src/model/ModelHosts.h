@@ -34,6 +34,8 @@ public:
     virtual QRectF mainWindowFrame() const = 0;
     /// Opens the Google sign-in window for a server over the main window.
     virtual void startGoogleSignIn(const QUrl& origin) = 0;
+    /// Opens a web address with the desktop's handler for it (the browser).
+    virtual void openAddress(const QUrl& address) = 0;
 };
 
 /// The system clipboard, as plain text.

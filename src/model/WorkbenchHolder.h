@@ -3,6 +3,7 @@
 #include "records/EventRef.h"
 
 #include <QDateTime>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,13 @@ public:
             onChanged();
     }
     std::optional<LiveDrag> lastPreview() const { return m_lastPreview; }
+
+    /// Raised by every load that replaces the layers, so a local drawing
+    /// under way is not applied over them.
+    int version = 0;
+    /// "<from>|<to>" of the availability snapshot held; none makes the next
+    /// refresh fetch it again.
+    std::optional<QString> snapshotKey;
 
 private:
     std::optional<LiveDrag> m_lastPreview;

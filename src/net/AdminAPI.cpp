@@ -23,6 +23,7 @@
 #include <QCoroNetworkReply>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +151,28 @@ void checkTarget(const QUrl& target)
 
 } // namespace
 
+void AdminAPI::Cancel::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    // Aborting finishes a reply at once, and its request then leaves the
+    // list: walk a copy.
+    const QList<QNetworkReply*> replies = std::exchange(m_replies, {});
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
+void AdminAPI::Cancel::track(QNetworkReply* reply)
+{
+    m_replies.append(reply);
+}
+
+void AdminAPI::Cancel::untrack(QNetworkReply* reply)
+{
+    m_replies.removeAll(reply);
+}
+
 QNetworkAccessManager& AdminAPI::network()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -248,6 +271,9 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
     }
 
+    if (api.cancel && api.cancel->cancelled())
+        throw NetworkError(NetworkError::Code::Cancelled, u"The request was cancelled."_s);
+
     if (method != kGet && admin && writesCalendars(path) && ServerReach::shared().googleLapse())
         throw APIError::googleLapsed();
 
@@ -268,9 +294,15 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const auto rearm = [watch] { watch->arm(watch); };
     const QMetaObject::Connection down = QObject::connect(reply, &QNetworkReply::downloadProgress, reply, rearm);
     const QMetaObject::Connection up = QObject::connect(reply, &QNetworkReply::uploadProgress, reply, rearm);
+    // The handle is held here too, so it outlives this request's bookkeeping.
+    const std::shared_ptr<Cancel> cancel = api.cancel;
+    if (cancel)
+        cancel->track(reply);
 
     co_await reply;
 
+    if (cancel)
+        cancel->untrack(reply);
     QObject::disconnect(down);
     QObject::disconnect(up);
     watch->timer.reset();
@@ -283,6 +315,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (google)
         GoogleActivity::shared().end();
 
+    if (cancel && cancel->cancelled() && error == QNetworkReply::OperationCanceledError)
+        throw NetworkError(NetworkError::Code::Cancelled, errorText);
     if (watch->timedOut || NetworkError::isSendFailure(error, statusAttribute.isValid())) {
         const NetworkError failure = watch->timedOut ? NetworkError(NetworkError::Code::TimedOut, errorText)
                                                      : NetworkError::fromReply(error, errorText);

@@ -61,6 +61,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -73,6 +74,24 @@ class QNetworkRequest;
 struct AdminAPI {
     using Query = QMap<QString, QString>;
 
+    /// Stops the requests of the copies that carry it: those in flight are
+    /// aborted, later ones fail at once. Every such request fails with
+    /// `NetworkError::Code::Cancelled`. Main thread only.
+    class Cancel {
+    public:
+        static std::shared_ptr<Cancel> make() { return std::make_shared<Cancel>(); }
+        void cancel();
+        bool cancelled() const { return m_cancelled; }
+
+        /// The transport's bookkeeping of the replies in flight.
+        void track(QNetworkReply* reply);
+        void untrack(QNetworkReply* reply);
+
+    private:
+        bool m_cancelled = false;
+        QList<QNetworkReply*> m_replies;
+    };
+
     /// The server's address: scheme, host and optional port, no path.
     QUrl origin;
     /// An admin key, or the value of a browser-session cookie.
@@ -81,6 +100,16 @@ struct AdminAPI {
     bool session = false;
     /// GETs are answered only from the offline copy; nothing is sent.
     bool keptOnly = false;
+    /// When set, the holder of the handle can stop this copy's requests.
+    std::shared_ptr<Cancel> cancel;
+
+    /// A copy whose requests `handle` can stop.
+    AdminAPI cancelledBy(std::shared_ptr<Cancel> handle) const
+    {
+        AdminAPI copy = *this;
+        copy.cancel = std::move(handle);
+        return copy;
+    }
 
     bool operator==(const AdminAPI&) const = default;
 

@@ -39,7 +39,7 @@ std::optional<QUrl> parsedUrl(const QString& text)
 
 AdminAPI Connection::api() const
 {
-    return AdminAPI { origin, key, session, false };
+    return AdminAPI { origin, key, session, false, {} };
 }
 
 QUrl Connection::defaultServer()

@@ -220,8 +220,40 @@ bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* s
     m_requests.append(request);
     Q_EMIT received(request);
 
-    answer(socket, replyFor(request));
+    const Reply reply = replyFor(request);
+    if (int& times = m_toHold[request.path]; times > 0) {
+        --times;
+        m_held.append(Held { request.path, socket, reply });
+        return true;
+    }
+    answer(socket, reply);
     return true;
+}
+
+void FakeServer::holdNext(const QString& path, int times)
+{
+    m_toHold[path] += times;
+}
+
+int FakeServer::held(const QString& path) const
+{
+    return int(std::count_if(
+        m_held.begin(), m_held.end(), [&](const Held& held) { return path.isEmpty() || held.path == path; }));
+}
+
+int FakeServer::release(const QString& path)
+{
+    QList<Held> sending;
+    for (qsizetype i = 0; i < m_held.size();) {
+        if (path.isEmpty() || m_held[i].path == path)
+            sending.append(m_held.takeAt(i));
+        else
+            ++i;
+    }
+    for (const Held& held : sending)
+        if (held.socket)
+            answer(held.socket, held.reply);
+    return int(sending.size());
 }
 
 void FakeServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket)

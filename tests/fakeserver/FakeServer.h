@@ -121,6 +121,22 @@ public:
     /// Connections held open by `Reply::hang`.
     int hanging() const;
 
+    /// Holds the answers to the next `times` requests for `path` (decoded,
+    /// from the root): each is worked out as usual but sent only when the
+    /// test releases it, so overlapping calls can be put in order.
+    void holdNext(const QString& path, int times = 1);
+    /// How many answers to `path` (any path when empty) are held.
+    int held(const QString& path = {}) const;
+    /// Sends the held answers to `path` (all when empty), oldest first, and
+    /// returns how many were sent.
+    int release(const QString& path = {});
+    /// Holds nothing more and sends every held answer.
+    void stopHolding()
+    {
+        m_toHold.clear();
+        release();
+    }
+
     static QString adminPath(const QString& path);
 
 Q_SIGNALS:
@@ -141,4 +157,11 @@ private:
     std::optional<Reply> m_failAll;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_hanging;
+    QMap<QString, int> m_toHold;
+    struct Held {
+        QString path;
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+    };
+    QList<Held> m_held;
 };

@@ -24,7 +24,15 @@ protected:
     }
     void setUpTest() override
     {
+        // Requests of the last test function's loads that were still on their
+        // way arrive now, not during this test.
+        qsizetype seen = -1;
+        while (seen != m_server.requests().size() + m_other.requests().size()) {
+            seen = m_server.requests().size() + m_other.requests().size();
+            QTest::qWait(25);
+        }
         for (FakeServer* server : { &m_server, &m_other }) {
+            server->stopHolding();
             server->clearRequests();
             server->failAll(std::nullopt);
             server->serveCatalogue();

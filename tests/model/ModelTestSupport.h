@@ -29,6 +29,7 @@ public:
     std::function<void(double)> pendingWiden;
     QRectF frame;
     QList<QUrl> signIns;
+    QList<QUrl> opened;
 
     void widen(double width, std::function<void(double)> then) override
     {
@@ -37,6 +38,7 @@ public:
     }
     QRectF mainWindowFrame() const override { return frame; }
     void startGoogleSignIn(const QUrl& origin) override { signIns.append(origin); }
+    void openAddress(const QUrl& address) override { opened.append(address); }
 };
 
 /// Temporary folders, the profile's settings and a manual clock.

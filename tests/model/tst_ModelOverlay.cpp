@@ -275,15 +275,18 @@ private Q_SLOTS:
     void connectionChangeDropsStructurePicks()
     {
         CalendarModel model;
-        model.setConnection(Connection { QUrl(u"https://a.example"_s), u"key"_s, false });
+        // Servers on this computer that refuse at once: the loads the view
+        // changes start end quickly.
+        model.setConnection(Connection { QUrl(u"http://127.0.0.1:1"_s), u"key"_s, false });
         model.setDayCount(3);
         model.showStructures({ u"A"_s }, false);
         model.setHoverStructures(setOf({ u"B"_s }));
         QCOMPARE(model.dayCount(), 7);
+        QTRY_VERIFY(!model.loading());
         ModelEnvironment::settle();
         QSignalSpy spy(&model, &CalendarModel::changed);
 
-        model.setConnection(Connection { QUrl(u"https://b.example"_s), u"key"_s, false });
+        model.setConnection(Connection { QUrl(u"http://127.0.0.1:2"_s), u"key"_s, false });
 
         QVERIFY(!model.shownStructures());
         QVERIFY(!model.hoverStructures());

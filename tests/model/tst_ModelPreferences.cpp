@@ -211,6 +211,9 @@ private Q_SLOTS:
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
         QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
+        // The load the connection change started (it reads the preferences too) ends first.
+        QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
+        m_server.clearRequests();
         nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(gets(m_server), 1);
     }

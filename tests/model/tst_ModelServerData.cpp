@@ -59,6 +59,9 @@ class TestModelServerData : public ServerModelSuite {
 private:
     Connection connection() { return connectionTo(m_server); }
 
+    /// How often the structures were read again (each refresh reads the overview).
+    int structureRefreshes() const { return int(m_server.requestsTo(FakeServer::adminPath(u"overview"_s)).size()); }
+
     void waitForSaves(CalendarModel& model)
     {
         QVERIFY(nettest::pumpUntil([&] { return !model.avoidOverlapSaving(); }));
@@ -95,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s }));
         QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s),
             qPrintable(model.error().value_or(u"none"_s)));
-        QCOMPARE(model.structureRefreshes(), 0);
+        QCOMPARE(structureRefreshes(), 0);
     }
 
     // Quick saves go out in order, one at a time; a failed earlier one restores nothing over a later choice.
@@ -109,7 +112,7 @@ private Q_SLOTS:
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), idsJson({ u"c2"_s }) }));
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c2"_s }));
-        QCOMPARE(model.structureRefreshes(), 1);
+        QTRY_COMPARE(structureRefreshes(), 1);
     }
 
     // Only the newest of several waiting choices is sent after the one under way.
@@ -159,9 +162,10 @@ private Q_SLOTS:
         model.setGoogle(googleWith(u"av"_s));
         model.dropUndodgeable();
         QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        // Read before the saved setting's structures refresh brings the server's copies.
+        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s, u"c2"_s }) });
-        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         QCOMPARE(cleaned[u"settings"_s][u"calendar"_s][u"calendarIds"_s], idsJson({ u"c1"_s }));
         QVERIFY(nettest::pumpUntil([&] { return !structurePatches(m_server).isEmpty(); }));
         ModelEnvironment::settle();
@@ -193,7 +197,7 @@ private Q_SLOTS:
         model.putStructure(u"s1"_s, body, renameEvents);
 
         QCOMPARE(model.rawStructures().value(u"s1"_s), body);
-        QVERIFY(nettest::pumpUntil([&] { return model.error() || model.structureRefreshes() > 0; }));
+        QVERIFY(nettest::pumpUntil([&] { return model.error() || structureRefreshes() > 0; }));
         const QList<FakeServer::Request> patches = structurePatches(m_server);
         QCOMPARE(patches.size(), 1);
         QCOMPARE(patches.first().path, FakeServer::adminPath(u"structures/s1"_s));
@@ -203,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(model.error().has_value(), refused);
         if (refused)
             QVERIFY2(model.error()->contains(u"Name taken"_s), qPrintable(*model.error()));
-        QCOMPARE(model.structureRefreshes(), refused ? 0 : 1);
+        QCOMPARE(structureRefreshes(), refused ? 0 : 1);
     }
 
     // Without a connection the body is only stored.
@@ -341,6 +345,8 @@ private Q_SLOTS:
 
         model.changeCalendar(model.calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
         QVERIFY(nettest::pumpUntil([&] { return !model.loadedRange(); }));
+        // The load that follows, with its background reads, ends before a failure is set up.
+        QVERIFY(nettest::pumpUntil([&] { return model.loadedRange() && !model.privateLinks().isEmpty(); }));
 
         model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
         m_server.failNext(FakeServer::Reply::error(403, u"Not yours"_s));

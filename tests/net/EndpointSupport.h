@@ -72,7 +72,7 @@ struct EndpointFixture {
         server.serveCatalogue();
     }
 
-    AdminAPI api() const { return AdminAPI { server.origin(), QStringLiteral("k1"), false, false }; }
+    AdminAPI api() const { return AdminAPI { server.origin(), QStringLiteral("k1"), false, false, {} }; }
 
     void keep(const QString& path, const AdminAPI::Query& query, const QByteArray& bytes)
     {

@@ -62,7 +62,7 @@ private:
     FakeServer m_server;
     ManualClock m_clock { QDateTime(QDate(2024, 5, 1), QTime(8, 0), Qt::UTC) };
 
-    AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false }; }
+    AdminAPI api(bool session = false) const { return AdminAPI { m_server.origin(), u"k1"_s, session, false, {} }; }
     OfflineCache& cache() const { return OfflineCache::of(m_server.origin()); }
 
     void keepCopy(const QString& path, const QByteArray& bytes, const AdminAPI::Query& query = {})
@@ -554,6 +554,35 @@ private Q_SLOTS:
             QVERIFY(AdminAPI::unreachable(call->outcome->error));
         QVERIFY(ServerReach::shared().offline());
         QCOMPARE(GoogleActivity::shared().count(), 0);
+    }
+
+    // The holder of a cancel handle stops the requests of the copies that
+    // carry it: those under way abort, later ones fail unsent, even with an
+    // answer kept for offline reading; other copies go on.
+    void cancelHandle()
+    {
+        keepCopy(u"calendars"_s, "old");
+        m_server.failAll(Reply::hang());
+        const auto handle = AdminAPI::Cancel::make();
+        auto first = nettest::start(api().cancelledBy(handle).request(u"GET"_s, u"calendars"_s));
+        auto second = nettest::start(api().cancelledBy(handle).request(u"GET"_s, u"polls"_s));
+        const auto other = AdminAPI::Cancel::make();
+        auto free = nettest::start(api().cancelledBy(other).request(u"GET"_s, u"polls"_s));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.hanging() == 3; }));
+        handle->cancel();
+        QVERIFY(nettest::pumpUntil([&] { return first->outcome->done && second->outcome->done; }));
+        QCOMPARE(first->outcome->failure(), u"net:cancelled"_s);
+        QCOMPARE(second->outcome->failure(), u"net:cancelled"_s);
+        QVERIFY(!free->outcome->done);
+        QVERIFY(!ServerReach::shared().offline());
+
+        m_server.failAll(std::nullopt);
+        const int sent = int(m_server.requests().size());
+        const auto later = nettest::run(api().cancelledBy(handle).request(u"GET"_s, u"calendars"_s));
+        QCOMPARE(later.failure(), u"net:cancelled"_s);
+        QCOMPARE(int(m_server.requests().size()), sent);
+        other->cancel();
+        QVERIFY(nettest::pumpUntil([&] { return free->outcome->done && m_server.hanging() == 0; }));
     }
 
     // A cancelled request is not a sign of an unreachable server.

@@ -142,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(keys.value(u"http://localhost:3000"_s).toString(), u"session:cookie"_s);
 
         const AdminAPI api = Connection::saved()->api();
-        QCOMPARE(api, (AdminAPI { m_b, u"cookie"_s, true, false }));
+        QCOMPARE(api, (AdminAPI { m_b, u"cookie"_s, true, false, {} }));
     }
 
     // A stored "session:" prefix marks a session key; anything else is an admin key.

@@ -1,0 +1,275 @@
+// CalendarModel: the full load of the load window and the overview read.
+//
+// A fetch run takes a token from `generation`; of overlapping runs (and view
+// reloads) only the one started last applies its events, layers, slots, key
+// and failure. A run also keeps the connection it began with: once the model
+// has another one (or none), the run writes and reports nothing more.
+#include "model/CalendarModel.h"
+
+#include "model/LoadFanout.h"
+#include "net/ServerReach.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Thrown inside a run when it may write no more: called off, or the model's
+// server changed.
+struct RunStopped { };
+
+QCoro::Task<StructureLayer> fetchLayer(
+    AdminAPI api, Structure structure, QString from, QString to, std::optional<QString> page)
+{
+    const Listings answer = co_await api.listings(structure.id, from, to, page);
+    co_return StructureLayer { structure, answer.listings, answer.open.value_or(QList<Span>()) };
+}
+
+// The edited page's slots on the unchanged-key path: on its own, a failure
+// leaves the slots as they are.
+QCoro::Task<void> refreshPageSlots(QPointer<CalendarModel> model, Connection connection, QString structure,
+    QString page, QString from, QString to, std::optional<Length> length)
+{
+    const AdminAPI api = connection.api();
+    QList<Span> slots;
+    try {
+        slots = co_await api.pageSlots(structure, page, from, to, length);
+    } catch (...) {
+        co_return;
+    }
+    if (model && model->connection() == connection)
+        model->setPageSlots(slots);
+}
+
+} // namespace
+
+bool CalendarModel::offline() const
+{
+    return ServerReach::shared().offline();
+}
+
+QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
+{
+    const QString structure = m_edit ? m_edit->structureId : QString();
+    const QString page = m_edit ? m_edit->pageId.value_or(QString()) : QString();
+    return QStringList { connection.origin.toString(), window.first, window.second, structure, page }.join(u'|');
+}
+
+QList<Structure> CalendarModel::chosenStructures() const
+{
+    QList<Structure> chosen;
+    for (const Structure& structure : structures())
+        if (structure.status == u"live"_s || (m_edit && structure.id == m_edit->structureId))
+            chosen.append(structure);
+    return chosen;
+}
+
+QList<StructureLayer> CalendarModel::inStructureOrder(QList<StructureLayer> layers) const
+{
+    QHash<QString, int> position;
+    const QList<Structure> ordered = structures();
+    for (int i = 0; i < ordered.size(); ++i)
+        if (!position.contains(ordered[i].id))
+            position.insert(ordered[i].id, i);
+    const auto rank
+        = [&](const StructureLayer& layer) { return position.value(layer.id(), std::numeric_limits<int>::max()); };
+    std::stable_sort(layers.begin(), layers.end(),
+        [&](const StructureLayer& a, const StructureLayer& b) { return rank(a) < rank(b); });
+    return layers;
+}
+
+QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
+{
+    QPointer<CalendarModel> self(this);
+    const AdminAPI::OverviewWithRaw answer = co_await api.overviewWithRaw();
+    // Another server's overview is never written into this session.
+    if (!self || !self->m_connection || self->m_connection->origin != api.origin || self->m_connection->key != api.key
+        || self->m_connection->session != api.session)
+        co_return;
+    self->setOverview(answer.overview);
+    QHash<QString, QJsonObject> raw;
+    for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
+        raw.insert(it.key(), it.value());
+    self->setRawStructures(raw);
+    self->dropUndodgeable();
+}
+
+QCoro::Task<void> CalendarModel::load()
+{
+    return runLoad(std::nullopt);
+}
+
+QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
+{
+    QPointer<CalendarModel> self(this);
+    restoreOutbox();
+    if (m_ownBooking)
+        loadBookingSlots();
+    if (!m_connection)
+        co_return;
+    const std::optional<std::pair<QString, QString>> window = range();
+    const std::optional<std::pair<QString, QString>> view = viewRange();
+    if (!window || !view)
+        co_return;
+    const Connection connection = *m_connection;
+    const QString key = loadKey(connection, *window);
+    // Whether the run may still write at all: the model is there, the run
+    // was not called off and the model's server is still the run's.
+    const auto live = [&] { return self && !(task && task->isCancelled()) && self->stillOn(connection); };
+
+    if (!m_overview && m_events.isEmpty()) {
+        co_await showKept(*window);
+        if (!live())
+            co_return;
+    }
+
+    if (m_loadedRange == key) {
+        refreshWorkbench(view->first, view->second);
+        if (m_edit && m_edit->pageId)
+            refreshPageSlots(
+                self, connection, m_edit->structureId, *m_edit->pageId, view->first, view->second, m_editLength);
+        co_return;
+    }
+
+    // ---- A fetch run ----
+    const int token = m_generation + 1;
+    store(m_generation, token, Field::Generation);
+    setLoading(true);
+    const auto run = std::make_shared<LoadFanout>();
+    if (task)
+        task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
+    const AdminAPI api = run->client(connection.api());
+    const auto current = [&] { return live() && self->m_generation == token; };
+
+    std::exception_ptr failure;
+    bool stopped = false;
+    QList<CalendarEvent> fetched;
+    QList<StructureLayer> layers;
+    QList<Span> slots;
+    try {
+        if (!m_overview || m_overviewStale) {
+            // A full run: the server's lists with the overview.
+            m_overviewStale = false;
+            QCoro::Task<std::optional<QList<CalendarInfo>>> calendars = orNone(api.calendars());
+            QCoro::Task<std::optional<QStringList>> order = orNone(api.structuresOrder());
+            QCoro::Task<std::optional<QList<Poll>>> polls = orNone(api.polls());
+            QCoro::Task<std::optional<QStringList>> links = orNone(api.linksOrder());
+            QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
+            try {
+                co_await loadOverview(api);
+            } catch (...) {
+                run->fail(std::current_exception());
+            }
+            if (run->failure(nullptr))
+                std::rethrow_exception(run->failure(nullptr));
+            // The lists are written as they come, whatever newer run has
+            // started, but only into the session of their own server.
+            const std::optional<QList<CalendarInfo>> calendarsAnswer = co_await std::move(calendars);
+            if (!live())
+                throw RunStopped {};
+            if (calendarsAnswer)
+                setCalendarInfos(*calendarsAnswer);
+            const std::optional<QStringList> orderAnswer = co_await std::move(order);
+            if (!live())
+                throw RunStopped {};
+            if (orderAnswer)
+                setOrder(*orderAnswer);
+            const std::optional<QList<Poll>> pollsAnswer = co_await std::move(polls);
+            if (!live())
+                throw RunStopped {};
+            if (pollsAnswer)
+                setPolls(*pollsAnswer);
+            const std::optional<QStringList> linksAnswer = co_await std::move(links);
+            if (!live())
+                throw RunStopped {};
+            if (linksAnswer)
+                setLinksOrder(*linksAnswer);
+            const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
+            if (!live())
+                throw RunStopped {};
+            setGoogle(googleAnswer);
+            co_await readAvoidOverlap(api);
+            if (!live())
+                throw RunStopped {};
+            dropUndodgeable();
+            co_await readDisplayPrefs(api);
+            if (!live())
+                throw RunStopped {};
+        }
+
+        // Events and listings together; the first failure stops the rest.
+        const QList<Structure> chosen = chosenStructures();
+        const std::optional<QString> editedStructure
+            = m_edit ? std::optional<QString>(m_edit->structureId) : std::nullopt;
+        const std::optional<QString> editedPage = m_edit ? m_edit->pageId : std::nullopt;
+        const std::optional<Length> length = m_editLength;
+        QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
+        std::vector<QCoro::Task<StructureLayer>> listings;
+        listings.reserve(std::size_t(chosen.size()));
+        for (const Structure& structure : chosen) {
+            const std::optional<QString> page = structure.id == editedStructure ? editedPage : std::nullopt;
+            listings.push_back(
+                LoadFanout::guarded(fetchLayer(api, structure, window->first, window->second, page), run));
+        }
+        for (QCoro::Task<StructureLayer>& listing : listings)
+            layers.append(co_await std::move(listing));
+        if (!live())
+            throw RunStopped {};
+        if (editedStructure && editedPage) {
+            const std::optional<QList<Span>> answer
+                = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
+            slots = answer.value_or(QList<Span>());
+        }
+        fetched = co_await std::move(events);
+    } catch (const RunStopped&) {
+        stopped = true;
+    } catch (...) {
+        failure = run->failure(std::current_exception());
+    }
+    if (!self)
+        co_return;
+
+    if (!stopped && !failure && current()) {
+        setEvents(layered(fetched));
+        setLoadVersion(m_loadVersion + 1);
+        setLayers(keepingQueued(inStructureOrder(layers)));
+        setPageSlots(slots);
+        QHash<QString, CalendarEntry> seen = m_seenCalendars;
+        bool added = false;
+        for (const CalendarEvent& event : std::as_const(fetched)) {
+            if (seen.contains(event.calendarId))
+                continue;
+            seen.insert(event.calendarId,
+                CalendarEntry { event.calendarId, event.calendar, color(event), event.availability.value_or(false) });
+            added = true;
+        }
+        if (added)
+            setSeenCalendars(seen);
+        setLoadedRange(key);
+        setError(std::nullopt);
+        if (!offline())
+            readYearAhead();
+        else
+            watchForServer();
+        followChanges();
+        checkGoogle();
+        startLive();
+        scheduleReminders();
+        loadWorkspaces(connection.api(), *window);
+        loadPrivateLinks();
+        loadPeopleSpans(true);
+        ++m_bench.version;
+        refreshWorkbench(view->first, view->second);
+    } else if (failure && current()) {
+        setError(failureText(failure));
+        if (offline())
+            watchForServer();
+    }
+    // The clean-up of every fetch run, whatever became of it.
+    if (m_generation == token)
+        setLoading(false);
+}

@@ -1,0 +1,100 @@
+// CalendarModel: the ways of reloading: at once, debounced, forced, the
+// user's refresh and the refresh after a structure changed on the server.
+#include "model/CalendarModel.h"
+
+#include "model/ClockSleep.h"
+#include "model/LoadFanout.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The refresh indicator shows at least this long, so a quick refresh is seen.
+constexpr std::chrono::milliseconds kRefreshShown = 800ms;
+
+} // namespace
+
+QCoro::Task<void> CalendarModel::reload()
+{
+    m_overviewStale = true;
+    setLoadedRange(std::nullopt);
+    co_await load();
+}
+
+QCoro::Task<void> CalendarModel::refresh()
+{
+    if (!m_connection || !m_overview || m_refreshing)
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const Connection connection = *m_connection;
+    const AdminAPI api = connection.api();
+    setRefreshing(true);
+    const QDateTime start = Clock::shared().now();
+    try {
+        co_await api.forgetCalendarReads();
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    // After a change of server the refresh only ends.
+    if (stillOn(connection)) {
+        m_bench.snapshotKey.reset();
+        co_await readDisplayPrefs(api);
+        if (!self)
+            co_return;
+        if (self->stillOn(connection))
+            co_await self->reload();
+        if (!self)
+            co_return;
+    }
+    const qint64 elapsed = start.msecsTo(Clock::shared().now());
+    if (elapsed < kRefreshShown.count())
+        co_await ClockSleep(std::chrono::milliseconds(kRefreshShown.count() - elapsed));
+    if (self)
+        self->setRefreshing(false);
+}
+
+QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
+{
+    if (!m_connection)
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const Connection connection = *m_connection;
+    const AdminAPI api = connection.api();
+    std::exception_ptr failure;
+    try {
+        co_await loadOverview(api);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->stillOn(connection))
+        co_return;
+    if (failure) {
+        self->setError(failureText(failure));
+    } else {
+        // One after another; a failed read keeps the value held.
+        const std::optional<QStringList> order = co_await orNone(api.structuresOrder());
+        if (!self || !self->stillOn(connection))
+            co_return;
+        if (order)
+            self->setOrder(*order);
+        const std::optional<QStringList> links = co_await orNone(api.linksOrder());
+        if (!self || !self->stillOn(connection))
+            co_return;
+        if (links)
+            self->setLinksOrder(*links);
+        const std::optional<QList<Poll>> polls = co_await orNone(api.polls());
+        if (!self || !self->stillOn(connection))
+            co_return;
+        if (polls)
+            self->setPolls(*polls);
+    }
+    if (viewOnly) {
+        co_await self->reloadView();
+    } else {
+        self->setLoadedRange(std::nullopt);
+        co_await self->load();
+    }
+}
