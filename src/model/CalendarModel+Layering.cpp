@@ -91,13 +91,34 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
             || (event.recurringEventId && in.editedSeries.contains(*event.recurringEventId));
     };
 
+    QList<CalendarEvent> result;
+    result.reserve(server.size() + made.size());
+    // Only held events are looked at further: the server's, listed by id
+    // (first wins), and the model's current copies, by reference and by id.
+    QList<const CalendarEvent*> heldEvents;
+    QHash<QString, const CalendarEvent*> listed;
+    for (const CalendarEvent& event : server) {
+        if (!held(event)) {
+            result.append(event);
+            continue;
+        }
+        heldEvents.append(&event);
+        if (!listed.contains(*event.eventId))
+            listed.insert(*event.eventId, &event);
+    }
+    QHash<EventRef, const CalendarEvent*> currentByRef;
+    QHash<QString, const CalendarEvent*> currentById;
+    for (const CalendarEvent& event : std::as_const(m_events)) {
+        if (!held(event))
+            continue;
+        const EventRef ref { event.calendarId, *event.eventId };
+        if (!currentByRef.contains(ref))
+            currentByRef.insert(ref, &event);
+        if (!currentById.contains(*event.eventId))
+            currentById.insert(*event.eventId, &event);
+    }
     // The server's start of each event deleted with `following`: the
     // occurrences before it stay. Without one the whole series is hidden.
-    QHash<QString, const CalendarEvent*> listed;
-    listed.reserve(server.size());
-    for (const CalendarEvent& event : server)
-        if (event.eventId && !listed.contains(*event.eventId))
-            listed.insert(*event.eventId, &event);
     QHash<QString, std::optional<QDateTime>> followingCut;
     for (auto it = in.seriesDeletedFollowing.cbegin(); it != in.seriesDeletedFollowing.cend(); ++it) {
         std::optional<QDateTime> cut;
@@ -120,28 +141,6 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
         return cut != followingCut.cend() && (!cut.value() || event.start >= *cut.value());
     };
 
-    // The model's current copies, by reference and by event id (first wins).
-    QHash<EventRef, const CalendarEvent*> currentByRef;
-    QHash<QString, const CalendarEvent*> currentById;
-    for (const CalendarEvent& event : std::as_const(m_events)) {
-        if (!event.eventId)
-            continue;
-        const EventRef ref { event.calendarId, *event.eventId };
-        if (!currentByRef.contains(ref))
-            currentByRef.insert(ref, &event);
-        if (!currentById.contains(*event.eventId))
-            currentById.insert(*event.eventId, &event);
-    }
-
-    QList<CalendarEvent> result;
-    result.reserve(server.size() + made.size());
-    QList<const CalendarEvent*> heldEvents;
-    for (const CalendarEvent& event : server) {
-        if (held(event))
-            heldEvents.append(&event);
-        else
-            result.append(event);
-    }
     for (const CalendarEvent* event : std::as_const(heldEvents)) {
         const QString& id = *event->eventId;
         if (hiddenByDeletion(id, *event))
