@@ -247,7 +247,11 @@ std::optional<QDateTime> Calendar::atOrNext(QDate date, QTime time) const
             return change.atUtc.toUTC();
         return at(date, time);
     }
-    // Qt may give the second of two instants with this wall-clock time.
+    // Qt may give the second of two instants with this wall-clock time; that
+    // needs a change to a smaller offset within the hours before it.
+    constexpr int repeatWindow = 3 * 3600;
+    if (zone.offsetFromUtc(made.addSecs(-repeatWindow)) <= made.offsetFromUtc())
+        return made.toUTC();
     const QTimeZone::OffsetData change = zone.previousTransition(made);
     if (change.atUtc.isValid()) {
         const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
