@@ -235,6 +235,37 @@ std::optional<QDateTime> Calendar::at(QDate date, QTime time) const
     return made.toUTC();
 }
 
+std::optional<QDateTime> Calendar::atOrNext(QDate date, QTime time) const
+{
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const QDateTime made(date, time, zone);
+    if (!made.isValid()) {
+        // Skipped: the zone's change on that day ends the gap.
+        const QTimeZone::OffsetData change = zone.nextTransition(QDateTime(date.addDays(-1), QTime(12, 0), zone));
+        if (change.atUtc.isValid() && dateOf(change.atUtc) == date && timeOf(change.atUtc) > time)
+            return change.atUtc.toUTC();
+        return at(date, time);
+    }
+    // Qt may give the second of two instants with this wall-clock time; that
+    // needs a change to a smaller offset within the hours before it.
+    constexpr int repeatWindow = 3 * 3600;
+    if (zone.offsetFromUtc(made.addSecs(-repeatWindow)) <= made.offsetFromUtc())
+        return made.toUTC();
+    const QTimeZone::OffsetData change = zone.previousTransition(made);
+    if (change.atUtc.isValid()) {
+        const int before = zone.offsetFromUtc(change.atUtc.addSecs(-1));
+        const int after = change.offsetFromUtc;
+        if (before > after) {
+            const QDateTime earlier = made.addSecs(-(before - after));
+            const QDateTime local = earlier.toTimeZone(zone);
+            if (local.date() == date && local.time() == time)
+                return earlier.toUTC();
+        }
+    }
+    return made.toUTC();
+}
+
 std::optional<QDateTime> Calendar::make(qint64 year, qint64 month, qint64 day, int hour, int minute, int second) const
 {
     constexpr qint64 limit = 1'000'000;

@@ -68,6 +68,11 @@ struct Calendar {
     /// moves forward by the gap, as a clock that was set before the change would show it.
     std::optional<QDateTime> at(QDate date, QTime time) const;
 
+    /// The instant of a wall-clock time on a date, as a clock that is read at that time sees it: a
+    /// time that the zone skips gives the first instant after the gap, a time that occurs twice (the
+    /// hour a daylight-saving change repeats) its first instant.
+    std::optional<QDateTime> atOrNext(QDate date, QTime time) const;
+
     /// A date from components, leniently: a day or month beyond its range rolls into the following
     /// month or year (31 April is 1 May, month 13 is January of the next year, day 0 the last day of
     /// the month before). Hours, minutes and seconds must lie in their ranges.

@@ -4,27 +4,11 @@
 // subsystem that owns it.
 #include "model/CalendarModel.h"
 
-#include "records/RepeatScope.h"
-
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Until the edit queue takes held changes, one goes to its server at once.
-QCoro::Task<void> sendRepeatChange(QPointer<CalendarModel> model, AdminAPI api, PendingRepeat change)
-{
-    const QStringList recurrence = change.rule ? QStringList { *change.rule } : QStringList();
-    const QJsonObject props = QJsonObject::fromVariantMap(change.props);
-    const std::optional<RepeatScope> scope = repeatScopeFromString(change.scope);
-    try {
-        co_await api.changeEvent(change.ref, std::nullopt, std::nullopt, std::nullopt, recurrence, props, scope);
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-    }
-}
 
 QCoro::Task<void> sendStructure(
     QPointer<CalendarModel> model, AdminAPI api, QString id, QJsonObject body, bool renameEvents)
@@ -44,20 +28,6 @@ QCoro::Task<void> sendStructure(
 }
 
 } // namespace
-
-// ---- Edit layering and the outbox ----
-
-QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& events) const
-{
-    return events;
-}
-
-QList<StructureLayer> CalendarModel::keepingQueued(const QList<StructureLayer>& layers) const
-{
-    return layers;
-}
-
-void CalendarModel::restoreOutbox() { }
 
 // ---- Live updates, offline reading, workspaces, people, workbench ----
 
@@ -94,38 +64,52 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString, QString)
     co_return;
 }
 
-// ---- Live stream, edit queue ----
+// ---- Undo ----
+
+namespace {
+
+QCoro::Task<std::optional<UndoStep>> runRepeatStep(CalendarModel& model, EventRef ref, QString title, QDateTime start,
+    QDateTime end, QStringList lines, RepeatBack back)
+{
+    if (!model.connection())
+        co_return std::nullopt;
+    model.queueChange(model.undoHistory().refAlias().value(ref, ref), title, start, end, lines);
+    co_return model.repeatStep(
+        ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
+}
+
+} // namespace
+
+void CalendarModel::record(const UndoStep& step, const std::optional<QString>&)
+{
+    if (m_undoHistory.replaying())
+        return;
+    m_undoHistory.setUndoStack(m_undoHistory.undoStack() + QList<UndoStep> { step });
+    m_undoHistory.setRedoStack({});
+}
+
+UndoStep CalendarModel::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
+    const QDateTime& end, const QStringList& lines, const RepeatBack& back)
+{
+    return UndoStep { u"Repeat"_s,
+        [=](CalendarModel& model) { return runRepeatStep(model, ref, title, start, end, lines, back); } };
+}
+
+std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
+{
+    for (const CalendarEvent& event : m_events)
+        if (event.calendarId == ref.calendarId && event.eventId == ref.eventId)
+            return event;
+    return std::nullopt;
+}
+
+// ---- Live stream ----
 
 void CalendarModel::stopLive(bool forget)
 {
     m_liveUpdates.stopLive(forget);
     // The notification feed mirrors the stream's state at every stop.
     m_notifications.setLive(false);
-}
-
-bool CalendarModel::hasUnsentEdits() const
-{
-    return !m_editQueue.queuedEdits().isEmpty() || !m_editQueue.sendingEdits().isEmpty();
-}
-
-QCoro::Task<void> CalendarModel::flushForQuit()
-{
-    co_return;
-}
-
-void CalendarModel::sendPending(const AdminAPI& api)
-{
-    const std::optional<PendingRepeat> change = m_editQueue.takePendingRepeat();
-    if (!change)
-        return;
-    // The task guards itself against the model going away; nobody waits for it.
-    sendRepeatChange(this, api, *change);
-}
-
-void CalendarModel::saveOutbox()
-{
-    if (!m_editQueue.outboxRestored() || !m_connection)
-        return;
 }
 
 // ---- Selection, picks ----

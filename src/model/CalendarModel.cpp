@@ -72,7 +72,7 @@ CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
-    , m_editQueue([this] { saveOutbox(); })
+    , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
     Q_UNUSED(registered);

@@ -28,6 +28,12 @@
 //   links, read-ahead and small loaders                    +ViewReload.cpp, +EditReload.cpp,
 //                                                          +Feed.cpp, +Accounts.cpp,
 //                                                          +ReadAhead.cpp
+//   Edit queue: queue, wait, local edits, placeholders     CalendarModel+EditQueue.cpp, EditQueue.cpp
+//   Sending the queue, refused edits, quitting             CalendarModel+Sending.cpp
+//   Settling and layering                                  CalendarModel+Layering.cpp
+//   Outbox file                                            CalendarModel+Outbox.cpp
+//   Pending repeat changes, kept times                     CalendarModel+PendingRepeat.cpp,
+//                                                          CalendarModel+KeptTimes.cpp, Occurrences.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
@@ -84,6 +90,7 @@
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
+#include "records/RepeatScope.h"
 #include "records/Span.h"
 #include "records/StructureSettings.h"
 #include "shared/LiveStream.h"
@@ -107,6 +114,7 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <concepts>
 #include <exception>
 #include <functional>
@@ -240,6 +248,8 @@ public:
         PollDraft,
         QuickPollColors,
         PollDraftWithin,
+        // edit queue
+        StuckEdits,
 
         FieldCount
     };
@@ -567,16 +577,14 @@ public:
 
     /// Stops the live stream; with `forget`, drops it.
     void stopLive(bool forget = false);
-    /// Whether edits made here have not reached the server yet (waiting or being sent).
-    bool hasUnsentEdits() const;
-    /// Sends the waiting edits before the program ends; finishes when they were
-    /// answered or kept in the outbox. Finishes at once yet.
-    QCoro::Task<void> flushForQuit();
-    /// Sends a held repeat change through `api`, the server it was made on (at once, until the
-    /// edit queue takes it); a failure becomes the error text.
-    void sendPending(const AdminAPI& api);
-    /// Writes the outbox file of the current server.
-    void saveOutbox();
+    /// Records an undo step (pushed as it is, until undo merges and gathers).
+    void record(const UndoStep& step, const std::optional<QString>& merging = std::nullopt);
+    /// The undo step "Repeat": queues the event's title, times and recurrence lines, and gives
+    /// the step with `back` swapped in as its inverse.
+    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
+        const QStringList& lines, const RepeatBack& back);
+    /// The first loaded event with the reference's calendar and event id.
+    std::optional<CalendarEvent> event(const EventRef& ref) const;
     /// Ends the selection.
     void closeSelection();
     std::optional<QString> editorKey() const;
@@ -595,12 +603,6 @@ public:
     bool editsOff() const { return false; }
     /// Shows why edits are off.
     void editsOffNote();
-    /// Lays the queued, sending and settling edits over events from the server.
-    QList<CalendarEvent> layered(const QList<CalendarEvent>& events) const;
-    /// Keeps the model's own listings of edited events in layers from the server.
-    QList<StructureLayer> keepingQueued(const QList<StructureLayer>& layers) const;
-    /// Reads the outbox of the current server back, once per connection.
-    void restoreOutbox();
     /// Shows the answers kept on disk while nothing has been loaded yet.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
     /// While offline, keeps asking the server until it answers, then loads.
@@ -717,6 +719,115 @@ public:
     void readAhead(const EventRef& ref);
     QCoro::Task<void> loadPrivateLinks();
     QCoro::Task<void> loadBookingSlots();
+    // ===== Edit queue: queue, wait, local edits, placeholders (CalendarModel+EditQueue.cpp) =====
+
+    /// The queue is sent this long after the last edit.
+    static constexpr std::chrono::milliseconds editWait { 1000 };
+    /// Queues a change of an event: merged into the last queued edit when both
+    /// are plain changes of the event with the same scope; restarts the edit wait.
+    void queueChange(const EventRef& ref, const std::optional<QString>& title, const std::optional<QDateTime>& start,
+        const std::optional<QDateTime>& end, const std::optional<QStringList>& recurrence,
+        const QJsonObject& props = {}, std::optional<RepeatScope> scope = std::nullopt, bool notify = false);
+    /// Queues a deletion, dropping the event's queued plain changes; restarts the edit wait.
+    void queueDelete(const EventRef& ref, std::optional<RepeatScope> scope = std::nullopt);
+    /// Whether the server's copy of the event is about to change: an edit of it
+    /// (by event id) is queued or being sent, or the held repeat change covers it.
+    bool editsWaiting(const EventRef& ref) const;
+    /// Changes (or with `remove`, removes) the loaded copies of the event and
+    /// the listings that show it.
+    void applyLocally(const EventRef& ref, bool remove = false, const std::function<void(CalendarEvent&)>& change = {},
+        const std::function<void(Listings::Listing&)>& listing = {});
+    /// Changes the other loaded occurrences of the edited occurrence's series
+    /// that `scope` covers (`following`: from its current start on).
+    void applyToSeries(
+        const EventRef& ref, std::optional<RepeatScope> scope, const std::function<void(CalendarEvent&)>& change);
+    /// How long a placeholder of a new event is kept at most.
+    static constexpr std::chrono::seconds madeFor { 30 };
+    /// Shows a new event at once as a placeholder; its local id.
+    QUuid showMade(const QString& calendarId, const QString& title, const QDateTime& start, const QDateTime& end,
+        const std::optional<QString>& colorId, bool allDay = false);
+    /// Keeps the placeholder `id` for `madeFor` from now.
+    void holdMade(const QUuid& id);
+    /// Shows a placeholder listing on the first layer whose structure makes
+    /// events named `title` in the availability calendar `calendar`.
+    void showListing(const QString& calendar, const QString& title, const QDateTime& start, const QDateTime& end);
+    /// The server made the placeholder's event: its mark goes, and a single
+    /// event takes the server's ids and settles.
+    void madeAs(const QUuid& id, const std::optional<EventRef>& ref, bool repeating = false);
+
+    // ===== Sending the queue, refused edits, quitting (CalendarModel+Sending.cpp) =====
+
+    /// A passing failure is tried again this long after it.
+    static constexpr std::chrono::milliseconds retryWait { 10'000 };
+    /// Sends the queued edits, one request each, in queue order (after a send
+    /// already under way); true when the server accepted at least one.
+    QCoro::Task<bool> sendQueued();
+    /// Sends the queue and reloads after accepted edits.
+    QCoro::Task<void> flushEdits();
+    /// Whether a failed send is worth trying again (the transport's own
+    /// failures, an unreachable server, a refused sign-in, a Google lapse).
+    static bool worthRetrying(const std::exception_ptr& failure);
+    /// The edits the server refused, kept aside (tracked: `StuckEdits`).
+    const QList<QueuedEdit>& stuckEdits() const { return m_editQueue.stuckEdits(); }
+    /// Puts the refused edits at the front of the queue and sends it.
+    void retryStuckEdits();
+    /// Drops the refused edits for good.
+    void discardStuckEdits();
+    /// Queues a held repeat change and sends the queue now (quit, deactivation).
+    QCoro::Task<void> flushForQuit();
+    /// Whether edits are queued or a repeat change is held.
+    bool hasUnsentEdits() const;
+
+    // ===== Settling and layering (CalendarModel+Layering.cpp) =====
+
+    /// How long an accepted edit's copy is shown at most.
+    static constexpr std::chrono::seconds settleFor { 20 };
+    /// The server accepted an edit of the event: its current copy (none when
+    /// gone) is shown until the server agrees, at most `settleFor`.
+    void settle(const EventRef& ref);
+    /// The server's events with the queued, sending and settling edits and the
+    /// placeholders laid over them; prunes settling copies and placeholders.
+    QList<CalendarEvent> layered(const QList<CalendarEvent>& server);
+    /// One event's detail with its queued and sending changes laid over it.
+    EventDetail layered(const EventDetail& detail, const EventRef& ref) const;
+    /// Fresh layers with the model's own listings of edited events kept.
+    QList<StructureLayer> keepingQueued(const QList<StructureLayer>& fresh) const;
+    /// Lays one edit over a copy of a server event.
+    static void apply(const QueuedEdit& edit, CalendarEvent& event, const QList<CalendarInfo>& calendars);
+    /// The series an event id belongs to: its first non-empty part before "_".
+    static QString seriesId(const QString& eventId);
+
+    // ===== Outbox file (CalendarModel+Outbox.cpp) =====
+
+    /// Writes the three edit lists to the current server's outbox, or removes
+    /// it when all are empty; only once the outbox has been read back.
+    void saveOutbox();
+    /// Reads the outbox back once per connection: stuck edits replace the
+    /// stuck list, waiting ones go before the queue and are sent.
+    void restoreOutbox();
+    /// The current server's outbox file (creating the support folder); none
+    /// without a connection.
+    std::optional<QString> outboxFile() const;
+    /// "outbox-<server>.json": the host, with scheme and port unless https on its default port.
+    static QString outboxName(const QUrl& origin);
+
+    // ===== Pending repeat changes, kept times (CalendarModel+PendingRepeat.cpp, +KeptTimes.cpp) =====
+
+    /// A held repeat change is queued this long after the last related edit.
+    static constexpr std::chrono::milliseconds repeatHold { 3500 };
+    /// Replaces the occurrences the held change covers by its shown copies.
+    void layOutPending();
+    /// Starts the hold anew: the held change is sent `repeatHold` from now.
+    void holdPending();
+    /// Takes the held change out and queues it as one edit when `api` is the
+    /// current server's; a change made on a server no longer current goes
+    /// straight to that server.
+    void sendPending(const AdminAPI& api);
+    /// The kept times of an event made all-day, placed on `day`.
+    std::optional<std::pair<QDateTime, QDateTime>> keptTimes(
+        const std::optional<QString>& eventId, const QDateTime& day) const;
+    /// The kept lengths in seconds by event id.
+    QHash<QString, double> keptLengths() const;
 
     // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
 
@@ -1111,6 +1222,10 @@ private:
     void applyLaunchItem(const QStringList& parts);
     void scheduleMinuteTimer();
     void snapFirstDay();
+
+    // Edit queue
+    void restartEditWait();
+    void armRetry();
 
     // Width
     void judgeDockRoom();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Records the model core holds on behalf of subsystems that are built later
-// (the edit queue, undo, drafts, bookings, the grid). Each holds the fields
+// (undo, drafts, bookings, the grid). Each holds the fields
 // the core needs; the owning subsystem completes it.
 
 #include "model/GridReveal.h"
@@ -26,35 +26,6 @@
 
 class CalendarModel;
 
-/// One change or deletion of an event waiting to be sent.
-struct QueuedEdit {
-    EventRef ref;
-    std::optional<QString> title;
-    std::optional<QDateTime> start;
-    std::optional<QDateTime> end;
-    std::optional<QStringList> recurrence;
-    QVariantMap props;
-    std::optional<QString> scope;
-    bool notify = false;
-    bool remove = false; ///< a deletion
-};
-
-/// A change of a repeating event, held before it is sent.
-struct PendingRepeat {
-    EventRef ref;
-    /// "this", "following" or "all"; empty when the event did not repeat before.
-    QString scope;
-    /// The new rule's "RRULE:" line; none when the repeat is removed.
-    std::optional<QString> rule;
-    QVariantMap props;
-};
-
-/// The local copy of a sent event, shown until the server agrees or `until`.
-struct SettlingEvent {
-    std::optional<CalendarEvent> event;
-    QDateTime until;
-};
-
 /// One copied event.
 struct EventCopy {
     QString calendarId;
@@ -69,6 +40,14 @@ struct EventCopy {
 struct UndoStep {
     QString name;
     std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
+};
+
+/// What a "Repeat" undo step puts back: the title, times and recurrence lines.
+struct RepeatBack {
+    QString title;
+    QDateTime start;
+    QDateTime end;
+    QStringList lines;
 };
 
 /// The unsaved settings of the edit column, for the editor named by `key`.

@@ -65,6 +65,11 @@ OfflineCache::~OfflineCache()
 
 QString OfflineCache::folderName(const QUrl& origin)
 {
+    return u"cache-"_s + serverName(origin);
+}
+
+QString OfflineCache::serverName(const QUrl& origin)
+{
     QString name = origin.host(QUrl::FullyEncoded);
     if (name.isEmpty()) {
         name = origin.toString();
@@ -77,7 +82,7 @@ QString OfflineCache::folderName(const QUrl& origin)
         }
     }
     name.replace(u'/', u'_');
-    return u"cache-"_s + name;
+    return name;
 }
 
 QString OfflineCache::queryText(const Query& query)

@@ -50,6 +50,10 @@ public:
     /// its default port; other schemes and ports get their own folder, so two
     /// servers on one host never share answers.
     static QString folderName(const QUrl& origin);
+    /// The part of such a name that names the server: the percent-encoded host,
+    /// with "-<scheme>-<port>" unless https on its default port; the URL's text
+    /// without a host; every "/" as "_".
+    static QString serverName(const QUrl& origin);
     /// The file name of one answer: path with "/" as "~", "__", the first 10
     /// bytes of the SHA-256 of the sorted query text in hex, ".json".
     static QString fileName(const QString& path, const Query& query);

@@ -22,6 +22,30 @@ class TestCalendar : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A wall-clock time as a clock shows it: a skipped time gives the end of
+    // the gap, a repeated time its first instant.
+    void atOrNext_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::newRow("plain") << QDate(2026, 6, 1) << QTime(10, 0)
+                               << QDateTime(QDate(2026, 6, 1), QTime(8, 0), Qt::UTC);
+        QTest::newRow("skipped") << QDate(2026, 3, 29) << QTime(2, 30)
+                                 << QDateTime(QDate(2026, 3, 29), QTime(1, 0), Qt::UTC);
+        QTest::newRow("repeated") << QDate(2026, 10, 25) << QTime(2, 30)
+                                  << QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC);
+        QTest::newRow("after the repeat")
+            << QDate(2026, 10, 25) << QTime(3, 30) << QDateTime(QDate(2026, 10, 25), QTime(2, 30), Qt::UTC);
+    }
+    void atOrNext()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QTime, time);
+        QFETCH(QDateTime, instant);
+        QCOMPARE(berlin().atOrNext(date, time), std::optional(instant));
+    }
+
     // Weekdays count 1 = Sunday; Qt's Monday-first numbers convert both ways.
     void weekdays()
     {

@@ -1,5 +1,7 @@
 #include "ModelServerSupport.h"
 
+#include "phrase/RepeatRule.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,8 +229,12 @@ private Q_SLOTS:
         if (fromA)
             model.setConnection(connectionTo(serverA));
         ModelTask hold;
-        model.editQueue().setPendingRepeat(PendingRepeat {
-            EventRef { u"work"_s, u"r1"_s }, u"following"_s, u"RRULE:FREQ=DAILY"_s, { { u"title"_s, u"Standup"_s } } });
+        PendingRepeat held;
+        held.ref = EventRef { u"work"_s, u"r1"_s };
+        held.scope = RepeatScope::Following;
+        held.rule = RepeatRule::daily();
+        held.props = QJsonObject { { u"title"_s, u"Standup"_s } };
+        model.editQueue().setPendingRepeat(held);
         model.editQueue().setPendingTask(hold);
         model.setConnection(toB ? std::optional(connectionTo(serverB)) : std::nullopt);
 
@@ -256,8 +262,10 @@ private Q_SLOTS:
         m_server.failAll(FakeServer::Reply::error(422, u"Event not found"_s));
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.editQueue().setPendingRepeat(
-            PendingRepeat { EventRef { u"work"_s, u"r1"_s }, u"all"_s, std::nullopt, {} });
+        PendingRepeat held;
+        held.ref = EventRef { u"work"_s, u"r1"_s };
+        held.scope = RepeatScope::All;
+        model.editQueue().setPendingRepeat(held);
         model.setConnection(std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY2(model.error()->contains(u"Event not found"_s), qPrintable(*model.error()));

@@ -1,0 +1,172 @@
+#include "model/CalendarModel.h"
+#include "model/Occurrences.h"
+#include "shared/AppProfile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Environment {
+    QTemporaryDir home;
+    Environment()
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+    }
+};
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
+}
+
+const QDateTime kStart(QDate(2026, 11, 2), QTime(0, 0), Qt::UTC);
+
+QList<CalendarEvent> serverEvents(int count)
+{
+    QList<CalendarEvent> events;
+    events.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CalendarEvent event;
+        event.calendarId = u"cal%1"_s.arg(i % 5);
+        event.eventId = i % 3 == 0 ? u"series%1_2026%2"_s.arg(i % 40).arg(i) : u"e%1"_s.arg(i);
+        if (i % 3 == 0)
+            event.recurringEventId = u"series%1"_s.arg(i % 40);
+        event.title = u"Event %1"_s.arg(i);
+        event.start = kStart.addSecs(qint64(i) * 700);
+        event.end = event.start.addSecs(1800);
+        events.append(event);
+    }
+    return events;
+}
+
+QList<StructureLayer> layers()
+{
+    QList<StructureLayer> layers;
+    for (int l = 0; l < 20; ++l) {
+        StructureLayer layer;
+        layer.structure.id = u"s%1"_s.arg(l);
+        for (int k = 0; k < 500; ++k) {
+            Listings::Listing listing;
+            listing.start = kStart.addSecs(qint64(k * 20 + l) * 480);
+            listing.end = listing.start.addSecs(1800);
+            listing.eventId = u"e%1"_s.arg(k * 20 + l);
+            layer.listings.append(listing);
+        }
+        layers.append(layer);
+    }
+    return layers;
+}
+
+// The layering of a load: `events` server events, 20 layers of 500 listings,
+// `edits` edits, half of them queued and half settling.
+void Layered(benchmark::State& state)
+{
+    Environment environment;
+    const int count = int(state.range(0));
+    const int edits = int(state.range(1));
+    const QList<CalendarEvent> server = serverEvents(count);
+    const QList<StructureLayer> fresh = layers();
+    CalendarModel model;
+    model.setEvents(server);
+    model.setLayers(fresh);
+    for (int i = 0; i < edits; ++i) {
+        const EventRef ref { server.at(i * 7).calendarId, *server.at(i * 7).eventId };
+        if (i % 2 == 0)
+            model.queueChange(ref, u"Edited %1"_s.arg(i), std::nullopt, std::nullopt, std::nullopt);
+        else
+            model.settle(ref);
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(model.layered(server));
+        benchmark::DoNotOptimize(model.keepingQueued(fresh));
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+}
+BENCHMARK(Layered)
+    ->ArgsProduct({ { 2000, 10000 }, { 0, 10, 200 } })
+    ->ArgNames({ "events", "edits" })
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// Writing the outbox on the main thread after a change of the lists.
+void OutboxSave(benchmark::State& state)
+{
+    Environment environment;
+    CalendarModel model;
+    model.setConnection(Connection { QUrl(u"https://bench.example"_s), u"k"_s });
+    model.restoreOutbox();
+    QList<QueuedEdit> edits;
+    for (int i = 0; i < state.range(0); ++i) {
+        QueuedEdit edit;
+        edit.ref = EventRef { u"work"_s, u"event-%1"_s.arg(i) };
+        edit.title = u"A title of some length %1"_s.arg(i);
+        edit.start = kStart.addSecs(i * 3600);
+        edit.end = edit.start->addSecs(1800);
+        edit.props = QJsonObject { { u"location"_s, u"Room %1"_s.arg(i) }, { u"colorId"_s, u"3"_s } };
+        edits.append(edit);
+    }
+    model.editQueue().setQueuedEdits(edits);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        model.saveOutbox();
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+}
+BENCHMARK(OutboxSave)->Arg(100)->Arg(1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// Expanding one rule into a six-week window, as a held repeat change is laid out.
+void ExpandRule(benchmark::State& state)
+{
+    const QStringList lines { u"RRULE:FREQ=DAILY"_s, u"RRULE:FREQ=WEEKLY;BYDAY=MO,WE,FR"_s,
+        u"RRULE:FREQ=MONTHLY;BYDAY=-1FR"_s, u"RRULE:FREQ=YEARLY"_s };
+    const RepeatRule rule = *RepeatRule::fromLine(lines.at(state.range(0)));
+    const Calendar calendar = Calendar::current();
+    const QDateTime from(QDate(2026, 12, 14), QTime(9, 30), Qt::UTC);
+    const QDateTime through = from.addDays(42);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(Occurrences::of(rule, from, through, calendar));
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+}
+// Named after the expansion, which the function's own name would hide.
+const auto* const occurrencesBench = benchmark::RegisterBenchmark("Occurrences", ExpandRule) -> DenseRange(0, 3)
+                                         -> ArgName("rule") -> Iterations(1000) -> Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

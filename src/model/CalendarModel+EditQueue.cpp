@@ -1,0 +1,185 @@
+// CalendarModel: queuing event edits, the edit wait, local application of
+// edits and the placeholders of new events.
+#include "model/CalendarModel.h"
+
+#include "records/EventColors.h"
+
+using namespace Qt::StringLiterals;
+
+// ---- Queue and edit wait ----
+
+void CalendarModel::queueChange(const EventRef& ref, const std::optional<QString>& title,
+    const std::optional<QDateTime>& start, const std::optional<QDateTime>& end,
+    const std::optional<QStringList>& recurrence, const QJsonObject& props, std::optional<RepeatScope> scope,
+    bool notify)
+{
+    QueuedEdit edit;
+    edit.ref = ref;
+    edit.title = title;
+    edit.start = start;
+    edit.end = end;
+    edit.recurrence = recurrence;
+    edit.props = props;
+    edit.scope = scope;
+    edit.notify = notify;
+    m_editQueue.addChange(edit);
+    restartEditWait();
+}
+
+void CalendarModel::queueDelete(const EventRef& ref, std::optional<RepeatScope> scope)
+{
+    m_editQueue.addDeletion(ref, scope);
+    restartEditWait();
+}
+
+void CalendarModel::restartEditWait()
+{
+    // The slot holds a token; the timer lives with the model, so a wait that
+    // ends never destroys its own timer.
+    const ModelTask wait;
+    m_editQueue.setEditFlush(wait);
+    after(editWait, [this, wait] {
+        if (wait.isCancelled())
+            return;
+        m_editQueue.setEditFlush(std::nullopt);
+        flushEdits();
+    });
+}
+
+bool CalendarModel::editsWaiting(const EventRef& ref) const
+{
+    return m_editQueue.waitingFor(ref);
+}
+
+// ---- Local application ----
+
+void CalendarModel::applyLocally(const EventRef& ref, bool remove, const std::function<void(CalendarEvent&)>& change,
+    const std::function<void(Listings::Listing&)>& listing)
+{
+    const auto isEdited = [&](const CalendarEvent& event) {
+        return event.calendarId == ref.calendarId && event.eventId == ref.eventId;
+    };
+    const auto listsEdited = [&](const Listings::Listing& item) { return item.eventId == ref.eventId; };
+
+    QList<CalendarEvent> events = m_events;
+    bool eventsTouched = false;
+    if (remove) {
+        eventsTouched = events.removeIf(isEdited) > 0;
+    } else {
+        for (CalendarEvent& event : events) {
+            if (!isEdited(event))
+                continue;
+            if (change)
+                change(event);
+            eventsTouched = true;
+        }
+    }
+    QList<StructureLayer> layers = m_layers;
+    bool layersTouched = false;
+    for (StructureLayer& layer : layers) {
+        if (remove) {
+            layersTouched = layer.listings.removeIf(listsEdited) > 0 || layersTouched;
+            continue;
+        }
+        for (Listings::Listing& item : layer.listings) {
+            if (!listsEdited(item))
+                continue;
+            if (listing)
+                listing(item);
+            layersTouched = true;
+        }
+    }
+    // One write per list, so views hear of the whole edit at once.
+    if (eventsTouched)
+        setEvents(events);
+    if (layersTouched)
+        setLayers(layers);
+}
+
+void CalendarModel::applyToSeries(
+    const EventRef& ref, std::optional<RepeatScope> scope, const std::function<void(CalendarEvent&)>& change)
+{
+    if (!scope || *scope == RepeatScope::This || !change)
+        return;
+    const std::optional<CalendarEvent> edited = event(ref);
+    if (!edited || !edited->recurringEventId)
+        return;
+    QList<CalendarEvent> events = m_events;
+    bool touched = false;
+    for (CalendarEvent& other : events) {
+        if (other.calendarId != ref.calendarId || other.recurringEventId != edited->recurringEventId
+            || other.eventId == ref.eventId)
+            continue;
+        if (*scope == RepeatScope::Following && other.start < edited->start)
+            continue;
+        change(other);
+        touched = true;
+    }
+    if (touched)
+        setEvents(events);
+}
+
+// ---- Placeholders of new events ----
+
+QUuid CalendarModel::showMade(const QString& calendarId, const QString& title, const QDateTime& start,
+    const QDateTime& end, const std::optional<QString>& colorId, bool allDay)
+{
+    const auto info = std::find_if(m_calendarInfos.cbegin(), m_calendarInfos.cend(),
+        [&](const CalendarInfo& calendar) { return calendar.id == calendarId; });
+    CalendarEvent made;
+    made.calendarId = calendarId;
+    made.calendar = info != m_calendarInfos.cend() ? info->summary : QString();
+    made.color = EventColors::hex(colorId);
+    if (!made.color && info != m_calendarInfos.cend())
+        made.color = info->backgroundColor;
+    made.title = title;
+    made.start = start;
+    made.end = end;
+    made.allDay = allDay;
+    if (isAvailabilityCalendar(calendarId))
+        made.availability = true;
+    setEvents(m_events + QList<CalendarEvent> { made });
+    holdMade(made.id);
+    return made.id;
+}
+
+void CalendarModel::holdMade(const QUuid& id)
+{
+    m_editQueue.holdMade(id, Clock::shared().now().addMSecs(std::chrono::milliseconds(madeFor).count()));
+}
+
+void CalendarModel::showListing(
+    const QString& calendar, const QString& title, const QDateTime& start, const QDateTime& end)
+{
+    if (!isAvailabilityCalendar(calendar))
+        return;
+    QList<StructureLayer> layers = m_layers;
+    for (StructureLayer& layer : layers) {
+        if (layer.structure.eventName != title || availabilityCalendar(layer.structure) != calendar)
+            continue;
+        Listings::Listing listing;
+        listing.start = start;
+        listing.end = end;
+        listing.title = title;
+        listing.calendarId = calendar;
+        layer.listings.append(listing);
+        setLayers(layers);
+        return;
+    }
+}
+
+void CalendarModel::madeAs(const QUuid& id, const std::optional<EventRef>& ref, bool repeating)
+{
+    m_editQueue.dropMade(id);
+    if (!ref || repeating)
+        return;
+    QList<CalendarEvent> events = m_events;
+    const auto made
+        = std::find_if(events.begin(), events.end(), [&](const CalendarEvent& event) { return event.id == id; });
+    if (made == events.end())
+        return;
+    made->eventId = ref->eventId;
+    made->calendarId = ref->calendarId;
+    setEvents(events);
+    settle(*ref);
+}

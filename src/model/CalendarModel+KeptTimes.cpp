@@ -1,0 +1,63 @@
+// CalendarModel: the times kept for events made all-day, read back when an
+// event is made timed again.
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The store under "keptTimes": event id to a list of numbers. Anything that
+/// does not convert as a whole reads as empty.
+QHash<QString, QList<double>> keptStore(const Defaults& defaults)
+{
+    const QVariant value = defaults.value(u"keptTimes"_s);
+    if (!value.isValid() || !value.canConvert<QVariantMap>())
+        return {};
+    QHash<QString, QList<double>> store;
+    const QVariantMap map = value.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantList && it.value().typeId() != QMetaType::QStringList)
+            return {};
+        QList<double> numbers;
+        for (const QVariant& item : it.value().toList()) {
+            bool number = false;
+            const double seconds = item.toDouble(&number);
+            if (!number || item.typeId() == QMetaType::Bool)
+                return {};
+            numbers.append(seconds);
+        }
+        store.insert(it.key(), numbers);
+    }
+    return store;
+}
+
+} // namespace
+
+std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::keptTimes(
+    const std::optional<QString>& eventId, const QDateTime& day) const
+{
+    if (!eventId)
+        return std::nullopt;
+    const QList<double> entry = keptStore(m_defaults).value(*eventId);
+    if (entry.size() != 2)
+        return std::nullopt;
+    const Calendar cal = calendar();
+    const QDateTime kept = QDateTime::fromMSecsSinceEpoch(qint64(entry.at(0) * 1000), Qt::UTC);
+    const QTime time = cal.timeOf(kept);
+    // A time the day skips becomes the next existing time, a repeated one its first.
+    const std::optional<QDateTime> start
+        = cal.atOrNext(cal.dateOf(day), QTime(time.isValid() ? time.hour() : 9, time.isValid() ? time.minute() : 0));
+    if (!start)
+        return std::nullopt;
+    return std::pair(*start, start->addMSecs(qint64((entry.at(1) - entry.at(0)) * 1000)));
+}
+
+QHash<QString, double> CalendarModel::keptLengths() const
+{
+    QHash<QString, double> lengths;
+    const QHash<QString, QList<double>> store = keptStore(m_defaults);
+    for (auto it = store.cbegin(); it != store.cend(); ++it)
+        if (it.value().size() == 2 && it.value().at(0) < it.value().at(1))
+            lengths.insert(it.key(), it.value().at(1) - it.value().at(0));
+    return lengths;
+}

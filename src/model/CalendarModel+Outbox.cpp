@@ -1,0 +1,138 @@
+// CalendarModel: the outbox file that keeps the edits not yet accepted across
+// quits, crashes and lost connections, one file per server.
+#include "model/CalendarModel.h"
+
+#include "base/Perf.h"
+#include "net/OfflineCache.h"
+#include "shared/AppProfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox")
+
+QJsonArray entriesOf(const QList<QueuedEdit>& edits)
+{
+    QJsonArray entries;
+    for (const QueuedEdit& edit : edits)
+        entries.append(edit.stored());
+    return entries;
+}
+
+QList<QueuedEdit> editsOf(const QJsonValue& value)
+{
+    QList<QueuedEdit> edits;
+    if (!value.isArray())
+        return edits;
+    const QJsonArray entries = value.toArray();
+    // An array with a member that is not an object counts as empty.
+    if (!std::all_of(entries.begin(), entries.end(), [](const QJsonValue& entry) { return entry.isObject(); }))
+        return edits;
+    for (const QJsonValue& entry : entries)
+        if (const std::optional<QueuedEdit> edit = QueuedEdit::fromStored(entry.toObject()))
+            edits.append(*edit);
+    return edits;
+}
+
+/// Moves an outbox that cannot be read out of the way, keeping its bytes.
+bool setAside(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd-HHmmss"_s);
+    QString aside = path + u".unreadable-"_s + stamp;
+    for (int n = 2; QFile::exists(aside); ++n)
+        aside = path + u".unreadable-"_s + stamp + u'-' + QString::number(n);
+    if (!QFile::rename(path, aside)) {
+        qCWarning(lcOutbox).noquote() << "The outbox" << path << "can't be read and can't be moved aside.";
+        return false;
+    }
+    qCWarning(lcOutbox).noquote() << "The outbox" << path << "couldn't be read; it was kept as" << aside;
+    return true;
+}
+
+} // namespace
+
+QString CalendarModel::outboxName(const QUrl& origin)
+{
+    return u"outbox-"_s + OfflineCache::serverName(origin) + u".json"_s;
+}
+
+std::optional<QString> CalendarModel::outboxFile() const
+{
+    if (!m_connection)
+        return std::nullopt;
+    const QString folder = AppProfile::supportFolder();
+    QDir().mkpath(folder);
+    return folder + u'/' + outboxName(m_connection->origin);
+}
+
+void CalendarModel::saveOutbox()
+{
+    if (!m_editQueue.outboxRestored())
+        return;
+    const std::optional<QString> file = outboxFile();
+    if (!file)
+        return;
+    const QJsonArray waiting = entriesOf(m_editQueue.sendingEdits() + m_editQueue.queuedEdits());
+    const QJsonArray stuck = entriesOf(m_editQueue.stuckEdits());
+    if (waiting.isEmpty() && stuck.isEmpty()) {
+        QFile::remove(*file);
+        return;
+    }
+    const QByteArray bytes = QJsonDocument(QJsonObject { { u"waiting"_s, waiting }, { u"stuck"_s, stuck } })
+                                 .toJson(QJsonDocument::Compact);
+    // A reader never sees half an outbox: the new bytes replace the file at once.
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        qCWarning(lcOutbox).noquote() << "The outbox" << *file << "couldn't be written:" << out.errorString();
+}
+
+void CalendarModel::restoreOutbox()
+{
+    if (m_editQueue.outboxRestored())
+        return;
+    const std::optional<QString> file = outboxFile();
+    if (!file)
+        return;
+    m_editQueue.setOutboxRestored(true);
+
+    QJsonObject outbox;
+    bool read = false;
+    if (QFile::exists(*file)) {
+        QFile in(*file);
+        QJsonParseError parsed {};
+        const QJsonDocument document
+            = in.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(in.readAll(), &parsed) : QJsonDocument();
+        in.close();
+        if (!document.isObject()) {
+            // Its edits can't be taken, but its bytes are not lost: the file
+            // is kept aside, or, when that fails, left for the next load.
+            if (!setAside(*file)) {
+                m_editQueue.setOutboxRestored(false);
+                return;
+            }
+        } else {
+            outbox = document.object();
+            read = true;
+        }
+    }
+    const QList<QueuedEdit> waiting = editsOf(outbox.value(u"waiting"_s));
+    if (read)
+        m_editQueue.setStuckEdits(editsOf(outbox.value(u"stuck"_s)));
+    if (waiting.isEmpty()) {
+        saveOutbox();
+        return;
+    }
+    Perf::note(u"outbox: "_s + QString::number(waiting.size()) + u" edits from last time, sending"_s);
+    m_editQueue.setQueuedEdits(waiting + m_editQueue.queuedEdits());
+    saveOutbox();
+    nextTurn([this] { flushEdits(); });
+}

@@ -1,0 +1,123 @@
+// CalendarModel: the held change of an event's repeat rule: its shown copies,
+// its hold and its sending.
+#include "model/CalendarModel.h"
+
+#include "model/Occurrences.h"
+
+#include <QPointer>
+
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A held change made on a server that is no longer current goes straight
+// there, through that server's own client.
+QCoro::Task<void> sendToItsServer(QPointer<CalendarModel> model, AdminAPI api, QueuedEdit edit)
+{
+    try {
+        co_await api.changeEvent(
+            edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
+    } catch (...) {
+        if (model)
+            model->setError(CalendarModel::failureText(std::current_exception()));
+    }
+}
+
+} // namespace
+
+void CalendarModel::layOutPending()
+{
+    if (!m_editQueue.pendingRepeat())
+        return;
+    const PendingRepeat p = *m_editQueue.pendingRepeat();
+    const QString key = p.seriesKey();
+
+    QList<CalendarEvent> events = m_events;
+    events.removeIf([&](const CalendarEvent& event) {
+        if (event.calendarId != p.ref.calendarId)
+            return false;
+        const bool standIn = p.isStandIn(event.eventId);
+        const bool belongs = event.recurringEventId == key || event.eventId == p.ref.eventId || standIn;
+        return belongs && (standIn || event.start >= p.anchor);
+    });
+
+    const qint64 shift = p.original.start.msecsTo(p.base.start);
+    const QDateTime first = p.scope == RepeatScope::Following ? p.base.start : p.anchor.addMSecs(shift);
+    const qint64 length = p.base.start.msecsTo(p.base.end);
+    const Calendar cal = calendar();
+    const std::optional<QDateTime> laidOutEnd = cal.addDays(m_anchor, loadedDays().upper);
+    const QDateTime end = laidOutEnd ? std::max(*laidOutEnd, p.base.end) : p.base.end;
+    const QList<QDateTime> starts = p.rule ? Occurrences::of(*p.rule, first, end, cal) : QList { p.base.start };
+
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        CalendarEvent copy;
+        copy.calendarId = p.base.calendarId;
+        copy.calendar = p.base.calendar;
+        copy.color = p.base.color;
+        copy.title = p.base.title;
+        copy.start = starts.at(i);
+        copy.end = copy.start.addMSecs(length);
+        copy.availability = p.base.availability;
+        copy.free = p.base.free;
+        copy.response = p.base.response;
+        const bool own = std::llabs(copy.start.msecsTo(p.base.start)) < 1000;
+        copy.eventId = own ? p.ref.eventId : p.standInPrefix() + QString::number(i);
+        if (p.rule)
+            copy.recurringEventId = key;
+        events.append(copy);
+    }
+    setEvents(events);
+}
+
+void CalendarModel::holdPending()
+{
+    const ModelTask hold;
+    m_editQueue.setPendingTask(hold);
+    after(repeatHold, [this, hold] {
+        if (hold.isCancelled())
+            return;
+        if (m_connection)
+            sendPending(m_connection->api());
+        else
+            m_editQueue.takePendingRepeat(); // no server to send it to
+    });
+}
+
+void CalendarModel::sendPending(const AdminAPI& api)
+{
+    const std::optional<PendingRepeat> held = m_editQueue.takePendingRepeat();
+    if (!held)
+        return;
+    const PendingRepeat& p = *held;
+    QStringList lines;
+    if (p.rule)
+        lines = QStringList { p.rule->line(calendar()) } + p.kept;
+    const bool moved = p.base.start != p.original.start || p.base.end != p.original.end;
+
+    QueuedEdit edit;
+    edit.ref = p.ref;
+    if (p.base.title != p.original.title)
+        edit.title = p.base.title;
+    if (moved) {
+        edit.start = p.base.start;
+        edit.end = p.base.end;
+    }
+    edit.recurrence = lines;
+    edit.props = p.props;
+    edit.scope = p.scope;
+
+    if (!m_connection || !(m_connection->api() == api)) {
+        sendToItsServer(this, api, edit);
+        return;
+    }
+    // A single event made to repeat, with nothing else folded in, can be undone.
+    if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
+        record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
+            RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
+    queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, false);
+    // The new rule's occurrences beyond the laid-out days come only with a
+    // full load of the window.
+    setLoadedRange(std::nullopt);
+}

@@ -1,0 +1,256 @@
+#include "ModelServerSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+EventRef refOf(const QString& eventId)
+{
+    return EventRef { u"work"_s, eventId };
+}
+
+QueuedEdit titled(const QString& eventId, const QString& title)
+{
+    QueuedEdit edit;
+    edit.ref = refOf(eventId);
+    edit.title = title;
+    return edit;
+}
+
+QStringList titlesOf(const QList<QueuedEdit>& edits)
+{
+    QStringList titles;
+    for (const QueuedEdit& edit : edits)
+        titles.append(edit.title.value_or(edit.ref.eventId));
+    return titles;
+}
+
+QJsonObject entry(const QueuedEdit& edit)
+{
+    return edit.stored();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestModelOutbox : public ServerModelSuite {
+    Q_OBJECT
+
+private:
+    QStringList sentTitles() const
+    {
+        QStringList titles;
+        for (const FakeServer::Request& request : m_server.requestsTo(FakeServer::adminPath(u"calendar-events"_s)))
+            titles.append(QJsonDocument::fromJson(request.body).object().value(u"title"_s).toString());
+        return titles;
+    }
+
+private Q_SLOTS:
+    // The keys of an entry: the ids, props, notify and delete always; the
+    // rest only when set; instants as seconds since 1970.
+    void entryKeys()
+    {
+        QCOMPARE(entry(titled(u"a"_s, u"T"_s)).keys(),
+            (QStringList { u"calendarId"_s, u"delete"_s, u"eventId"_s, u"notify"_s, u"props"_s, u"title"_s }));
+        const QJsonObject deletion = entry(QueuedEdit::deletion(refOf(u"a"_s), RepeatScope::Following));
+        QCOMPARE(deletion.value(u"delete"_s), QJsonValue(true));
+        QCOMPARE(deletion.value(u"scope"_s), QJsonValue(u"following"_s));
+        for (const QString& key : { u"title"_s, u"start"_s, u"end"_s, u"recurrence"_s })
+            QVERIFY(!deletion.contains(key));
+        QueuedEdit timed = titled(u"a"_s, u"T"_s);
+        timed.start = QDateTime(QDate(1970, 1, 2), QTime(1, 30), Qt::UTC);
+        timed.end = timed.start->addMSecs(1500);
+        QCOMPARE(entry(timed).value(u"start"_s), QJsonValue(91800));
+        QCOMPARE(entry(timed).value(u"end"_s), QJsonValue(91801.5));
+        QCOMPARE(QueuedEdit::fromStored(entry(timed))->end, timed.end);
+    }
+
+    // Reading an entry: no edit without both ids; a member of the wrong type
+    // counts as missing.
+    void tolerantReading_data()
+    {
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("what"); // scope, notify and start as read
+        const QJsonObject ids { { u"calendarId"_s, u"work"_s }, { u"eventId"_s, u"a"_s } };
+        QJsonObject noEvent = ids;
+        noEvent.remove(u"eventId"_s);
+        QJsonObject numberEvent = ids;
+        numberEvent.insert(u"eventId"_s, 7);
+        QJsonObject weekly = ids;
+        weekly.insert(u"scope"_s, u"weekly"_s);
+        QJsonObject all = ids;
+        all.insert(u"scope"_s, u"all"_s);
+        all.insert(u"notify"_s, true);
+        QJsonObject textStart = ids;
+        textStart.insert(u"start"_s, u"91800"_s);
+        QJsonObject numberStart = ids;
+        numberStart.insert(u"start"_s, 91800);
+        QJsonObject hugeStart = ids;
+        hugeStart.insert(u"start"_s, 1e300);
+        QTest::newRow("event id missing") << noEvent << false << QString();
+        QTest::newRow("event id a number") << numberEvent << false << QString();
+        QTest::newRow("unknown scope") << weekly << true << u"- false -"_s;
+        QTest::newRow("scope and notify") << all << true << u"all true -"_s;
+        QTest::newRow("start as text") << textStart << true << u"- false -"_s;
+        QTest::newRow("start as number") << numberStart << true << u"- false 91800"_s;
+        QTest::newRow("start out of range") << hugeStart << true << u"- false -"_s;
+    }
+    void tolerantReading()
+    {
+        QFETCH(QJsonObject, stored);
+        QFETCH(bool, read);
+        QFETCH(QString, what);
+        const std::optional<QueuedEdit> edit = QueuedEdit::fromStored(stored);
+        QCOMPARE(edit.has_value(), read);
+        if (!edit)
+            return;
+        const QString seen = (edit->scope ? toString(*edit->scope) : u"-"_s) + u' '
+            + (edit->notify ? u"true"_s : u"false"_s) + u' '
+            + (edit->start ? QString::number(edit->start->toSecsSinceEpoch()) : u"-"_s);
+        QCOMPARE(seen, what);
+    }
+
+    // The outbox's name: one per server, its scheme and port told apart
+    // unless https on its default port.
+    void outboxName_data()
+    {
+        QTest::addColumn<QUrl>("origin");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("https") << QUrl(u"https://a.example"_s) << u"outbox-a.example.json"_s;
+        QTest::newRow("https on 443") << QUrl(u"https://a.example:443"_s) << u"outbox-a.example.json"_s;
+        QTest::newRow("https on 8443") << QUrl(u"https://a.example:8443"_s) << u"outbox-a.example-https-8443.json"_s;
+        QTest::newRow("http") << QUrl(u"http://127.0.0.1:1234"_s) << u"outbox-127.0.0.1-http-1234.json"_s;
+        QTest::newRow("no host") << QUrl(u"file:///srv/x"_s) << u"outbox-file:___srv_x.json"_s;
+    }
+    void outboxName()
+    {
+        QFETCH(QUrl, origin);
+        QFETCH(QString, name);
+        QCOMPARE(CalendarModel::outboxName(origin), name);
+    }
+
+    // Two servers on one host keep their own outboxes.
+    void twoPortsOneHost()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString first = *model.outboxFile();
+        model.setConnection(connectionTo(m_other));
+        QVERIFY(*model.outboxFile() != first);
+    }
+
+    // Without a connection nothing is read or written, and a later restore still reads.
+    void noConnection()
+    {
+        CalendarModel model;
+        model.restoreOutbox();
+        QVERIFY(!model.editQueue().outboxRestored());
+        QVERIFY(!model.outboxFile());
+    }
+
+    // Nothing is written before the restore; after it the lists are on disk
+    // after every change, and the file goes when they are empty.
+    void savedAfterRestore()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.outboxFile();
+        model.editQueue().setQueuedEdits({ titled(u"a"_s, u"A"_s) });
+        QVERIFY(!QFile::exists(path));
+        model.restoreOutbox();
+        const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
+        QCOMPARE(saved.value(u"waiting"_s).toArray().size(), 1);
+        QCOMPARE(saved.value(u"stuck"_s).toArray().size(), 0);
+        model.editQueue().setQueuedEdits({});
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Restored waiting edits go before those already queued and are sent;
+    // restored stuck edits replace the stuck list.
+    void restoreOrder()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.outboxFile();
+        const QJsonObject outbox { { u"waiting"_s,
+                                       QJsonArray { entry(titled(u"w1"_s, u"W1"_s)), entry(titled(u"w2"_s, u"W2"_s)),
+                                           QJsonObject { { u"eventId"_s, u"no calendar"_s } } } },
+            { u"stuck"_s, QJsonArray { entry(titled(u"s1"_s, u"S1"_s)) } } };
+        writeFile(path, QJsonDocument(outbox).toJson());
+        model.queueChange(refOf(u"q"_s), u"Q"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().setStuckEdits({ titled(u"old"_s, u"Old"_s) });
+
+        model.restoreOutbox();
+        QCOMPARE(titlesOf(model.editQueue().queuedEdits()), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
+        QCOMPARE(titlesOf(model.stuckEdits()), QStringList { u"S1"_s });
+        QVERIFY(nettest::pumpUntil([&] { return sentTitles().size() == 3; }));
+        QCOMPARE(sentTitles(), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
+
+        // A second restore for the same connection does nothing.
+        writeFile(path, QJsonDocument(outbox).toJson());
+        model.restoreOutbox();
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+    }
+
+    // An edit queued before a quit is sent by the next run.
+    void editSurvivesRestart()
+    {
+        {
+            CalendarModel model;
+            model.setConnection(connectionTo(m_server));
+            model.restoreOutbox();
+            model.queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
+        }
+        QVERIFY(m_server.requests().isEmpty());
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.restoreOutbox();
+        QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Kept"_s }; }));
+        QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(*model.outboxFile()); }));
+    }
+
+    // An outbox that cannot be parsed is moved aside with its bytes, not deleted.
+    void unreadableMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not JSON") << QByteArray("{\"waiting\": [");
+        QTest::newRow("not an object") << QByteArray("[1, 2]");
+    }
+    void unreadableMovedAside()
+    {
+        QFETCH(QByteArray, bytes);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const QString path = *model.outboxFile();
+        writeFile(path, bytes);
+        model.restoreOutbox();
+
+        QVERIFY(model.editQueue().outboxRestored());
+        QVERIFY(!QFile::exists(path));
+        const QFileInfo info(path);
+        const QStringList aside
+            = QDir(info.absolutePath()).entryList({ info.fileName() + u".unreadable-*"_s }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readFile(info.absolutePath() + u'/' + aside.first()), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelOutbox)
+#include "tst_ModelOutbox.moc"
