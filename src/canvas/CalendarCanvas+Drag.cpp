@@ -38,6 +38,7 @@ void CalendarCanvas::pointerMoved(const PointerInput& input)
     copyDrag(input.option);
     heldToRange(input.option);
     pointerDragged(input.point, input.shift);
+    startEdgeScroll();
 }
 
 void CalendarCanvas::pointerDragged(QPointF point, bool fine)

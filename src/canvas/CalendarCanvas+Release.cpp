@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 void CalendarCanvas::pointerUp(QPointF point)
 {
+    stopEdgeScroll();
     if (drag && drag->ranging && snapTarget) {
         const double target = *snapTarget;
         stopSnap();
@@ -271,6 +272,7 @@ void CalendarCanvas::cancelDrag()
         return;
     const bool moved = drag->moved;
     drag.reset();
+    stopEdgeScroll();
     if (moved)
         GridActions::call(actions.live, std::optional<LiveDrag>());
     showHeld();

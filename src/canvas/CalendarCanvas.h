@@ -186,6 +186,18 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
+    // Edge scrolling while a drag is held near the body's edges.
+    void startEdgeScroll();
+    void stopEdgeScroll();
+    /// One frame: scrolls the hours or pages the days, then follows with the drag.
+    void edgeScroll(double now);
+    /// The vertical edge-scroll speed for a drag held at `point`, points per second.
+    double edgeSpeed(QPointF point) const;
+    FrameClock::Id edgeLink = 0;
+    double edgeAt = 0;
+    std::optional<double> topEdgeSince;
+    std::optional<double> edgeDaySince;
+
     // Wheel and pinch.
     void scrolled(const WheelInput& input);
     /// Lifts the fingers of a swipe: flings to a whole day.

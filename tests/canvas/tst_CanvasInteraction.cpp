@@ -648,6 +648,49 @@ private Q_SLOTS:
         QVERIFY(c.held.isEmpty());
     }
 
+    void edgeSpeeds_data()
+    {
+        QTest::addColumn<double>("fromBottom");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("22 pt above the bottom") << 22.0 << 300.0;
+        QTest::newRow("at the bottom") << 0.0 << 600.0;
+        QTest::newRow("below the bottom") << -10.0 << 600.0;
+        QTest::newRow("44 pt above") << 44.0 << 0.0;
+    }
+    void edgeSpeeds()
+    {
+        QFETCH(double, fromBottom);
+        QFETCH(double, speed);
+        CalendarCanvas& c = make(picture());
+        press(at(1, 600));
+        move(at(1, 700));
+        QCOMPARE(c.edgeSpeed(QPointF(200, c.height() - fromBottom)), speed);
+        QCOMPARE(c.edgeSpeed(QPointF(200, CalendarCanvas::dateRow + 2)), 0.0); // the all-day area never scrolls
+        QVERIFY(c.edgeLink);
+        c.pointerUp(at(1, 700));
+        QVERIFY(!c.edgeLink);
+    }
+
+    void edgeScrollWaitsASecondBeforeCarryingAMoveUp()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        s.hourHeight = 48;
+        CalendarCanvas& c = make(s);
+        c.scrollY = 400;
+        c.clampScroll();
+        c.layoutScroll();
+        const QPointF grab = c.viewRect(c.frameOf(c.snapshot().events.first())).center();
+        press(grab);
+        const QPointF top(grab.x(), c.overlayBottom() + 2);
+        move(top);
+        const double before = c.scrollY;
+        FrameClock::shared().advance(0.5);
+        QCOMPARE(c.scrollY, before);
+        FrameClock::shared().advance(0.7);
+        QVERIFY(c.scrollY < before);
+        c.pointerUp(top);
+    }
+
     // ---- Wheel ----
 
     void classifier_data()
