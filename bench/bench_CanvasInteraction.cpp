@@ -102,6 +102,9 @@ void CanvasDragMove(benchmark::State& state)
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     LayerRenderer::render(*canvas.rootLayer(), image);
     const GridItem& item = canvas.snapshot().events.first();
+    canvas.scrollY = canvas.y(item.from) - 200;
+    canvas.clampScroll();
+    canvas.layoutScroll();
     const QPointF grab = canvas.viewRect(canvas.frameOf(item)).center();
     canvas.pointerPressed({ grab, false, false, false, 1 });
     canvas.pointerMoved({ grab + QPointF(0, 20), false, false, false, 0 });

@@ -11,21 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// The item of greatest z whose frame holds `body`; the first of equal z.
-template <typename Frame> const GridItem* top(const QList<const GridItem*>& items, QPointF body, Frame&& frame)
-{
-    const GridItem* best = nullptr;
-    for (const GridItem* item : items) {
-        if ((!best || item->z > best->z) && frame(*item).contains(body))
-            best = item;
-    }
-    return best;
-}
-
-} // namespace
-
 bool CalendarCanvas::isHeld(const GridItem& item)
 {
     const CalendarEvent* event = item.source.event();
@@ -68,36 +53,50 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
         return CanvasHit::none();
     }
     const QPointF body = bodyPoint(point);
-    const bool option = optionHeld();
 
-    QList<const GridItem*> drafts;
-    QList<const GridItem*> events;
-    for (const GridItem& item : m_snapshot.events) {
-        const bool draft = isDraft(item);
-        if (draft)
-            drafts.append(&item);
-        if ((inert && !draft) || (option && isHeld(item)))
-            continue;
-        events.append(&item);
-    }
-    QList<const GridItem*> marks;
-    for (const GridItem& item : m_snapshot.marks)
-        marks.append(&item);
-    QList<const GridItem*> blocks;
-    if ((m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert) {
-        for (const GridItem& item : m_snapshot.blocks) {
-            if (item.alpha == 1)
-                blocks.append(&item);
+    // Items are drawn inside their day's column: while nothing is dragged or
+    // held elsewhere, an item of another day is passed over without its frame.
+    const double dw1 = std::max(dw, 1.0);
+    const int bodyDay = canvasgeometry::floorInt(body.x() / dw1);
+    const bool inPlace = !(drag && drag->moved) && held.spans.isEmpty();
+    const auto holds = [&](const GridItem& item) {
+        if (inPlace && (item.day != bodyDay || y(item.from) > body.y()))
+            return false;
+        return frameOf(item).contains(body);
+    };
+    // The item of greatest z that passes `keep` and holds the point; the first of equal z.
+    const auto top = [&](const QList<GridItem>& items, auto&& keep) -> const GridItem* {
+        const GridItem* best = nullptr;
+        for (const GridItem& item : items) {
+            if ((!best || item.z > best->z) && keep(item) && holds(item))
+                best = &item;
         }
-    }
-    const auto frame = [this](const GridItem& item) { return frameOf(item); };
-    const GridItem* found = top(drafts, body, frame);
+        return best;
+    };
+    const bool blocksOn = (m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert;
+    // The key state is read only when a hold lies under the point.
+    std::optional<bool> option;
+    const auto findEvent = [&] {
+        return top(m_snapshot.events, [&](const GridItem& item) {
+            if (inert && !isDraft(item))
+                return false;
+            if (!isHeld(item))
+                return true;
+            if (!option)
+                option = optionHeld();
+            return !*option;
+        });
+    };
+    const auto findBlock = [&]() -> const GridItem* {
+        return blocksOn ? top(m_snapshot.blocks, [](const GridItem& item) { return item.alpha == 1; }) : nullptr;
+    };
+    const GridItem* found = top(m_snapshot.events, [](const GridItem& item) { return isDraft(item); });
     if (!found)
-        found = top(marks, body, frame);
+        found = top(m_snapshot.marks, [](const GridItem&) { return true; });
     if (!found)
-        found = top(m_snapshot.raised ? blocks : events, body, frame);
+        found = m_snapshot.raised ? findBlock() : findEvent();
     if (!found)
-        found = top(m_snapshot.raised ? events : blocks, body, frame);
+        found = m_snapshot.raised ? findEvent() : findBlock();
     if (!found)
         return CanvasHit::emptyAt(canvasgeometry::floorInt(body.x() / std::max(dw, 1.0)),
             hourHeight > 0 ? std::clamp(body.y() / hourHeight * 60, 0.0, 1440.0) : 0.0);

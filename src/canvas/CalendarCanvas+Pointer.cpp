@@ -78,6 +78,8 @@ void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
             GridActions::call(actions.pointerAt, std::optional<QDateTime>());
         }
         updateCursor(in.point);
+        const bool ranging = (in.option && rangeStart(in.point)) || (in.command && commandRangeStart(in.point));
+        hover(ranging ? std::nullopt : std::optional<QPointF>(in.point));
     }
     event->accept();
 }
@@ -97,6 +99,7 @@ void CalendarCanvas::leaveEvent(QEvent* event)
 {
     pointer.reset();
     GridActions::call(actions.pointerAt, std::optional<QDateTime>());
+    hover(std::nullopt);
     LayerView::leaveEvent(event);
 }
 

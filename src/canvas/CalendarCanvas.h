@@ -186,6 +186,12 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
+    // Hover: lights the event or block under the pointer and reports the structure under it.
+    void hover(std::optional<QPointF> point);
+    /// Reconfigures the boxes of the events and blocks with these keys.
+    void refreshItems(const QSet<QString>& keys);
+    std::optional<QString> reportedUnder;
+
     // Edge scrolling while a drag is held near the body's edges.
     void startEdgeScroll();
     void stopEdgeScroll();

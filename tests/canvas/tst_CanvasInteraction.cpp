@@ -691,6 +691,23 @@ private Q_SLOTS:
         c.pointerUp(top);
     }
 
+    void hoverTouchesOnlyTheOldAndNewBoxes()
+    {
+        CalendarCanvas& c
+            = make(picture({ timed(u"a"_s, 1, 600, 60), timed(u"b"_s, 2, 600, 60), timed(u"c"_s, 3, 600, 60) }));
+        c.configuredBoxes = 0;
+        c.hover(at(1, 630));
+        QCOMPARE(c.hoveredEvent, std::optional<QString>(u"a"_s));
+        QCOMPARE(c.configuredBoxes, 1);
+        c.hover(at(1, 640));
+        QCOMPARE(c.configuredBoxes, 1);
+        c.hover(at(2, 630));
+        QCOMPARE(c.configuredBoxes, 3);
+        c.hover(std::nullopt);
+        QVERIFY(!c.hoveredEvent);
+        QCOMPARE(c.configuredBoxes, 4);
+    }
+
     // ---- Wheel ----
 
     void classifier_data()
