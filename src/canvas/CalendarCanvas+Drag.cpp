@@ -355,9 +355,9 @@ void CalendarCanvas::heldToRange(bool option)
 
 void CalendarCanvas::modifiersChanged(bool option, bool command)
 {
-    Q_UNUSED(command);
     copyDrag(option);
     heldToRange(option);
+    optionPreview(option, command);
     if (!drag && pointer)
         updateCursor(*pointer);
 }

@@ -3,6 +3,7 @@
 
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
+#include "canvas/Transaction.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +47,7 @@ void CalendarCanvas::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     pointerPressed(input(event, 1));
+    optionPreview(false, false);
     event->accept();
 }
 
@@ -80,6 +83,7 @@ void CalendarCanvas::mouseMoveEvent(QMouseEvent* event)
         updateCursor(in.point);
         const bool ranging = (in.option && rangeStart(in.point)) || (in.command && commandRangeStart(in.point));
         hover(ranging ? std::nullopt : std::optional<QPointF>(in.point));
+        optionPreview(in.option, in.command);
     }
     event->accept();
 }
@@ -92,6 +96,7 @@ void CalendarCanvas::mouseReleaseEvent(QMouseEvent* event)
     }
     pointerUp(event->position());
     updateCursor(event->position());
+    optionPreview(event->modifiers().testFlag(Qt::AltModifier), event->modifiers().testFlag(Qt::ControlModifier));
     event->accept();
 }
 
@@ -100,6 +105,7 @@ void CalendarCanvas::leaveEvent(QEvent* event)
     pointer.reset();
     GridActions::call(actions.pointerAt, std::optional<QDateTime>());
     hover(std::nullopt);
+    optionPreview(false, false);
     LayerView::leaveEvent(event);
 }
 
@@ -221,4 +227,27 @@ void CalendarCanvas::updateCursor(QPointF point)
     const Qt::CursorShape shape = cursorFor(point);
     if (cursor().shape() != shape)
         setCursor(shape);
+}
+
+void CalendarCanvas::optionPreview(bool option, bool command)
+{
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    if (!rangePreview) {
+        rangePreview = named(u"rangePreview");
+        rangePreview->setZPosition(8.55);
+        bodyContent->addSublayer(rangePreview);
+    }
+    std::optional<Drag::DayMinute> start;
+    if ((option || command) && !drag && pointer)
+        start = option ? rangeStart(*pointer) : commandRangeStart(*pointer);
+    if (!start) {
+        rangePreview->setHidden(true);
+        return;
+    }
+    const double s = std::floor(std::min(start->minute, 1410.0) / 30) * 30;
+    rangePreview->setHidden(false);
+    rangePreview->setZPosition(8.6);
+    rangePreview->setFrame(QRectF(x(start->day, 0, 0), y(s), dayWidth(), y(s + 30) - y(s)));
+    rangePreview->setFillColor(QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.06f));
 }

@@ -42,9 +42,9 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
 CalendarCanvas::~CalendarCanvas()
 {
     FrameClock& clock = FrameClock::shared();
-    for (FrameClock::Id id : { link, daysLink, zoomLink })
+    for (FrameClock::Id id : { link, daysLink, zoomLink, edgeLink })
         clock.unsubscribe(id);
-    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade })
+    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade, wheel.idleEnd, wheel.zoomEnd })
         clock.cancel(id);
 }
 

@@ -186,6 +186,11 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
+    /// Shows the 30-minute cell where a range would start at the pointer
+    /// while Alt (or Ctrl) is down and no button is.
+    void optionPreview(bool option, bool command);
+    std::shared_ptr<Layer> rangePreview;
+
     // Hover: lights the event or block under the pointer and reports the structure under it.
     void hover(std::optional<QPointF> point);
     /// Reconfigures the boxes of the events and blocks with these keys.

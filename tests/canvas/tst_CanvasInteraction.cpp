@@ -708,6 +708,25 @@ private Q_SLOTS:
         QCOMPARE(c.configuredBoxes, 4);
     }
 
+    void rangePreviewCell()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        s.canRange = true;
+        CalendarCanvas& c = make(s);
+        c.pointer = at(2, 1430); // 23:50
+        c.optionPreview(true, false);
+        QVERIFY(!c.rangePreview->isHidden());
+        QCOMPARE(c.rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
+        c.pointer = at(1, 630); // over a copyable event: Alt means copy
+        c.optionPreview(true, false);
+        QVERIFY(c.rangePreview->isHidden());
+        c.optionPreview(false, true); // Ctrl starts a range over events too
+        QVERIFY(!c.rangePreview->isHidden());
+        c.pointer = QPointF(30, 300); // the gutter
+        c.optionPreview(true, true);
+        QVERIFY(c.rangePreview->isHidden());
+    }
+
     // ---- Wheel ----
 
     void classifier_data()
