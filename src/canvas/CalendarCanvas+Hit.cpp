@@ -11,6 +11,13 @@
 
 using namespace Qt::StringLiterals;
 
+/// The positions of a list's items by day, for the list it was built from.
+struct CalendarCanvas::HitIndex {
+    const GridItem* data = nullptr;
+    qsizetype size = -1;
+    QHash<int, QList<qsizetype>> byDay;
+};
+
 bool CalendarCanvas::isHeld(const GridItem& item)
 {
     const CalendarEvent* event = item.source.event();
@@ -74,10 +81,30 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
         return best;
     };
     const bool blocksOn = (m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert;
+    // While everything is in place, only the events of the pointer's day can be under it.
+    const QList<GridItem>& all = m_snapshot.events;
+    if (inPlace && (!hitIndex || hitIndex->data != all.constData() || hitIndex->size != all.size())) {
+        hitIndex = std::make_shared<HitIndex>();
+        hitIndex->data = all.constData();
+        hitIndex->size = all.size();
+        for (qsizetype i = 0; i < all.size(); ++i)
+            hitIndex->byDay[all[i].day].append(i);
+    }
+    const auto topEvent = [&](auto&& keep) -> const GridItem* {
+        if (!inPlace)
+            return top(all, keep);
+        const GridItem* best = nullptr;
+        for (const qsizetype i : hitIndex->byDay.value(bodyDay)) {
+            const GridItem& item = all[i];
+            if ((!best || item.z > best->z) && keep(item) && holds(item))
+                best = &item;
+        }
+        return best;
+    };
     // The key state is read only when a hold lies under the point.
     std::optional<bool> option;
     const auto findEvent = [&] {
-        return top(m_snapshot.events, [&](const GridItem& item) {
+        return topEvent([&](const GridItem& item) {
             if (inert && !isDraft(item))
                 return false;
             if (!isHeld(item))
@@ -90,7 +117,7 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const auto findBlock = [&]() -> const GridItem* {
         return blocksOn ? top(m_snapshot.blocks, [](const GridItem& item) { return item.alpha == 1; }) : nullptr;
     };
-    const GridItem* found = top(m_snapshot.events, [](const GridItem& item) { return isDraft(item); });
+    const GridItem* found = topEvent([](const GridItem& item) { return isDraft(item); });
     if (!found)
         found = top(m_snapshot.marks, [](const GridItem&) { return true; });
     if (!found)

@@ -186,6 +186,10 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
+    /// The picture's events by day, built on the first hit test of a picture.
+    struct HitIndex;
+    mutable std::shared_ptr<HitIndex> hitIndex;
+
     /// Shows the 30-minute cell where a range would start at the pointer
     /// while Alt (or Ctrl) is down and no button is.
     void optionPreview(bool option, bool command);
