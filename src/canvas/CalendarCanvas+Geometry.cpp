@@ -126,7 +126,8 @@ QRectF CalendarCanvas::frameOf(const GridItem& item) const
     const double top = y(place.from);
     const double least = item.role == GridItem::Role::Mark ? 6 : 14;
     const double gap = item.role == GridItem::Role::Event ? GridLayout::endGap : 0;
-    return { left, top, width, std::max(least, y(place.to) - top - gap) };
+    // A dragged event that runs past midnight is drawn to the end of its day.
+    return { left, top, width, std::max(least, y(std::min(place.to, 1440.0)) - top - gap) };
 }
 
 QRectF CalendarCanvas::allDayFrame(int first, int last, int lane) const

@@ -53,9 +53,9 @@ void CalendarCanvas::layoutDrag()
             rect.moveLeft(x(live.day, item.left, item.leftPts));
             rect.moveTop(y(live.from));
             const double e = item.role == GridItem::Role::Event ? 1 : 0;
-            rect.setHeight(std::max(14.0, y(live.to) - y(live.from) - e));
+            rect.setHeight(std::max(14.0, y(std::min(live.to, 1440.0)) - y(live.from) - e));
             showGhost(rect, item.fill, 0.85, item.text, item.radius,
-                timeRange(date(live.day, live.from), date(live.day, live.to)));
+                timeRange(date(live.day, live.from), dateAt(live.day, live.to)));
         } else if (item.role == GridItem::Role::Event || !d.groupLive.isEmpty()) {
             layoutEventGrid(m_snapshot.dark);
             layoutOutlines();

@@ -50,9 +50,9 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
 CalendarCanvas::~CalendarCanvas()
 {
     FrameClock& clock = FrameClock::shared();
-    for (FrameClock::Id id : { link, daysLink, zoomLink })
+    for (FrameClock::Id id : { link, daysLink, zoomLink, edgeLink })
         clock.unsubscribe(id);
-    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade })
+    for (FrameClock::Id id : { zoomWait, zoomSettle, focusWork, nowTimer, cursorFade, wheel.idleEnd, wheel.zoomEnd })
         clock.cancel(id);
 }
 
@@ -174,15 +174,13 @@ void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
 {
     const bool option = modifiers.testFlag(Qt::AltModifier);
     const bool command = modifiers.testFlag(Qt::ControlModifier);
-    copyDrag(option);
-    heldToRange(option);
-    optionPreview(option, command);
+    modifiersChanged(option, command);
     if (drag || !pointer)
         return;
+    // Over a place where a range would start, nothing is lit.
     const QPointF p = *pointer;
     const bool taken = (option && rangeStart(p)) || (command && commandRangeStart(p));
     hover(taken ? std::nullopt : std::optional(p));
-    updateCursor(p);
 }
 
 bool CalendarCanvas::isDraft(const GridItem& item)

@@ -4,7 +4,9 @@
 #include "canvas/CanvasStandIns.h"
 #include "canvas/GridActions.h"
 #include "canvas/LayerView.h"
+#include "canvas/PointerInput.h"
 #include "canvas/ShapeLayer.h"
+#include "canvas/WheelClassifier.h"
 #include "grid/GridSnapshot.h"
 #include "model/ViewOptions.h"
 #include "ui/style/FrameClock.h"
@@ -26,6 +28,7 @@ class QDragLeaveEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class QMenu;
 
 /// The day, week and n-day grid: a fixed tree of layers that follows each new
 /// GridSnapshot. apply() compares the new picture with the last, decides how
@@ -138,19 +141,121 @@ public:
     /// The grey of range bands and the cursor line.
     RGB editGrey() const;
 
-    // Modifier keys: pressing or releasing Option (Alt) or Command (Ctrl) acts at once.
-    void modifiersChanged(Qt::KeyboardModifiers modifiers);
-    // Pointer handling the modifier monitor reaches.
-    void copyDrag(bool option);
-    void heldToRange(bool option);
-    void optionPreview(bool option, bool command);
-    std::optional<std::pair<int, double>> rangeStart(QPointF viewPoint) const;
-    std::optional<std::pair<int, double>> commandRangeStart(QPointF viewPoint) const;
-    void hover(std::optional<QPointF> viewPoint);
-    void updateCursor(QPointF viewPoint);
-
     /// Whether blur backdrops can be made; without them the others fade further (tests switch it).
     static bool& backdropsAvailable();
+    /// The modifier monitor's report: the application's modifier keys changed.
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
+
+    // ---- Pointer, wheel and keys (+Hit, +Press, +Drag, +Release, +Wheel, +Keys, +Pointer) ----
+    // Qt's handlers only translate events into these calls.
+
+    /// What lies under a view point.
+    CanvasHit hit(QPointF point) const;
+    /// A tentative poll hold.
+    static bool isHeld(const GridItem& item);
+    /// Whether Alt is down right now (the application's key state, not an event's).
+    static bool optionHeld();
+    /// Where optionHeld() reads the key state; tests replace it.
+    static std::function<bool()>& optionSource();
+    bool eventUnder(QPointF body) const;
+    std::optional<GridItem> copyableUnder(QPointF point) const;
+    std::optional<Drag::Place> slotCandidate(QPointF body, bool anywhere) const;
+    QRectF toScreen(const QRectF& viewRect) const;
+    QRectF screenRect(const QRectF& bodyRect) const;
+    /// The moment of `minute` of day column `day`; minutes past 1440 run on into the next days.
+    QDateTime dateAt(int day, double minute) const;
+    double minutesOfDay(const QDateTime& date) const;
+    int dayIndex(const QDateTime& date) const;
+
+    bool canChange(const GridItem& item) const;
+    QList<GridItem> members(const GridItem& item) const;
+    static QString markId(const GridItem& item);
+    bool onRadio(const GridItem& item, QPointF point) const;
+    std::optional<int> allDayRangeStart(QPointF point) const;
+    std::optional<Drag::DayMinute> rangeStart(QPointF point) const;
+    std::optional<Drag::DayMinute> commandRangeStart(QPointF point) const;
+    bool isPoll() const;
+    QSet<QString> strip(const QString& from, const QString& to) const;
+
+    /// A press; `clicks` 2 tries the double click first.
+    void pointerPressed(const PointerInput& input);
+    bool doubleClick(QPointF point);
+    void pointerDown(const PointerInput& input);
+    /// A move with the button down (Alt switches copying and hold ranges).
+    void pointerMoved(const PointerInput& input);
+    void pointerDragged(QPointF point, bool fine);
+    void copyDrag(bool copying);
+    void heldToRange(bool option);
+    void groupDrag(Drag& drag, const GridItem& item) const;
+    void reportLive(const Drag& drag);
+    void pointerUp(QPointF point);
+    void pickRange(const GridRange& range);
+    void cancelDrag();
+    /// The modifier keys changed (pressed or released during a gesture).
+    void modifiersChanged(bool option, bool command);
+    /// A light feedback when a drag snaps to a new step; counted for tests.
+    void tick() { ++ticks; }
+    int ticks = 0;
+    Qt::CursorShape cursorFor(QPointF point) const;
+    void updateCursor(QPointF point);
+    /// Asks the model for the menu of what lies under `point`.
+    std::unique_ptr<QMenu> contextMenu(QPointF point);
+
+    /// The picture's events by day, built on the first hit test of a picture.
+    struct HitIndex;
+    mutable std::shared_ptr<HitIndex> hitIndex;
+
+    /// Shows the 30-minute cell where a range would start at the pointer
+    /// while Alt (or Ctrl) is down and no button is.
+    void optionPreview(bool option, bool command);
+    std::shared_ptr<Layer> rangePreview;
+
+    // Hover: lights the event or block under the pointer and reports the structure under it.
+    void hover(std::optional<QPointF> point);
+    /// Reconfigures the boxes of the events and blocks with these keys.
+    void refreshItems(const QSet<QString>& keys);
+    std::optional<QString> reportedUnder;
+
+    // Edge scrolling while a drag is held near the body's edges.
+    void startEdgeScroll();
+    void stopEdgeScroll();
+    /// One frame: scrolls the hours or pages the days, then follows with the drag.
+    void edgeScroll(double now);
+    /// The vertical edge-scroll speed for a drag held at `point`, points per second.
+    double edgeSpeed(QPointF point) const;
+    FrameClock::Id edgeLink = 0;
+    double edgeAt = 0;
+    std::optional<double> topEdgeSince;
+    std::optional<double> edgeDaySince;
+
+    // Wheel and pinch.
+    void scrolled(const WheelInput& input);
+    /// Lifts the fingers of a swipe: flings to a whole day.
+    void endSwipe(double velocity);
+    void followSwipe();
+    double flingTarget(double velocity) const;
+    double flingDuration(double target, double velocity) const;
+    void zoomScroll(const WheelInput& input);
+    void pinched(double magnification, QPointF point, bool ended);
+    // Keys.
+    /// Escape cancels a drag that moved; true when the key was used.
+    bool keyPressed(int key);
+    /// Selects the next (+1) or previous (-1) event of the loaded days; false when there is none.
+    bool selectStep(int direction);
+    /// The first shown day that brings `day` into view, moving by whole pages.
+    int paged(int day) const;
+    /// The all-day item and day the last step stopped at.
+    std::optional<std::pair<QString, int>> arrowAllDay;
+
+    bool pressWithShift = false;
+    bool pressWithCommand = false;
+    bool pressWithOption = false;
+    QPointF holdPoint;
+    bool holdFine = false;
+    double lastLength = 60;
+    /// The scroll gesture in progress.
+    WheelTracker wheel;
+    std::optional<double> pinchStart;
 
     // Tests.
     /// Boxes configured (in full or moved) since the counter was last reset.
@@ -204,7 +309,6 @@ public:
     // Drags, holds and drops.
     std::optional<Drag> drag;
     QPointF pressBody;
-    bool pressWithCommand = false;
     Held held;
     std::optional<Drag::Place> dropSpan;
     std::optional<int> dropDay;
@@ -340,6 +444,16 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     static std::shared_ptr<Layer> named(QStringView name);

@@ -1,0 +1,363 @@
+// Pointer moves with the button down: the drag follows the pointer in snap
+// steps, carries the selected group along and tells the model where things are.
+
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "canvas/Transaction.h"
+#include "grid/GridRange.h"
+
+#include <QLineF>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double threshold = 4;
+
+double minutesBetween(const QDateTime& from, const QDateTime& to)
+{
+    return from.isValid() && to.isValid() ? from.secsTo(to) / 60.0 : 0;
+}
+
+} // namespace
+
+void CalendarCanvas::pointerMoved(const PointerInput& input)
+{
+    if (drag && drag->kind == Drag::Kind::Header && QLineF(drag->start, input.point).length() > threshold) {
+        drag.reset();
+        if (QWindow* handle = window() ? window()->windowHandle() : nullptr)
+            handle->startSystemMove();
+        return;
+    }
+    holdPoint = input.point;
+    holdFine = input.shift;
+    copyDrag(input.option);
+    heldToRange(input.option);
+    pointerDragged(input.point, input.shift);
+    startEdgeScroll();
+}
+
+void CalendarCanvas::pointerDragged(QPointF point, bool fine)
+{
+    if (!drag)
+        return;
+    if (!drag->moved && QLineF(drag->start, point).length() < threshold)
+        return;
+    if (!drag->moved) {
+        if (drag->commandRange) {
+            drag = Drag::rangeDrag(*drag->commandRange, drag->start);
+        } else if (drag->kind == Drag::Kind::Strip) {
+            if (drag->holdToResize) {
+                drag->kind = *drag->holdToResize;
+            } else if (drag->holdToMove) {
+                drag->kind = Drag::Kind::Move;
+                tick();
+            }
+        }
+    }
+    const Drag before = *drag;
+    Drag d = *drag;
+    d.fine = fine;
+
+    const double dw = std::max(dayWidth(), 1.0);
+    const double step = fine ? 5 : 15;
+    const QPointF body = bodyPoint(point);
+    const int pointerDay = canvasgeometry::floorInt(body.x() / dw);
+    const int pressDay = canvasgeometry::floorInt(pressBody.x() / dw);
+    const double viewX = std::clamp(point.x(), gutter, std::max(gutter, double(width()) - 1));
+    const int viewDay = canvasgeometry::floorInt((viewX - gutter + offset * dayWidth()) / dw);
+    const double shift = hourHeight > 0 ? (body.y() - pressBody.y()) / hourHeight * 60 : 0;
+    const double pointerMinute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
+
+    switch (d.kind) {
+    case Drag::Kind::Move: {
+        const CanvasHit::Item* hit = d.target.item();
+        if (!hit || !(canChange(hit->item) || d.copying))
+            break;
+        const GridItem& item = hit->item;
+        d.moved = true;
+        // The event keeps its own length, even past midnight or over a day:
+        // only its start follows the pointer, and stays on a day.
+        const double length = std::max(0.0, minutesBetween(item.start, item.end));
+        const double start = std::clamp(snapMinutes(minutesOfDay(item.start) + shift, fine), 0.0, 1440.0 - step);
+        d.live = Drag::Place { dayIndex(item.start) + pointerDay - pressDay, start, start + length };
+        if (item.role == GridItem::Role::Event && item.ref && point.y() >= dateRow && point.y() < overlayBottom())
+            d.toAllDay = pointerDay;
+        else
+            d.toAllDay.reset();
+        break;
+    }
+    case Drag::Kind::ResizeTop:
+    case Drag::Kind::ResizeBottom: {
+        const CanvasHit::Item* hit = d.target.item();
+        if (!hit)
+            break;
+        const GridItem& item = hit->item;
+        d.moved = true;
+        const double s = minutesOfDay(item.start);
+        const double e = s + minutesBetween(item.start, item.end);
+        const int day = dayIndex(item.start);
+        if (d.kind == Drag::Kind::ResizeBottom) {
+            // An end past midnight stays where it is until pulled back into the day.
+            const double end = std::min(std::max(s + step, snapMinutes(e + shift, fine)), std::max(1440.0, e));
+            d.live = Drag::Place { day, s, end };
+        } else {
+            const double start = std::max(0.0, std::min(e - step, snapMinutes(s + shift, fine)));
+            d.live = Drag::Place { day, start, e };
+        }
+        break;
+    }
+    case Drag::Kind::Draw: {
+        if (!d.ranging) {
+            const bool drawable = pressWithShift ? m_snapshot.canDrawUnheld : m_snapshot.canDraw;
+            const bool marks = !m_snapshot.marks.isEmpty();
+            if (!drawable || (marks && !m_snapshot.marksClickable)
+                || !(m_snapshot.markFreeLength || !marks || !isPoll()))
+                break;
+        }
+        if (!d.target.empty())
+            break;
+        if (!d.moved && m_snapshot.cursor)
+            GridActions::call(actions.clearCursor);
+        d.moved = true;
+        if (d.ranging) {
+            const Drag::DayMinute press { d.day, std::floor(d.at / 30) * 30 };
+            const Drag::DayMinute here { viewDay, std::floor(std::clamp(pointerMinute, 0.0, 1410.0) / 30) * 30 };
+            const bool pressFirst = press.day < here.day || (press.day == here.day && press.minute <= here.minute);
+            const Drag::DayMinute& a = pressFirst ? press : here;
+            const Drag::DayMinute& b = pressFirst ? here : press;
+            d.range = GridRange { a.day, a.minute, b.day, b.minute + 30, false };
+        } else {
+            const double a = std::floor(d.at / step) * step;
+            const double b = std::floor(std::clamp(pointerMinute, 0.0, 1440.0 - step) / step) * step;
+            d.from = std::min(a, b);
+            d.to = std::min(std::max(a, b) + step, 1440.0);
+        }
+        break;
+    }
+    case Drag::Kind::Strip: {
+        d.moved = true;
+        const CanvasHit found = hit(point);
+        if (const CanvasHit::Item* item = found.item(); item && item->item.role == GridItem::Role::Mark) {
+            const QSet<QString> ids = strip(d.stripFrom, markId(item->item));
+            QSet<QString> selection = d.base;
+            if (d.deselect)
+                selection.subtract(ids);
+            else
+                selection.unite(ids);
+            GridActions::call(actions.markSelect, selection);
+        }
+        break;
+    }
+    case Drag::Kind::Clear:
+    case Drag::Kind::Header:
+        d.moved = true;
+        break;
+    case Drag::Kind::AllDayMove:
+    case Drag::Kind::AllDayStart:
+    case Drag::Kind::AllDayEnd: {
+        const CanvasHit::AllDay* hit = d.target.allDay();
+        if (!hit)
+            break;
+        const AllDayItem& item = hit->item;
+        d.moved = true;
+        const int dd = pointerDay - pressDay;
+        if (d.kind == Drag::Kind::AllDayStart) {
+            d.span = Drag::Span { std::min(item.first + dd, item.last), item.last };
+        } else if (d.kind == Drag::Kind::AllDayEnd) {
+            d.span = Drag::Span { item.first, std::max(item.last + dd, item.first) };
+        } else if (point.y() < overlayBottom()) {
+            d.timed.reset();
+            d.span = Drag::Span { item.first + dd, item.last + dd };
+        } else {
+            const double length = std::clamp(item.timedMinutes, 15.0, 1440.0);
+            const double m = std::clamp(pointerMinute, 0.0, 1440.0);
+            const double start = std::clamp(snapMinutes(m - std::min(length, 60.0) / 2, fine), 0.0, 1440.0 - length);
+            d.timed = Drag::Place { pointerDay, start, start + length };
+            d.span.reset();
+        }
+        break;
+    }
+    case Drag::Kind::AllDayDraw: {
+        d.moved = true;
+        const int day = d.ranging ? viewDay : pointerDay;
+        d.span = Drag::Span { std::min(d.day, day), std::max(d.day, day) };
+        break;
+    }
+    case Drag::Kind::Slot:
+        d.moved = true;
+        if (const auto candidate = slotCandidate(body, true))
+            d.live = candidate;
+        break;
+    }
+
+    if (const CanvasHit::Item* hit = d.target.item(); hit && d.moved)
+        groupDrag(d, hit->item);
+    drag = d;
+    placeMarkToolbar();
+    if (!d.differs(before))
+        return;
+    switch (d.kind) {
+    case Drag::Kind::Move:
+    case Drag::Kind::ResizeTop:
+    case Drag::Kind::ResizeBottom:
+    case Drag::Kind::Draw:
+    case Drag::Kind::AllDayMove:
+    case Drag::Kind::AllDayStart:
+    case Drag::Kind::AllDayEnd:
+        if (before.moved)
+            tick();
+        break;
+    default:
+        break;
+    }
+    reportLive(d);
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    layoutDrag();
+}
+
+void CalendarCanvas::groupDrag(Drag& d, const GridItem& item) const
+{
+    if (d.members.isEmpty() || !d.live)
+        return;
+    if (d.kind != Drag::Kind::Move && d.kind != Drag::Kind::ResizeTop && d.kind != Drag::Kind::ResizeBottom)
+        return;
+    const double step = d.fine ? 5 : 15;
+    QList<const GridItem*> group { &item };
+    for (const GridItem& member : d.members)
+        group.append(&member);
+    // The pressed item's own place may run past its day piece (a move keeps
+    // the whole event); the group shifts by how far its start or end moved.
+    const double itemFrom = minutesOfDay(item.start);
+    const double itemTo = itemFrom + minutesBetween(item.start, item.end);
+    double shift = d.kind == Drag::Kind::ResizeBottom ? d.live->to - itemTo : d.live->from - itemFrom;
+    double lower = -1e9;
+    double upper = 1e9;
+    for (const GridItem* g : group) {
+        const double from = minutesOfDay(g->start);
+        const double to = from + minutesBetween(g->start, g->end);
+        switch (d.kind) {
+        case Drag::Kind::Move:
+            // Every start stays on its day; ends may run past midnight.
+            lower = std::max(lower, -from);
+            upper = std::min(upper, 1440 - step - from);
+            break;
+        case Drag::Kind::ResizeTop:
+            lower = std::max(lower, -from);
+            upper = std::min(upper, to - from - step);
+            break;
+        default:
+            lower = std::max(lower, from + step - to);
+            upper = std::min(upper, std::max(1440.0, to) - to);
+            break;
+        }
+    }
+    shift = std::min(std::max(shift, lower), std::max(lower, upper));
+    const int dayShift = d.kind == Drag::Kind::Move ? d.live->day - dayIndex(item.start) : 0;
+    const auto moved = [&](const GridItem& g) {
+        const double from = minutesOfDay(g.start);
+        const double to = from + minutesBetween(g.start, g.end);
+        const int day = dayIndex(g.start);
+        switch (d.kind) {
+        case Drag::Kind::ResizeTop:
+            return Drag::Place { day, from + shift, to };
+        case Drag::Kind::ResizeBottom:
+            return Drag::Place { day, from, to + shift };
+        default:
+            return Drag::Place { day + dayShift, from + shift, to + shift };
+        }
+    };
+    d.live = moved(item);
+    d.groupLive.clear();
+    for (const GridItem& member : d.members)
+        d.groupLive.insert(member.key, moved(member));
+    d.toAllDay.reset();
+}
+
+void CalendarCanvas::reportLive(const Drag& d)
+{
+    if (!d.moved)
+        return;
+    if (d.kind == Drag::Kind::Draw) {
+        if (isPoll() || m_snapshot.marksEditable || d.ranging)
+            return;
+        if (d.from < d.to)
+            GridActions::call(actions.live,
+                std::optional<LiveDrag>(LiveDrag { LiveDrag::Kind::Draw, date(d.day, d.from), date(d.day, d.to), {} }));
+        else
+            GridActions::call(actions.live, std::optional<LiveDrag>());
+        return;
+    }
+    if (d.kind != Drag::Kind::Move && d.kind != Drag::Kind::ResizeTop && d.kind != Drag::Kind::ResizeBottom)
+        return;
+    const CanvasHit::Item* hit = d.target.item();
+    if (!hit || !d.live)
+        return;
+    const GridItem& item = hit->item;
+    const QDateTime start = date(d.live->day, d.live->from);
+    const QDateTime end = dateAt(d.live->day, d.live->to);
+    if (!d.copying && isDraft(item)) {
+        GridActions::call(actions.live, std::optional<LiveDrag>(LiveDrag { LiveDrag::Kind::Draw, start, end, {} }));
+        return;
+    }
+    if (d.copying || item.role == GridItem::Role::Mark || !item.ref)
+        return;
+    GridActions::call(actions.live, std::optional<LiveDrag>(LiveDrag { LiveDrag::Kind::Move, start, end, item.ref }));
+}
+
+void CalendarCanvas::copyDrag(bool copying)
+{
+    if (!drag || drag->kind != Drag::Kind::Move || drag->copying == copying)
+        return;
+    const CanvasHit::Item* hit = drag->target.item();
+    if (!hit || hit->item.role == GridItem::Role::Mark)
+        return;
+    const GridItem item = hit->item;
+    if (!((item.ref && item.editable) || item.copyable) || isDraft(item) || isHeld(item))
+        return;
+    if (!copying && !canChange(item))
+        return;
+    Drag d = *drag;
+    d.copying = copying;
+    d.members = copying || pressWithCommand ? QList<GridItem>() : members(item);
+    d.groupLive.clear();
+    if (d.moved && d.live)
+        groupDrag(d, item);
+    drag = d;
+    if (copying)
+        GridActions::call(actions.live, std::optional<LiveDrag>());
+    else
+        reportLive(d);
+    Transaction transaction;
+    transaction.setDisableActions(true);
+    ghost->setHidden(true);
+    relayout();
+    layoutDrag();
+}
+
+void CalendarCanvas::heldToRange(bool option)
+{
+    if (!option || !drag || drag->kind != Drag::Kind::Move || drag->moved || drag->copying)
+        return;
+    const CanvasHit::Item* hit = drag->target.item();
+    if (!hit || !isHeld(hit->item) || m_snapshot.booking || m_snapshot.selecting)
+        return;
+    const int day = canvasgeometry::floorInt(pressBody.x() / std::max(dayWidth(), 1.0));
+    const double minute = hourHeight > 0 ? std::clamp(pressBody.y() / hourHeight * 60, 0.0, 1439.0) : 0.0;
+    drag = Drag::rangeDrag(Drag::DayMinute { day, minute, false }, drag->start);
+    pressWithOption = true;
+}
+
+void CalendarCanvas::modifiersChanged(bool option, bool command)
+{
+    copyDrag(option);
+    heldToRange(option);
+    optionPreview(option, command);
+    if (!drag && pointer)
+        updateCursor(*pointer);
+}

@@ -1,0 +1,898 @@
+#include "base/Clock.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/WheelClassifier.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+
+QString when(const QDateTime& at)
+{
+    return at.isValid() ? at.toTimeZone(berlin).toString(u"d HH:mm"_s) : u"-"_s;
+}
+
+/// A timed event of `minutes` length starting at `from` of day `day`; its
+/// day piece is cut at midnight as the snapshot does.
+GridItem timed(const QString& key, int day, double from, double minutes)
+{
+    GridItem item;
+    item.key = key;
+    item.role = GridItem::Role::Event;
+    item.day = day;
+    item.from = from;
+    item.to = std::min(from + minutes, 1440.0);
+    item.start = monday.addDays(day).addSecs(qint64(from * 60));
+    item.end = item.start.addSecs(qint64(minutes * 60));
+    item.title = key;
+    item.right = 1;
+    item.rightPts = -11;
+    item.editable = true;
+    item.ref = EventRef { u"cal"_s, key };
+    CalendarEvent source;
+    source.title = key;
+    source.start = item.start;
+    source.end = item.end;
+    item.source.value = GridItem::Source::Event { source };
+    return item;
+}
+
+GridSnapshot picture(const QList<GridItem>& events = {})
+{
+    GridSnapshot s;
+    s.first = monday;
+    s.timeZone = berlin;
+    s.dayCount = 7;
+    s.loaded = { -7, 14 };
+    s.hourHeight = 1; // the smallest zoom: the whole day is in view
+    s.canDraw = true;
+    s.canDrawUnheld = true;
+    s.events = events;
+    return s;
+}
+
+/// Lists every call of the callbacks in order.
+struct Recorder {
+    QStringList calls;
+
+    GridActions actions()
+    {
+        GridActions a;
+        a.select = [this](const std::optional<GridItem>& item, const QRectF&) {
+            calls << u"select(%1)"_s.arg(item ? item->key : u"-"_s);
+        };
+        a.toggle = [this](const GridItem& item, const QRectF&) { calls << u"toggle(%1)"_s.arg(item.key); };
+        a.commit = [this](const GridEdit& edit) {
+            calls << u"commit(%1 %2 %3)"_s.arg(edit.ref.eventId, when(edit.start), when(edit.end));
+        };
+        a.commitGroup = [this](const QList<GroupMove>& moves) {
+            QStringList parts;
+            for (const GroupMove& m : moves)
+                parts << u"%1 %2 %3"_s.arg(m.ref.eventId, when(m.start), when(m.end));
+            calls << u"commitGroup(%1)"_s.arg(parts.join(u", "_s));
+        };
+        a.drew = [this](const QDateTime& s, const QDateTime& e, const QRectF&) {
+            calls << u"drew(%1 %2)"_s.arg(when(s), when(e));
+        };
+        a.drewAllDay = [this](const QDateTime& s, const QDateTime& e, const QRectF&) {
+            calls << u"drewAllDay(%1 %2)"_s.arg(when(s), when(e));
+        };
+        a.duplicate = [this](const GridItem& item, const QDateTime& s, const QDateTime& e) {
+            calls << u"duplicate(%1 %2 %3)"_s.arg(item.key, when(s), when(e));
+        };
+        a.draftMoved
+            = [this](const QDateTime& s, const QDateTime& e) { calls << u"draftMoved(%1 %2)"_s.arg(when(s), when(e)); };
+        a.allDaySpan = [this](const EventRef& ref, const QDateTime& s, const QDateTime& e) {
+            calls << u"allDaySpan(%1 %2 %3)"_s.arg(ref.eventId, when(s), when(e));
+        };
+        a.markAdd = [this](const QDateTime& s, const std::optional<QDateTime>& e) {
+            calls << u"markAdd(%1 %2)"_s.arg(when(s), e ? when(*e) : u"-"_s);
+        };
+        a.cursor = [this](const QDateTime& at) { calls << u"cursor(%1)"_s.arg(when(at)); };
+        a.live = [this](const std::optional<LiveDrag>& live) {
+            calls << (live ? u"live(%1 %2)"_s.arg(when(live->start), when(live->end)) : u"live(nil)"_s);
+        };
+        a.settle = [this](int days) { calls << u"settle(%1)"_s.arg(days); };
+        a.zoom = [this](double) { calls << u"zoom"_s; };
+        a.clearRanges = [this] { calls << u"clearRanges"_s; };
+        a.pressEnded = [this] { calls << u"pressEnded"_s; };
+        return a;
+    }
+
+    /// The calls without the live reports made while dragging.
+    QStringList final() const
+    {
+        QStringList result;
+        for (const QString& call : calls) {
+            if (!call.startsWith(u"live(") || call == u"live(nil)")
+                result << call;
+        }
+        return result;
+    }
+};
+
+} // namespace
+
+class TestCanvasInteraction : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ManualClock> wallClock;
+    std::unique_ptr<CalendarCanvas> canvas;
+    Recorder recorder;
+    bool option = false;
+
+    /// A shown canvas 756 × 661: 7 days of 100 points, the whole day in view.
+    CalendarCanvas& make(const GridSnapshot& snapshot)
+    {
+        canvas = std::make_unique<CalendarCanvas>();
+        canvas->setAttribute(Qt::WA_DontShowOnScreen);
+        canvas->resize(756, 661);
+        canvas->show();
+        FrameClock::shared().advance(0.2);
+        canvas->apply(snapshot, 0);
+        canvas->actions = recorder.actions();
+        return *canvas;
+    }
+
+    /// The view point of minute `minute` of day `day`, `x` points into the column.
+    QPointF at(int day, double minute, double x = 30) const
+    {
+        return canvas->viewRect(QRectF(day * canvas->dayWidth() + x, canvas->y(minute), 0, 0)).topLeft();
+    }
+
+    void press(QPointF point, bool shift = false, bool command = false, bool alt = false, int clicks = 1)
+    {
+        canvas->pointerPressed({ point, shift, command, alt, clicks });
+    }
+    void move(QPointF point, bool shift = false, bool alt = false)
+    {
+        canvas->pointerMoved({ point, shift, false, alt, 0 });
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(berlin.isValid()); }
+
+    void init()
+    {
+        FrameClock::shared().setManual(true);
+        FrameClock::shared().reset();
+        Motion::setReducedOverride(true);
+        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        Clock::install(wallClock.get());
+        recorder.calls.clear();
+        option = false;
+        CalendarCanvas::optionSource() = [this] { return option; };
+    }
+
+    void cleanup()
+    {
+        canvas.reset();
+        Clock::install(nullptr);
+        wallClock.reset();
+        Motion::setReducedOverride(std::nullopt);
+        CalendarCanvas::optionSource() = [] { return false; };
+    }
+
+    void fixtureShowsTheWholeDay()
+    {
+        CalendarCanvas& c = make(picture());
+        QCOMPARE(c.dayWidth(), 100.0);
+        QVERIFY(c.contentHeight() <= c.bodyHeight() + 0.5);
+        QCOMPARE(c.scrollY, 0.0);
+    }
+
+    // ---- Hit testing ----
+
+    void hitEdgesOfTheRegions()
+    {
+        CalendarCanvas& c = make(picture());
+        QVERIFY(c.hit(QPointF(55.9, 300)).isNone());
+        QVERIFY(c.hit(QPointF(56, 300)).empty());
+        QCOMPARE(c.hit(QPointF(56, 300)).empty()->day, 0);
+        QVERIFY(c.hit(QPointF(100, 33.9)).header());
+        QVERIFY(!c.hit(QPointF(100, 34)).header());
+        QVERIFY(c.hit(QPointF(100, 34)).isNone()); // an empty spot of the all-day band
+        // Days are not clamped to the shown columns.
+        c.offset = -1;
+        QCOMPARE(c.hit(QPointF(60, 300)).empty()->day, -1);
+        QCOMPARE(c.hit(QPointF(60, 10)).header()->day, -1);
+    }
+
+    void hitEdges_data()
+    {
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<double>("fromTop"); // points below the box's top
+        QTest::addColumn<int>("edge"); // -1 none, 0 top, 1 bottom
+
+        // 1 point per 2.4 minutes at this zoom: 11.9 pt ≈ 28.56 minutes.
+        QTest::newRow("11.9 pt: none at top") << 11.9 * 2.4 << 0.5 << -1;
+        QTest::newRow("11.9 pt: none at bottom") << 11.9 * 2.4 << 11.5 << -1;
+        QTest::newRow("12 pt: top zone of 4") << 12.0005 * 2.4 << 3.9 << 0;
+        QTest::newRow("12 pt: middle") << 12.0005 * 2.4 << 6.0 << -1;
+        QTest::newRow("12 pt: bottom zone of 4") << 12.0005 * 2.4 << 8.1 << 1;
+        QTest::newRow("30 pt: top zone of 5") << 30 * 2.4 << 4.9 << 0;
+        QTest::newRow("30 pt: below top zone") << 30 * 2.4 << 5.1 << -1;
+        QTest::newRow("30 pt: bottom zone of 6") << 30 * 2.4 << 24.1 << 1;
+        QTest::newRow("30 pt: above bottom zone") << 30 * 2.4 << 23.9 << -1;
+    }
+    void hitEdges()
+    {
+        QFETCH(double, minutes);
+        QFETCH(double, fromTop);
+        QFETCH(int, edge);
+        // A resizable mark: marks may be drawn as short as 6 points.
+        GridItem mark = timed(u"e"_s, 1, 600, minutes);
+        mark.role = GridItem::Role::Mark;
+        mark.resizable = true;
+        GridSnapshot s = picture();
+        s.marks = { mark };
+        s.marksEditable = true;
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.hourHeight, 25.0);
+        const QRectF frame = c.viewRect(c.frameOf(c.snapshot().marks.first()));
+        const CanvasHit found = c.hit(QPointF(frame.center().x(), frame.top() + fromTop));
+        QVERIFY(found.item());
+        const int got = found.item()->edge ? int(*found.item()->edge) : -1;
+        QCOMPARE(got, edge);
+    }
+
+    void hitPriority()
+    {
+        GridItem low = timed(u"low"_s, 1, 600, 120);
+        GridItem high = timed(u"high"_s, 1, 600, 120);
+        GridItem block = timed(u"block"_s, 1, 600, 120);
+        block.role = GridItem::Role::Structure;
+        block.z = 10;
+        GridItem draft = timed(u"draft:1"_s, 1, 600, 120);
+        GridItem mark = timed(u"mark"_s, 1, 600, 120);
+        mark.role = GridItem::Role::Mark;
+        mark.z = 50;
+        GridSnapshot s = picture({ low, high });
+        s.blocks = { block };
+        s.blocksShown = true;
+        CalendarCanvas& c = make(s);
+        const QPointF p = at(1, 660);
+        QCOMPARE(c.hit(p).item()->item.key, u"low"_s); // equal z: the first wins
+
+        s.raised = true;
+        c.apply(s, 0);
+        QCOMPARE(c.hit(p).item()->item.key, u"block"_s); // raised: blocks before events
+        s.raised = false;
+        c.apply(s, 0);
+        QCOMPARE(c.hit(p).item()->item.key, u"low"_s); // events first, whatever the block's z
+
+        s.blocks.first().alpha = 0.5;
+        s.raised = true;
+        c.apply(s, 0);
+        QCOMPARE(c.hit(p).item()->item.key, u"low"_s); // a faded block is never hit
+
+        s.marks = { mark };
+        s.events.append(draft);
+        c.apply(s, 0);
+        QCOMPARE(c.hit(p).item()->item.key, u"draft:1"_s); // drafts before marks, whatever their z
+
+        s.othersInert = true;
+        s.events = { low };
+        s.marks.clear();
+        s.blocks.clear();
+        c.apply(s, 0);
+        QVERIFY(c.hit(p).empty()); // inert: only drafts are hit
+    }
+
+    void hitPassesOverHoldsWhileAltIsDown()
+    {
+        GridItem hold = timed(u"hold"_s, 1, 600, 120);
+        std::get<GridItem::Source::Event>(hold.source.value).event.hold = true;
+        CalendarCanvas& c = make(picture({ timed(u"under"_s, 1, 600, 120), hold }));
+        c.apply(
+            [&] {
+                GridSnapshot s = c.snapshot();
+                s.events.last().z = 5;
+                return s;
+            }(),
+            0);
+        const QPointF top = c.viewRect(c.frameOf(c.snapshot().events.last())).topLeft() + QPointF(20, 1);
+        const CanvasHit plain = c.hit(top);
+        QCOMPARE(plain.item()->item.key, u"hold"_s);
+        QVERIFY(!plain.item()->edge); // a hold never offers an edge
+        option = true;
+        QCOMPARE(c.hit(top).item()->item.key, u"under"_s);
+    }
+
+    // ---- Press ----
+
+    void pressOnEmptyTime_data()
+    {
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<bool>("clickRanges");
+        QTest::addColumn<bool>("ranging");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+
+        QTest::newRow("Alt: a 30-minute range cell") << true << false << false << true << 600.0 << 630.0;
+        QTest::newRow("Shift: a fine 5-minute step") << false << true << false << false << 605.0 << 610.0;
+        QTest::newRow("no keys: a 15-minute step") << false << false << false << false << 600.0 << 615.0;
+        QTest::newRow("click ranges: a range cell") << false << false << true << true << 600.0 << 630.0;
+    }
+    void pressOnEmptyTime()
+    {
+        QFETCH(bool, alt);
+        QFETCH(bool, shift);
+        QFETCH(bool, clickRanges);
+        QFETCH(bool, ranging);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        GridSnapshot s = picture();
+        s.canRange = true;
+        s.clickRanges = clickRanges;
+        CalendarCanvas& c = make(s);
+        press(at(2, 605.5), shift, false, alt);
+        QVERIFY(c.drag);
+        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
+        QCOMPARE(c.drag->day, 2);
+        QCOMPARE(c.drag->ranging, ranging);
+        QCOMPARE(c.drag->from, from);
+        QCOMPARE(c.drag->to, to);
+        QCOMPARE(c.drag->fine, shift);
+    }
+
+    void ctrlPressOnASelectedEventRecordsARangeStartAndNoGroup()
+    {
+        GridItem a = timed(u"a"_s, 1, 600, 60);
+        a.selected = true;
+        GridItem b = timed(u"b"_s, 2, 600, 60);
+        b.selected = true;
+        GridSnapshot s = picture({ a, b });
+        s.canRange = true;
+        CalendarCanvas& c = make(s);
+        press(at(1, 630), false, false, false);
+        QCOMPARE(c.drag->members.size(), 1); // a plain press carries the selection
+        press(at(1, 630), false, true, false);
+        QCOMPARE(c.drag->kind, Drag::Kind::Move);
+        QVERIFY(c.drag->commandRange);
+        QCOMPARE(c.drag->commandRange->day, 1);
+        QVERIFY(c.drag->members.isEmpty());
+        // Moving turns it into a range pick from the pressed time.
+        move(at(1, 720));
+        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.drag->ranging);
+    }
+
+    void heldRangesMakeEveryPressARangePick()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        s.canRange = true;
+        s.rangesHold = true;
+        CalendarCanvas& c = make(s);
+        press(at(1, 630));
+        QVERIFY(c.drag->ranging);
+        QVERIFY(c.drag->clearsOnClick);
+        c.pointerUp(at(1, 630));
+        QCOMPARE(recorder.calls, (QStringList { u"clearRanges"_s, u"pressEnded"_s }));
+    }
+
+    void allDayEndsAreSixPoints_data()
+    {
+        QTest::addColumn<double>("x"); // content x
+        QTest::addColumn<int>("kind");
+        // The box of days 1…2 runs from x 102 to 298.
+        QTest::newRow("5.9 in from the left") << 107.9 << int(Drag::Kind::AllDayStart);
+        QTest::newRow("6 in from the left") << 108.0 << int(Drag::Kind::AllDayMove);
+        QTest::newRow("6 in from the right") << 292.0 << int(Drag::Kind::AllDayMove);
+        QTest::newRow("5.9 in from the right") << 292.1 << int(Drag::Kind::AllDayEnd);
+    }
+    void allDayEndsAreSixPoints()
+    {
+        QFETCH(double, x);
+        QFETCH(int, kind);
+        GridSnapshot s = picture();
+        AllDayItem box;
+        box.key = u"a"_s;
+        box.first = 1;
+        box.last = 2;
+        box.editable = true;
+        s.allDay = { box };
+        s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
+        CalendarCanvas& c = make(s);
+        press(QPointF(CalendarCanvas::gutter + x, CalendarCanvas::dateRow + 6));
+        QVERIFY(c.drag);
+        QCOMPARE(int(c.drag->kind), kind);
+    }
+
+    void doubleClicks()
+    {
+        CalendarCanvas& c = make(picture());
+        press(at(3, 1425), false, false, false, 2);
+        QVERIFY(!c.drag);
+        press(QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 6), false, false, false, 2);
+        QCOMPARE(recorder.calls,
+            (QStringList {
+                u"drew(17 23:30 18 00:00)"_s,
+                u"drewAllDay(15 00:00 15 00:00)"_s, // one day: the same start twice
+            }));
+    }
+
+    // ---- Dragging ----
+
+    void theDragStartsAtFourPoints()
+    {
+        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 600, 60) }));
+        const QPointF p = at(1, 630);
+        press(p);
+        move(p + QPointF(0, 3.9));
+        QVERIFY(!c.drag->moved);
+        move(p);
+        QVERIFY(!c.drag->moved);
+        move(p + QPointF(0, 4.0));
+        QVERIFY(c.drag->moved);
+    }
+
+    void drawingBackwardsCoversBothSteps()
+    {
+        CalendarCanvas& c = make(picture());
+        press(at(1, 607));
+        move(at(1, 592));
+        QCOMPARE(c.drag->from, 585.0);
+        QCOMPARE(c.drag->to, 615.0);
+        c.pointerUp(at(1, 592));
+        QCOMPARE(recorder.final(), (QStringList { u"drew(15 09:45 15 10:15)"_s, u"pressEnded"_s }));
+    }
+
+    void copySwitchDropsAndRestoresTheGroup()
+    {
+        GridItem a = timed(u"a"_s, 1, 600, 60);
+        a.selected = true;
+        GridItem b = timed(u"b"_s, 2, 480, 60);
+        b.selected = true;
+        CalendarCanvas& c = make(picture({ a, b }));
+        press(at(1, 630));
+        move(at(1, 690));
+        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+        recorder.calls.clear();
+        option = true;
+        move(at(1, 690), false, true);
+        QVERIFY(c.drag->copying);
+        QVERIFY(c.drag->groupLive.isEmpty());
+        QCOMPARE(recorder.calls, QStringList { u"live(nil)"_s });
+        move(at(1, 690), false, false);
+        QVERIFY(!c.drag->copying);
+        QCOMPARE(c.drag->groupLive.value(u"b"_s), (Drag::Place { 2, 540, 600 }));
+    }
+
+    void altOnAHoldPicksARangeOnlyBeforeMoving()
+    {
+        GridItem hold = timed(u"hold"_s, 1, 600, 120);
+        std::get<GridItem::Source::Event>(hold.source.value).event.hold = true;
+        CalendarCanvas& c = make(picture({ hold }));
+        press(at(1, 640));
+        move(at(1, 640) + QPointF(0, 1), false, true); // Alt pressed after the button
+        QCOMPARE(c.drag->kind, Drag::Kind::Draw);
+        QVERIFY(c.drag->ranging);
+        QCOMPARE(c.drag->from, 630.0);
+    }
+
+    // ---- Moves keep the event's length ----
+
+    void movesKeepTheDuration_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<QString>("commit");
+
+        QTest::newRow("90 minutes to 23:15") << 600.0 << 90.0 << 795.0 << u"commit(a 15 23:15 16 00:45)"_s;
+        QTest::newRow("22:00-02:00 15 min later") << 1320.0 << 240.0 << 15.0 << u"commit(a 15 22:15 16 02:15)"_s;
+        QTest::newRow("26 hours 1 h earlier") << 480.0 << 1560.0 << -60.0 << u"commit(a 15 07:00 16 09:00)"_s;
+    }
+    void movesKeepTheDuration()
+    {
+        QFETCH(double, from);
+        QFETCH(double, minutes);
+        QFETCH(double, shift);
+        QFETCH(QString, commit);
+        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, from, minutes) }));
+        const double grab = from + 30; // the middle, off the resize edges
+        press(at(1, grab));
+        move(at(1, grab + shift));
+        c.pointerUp(at(1, grab + shift));
+        QCOMPARE(recorder.final(), (QStringList { commit, u"pressEnded"_s }));
+        // Held until the model shows it, drawn only to the end of its day.
+        const QRectF frame = c.frameOf(c.snapshot().events.first());
+        QVERIFY(frame.bottom() <= c.y(1440) + 0.01);
+    }
+
+    void bottomResizePastMidnightKeepsTheEnd()
+    {
+        // 22:00 to 02:00: the day piece ends at midnight, the event does not.
+        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 1320, 240) }));
+        const QRectF frame = c.viewRect(c.frameOf(c.snapshot().events.first()));
+        const QPointF bottom(frame.center().x(), frame.bottom() - 1);
+        press(bottom);
+        QCOMPARE(c.drag->kind, Drag::Kind::ResizeBottom);
+        move(bottom + QPointF(0, 5));
+        QCOMPARE(c.drag->live, (Drag::Place { 1, 1320, 1560 }));
+        c.pointerUp(bottom + QPointF(0, 5));
+        QCOMPARE(recorder.final(), (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
+        // Pulled back into the day it ends there.
+        recorder.calls.clear();
+        press(bottom);
+        move(bottom - QPointF(0, 60)); // 144 minutes: back into the day
+        c.pointerUp(bottom - QPointF(0, 60));
+        QCOMPARE(recorder.final(), (QStringList { u"commit(a 15 22:00 15 23:30)"_s, u"pressEnded"_s }));
+    }
+
+    void groupMemberCrossingMidnightKeepsItsLength()
+    {
+        GridItem a = timed(u"a"_s, 1, 600, 60);
+        a.selected = true;
+        GridItem b = timed(u"b"_s, 2, 1380, 120); // 23:00 to 01:00
+        b.selected = true;
+        CalendarCanvas& c = make(picture({ a, b }));
+        press(at(1, 630));
+        move(at(1, 660));
+        c.pointerUp(at(1, 660));
+        QCOMPARE(recorder.final(),
+            (QStringList {
+                u"commitGroup(a 15 10:30 15 11:30, b 16 23:30 17 01:30)"_s,
+                u"pressEnded"_s,
+            }));
+    }
+
+    // ---- Release ----
+
+    void releases_data()
+    {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<QStringList>("calls");
+
+        QTest::newRow("unchanged move") << 0 << QStringList { u"live(nil)"_s, u"pressEnded"_s };
+        QTest::newRow("click selects") << 1 << QStringList { u"select(a)"_s, u"pressEnded"_s };
+        QTest::newRow("copy") << 2
+                              << QStringList { u"live(nil)"_s, u"duplicate(a 15 11:00 15 12:00)"_s, u"pressEnded"_s };
+        QTest::newRow("timed to the band")
+            << 3 << QStringList { u"live(nil)"_s, u"allDaySpan(a 16 00:00 17 00:00)"_s, u"pressEnded"_s };
+        QTest::newRow("poll click at 1439") << 4 << QStringList { u"markAdd(16 23:30 -)"_s, u"pressEnded"_s };
+        QTest::newRow("no drag, no pressEnded") << 5 << QStringList {};
+        QTest::newRow("all-day draw") << 6 << QStringList { u"drewAllDay(15 00:00 17 00:00)"_s, u"pressEnded"_s };
+        QTest::newRow("click on empty time")
+            << 7 << QStringList { u"select(-)"_s, u"cursor(15 10:00)"_s, u"pressEnded"_s };
+    }
+    void releases()
+    {
+        QFETCH(int, scenario);
+        QFETCH(QStringList, calls);
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        if (scenario == 4) {
+            s.events.clear();
+            s.marksClickable = true;
+            s.markMinutes = 30;
+        }
+        CalendarCanvas& c = make(s);
+        const QPointF p = at(1, 630);
+        switch (scenario) {
+        case 0:
+            press(p);
+            move(p + QPointF(0, 5));
+            move(p);
+            c.pointerUp(p);
+            break;
+        case 1:
+            press(p);
+            c.pointerUp(p);
+            break;
+        case 2:
+            press(p, false, false, true);
+            move(at(1, 690), false, true);
+            c.pointerUp(at(1, 690));
+            break;
+        case 3:
+            press(p);
+            move(QPointF(CalendarCanvas::gutter + 250, CalendarCanvas::dateRow + 5));
+            c.pointerUp(QPointF(CalendarCanvas::gutter + 250, CalendarCanvas::dateRow + 5));
+            break;
+        case 4: {
+            const QPointF end = at(2, 1439.5);
+            press(end);
+            c.pointerUp(end);
+            break;
+        }
+        case 5:
+            c.pointerUp(p);
+            break;
+        case 6:
+            press(QPointF(CalendarCanvas::gutter + 150, CalendarCanvas::dateRow + 6));
+            move(QPointF(CalendarCanvas::gutter + 350, CalendarCanvas::dateRow + 6));
+            c.pointerUp(QPointF(CalendarCanvas::gutter + 350, CalendarCanvas::dateRow + 6));
+            break;
+        case 7:
+            press(at(1, 480));
+            c.apply(
+                [&] {
+                    GridSnapshot empty = c.snapshot();
+                    empty.events.clear();
+                    return empty;
+                }(),
+                0);
+            press(at(1, 600.5));
+            c.pointerUp(at(1, 600.5));
+            break;
+        }
+        QCOMPARE(recorder.final().mid(scenario == 7 ? recorder.final().size() - calls.size() : 0), calls);
+        QVERIFY(!c.drag);
+    }
+
+    void escapeEndsThePress()
+    {
+        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 600, 60) }));
+        press(at(1, 630));
+        QVERIFY(!c.keyPressed(Qt::Key_Escape)); // not moved: the key goes on
+        c.cancelDrag();
+        QCOMPARE(recorder.calls, QStringList { u"pressEnded"_s });
+        recorder.calls.clear();
+        press(at(1, 630));
+        move(at(1, 690));
+        recorder.calls.clear();
+        QVERIFY(c.keyPressed(Qt::Key_Escape));
+        QVERIFY(!c.drag);
+        QCOMPARE(recorder.calls, (QStringList { u"live(nil)"_s, u"pressEnded"_s }));
+        QVERIFY(c.held.isEmpty());
+    }
+
+    void edgeSpeeds_data()
+    {
+        QTest::addColumn<double>("fromBottom");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("22 pt above the bottom") << 22.0 << 300.0;
+        QTest::newRow("at the bottom") << 0.0 << 600.0;
+        QTest::newRow("below the bottom") << -10.0 << 600.0;
+        QTest::newRow("44 pt above") << 44.0 << 0.0;
+    }
+    void edgeSpeeds()
+    {
+        QFETCH(double, fromBottom);
+        QFETCH(double, speed);
+        CalendarCanvas& c = make(picture());
+        press(at(1, 600));
+        move(at(1, 700));
+        QCOMPARE(c.edgeSpeed(QPointF(200, c.height() - fromBottom)), speed);
+        QCOMPARE(c.edgeSpeed(QPointF(200, CalendarCanvas::dateRow + 2)), 0.0); // the all-day area never scrolls
+        QVERIFY(c.edgeLink);
+        c.pointerUp(at(1, 700));
+        QVERIFY(!c.edgeLink);
+    }
+
+    void edgeScrollWaitsASecondBeforeCarryingAMoveUp()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        s.hourHeight = 48;
+        CalendarCanvas& c = make(s);
+        c.scrollY = 400;
+        c.clampScroll();
+        c.layoutScroll();
+        const QPointF grab = c.viewRect(c.frameOf(c.snapshot().events.first())).center();
+        press(grab);
+        const QPointF top(grab.x(), c.overlayBottom() + 2);
+        move(top);
+        const double before = c.scrollY;
+        FrameClock::shared().advance(0.5);
+        QCOMPARE(c.scrollY, before);
+        FrameClock::shared().advance(0.7);
+        QVERIFY(c.scrollY < before);
+        c.pointerUp(top);
+    }
+
+    void hoverTouchesOnlyTheOldAndNewBoxes()
+    {
+        CalendarCanvas& c
+            = make(picture({ timed(u"a"_s, 1, 600, 60), timed(u"b"_s, 2, 600, 60), timed(u"c"_s, 3, 600, 60) }));
+        c.configuredBoxes = 0;
+        c.hover(at(1, 630));
+        QCOMPARE(c.hoveredEvent, std::optional<QString>(u"a"_s));
+        QCOMPARE(c.configuredBoxes, 1);
+        c.hover(at(1, 640));
+        QCOMPARE(c.configuredBoxes, 1);
+        c.hover(at(2, 630));
+        QCOMPARE(c.configuredBoxes, 3);
+        c.hover(std::nullopt);
+        QVERIFY(!c.hoveredEvent);
+        QCOMPARE(c.configuredBoxes, 4);
+    }
+
+    void rangePreviewCell()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        s.canRange = true;
+        CalendarCanvas& c = make(s);
+        c.pointer = at(2, 1430); // 23:50
+        c.optionPreview(true, false);
+        QVERIFY(!c.rangePreview->isHidden());
+        QCOMPARE(c.rangePreview->frame().top(), c.y(1410)); // the cell of 23:30-24:00
+        c.pointer = at(1, 630); // over a copyable event: Alt means copy
+        c.optionPreview(true, false);
+        QVERIFY(c.rangePreview->isHidden());
+        c.optionPreview(false, true); // Ctrl starts a range over events too
+        QVERIFY(!c.rangePreview->isHidden());
+        c.pointer = QPointF(30, 300); // the gutter
+        c.optionPreview(true, true);
+        QVERIFY(c.rangePreview->isHidden());
+    }
+
+    // ---- Wheel ----
+
+    void classifier_data()
+    {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("precise");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<int>("wheelPhase");
+
+        QTest::newRow("mouse notch") << QPoint() << QPoint(0, -120) << int(Qt::NoScrollPhase) << false << -1.0
+                                     << int(WheelInput::Phase::None);
+        QTest::newRow("mouse notch with phases")
+            << QPoint() << QPoint(0, 240) << int(Qt::ScrollUpdate) << false << 2.0 << int(WheelInput::Phase::None);
+        QTest::newRow("touchpad pixels") << QPoint(0, 7) << QPoint(0, 56) << int(Qt::ScrollUpdate) << true << 7.0
+                                         << int(WheelInput::Phase::Changed);
+        QTest::newRow("X11 touchpad fractions")
+            << QPoint() << QPoint(0, 12) << int(Qt::NoScrollPhase) << true << 3.0 << int(WheelInput::Phase::None);
+        QTest::newRow("begin") << QPoint(0, 1) << QPoint() << int(Qt::ScrollBegin) << true << 1.0
+                               << int(WheelInput::Phase::Began);
+    }
+    void classifier()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(QPoint, angle);
+        QFETCH(int, phase);
+        QFETCH(bool, precise);
+        QFETCH(double, dy);
+        QFETCH(int, wheelPhase);
+        const WheelInput in = wheelclassifier::classify(pixel, angle, Qt::ScrollPhase(phase), Qt::NoModifier, 0);
+        QCOMPARE(in.precise, precise);
+        QCOMPARE(in.dy, dy);
+        QCOMPARE(int(in.phase), wheelPhase);
+    }
+
+    void aTieLocksVertical()
+    {
+        CalendarCanvas& c = make(picture());
+        c.scrolled({ 5, 5, true, WheelInput::Phase::Began, false, false, false, 1.0 });
+        c.scrolled({ 30, 0, true, WheelInput::Phase::Changed, false, false, false, 1.01 });
+        QCOMPARE(c.offset, 0.0);
+    }
+
+    void fiveNotchesMakeFiveDays()
+    {
+        Motion::setReducedOverride(false);
+        CalendarCanvas& c = make(picture());
+        for (int i = 0; i < 5; ++i) {
+            c.scrolled({ -1, 0, false, WheelInput::Phase::None, false, false, false, 1.0 + i * 0.02 });
+            FrameClock::shared().advance(0.02);
+        }
+        FrameClock::shared().advance(1);
+        QCOMPARE(c.offset, 5.0);
+        int days = 0;
+        for (const QString& call : recorder.calls) {
+            if (call.startsWith(u"settle("))
+                days += call.mid(7).chopped(1).toInt();
+        }
+        QCOMPARE(days, 5);
+    }
+
+    void aSwipeWithoutPhasesEndsWhenIdle()
+    {
+        Motion::setReducedOverride(false);
+        CalendarCanvas& c = make(picture());
+        double t = 10;
+        for (int i = 0; i < 10; ++i) {
+            c.scrolled({ -20, 0, true, WheelInput::Phase::None, false, false, false, t });
+            t += 0.016;
+            FrameClock::shared().advance(0.016);
+        }
+        QVERIFY(c.wheel.sideways);
+        FrameClock::shared().advance(WheelTracker::idle + 0.02);
+        QVERIFY(!c.wheel.sideways);
+        QVERIFY(c.snapTarget); // flinging on with the last speed
+        FrameClock::shared().advance(1);
+        QVERIFY(c.offset > 2); // 200 points of swipe plus the fling
+        QCOMPARE(c.offset, std::round(c.offset));
+        int days = 0;
+        for (const QString& call : recorder.calls) {
+            if (call.startsWith(u"settle("))
+                days += call.mid(7).chopped(1).toInt();
+        }
+        QCOMPARE(double(days), c.offset); // early reports sum to the days moved
+    }
+
+    void flings_data()
+    {
+        QTest::addColumn<double>("velocity");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<double>("duration");
+        QTest::newRow("still") << 0.0 << 0.0 << 0.28;
+        QTest::newRow("slow") << -40.0 << 0.0 << 0.28;
+        QTest::newRow("fast") << -1000.0 << 3.0 << 0.6;
+        QTest::newRow("very fast: a screenful") << -100000.0 << 7.0 << 0.22;
+        QTest::newRow("back, held by the loaded days") << 100000.0 << -7.0 << 0.22;
+    }
+    void flings()
+    {
+        QFETCH(double, velocity);
+        QFETCH(double, target);
+        QFETCH(double, duration);
+        CalendarCanvas& c = make(picture());
+        QCOMPARE(c.flingTarget(velocity), target);
+        QCOMPARE(c.flingDuration(c.flingTarget(velocity), velocity), duration);
+    }
+
+    void altWheelZoomsAndReportsOnce()
+    {
+        GridSnapshot s = picture();
+        s.hourHeight = 48;
+        CalendarCanvas& c = make(s);
+        const double before = c.hourHeight;
+        for (int i = 0; i < 3; ++i) {
+            c.scrolled({ 0, 1, false, WheelInput::Phase::None, false, false, true, 1.0 });
+            FrameClock::shared().advance(0.1);
+        }
+        QVERIFY(c.hourHeight > before);
+        QVERIFY(!recorder.calls.contains(u"zoom"_s));
+        FrameClock::shared().advance(0.3);
+        QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
+        QVERIFY(!c.pinching);
+    }
+
+    void paging_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("first");
+        QTest::newRow("9") << 9 << 7;
+        QTest::newRow("14") << 14 << 14;
+        QTest::newRow("-1") << -1 << -7;
+        QTest::newRow("3") << 3 << 0;
+    }
+    void paging()
+    {
+        QFETCH(int, day);
+        QFETCH(int, first);
+        CalendarCanvas& c = make(picture());
+        QCOMPARE(c.paged(day), first);
+    }
+
+    void selectStepOrder()
+    {
+        GridSnapshot s = picture({ timed(u"late"_s, 1, 900, 60), timed(u"early"_s, 1, 480, 60) });
+        AllDayItem box;
+        box.key = u"allday"_s;
+        box.first = 1;
+        box.last = 1;
+        box.event.start = monday.addDays(1);
+        s.allDay = { box };
+        CalendarCanvas& c = make(s);
+        QVERIFY(c.selectStep(1));
+        QCOMPARE(recorder.calls, QStringList {}); // selectAllDay is not recorded
+        QCOMPARE(c.arrowAllDay->first, u"allday"_s);
+        s.allDay.first().selected = true;
+        c.apply(s, 0);
+        c.actions = recorder.actions();
+        QVERIFY(c.selectStep(1));
+        QCOMPARE(recorder.calls, QStringList { u"select(early)"_s });
+        QVERIFY(!c.arrowAllDay);
+        GridSnapshot none = picture();
+        c.apply(none, 0);
+        QVERIFY(!c.selectStep(1));
+    }
+};
+
+QTEST_MAIN(TestCanvasInteraction)
+#include "tst_CanvasInteraction.moc"
