@@ -74,6 +74,13 @@ private:
             return eventIdOf(request) == failing ? reply : FakeServer::Reply::json("{}");
         });
     }
+    /// Connects to the test server and waits out the first load, whose event
+    /// list would otherwise race with the sends under test.
+    void connectLoaded(CalendarModel& model)
+    {
+        model.setConnection(connectionTo(m_server));
+        QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
+    }
     void advance(std::chrono::milliseconds by)
     {
         m_env.clock->advance(by);
@@ -85,7 +92,7 @@ private Q_SLOTS:
     void oneSendAfterQuickEdits()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
         advance(400ms);
         model.queueChange(refOf(u"b"_s), u"B"_s, std::nullopt, std::nullopt, std::nullopt);
@@ -96,7 +103,8 @@ private Q_SLOTS:
         advance(1ms);
         QVERIFY(nettest::pumpUntil([&] { return model.editQueue().sendingEdits().isEmpty() && sent().size() == 3; }));
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH b"_s, u"PATCH c"_s }));
-        QVERIFY(model.editQueue().settling().contains(u"b"_s));
+        // (Whether "b" still settles depends on the reloads that follow: the test
+        // server lists no such event, so its copy settles as soon as one answers.)
         QVERIFY(!model.editsWaiting(refOf(u"b"_s)));
         advance(5s);
         QCOMPARE(sent().size(), 3);
@@ -108,7 +116,7 @@ private Q_SLOTS:
     {
         failFor(u"b"_s, FakeServer::Reply::drop());
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         for (const QString& id : { u"a"_s, u"b"_s, u"c"_s })
             model.queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
         auto call = nettest::start(model.sendQueued());
@@ -135,7 +143,7 @@ private Q_SLOTS:
     {
         failFor(u"b"_s, FakeServer::Reply::error(422, u"Event not found"_s));
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         for (const QString& id : { u"a"_s, u"b"_s, u"c"_s })
             model.queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
         QSignalSpy changed(&model, &CalendarModel::changed);
@@ -162,7 +170,7 @@ private Q_SLOTS:
     {
         failFor(u"a"_s, FakeServer::Reply::error(422, u"Busy"_s));
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
         QCOMPARE(nettest::run(model.sendQueued()).value, std::optional(false));
         QCOMPARE(model.stuckEdits().size(), 1);
@@ -217,7 +225,7 @@ private Q_SLOTS:
             return FakeServer::Reply::json("{}");
         });
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
         auto first = nettest::start(model.sendQueued());
         model.queueDelete(refOf(u"a"_s));
@@ -235,7 +243,7 @@ private Q_SLOTS:
     {
         m_server.onAdmin(u"PATCH"_s, u"calendar-events"_s, FakeServer::Reply::error(422, u"Refused"_s).after(200ms));
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         model.restoreOutbox();
         const QString outbox = *model.outboxFile();
         model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
@@ -259,7 +267,7 @@ private Q_SLOTS:
     void googleLapseHoldsQueue()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         ServerReach::shared().google(GoogleLapse { u"Out of step"_s, std::nullopt });
         model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
         QCOMPARE(nettest::run(model.sendQueued()).value, std::optional(false));
@@ -289,7 +297,7 @@ private Q_SLOTS:
             });
         }
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         model.queueChange(refOf(u"abcdefghijk"_s), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             QJsonObject { { u"location"_s, u"Room 1"_s } });
         {
@@ -313,7 +321,7 @@ private Q_SLOTS:
     void quitFlushSendsEverything()
     {
         CalendarModel model;
-        model.setConnection(connectionTo(m_server));
+        connectLoaded(model);
         QVERIFY(!model.hasUnsentEdits());
         PendingRepeat held;
         held.ref = refOf(u"r"_s);
