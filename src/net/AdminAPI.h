@@ -81,6 +81,9 @@ struct AdminAPI {
     bool session = false;
     /// GETs are answered only from the offline copy; nothing is sent.
     bool keptOnly = false;
+    /// GETs are answered by the server or fail: never from the offline copy,
+    /// for a check that must hear the server itself.
+    bool serverOnly = false;
 
     bool operator==(const AdminAPI&) const = default;
 
