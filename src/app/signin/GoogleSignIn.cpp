@@ -1,6 +1,7 @@
 #include "app/signin/GoogleSignIn.h"
 
 #include "base/Clock.h"
+#include "model/CalendarModel.h"
 #include "net/APIError.h"
 #include "net/AdminAPI.h"
 
@@ -209,8 +210,8 @@ void GoogleSignIn::openOver(QWidget* over)
     try {
         AdminAPI::requireSafeTarget(m_origin);
         AdminAPI::requireSafeTarget(m_start);
-    } catch (const APIError& error) {
-        const QString message = error.errorDescription();
+    } catch (...) {
+        const QString message = CalendarModel::failureText(std::current_exception());
         QTimer::singleShot(0, this, [this, message] { finish(Failure { false, message }); });
         return;
     }
