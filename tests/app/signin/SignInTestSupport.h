@@ -31,6 +31,8 @@ class MemoryKeys : public KeyStore {
 public:
     bool refuse = false;
     QHash<QString, QString> keys;
+    /// Runs at every write, before it is stored.
+    std::function<void()> onWrite;
 
     std::optional<QString> read(const QString& account) override
     {
@@ -39,6 +41,8 @@ public:
     }
     bool write(const QString& account, const QString& text) override
     {
+        if (onWrite)
+            onWrite();
         if (refuse)
             return false;
         keys.insert(account, text);

@@ -272,6 +272,10 @@ private Q_SLOTS:
 
     void adminKeyIsCheckedThenSaved()
     {
+        // The key is stored before the model switches or the sheet closes.
+        m_model->setConnectShown(true);
+        bool switchedBeforeSaving = true;
+        m_keys->onWrite = [&] { switchedBeforeSaving = m_model->connection().has_value() || !m_model->connectShown(); };
         showAt(m_server);
         m_controller->go(Key {});
         m_controller->setKey(u"  k1 \n"_s);
@@ -281,6 +285,8 @@ private Q_SLOTS:
         QVERIFY(connectedTo(expected));
         QCOMPARE(m_server.requestsTo(kOverview).first().header("authorization"), QByteArray("Bearer k1"));
         QCOMPARE(Connection::load(m_server.origin()), std::optional<Connection>(expected));
+        QVERIFY(!switchedBeforeSaving);
+        QVERIFY(!m_model->connectShown());
     }
 
     void aFailedCheckChangesNothing_data()

@@ -8,6 +8,7 @@
 #include "app/signin/ConnectView.h"
 #include "app/signin/GoogleMark.h"
 #include "app/signin/SignInButton.h"
+#include "app/signin/SignInPalette.h"
 #include "app/signin/TextLink.h"
 #include "ui/style/ColorScheme.h"
 
@@ -82,6 +83,37 @@ private Q_SLOTS:
         QCOMPARE(view->fields().size(), fields);
         QCOMPARE(titles(view->links()), links);
         Q_UNUSED(orLine)
+    }
+
+    void thePaletteFollowsTheAppearance()
+    {
+        const SignInPalette light(false);
+        const SignInPalette dark(true);
+        QCOMPARE(light.button().name(), u"#fbe5bf"_s);
+        QCOMPARE(light.buttonHover().name(), u"#f6d9a8"_s);
+        QCOMPARE(dark.field().name(), u"#2b2b2b"_s);
+        QCOMPARE(dark.primary().name(), u"#82372e"_s);
+        QCOMPARE(light.orLine().alphaF(), 1.0f);
+        QVERIFY(qAbs(dark.orLine().alphaF() - 0.33f) < 0.01f);
+    }
+
+    void aDisabledButtonNeitherLightsNorShrinks()
+    {
+        SignInButton button(u"Sign In"_s, false);
+        button.resize(120, 32);
+        button.show();
+        button.setEnabled(false);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(60, 16));
+        QVERIFY(!button.highlighted());
+        QCOMPARE(button.groundColour(), SignInPalette::of(&button).button());
+        QCOMPARE(button.drawnScale(), 1.0);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 16));
+
+        button.setEnabled(true);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(60, 16));
+        QVERIFY(button.highlighted());
+        QCOMPARE(button.groundColour(), SignInPalette::of(&button).buttonHover());
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 16));
     }
 
     void secretFieldsAreMasked()
