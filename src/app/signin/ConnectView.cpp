@@ -271,7 +271,7 @@ void ConnectView::rebuildStep()
         addLink(u"Cancel"_s, [c] { c->cancel(); });
     m_or->setVisible(std::holds_alternative<connectstep::SignIn>(state.step)
         || std::holds_alternative<connectstep::SignUp>(state.step));
-    m_buttonSpecs.clear();
+    m_buttonValues.clear();
     refresh();
 }
 
@@ -346,12 +346,12 @@ void ConnectView::refresh()
 
 void ConnectView::refreshButtons()
 {
-    const QList<ConnectButtons::Button> specs = ConnectButtons::row(m_controller->state(), m_controller->origin());
+    const QList<ConnectButtons::Button> wanted = ConnectButtons::row(m_controller->state(), m_controller->origin());
     const auto sameShape = [&] {
-        if (specs.size() != m_buttonSpecs.size() || specs.size() != m_buttons.size())
+        if (wanted.size() != m_buttonValues.size() || wanted.size() != m_buttons.size())
             return false;
-        for (qsizetype i = 0; i < specs.size(); ++i) {
-            if (specs[i].kind != m_buttonSpecs[i].kind || specs[i].action != m_buttonSpecs[i].action)
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (wanted[i].kind != m_buttonValues[i].kind || wanted[i].action != m_buttonValues[i].action)
                 return false;
         }
         return true;
@@ -360,29 +360,29 @@ void ConnectView::refreshButtons()
         // Buttons go with the next turn: one of them may be the sender of the press being handled.
         clearLayout(m_buttonRow);
         m_buttons.clear();
-        for (const ConnectButtons::Button& spec : specs) {
-            SignInButton* button = spec.kind == ConnectButtons::Kind::google
-                ? new GoogleLetterButton(spec.help, m_card)
-                : new SignInButton(spec.title, true, m_card);
-            const ConnectButtons::Action action = spec.action;
+        for (const ConnectButtons::Button& value : wanted) {
+            SignInButton* button = value.kind == ConnectButtons::Kind::google
+                ? new GoogleLetterButton(value.help, m_card)
+                : new SignInButton(value.title, true, m_card);
+            const ConnectButtons::Action action = value.action;
             QObject::connect(button, &QAbstractButton::clicked, this, [this, action] { run(action); });
             m_buttonRow->addWidget(button, 1);
             m_buttons.append(button);
         }
     }
-    for (qsizetype i = 0; i < specs.size(); ++i) {
-        m_buttons[i]->setText(specs[i].kind == ConnectButtons::Kind::google ? QString() : specs[i].title);
-        m_buttons[i]->setEnabled(specs[i].enabled);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        m_buttons[i]->setText(wanted[i].kind == ConnectButtons::Kind::google ? QString() : wanted[i].title);
+        m_buttons[i]->setEnabled(wanted[i].enabled);
     }
-    m_buttonSpecs = specs;
+    m_buttonValues = wanted;
 }
 
 void ConnectView::pressDefault()
 {
-    for (qsizetype i = 0; i < m_buttonSpecs.size(); ++i) {
-        const ConnectButtons::Button& spec = m_buttonSpecs[i];
-        if (spec.kind == ConnectButtons::Kind::primary && spec.returnKey && spec.enabled) {
-            run(spec.action);
+    for (qsizetype i = 0; i < m_buttonValues.size(); ++i) {
+        const ConnectButtons::Button& value = m_buttonValues[i];
+        if (value.kind == ConnectButtons::Kind::primary && value.returnKey && value.enabled) {
+            run(value.action);
             return;
         }
     }

@@ -72,7 +72,7 @@ private:
     QPointer<TextLink> m_adminKeyLink;
     QList<ConnectField*> m_fields;
     QList<SignInButton*> m_buttons;
-    QList<ConnectButtons::Button> m_buttonSpecs;
+    QList<ConnectButtons::Button> m_buttonValues;
     QList<TextLink*> m_links;
     std::optional<ConnectStep> m_builtStep;
     bool m_builtSelfHosted = false;
