@@ -282,6 +282,8 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const QNetworkRequest request = makeRequest(api, target, method, body.has_value());
     const bool cacheable
         = method == kGet && admin && !path.endsWith(u".js"_s) && path != u"sync"_s && path != u"google/health"_s;
+    // A server-only read still keeps a good answer, but never falls back to one.
+    const bool fallBack = cacheable && !api.serverOnly;
 
     const bool google = touchesGoogle(path, admin);
     if (google)
@@ -323,7 +325,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
         qCDebug(lcTransport) << method << path << "failed:" << toString(failure.code()) << errorText;
         if (unreachable(failure)) {
             ServerReach::shared().unreachable();
-            if (cacheable) {
+            if (fallBack) {
                 if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
                     co_return *kept;
             }
@@ -334,7 +336,7 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (isGateway(status)) {
         ServerReach::shared().unreachable();
-        if (cacheable) {
+        if (fallBack) {
             if (std::optional<QByteArray> kept = OfflineCache::of(api.origin).kept(path, query))
                 co_return *kept;
         }

@@ -100,6 +100,9 @@ struct AdminAPI {
     bool session = false;
     /// GETs are answered only from the offline copy; nothing is sent.
     bool keptOnly = false;
+    /// GETs are answered by the server or fail: never from the offline copy,
+    /// for a check that must hear the server itself.
+    bool serverOnly = false;
     /// When set, the holder of the handle can stop this copy's requests.
     std::shared_ptr<Cancel> cancel;
 

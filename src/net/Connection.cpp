@@ -157,17 +157,21 @@ std::optional<Connection> Connection::load(const QUrl& origin)
     return Connection { origin, *stored, false };
 }
 
-void Connection::save() const
+bool Connection::save() const
 {
     Defaults& defaults = AppProfile::defaults();
     const QString text = origin.toString();
+    // The key first: a current server without its key would sign the user
+    // out at the next launch.
+    if (!KeyStore::current().write(text, session ? kSessionPrefix + key : key))
+        return false;
     defaults.set(kServerURL, text);
     QStringList servers = storedServers(defaults);
     if (!servers.contains(text)) {
         servers.append(text);
         defaults.set(kServers, servers);
     }
-    KeyStore::current().write(text, session ? kSessionPrefix + key : key);
+    return true;
 }
 
 void Connection::choose() const

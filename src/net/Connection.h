@@ -47,9 +47,10 @@ struct Connection {
     /// The saved connection of `origin`, or none when it has no key.
     static std::optional<Connection> load(const QUrl& origin);
 
-    /// Makes this connection current, adds it to the known servers and
-    /// stores its key.
-    void save() const;
+    /// Stores the key, then makes this connection current and adds it to the
+    /// known servers. False, with the settings untouched, when the key store
+    /// refused the key.
+    bool save() const;
     /// Makes this connection's server the current one.
     void choose() const;
     /// Forgets `origin`, or the current server when none is given.

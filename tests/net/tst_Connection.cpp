@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 class MemoryKeyring : public KeyStore {
 public:
     QMap<QString, QString> items;
+    bool refuse = false;
 
     std::optional<QString> read(const QString& account) override
     {
@@ -30,6 +33,8 @@ public:
     }
     bool write(const QString& account, const QString& text) override
     {
+        if (refuse)
+            return false;
         items.insert(account, text);
         return true;
     }
@@ -154,6 +159,18 @@ private Q_SLOTS:
         QCOMPARE(Connection::load(m_a), std::optional<Connection>(Connection { m_a, u"sessionk"_s, false }));
         QVERIFY(!Connection::load(m_b));
         QVERIFY((Connection { m_a, u"k"_s, true }) != (Connection { m_a, u"k"_s, false }));
+    }
+
+    // A key the store refuses is reported, and the current server stays as it was.
+    void aRefusedKeyChangesNoSetting()
+    {
+        auto keyring = std::make_shared<MemoryKeyring>();
+        KeyStore::install(keyring);
+        QVERIFY((Connection { m_a, u"ka"_s }.save()));
+        keyring->refuse = true;
+        QVERIFY(!(Connection { m_b, u"kb"_s }.save()));
+        QCOMPARE(Connection::saved(), std::optional<Connection>(Connection { m_a, u"ka"_s }));
+        QCOMPARE(Connection::known(), QList<QUrl> { m_a });
     }
 
     // Saving again keeps one entry and rewrites the key's form.

@@ -1,0 +1,596 @@
+#include "app/signin/ConnectController.h"
+
+#include "base/Clock.h"
+#include "model/CalendarModel.h"
+#include "model/InviteInbox.h"
+#include "model/ModelHosts.h"
+#include "net/AdminAPI.h"
+#include "net/Connection.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString messageOf(std::exception_ptr failure)
+{
+    return CalendarModel::failureText(std::move(failure));
+}
+
+} // namespace
+
+ConnectController::ConnectController(CalendarModel* model, bool inSheet, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_inSheet(inSheet)
+{
+    m_startGoogle = [this](const QUrl& origin, const std::optional<QString>& invite, GoogleSignIn::Done done) {
+        GoogleSignIn::start(origin, invite, m_window, std::move(done));
+    };
+    m_startCalendar = [this](const QUrl& origin, const QUrl& url, GoogleSignIn::Done done) {
+        GoogleSignIn::connectCalendar(origin, url, m_window, std::move(done));
+    };
+    reset();
+    QObject::connect(&InviteInbox::shared(), &InviteInbox::pendingCodeChanged, this, [this] {
+        if (m_showing)
+            takeInvite();
+    });
+}
+
+ConnectController::~ConnectController() = default;
+
+void ConnectController::setGoogleWindows(GoogleStarter signIn, CalendarStarter calendar)
+{
+    m_startGoogle = std::move(signIn);
+    m_startCalendar = std::move(calendar);
+}
+
+std::optional<QUrl> ConnectController::origin() const
+{
+    return Connection::originFrom(m_state.address);
+}
+
+QString ConnectController::text(const QUrl& origin)
+{
+    if (origin.scheme() == u"https"_s)
+        return Connection::label(origin);
+    return origin.toString();
+}
+
+QString ConnectController::keyNotStoredMessage()
+{
+    return u"The key couldn’t be stored, so the connection wasn’t saved. Check the system’s key store and try again."_s;
+}
+
+// ---- State ----
+
+template <typename T> void ConnectController::assign(T& field, const T& value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT changed();
+}
+
+void ConnectController::setAddress(const QString& address)
+{
+    assign(m_state.address, address);
+    if (m_showing && origin() != m_checkedOrigin)
+        restartGoogleCheck();
+}
+
+void ConnectController::setKey(const QString& key)
+{
+    assign(m_state.key, key);
+}
+
+void ConnectController::setLogin(const QString& login)
+{
+    assign(m_state.login, login);
+}
+
+void ConnectController::setPassword(const QString& password)
+{
+    assign(m_state.password, password);
+}
+
+void ConnectController::setInvite(const QString& invite)
+{
+    assign(m_state.invite, invite);
+}
+
+void ConnectController::setUsername(const QString& username)
+{
+    assign(m_state.username, username);
+}
+
+void ConnectController::setEmail(const QString& email)
+{
+    assign(m_state.email, email);
+}
+
+void ConnectController::setNewPassword(const QString& password)
+{
+    assign(m_state.newPassword, password);
+}
+
+void ConnectController::setEmailCode(const QString& code)
+{
+    assign(m_state.emailCode, code);
+}
+
+void ConnectController::setChecking(bool checking)
+{
+    assign(m_state.checking, checking);
+}
+
+void ConnectController::setError(const std::optional<QString>& error)
+{
+    assign(m_state.error, error);
+}
+
+void ConnectController::setGoogle(const std::optional<bool>& google)
+{
+    assign(m_state.google, google);
+}
+
+void ConnectController::setSelfHosted(bool selfHosted)
+{
+    if (m_state.selfHosted == selfHosted)
+        return;
+    m_state.selfHosted = selfHosted;
+    Q_EMIT selfHostedChanged();
+    Q_EMIT changed();
+}
+
+void ConnectController::reset()
+{
+    ConnectState fresh;
+    const QUrl starting = Connection::startingServer();
+    fresh.address = text(starting);
+    fresh.selfHosted = starting != Connection::defaultServer();
+    const bool selfHosted = fresh.selfHosted != m_state.selfHosted;
+    m_state = fresh;
+    m_unconfirmed.reset();
+    if (selfHosted)
+        Q_EMIT selfHostedChanged();
+    Q_EMIT changed();
+}
+
+// ---- The showing ----
+
+void ConnectController::show()
+{
+    close();
+    reset();
+    m_showing = true;
+    ++m_showingId;
+    restartGoogleCheck();
+    takeInvite();
+}
+
+void ConnectController::close()
+{
+    if (!m_showing)
+        return;
+    m_showing = false;
+    ++m_googleRun;
+    m_googleWait.reset();
+    m_checkedOrigin.reset();
+}
+
+void ConnectController::restartGoogleCheck()
+{
+    const std::optional<QUrl> current = origin();
+    m_checkedOrigin = current;
+    const quint64 run = ++m_googleRun;
+    m_googleWait.reset();
+    setGoogle(std::nullopt);
+    if (!current)
+        return;
+    QPointer<ConnectController> self(this);
+    const QUrl at = *current;
+    m_googleWait = Clock::shared().schedule(googleCheckDelay, [self, run, at] {
+        if (self && self->m_googleRun == run)
+            runGoogleCheck(self, run, at);
+    });
+}
+
+QCoro::Task<void> ConnectController::runGoogleCheck(QPointer<ConnectController> self, quint64 run, QUrl origin)
+{
+    const std::optional<bool> answer = co_await AdminAPI::googleSignIn(origin);
+    // A run that a newer origin or the end of the showing replaced writes nothing.
+    if (self && self->m_showing && self->m_googleRun == run)
+        self->setGoogle(answer);
+}
+
+// ---- Operations ----
+
+void ConnectController::go(const ConnectStep& step)
+{
+    assign(m_state.step, step);
+    setError(std::nullopt);
+    setEmailCode(QString());
+}
+
+void ConnectController::toggleSelfHosted()
+{
+    if (m_state.selfHosted)
+        setAddress(text(Connection::startingServer()));
+    setSelfHosted(!m_state.selfHosted);
+}
+
+void ConnectController::takeInvite()
+{
+    std::optional<InviteInbox::Invite> invite = InviteInbox::shared().take();
+    if (!invite)
+        return;
+    if (invite->server) {
+        if (const std::optional<QUrl> server = Connection::originFrom(invite->server->toString())) {
+            // A server that only the link vouches for hears no password until the user agrees.
+            const bool vouched = *server == Connection::defaultServer() || Connection::known().contains(*server);
+            m_unconfirmed = vouched ? std::nullopt : server;
+            setAddress(text(*server));
+            setSelfHosted(*server != Connection::defaultServer());
+        }
+    }
+    setInvite(invite->code);
+    go(connectstep::SignUp {});
+}
+
+QCoro::Task<bool> ConnectController::mayTrust(QPointer<ConnectController> self, Showing showing, QUrl origin)
+{
+    if (!self || !self->m_unconfirmed || *self->m_unconfirmed != origin)
+        co_return true;
+    Questions* questions = self->m_questions;
+    if (!questions)
+        co_return false;
+    const QString host = Connection::label(origin);
+    const QString title = u"Use %1?"_s.arg(host);
+    const QString message = u"The invitation leads to %1, a server you haven’t used before. "
+                            "Your password and codes will be sent to it."_s.arg(host);
+    const QStringList buttons { u"Cancel"_s, u"Continue"_s };
+    const QString answer = co_await questions->ask(title, message, buttons);
+    if (!self || !self->live(showing))
+        co_return false;
+    if (answer != u"Continue"_s)
+        co_return false;
+    if (self->m_unconfirmed == origin)
+        self->m_unconfirmed.reset();
+    co_return true;
+}
+
+void ConnectController::logIn()
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    if (m_state.login.isEmpty() || m_state.password.isEmpty())
+        return;
+    setChecking(true);
+    setError(std::nullopt);
+    runLogIn(this, m_showingId, *at, m_state.login.trimmed(), m_state.password);
+}
+
+QCoro::Task<void> ConnectController::runLogIn(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password)
+{
+    if (!co_await mayTrust(self, showing, origin)) {
+        if (self && self->live(showing))
+            self->setChecking(false);
+        co_return;
+    }
+    QString key;
+    std::exception_ptr failure;
+    try {
+        key = co_await AdminAPI::logIn(origin, login, password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    self->setChecking(false);
+    if (failure) {
+        const QString message = messageOf(failure);
+        if (message.startsWith(u"Verify your email"_s))
+            self->go(connectstep::Verify { login });
+        self->setError(message);
+        co_return;
+    }
+    self->use(Connection { origin, key, true });
+}
+
+void ConnectController::connect()
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    if (m_state.key.isEmpty())
+        return;
+    runConnect(this, m_showingId, Connection { *at, m_state.key.trimmed(), false });
+}
+
+QCoro::Task<void> ConnectController::runConnect(
+    QPointer<ConnectController> self, Showing showing, Connection connection)
+{
+    if (!co_await mayTrust(self, showing, connection.origin))
+        co_return;
+    if (self && self->live(showing))
+        self->use(connection);
+}
+
+void ConnectController::signUp()
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    const QString email = m_state.email.trimmed();
+    setChecking(true);
+    setError(std::nullopt);
+    runSignUp(this, m_showingId, *at, m_state.invite.trimmed(), m_state.username.trimmed(), email, m_state.newPassword);
+}
+
+QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self, Showing showing, QUrl origin,
+    QString invite, QString username, QString email, QString password)
+{
+    if (!co_await mayTrust(self, showing, origin)) {
+        if (self && self->live(showing))
+            self->setChecking(false);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await AdminAPI::signUp(origin, invite, username, email, password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    if (failure) {
+        self->setError(messageOf(failure));
+    } else {
+        self->setLogin(email);
+        self->setPassword(self->m_state.newPassword);
+        self->go(connectstep::Verify { email });
+    }
+    self->setChecking(false);
+}
+
+void ConnectController::resend(const QString& address)
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    runResend(this, m_showingId, *at, address);
+}
+
+QCoro::Task<void> ConnectController::runResend(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, QString login)
+{
+    if (!co_await mayTrust(self, showing, origin))
+        co_return;
+    std::exception_ptr failure;
+    try {
+        co_await AdminAPI::resendVerification(origin, login);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && self->live(showing))
+        self->setError(messageOf(failure));
+}
+
+void ConnectController::verify()
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    const auto* step = std::get_if<connectstep::Verify>(&m_state.step);
+    if (!step)
+        return;
+    setChecking(true);
+    setError(std::nullopt);
+    runVerify(this, m_showingId, *at, step->address, m_state.emailCode.trimmed());
+}
+
+QCoro::Task<void> ConnectController::runVerify(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString code)
+{
+    if (!co_await mayTrust(self, showing, origin)) {
+        if (self && self->live(showing))
+            self->setChecking(false);
+        co_return;
+    }
+    QString key;
+    std::exception_ptr failure;
+    try {
+        key = co_await AdminAPI::verify(origin, login, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    self->setChecking(false);
+    if (failure) {
+        self->setError(messageOf(failure));
+        co_return;
+    }
+    self->welcome(Connection { origin, key, true });
+}
+
+void ConnectController::finishGoogleSignup()
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    const auto* step = std::get_if<connectstep::Username>(&m_state.step);
+    if (!step)
+        return;
+    setChecking(true);
+    setError(std::nullopt);
+    runFinishGoogleSignup(this, m_showingId, *at, step->token, m_state.username.trimmed());
+}
+
+QCoro::Task<void> ConnectController::runFinishGoogleSignup(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, QString token, QString username)
+{
+    QString key;
+    std::exception_ptr failure;
+    try {
+        key = co_await AdminAPI::finishGoogleSignup(origin, token, username);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    self->setChecking(false);
+    if (failure) {
+        self->setError(messageOf(failure));
+        co_return;
+    }
+    self->welcome(Connection { origin, key, true });
+}
+
+void ConnectController::signInWithGoogle(const std::optional<QString>& invite)
+{
+    const std::optional<QUrl> at = origin();
+    if (!at)
+        return;
+    setError(std::nullopt);
+    runGoogle(this, m_showingId, *at, invite);
+}
+
+QCoro::Task<void> ConnectController::runGoogle(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, std::optional<QString> invite)
+{
+    if (!co_await mayTrust(self, showing, origin))
+        co_return;
+    if (!self || !self->live(showing))
+        co_return;
+    self->m_startGoogle(origin, invite, [self, showing, origin](const GoogleSignIn::Result& result) {
+        if (!self || !self->live(showing))
+            return;
+        if (const auto* signedIn = std::get_if<GoogleSignIn::SignedIn>(&result)) {
+            self->use(Connection { origin, signedIn->key, true });
+        } else if (const auto* signUp = std::get_if<GoogleSignIn::SignUp>(&result)) {
+            runGoogleSignup(self, showing, origin, signUp->token);
+        } else if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
+            if (!failure->cancelled)
+                self->setError(failure->message);
+        }
+        // A connected calendar is no answer to a sign-in: ignored.
+    });
+}
+
+QCoro::Task<void> ConnectController::runGoogleSignup(
+    QPointer<ConnectController> self, Showing showing, QUrl origin, QString token)
+{
+    std::optional<AdminAPI::GoogleSignup> account;
+    std::exception_ptr failure;
+    try {
+        account = co_await AdminAPI::googleSignup(origin, token);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    if (failure) {
+        self->setError(messageOf(failure));
+        co_return;
+    }
+    self->setUsername(account->username);
+    self->go(connectstep::Username { token, account->email });
+}
+
+void ConnectController::welcome(const Connection& connection)
+{
+    if (m_state.google == std::optional<bool>(true))
+        go(connectstep::Calendar { connection });
+    else
+        use(connection);
+}
+
+void ConnectController::connectCalendar(const Connection& connection)
+{
+    setChecking(true);
+    setError(std::nullopt);
+    runConnectCalendar(this, m_showingId, connection);
+}
+
+QCoro::Task<void> ConnectController::runConnectCalendar(
+    QPointer<ConnectController> self, Showing showing, Connection connection)
+{
+    QUrl url;
+    std::exception_ptr failure;
+    try {
+        const AdminAPI api = connection.api();
+        url = co_await api.googleConnectURL();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !self->live(showing))
+        co_return;
+    self->setChecking(false);
+    if (failure) {
+        self->setError(messageOf(failure));
+        co_return;
+    }
+    self->m_startCalendar(connection.origin, url, [self, showing, connection](const GoogleSignIn::Result& result) {
+        if (!self || !self->live(showing))
+            return;
+        if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
+            if (!failure->cancelled)
+                self->setError(failure->message);
+            return;
+        }
+        self->use(connection);
+    });
+}
+
+void ConnectController::use(const Connection& connection)
+{
+    setChecking(true);
+    setError(std::nullopt);
+    runUse(this, m_showingId, connection);
+}
+
+QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Showing showing, Connection connection)
+{
+    // The check must hear the server: a kept answer would let a new or
+    // mistyped key through while the server is away.
+    AdminAPI api = connection.api();
+    api.serverOnly = true;
+    std::exception_ptr failure;
+    try {
+        co_await api.overview();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Once the showing has ended (Cancel, or the screen went away) nothing is
+    // saved or switched.
+    if (!self || !self->live(showing))
+        co_return;
+    if (failure) {
+        self->setError(messageOf(failure));
+        self->setChecking(false);
+        co_return;
+    }
+    if (!connection.save()) {
+        self->setError(keyNotStoredMessage());
+        self->setChecking(false);
+        co_return;
+    }
+    self->setChecking(false);
+    QPointer<CalendarModel> model = self->m_model;
+    if (model) {
+        model->setConnectShown(false);
+        model->setConnection(connection);
+    }
+}
+
+void ConnectController::cancel()
+{
+    close();
+    if (m_model)
+        m_model->setConnectShown(false);
+}

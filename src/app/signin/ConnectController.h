@@ -1,0 +1,153 @@
+#pragma once
+
+#include "app/signin/ConnectState.h"
+#include "app/signin/GoogleSignIn.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CalendarModel;
+class ClockTimer;
+class Questions;
+class QWidget;
+
+/// The sign-in screen's state and flows, for the widgets to bind to. A
+/// showing begins with `show()` (fresh state, the pending invitation, the
+/// Google check) and ends with `close()`: a flow still running then saves,
+/// switches and shows nothing. Every way in ends in `use()`, which proves the
+/// connection with the server itself, saves it and hands it to the model.
+class ConnectController : public QObject {
+    Q_OBJECT
+
+public:
+    /// Opens a Google window; the real one by default, a double in tests.
+    using GoogleStarter
+        = std::function<void(const QUrl& origin, const std::optional<QString>& invite, GoogleSignIn::Done done)>;
+    using CalendarStarter = std::function<void(const QUrl& origin, const QUrl& url, GoogleSignIn::Done done)>;
+
+    /// How long the Google check waits after the last change of the origin.
+    static constexpr std::chrono::milliseconds googleCheckDelay { 300 };
+
+    ConnectController(CalendarModel* model, bool inSheet, QObject* parent = nullptr);
+    ~ConnectController() override;
+
+    const ConnectState& state() const { return m_state; }
+    bool inSheet() const { return m_inSheet; }
+    bool isShowing() const { return m_showing; }
+    /// The origin of the address, none when it gives none.
+    std::optional<QUrl> origin() const;
+
+    /// Where questions are asked (the window's); without one, a server named
+    /// by an invitation is never sent a password.
+    void setQuestions(Questions* questions) { m_questions = questions; }
+    /// The window the Google pages open over.
+    void setWindow(QWidget* window) { m_window = window; }
+    void setGoogleWindows(GoogleStarter signIn, CalendarStarter calendar);
+
+    // --- Fields (the screen's own state) ---
+    void setAddress(const QString& address);
+    void setKey(const QString& key);
+    void setLogin(const QString& login);
+    void setPassword(const QString& password);
+    void setInvite(const QString& invite);
+    void setUsername(const QString& username);
+    void setEmail(const QString& email);
+    void setNewPassword(const QString& password);
+    void setEmailCode(const QString& code);
+
+    /// The address text of an origin: its label for "https", else the whole URL.
+    static QString text(const QUrl& origin);
+
+    // --- The showing ---
+    /// Starts a showing: initial state, the pending invitation, the Google check.
+    void show();
+    /// Ends the showing: its flows and the Google check change nothing more.
+    void close();
+
+    // --- Operations ---
+    void takeInvite();
+    void go(const ConnectStep& step);
+    void toggleSelfHosted();
+    void logIn();
+    void connect();
+    void signUp();
+    /// "Send Again" on the verification step for `address`.
+    void resend(const QString& address);
+    void verify();
+    void finishGoogleSignup();
+    void signInWithGoogle(const std::optional<QString>& invite);
+    void welcome(const Connection& connection);
+    void connectCalendar(const Connection& connection);
+    void use(const Connection& connection);
+    /// The sheet's "Cancel": closes the sheet and saves nothing.
+    void cancel();
+
+    /// The message shown when the key store refused the key.
+    static QString keyNotStoredMessage();
+
+Q_SIGNALS:
+    /// Any part of the state changed.
+    void changed();
+    /// Self-hosted mode changed (the card animates this one).
+    void selfHostedChanged();
+
+private:
+    /// One showing's identity; flows compare theirs with the current one.
+    using Showing = quint64;
+
+    bool live(Showing showing) const { return m_showing && m_showingId == showing; }
+    void setChecking(bool checking);
+    void setError(const std::optional<QString>& error);
+    void setGoogle(const std::optional<bool>& google);
+    void setSelfHosted(bool selfHosted);
+    template <typename T> void assign(T& field, const T& value);
+    void restartGoogleCheck();
+    void reset();
+    /// Whether a password, code or key may go to `origin`: asks once about a
+    /// server that an invitation named and that is neither the default nor known.
+    static QCoro::Task<bool> mayTrust(QPointer<ConnectController> self, Showing showing, QUrl origin);
+
+    static QCoro::Task<void> runLogIn(
+        QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password);
+    static QCoro::Task<void> runConnect(QPointer<ConnectController> self, Showing showing, Connection connection);
+    static QCoro::Task<void> runSignUp(QPointer<ConnectController> self, Showing showing, QUrl origin, QString invite,
+        QString username, QString email, QString password);
+    static QCoro::Task<void> runResend(QPointer<ConnectController> self, Showing showing, QUrl origin, QString login);
+    static QCoro::Task<void> runVerify(
+        QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString code);
+    static QCoro::Task<void> runFinishGoogleSignup(
+        QPointer<ConnectController> self, Showing showing, QUrl origin, QString token, QString username);
+    static QCoro::Task<void> runGoogle(
+        QPointer<ConnectController> self, Showing showing, QUrl origin, std::optional<QString> invite);
+    static QCoro::Task<void> runGoogleSignup(
+        QPointer<ConnectController> self, Showing showing, QUrl origin, QString token);
+    static QCoro::Task<void> runConnectCalendar(
+        QPointer<ConnectController> self, Showing showing, Connection connection);
+    static QCoro::Task<void> runUse(QPointer<ConnectController> self, Showing showing, Connection connection);
+    static QCoro::Task<void> runGoogleCheck(QPointer<ConnectController> self, quint64 run, QUrl origin);
+
+    QPointer<CalendarModel> m_model;
+    bool m_inSheet = false;
+    ConnectState m_state;
+    Questions* m_questions = nullptr;
+    QPointer<QWidget> m_window;
+    GoogleStarter m_startGoogle;
+    CalendarStarter m_startCalendar;
+
+    bool m_showing = false;
+    Showing m_showingId = 0;
+    /// The server an invitation named that the user hasn't yet agreed to send secrets to.
+    std::optional<QUrl> m_unconfirmed;
+
+    /// The Google check: the origin it runs for, its run number and its wait.
+    std::optional<QUrl> m_checkedOrigin;
+    quint64 m_googleRun = 0;
+    std::unique_ptr<ClockTimer> m_googleWait;
+};

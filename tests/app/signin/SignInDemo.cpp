@@ -1,0 +1,86 @@
+// The sign-in screen on its own, to try by hand against the test server:
+//   tolva-signin-demo [--sheet] [--dark]
+// starts a test server in-process, shows the screen full-window (or as the
+// sheet over a stand-in calendar) and says which connection was taken.
+
+#include "app/signin/ConnectView.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+#include "model/ModelHosts.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Questions as plain message boxes.
+class BoxQuestions : public Questions {
+public:
+    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    {
+        QMessageBox box(QMessageBox::Question, title, message);
+        for (const QString& button : buttons)
+            box.addButton(button, QMessageBox::AcceptRole);
+        box.exec();
+        co_return box.clickedButton() ? box.clickedButton()->text() : buttons.value(0);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption sheet(u"sheet"_s, u"Show the screen as the sheet over a stand-in calendar."_s);
+    const QCommandLineOption dark(u"dark"_s, u"Draw in the dark appearance."_s);
+    parser.addOptions({ sheet, dark });
+    parser.process(app);
+
+    FakeServer server;
+    server.serveCatalogue();
+    if (!server.start())
+        return 1;
+
+    CalendarModel model;
+    BoxQuestions questions;
+    QWidget window;
+    window.resize(760, 700);
+    ColorScheme::setDark(&window, parser.isSet(dark));
+    auto* layout = new QVBoxLayout(&window);
+    auto* status = new QLabel(
+        u"Test server: %1 (type it as the Server under Self-Hosted)"_s.arg(server.origin().toString()), &window);
+    layout->addWidget(status);
+    auto* view = new ConnectView(&model, parser.isSet(sheet), &window);
+    view->controller().setQuestions(&questions);
+    layout->addWidget(view, 1);
+    if (parser.isSet(sheet)) {
+        auto* open = new QPushButton(u"Add a server…"_s, &window);
+        layout->addWidget(open);
+        QObject::connect(open, &QPushButton::clicked, &model, [&model] { model.setConnectShown(true); });
+        model.setConnectShown(true);
+    }
+    const auto follow = [&] {
+        const std::optional<Connection> connection = model.connection();
+        status->setText(connection ? u"Connected to %1 (%2)"_s.arg(
+                            Connection::label(connection->origin), connection->session ? u"session"_s : u"admin key"_s)
+                                   : u"Not connected; test server at %1"_s.arg(server.origin().toString()));
+        view->setVisible(parser.isSet(sheet) ? model.connectShown() : !connection.has_value());
+    };
+    model.observe(&window,
+        CalendarModel::Changes(CalendarModel::Field::Connection)
+            | CalendarModel::Changes(CalendarModel::Field::ConnectShown),
+        follow);
+    window.show();
+    follow();
+    return app.exec();
+}
