@@ -48,9 +48,9 @@ void CalendarCanvas::layoutChrome(bool dark)
     corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
     corner->setContentsScale(scale());
     const QDateTime at = Clock::shared().now();
-    corner->setText(
+    corner->setString(
         m_snapshot.timeZone.isValid() ? m_snapshot.timeZone.displayName(at, QTimeZone::ShortName) : QString());
-    corner->setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+    corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
 }
 
 void CalendarCanvas::placeAllDay(bool animated)
@@ -93,7 +93,8 @@ void CalendarCanvas::layoutDates(bool dark)
         }
         const QDate date = first.addDays(day);
         cell->setFrame(QRectF(x(day, 0, 0), 0, dayWidth(), dateRow - 1));
-        cell->configure(date, date == today, date < today, dark, scale(), dayWidth() < 70);
+        cell->configure(
+            QDateTime(date, QTime(0, 0), zone), date == today, date < today, dark, scale(), dayWidth() < 70);
     }
 }
 
@@ -154,7 +155,7 @@ void CalendarCanvas::layoutHours(bool dark)
         for (int h = 1; h < 24; ++h) {
             std::shared_ptr<TextLayer> label = TextLayer::make();
             label->setName(u"hour "_s + QString::number(h));
-            label->setAlignment(Qt::AlignRight);
+            label->setAlignmentMode(TextLayer::Alignment::Right);
             label->setFontSize(10);
             gutterContent->addSublayer(label);
             hourLabels.push_back(label);
@@ -166,8 +167,8 @@ void CalendarCanvas::layoutHours(bool dark)
         const int h = i + 1;
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
         TextLayer& label = *hourLabels[std::size_t(i)];
-        label.setText(text);
-        label.setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+        label.setString(text);
+        label.setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
         label.setContentsScale(scale());
         label.setFrame(QRectF(0, y(h * 60) - 7, gutter - 8, 14));
     }
