@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
@@ -84,6 +85,7 @@ void CalendarCanvas::layoutDates(bool dark)
     const QTimeZone& zone = m_snapshot.timeZone;
     const QDate today = Clock::shared().now().toTimeZone(zone).date();
     const QDate first = m_snapshot.first.toTimeZone(zone).date();
+    const QTimeZone calendarZone = Calendar::current().zone;
     for (int day = lo; day < hi; ++day) {
         std::shared_ptr<DateLayer>& cell = datePool[day];
         if (!cell) {
@@ -93,8 +95,9 @@ void CalendarCanvas::layoutDates(bool dark)
         }
         const QDate date = first.addDays(day);
         cell->setFrame(QRectF(x(day, 0, 0), 0, dayWidth(), dateRow - 1));
+        // The cell reads its date in the calendar's zone: noon there is the same date.
         cell->configure(
-            QDateTime(date, QTime(0, 0), zone), date == today, date < today, dark, scale(), dayWidth() < 70);
+            QDateTime(date, QTime(12, 0), calendarZone), date == today, date < today, dark, scale(), dayWidth() < 70);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/LayerDump.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/TextLayer.h"
 #include "grid/GridLayout.h"
@@ -121,6 +122,21 @@ GridSnapshot fullWeek(bool dark)
     container.structureId = u"studio"_s;
     s.containers.append(container);
     return s;
+}
+
+/// Every drawn property of a layer subtree, as text; a hidden layer is only named.
+QString flat(const LayerDump& d)
+{
+    if (d.hidden) // draws nothing, whatever else it holds
+        return d.name + u" hidden"_s;
+    QString out = d.name + u' ' + QString::number(d.frame.x()) + u',' + QString::number(d.frame.y()) + u' '
+        + QString::number(d.frame.width()) + u'x' + QString::number(d.frame.height()) + u" z" + QString::number(d.z)
+        + u" o" + QString::number(d.opacity) + u' ' + d.fillColor.name(QColor::HexArgb) + u' '
+        + d.borderColor.name(QColor::HexArgb) + (d.hidden ? u" hidden"_s : QString())
+        + (d.masked ? u" masked"_s : QString()) + (d.patterned ? u" patterned"_s : QString()) + u" \"" + d.text + u"\"";
+    for (const LayerDump& sub : d.sublayers)
+        out += u"\n  "_s + flat(sub).replace(u"\n"_s, u"\n  "_s);
+    return out;
 }
 
 bool uniform(const QImage& image)
@@ -270,6 +286,75 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(!c.followed.contains(u"e|e0"_s));
         QVERIFY(c.followed.contains(u"e|e1"_s));
+    }
+
+    // Boxes are reused across roles: a mark drawn in a box that showed other
+    // items looks exactly like a mark in a fresh box.
+    void reusedBoxLooksFresh_data()
+    {
+        QTest::addColumn<QList<int>>("roles");
+        QTest::newRow("event") << QList<int> { int(GridItem::Role::Event) };
+        QTest::newRow("event, then block") << QList<int> { int(GridItem::Role::Event), int(GridItem::Role::Structure) };
+        QTest::newRow("card") << QList<int> { -1 };
+    }
+    void reusedBoxLooksFresh()
+    {
+        QFETCH(QList<int>, roles);
+        GridItem mark = timedItem(u"m0"_s, 2, 600, 630);
+        mark.role = GridItem::Role::Mark;
+        GridSnapshot fresh = week(0);
+        fresh.marks = { mark };
+        CalendarCanvas& c = make(week(0));
+        std::shared_ptr<BoxLayer> reused;
+        int n = 0;
+        for (const int role : roles) {
+            GridSnapshot s = week(0);
+            GridItem item = timedItem(u"x%1"_s.arg(n++), 2, 600, 630);
+            item.title = u"A long title of two parts – and its tail"_s;
+            item.dashed = true;
+            item.unconfirmed = GridItem::Votes { 1, 1 };
+            if (role < 0) {
+                item.card = true;
+                item.under = 1;
+            } else {
+                item.role = GridItem::Role(role);
+            }
+            s.events = { item };
+            c.apply(s, 0);
+            clock().advance(1);
+            reused = c.pool.value(c.pool.keys().value(0));
+        }
+        QVERIFY(reused);
+        c.apply(fresh, 0);
+        clock().advance(1);
+        QCOMPARE(c.pool.value(u"m|m0"_s), reused);
+        const QString drawn = flat(reused->dump());
+
+        CalendarCanvas other;
+        other.setAttribute(Qt::WA_DontShowOnScreen);
+        other.resize(756, 661);
+        other.show();
+        clock().advance(0.2);
+        other.apply(fresh, 0);
+        clock().advance(1);
+        const auto own = other.pool.value(u"m|m0"_s);
+        QVERIFY(own);
+        QCOMPARE(drawn, flat(own->dump()));
+    }
+
+    // Header cells show the snapshot's days whatever the system's zone.
+    void headerDaysInAFarZone()
+    {
+        const QTimeZone far("Pacific/Kiritimati");
+        QVERIFY(far.isValid());
+        GridSnapshot s = week(0);
+        s.timeZone = far;
+        s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), far);
+        CalendarCanvas& c = make(s);
+        const auto cell = c.datePool.value(0);
+        QVERIFY(cell);
+        QCOMPARE(cell->number().dumpText(), QLocale().toString(14));
+        QCOMPARE(cell->weekday().dumpText(), QLocale().dayName(1, QLocale::ShortFormat));
     }
 
     // A re-keyed stripe takes a spare layer of its group; among spares of
