@@ -357,6 +357,36 @@ private Q_SLOTS:
         QCOMPARE(cell->weekday().dumpText(), QLocale().dayName(1, QLocale::ShortFormat));
     }
 
+    // In the focus view a structure block lies over its container; a card
+    // that tucks under the next one is a point shorter.
+    void blocksAndCardsTakeTheirShapes()
+    {
+        GridSnapshot s = week(0);
+        GridContainer container;
+        container.key = u"k0"_s;
+        container.day = 6;
+        container.from = 420;
+        container.to = 600;
+        container.left = 0.5;
+        container.structureId = u"studio"_s;
+        s.containers = { container };
+        GridItem block = timedItem(u"b0"_s, 6, 420, 600);
+        block.role = GridItem::Role::Structure;
+        block.source.value = GridItem::Source::Structure { u"studio"_s, {}, {} };
+        s.blocks = { block };
+        GridItem card = timedItem(u"c0"_s, 1, 600, 630);
+        card.card = true;
+        card.tuckUnder = 630;
+        s.events = { card };
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.pool.value(u"e|c0"_s)->frame().height(), 23.0);
+        s.focus = true;
+        c.apply(s, 0);
+        clock().advance(1);
+        QVERIFY(c.focusShown);
+        QCOMPARE(c.frameOf(block), QRectF(650, 336, 39, 144));
+    }
+
     // A re-keyed stripe takes a spare layer of its group; among spares of
     // equal overlap, the one pooled first.
     void stripeSpareChoiceFollowsPoolOrder_data()
