@@ -9,6 +9,7 @@
 #include "ui/style/Motion.h"
 #include "ui/style/PanelSlide.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTest>
 #include <QTimeZone>
@@ -31,6 +32,8 @@ GridItem timedItem(const QString& key, int day, double from, double to)
     item.day = day;
     item.from = from;
     item.to = to;
+    item.start = monday.addDays(day).addSecs(qint64(from * 60));
+    item.end = monday.addDays(day).addSecs(qint64(to * 60));
     item.title = u"Meeting about "_s + key;
     item.time = u"9:00 – 10:00"_s;
     item.fill = RGB { 0.2, 0.4, 0.8 };
@@ -483,7 +486,7 @@ private Q_SLOTS:
         for (const bool dark : { false, true }) {
             for (const auto& [name, size] : { std::pair(u"standard", EventTextSize::Standard),
                      std::pair(u"large", EventTextSize::Large), std::pair(u"larger", EventTextSize::Larger) }) {
-                const QString tag = (dark ? u"dark "_s : u"light "_s) + name;
+                const QString tag = (dark ? u"dark-"_s : u"light-"_s) + name;
                 QTest::newRow(tag.toUtf8().constData()) << dark << int(size);
             }
         }
@@ -500,6 +503,9 @@ private Q_SLOTS:
         LayerRenderer::render(*c.rootLayer(), image);
         QVERIFY(!image.isNull());
         QVERIFY(!uniform(image));
+        const QString folder = QDir::current().filePath(u"artefacts"_s);
+        QDir().mkpath(folder);
+        QVERIFY(image.save(folder + u"/canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         // The event texts were typeset into real contents.
         const auto box = c.pool.value(u"e|e0"_s);
         QVERIFY(box);
