@@ -447,6 +447,32 @@ private Q_SLOTS:
         QVERIFY(c.lanePool.isEmpty());
     }
 
+    // A pass limited to some structures touches nothing else, lane panels included.
+    void scopedPassTouchesNothingElse()
+    {
+        GridSnapshot s = week(0);
+        GridStripe other = stripe(u"o"_s, 1, 480, 600, false, 1);
+        other.structureId = u"hall"_s;
+        s.stripes = { stripe(u"r"_s, 1, 480, 600, false, 0), other };
+        s.lanes = { { 1, 2 } };
+        CalendarCanvas& c = make(s);
+        const QRectF lane = c.lanePool.value(1)->frame();
+        c.layoutScope = QSet<QString> { u"room|1"_s };
+        c.configuredStripes = 0;
+        s.stripes[0].color = RGB { 0.9, 0.1, 0.1 };
+        s.stripes[1].color = RGB { 0.1, 0.1, 0.9 };
+        s.stripes[1].to = 900;
+        c.apply(s, 0);
+        QCOMPARE(c.configuredStripes, 1);
+        QCOMPARE(c.stripeLooks.value(u"r"_s).color, s.stripes[0].color);
+        QCOMPARE(c.stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
+        QCOMPARE(c.lanePool.value(1)->frame(), lane);
+        c.layoutScope.reset();
+        c.relayout();
+        QCOMPARE(c.configuredStripes, 2);
+        QVERIFY(c.lanePool.value(1)->frame().height() > lane.height());
+    }
+
     void outlinesAndContainersFollowTheirLooks()
     {
         GridSnapshot s = fullWeek(false);
