@@ -1,3 +1,4 @@
+#include "base/Calendar.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
@@ -48,9 +49,9 @@ void CalendarCanvas::layoutChrome(bool dark)
     corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
     corner->setContentsScale(scale());
     const QDateTime at = Clock::shared().now();
-    corner->setText(
+    corner->setString(
         m_snapshot.timeZone.isValid() ? m_snapshot.timeZone.displayName(at, QTimeZone::ShortName) : QString());
-    corner->setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+    corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
 }
 
 void CalendarCanvas::placeAllDay(bool animated)
@@ -84,6 +85,7 @@ void CalendarCanvas::layoutDates(bool dark)
     const QTimeZone& zone = m_snapshot.timeZone;
     const QDate today = Clock::shared().now().toTimeZone(zone).date();
     const QDate first = m_snapshot.first.toTimeZone(zone).date();
+    const QTimeZone calendarZone = Calendar::current().zone;
     for (int day = lo; day < hi; ++day) {
         std::shared_ptr<DateLayer>& cell = datePool[day];
         if (!cell) {
@@ -93,7 +95,9 @@ void CalendarCanvas::layoutDates(bool dark)
         }
         const QDate date = first.addDays(day);
         cell->setFrame(QRectF(x(day, 0, 0), 0, dayWidth(), dateRow - 1));
-        cell->configure(date, date == today, date < today, dark, scale(), dayWidth() < 70);
+        // The cell reads its date in the calendar's zone: noon there is the same date.
+        cell->configure(
+            QDateTime(date, QTime(12, 0), calendarZone), date == today, date < today, dark, scale(), dayWidth() < 70);
     }
 }
 
@@ -154,7 +158,7 @@ void CalendarCanvas::layoutHours(bool dark)
         for (int h = 1; h < 24; ++h) {
             std::shared_ptr<TextLayer> label = TextLayer::make();
             label->setName(u"hour "_s + QString::number(h));
-            label->setAlignment(Qt::AlignRight);
+            label->setAlignmentMode(TextLayer::Alignment::Right);
             label->setFontSize(10);
             gutterContent->addSublayer(label);
             hourLabels.push_back(label);
@@ -166,8 +170,8 @@ void CalendarCanvas::layoutHours(bool dark)
         const int h = i + 1;
         const QString text = twelveHour ? locale.toString(QTime(h, 0), u"h ap"_s) : QString::asprintf("%02d:00", h);
         TextLayer& label = *hourLabels[std::size_t(i)];
-        label.setText(text);
-        label.setTextColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
+        label.setString(text);
+        label.setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
         label.setContentsScale(scale());
         label.setFrame(QRectF(0, y(h * 60) - 7, gutter - 8, 14));
     }

@@ -1,5 +1,6 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
+#include "canvas/FocusShapes.h"
 #include "grid/GridLayout.h"
 
 #include <QWindow>
@@ -120,10 +121,22 @@ QRectF CalendarCanvas::timedFrame(const Drag::Place& piece) const
 QRectF CalendarCanvas::frameOf(const GridItem& item) const
 {
     const Drag::Place place = placed(item).value_or(Drag::Place { item.day, item.from, item.to });
+    if (focusShown && item.role == GridItem::Role::Structure) {
+        if (const GridItem::Source::Structure* structure = item.source.structure(); structure && structure->id) {
+            const QString scope = *structure->id + u'|' + QString::number(place.day);
+            const std::optional<QRectF> focus = FocusShapes::frame(item, place.day, place.from, place.to,
+                index.containers.value(scope), index.tracks.value(scope), columnMetrics(), focusLead(place.day),
+                FocusShapes::Stripes { stripeInset(), stripePitch(), GridLayout::stripeWidth });
+            if (focus)
+                return *focus;
+        }
+    }
     const double left = x(place.day, item.left, item.leftPts);
     const double right = x(place.day, item.right, item.rightPts);
     const double width = std::max(4.0, right - left);
     const double top = y(place.from);
+    if (item.card)
+        return { left, top, width, FocusShapes::cardHeight(item, place.from, place.to, columnMetrics()) };
     const double least = item.role == GridItem::Role::Mark ? 6 : 14;
     const double gap = item.role == GridItem::Role::Event ? GridLayout::endGap : 0;
     // A dragged event that runs past midnight is drawn to the end of its day.

@@ -125,8 +125,8 @@ void CalendarCanvas::showGhost(
     ghost->setCornerRadius(radius);
     ghostTime->setFrame(QRectF(6, 3, std::max(0.0, rect.width() - 8), 14));
     ghostTime->setContentsScale(scale());
-    ghostTime->setText(time);
-    ghostTime->setTextColor(toColor(text));
+    ghostTime->setString(time);
+    ghostTime->setForegroundColor(toColor(text));
 }
 
 void CalendarCanvas::hold(const std::function<void(Held&)>& change)

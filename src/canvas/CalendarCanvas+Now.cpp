@@ -44,8 +44,8 @@ void CalendarCanvas::layoutNow()
     nowBadge->setFrame(QRectF(gutter - 6 - w, y(minute) - 8, w, 16));
     nowBadge->setFillColor(red);
     nowBadgeText->setContentsScale(scale());
-    nowBadgeText->setText(text);
-    nowBadgeText->setTextColor(Qt::white);
+    nowBadgeText->setString(text);
+    nowBadgeText->setForegroundColor(Qt::white);
     nowBadgeText->setFontSize(10);
     nowBadgeText->setFrame(QRectF(0, 1.5, w, 14));
 

@@ -102,11 +102,11 @@ void CalendarCanvas::layoutRange()
         const QDateTime start = date(r.fromDay, r.from);
         const QDateTime end = date(r.toDay, r.to);
         if (r.fromDay == r.toDay) {
-            text.setText(timeRange(start, end));
+            text.setString(timeRange(start, end));
         } else {
             const QLocale locale;
             const QString format = u"ddd "_s + locale.timeFormat(QLocale::ShortFormat);
-            text.setText(locale.toString(start, format) + u" – "_s + locale.toString(end, format));
+            text.setString(QString(locale.toString(start, format) + u" – "_s + locale.toString(end, format)));
         }
         text.setContentsScale(scale());
         const double inset = !m_snapshot.blocksShown || m_snapshot.stripesKept
@@ -115,7 +115,7 @@ void CalendarCanvas::layoutRange()
         const double left = inset + 6;
         text.setFrame(QRectF(left, 3, std::max(0.0, owner->frame().width() - left - 4), 14));
         text.setFontSize(11);
-        text.setTextColor(toColor(editGrey(), 0.7));
+        text.setForegroundColor(toColor(editGrey(), 0.7));
     }
 }
 

@@ -111,8 +111,8 @@ void CalendarCanvas::setUp()
     nowBadgeText->setName(u"nowBadgeText"_s);
     nowBadge->addSublayer(nowBadgeText);
     nowBadge->setCornerRadius(4);
-    nowBadgeText->setAlignment(Qt::AlignHCenter);
-    corner->setAlignment(Qt::AlignHCenter);
+    nowBadgeText->setAlignmentMode(TextLayer::Alignment::Center);
+    corner->setAlignmentMode(TextLayer::Alignment::Center);
     corner->setFontSize(10);
     cursorLine->setHidden(true);
 

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "canvas/BoxLayer.h"
+#include "canvas/BoxLook.h"
 #include "canvas/CanvasHit.h"
 #include "canvas/CanvasStandIns.h"
+#include "canvas/DateLayer.h"
 #include "canvas/GridActions.h"
+#include "canvas/LabelLayer.h"
+#include "canvas/LayerSpares.h"
 #include "canvas/LayerView.h"
+#include "canvas/OutlineFrames.h"
+#include "canvas/OutlineLayer.h"
 #include "canvas/PointerInput.h"
+#include "canvas/RichText.h"
 #include "canvas/ShapeLayer.h"
+#include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
 #include "grid/GridSnapshot.h"
 #include "model/ViewOptions.h"
@@ -429,11 +438,89 @@ public:
     QSet<QString> followed;
     QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
     QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
-    QHash<QString, std::shared_ptr<EmblemLayer>> emblemPool;
+    QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
     QHash<int, std::shared_ptr<DateLayer>> datePool;
     std::vector<std::shared_ptr<TextLayer>> hourLabels;
     QString hourLabelsKey;
     static constexpr int maxSpareBoxes = 200;
+
+    // Stripes, outlines and containers.
+    /// What decides how a stripe's layer is drawn; the layer is touched only when it changes.
+    struct StripeLook {
+        QRectF frame;
+        RGB color;
+        QString title;
+        QString time;
+        bool wide = false;
+        bool top = false;
+        bool overlay = false;
+        bool white = false;
+        bool hovered = false;
+        bool dark = false;
+        double scale = 1;
+        QString host; ///< the covering track's key (open spans drawn inside it)
+        int corners = 0;
+        friend bool operator==(const StripeLook&, const StripeLook&) = default;
+    };
+    LayerPool<Layer> stripePool;
+    QHash<QString, QString> stripeGroup;
+    /// The minute span each pooled stripe, outline or container last showed.
+    QHash<QString, LayerSpares::Span> pieceSpan;
+    QHash<QString, StripeLook> stripeLooks;
+    QSet<QString> wideStripes;
+    QHash<int, std::shared_ptr<Layer>> lanePool;
+    /// The scope key of the hovered stripe.
+    std::optional<QString> hoveredStripe;
+    /// When set, the stripe, outline and container passes lay out only these scope keys.
+    std::optional<QSet<QString>> layoutScope;
+    /// Stripe layers configured since the counter was last reset (tests).
+    int configuredStripes = 0;
+
+    /// What decides how an outline's layer is drawn.
+    struct OutlineLook {
+        QRectF frame;
+        double height = 0;
+        RGB color;
+        double alpha = 1;
+        std::optional<RGB> overhang;
+        std::optional<double> split;
+        bool filled = false;
+        bool solid = false;
+        bool lit = false;
+        bool dark = false;
+        double tint = 0;
+        int corners = 0;
+        bool raised = false;
+        friend bool operator==(const OutlineLook&, const OutlineLook&) = default;
+    };
+    LayerPool<OutlineLayer> outlinePool;
+    std::vector<std::shared_ptr<OutlineLayer>> spareOutlines;
+    static constexpr std::size_t maxSpareOutlines = 100;
+    QHash<QString, QString> outlineGroup;
+    QHash<QString, OutlineLook> outlineLooks;
+    int configuredOutlines = 0;
+
+    /// What decides how a container is drawn.
+    struct ContainerLook {
+        QRectF frame;
+        RGB color;
+        QString title;
+        QString time;
+        bool chosen = false;
+        bool lit = false;
+        bool dark = false;
+        bool shown = false;
+        double scale = 1;
+        friend bool operator==(const ContainerLook&, const ContainerLook&) = default;
+    };
+    LayerPool<Layer> containerPool;
+    QHash<QString, std::shared_ptr<TextLayer>> containerLabelPool;
+    QHash<QString, QString> containerGroup;
+    QHash<QString, ContainerLook> containerLooks;
+    int configuredContainers = 0;
+    /// What the pointer is over: an outline's key, a structure's scope key.
+    std::optional<QString> hoveredOutline;
+    std::optional<QString> hoveredStructure;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -494,8 +581,21 @@ private:
 
     // +Items
     void layoutItems(const QList<GridItem>& items, Layer& container, bool dark);
-    void configureBox(BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered);
     bool outOfDays(int day) const;
+
+    // +Looks
+    /// Brings one pooled box up to date; touches it only when its look changed.
+    /// While the window or a panel moves, a box whose frame alone changed is
+    /// only moved, and configured in full by the settling layout.
+    void configureBox(BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered);
+    /// The item with the place and times it is drawn with now.
+    GridItem shown(const GridItem& item) const;
+    /// Whether the item is lifted by a drag.
+    bool lifted(const GridItem& item) const;
+    /// The text indent of an event box; none for other roles.
+    static std::optional<double> textIndent(const GridItem& item, const QRectF& frame);
+    /// A live resize or a panel slide is running and this is not its settling layout.
+    bool quietLayout() const;
 
     // +Scroll
     void step(double now);
@@ -546,8 +646,31 @@ private:
     /// rectangles (body coordinates) with the index of their span.
     QList<std::pair<QRectF, qsizetype>> litStripes(
         const QList<LitSpan>& spans, double z, std::vector<std::shared_ptr<Layer>>& clips);
+
+    // +Stripes
+    /// A stripe's rectangle in body coordinates.
     QRectF stripeFrame(const GridStripe& stripe) const;
+    /// The stripe's structure block is selected in the focus view and overlaps it.
     bool selectedStripe(const GridStripe& stripe) const;
+    /// "<structure id>|<day>": one structure's pieces of one day.
+    static QString stripeKey(const GridStripe& stripe);
+    double stripeInset() const;
+    double stripePitch() const;
+    bool outOfScope(const QString& key) const;
+    /// The corner mask of the top corners, the bottom ones, or both.
+    static int corners(bool top, bool bottom);
+    /// A bold white title over a small white time line.
+    static RichText twoLineLabel(const QString& title, const QString& time);
+
+    // +Outlines
+    ColumnMetrics columnMetrics() const;
+    /// Where a day's focus shapes start, past its stripe lanes.
+    double focusLead(int day) const;
+    QRectF focusMarqueeRect(int day, double left, double right, double from, double to) const;
+    bool blockSelected(const QString& structure, int day, double from, double to) const;
+    QRectF outlineFrame(const GridOutline& outline) const;
+    QRectF containerFrame(const GridContainer& container) const;
+    void drawContainer(Layer& layer, TextLayer& label, const ContainerLook& look, bool fresh);
 
     GridSnapshot m_snapshot;
     FrameClock::Id m_liveResizeEnd = 0;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -28,4 +29,28 @@ public:
     /// when that overlap is positive or `anyway`; none otherwise or for a missing or empty group.
     static std::optional<QString> takeSpare(
         Groups& spares, const QString& group, double from, double to, const QHash<QString, Span>& spans, bool anyway);
+};
+
+/// Layers by element key that remember the order their keys were added, so the
+/// spare taken among equal candidates is always the same one.
+template <typename T> struct LayerPool {
+    QHash<QString, std::shared_ptr<T>> layers;
+    QList<QString> order;
+
+    std::shared_ptr<T> value(const QString& key) const { return layers.value(key); }
+    bool contains(const QString& key) const { return layers.contains(key); }
+    qsizetype size() const { return layers.size(); }
+    /// Stores `layer` under `key`; a new key goes last.
+    void insert(const QString& key, std::shared_ptr<T> layer)
+    {
+        if (!layers.contains(key))
+            order.append(key);
+        layers.insert(key, std::move(layer));
+    }
+    /// Removes the key and gives its layer back (null when there was none).
+    std::shared_ptr<T> take(const QString& key)
+    {
+        order.removeOne(key);
+        return layers.take(key);
+    }
 };

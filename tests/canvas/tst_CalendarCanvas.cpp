@@ -949,7 +949,7 @@ private Q_SLOTS:
         // One time text per timed range, in the band of its first piece.
         QCOMPARE(c.rangeTimes[0]->superlayer(), c.rangeBands[0].get());
         QCOMPARE(c.rangeTimes[1]->superlayer(), c.rangeBands[1].get());
-        QVERIFY(c.rangeTimes[0]->text().contains(u"–"_s));
+        QVERIFY(c.rangeTimes[0]->dumpText().contains(u"–"_s));
         s.ranges = {};
         c.apply(s, 0);
         QCOMPARE(visible(c.rangeBands), 0);

@@ -1,0 +1,90 @@
+// How a pooled timed box is brought up to date: the look it is drawn with now,
+// compared whole with the look it was last drawn with.
+
+#include "base/TimeText.h"
+#include "canvas/BoxLayer.h"
+#include "canvas/BoxLook.h"
+#include "canvas/CalendarCanvas.h"
+#include "model/ViewOptions.h"
+#include "ui/style/PanelSlide.h"
+
+#include <QDateTime>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+GridItem CalendarCanvas::shown(const GridItem& item) const
+{
+    const std::optional<Drag::Place> place = placed(item);
+    if (!place)
+        return item;
+    GridItem result = item;
+    result.start = date(place->day, place->from);
+    result.end = date(place->day, place->to);
+    result.from = place->from;
+    result.to = place->to;
+    result.time = timeRange(result.start, result.end);
+    if (item.card)
+        result.title = clock(result.start) + u" – " + clock(result.end);
+    return result;
+}
+
+bool CalendarCanvas::lifted(const GridItem& item) const
+{
+    if (!drag || !drag->moved)
+        return false;
+    if (const CanvasHit::Item* hit = drag->target.item(); hit && hit->item.key == item.key)
+        return !drag->copying;
+    return drag->groupLive.contains(item.key);
+}
+
+std::optional<double> CalendarCanvas::textIndent(const GridItem& item, const QRectF& /*frame*/)
+{
+    if (item.role == GridItem::Role::Event)
+        return BoxLayer::textLeft;
+    return std::nullopt;
+}
+
+bool CalendarCanvas::quietLayout() const
+{
+    return !settling && (inLiveResize || PanelSlide::active());
+}
+
+void CalendarCanvas::configureBox(
+    BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered)
+{
+    const GridItem s = shown(item);
+    const std::optional<double> indent = textIndent(item, frame);
+    const bool isLifted = lifted(item);
+    const bool hidden = held.leaving.contains(item.key);
+    const BoxLook look
+        = BoxLook::of(s, frame, m_snapshot.dark, scale(), isLifted, indent, hovered, hidden, eventTextSize::current());
+    const bool quiet = quietLayout();
+
+    const auto old = boxLooks.constFind(key);
+    if (old != boxLooks.constEnd()) {
+        if (*old == look) {
+            if (quiet || !followed.contains(key))
+                return;
+        } else if (quiet && !isLifted && look.at(old->frame) == *old) {
+            // Only the frame moved while the window or a panel is moving: the
+            // full configuration waits for the settling layout.
+            ++configuredBoxes;
+            box.follow(frame);
+            boxLooks.insert(key, look);
+            followed.insert(key);
+            return;
+        }
+    }
+
+    ++configuredBoxes;
+    followed.remove(key);
+    boxLooks.insert(key, look);
+    box.setName(key);
+    box.configure(s, frame, scale(), m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered);
+    if (hidden)
+        box.setOpacity(0);
+}

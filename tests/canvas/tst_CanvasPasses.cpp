@@ -1,0 +1,546 @@
+#include "base/Clock.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/LayerDump.h"
+#include "canvas/LayerRenderer.h"
+#include "canvas/TextLayer.h"
+#include "grid/GridLayout.h"
+#include "model/ViewOptions.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+#include "ui/style/PanelSlide.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QTimeZone>
+
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+
+GridItem timedItem(const QString& key, int day, double from, double to)
+{
+    GridItem item;
+    item.key = key;
+    item.role = GridItem::Role::Event;
+    item.day = day;
+    item.from = from;
+    item.to = to;
+    item.start = monday.addDays(day).addSecs(qint64(from * 60));
+    item.end = monday.addDays(day).addSecs(qint64(to * 60));
+    item.title = u"Meeting about "_s + key;
+    item.time = u"9:00 – 10:00"_s;
+    item.fill = RGB { 0.2, 0.4, 0.8 };
+    item.text = RGB::white();
+    item.bar = RGB { 0.1, 0.2, 0.6 };
+    item.right = 1;
+    item.rightPts = -11;
+    item.ref = EventRef { u"cal"_s, key };
+    return item;
+}
+
+GridStripe stripe(const QString& key, int day, double from, double to, bool solid, int lane = 0)
+{
+    GridStripe s;
+    s.key = key;
+    s.day = day;
+    s.lane = lane;
+    s.from = from;
+    s.to = to;
+    s.color = RGB { 0.3, 0.6, 0.3 };
+    s.solid = solid;
+    s.structureId = u"room"_s;
+    s.title = solid ? QString() : u"Room"_s;
+    s.time = solid ? QString() : u"8:00 – 12:00"_s;
+    return s;
+}
+
+GridSnapshot week(int events = 12)
+{
+    GridSnapshot s;
+    s.first = monday;
+    s.timeZone = berlin;
+    s.dayCount = 7;
+    s.loaded = { 0, 7 };
+    for (int i = 0; i < events; ++i)
+        s.events.append(timedItem(u"e%1"_s.arg(i), i % 7, 480 + 30 * (i % 10), 570 + 30 * (i % 10)));
+    return s;
+}
+
+/// A week with every kind of element: events of each look, all-day items,
+/// stripes, outlines and containers.
+GridSnapshot fullWeek(bool dark)
+{
+    GridSnapshot s = week(14);
+    s.dark = dark;
+    s.events[1].dashed = true;
+    s.events[2].unconfirmed = GridItem::Votes { 2, 1 };
+    s.events[3].selected = true;
+    s.events[3].radio = true;
+    s.events[4].stripes = true;
+    GridItem block = timedItem(u"b0"_s, 2, 700, 820);
+    block.role = GridItem::Role::Structure;
+    s.events.append(block);
+    GridItem mark = timedItem(u"m0"_s, 4, 300, 330);
+    mark.role = GridItem::Role::Mark;
+    s.marks.append(mark);
+    GridItem card = timedItem(u"c0"_s, 5, 600, 630);
+    card.card = true;
+    card.under = 1;
+    s.events.append(card);
+    AllDayItem allDay;
+    allDay.key = u"a0"_s;
+    allDay.event.title = u"Holiday"_s;
+    allDay.first = 1;
+    allDay.last = 2;
+    allDay.fill = RGB { 0.9, 0.5, 0.2 };
+    allDay.bar = RGB { 0.7, 0.3, 0.1 };
+    s.allDay.append(allDay);
+    s.allDayDayLanes = { { 1, 1 }, { 2, 1 } };
+    s.stripes = { stripe(u"t0"_s, 0, 480, 720, false), stripe(u"s0"_s, 0, 540, 600, true),
+        stripe(u"s1"_s, 1, 500, 560, true) };
+    s.lanes = { { 0, 1 }, { 1, 1 } };
+    GridOutline outline;
+    outline.key = u"o0"_s;
+    outline.day = 3;
+    outline.from = 420;
+    outline.to = 660;
+    outline.color = RGB { 0.8, 0.3, 0.3 };
+    outline.structureId = u"room"_s;
+    s.outlines.append(outline);
+    GridContainer container;
+    container.key = u"k0"_s;
+    container.day = 6;
+    container.from = 420;
+    container.to = 600;
+    container.color = RGB { 0.4, 0.3, 0.8 };
+    container.title = u"Studio"_s;
+    container.time = u"7:00 – 10:00"_s;
+    container.structureId = u"studio"_s;
+    s.containers.append(container);
+    return s;
+}
+
+/// Every drawn property of a layer subtree, as text; a hidden layer is only named.
+QString flat(const LayerDump& d)
+{
+    if (d.hidden) // draws nothing, whatever else it holds
+        return d.name + u" hidden"_s;
+    QString out = d.name + u' ' + QString::number(d.frame.x()) + u',' + QString::number(d.frame.y()) + u' '
+        + QString::number(d.frame.width()) + u'x' + QString::number(d.frame.height()) + u" z" + QString::number(d.z)
+        + u" o" + QString::number(d.opacity) + u' ' + d.fillColor.name(QColor::HexArgb) + u' '
+        + d.borderColor.name(QColor::HexArgb) + (d.hidden ? u" hidden"_s : QString())
+        + (d.masked ? u" masked"_s : QString()) + (d.patterned ? u" patterned"_s : QString()) + u" \"" + d.text + u"\"";
+    for (const LayerDump& sub : d.sublayers)
+        out += u"\n  "_s + flat(sub).replace(u"\n"_s, u"\n  "_s);
+    return out;
+}
+
+bool uniform(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCanvasPasses : public QObject {
+    Q_OBJECT
+
+    FrameClock& clock() { return FrameClock::shared(); }
+    std::unique_ptr<ManualClock> wallClock;
+    std::unique_ptr<CalendarCanvas> canvas;
+
+    CalendarCanvas& make(const GridSnapshot& first = week())
+    {
+        canvas = std::make_unique<CalendarCanvas>();
+        canvas->setAttribute(Qt::WA_DontShowOnScreen);
+        canvas->resize(756, 661);
+        canvas->show();
+        clock().advance(0.2);
+        canvas->apply(first, 0);
+        return *canvas;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock().setManual(true);
+        clock().reset();
+        Motion::setReducedOverride(false);
+        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        Clock::install(wallClock.get());
+        CalendarCanvas::keptMinute().reset();
+        eventTextSize::setCurrent(EventTextSize::Standard);
+    }
+
+    void cleanup()
+    {
+        canvas.reset();
+        PanelSlide::setActive(false);
+        Clock::install(nullptr);
+        wallClock.reset();
+        Motion::setReducedOverride(std::nullopt);
+        eventTextSize::setCurrent(EventTextSize::Standard);
+    }
+
+    // An unchanged look leaves the box alone; a field the box configuration
+    // reads (the card flag among them) reconfigures it.
+    void lookChangesReconfigure_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("configured");
+        QTest::newRow("same") << 0 << 0;
+        QTest::newRow("card alone") << 1 << 1;
+        QTest::newRow("shade under a card") << 2 << 1;
+        QTest::newRow("dark") << 3 << 12;
+    }
+    void lookChangesReconfigure()
+    {
+        QFETCH(int, change);
+        QFETCH(int, configured);
+        GridSnapshot s = week();
+        s.events[0].card = change == 2;
+        CalendarCanvas& c = make(s);
+        c.configuredBoxes = 0;
+        if (change == 1)
+            s.events[0].card = true;
+        if (change == 2)
+            s.events[0].under = 1;
+        if (change == 3)
+            s.dark = true;
+        c.apply(s, 0);
+        QCOMPARE(c.configuredBoxes, configured);
+        QVERIFY(c.followed.isEmpty());
+    }
+
+    void textSizeReconfiguresEveryBox()
+    {
+        CalendarCanvas& c = make();
+        c.configuredBoxes = 0;
+        eventTextSize::setCurrent(EventTextSize::Large);
+        c.relayout();
+        QCOMPARE(c.configuredBoxes, 12);
+    }
+
+    // While the window is resized live or a panel slides, boxes whose frames
+    // alone changed are only moved; the settling layout configures them in full.
+    void quietFollowThenSettle_data()
+    {
+        QTest::addColumn<bool>("slide");
+        QTest::newRow("live resize") << false;
+        QTest::newRow("panel slide") << true;
+    }
+    void quietFollowThenSettle()
+    {
+        QFETCH(bool, slide);
+        CalendarCanvas& c = make();
+        const auto box = c.pool.value(u"e|e0"_s);
+        QVERIFY(box);
+        const QRectF titleBefore = box->title().frame();
+        const QRectF frameBefore = box->frame();
+        c.configuredBoxes = 0;
+        if (slide) {
+            PanelSlide::begin(0.3);
+            c.resize(856, 661);
+        } else {
+            c.resize(856, 661);
+            QVERIFY(c.inLiveResize);
+        }
+        QVERIFY(box->frame().width() > frameBefore.width());
+        QCOMPARE(c.followed.size(), 12);
+        QCOMPARE(c.configuredBoxes, 12);
+        // Followed: the texts stay as they were laid out.
+        QCOMPARE(box->title().frame(), titleBefore);
+
+        c.configuredBoxes = 0;
+        clock().advance(0.6);
+        QVERIFY(!c.inLiveResize);
+        QVERIFY(!PanelSlide::active());
+        QVERIFY(c.followed.isEmpty());
+        QCOMPARE(c.configuredBoxes, 12);
+        QVERIFY(box->title().frame().width() > titleBefore.width());
+
+        // Settled: the next layout touches nothing.
+        c.configuredBoxes = 0;
+        c.relayout();
+        QCOMPARE(c.configuredBoxes, 0);
+    }
+
+    void quietChangeOfTitleConfiguresAtOnce()
+    {
+        GridSnapshot s = week();
+        CalendarCanvas& c = make(s);
+        c.resize(856, 661);
+        QVERIFY(c.inLiveResize);
+        s.events[0].title = u"Renamed"_s;
+        c.apply(s, 0);
+        QVERIFY(!c.followed.contains(u"e|e0"_s));
+        QVERIFY(c.followed.contains(u"e|e1"_s));
+    }
+
+    // Boxes are reused across roles: a mark drawn in a box that showed other
+    // items looks exactly like a mark in a fresh box.
+    void reusedBoxLooksFresh_data()
+    {
+        QTest::addColumn<QList<int>>("roles");
+        QTest::newRow("event") << QList<int> { int(GridItem::Role::Event) };
+        QTest::newRow("event, then block") << QList<int> { int(GridItem::Role::Event), int(GridItem::Role::Structure) };
+        QTest::newRow("card") << QList<int> { -1 };
+    }
+    void reusedBoxLooksFresh()
+    {
+        QFETCH(QList<int>, roles);
+        GridItem mark = timedItem(u"m0"_s, 2, 600, 630);
+        mark.role = GridItem::Role::Mark;
+        GridSnapshot fresh = week(0);
+        fresh.marks = { mark };
+        CalendarCanvas& c = make(week(0));
+        std::shared_ptr<BoxLayer> reused;
+        int n = 0;
+        for (const int role : roles) {
+            GridSnapshot s = week(0);
+            GridItem item = timedItem(u"x%1"_s.arg(n++), 2, 600, 630);
+            item.title = u"A long title of two parts – and its tail"_s;
+            item.dashed = true;
+            item.unconfirmed = GridItem::Votes { 1, 1 };
+            if (role < 0) {
+                item.card = true;
+                item.under = 1;
+            } else {
+                item.role = GridItem::Role(role);
+            }
+            s.events = { item };
+            c.apply(s, 0);
+            clock().advance(1);
+            reused = c.pool.value(c.pool.keys().value(0));
+        }
+        QVERIFY(reused);
+        c.apply(fresh, 0);
+        clock().advance(1);
+        QCOMPARE(c.pool.value(u"m|m0"_s), reused);
+        const QString drawn = flat(reused->dump());
+
+        CalendarCanvas other;
+        other.setAttribute(Qt::WA_DontShowOnScreen);
+        other.resize(756, 661);
+        other.show();
+        clock().advance(0.2);
+        other.apply(fresh, 0);
+        clock().advance(1);
+        const auto own = other.pool.value(u"m|m0"_s);
+        QVERIFY(own);
+        QCOMPARE(drawn, flat(own->dump()));
+    }
+
+    // Header cells show the snapshot's days whatever the system's zone.
+    void headerDaysInAFarZone()
+    {
+        const QTimeZone far("Pacific/Kiritimati");
+        QVERIFY(far.isValid());
+        GridSnapshot s = week(0);
+        s.timeZone = far;
+        s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), far);
+        CalendarCanvas& c = make(s);
+        const auto cell = c.datePool.value(0);
+        QVERIFY(cell);
+        QCOMPARE(cell->number().dumpText(), QLocale().toString(14));
+        QCOMPARE(cell->weekday().dumpText(), QLocale().dayName(1, QLocale::ShortFormat));
+    }
+
+    // In the focus view a structure block lies over its container; a card
+    // that tucks under the next one is a point shorter.
+    void blocksAndCardsTakeTheirShapes()
+    {
+        GridSnapshot s = week(0);
+        GridContainer container;
+        container.key = u"k0"_s;
+        container.day = 6;
+        container.from = 420;
+        container.to = 600;
+        container.left = 0.5;
+        container.structureId = u"studio"_s;
+        s.containers = { container };
+        GridItem block = timedItem(u"b0"_s, 6, 420, 600);
+        block.role = GridItem::Role::Structure;
+        block.source.value = GridItem::Source::Structure { u"studio"_s, {}, {} };
+        s.blocks = { block };
+        GridItem card = timedItem(u"c0"_s, 1, 600, 630);
+        card.card = true;
+        card.tuckUnder = 630;
+        s.events = { card };
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.pool.value(u"e|c0"_s)->frame().height(), 23.0);
+        s.focus = true;
+        c.apply(s, 0);
+        clock().advance(1);
+        QVERIFY(c.focusShown);
+        QCOMPARE(c.frameOf(block), QRectF(650, 336, 39, 144));
+    }
+
+    // A re-keyed stripe takes a spare layer of its group; among spares of
+    // equal overlap, the one pooled first.
+    void stripeSpareChoiceFollowsPoolOrder_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<bool>("solid");
+        QTest::newRow("tracks") << false << false;
+        QTest::newRow("tracks, other order") << true << false;
+        QTest::newRow("open spans") << false << true;
+        QTest::newRow("open spans, other order") << true << true;
+    }
+    void stripeSpareChoiceFollowsPoolOrder()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(bool, solid);
+        GridSnapshot s = week(0);
+        s.stripes = { stripe(u"a"_s, 1, 480, 600, solid, 0), stripe(u"b"_s, 1, 480, 600, solid, 1) };
+        if (reversed)
+            std::swap(s.stripes[0], s.stripes[1]);
+        s.lanes = { { 1, 2 } };
+        CalendarCanvas& c = make(s);
+        const auto first = c.stripePool.value(s.stripes[0].key);
+        QVERIFY(first);
+        s.stripes = { stripe(u"c"_s, 1, 480, 600, solid, 0) };
+        c.apply(s, 0);
+        QCOMPARE(c.stripePool.size(), 1);
+        QCOMPARE(c.stripePool.value(u"c"_s), first);
+        QCOMPARE(first->superlayer(), c.stripes.get());
+        QCOMPARE(c.stripePool.order, QList<QString>({ u"c"_s }));
+        QCOMPARE(c.stripeGroup.keys(), QList<QString>({ u"c"_s }));
+    }
+
+    void stripesPassIsIdempotentAndPrunes()
+    {
+        GridSnapshot s = week(0);
+        s.stripes = { stripe(u"t"_s, 2, 480, 720, false), stripe(u"s"_s, 2, 500, 560, true),
+            stripe(u"x"_s, 3, 600, 602, true) };
+        s.lanes = { { 2, 1 }, { 3, 1 } };
+        CalendarCanvas& c = make(s);
+        // The open span inside a track is drawn in the track's layer, rounded only where it meets its ends.
+        const auto track = c.stripePool.value(u"t"_s);
+        const auto inner = c.stripePool.value(u"s"_s);
+        QCOMPARE(inner->superlayer(), track.get());
+        QCOMPARE(inner->maskedCorners(), 0);
+        // A stripe shorter than the stripe width is drawn that tall.
+        QCOMPARE(c.stripePool.value(u"x"_s)->frame().height(), GridLayout::stripeWidth);
+        QCOMPARE(c.lanePool.size(), 2);
+        c.configuredStripes = 0;
+        c.relayout();
+        QCOMPARE(c.configuredStripes, 0);
+        s.stripes.clear();
+        c.apply(s, 0);
+        QCOMPARE(c.stripePool.size(), 0);
+        QVERIFY(c.stripeLooks.isEmpty());
+        QVERIFY(c.lanePool.isEmpty());
+    }
+
+    // A pass limited to some structures touches nothing else, lane panels included.
+    void scopedPassTouchesNothingElse()
+    {
+        GridSnapshot s = week(0);
+        GridStripe other = stripe(u"o"_s, 1, 480, 600, false, 1);
+        other.structureId = u"hall"_s;
+        s.stripes = { stripe(u"r"_s, 1, 480, 600, false, 0), other };
+        s.lanes = { { 1, 2 } };
+        CalendarCanvas& c = make(s);
+        const QRectF lane = c.lanePool.value(1)->frame();
+        c.layoutScope = QSet<QString> { u"room|1"_s };
+        c.configuredStripes = 0;
+        s.stripes[0].color = RGB { 0.9, 0.1, 0.1 };
+        s.stripes[1].color = RGB { 0.1, 0.1, 0.9 };
+        s.stripes[1].to = 900;
+        c.apply(s, 0);
+        QCOMPARE(c.configuredStripes, 1);
+        QCOMPARE(c.stripeLooks.value(u"r"_s).color, s.stripes[0].color);
+        QCOMPARE(c.stripeLooks.value(u"o"_s).color, (RGB { 0.3, 0.6, 0.3 }));
+        QCOMPARE(c.lanePool.value(1)->frame(), lane);
+        c.layoutScope.reset();
+        c.relayout();
+        QCOMPARE(c.configuredStripes, 2);
+        QVERIFY(c.lanePool.value(1)->frame().height() > lane.height());
+    }
+
+    void outlinesAndContainersFollowTheirLooks()
+    {
+        GridSnapshot s = fullWeek(false);
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.outlinePool.size(), 1);
+        QCOMPARE(c.containerPool.size(), 1);
+        QCOMPARE(c.containerLabelPool.size(), 1);
+        // Containers are drawn only while the focus shapes are shown.
+        QCOMPARE(c.containerPool.value(u"k0"_s)->opacity(), 0.0);
+        c.configuredOutlines = 0;
+        c.configuredContainers = 0;
+        c.relayout();
+        QCOMPARE(c.configuredOutlines, 0);
+        QCOMPARE(c.configuredContainers, 0);
+        // A re-keyed outline of the same structure and day that overlaps keeps its layer.
+        const auto layer = c.outlinePool.value(u"o0"_s);
+        s.outlines[0].key = u"o1"_s;
+        s.outlines[0].to = 700;
+        c.apply(s, 0);
+        QCOMPARE(c.outlinePool.value(u"o1"_s), layer);
+        s.outlines.clear();
+        s.containers.clear();
+        c.apply(s, 0);
+        QCOMPARE(c.outlinePool.size(), 0);
+        QCOMPARE(int(c.spareOutlines.size()), 1);
+        QCOMPARE(c.containerPool.size(), 0);
+        QVERIFY(c.containerLabelPool.isEmpty());
+        QVERIFY(c.containerLooks.isEmpty());
+    }
+
+    // A week of every element look renders through the real layers, at each
+    // text size, light and dark. It fails when rendering fails, not on pixels.
+    void rendersEveryLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("size");
+        for (const bool dark : { false, true }) {
+            for (const auto& [name, size] : { std::pair(u"standard", EventTextSize::Standard),
+                     std::pair(u"large", EventTextSize::Large), std::pair(u"larger", EventTextSize::Larger) }) {
+                const QString tag = (dark ? u"dark-"_s : u"light-"_s) + name;
+                QTest::newRow(tag.toUtf8().constData()) << dark << int(size);
+            }
+        }
+    }
+    void rendersEveryLook()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, size);
+        eventTextSize::setCurrent(EventTextSize(size));
+        CalendarCanvas& c = make(fullWeek(dark));
+        clock().advance(0.5);
+        QImage image(c.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        LayerRenderer::render(*c.rootLayer(), image);
+        QVERIFY(!image.isNull());
+        QVERIFY(!uniform(image));
+        const QString folder = QDir::current().filePath(u"artefacts"_s);
+        QDir().mkpath(folder);
+        QVERIFY(image.save(folder + u"/canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
+        // The event texts were typeset into real contents.
+        const auto box = c.pool.value(u"e|e0"_s);
+        QVERIFY(box);
+        QVERIFY(!box->title().isHidden());
+        box->title().displayIfNeeded();
+        QVERIFY(!box->title().contents().isNull());
+        QVERIFY(!uniform(box->title().contents()));
+    }
+};
+
+QTEST_MAIN(TestCanvasPasses)
+#include "tst_CanvasPasses.moc"
