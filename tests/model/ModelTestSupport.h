@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/ModelHosts.h"
 #include "net/Connection.h"
 #include "net/KeyStore.h"
 #include "net/OfflineCache.h"
@@ -39,6 +40,27 @@ public:
     QRectF mainWindowFrame() const override { return frame; }
     void startGoogleSignIn(const QUrl& origin) override { signIns.append(origin); }
     void openAddress(const QUrl& address) override { opened.append(address); }
+};
+
+/// Questions answered from a script: each `ask` records what was asked and
+/// takes the next scripted answer; with none left it answers `fallback`. An
+/// empty answer stands for a dismissed question.
+class ScriptedQuestions : public Questions {
+public:
+    struct Asked {
+        QString title;
+        QString message;
+        QStringList buttons;
+    };
+    QList<Asked> asked;
+    QStringList answers;
+    QString fallback;
+
+    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    {
+        asked.append({ title, message, buttons });
+        co_return answers.isEmpty() ? fallback : answers.takeFirst();
+    }
 };
 
 /// Temporary folders, the profile's settings and a manual clock.
