@@ -1,7 +1,6 @@
 #include "grid/ModelGridInput.h"
 
 #include "base/Clock.h"
-#include "grid/GridRules.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -61,7 +60,7 @@ CalendarModel::Changes ModelGridInput::fields()
         F::DraftCalendar, F::Overview, F::RawStructures, F::Order, F::Events, F::Layers, F::Polls, F::PrivateLinks,
         F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
         F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
-        F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection };
+        F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google };
 }
 
 bool ModelGridInput::isSelected(const QString& key) const

@@ -14,6 +14,7 @@ private Q_SLOTS:
 
     void buildsFromTheModel();
     void fieldsHoldWhatTheBuildReads();
+    void rightsComeFromTheModel();
 
 private:
     ModelEnvironment m_env;
@@ -58,6 +59,33 @@ void ModelGridInputTest::fieldsHoldWhatTheBuildReads()
         QVERIFY(fields.has(field));
     QVERIFY(!fields.has(CalendarModel::Field::SidebarShown));
     QVERIFY(!fields.has(CalendarModel::Field::Toast));
+}
+
+// The picture's drawing rights and the listings' events are the model's answers.
+void ModelGridInputTest::rightsComeFromTheModel()
+{
+    CalendarModel model;
+    ModelEnvironment::settle();
+    GoogleStatus google;
+    google.availabilityCalendar = GoogleStatus::Calendar { u"A"_s, std::nullopt };
+    model.setGoogle(google);
+    Calendar calendar;
+    calendar.firstWeekday = model.firstWeekday();
+    {
+        const ModelGridInput input(model);
+        const GridSnapshot shot = SnapshotBuilder::snapshot(input, false, GridBuildSettings { calendar });
+        QVERIFY(shot.canDraw);
+        QVERIFY(shot.clickRanges);
+        Listings::Listing listing;
+        listing.eventId = u"A/x"_s;
+        listing.calendarId = u"auto"_s;
+        QCOMPARE(input.ref(listing), std::optional(EventRef { u"A"_s, u"x"_s }));
+    }
+    model.setShiftHeld(true);
+    const ModelGridInput input(model);
+    const GridSnapshot shot = SnapshotBuilder::snapshot(input, false, GridBuildSettings { calendar });
+    QVERIFY(!shot.canDraw);
+    QVERIFY(!shot.clickRanges);
 }
 
 QTEST_GUILESS_MAIN(ModelGridInputTest)

@@ -271,6 +271,28 @@ private Q_SLOTS:
         QCOMPARE(recurrence, draft.rule ? QJsonArray { *draft.rule } : QJsonArray());
     }
 
+    // The typed place is the user's own: making the draft logs it at debug
+    // level only, which the timing log's category leaves out by default.
+    void placeStaysOutOfTheLog()
+    {
+        CalendarModel model;
+        connectLoaded(model);
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler old = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines.append(text); });
+        DraftPreview draft = draftOf(u"Review"_s, at(17, 9), at(17, 10));
+        draft.location = u"12 Secret Lane"_s;
+        selectDraft(model, draft);
+        model.setSelection(std::nullopt);
+        const bool made = waitMade(1);
+        qInstallMessageHandler(old);
+        QVERIFY(made);
+        QCOMPARE(propsOf(this->made().first()).value(u"location"_s).toString(), u"12 Secret Lane"_s);
+        for (const QString& line : std::as_const(lines))
+            QVERIFY2(!line.contains(u"Secret"_s), qPrintable(line));
+    }
+
     // The title: trimmed, else the availability's event name, else the
     // fallback title; a draft that stays untitled is dropped unsent.
     void draftTitle_data()
