@@ -42,9 +42,9 @@ QRect TolvaPopover::place(const QRect& anchor, const QSize& size, Edge edge, std
 {
     QRect frame(QPoint(), size);
     if (edge == Edge::bottom)
-        frame.moveTopLeft({ anchor.center().x() - size.width() / 2, anchor.bottom() + 1 + gap });
+        frame.moveTopLeft({ anchor.left() + (anchor.width() - size.width()) / 2, anchor.bottom() + 1 + gap });
     else
-        frame.moveTopLeft({ anchor.right() + 1 + gap, anchor.center().y() - size.height() / 2 });
+        frame.moveTopLeft({ anchor.right() + 1 + gap, anchor.top() + (anchor.height() - size.height()) / 2 });
     if (bounds) {
         // Kept inside: the far edges first, so the near ones win when it is too big.
         frame.moveLeft(std::max(bounds->left(), std::min(frame.left(), bounds->right() + 1 - size.width())));

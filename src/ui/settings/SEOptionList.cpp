@@ -221,7 +221,7 @@ SEOptionList::SEOptionList(
     setWidget(m_content);
     viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
-    setFixedWidth(int(width));
+    setFixedWidth(int(listWidth));
     setFixedHeight(int(std::ceil(std::min(contentHeight(), maxHeight))));
 }
 
@@ -254,5 +254,5 @@ std::optional<QString> SEOptionList::idAt(QPointF point) const
 
 QSize SEOptionList::sizeHint() const
 {
-    return { int(width), int(std::ceil(std::min(contentHeight(), maxHeight))) };
+    return { int(listWidth), int(std::ceil(std::min(contentHeight(), maxHeight))) };
 }

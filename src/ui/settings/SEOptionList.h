@@ -31,7 +31,7 @@ public:
         QList<SEOption> options;
     };
 
-    static constexpr double width = 260;
+    static constexpr double listWidth = 260;
     static constexpr double maxHeight = 320;
     static constexpr double rowHeight = 28;
     static constexpr double padding = 4;

@@ -78,6 +78,7 @@ SETagsInput::SETagsInput(
         m_box->setGraphicsEffect(fade);
     }
 
+    m_suggestionHolder->hide();
     connect(m_edit, &QLineEdit::returnPressed, this, &SETagsInput::add);
     connect(m_edit, &TolvaLineEdit::focusLost, this, &SETagsInput::add);
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -140,6 +141,8 @@ void SETagsInput::pickSuggestion(const QString& suggestion)
 
 void SETagsInput::add()
 {
+    if (m_edit->text().isEmpty())
+        return; // nothing typed: nothing to add or clear
     const QStringList kept = added(m_tags, m_edit->text());
     {
         const QSignalBlocker quiet(m_edit);
@@ -181,6 +184,10 @@ void SETagsInput::rebuild()
 
 void SETagsInput::rebuildSuggestions()
 {
+    const QStringList shown = shownSuggestions();
+    if (shown == m_shown && m_suggestionFlow->count() == shown.size())
+        return;
+    m_shown = shown;
     while (QLayoutItem* item = m_suggestionFlow->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -188,7 +195,6 @@ void SETagsInput::rebuildSuggestions()
         }
         delete item;
     }
-    const QStringList shown = shownSuggestions();
     for (const QString& suggestion : shown)
         m_suggestionFlow->addWidget(new SuggestionPill(suggestion, [this, suggestion] { pickSuggestion(suggestion); }));
     m_suggestionHolder->setVisible(!shown.isEmpty());

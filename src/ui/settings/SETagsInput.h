@@ -54,4 +54,5 @@ private:
     SEBox* m_box;
     QWidget* m_suggestionHolder;
     FlowLayout* m_suggestionFlow;
+    QStringList m_shown;
 };
