@@ -64,7 +64,7 @@ void SECountSelect::setSelected(const QStringList& selected)
 
 void SECountSelect::open()
 {
-    if (m_disabled || m_popover)
+    if (m_disabled || isOpen())
         return;
     m_list = new SEOptionList(m_options, QSet<QString>(m_selected.begin(), m_selected.end()), nullptr,
         SEOptionList::More { u"Hidden"_s, m_hidden });
@@ -86,8 +86,18 @@ void SECountSelect::mouseReleaseEvent(QMouseEvent* event)
     const bool click = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
     if (!click || m_disabled)
         return;
-    if (m_popover)
+    if (isOpen())
         m_popover->dismiss();
     else
         open();
+}
+
+bool SECountSelect::isOpen() const
+{
+    return m_popover && m_popover->isOpen();
+}
+
+TolvaPopover* SECountSelect::popover() const
+{
+    return m_popover;
 }

@@ -36,8 +36,8 @@ public:
     void setSelected(const QStringList& selected);
     QString text() const;
     void open();
-    bool isOpen() const { return m_popover != nullptr; }
-    TolvaPopover* popover() const { return m_popover; }
+    bool isOpen() const;
+    TolvaPopover* popover() const;
     SEOptionList* list() const { return m_list; }
 
 Q_SIGNALS:

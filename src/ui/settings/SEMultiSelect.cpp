@@ -112,7 +112,7 @@ void SEMultiSelect::rebuild()
 
 void SEMultiSelect::open()
 {
-    if (m_disabled || m_popover)
+    if (m_disabled || isOpen())
         return;
     m_list = new SEOptionList(m_options, QSet<QString>(m_selected.begin(), m_selected.end()));
     connect(
@@ -133,8 +133,18 @@ void SEMultiSelect::mouseReleaseEvent(QMouseEvent* event)
     const bool click = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
     if (!click || m_disabled)
         return;
-    if (m_popover)
+    if (isOpen())
         m_popover->dismiss();
     else
         open();
+}
+
+bool SEMultiSelect::isOpen() const
+{
+    return m_popover && m_popover->isOpen();
+}
+
+TolvaPopover* SEMultiSelect::popover() const
+{
+    return m_popover;
 }

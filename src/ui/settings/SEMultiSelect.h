@@ -37,8 +37,8 @@ public:
     void setDisabled(bool disabled);
     /// Opens the list, as a click on the field does (nothing when disabled).
     void open();
-    bool isOpen() const { return m_popover != nullptr; }
-    TolvaPopover* popover() const { return m_popover; }
+    bool isOpen() const;
+    TolvaPopover* popover() const;
     SEOptionList* list() const { return m_list; }
     SEBox* box() const { return m_box; }
 

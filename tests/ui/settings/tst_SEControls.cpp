@@ -290,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(select->isOpen());
         QVERIFY(select->list()->selected().contains(u"0"_s));
         QTest::mousePress(stage.elsewhere, Qt::LeftButton);
-        QVERIFY(!select->isOpen() || !select->popover()->isOpen());
+        QVERIFY(!select->isOpen());
     }
 
     // Escape closes a popover; a disabled multi-select does not open.
