@@ -2,6 +2,7 @@
 
 #include "GalleryCanvas.h"
 #include "GalleryControls.h"
+#include "GallerySettings.h"
 
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/controls/TolvaLabel.h"
@@ -355,6 +356,10 @@ const QList<Gallery::Entry>& Gallery::sections()
         { u"List items and shake"_s, GalleryControls::lists },
         { u"Modal cards, backdrop and card frame"_s, GalleryControls::modals },
         { u"Named icons and symbols"_s, GalleryControls::namedIcons },
+        // the settings kit
+        { u"Settings sections, toggles, selects and fields"_s, GallerySettings::kit },
+        { u"Option list, pills and settings switches"_s, GallerySettings::lists },
+        { u"Tooltip bubbles and chips"_s, GallerySettings::bubblesAndChips },
         { u"Canvas looks at each event text size"_s, GalleryCanvas::section },
     };
     return entries;

@@ -9,30 +9,40 @@
 
 #include <cmath>
 
-namespace {
+TolvaSegmented::Look TolvaSegmented::look()
+{
+    Look look;
+    look.colours = [](bool dark) {
+        const TolvaPalette palette(dark);
+        return Colours { palette.segmentTrack(), Qt::transparent, palette.segmentOn(), palette.segmentOnEdge(),
+            palette.segmentText(), palette.segmentOnText() };
+    };
+    return look;
+}
 
-constexpr double inset = 3;
-constexpr double trackRadius = 8;
-constexpr double indicatorRadius = 5;
-
-QFont labelFont(bool selected)
+QFont TolvaSegmented::labelFont(bool selected) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(13);
-    font.setWeight(selected ? QFont::DemiBold : QFont::Medium);
+    font.setPixelSize(m_look.labelSize);
+    font.setWeight(selected && m_look.boldSelected ? QFont::DemiBold : QFont::Medium);
     return font;
 }
 
-} // namespace
-
 TolvaSegmented::TolvaSegmented(
     QList<Option> options, QVariant selection, bool disabled, double segment, QVariantList unavailable, QWidget* parent)
+    : TolvaSegmented(std::move(options), std::move(selection), disabled, segment, look(), parent)
+{
+    m_unavailable = std::move(unavailable);
+}
+
+TolvaSegmented::TolvaSegmented(
+    QList<Option> options, QVariant selection, bool disabled, double segment, Look look, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
     , m_selection(std::move(selection))
     , m_disabled(disabled)
     , m_segment(segment)
-    , m_unavailable(std::move(unavailable))
+    , m_look(std::move(look))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (const std::optional<int> index = selectedIndex())
@@ -81,6 +91,7 @@ bool TolvaSegmented::isUnavailable(int index) const
 
 QRectF TolvaSegmented::segmentRect(int index) const
 {
+    const double inset = m_look.inset;
     const double share = (width() - 2 * inset) / double(std::max<qsizetype>(1, m_options.size()));
     return { inset + index * share, inset, share, height() - 2 * inset };
 }
@@ -91,8 +102,8 @@ QSize TolvaSegmented::sizeHint() const
     double widest = 0;
     for (const Option& option : m_options)
         widest = std::max(widest, metrics.horizontalAdvance(option.label));
-    const double width = m_options.size() * (std::ceil(widest) + 20) + 2 * inset;
-    return { int(width), int(std::ceil(m_segment + 2 * inset)) };
+    const double width = m_options.size() * (std::ceil(widest) + 20) + 2 * m_look.inset;
+    return { int(width), int(std::ceil(m_segment + 2 * m_look.inset)) };
 }
 
 std::optional<int> TolvaSegmented::segmentAt(const QPointF& point) const
@@ -129,21 +140,31 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_disabled)
         painter.setOpacity(0.5);
-    const TolvaPalette palette = TolvaPalette::of(this);
+    const Colours c = m_look.colours(TolvaPalette::of(this).dark());
+    const double trackRadius = m_look.trackRadius;
+    const double indicatorRadius = m_look.indicatorRadius;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.segmentTrack());
+    painter.setBrush(c.track);
     painter.drawRoundedRect(QRectF(rect()), trackRadius, trackRadius);
+    if (c.trackLine.alpha() > 0) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(c.trackLine, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), trackRadius - 0.5, trackRadius - 0.5);
+        painter.setPen(Qt::NoPen);
+    }
 
     const std::optional<int> selected = selectedIndex();
     if (selected) {
         const double position = m_indicator.value();
         const QRectF first = segmentRect(0);
         const QRectF indicator = first.translated(position * first.width(), 0);
-        painter.setBrush(palette.segmentOn());
+        painter.setBrush(c.indicator);
         painter.drawRoundedRect(indicator, indicatorRadius, indicatorRadius);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette.segmentOnEdge(), 0.5));
-        painter.drawRoundedRect(indicator.adjusted(0.25, 0.25, -0.25, -0.25), indicatorRadius, indicatorRadius);
+        if (c.indicatorEdge.alpha() > 0) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(c.indicatorEdge, 0.5));
+            painter.drawRoundedRect(indicator.adjusted(0.25, 0.25, -0.25, -0.25), indicatorRadius, indicatorRadius);
+        }
     }
     for (int i = 0; i < m_options.size(); ++i) {
         // While the indicator travels, a label takes the selected look as it arrives.
@@ -152,7 +173,7 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
         if (isUnavailable(i))
             painter.setOpacity(painter.opacity() * 0.4);
         painter.setFont(labelFont(on > 0.5));
-        painter.setPen(mix(palette.segmentText(), palette.segmentOnText(), on));
+        painter.setPen(mix(c.text, c.selectedText, on));
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_options[i].label);
         painter.restore();
     }

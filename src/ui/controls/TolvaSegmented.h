@@ -2,9 +2,11 @@
 
 #include "ui/style/Animator.h"
 
+#include <QColor>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 /// A row of mutually exclusive segments over the caller's selection. A click
@@ -22,8 +24,32 @@ public:
         friend bool operator==(const Option&, const Option&) = default;
     };
 
+    /// The colours of one face, for one scheme.
+    struct Colours {
+        QColor track;
+        QColor trackLine; // a 1-point line inside the track's outline; clear for none
+        QColor indicator;
+        QColor indicatorEdge; // clear for none
+        QColor text;
+        QColor selectedText;
+    };
+    /// A segmented control's look.
+    struct Look {
+        double inset = 3;
+        double trackRadius = 8;
+        double indicatorRadius = 5;
+        int labelSize = 13;
+        /// The chosen label is drawn semibold, the others medium; else all medium.
+        bool boldSelected = true;
+        std::function<Colours(bool dark)> colours;
+    };
+    /// The design system's own look.
+    static Look look();
+
     TolvaSegmented(QList<Option> options, QVariant selection, bool disabled = false, double segment = 26,
         QVariantList unavailable = {}, QWidget* parent = nullptr);
+    TolvaSegmented(
+        QList<Option> options, QVariant selection, bool disabled, double segment, Look look, QWidget* parent = nullptr);
 
     const QList<Option>& options() const { return m_options; }
     QVariant selection() const { return m_selection; }
@@ -38,6 +64,9 @@ public:
     double indicatorPosition() const { return m_indicator.value(); }
     /// The rectangle of segment `index` (hit area and indicator frame).
     QRectF segmentRect(int index) const;
+    const Look& segmentedLook() const { return m_look; }
+    /// Whether the last accepted click still waits for its selection.
+    bool clickPending() const { return m_clicked; }
 
     QSize sizeHint() const override;
 
@@ -52,12 +81,14 @@ protected:
 private:
     bool isUnavailable(int index) const;
     std::optional<int> segmentAt(const QPointF& point) const;
+    QFont labelFont(bool selected) const;
 
     QList<Option> m_options;
     QVariant m_selection;
     bool m_disabled;
     double m_segment;
     QVariantList m_unavailable;
+    Look m_look;
     bool m_clicked = false;
     std::optional<int> m_pressed;
     Animator m_indicator;

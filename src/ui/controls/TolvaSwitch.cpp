@@ -50,10 +50,26 @@ TolvaSwitch::Geometry TolvaSwitch::metrics(Size size)
     return size == Size::compact ? Geometry { 16, 9, 5 } : Geometry { 22, 12, 8 };
 }
 
+TolvaSwitch::Look TolvaSwitch::look(Size size)
+{
+    return { metrics(size), hitMargin, [](bool dark) {
+                const TolvaPalette palette(dark);
+                return Colours { palette.switchOn(), palette.switchOff(), Qt::transparent, Qt::transparent,
+                    palette.switchOnKnob(), palette.switchOffKnob(), Qt::transparent };
+            } };
+}
+
 TolvaSwitch::TolvaSwitch(bool isOn, Size size, bool disabled, QWidget* parent)
+    : TolvaSwitch(isOn, look(size), disabled, parent)
+{
+    m_size = size;
+}
+
+TolvaSwitch::TolvaSwitch(bool isOn, Look look, bool disabled, QWidget* parent)
     : TolvaAbstractButton(parent)
     , m_on(isOn)
-    , m_size(size)
+    , m_size(Size::standard)
+    , m_look(std::move(look))
     , m_disabled(disabled)
     , m_knob(isOn ? 1 : 0)
 {
@@ -82,14 +98,19 @@ void TolvaSwitch::setDisabled(bool disabled)
 
 QRectF TolvaSwitch::track() const
 {
-    const Geometry g = metrics(m_size);
-    return { double(hitMargin), double(hitMargin), g.trackWidth, g.trackHeight };
+    const Geometry g = m_look.geometry;
+    return { double(m_look.margin), double(m_look.margin), g.trackWidth, g.trackHeight };
 }
 
 QSize TolvaSwitch::sizeHint() const
 {
-    const Geometry g = metrics(m_size);
-    return { int(g.trackWidth) + 2 * hitMargin, int(std::ceil(g.trackHeight)) + 2 * hitMargin };
+    const Geometry g = m_look.geometry;
+    return { int(g.trackWidth) + 2 * m_look.margin, int(std::ceil(g.trackHeight)) + 2 * m_look.margin };
+}
+
+TolvaSwitch::Colours TolvaSwitch::colours() const
+{
+    return m_look.colours(TolvaPalette::of(this).dark());
 }
 
 void TolvaSwitch::mouseReleaseEvent(QMouseEvent* event)
@@ -113,15 +134,32 @@ void TolvaSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_disabled || !isEnabled())
         painter.setOpacity(0.5);
-    const TolvaPalette palette = TolvaPalette::of(this);
-    const Geometry g = metrics(m_size);
+    const Colours c = colours();
+    const Geometry g = m_look.geometry;
     const QRectF box = track();
     const double t = m_knob.value();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(palette.switchOff(), palette.switchOn(), t));
+    painter.setBrush(mix(c.offTrack, c.onTrack, t));
     painter.drawRoundedRect(box, g.trackHeight / 2, g.trackHeight / 2);
+    const QColor border = mix(c.offBorder, c.onBorder, t);
+    if (border.alpha() > 0) {
+        const double r = g.trackHeight / 2 - 0.5;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(border, 1));
+        painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+        painter.setPen(Qt::NoPen);
+    }
     const double travel = g.trackWidth - g.knob - 2 * g.inset();
     const QRectF knob(box.left() + g.inset() + travel * t, box.top() + g.inset(), g.knob, g.knob);
-    painter.setBrush(mix(palette.switchOffKnob(), palette.switchOnKnob(), t));
+    if (c.knobShadow.alpha() > 0) {
+        // A faint shadow half a point below, softened by a ring around it.
+        QColor soft = c.knobShadow;
+        soft.setAlphaF(soft.alphaF() / 2);
+        painter.setBrush(soft);
+        painter.drawEllipse(knob.translated(0, 0.5).adjusted(-0.5, -0.5, 0.5, 0.5));
+        painter.setBrush(c.knobShadow);
+        painter.drawEllipse(knob.translated(0, 0.5));
+    }
+    painter.setBrush(mix(c.offKnob, c.onKnob, t));
     painter.drawEllipse(knob);
 }

@@ -3,6 +3,10 @@
 #include "ui/controls/TolvaAbstractButton.h"
 #include "ui/style/Animator.h"
 
+#include <QColor>
+
+#include <functional>
+
 /// An on/off switch over a value the caller owns: setOn() shows the caller's
 /// value at once; a click flips it with a 0.15 s ease-out and reports the new
 /// value through toggledByUser(). Disabled (its own flag or a disabled
@@ -23,8 +27,29 @@ public:
     static Geometry metrics(Size size);
     static constexpr int hitMargin = 4;
 
+    /// The colours of one face, for one scheme.
+    struct Colours {
+        QColor onTrack;
+        QColor offTrack;
+        QColor onBorder; // a 1-point line inside the track's outline
+        QColor offBorder;
+        QColor onKnob;
+        QColor offKnob;
+        QColor knobShadow; // blur 0.5, 0.5 down; clear for none
+    };
+    /// A switch's look: its geometry, where clicks count around the track,
+    /// and its colours in a scheme.
+    struct Look {
+        Geometry geometry;
+        int margin = hitMargin;
+        std::function<Colours(bool dark)> colours;
+    };
+    /// The design system's own look in `size`.
+    static Look look(Size size);
+
     explicit TolvaSwitch(
         bool isOn = false, Size size = Size::standard, bool disabled = false, QWidget* parent = nullptr);
+    TolvaSwitch(bool isOn, Look look, bool disabled = false, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
     /// The caller's value changed elsewhere: shown at once, no signal.
@@ -32,6 +57,9 @@ public:
     bool isDisabled() const { return m_disabled; }
     void setDisabled(bool disabled);
     Size switchSize() const { return m_size; }
+    const Look& switchLook() const { return m_look; }
+    /// The colours drawn now, in the widget's scheme.
+    Colours colours() const;
 
     /// The track's rectangle in widget coordinates.
     QRectF track() const;
@@ -51,6 +79,7 @@ protected:
 private:
     bool m_on;
     Size m_size;
+    Look m_look;
     bool m_disabled;
     Animator m_knob;
 };

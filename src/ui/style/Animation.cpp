@@ -1,5 +1,7 @@
 #include "ui/style/Animation.h"
 
+#include "ui/style/Motion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -92,6 +94,25 @@ Animation Animation::bezier(double duration, QPointF c1, QPointF c2)
     animation.m_c1 = c1;
     animation.m_c2 = c2;
     return animation;
+}
+
+Animation Animation::ovSlide(double seconds)
+{
+    const double duration = Motion::reduced() ? 0.0 : Motion::t(seconds);
+    return bezier(duration, { 0.32, 0.72 }, { 0, 1 });
+}
+
+const Animation& Animation::ovFadeOut()
+{
+    static const Animation fade = easeOut(Motion::t(0.4)).evenWhenReduced();
+    return fade;
+}
+
+Animation Animation::evenWhenReduced() const
+{
+    Animation copy = *this;
+    copy.m_evenReduced = true;
+    return copy;
 }
 
 Animation Animation::withKind(Kind kind) const

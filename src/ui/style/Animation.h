@@ -18,6 +18,18 @@ public:
     static Animation easeInOut(double duration);
     static Animation bezier(double duration, QPointF c1, QPointF c2);
 
+    // The window's shared curves.
+    /// The slide of panels and chrome: Motion::t of `seconds` on the slide
+    /// curve (0.32, 0.72, 0, 1); instant under reduced motion.
+    static Animation ovSlide(double seconds = 0.5);
+    /// The fade with which a hover highlight goes away: an ease-out over
+    /// Motion::t(0.4). It runs even under reduced motion.
+    static const Animation& ovFadeOut();
+
+    /// The same curve, run by Animator even under reduced motion (fades).
+    Animation evenWhenReduced() const;
+    bool runsWhenReduced() const { return m_evenReduced; }
+
     Kind kind() const { return m_kind; }
     /// Seconds until the animation has come to rest (a spring: within 0.1% of its end).
     double duration() const { return m_duration; }
@@ -44,6 +56,7 @@ private:
     double m_damping = 1;
     QPointF m_c1;
     QPointF m_c2;
+    bool m_evenReduced = false;
 };
 
 /// The unit cubic Bézier from (0, 0) to (1, 1), as CSS cubic-bezier() reads it.

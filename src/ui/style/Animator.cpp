@@ -24,7 +24,8 @@ void Animator::start(double from, double to, const Animation& curve, std::functi
     m_to = to;
     m_curve = curve;
     m_onFrame = std::move(onFrame);
-    if (!animationsEnabled() || Motion::reduced() || curve.duration() <= 0 || from == to) {
+    if (!animationsEnabled() || (Motion::reduced() && !curve.runsWhenReduced()) || curve.duration() <= 0
+        || from == to) {
         m_value = to;
         if (m_onFrame)
             m_onFrame();

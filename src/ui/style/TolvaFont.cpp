@@ -179,3 +179,14 @@ QString TolvaFont::defaultDirectory()
 {
     return u":/tolva/fonts"_s;
 }
+
+QFont TolvaFont::allSmallCaps(QFont font)
+{
+    font.setCapitalization(QFont::SmallCaps);
+    return font;
+}
+
+QString TolvaFont::allSmallCapsText(const QString& text)
+{
+    return text.toLower();
+}

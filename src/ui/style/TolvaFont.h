@@ -52,4 +52,12 @@ public:
 
     /// Where the build puts the face's files.
     static QString defaultDirectory();
+
+    // Small capitals (shared by the settings kit and the sidebar list).
+    /// `font` with its capitals drawn as small capitals. Qt 6.4 cannot switch
+    /// on a font feature, so lowercase and uppercase letters both become small
+    /// capitals only when the text is drawn lowercased: see allSmallCapsText.
+    static QFont allSmallCaps(QFont font);
+    /// The text to draw in an allSmallCaps font.
+    static QString allSmallCapsText(const QString& text);
 };

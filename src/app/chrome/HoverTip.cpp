@@ -1,0 +1,79 @@
+#include "app/chrome/HoverTip.h"
+
+#include "app/chrome/ViewEnvironment.h"
+#include "model/CalendarModel.h"
+
+#include <QEvent>
+#include <QWidget>
+
+HoverTip* HoverTip::attach(QWidget* widget, const QString& text, bool enabled)
+{
+    return new HoverTip(widget, text, enabled);
+}
+
+HoverTip::HoverTip(QWidget* widget, const QString& text, bool enabled)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_text(text)
+    , m_enabled(enabled)
+{
+    widget->installEventFilter(this);
+}
+
+QRectF HoverTip::frameInWindow(const QWidget* widget)
+{
+    const QWidget* top = widget->window();
+    return { QPointF(widget->mapTo(top, QPoint(0, 0))), QSizeF(widget->size()) };
+}
+
+void HoverTip::setText(const QString& text)
+{
+    m_text = text;
+}
+
+void HoverTip::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+}
+
+CalendarModel* HoverTip::model() const
+{
+    return ViewEnvironment::model(m_widget);
+}
+
+bool HoverTip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            entered();
+            break;
+        case QEvent::Leave:
+        case QEvent::MouseButtonRelease:
+            clearOwn();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void HoverTip::entered()
+{
+    CalendarModel* calendar = model();
+    if (!calendar)
+        return;
+    if (m_enabled && !calendar->calendarCovered())
+        calendar->setTip(Tip { m_text, frameInWindow(m_widget) });
+    else
+        clearOwn();
+}
+
+void HoverTip::clearOwn()
+{
+    // Another widget's tip (the last writer wins) stays.
+    CalendarModel* calendar = model();
+    if (calendar && calendar->tip() && calendar->tip()->text == m_text)
+        calendar->setTip(std::nullopt);
+}

@@ -1,0 +1,68 @@
+#include "app/chrome/TipOverlay.h"
+
+#include "model/CalendarModel.h"
+#include "ui/controls/TooltipBubble.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Motion.h"
+
+#include <QEvent>
+#include <QPainter>
+
+TipOverlay::TipOverlay(CalendarModel* model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+    model->observe(this, CalendarModel::Field::Tip, [this] { tipChanged(); });
+    tipChanged();
+    raise();
+}
+
+QPointF TipOverlay::bubbleCenter(const QRectF& frame)
+{
+    return { frame.center().x(), frame.bottom() + below };
+}
+
+bool TipOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // Always the whole of the content it lies over.
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void TipOverlay::tipChanged()
+{
+    if (!m_model)
+        return;
+    const std::optional<Tip> tip = m_model->tip();
+    const Animation fade = Animation::easeOut(Motion::t(0.4));
+    if (tip) {
+        const bool was = m_shown.has_value() && m_fade.target() > 0;
+        m_shown = tip;
+        raise();
+        if (!was)
+            m_fade.animateTo(1, fade, [this] { update(); });
+    } else if (m_shown) {
+        m_fade.animateTo(0, fade, [this] {
+            if (m_fade.value() <= 0 && !m_fade.isRunning())
+                m_shown.reset();
+            update();
+        });
+    }
+    update();
+}
+
+void TipOverlay::paintEvent(QPaintEvent*)
+{
+    if (!m_shown || m_fade.value() <= 0)
+        return;
+    QPainter painter(this);
+    painter.setOpacity(m_fade.value());
+    TooltipBubble::paint(painter, m_shown->text, bubbleCenter(m_shown->rect), true, ColorScheme::isDark(this));
+}

@@ -1,0 +1,150 @@
+#include "ui/settings/SEMultiSelect.h"
+
+#include "ui/controls/FlowLayout.h"
+#include "ui/controls/TolvaPopover.h"
+#include "ui/settings/SEBox.h"
+#include "ui/settings/SEPill.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+SEMultiSelect::SEMultiSelect(
+    QList<Option> options, QStringList selected, bool disabled, const QString& placeholder, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_selected(std::move(selected))
+    , m_disabled(disabled)
+    , m_placeholder(placeholder)
+    , m_flowHolder(new QWidget)
+    , m_flow(new FlowLayout(4, m_flowHolder))
+    , m_box(new SEBox(m_flowHolder))
+{
+    m_flow->setContentsMargins(0, 5, 0, 5);
+    m_box->row()->setAlignment(m_flowHolder, Qt::AlignLeft | Qt::AlignVCenter);
+    m_flowHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_box);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    rebuild();
+    setDisabled(disabled);
+}
+
+QStringList SEMultiSelect::toggled(const QStringList& selected, const QString& id)
+{
+    if (!selected.contains(id))
+        return selected + QStringList { id };
+    QStringList rest = selected;
+    rest.removeAll(id);
+    return rest;
+}
+
+QList<SEMultiSelect::Option> SEMultiSelect::chosen(const QList<Option>& options, const QStringList& selected)
+{
+    QList<Option> result;
+    for (const Option& option : options)
+        if (selected.contains(option.id))
+            result.append(option);
+    return result;
+}
+
+void SEMultiSelect::setSelected(const QStringList& selected)
+{
+    m_selected = selected;
+    rebuild();
+    if (m_list)
+        m_list->setSelected(QSet<QString>(selected.begin(), selected.end()));
+}
+
+void SEMultiSelect::setDisabled(bool disabled)
+{
+    m_disabled = disabled;
+    if (disabled) {
+        auto* fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(0.6);
+        setGraphicsEffect(fade);
+    } else {
+        setGraphicsEffect(nullptr);
+    }
+    for (SEPill* pill : m_flowHolder->findChildren<SEPill*>())
+        pill->setDisabled(disabled);
+}
+
+void SEMultiSelect::rebuild()
+{
+    // Later: the pill whose remove mark was clicked may be the one asking.
+    while (QLayoutItem* item = m_flow->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const QList<Option> shown = chosen(m_options, m_selected);
+    for (const Option& option : shown) {
+        auto* pill = new SEPill(option.label, option.color, true, m_disabled);
+        connect(pill, &SEPill::removed, this, [this, id = option.id] {
+            QStringList rest = m_selected;
+            rest.removeAll(id);
+            Q_EMIT changed(rest);
+        });
+        m_flow->addWidget(pill);
+    }
+    if (shown.isEmpty()) {
+        auto* prompt = new QLabel(m_placeholder);
+        prompt->setFixedHeight(SEPill::height);
+        QPalette palette = prompt->palette();
+        QColor faint = toColor(ColorScheme::isDark(this) ? Theme::inkDark() : Theme::ink());
+        faint.setAlphaF(0.3f);
+        palette.setColor(QPalette::WindowText, faint);
+        prompt->setPalette(palette);
+        prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_flow->addWidget(prompt);
+    }
+    m_flowHolder->updateGeometry();
+}
+
+void SEMultiSelect::open()
+{
+    if (m_disabled || isOpen())
+        return;
+    m_list = new SEOptionList(m_options, QSet<QString>(m_selected.begin(), m_selected.end()));
+    connect(
+        m_list, &SEOptionList::picked, this, [this](const QString& id) { Q_EMIT changed(toggled(m_selected, id)); });
+    m_popover = new TolvaPopover(m_list, m_box, TolvaPopover::Edge::bottom);
+    connect(m_popover, &TolvaPopover::closed, m_popover, &QObject::deleteLater);
+    m_popover->open();
+}
+
+void SEMultiSelect::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void SEMultiSelect::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = std::exchange(m_pressed, false) && rect().contains(event->position().toPoint());
+    if (!click || m_disabled)
+        return;
+    if (isOpen())
+        m_popover->dismiss();
+    else
+        open();
+}
+
+bool SEMultiSelect::isOpen() const
+{
+    return m_popover && m_popover->isOpen();
+}
+
+TolvaPopover* SEMultiSelect::popover() const
+{
+    return m_popover;
+}
