@@ -42,6 +42,13 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_questions = std::make_unique<DialogQuestions>(m_window.get());
     m_model->setQuestions(m_questions.get());
     m_commands = std::make_unique<CalendarCommands>(*m_model, m_delegate, *m_window);
+    // The calendar's own Copy, Paste, Duplicate, Undo and Redo.
+    CalendarCommands::Targets& targets = m_commands->targets();
+    targets.copySelection = [this] { return m_model->copySelection(); };
+    targets.paste = [this] { return m_model->paste(); };
+    targets.duplicateSelection = [this] { m_model->duplicateSelection(); };
+    targets.undo = [this] { m_model->undo(); };
+    targets.redo = [this] { m_model->redo(); };
 
     connect(m_window.get(), &MainWindow::contentAppeared, this, &OVCalendarApp::contentAppeared);
     connect(m_window.get(), &MainWindow::contentClosed, this, [this] { m_connectionTasks.stop(); });

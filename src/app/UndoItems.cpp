@@ -31,13 +31,7 @@ UndoItems::UndoItems(CalendarModel& model, QMenu* menu, std::function<void()> un
 
 QString UndoItems::stepTitle(const QString& name)
 {
-    static const QStringList events { u"Move"_s, u"Delete"_s, u"Rename"_s, u"Duplicate"_s, u"Paste"_s };
-    static const QStringList changes { u"Repeat"_s, u"All-Day"_s };
-    if (events.contains(name))
-        return name + u" Event"_s;
-    if (changes.contains(name))
-        return name + u" Change"_s;
-    return name;
+    return UndoStep::title(name);
 }
 
 void UndoItems::refresh()

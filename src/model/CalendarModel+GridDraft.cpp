@@ -4,12 +4,14 @@
 void CalendarModel::setSelection(const std::optional<Selection>& selection)
 {
     const std::optional<Selection> old = store(m_selection, selection, Field::Selection);
+    keepSelectedKeys();
     selectionChanged(old);
 }
 
 void CalendarModel::setPicked(const QList<Selection>& picked)
 {
     store(m_picked, picked, Field::Picked);
+    keepSelectedKeys();
 }
 
 void CalendarModel::setDraftPreview(const std::optional<DraftPreview>& preview)

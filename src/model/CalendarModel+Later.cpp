@@ -6,28 +6,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<void> sendStructure(
-    QPointer<CalendarModel> model, AdminAPI api, QString id, QJsonObject body, bool renameEvents)
-{
-    try {
-        if (renameEvents)
-            co_await api.patchStructureRenamingEvents(id, body);
-        else
-            co_await api.patchStructure(id, body);
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-        co_return;
-    }
-    if (model)
-        model->refreshStructures(false);
-}
-
-} // namespace
 
 // ---- Live updates, offline reading, workspaces, people, workbench ----
 
@@ -62,45 +43,6 @@ QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
 QCoro::Task<void> CalendarModel::refreshWorkbench(QString, QString)
 {
     co_return;
-}
-
-// ---- Undo ----
-
-namespace {
-
-QCoro::Task<std::optional<UndoStep>> runRepeatStep(CalendarModel& model, EventRef ref, QString title, QDateTime start,
-    QDateTime end, QStringList lines, RepeatBack back)
-{
-    if (!model.connection())
-        co_return std::nullopt;
-    model.queueChange(model.undoHistory().refAlias().value(ref, ref), title, start, end, lines);
-    co_return model.repeatStep(
-        ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
-}
-
-} // namespace
-
-void CalendarModel::record(const UndoStep& step, const std::optional<QString>&)
-{
-    if (m_undoHistory.replaying())
-        return;
-    m_undoHistory.setUndoStack(m_undoHistory.undoStack() + QList<UndoStep> { step });
-    m_undoHistory.setRedoStack({});
-}
-
-UndoStep CalendarModel::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
-    const QDateTime& end, const QStringList& lines, const RepeatBack& back)
-{
-    return UndoStep { u"Repeat"_s,
-        [=](CalendarModel& model) { return runRepeatStep(model, ref, title, start, end, lines, back); } };
-}
-
-std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
-{
-    for (const CalendarEvent& event : m_events)
-        if (event.calendarId == ref.calendarId && event.eventId == ref.eventId)
-            return event;
-    return std::nullopt;
 }
 
 // ---- Live stream ----
@@ -216,18 +158,6 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
 
 void CalendarModel::editsOffNote() { }
 
-void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
-{
-    if (editsOff()) {
-        editsOffNote();
-        return;
-    }
-    m_rawStructures.insert(id, body);
-    markChanged(Field::RawStructures);
-    if (m_connection)
-        sendStructure(this, m_connection->api(), id, body, renameEvents);
-}
-
 void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
 {
     setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt, std::nullopt });
@@ -247,7 +177,19 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool, bool)
     if (!m_connection)
         co_return;
     if (const auto* move = std::get_if<GridEdit::Move>(&edit.kind)) {
-        queueChange(move->ref, std::nullopt, move->start, move->end, std::nullopt);
+        const QDateTime start = move->start;
+        const QDateTime end = move->end;
+        applyLocally(
+            move->ref, false,
+            [&](CalendarEvent& event) {
+                event.start = start;
+                event.end = end;
+            },
+            [&](Listings::Listing& listing) {
+                listing.start = start;
+                listing.end = end;
+            });
+        queueChange(move->ref, std::nullopt, start, end, std::nullopt);
         co_return;
     }
     const auto& create = std::get<GridEdit::Create>(edit.kind);
@@ -287,3 +229,55 @@ std::optional<Poll> CalendarModel::editPoll() const
             return poll;
     return std::nullopt;
 }
+
+// The least that the undo steps need: a change laid over the local copy and
+// queued; nothing is asked, and nothing is recorded here.
+
+QCoro::Task<bool> CalendarModel::changeEvent(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
+    std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject>)
+{
+    applyLocally(ref, false, [&](CalendarEvent& event) {
+        event.title = title.value_or(event.title);
+        event.start = start.value_or(event.start);
+        event.end = end.value_or(event.end);
+        if (const QJsonValue to = props.value(u"calendarTo"_s); to.isString())
+            event.calendarId = to.toString();
+    });
+    queueChange(ref, title, start, end, std::nullopt, props, std::nullopt, notify);
+    co_return true;
+}
+
+QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateTime after)
+{
+    applyLocally(ref, false, [&](CalendarEvent& event) {
+        event.allDay = true;
+        event.start = first;
+        event.end = after;
+        event.startDate = dayKey(first);
+        event.endDate = dayKey(after);
+    });
+    const QJsonObject props { { u"allDay"_s, true }, { u"startDate"_s, dayKey(first) },
+        { u"endDate"_s, dayKey(after) } };
+    queueChange(ref, std::nullopt, std::nullopt, std::nullopt, std::nullopt, props);
+    co_return;
+}
+
+QCoro::Task<void> CalendarModel::setTimed(EventRef ref, QDateTime start, QDateTime end)
+{
+    applyLocally(ref, false, [&](CalendarEvent& event) {
+        event.allDay = false;
+        event.start = start;
+        event.end = end;
+        event.startDate.reset();
+        event.endDate.reset();
+    });
+    const QJsonObject props { { u"timed"_s, true } };
+    queueChange(ref, std::nullopt, start, end, std::nullopt, props);
+    co_return;
+}
+
+std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
+{
+    return std::nullopt;
+}
+

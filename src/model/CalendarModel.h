@@ -38,6 +38,9 @@
 //   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
 //   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
 //   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
+//   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
+//   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
+//                                                          +MultiSelect.cpp, +PollSteps.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -581,14 +584,6 @@ public:
 
     /// Stops the live stream; with `forget`, drops it.
     void stopLive(bool forget = false);
-    /// Records an undo step (pushed as it is, until undo merges and gathers).
-    void record(const UndoStep& step, const std::optional<QString>& merging = std::nullopt);
-    /// The undo step "Repeat": queues the event's title, times and recurrence lines, and gives
-    /// the step with `back` swapped in as its inverse.
-    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
-        const QStringList& lines, const RepeatBack& back);
-    /// The first loaded event with the reference's calendar and event id.
-    std::optional<CalendarEvent> event(const EventRef& ref) const;
     /// Ends the selection.
     void closeSelection();
     std::optional<QString> editorKey() const;
@@ -632,6 +627,129 @@ public:
     void startBooking(const AdminPage& page, const QString& structureId);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
+
+    // ===== Undo engine (CalendarModel+Undo.cpp; the state is UndoHistory's) =====
+    // A command records the step that reverses the change it has just made;
+    // undo and redo replay one step at a time in a task and stack what it gives back.
+
+    /// Records the step that reverses a change just made (see `UndoHistory::record`).
+    /// Only repeated saves of one thing pass a merging key.
+    void record(const UndoStep& step, const std::optional<QString>& merging = std::nullopt);
+    bool canUndo() const { return m_undoHistory.canUndo(); }
+    bool canRedo() const { return m_undoHistory.canRedo(); }
+    /// Shows "Undo <title>" and replays the newest undo step; its reverse goes on the redo stack.
+    void undo();
+    /// Shows "Redo <title>" and replays the newest redo step; its reverse goes on the undo stack.
+    void redo();
+    /// One step that runs `steps` one after another, last first.
+    UndoStep group(const QList<UndoStep>& steps, const QString& name) const;
+    /// One step that runs `steps` all at once; their reverses keep the list's order.
+    UndoStep together(const QList<UndoStep>& steps, const QString& name) const;
+    /// Runs `body` and records the steps recorded meanwhile as one: nothing for
+    /// none, the step itself for one, `together` under `name` for more.
+    QCoro::Task<void> asOneStep(QString name, std::function<QCoro::Task<void>()> body);
+    /// The reference under which the event now lives (at most 50 aliases followed).
+    EventRef current(const EventRef& ref) const;
+    /// The first loaded event with the reference's calendar and event id.
+    std::optional<CalendarEvent> event(const EventRef& ref) const;
+    /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
+    std::optional<Listings::Listing> listing(const EventRef& ref) const;
+
+    // ===== Event undo steps (CalendarModel+UndoSteps.cpp) =====
+    // Each step finds its event through `current` when it runs.
+
+    using Times = std::pair<QDateTime, QDateTime>;
+    /// Moves the event, now at `from`, to `to`.
+    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
+    /// Applies `apply`; nothing comes back when the change is refused.
+    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
+    /// Deletes the event; its reverse makes it again from `snapshot`.
+    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
+    /// Makes the event again on the server; the old reference becomes an alias of the new one.
+    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
+    /// "All-Day": makes the event all-day from day `first` up to day `after`.
+    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
+    /// "All-Day": makes an all-day event timed.
+    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+    /// "Calendar Change": moves the event to another calendar.
+    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
+    /// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
+    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
+        const QStringList& lines, const RepeatBack& back);
+    /// The earlier values of `props` read from the event's detail, in the form
+    /// the change takes; none without a detail or for a key it cannot read.
+    static std::optional<QJsonObject> undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail);
+
+    // ===== Event clipboard (CalendarModel+Clipboard.cpp) =====
+
+    /// The copy of one selected item; none for a draft, an item without a
+    /// server event or one in a calendar that cannot be written.
+    std::optional<EventCopy> copyOf(const Selection& selection) const;
+    /// Copies the copyable selected items into the clipboard; false when none was.
+    bool copySelection();
+    /// Starts pasting the clipboard at the cursor, the last cursor or the pointer;
+    /// false only when the clipboard is empty.
+    bool paste();
+    /// Starts making the copyable selected items again where they stand.
+    void duplicateSelection();
+    /// Makes one event per copy on the server, in order, and records one step.
+    QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
+
+    // ===== Multiple selection and the edit cursor (CalendarModel+MultiSelect.cpp) =====
+
+    /// Whether an item with this selection key is selected; a hashed lookup.
+    bool isSelected(const QString& key) const { return m_selectedKeys.contains(key); }
+    /// The picked items in order, then the primary selection.
+    QList<Selection> allSelected() const;
+    /// A grid item's selection key: its key up to the first "#".
+    static QString selectionKey(const QString& itemKey);
+    /// Adds a grid item to the selection, or takes it out. `item` is what the
+    /// grid item shows; none for a mark, which is not selectable.
+    void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
+    /// Clears the selection and the picked range and puts the cursor on the
+    /// nearest half hour of the date's day (23:30 at the latest).
+    void placeCursor(const QDateTime& date);
+
+    // ===== Poll and availability undo steps (CalendarModel+PollSteps.cpp) =====
+
+    /// "Availability Change": puts the structure's raw settings back.
+    UndoStep structureStep(const QString& id, const QJsonObject& raw);
+    /// "Poll Change": saves `set` as the poll's settings.
+    UndoStep pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back);
+    UndoStep pollTimeMoveStep(const QString& pollId, const QString& option, const Times& to, const Times& back,
+        const QString& name = QStringLiteral("Move Time"));
+    /// "Enable Times" or "Disable Times" (after `redo`): sends `key` with `ids`.
+    UndoStep pollSwitchStep(const QString& pollId, const QString& key, const QStringList& ids, const QString& redo);
+    /// "Add Time": removes the time the server made.
+    UndoStep pollTimeRemoveStep(
+        const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end);
+    /// "Add Time": adds the time again; its reverse removes the option the server made.
+    UndoStep pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end);
+    /// "Fill Times": removes the times a fill made; its reverse fills again.
+    UndoStep pollFillStep(const QString& pollId, const QStringList& ids);
+    /// Puts the poll draft back, while the draft session (`mark`, `quick`) is the current one.
+    UndoStep pollDraftStep(
+        const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name);
+    /// The poll's current values of the settings keys, in the form the server takes.
+    static QJsonObject pollValues(const Poll& poll, const QStringList& keys);
+    /// Saves poll settings and, once saved, records their undo step. Throws the failure.
+    QCoro::Task<void> savePollSettings(Poll poll, QJsonObject changes);
+    /// Records the step that puts the poll draft back as it is now.
+    void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
+    /// Puts a poll into `polls`: replaces the one with its id, or appends it.
+    void replacePoll(const Poll& poll);
+
+    // ===== Server undo steps (CalendarModel+ServerSteps.cpp) =====
+
+    /// One server call made with the current connection's client.
+    using ServerCall = std::function<QCoro::Task<void>(AdminAPI)>;
+    /// A step that makes `undo` and gives back the step making `redo`.
+    UndoStep serverStep(const QString& name, const ServerCall& undo, const ServerCall& redo);
+    /// Runs `action`, and once it has succeeded records the step that runs `back`.
+    void perform(const QString& name, const ServerCall& action, const ServerCall& back);
+    /// Runs `operation` in a task with the current connection; a success
+    /// refreshes the structures, a failure becomes the error text.
+    void perform(const ServerCall& operation);
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
@@ -1248,6 +1366,16 @@ public:
     QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
     /// Asks the user to confirm booking `resource` for the span; true when confirmed.
     QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
+    /// Applies a field change of an event; false when it was refused.
+    QCoro::Task<bool> changeEvent(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
+        std::optional<QDateTime> end, QJsonObject props = {}, bool notify = false,
+        std::optional<QJsonObject> undoProps = std::nullopt);
+    /// Makes an event all-day from day `first` up to day `after`.
+    QCoro::Task<void> setAllDay(EventRef ref, QDateTime first, QDateTime after);
+    /// Makes an all-day event timed.
+    QCoro::Task<void> setTimed(EventRef ref, QDateTime start, QDateTime end);
+    /// The workspace resource whose location text is `location`.
+    std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
     /// The poll being edited: the unsaved draft when the edit names it, else the listed poll.
     std::optional<Poll> editPoll() const;
     // (end of grid edit stand-ins)
@@ -1279,6 +1407,9 @@ private:
     /// Sorts layers by the position of their structure in `structures`.
     QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
     QCoro::Task<void> feedLoop(ModelTask task);
+
+    /// Renews `m_selectedKeys` from `selection` and `picked`.
+    void keepSelectedKeys();
 
     // Change effects (each sees the old value)
     void connectionChanged(const std::optional<Connection>& old);
@@ -1513,6 +1644,8 @@ private:
 
     // ---- Sections: edit queue, undo history, live updates ----
     QList<EventCopy> m_clipboard;
+    // The keys of `selection` and `picked`, kept with them for `isSelected`.
+    QSet<QString> m_selectedKeys;
     UndoHistory m_undoHistory;
     EditQueue m_editQueue;
     LiveUpdates m_liveUpdates;

@@ -4,7 +4,10 @@
 // (undo, drafts, bookings, the grid). Each holds the fields
 // the core needs; the owning subsystem completes it.
 
+#include "model/EventCopy.h"
+#include "model/EventSnapshot.h"
 #include "model/GridReveal.h"
+#include "model/UndoStep.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
@@ -25,22 +28,6 @@
 #include <optional>
 
 class CalendarModel;
-
-/// One copied event.
-struct EventCopy {
-    QString calendarId;
-    QString title;
-    QDateTime start;
-    QDateTime end;
-    bool allDay = false;
-    std::optional<EventRef> source;
-};
-
-/// A named undo step; running it returns the step that reverses it.
-struct UndoStep {
-    QString name;
-    std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
-};
 
 /// What a "Repeat" undo step puts back: the title, times and recurrence lines.
 struct RepeatBack {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LaterTypes.h"
+#include "model/UndoStep.h"
 #include "records/EventRef.h"
 
 #include <QDateTime>
@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -23,8 +24,32 @@ public:
         QDateTime at;
     };
 
+    /// The most steps the undo stack holds; older ones are dropped.
+    static constexpr int cap = 100;
+    /// Records with one merging key less than this apart keep one step.
+    static constexpr std::chrono::milliseconds mergeWindow { 1500 };
+
     /// `versionChanged` runs after every change of `version`.
     explicit UndoHistory(std::function<void()> versionChanged = {});
+
+    /// Records the step that reverses a change just made, at `now`: dropped
+    /// while replaying; gathered while steps are gathered into one; merged
+    /// into the step on the stack when `merging` repeats the last record's key
+    /// within `mergeWindow` (the window restarts at each merge); otherwise
+    /// pushed, keeping at most `cap` steps. Either way the redo stack empties.
+    void record(const UndoStep& step, const std::optional<QString>& merging, const QDateTime& now);
+    /// Whether a step can be undone (redone) now: one is there and no replay runs.
+    bool canUndo() const { return !m_undoStack.isEmpty() && !m_replaying; }
+    bool canRedo() const { return !m_redoStack.isEmpty() && !m_replaying; }
+    /// Takes the newest step off the undo (redo) stack; none when it is empty.
+    std::optional<UndoStep> takeUndo();
+    std::optional<UndoStep> takeRedo();
+    /// Puts a replayed step's reverse on the redo (undo) stack, as it is.
+    void pushRedo(const UndoStep& step);
+    void pushUndo(const UndoStep& step);
+    /// Grows with every `reset`: work begun before a reset compares it to
+    /// know that its steps belong to a server that is no longer current.
+    int epoch() const { return m_epoch; }
 
     /// Steps that undo the latest changes, newest last.
     const QList<UndoStep>& undoStack() const { return m_undoStack; }
@@ -50,8 +75,9 @@ public:
 
     /// Forgets the steps of the old server when the connection changes: both
     /// stacks are emptied (each counts as a change of `version`), and the last
-    /// record and the event aliases go. A replay under way and an open
-    /// gathering are left to finish.
+    /// record, an open gathering and the event aliases go; `epoch` grows. A
+    /// replay under way is left to finish (records stay dropped meanwhile);
+    /// what it gives back is not stacked.
     void reset();
 
 private:
@@ -61,6 +87,7 @@ private:
     QList<UndoStep> m_undoStack;
     QList<UndoStep> m_redoStack;
     int m_version = 0;
+    int m_epoch = 0;
     bool m_replaying = false;
     std::optional<LastRecord> m_lastRecord;
     std::optional<QList<UndoStep>> m_gathering;

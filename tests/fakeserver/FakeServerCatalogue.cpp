@@ -3,8 +3,14 @@
 #include "fakeserver/FakeServer.h"
 
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
 
 #include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +44,6 @@ constexpr std::array kAdminWrites {
     Route { "POST", "polls", "poll.json" },
     Route { "PATCH", "polls/{id}", "poll.json" },
     Route { "DELETE", "polls/{id}", "" },
-    Route { "POST", "polls/{id}/options", "poll-filled.json" },
     Route { "POST", "polls/{id}/finalize", "poll.json" },
     Route { "POST", "polls/{id}/close", "" },
     Route { "POST", "polls/{id}/reopen", "" },
@@ -85,6 +90,83 @@ FakeServer::Reply answerFrom(const QString& folder, const char* file)
     return FakeServer::Reply::json(in.readAll());
 }
 
+/// The time options of the polls, kept from one change to the next: each poll
+/// starts as "poll-filled.json" without options; "populate" adds the template's
+/// times (that file's options), "add" adds the given times, each new option
+/// under a fresh id ("o1", "o2", ...); "remove", "enable", "disable" and "move"
+/// act on the named options.
+class PollOptions {
+public:
+    explicit PollOptions(const QString& folder)
+    {
+        QFile in(folder + u"/answers/poll-filled.json"_s);
+        if (in.open(QIODevice::ReadOnly)) {
+            const QJsonObject answer = QJsonDocument::fromJson(in.readAll()).object();
+            m_template = answer.value(u"poll"_s).toObject();
+            m_shareUrl = answer.value(u"shareUrl"_s).toString();
+        }
+    }
+
+    FakeServer::Reply change(const FakeServer::Request& request)
+    {
+        const QStringList parts = request.rawPath.split(u'/');
+        const QString id
+            = parts.size() >= 2 ? QUrl::fromPercentEncoding(parts.at(parts.size() - 2).toUtf8()) : QString();
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QJsonObject poll = m_polls.value(id, fresh(id));
+        QJsonArray options = poll.value(u"options"_s).toArray();
+        if (body.contains(u"populate"_s) && body.value(u"populate"_s) != QJsonValue(false)) {
+            for (const QJsonValue& time : m_template.value(u"options"_s).toArray())
+                options.append(made(time.toObject()));
+        }
+        for (const QJsonValue& time : body.value(u"add"_s).toArray())
+            options.append(made(QJsonObject { { u"start"_s, time[u"start"_s] }, { u"end"_s, time[u"end"_s] } }));
+        const QJsonArray removed = body.value(u"remove"_s).toArray();
+        QJsonArray kept;
+        for (const QJsonValue& option : std::as_const(options)) {
+            QJsonObject entry = option.toObject();
+            const QJsonValue optionId = entry.value(u"optionId"_s);
+            if (removed.contains(optionId))
+                continue;
+            if (body.value(u"enable"_s).toArray().contains(optionId))
+                entry.insert(u"disabled"_s, false);
+            if (body.value(u"disable"_s).toArray().contains(optionId))
+                entry.insert(u"disabled"_s, true);
+            for (const QJsonValue& move : body.value(u"move"_s).toArray()) {
+                if (move[u"id"_s] == optionId) {
+                    entry.insert(u"start"_s, move[u"start"_s]);
+                    entry.insert(u"end"_s, move[u"end"_s]);
+                }
+            }
+            kept.append(entry);
+        }
+        poll.insert(u"options"_s, kept);
+        m_polls.insert(id, poll);
+        const QJsonObject answer { { u"poll"_s, poll }, { u"shareUrl"_s, m_shareUrl } };
+        return FakeServer::Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
+
+private:
+    QJsonObject fresh(const QString& id) const
+    {
+        QJsonObject poll = m_template;
+        poll.insert(u"id"_s, id);
+        poll.insert(u"options"_s, QJsonArray {});
+        return poll;
+    }
+    QJsonObject made(QJsonObject option)
+    {
+        option.insert(u"optionId"_s, QString(u"o"_s + QString::number(++m_made)));
+        option.insert(u"yes"_s, QJsonArray {});
+        return option;
+    }
+
+    QJsonObject m_template;
+    QString m_shareUrl;
+    QHash<QString, QJsonObject> m_polls;
+    int m_made = 0;
+};
+
 } // namespace
 
 QString FakeServer::fixturesFolder()
@@ -99,6 +181,9 @@ void FakeServer::serveCatalogue(const QString& folder)
         on(QString::fromLatin1(route.method), QString::fromLatin1(kAdmin) + QString::fromLatin1(route.path),
             answerFrom(folder, route.answer));
     }
+    const auto options = std::make_shared<PollOptions>(folder);
+    on(u"POST"_s, QString::fromLatin1(kAdmin) + u"polls/{id}/options"_s,
+        [options](const Request& request) { return options->change(request); });
     for (const Route& route : kRootRoutes)
         on(QString::fromLatin1(route.method), QString::fromLatin1(route.path), answerFrom(folder, route.answer));
 }

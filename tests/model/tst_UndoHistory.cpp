@@ -59,8 +59,8 @@ private Q_SLOTS:
         QCOMPARE(heard, 0);
     }
 
-    // A connection change forgets the old server's steps; a replay under way
-    // and an open gathering finish as they are.
+    // A connection change forgets the old server's steps and an open
+    // gathering; a replay under way finishes as it is, in a new epoch.
     void resetForgetsTheOldServersSteps()
     {
         int heard = 0;
@@ -83,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(history.version(), version + 2);
         QCOMPARE(heard, 2);
         QVERIFY(history.replaying());
-        QCOMPARE(history.gathering()->size(), 1);
+        QVERIFY(!history.gathering());
+        QCOMPARE(history.epoch(), 1);
     }
 
     // A history without an owner to tell still counts.

@@ -1,0 +1,220 @@
+// CalendarModel: the event clipboard: copying selected events, pasting them at
+// the cursor or the pointer, duplicating them, and making the new events.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Takes a placeholder whose event could not be made off the screen at once,
+/// with the placeholder listing shown for it.
+void endPlaceholder(CalendarModel& model, const QUuid& id, const EventCopy& copy)
+{
+    model.editQueue().dropMade(id);
+    QList<CalendarEvent> events = model.events();
+    const auto gone = std::remove_if(events.begin(), events.end(), [&](const CalendarEvent& e) { return e.id == id; });
+    if (gone != events.end()) {
+        events.erase(gone, events.end());
+        model.setEvents(events);
+    }
+    QList<StructureLayer> layers = model.layers();
+    for (StructureLayer& layer : layers) {
+        const auto shown = std::find_if(layer.listings.cbegin(), layer.listings.cend(), [&](const auto& listing) {
+            return !listing.eventId && listing.calendarId == copy.calendarId && listing.title == copy.title
+                && listing.start == copy.start && listing.end == copy.end;
+        });
+        if (shown != layer.listings.cend()) {
+            layer.listings.erase(shown);
+            model.setLayers(layers);
+            return;
+        }
+    }
+}
+
+/// The pointer's time snapped down to the quarter hour.
+QDateTime quarterBefore(const QDateTime& at, const Calendar& calendar)
+{
+    const QTime time = calendar.timeOf(at);
+    const double minutes = time.hour() * 60 + time.minute() + time.second() / 60.0;
+    const int k = int(std::floor(minutes / 15)) * 15;
+    return calendar.at(calendar.dateOf(at), QTime(k / 60, k % 60)).value_or(at);
+}
+
+} // namespace
+
+std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
+{
+    if (const auto* item = std::get_if<Selection::Event>(&selection.item)) {
+        const std::optional<EventRef> ref = item->event.ref();
+        if (!ref || !writable(ref->calendarId))
+            return std::nullopt;
+        EventCopy copy { ref->calendarId, item->event.title, item->event.start, item->event.end, false, ref };
+        if (item->event.allDay) {
+            const auto [first, after] = EventSnapshot::allDayDays(item->event, calendar());
+            copy.start = first;
+            copy.end = after;
+            copy.allDay = true;
+        }
+        return copy;
+    }
+    if (const auto* item = std::get_if<Selection::Structure>(&selection.item)) {
+        std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
+        if (!ref)
+            ref = this->ref(item->listing);
+        if (!ref || !writable(ref->calendarId))
+            return std::nullopt;
+        return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QList<EventCopy> copiesOf(const CalendarModel& model)
+{
+    QList<EventCopy> copies;
+    for (const Selection& selected : model.allSelected())
+        if (const std::optional<EventCopy> copy = model.copyOf(selected))
+            copies.append(*copy);
+    return copies;
+}
+
+} // namespace
+
+bool CalendarModel::copySelection()
+{
+    const QList<EventCopy> copies = copiesOf(*this);
+    if (copies.isEmpty())
+        return false;
+    m_clipboard = copies;
+    showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
+    return true;
+}
+
+void CalendarModel::duplicateSelection()
+{
+    const QList<EventCopy> copies = copiesOf(*this);
+    if (!copies.isEmpty())
+        make(copies, u"Duplicate"_s);
+}
+
+bool CalendarModel::paste()
+{
+    if (m_clipboard.isEmpty())
+        return false;
+    const Calendar cal = calendar();
+    std::optional<QDateTime> target = m_editCursor ? m_editCursor : m_pasteAt;
+    if (!target && m_pointerTime)
+        target = quarterBefore(*m_pointerTime, cal);
+    QList<EventCopy> copies = m_clipboard;
+    if (target) {
+        const QDateTime earliest
+            = std::min_element(copies.cbegin(), copies.cend(), [](const EventCopy& a, const EventCopy& b) {
+                  return a.start < b.start;
+              })->start;
+        const qint64 shift = earliest.secsTo(*target);
+        const qint64 dayShift = cal.daysBetween(earliest, *target);
+        for (EventCopy& copy : copies) {
+            if (copy.allDay) {
+                copy.start = cal.addDays(copy.start, dayShift).value_or(copy.start);
+                copy.end = cal.addDays(copy.end, dayShift).value_or(copy.end);
+            } else {
+                copy.start = copy.start.addSecs(shift);
+                copy.end = copy.end.addSecs(shift);
+            }
+        }
+    }
+    make(copies);
+    return true;
+}
+
+QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
+{
+    if (editsOff()) {
+        editsOffNote();
+        co_return;
+    }
+    if (!m_connection)
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const Connection connection = *m_connection;
+    const AdminAPI api = connection.api();
+    QList<QUuid> placeholders;
+    for (const EventCopy& copy : copies)
+        placeholders.append(showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
+    for (const EventCopy& copy : copies)
+        if (!copy.allDay)
+            showListing(copy.calendarId, copy.title, copy.start, copy.end);
+    co_await sendQueued();
+    // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
+    const auto gone = [&] { return !self || !self->stillOn(connection); };
+    if (gone())
+        co_return;
+
+    QList<UndoStep> steps;
+    std::optional<QString> failure;
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        const EventCopy& copy = copies[i];
+        QJsonObject props;
+        if (copy.allDay)
+            props.insert(u"allDay"_s,
+                QJsonObject { { u"startDate"_s, dayKey(copy.start) }, { u"endDate"_s, dayKey(copy.end) } });
+        if (copy.source) {
+            std::optional<EventDetail> detail;
+            try {
+                detail = co_await api.eventDetail(*copy.source);
+            } catch (...) {
+                // Without its detail the copy is made without place and notes.
+            }
+            if (gone())
+                co_return;
+            if (detail && !detail->location.isEmpty())
+                props.insert(u"location"_s, detail->location);
+            if (detail && !detail->description.isEmpty())
+                props.insert(u"description"_s, detail->description);
+            if (detail && !detail->location.isEmpty()) {
+                if (const std::optional<WorkspaceStore::Resource> resource = self->resourceFor(detail->location)) {
+                    const bool book = co_await self->askToBook(*resource, copy.start, copy.end);
+                    if (gone())
+                        co_return;
+                    if (book)
+                        props.insert(u"resource"_s, resource->id);
+                    else
+                        props.remove(u"location"_s);
+                }
+            }
+        }
+        std::optional<EventRef> made;
+        try {
+            made = co_await api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
+        } catch (...) {
+            failure = failureText(std::current_exception());
+            if (!gone())
+                endPlaceholder(*self, placeholders[i], copy);
+            continue;
+        }
+        if (gone())
+            co_return;
+        self->madeAs(placeholders[i], made);
+        if (made)
+            steps.append(self->deleteStep(
+                *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
+    }
+    if (gone())
+        co_return;
+    if (steps.size() == 1)
+        self->record(steps.first());
+    else if (steps.size() > 1)
+        self->record(self->group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
+    if (failure)
+        self->setError(failure);
+    const AvailabilityIds ids = self->availabilityIds();
+    const bool structures = std::any_of(copies.cbegin(), copies.cend(),
+        [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
+    co_await self->reloadAfterEdit(structures);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+
+/// One change that can be made against the model. Running it performs the
+/// change and gives the step that reverses what it just did, or nothing when
+/// it did nothing or nothing can reverse it. A step holds only values; the
+/// model is handed to `run` when the step is replayed, and `run` never throws.
+struct UndoStep {
+    /// The source of `title`; every step hands it on to the step it returns.
+    QString name;
+    std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
+
+    /// The text of the menu items and toasts after "Undo " or "Redo ":
+    /// "Move Event", "All-Day Change", or the name itself.
+    QString title() const { return title(name); }
+    static QString title(const QString& name);
+};
