@@ -4,9 +4,11 @@
 // (undo, drafts, bookings, the grid). Each holds the fields
 // the core needs; the owning subsystem completes it.
 
+#include "base/Calendar.h"
 #include "model/GridReveal.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
+#include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/Length.h"
 #include "records/PickedRange.h"
@@ -40,6 +42,33 @@ struct EventCopy {
 struct UndoStep {
     QString name;
     std::function<QCoro::Task<std::optional<UndoStep>>(CalendarModel&)> run;
+};
+
+// Undo engine stand-ins: the values the event steps carry.
+
+/// One side of a field change of an event; an absent field (or empty props) is left alone.
+struct EventChange {
+    std::optional<QString> title;
+    std::optional<QDateTime> start;
+    std::optional<QDateTime> end;
+    QJsonObject props;
+};
+
+/// What makes a deleted event again through the server's create call.
+struct EventSnapshot {
+    QString calendarId;
+    QString title;
+    QDateTime start;
+    QDateTime end;
+    std::optional<QStringList> recurrence;
+    QJsonObject props;
+
+    EventSnapshot() = default;
+    EventSnapshot(QString calendarId, QString title, QDateTime start, QDateTime end,
+        std::optional<QStringList> recurrence = std::nullopt, QJsonObject props = {});
+    /// The snapshot of a loaded event with its detail (when read): all-day
+    /// days, colour, free/busy, visibility, location and description.
+    EventSnapshot(const CalendarEvent& event, const std::optional<EventDetail>& detail, const Calendar& calendar);
 };
 
 /// What a "Repeat" undo step puts back: the title, times and recurrence lines.

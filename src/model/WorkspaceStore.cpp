@@ -25,6 +25,29 @@ std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const Cal
     return *found;
 }
 
+// Stand-ins of the resource lookups.
+
+std::optional<WorkspaceStore::Resource> WorkspaceStore::resource(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const ResourceBooking& booking : m_state.bookings)
+        if (booking.resource.id == *id)
+            return booking.resource;
+    return std::nullopt;
+}
+
+std::optional<WorkspaceStore::Resource> WorkspaceStore::resourceForLocation(const QString& location) const
+{
+    const QString trimmed = location.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const ResourceBooking& booking : m_state.bookings)
+        if (booking.resource.name.trimmed() == trimmed)
+            return booking.resource;
+    return std::nullopt;
+}
+
 void WorkspaceStore::reset()
 {
     setEditing(std::nullopt);

@@ -97,6 +97,13 @@ public:
     /// The booking behind an event of a bookings calendar, if the store knows it.
     std::optional<ResourceBooking> booking(const CalendarEvent& event) const;
 
+    // Stand-ins of the resource lookups until the workspace screens land:
+    // they find the resources the store knows through its bookings.
+    /// The resource with this id among the loaded workspaces; none for no id.
+    std::optional<Resource> resource(const std::optional<QString>& id) const;
+    /// The resource whose location text (for now its name) matches the trimmed location.
+    std::optional<Resource> resourceForLocation(const QString& location) const;
+
     /// Empties the store for a new connection; editing ends.
     void reset();
 
