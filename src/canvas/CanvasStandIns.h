@@ -1,7 +1,7 @@
 #pragma once
 
 // Minimal placeholders for pieces that are built in their own files elsewhere:
-// the grid edit value and the window-width animator. Each keeps only what the
+// the window-width animator. Each keeps only what the
 // canvas's layout reads and writes, under the name the real piece has, so this
 // file can be deleted once those land.
 
@@ -28,13 +28,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-/// One change of an event's time made on the grid.
-struct GridEdit {
-    EventRef ref;
-    QDateTime start;
-    QDateTime end;
-};
 
 /// The application's window-width animator: whether the application itself
 /// is changing the main window's width right now.

@@ -3,6 +3,7 @@
 #include "canvas/CanvasHit.h"
 #include "canvas/CanvasStandIns.h"
 #include "grid/GridSnapshot.h"
+#include "model/CalendarModel.h"
 #include "model/WorkbenchHolder.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
@@ -46,7 +47,7 @@ struct GridActions {
     std::function<void()> touched = nothing;
     std::function<void(const EventRef&)> pointerOn = nothing;
     std::function<void(const std::optional<QDateTime>&)> pointerAt = nothing;
-    std::function<void(const GridEdit&)> commit = nothing;
+    std::function<void(const CalendarModel::GridEdit&)> commit = nothing;
     std::function<void(const QList<GroupMove>&)> commitGroup = nothing;
     std::function<void(const QDateTime&, const QDateTime&, const QRectF&)> drew = nothing;
     std::function<void(const std::optional<QString>&)> hoverStructure = nothing;

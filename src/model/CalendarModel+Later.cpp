@@ -302,8 +302,8 @@ EventSnapshot::EventSnapshot(
         const QDateTime after
             = event.endDate ? calendar.startOfDay(QDate::fromString(*event.endDate, Qt::ISODate)) : end;
         props.insert(u"allDay"_s,
-            QJsonObject { { u"startDate"_s, CalendarModel::dayKey(first) },
-                { u"endDate"_s, CalendarModel::dayKey(after) } });
+            QJsonObject {
+                { u"startDate"_s, CalendarModel::dayKey(first) }, { u"endDate"_s, CalendarModel::dayKey(after) } });
     }
     if (!detail) {
         if (event.free.value_or(false))
@@ -341,8 +341,8 @@ QCoro::Task<std::optional<UndoStep>> runTogether(CalendarModel& model, QList<Und
     co_return self->together(back, name);
 }
 
-QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref,
-    std::pair<QDateTime, QDateTime> from, std::pair<QDateTime, QDateTime> to, QString name)
+QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref, std::pair<QDateTime, QDateTime> from,
+    std::pair<QDateTime, QDateTime> to, QString name)
 {
     QPointer<CalendarModel> self(&model);
     const EventRef r = model.current(ref);
@@ -573,8 +573,7 @@ UndoStep CalendarModel::timedStep(const EventRef& ref, const QDateTime& start, c
 
 UndoStep CalendarModel::calendarStep(const EventRef& ref, const QString& calendarId)
 {
-    return UndoStep { u"Calendar Change"_s,
-        [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
+    return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
 }
 
 // Stand-ins of the drafts, the scope question, the booking questions and the

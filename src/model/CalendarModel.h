@@ -1303,9 +1303,9 @@ private:
     QCoro::Task<void> deleteInTurn(QList<EventRef> refs);
     /// `changeEvent`, calling `goingAhead` once every gate is passed, before
     /// anything is recorded or changed (told whether a scope was chosen).
-    QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title,
-        std::optional<QDateTime> start, std::optional<QDateTime> end, QJsonObject props, bool notify,
-        std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead);
+    QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
+        std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps,
+        std::function<void(bool scoped)> goingAhead);
     /// Queues the held repeat change now (dropped without a connection).
     void sendHeldRepeat();
     /// Gives a failed creation's draft back: selected at its times now, or,
@@ -1316,7 +1316,6 @@ private:
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;
-
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
