@@ -1,8 +1,29 @@
 #pragma once
 
 #include "canvas/CanvasHit.h"
-#include "canvas/CanvasStandIns.h"
+#include "canvas/CanvasHit.h"
+#include "canvas/Drag.h"
+#include "canvas/Held.h"
+#include "canvas/Layer.h"
 #include "grid/GridSnapshot.h"
+#include "records/EventRef.h"
+#include "ui/style/Color.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Theme.h"
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QPainter>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+#include "grid/GridSnapshot.h"
+#include "model/CalendarModel.h"
 #include "model/WorkbenchHolder.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
@@ -46,7 +67,7 @@ struct GridActions {
     std::function<void()> touched = nothing;
     std::function<void(const EventRef&)> pointerOn = nothing;
     std::function<void(const std::optional<QDateTime>&)> pointerAt = nothing;
-    std::function<void(const GridEdit&)> commit = nothing;
+    std::function<void(const CalendarModel::GridEdit&)> commit = nothing;
     std::function<void(const QList<GroupMove>&)> commitGroup = nothing;
     std::function<void(const QDateTime&, const QDateTime&, const QRectF&)> drew = nothing;
     std::function<void(const std::optional<QString>&)> hoverStructure = nothing;

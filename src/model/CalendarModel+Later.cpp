@@ -165,47 +165,6 @@ void CalendarModel::startBooking(const AdminPage& page, const QString& structure
 
 // ---- Grid edits (stand-ins until the commit path lands) ----
 
-// The least commit: a move is queued; a new event goes straight to the
-// server in its calendar, else the default one. No placeholder, undo step or
-// reload yet.
-QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool, bool)
-{
-    if (editsOff()) {
-        editsOffNote();
-        co_return;
-    }
-    if (!m_connection)
-        co_return;
-    if (const auto* move = std::get_if<GridEdit::Move>(&edit.kind)) {
-        const QDateTime start = move->start;
-        const QDateTime end = move->end;
-        applyLocally(
-            move->ref, false,
-            [&](CalendarEvent& event) {
-                event.start = start;
-                event.end = end;
-            },
-            [&](Listings::Listing& listing) {
-                listing.start = start;
-                listing.end = end;
-            });
-        queueChange(move->ref, std::nullopt, start, end, std::nullopt);
-        co_return;
-    }
-    const auto& create = std::get<GridEdit::Create>(edit.kind);
-    const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
-    if (!calendar)
-        co_return;
-    QPointer<CalendarModel> self(this);
-    const AdminAPI api = m_connection->api();
-    try {
-        co_await api.addEvent(*calendar, create.title, create.start, create.end, create.recurrence, create.props);
-    } catch (...) {
-        if (self)
-            self->setError(failureText(std::current_exception()));
-    }
-}
-
 // Asks through the window's questions; without them there is no one to decline.
 QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QDateTime, QDateTime)
 {
@@ -230,54 +189,91 @@ std::optional<Poll> CalendarModel::editPoll() const
     return std::nullopt;
 }
 
-// The least that the undo steps need: a change laid over the local copy and
-// queued; nothing is asked, and nothing is recorded here.
-
-QCoro::Task<bool> CalendarModel::changeEvent(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
-    std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject>)
-{
-    applyLocally(ref, false, [&](CalendarEvent& event) {
-        event.title = title.value_or(event.title);
-        event.start = start.value_or(event.start);
-        event.end = end.value_or(event.end);
-        if (const QJsonValue to = props.value(u"calendarTo"_s); to.isString())
-            event.calendarId = to.toString();
-    });
-    queueChange(ref, title, start, end, std::nullopt, props, std::nullopt, notify);
-    co_return true;
-}
-
-QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateTime after)
-{
-    applyLocally(ref, false, [&](CalendarEvent& event) {
-        event.allDay = true;
-        event.start = first;
-        event.end = after;
-        event.startDate = dayKey(first);
-        event.endDate = dayKey(after);
-    });
-    const QJsonObject props { { u"allDay"_s, true }, { u"startDate"_s, dayKey(first) },
-        { u"endDate"_s, dayKey(after) } };
-    queueChange(ref, std::nullopt, std::nullopt, std::nullopt, std::nullopt, props);
-    co_return;
-}
-
-QCoro::Task<void> CalendarModel::setTimed(EventRef ref, QDateTime start, QDateTime end)
-{
-    applyLocally(ref, false, [&](CalendarEvent& event) {
-        event.allDay = false;
-        event.start = start;
-        event.end = end;
-        event.startDate.reset();
-        event.endDate.reset();
-    });
-    const QJsonObject props { { u"timed"_s, true } };
-    queueChange(ref, std::nullopt, start, end, std::nullopt, props);
-    co_return;
-}
-
 std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
 {
     return std::nullopt;
 }
 
+
+// Stand-ins of the drafts, the scope question, the booking questions and the
+// poll commands, until their subsystems land.
+
+bool CalendarModel::isRepeating(const EventRef& ref) const
+{
+    const std::optional<CalendarEvent> loaded = event(ref);
+    return loaded && loaded->recurringEventId.has_value();
+}
+
+QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting, bool repeatChange)
+{
+    if (!m_questions)
+        co_return std::nullopt;
+    QStringList buttons { u"Cancel"_s, u"All events"_s, u"This and following events"_s };
+    if (!repeatChange)
+        buttons.append(u"This event"_s);
+    const QString title = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
+    const QString answer = co_await m_questions->ask(title, QString(), buttons);
+    // A dismissed question, or an answer that is none of the buttons, cancels.
+    if (answer == u"All events"_s)
+        co_return RepeatScope::All;
+    if (answer == u"This and following events"_s)
+        co_return RepeatScope::Following;
+    if (answer == u"This event"_s && !repeatChange)
+        co_return RepeatScope::This;
+    co_return std::nullopt;
+}
+
+std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(const EventRef& ref) const
+{
+    const std::optional<CalendarEvent> loaded = event(ref);
+    if (!loaded)
+        return std::nullopt;
+    return m_workspaces.booking(*loaded);
+}
+
+QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
+{
+    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    const std::optional<CalendarEvent> loaded = event(ref);
+    if (!booking || !loaded || (loaded->start == start && loaded->end == end))
+        co_return true;
+    if (!m_questions)
+        co_return false;
+    const QStringList buttons { u"Cancel"_s, u"Move"_s };
+    const QString answer = co_await m_questions->ask(u"Move booking?"_s, booking->resource.name, buttons);
+    co_return answer == u"Move"_s;
+}
+
+QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
+{
+    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    if (!booking)
+        co_return true;
+    if (!m_questions)
+        co_return false;
+    const QStringList buttons { u"Cancel"_s, u"Delete"_s };
+    const QString answer = co_await m_questions->ask(u"Delete booking?"_s, booking->resource.name, buttons);
+    co_return answer == u"Delete"_s;
+}
+
+QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
+{
+    if (!m_questions)
+        co_return false;
+    QString target = calendarId;
+    for (const CalendarInfo& info : m_calendarInfos)
+        if (info.id == calendarId)
+            target = info.summary;
+    const QString what = refs.size() == 1 ? u"Move event"_s : u"Move %1 events"_s.arg(refs.size());
+    const QStringList buttons { u"Cancel"_s, u"Move"_s };
+    const QString answer = co_await m_questions->ask(what + u" to " + target + u'?', QString(), buttons);
+    co_return answer == u"Move"_s;
+}
+
+void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+{
+    applyLocally(ref, false, [&](CalendarEvent& event) {
+        event.start = start;
+        event.end = end;
+    });
+}

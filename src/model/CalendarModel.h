@@ -74,6 +74,7 @@
 #include "model/ModelTask.h"
 #include "model/NotificationFeed.h"
 #include "model/PeekPreview.h"
+#include "model/PendingRepeat.h"
 #include "model/PeopleStore.h"
 #include "model/Selection.h"
 #include "model/SlotCount.h"
@@ -1329,27 +1330,35 @@ public:
     /// Picks a span; with `adding` it joins the ranges already picked.
     void pickRange(const Span& range, bool allDay = false, bool adding = false);
 
-    // Grid edits (stand-ins until the commit path lands)
-    // The commit of grid gestures, the booking question and the edited poll
-    // belong to other sections; CalendarModel+Later.cpp holds their least form.
+    // ===== Grid edits and event changes =====
+    // (CalendarModel+Commit.cpp, +Deletion.cpp, +EventChanges.cpp, +RepeatChange.cpp, +SelectedMoves.cpp)
+    // Every change of an existing event passes the gates in its own order:
+    // edits off, the held repeat change, the repeat scope, the booking
+    // questions; then it changes the local copies, records its undo step and
+    // queues the change.
 
-    /// A finished gesture on the grid: an event moved or resized, or a new event.
+    /// A finished gesture on the grid: an event moved or resized, or a new
+    /// event made from a drawn range, a dropped text or a saved draft.
     struct GridEdit {
+        /// The event `ref` is to span from `start` to `end`.
         struct Move {
             EventRef ref;
             QDateTime start;
             QDateTime end;
         };
+        /// A new event with this span and title in `calendarId` (none: the
+        /// default calendar). "colorId" and "allDay" in `props` dress the
+        /// placeholder; everything goes to the server as it is.
         struct Create {
             QDateTime start;
             QDateTime end;
             QString title;
-            /// None: the default calendar.
             std::optional<QString> calendarId;
-            /// Recurrence lines sent as they are.
             std::optional<QStringList> recurrence;
-            /// Further fields of the new event, keyed as the server keys them.
             QJsonObject props;
+            /// The draft the creation was made from, given back when it fails
+            /// (else one is made from the fields above).
+            std::optional<DraftPreview> draft;
         };
         std::variant<Move, Create> kind;
 
@@ -1361,24 +1370,109 @@ public:
             : kind(std::move(create))
         {
         }
+        static GridEdit move(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+        {
+            return GridEdit { Move { ref, start, end } };
+        }
+        static GridEdit create(const QDateTime& start, const QDateTime& end, const QString& title,
+            const std::optional<QString>& calendarId, const std::optional<QStringList>& recurrence = std::nullopt,
+            const QJsonObject& props = {})
+        {
+            return GridEdit { Create { start, end, title, calendarId, recurrence, props, std::nullopt } };
+        }
+        const Move* asMove() const { return std::get_if<Move>(&kind); }
+        const Create* asCreate() const { return std::get_if<Create>(&kind); }
     };
-    /// Applies a grid edit: a move is queued, a new event is made on the server.
+
+    /// Applies a grid edit: a move goes through the edit queue, a creation
+    /// straight to the server behind a placeholder. `recording`: a move
+    /// records its undo step; `asking`: a move of a resource booking asks first.
     QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
+    /// Moves several events at once: every booking question first, one undo
+    /// step for the group, ordinary moves side by side, repeating ones in turn.
+    QCoro::Task<void> commitGroup(QList<GridEdit::Move> moves);
+    /// Retitles an event (not one of an availability calendar); returns at once.
+    void rename(const EventRef& ref, const QString& title);
+    /// Deletes one event after its questions; returns at once.
+    void deleteEvent(const EventRef& ref);
+    /// Deletes the events one after another as one undo step; returns at once.
+    void deleteEvents(const QList<EventRef>& refs);
+    /// Holds a change of the event's repeat rule (none: stop repeating);
+    /// true when held.
+    QCoro::Task<bool> setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept);
+    /// Makes a timed copy of the event at its own times; returns at once.
+    void duplicate(const CalendarEvent& event);
+    /// Moves the selected events of writable calendars into `calendarId`
+    /// after a confirmation; true when the click is taken as such a move.
+    bool moveSelectedToCalendar(const QString& calendarId);
+    /// Moves the selected availability block into a structure; true when the
+    /// click is taken as such a move.
+    bool moveSelectedToStructure(const QString& structureId);
+    /// The one way an existing event's fields change; true when queued or
+    /// folded into the held repeat change.
+    QCoro::Task<bool> changeEvent(EventRef ref, std::optional<QString> title = std::nullopt,
+        std::optional<QDateTime> start = std::nullopt, std::optional<QDateTime> end = std::nullopt,
+        QJsonObject props = {}, bool notify = false, std::optional<QJsonObject> undoProps = std::nullopt);
+    /// Remembers a timed event's times under "keptTimes" before it becomes all-day.
+    void keepTimes(const CalendarEvent& event);
+    /// Makes the event all-day from day `first` up to day `after`.
+    QCoro::Task<void> setAllDay(EventRef ref, QDateTime first, QDateTime after);
+    /// Makes the event a timed one from `start` to `end`.
+    QCoro::Task<void> setTimed(EventRef ref, QDateTime start, QDateTime end);
+    /// The first and the day after the last day of an all-day event in the
+    /// model's calendar; at least one day.
+    std::pair<QDateTime, QDateTime> allDayDays(const CalendarEvent& event) const;
+
+    // ===== Stand-ins of the drafts, scope, booking and poll commands (CalendarModel+Later.cpp) =====
+
     /// Asks the user to confirm booking `resource` for the span; true when confirmed.
     QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
-    /// Applies a field change of an event; false when it was refused.
-    QCoro::Task<bool> changeEvent(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
-        std::optional<QDateTime> end, QJsonObject props = {}, bool notify = false,
-        std::optional<QJsonObject> undoProps = std::nullopt);
-    /// Makes an event all-day from day `first` up to day `after`.
-    QCoro::Task<void> setAllDay(EventRef ref, QDateTime first, QDateTime after);
-    /// Makes an all-day event timed.
-    QCoro::Task<void> setTimed(EventRef ref, QDateTime start, QDateTime end);
     /// The workspace resource whose location text is `location`.
     std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
     /// The poll being edited: the unsaved draft when the edit names it, else the listed poll.
     std::optional<Poll> editPoll() const;
-    // (end of grid edit stand-ins)
+    /// Whether the loaded event is an occurrence of a series.
+    bool isRepeating(const EventRef& ref) const;
+    /// Asks which occurrences a change covers; none when cancelled.
+    QCoro::Task<std::optional<RepeatScope>> chooseScope(bool deleting = false, bool repeatChange = false);
+    /// The resource booking the event stands for.
+    std::optional<WorkspaceStore::ResourceBooking> linkedBooking(const EventRef& ref) const;
+    /// Confirms moving a resource booking; true when there is nothing to ask.
+    QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
+    /// Confirms deleting a resource booking; true when there is nothing to ask.
+    QCoro::Task<bool> askToRemove(EventRef ref);
+    /// Confirms moving events to another calendar.
+    QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
+    /// Moves a poll's held time.
+    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+
+private:
+    QCoro::Task<bool> commitMove(GridEdit::Move move, bool recording, bool asking);
+    /// How the creation part of a commit ended.
+    enum class CreateOutcome { Made, Failed, NoCalendar, Gone };
+    struct CreateResult {
+        CreateOutcome outcome = CreateOutcome::Gone;
+        /// The message of a failed creation.
+        std::optional<QString> failure;
+    };
+    QCoro::Task<CreateResult> commitCreate(GridEdit::Create create, AdminAPI api);
+    QCoro::Task<void> deleteNow(EventRef ref);
+    QCoro::Task<void> deleteInTurn(QList<EventRef> refs);
+    /// `changeEvent`, calling `goingAhead` once every gate is passed, before
+    /// anything is recorded or changed (told whether a scope was chosen).
+    QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
+        std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps,
+        std::function<void(bool scoped)> goingAhead);
+    /// Queues the held repeat change now (dropped without a connection).
+    void sendHeldRepeat();
+    /// Gives a failed creation's draft back: selected at its times now, or,
+    /// while another draft is selected, once that one is left.
+    void giveDraftBack(const DraftPreview& draft);
+    /// The colour an event takes for a "colorId" value.
+    std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
+
+    std::optional<DraftPreview> m_draftToGiveBack;
+    QMetaObject::Connection m_draftBackWatch;
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most

@@ -10,6 +10,7 @@
 #include "model/UndoStep.h"
 #include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
+#include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/Length.h"
 #include "records/PickedRange.h"

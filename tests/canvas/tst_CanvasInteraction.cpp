@@ -71,8 +71,10 @@ struct Recorder {
             calls << u"select(%1)"_s.arg(item ? item->key : u"-"_s);
         };
         a.toggle = [this](const GridItem& item, const QRectF&) { calls << u"toggle(%1)"_s.arg(item.key); };
-        a.commit = [this](const GridEdit& edit) {
-            calls << u"commit(%1 %2 %3)"_s.arg(edit.ref.eventId, when(edit.start), when(edit.end));
+        a.commit = [this](const CalendarModel::GridEdit& edit) {
+            const CalendarModel::GridEdit::Move* move = edit.asMove();
+            calls << (move ? u"commit(%1 %2 %3)"_s.arg(move->ref.eventId, when(move->start), when(move->end))
+                           : u"commit(create)"_s);
         };
         a.commitGroup = [this](const QList<GroupMove>& moves) {
             QStringList parts;

@@ -1,0 +1,312 @@
+// CalendarModel: grid edits and their commit: moves and resizes of one event,
+// new events made from the grid, moves of several events at once, and the
+// draft given back when a new event could not be made.
+#include "model/CalendarModel.h"
+
+#include "net/APIError.h"
+#include "shared/AppProfile.h"
+
+#include <QPointer>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+// ---- One edit ----
+
+QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool asking)
+{
+    QPointer<CalendarModel> self(this);
+    if (editsOff()) {
+        editsOffNote();
+        co_return;
+    }
+    if (!m_connection)
+        co_return;
+    // The client of the start makes the new event, whatever happens meanwhile.
+    const AdminAPI api = m_connection->api();
+    if (shownStructures())
+        holdStructure();
+
+    if (const GridEdit::Move* move = edit.asMove()) {
+        const bool moved = co_await commitMove(*move, recording, asking);
+        if (!self || !moved)
+            co_return;
+        co_await reloadAfterEdit(true);
+        co_return;
+    }
+
+    const CreateResult result = co_await commitCreate(*edit.asCreate(), api);
+    if (!self || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
+        co_return;
+    if (result.outcome == CreateOutcome::Made) {
+        co_await reloadAfterEdit(false);
+        co_return;
+    }
+    setLoadedRange(std::nullopt);
+    co_await load();
+    if (!self)
+        co_return;
+    setLoadVersion(m_loadVersion + 1);
+    setError(result.failure);
+}
+
+QCoro::Task<bool> CalendarModel::commitMove(GridEdit::Move move, bool recording, bool asking)
+{
+    QPointer<CalendarModel> self(this);
+    const EventRef ref = move.ref;
+    if (ref.calendarId.startsWith(u"hold:"_s)) {
+        moveHeldTime(ref, move.start, move.end);
+        co_return false;
+    }
+    if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
+        if (const std::optional<CalendarEvent> loaded = event(ref)) {
+            PendingRepeat shifted = *held;
+            shifted.base.start = shifted.base.start.addSecs(loaded->start.secsTo(move.start));
+            shifted.base.end = shifted.base.end.addSecs(loaded->end.secsTo(move.end));
+            m_editQueue.setPendingRepeat(shifted);
+            layOutPending();
+            holdPending();
+        }
+        co_return false;
+    }
+    touchedStructureEvent(ref);
+
+    std::optional<RepeatScope> scope;
+    if (isRepeating(ref)) {
+        scope = co_await chooseScope();
+        if (!self)
+            co_return false;
+        if (!scope) {
+            setLoadVersion(m_loadVersion + 1);
+            m_bench.preview(std::nullopt);
+            co_return false;
+        }
+    }
+    if (asking) {
+        const bool agreed = co_await askToMoveBooking(ref, move.start, move.end);
+        if (!self)
+            co_return false;
+        if (!agreed) {
+            setLoadVersion(m_loadVersion + 1);
+            m_bench.preview(std::nullopt);
+            co_return false;
+        }
+    }
+
+    const std::optional<CalendarEvent> before = event(ref);
+    if (recording && !scope) {
+        std::optional<std::pair<QDateTime, QDateTime>> old;
+        if (before)
+            old = std::pair(before->start, before->end);
+        else if (const std::optional<Listings::Listing> listed = listing(ref))
+            old = std::pair(listed->start, listed->end);
+        if (old)
+            record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+    }
+
+    applyLocally(
+        ref, false,
+        [&](CalendarEvent& event) {
+            event.start = move.start;
+            event.end = move.end;
+        },
+        [&](Listings::Listing& listed) {
+            listed.start = move.start;
+            listed.end = move.end;
+        });
+    if (before) {
+        const qint64 startShift = before->start.secsTo(move.start);
+        const qint64 endShift = before->end.secsTo(move.end);
+        applyToSeries(ref, scope, [&](CalendarEvent& other) {
+            other.start = other.start.addSecs(startShift);
+            other.end = other.end.addSecs(endShift);
+        });
+    }
+    // A selected event stays selected, with its new times.
+    if (m_selection) {
+        const auto* item = std::get_if<Selection::Event>(&m_selection->item);
+        const std::optional<CalendarEvent> moved = event(ref);
+        if (item && item->event.ref() == ref && moved)
+            setSelection(Selection { m_selection->key, Selection::Event { *moved }, m_selection->rect });
+    }
+    queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
+    co_return true;
+}
+
+QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::Create create, AdminAPI api)
+{
+    QPointer<CalendarModel> self(this);
+    WorkbenchHolder::LiveDrag drawn;
+    drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
+    drawn.start = create.start;
+    drawn.end = create.end;
+    m_bench.preview(drawn);
+
+    DraftPreview draft;
+    if (create.draft) {
+        draft = *create.draft;
+    } else {
+        draft.title = create.title;
+        draft.start = create.start;
+        draft.end = create.end;
+        draft.calendarId = create.calendarId;
+        draft.allDay = create.props.contains(u"allDay"_s);
+    }
+    const std::optional<Structure> structure = editStructure();
+    const bool availabilityRoad = structure && m_edit && m_edit->view == EditView::Structure;
+
+    std::optional<QUuid> placeholder;
+    std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
+    try {
+        QString calendarId;
+        QString title = create.title;
+        std::optional<QString> colorId;
+        bool allDay = false;
+        if (availabilityRoad) {
+            const std::optional<QString> calendar = availabilityCalendar(*structure);
+            if (!calendar)
+                throw APIError::server(u"Choose an availability calendar in Settings first."_s);
+            calendarId = *calendar;
+            if (title.isEmpty())
+                title = structure->eventName;
+        } else {
+            const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
+            if (!calendar) {
+                // Nowhere to make it: the drawn span goes, the draft comes back.
+                m_bench.preview(std::nullopt);
+                giveDraftBack(draft);
+                co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
+            }
+            calendarId = *calendar;
+            const QJsonValue color = create.props.value(u"colorId"_s);
+            if (color.isString())
+                colorId = color.toString();
+            allDay = create.props.contains(u"allDay"_s);
+        }
+        placeholder = showMade(calendarId, title, create.start, create.end, colorId, allDay);
+        showListing(calendarId, title, create.start, create.end);
+        listed = std::pair(calendarId, title);
+
+        co_await sendQueued();
+        if (!self)
+            co_return CreateResult {};
+        const std::optional<EventRef> made = co_await api.addEvent(
+            calendarId, title, create.start, create.end, create.recurrence, create.props, false);
+        if (!self)
+            co_return CreateResult {};
+        madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
+        if (made)
+            record(deleteStep(*made,
+                EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
+                u"New Event"_s));
+        co_return CreateResult { CreateOutcome::Made, std::nullopt };
+    } catch (...) {
+        if (!self)
+            co_return CreateResult {};
+        const QString text = failureText(std::current_exception());
+        AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
+        // The event was not made: its placeholder and the drawn span go at
+        // once, and what the user filled in comes back as a draft.
+        if (placeholder) {
+            m_editQueue.dropMade(*placeholder);
+            QList<CalendarEvent> events = m_events;
+            if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
+                setEvents(events);
+        }
+        if (listed) {
+            QList<StructureLayer> layers = m_layers;
+            bool removed = false;
+            for (StructureLayer& layer : layers)
+                removed = layer.listings.removeIf([&](const Listings::Listing& item) {
+                    return !item.eventId && item.calendarId == listed->first && item.title == listed->second
+                        && item.start == create.start && item.end == create.end;
+                }) > 0
+                    || removed;
+            if (removed)
+                setLayers(layers);
+        }
+        m_bench.preview(std::nullopt);
+        giveDraftBack(draft);
+        co_return CreateResult { CreateOutcome::Failed, text };
+    }
+}
+
+// ---- The draft of a failed creation ----
+
+void CalendarModel::giveDraftBack(const DraftPreview& draft)
+{
+    const auto restore = [this](const DraftPreview& back) {
+        setDraftPreview(back);
+        setSelection(Selection::draft(back.start, back.end, QRectF()));
+    };
+    if (!m_selection || !m_selection->isDraft()) {
+        restore(draft);
+        return;
+    }
+    // Another draft is being filled in: this one comes back once that one is left.
+    m_draftToGiveBack = draft;
+    disconnect(m_draftBackWatch);
+    const QString otherKey = m_selection->key;
+    m_draftBackWatch = observe(this, Field::Selection, [this, otherKey, restore] {
+        if (m_selection && m_selection->key == otherKey)
+            return;
+        disconnect(m_draftBackWatch);
+        if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))
+            restore(*back);
+    });
+}
+
+// ---- Several events at once ----
+
+QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
+{
+    QPointer<CalendarModel> self(this);
+    if (editsOff()) {
+        editsOffNote();
+        co_return;
+    }
+    QList<GridEdit::Move> working = moves;
+    for (const GridEdit::Move& move : moves) {
+        if (!linkedBooking(move.ref))
+            continue;
+        const bool agreed = co_await askToMoveBooking(move.ref, move.start, move.end);
+        if (!self)
+            co_return;
+        if (!agreed)
+            working.removeIf([&](const GridEdit::Move& other) { return other.ref == move.ref; });
+    }
+    if (working.isEmpty()) {
+        setLoadVersion(m_loadVersion + 1);
+        m_bench.preview(std::nullopt);
+        co_return;
+    }
+
+    QList<UndoStep> steps;
+    QList<GridEdit::Move> ordinary;
+    QList<GridEdit::Move> repeating;
+    for (const GridEdit::Move& move : working) {
+        if (isRepeating(move.ref)) {
+            repeating.append(move);
+            continue;
+        }
+        ordinary.append(move);
+        if (const std::optional<CalendarEvent> loaded = event(move.ref))
+            steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+    }
+    if (steps.size() == 1)
+        record(steps.first());
+    else if (steps.size() > 1)
+        record(together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+
+    std::vector<QCoro::Task<void>> started;
+    for (const GridEdit::Move& move : ordinary)
+        started.push_back(commit(GridEdit { move }, false, false));
+    for (const GridEdit::Move& move : repeating) {
+        co_await commit(GridEdit { move }, true, false);
+        if (!self)
+            co_return;
+    }
+    for (QCoro::Task<void>& task : started)
+        co_await std::move(task);
+}

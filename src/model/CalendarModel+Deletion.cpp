@@ -1,0 +1,133 @@
+// CalendarModel: renaming and deleting events.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString title)
+{
+    std::optional<RepeatScope> scope;
+    if (model->isRepeating(ref)) {
+        scope = co_await model->chooseScope();
+        if (!model || !scope)
+            co_return;
+    }
+    if (!scope) {
+        if (const std::optional<CalendarEvent> loaded = model->event(ref)) {
+            EventChange back;
+            back.title = loaded->title;
+            EventChange forward;
+            forward.title = title;
+            model->record(model->changeStep(ref, u"Rename"_s, back, forward));
+        }
+    }
+    // Only this occurrence changes here; the others follow with the next read.
+    model->applyLocally(
+        ref, false, [&](CalendarEvent& event) { event.title = title; },
+        [&](Listings::Listing& listing) { listing.title = title; });
+    model->queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
+}
+
+} // namespace
+
+void CalendarModel::rename(const EventRef& ref, const QString& title)
+{
+    // Events of availability calendars take their titles from their structure.
+    // Edits off does not stop a rename: it waits in the queue like any change.
+    if (isAvailabilityCalendar(ref.calendarId))
+        return;
+    renameNow(this, ref, title);
+}
+
+void CalendarModel::deleteEvent(const EventRef& ref)
+{
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
+    touchedStructureEvent(ref);
+    deleteNow(ref);
+}
+
+void CalendarModel::deleteEvents(const QList<EventRef>& refs)
+{
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
+    if (refs.size() < 2) {
+        if (!refs.isEmpty())
+            deleteEvent(refs.first());
+        return;
+    }
+    for (const EventRef& ref : refs)
+        touchedStructureEvent(ref);
+    const QPointer<CalendarModel> self(this);
+    const std::function<QCoro::Task<void>()> body = [self, refs] { return self->deleteInTurn(refs); };
+    asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
+}
+
+QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
+{
+    QPointer<CalendarModel> self(this);
+    if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
+        sendHeldRepeat();
+        // An occurrence shown for the held change exists only on this screen.
+        if (held->isStandIn(ref.eventId))
+            co_return;
+    }
+    std::optional<RepeatScope> scope;
+    if (isRepeating(ref)) {
+        scope = co_await chooseScope(true);
+        if (!self || !scope)
+            co_return;
+    }
+    const bool agreed = co_await askToRemove(ref);
+    if (!self || !agreed)
+        co_return;
+
+    setSelection(std::nullopt);
+    const std::optional<CalendarEvent> loaded = event(ref);
+    const std::optional<Listings::Listing> listed = loaded ? std::nullopt : listing(ref);
+    applyLocally(ref, true);
+
+    if (!scope) {
+        if (loaded && m_connection) {
+            const AdminAPI api = m_connection->api();
+            std::optional<EventDetail> detail;
+            try {
+                detail = co_await api.eventDetail(ref);
+            } catch (...) {
+                // The snapshot is made from the loaded event alone.
+            }
+            if (!self)
+                co_return;
+            record(createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
+        } else if (!loaded && listed) {
+            record(
+                createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+        }
+    }
+    queueDelete(ref, scope);
+}
+
+QCoro::Task<void> CalendarModel::deleteInTurn(QList<EventRef> refs)
+{
+    QPointer<CalendarModel> self(this);
+    for (const EventRef& ref : refs) {
+        co_await deleteNow(ref);
+        if (!self)
+            co_return;
+    }
+}
+
+void CalendarModel::sendHeldRepeat()
+{
+    if (m_connection)
+        sendPending(m_connection->api());
+    else
+        m_editQueue.takePendingRepeat(); // no server to send it to
+}

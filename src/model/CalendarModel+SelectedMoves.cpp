@@ -1,0 +1,86 @@
+// CalendarModel: duplicating an event and moving the selected events to
+// another calendar or availability.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> refs, QString calendarId)
+{
+    const bool agreed = co_await model->askToMoveCalendar(refs, calendarId);
+    if (!model || !agreed)
+        co_return;
+    const QJsonObject props { { u"calendarTo"_s, calendarId } };
+    for (const EventRef& ref : refs)
+        model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props, false);
+}
+
+} // namespace
+
+void CalendarModel::duplicate(const CalendarEvent& event)
+{
+    EventCopy copy;
+    copy.calendarId = event.calendarId;
+    copy.title = event.title;
+    copy.start = event.start;
+    copy.end = event.end;
+    copy.allDay = false;
+    copy.source = event.ref();
+    make({ copy }, u"Duplicate"_s);
+}
+
+bool CalendarModel::moveSelectedToCalendar(const QString& calendarId)
+{
+    QList<Selection> selected;
+    if (m_selection)
+        selected.append(*m_selection);
+    selected += m_picked;
+    QList<EventRef> refs;
+    for (const Selection& item : selected) {
+        const auto* picked = std::get_if<Selection::Event>(&item.item);
+        if (!picked)
+            continue;
+        const std::optional<EventRef> ref = picked->event.ref();
+        if (ref && writable(ref->calendarId))
+            refs.append(*ref);
+    }
+    if (refs.isEmpty())
+        return false;
+    if (writable(calendarId) && !isAvailabilityCalendar(calendarId)) {
+        refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
+        if (!refs.isEmpty())
+            moveToCalendar(this, refs, calendarId);
+    }
+    return true;
+}
+
+bool CalendarModel::moveSelectedToStructure(const QString& structureId)
+{
+    if (!m_selection)
+        return false;
+    const auto* block = std::get_if<Selection::Structure>(&m_selection->item);
+    if (!block)
+        return false;
+    std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
+    if (!target)
+        target = ref(block->listing);
+    if (!target || !writable(target->calendarId))
+        return false;
+    if (block->id == structureId)
+        return true;
+    const std::optional<Structure> structure = this->structure(structureId);
+    if (!structure)
+        return true;
+    QJsonObject props;
+    const std::optional<QString> calendarId = availabilityCalendar(*structure);
+    if (calendarId && *calendarId != target->calendarId)
+        props.insert(u"calendarTo"_s, *calendarId);
+    const QString title = block->event ? block->event->title : block->listing.title;
+    if (props.isEmpty() && title == structure->eventName)
+        return true;
+    changeEvent(*target, structure->eventName, std::nullopt, std::nullopt, props, false);
+    return true;
+}

@@ -1,0 +1,292 @@
+#include "GridEditSupport.h"
+
+#include "phrase/RepeatRule.h"
+#include "shared/AppProfile.h"
+
+class TestModelGridEdits : public GridEditSuite {
+    Q_OBJECT
+
+private:
+    static CalendarModel::GridEdit moveOf(
+        const QString& id, int day, int hour, int endHour, const QString& calendarId = u"work"_s)
+    {
+        return CalendarModel::GridEdit::move(EventRef { calendarId, id }, at(day, hour), at(day, endHour));
+    }
+
+private Q_SLOTS:
+    // A move changes the copy at once, stays selected, is queued and records
+    // "Move", whose run brings the old span back.
+    void moveQueuesAndRecords()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 16, 9) });
+        const CalendarEvent a = *find(model, u"a"_s);
+        model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+        await(model.commit(moveOf(u"a"_s, 17, 14, 16)));
+        QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
+        QCOMPARE(model.editQueue().queuedEdits().size(), 1);
+        QCOMPARE(model.editQueue().queuedEdits().first().end, std::optional(at(17, 16)));
+        QCOMPARE(model.selection()->key, a.key());
+        QCOMPARE(model.selection()->start(), at(17, 14));
+        QCOMPARE(stepNames(model), QStringList { u"Move"_s });
+        replay(model, model.undoHistory().undoStack().last());
+        QCOMPARE(find(model, u"a"_s)->start, at(16, 9));
+        QCOMPARE(find(model, u"a"_s)->end, at(16, 10));
+    }
+
+    // Without `recording` nothing is recorded; a move of an event that is
+    // neither loaded nor listed records nothing and is still queued.
+    void moveWithoutStep()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 16, 9) });
+        await(model.commit(moveOf(u"a"_s, 17, 14, 16), false, true));
+        await(model.commit(moveOf(u"ghost"_s, 17, 14, 16), true, true));
+        QVERIFY(stepNames(model).isEmpty());
+        QCOMPARE(model.editQueue().queuedEdits().size(), 2);
+    }
+
+    // A poll's held time goes only to the poll: nothing queued or recorded.
+    void heldPollTime()
+    {
+        CalendarModel model;
+        open(model, { timed(u"h"_s, 16, 9, u"hold:p1"_s) });
+        await(model.commit(moveOf(u"h"_s, 16, 11, 12, u"hold:p1"_s)));
+        QCOMPARE(find(model, u"h"_s)->start, at(16, 11));
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QVERIFY(stepNames(model).isEmpty());
+    }
+
+    // A move of the event whose repeat change is held shifts the held base by
+    // the move at each end; nothing is asked, queued or recorded.
+    void heldRepeatShiftsBase()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 16, 9) });
+        const RepeatRule weekly = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
+        await(model.setRepeat(EventRef { u"work"_s, u"a"_s }, weekly, {}));
+        QVERIFY(model.editQueue().pendingRepeat());
+        await(model.commit(CalendarModel::GridEdit::move(EventRef { u"work"_s, u"a"_s }, at(16, 9), at(16, 10, 30))));
+        const PendingRepeat held = *model.editQueue().pendingRepeat();
+        QCOMPARE(held.base.start, at(16, 9));
+        QCOMPARE(held.base.end, at(16, 10, 30));
+        QVERIFY(m_questions.asked.isEmpty());
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QVERIFY(stepNames(model).isEmpty());
+    }
+
+    // A repeating event asks its scope; a cancel drops the move and redraws,
+    // a scope moves the occurrences it covers and records nothing.
+    void repeatingScope_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QList<int>>("startHours"); // of occurrences on 15, 16, 17 December
+        QTest::addRow("cancel") << u""_s << QList<int> { 9, 9, 9 };
+        QTest::addRow("this") << u"This event"_s << QList<int> { 9, 11, 9 };
+        QTest::addRow("following") << u"This and following events"_s << QList<int> { 9, 11, 11 };
+        QTest::addRow("all") << u"All events"_s << QList<int> { 11, 11, 11 };
+    }
+    void repeatingScope()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QList<int>, startHours);
+        CalendarModel model;
+        open(model,
+            { timed(u"s_1"_s, 15, 9, u"work"_s, u"s"_s), timed(u"s_2"_s, 16, 9, u"work"_s, u"s"_s),
+                timed(u"s_3"_s, 17, 9, u"work"_s, u"s"_s) });
+        m_questions.answers = { answer };
+        const int version = model.loadVersion();
+        await(model.commit(moveOf(u"s_2"_s, 16, 11, 12)));
+        QCOMPARE(m_questions.asked.size(), 1);
+        QCOMPARE(m_questions.asked.first().title, u"Edit recurring event"_s);
+        const QStringList ids { u"s_1"_s, u"s_2"_s, u"s_3"_s };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(find(model, ids[i])->start, at(15 + i, startHours[i]));
+        QVERIFY(stepNames(model).isEmpty());
+        if (answer.isEmpty()) {
+            QCOMPARE(model.loadVersion(), version + 1);
+            QVERIFY(!model.bench().lastPreview());
+            QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        } else {
+            QCOMPARE(model.editQueue().queuedEdits().size(), 1);
+        }
+    }
+
+    // A booking asks before it moves unless `asking` is off; a decline redraws.
+    void bookingQuestion_data()
+    {
+        QTest::addColumn<bool>("asking");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("moved");
+        QTest::addRow("declined") << true << u"Cancel"_s << false;
+        QTest::addRow("confirmed") << true << u"Move"_s << true;
+        QTest::addRow("not asked") << false << u"Cancel"_s << true;
+    }
+    void bookingQuestion()
+    {
+        QFETCH(bool, asking);
+        QFETCH(QString, answer);
+        QFETCH(bool, moved);
+        CalendarModel model;
+        open(model, { timed(u"b"_s, 16, 9) });
+        WorkspaceStore::State state;
+        WorkspaceStore::ResourceBooking booking;
+        booking.resource.id = u"room"_s;
+        booking.resource.name = u"Room"_s;
+        state.bookings.insert(find(model, u"b"_s)->key(), booking);
+        model.workspaces().setState(state);
+        m_questions.answers = { answer };
+        const int version = model.loadVersion();
+        await(model.commit(moveOf(u"b"_s, 16, 13, 14), true, asking));
+        QCOMPARE(m_questions.asked.size(), asking ? 1 : 0);
+        QCOMPARE(find(model, u"b"_s)->start, moved ? at(16, 13) : at(16, 9));
+        QCOMPARE(model.loadVersion(), moved ? version : version + 1);
+    }
+
+    // A new event shows a placeholder at once, is made on the server in the
+    // default calendar and records "New Event".
+    void creationMade()
+    {
+        CalendarModel model;
+        open(model, {});
+        QJsonObject props { { u"colorId"_s, u"11"_s }, { u"allDay"_s, QJsonValue::Null } };
+        const auto task = model.commit(
+            CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt, std::nullopt, props));
+        QCOMPARE(model.events().size(), 1);
+        QCOMPARE(model.events().first().title, u"Lunch"_s);
+        QVERIFY(model.events().first().allDay);
+        QVERIFY(model.events().first().color.has_value());
+        QVERIFY(model.events().first().color != std::optional(u"#111111"_s));
+        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
+        QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
+        const QJsonObject body = QJsonDocument::fromJson(sent(u"POST"_s).first().body).object();
+        QCOMPARE(body.value(u"calendarId"_s).toString(), u"work"_s);
+        QVERIFY(nettest::pumpUntil([&] { return !stepNames(model).isEmpty(); }));
+        QCOMPARE(stepNames(model), QStringList { u"New Event"_s });
+        QCOMPARE(model.events().first().eventId, std::optional(u"e-new-0123456789"_s));
+    }
+
+    // A refused or unreachable creation: the message is shown and kept under
+    // "OVLastEditError"; the placeholder and the drawn span end at once and
+    // the draft comes back, selected at its times.
+    void creationFails_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addRow("refused") << 400;
+        QTest::addRow("unreachable") << 502;
+    }
+    void creationFails()
+    {
+        QFETCH(int, status);
+        CalendarModel model;
+        open(model, {});
+        m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(status, u"No room"_s));
+        CalendarModel::GridEdit edit = CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s);
+        DraftPreview draft;
+        draft.title = u"Lunch"_s;
+        draft.start = at(18, 10);
+        draft.end = at(18, 11);
+        draft.calendarId = u"home"_s;
+        draft.location = u"Canteen"_s;
+        std::get<CalendarModel::GridEdit::Create>(edit.kind).draft = draft;
+        auto task = model.commit(edit);
+        QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
+        QVERIFY(model.events().isEmpty());
+        // The drawn span ended; what the grid previews now is the draft given back.
+        QVERIFY(model.bench().lastPreview());
+        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
+        QCOMPARE(model.bench().lastPreview()->end, at(18, 11));
+        QCOMPARE(model.draftPreview(), std::optional(draft));
+        QVERIFY(model.selection() && model.selection()->isDraft());
+        QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        await(std::move(task));
+        QVERIFY(model.error().has_value());
+        QCOMPARE(AppProfile::standardDefaults().string(u"OVLastEditError"_s), model.error());
+        QVERIFY(stepNames(model).isEmpty());
+    }
+
+    // While another draft is selected, the failed one comes back once that one is left.
+    void failedDraftWaitsForOther()
+    {
+        CalendarModel model;
+        open(model, {});
+        m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No"_s));
+        model.setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
+        await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s)));
+        QCOMPARE(model.selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
+        model.setSelection(std::nullopt);
+        ModelEnvironment::settle();
+        QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
+    }
+
+    // With no calendar to make it in, nothing is sent; the drawn span ends and
+    // the draft comes back, without a message.
+    void creationWithoutCalendar()
+    {
+        CalendarModel model;
+        open(model, {});
+        model.setCalendarInfos({});
+        await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
+        QVERIFY(sent(u"POST"_s).isEmpty());
+        QVERIFY(model.bench().lastPreview());
+        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
+        QVERIFY(model.selection() && model.selection()->isDraft());
+        QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
+        QVERIFY(!model.error());
+    }
+
+    // A group records one step for its ordinary loaded events: "Move N Events"
+    // for several, the single step's own name for one; repeating ones ask
+    // their scope and record nothing here.
+    void groupSteps_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("questions");
+        QTest::addRow("two and a repeating one")
+            << QStringList { u"a"_s, u"s_1"_s, u"b"_s } << QStringList { u"Move 2 Events"_s } << 1;
+        QTest::addRow("one and a repeating one") << QStringList { u"s_1"_s, u"a"_s } << QStringList { u"Move"_s } << 1;
+        QTest::addRow("only repeating") << QStringList { u"s_1"_s } << QStringList {} << 1;
+        QTest::addRow("three") << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"Move 3 Events"_s } << 0;
+    }
+    void groupSteps()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, names);
+        QFETCH(int, questions);
+        CalendarModel model;
+        open(model,
+            { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 11), timed(u"c"_s, 16, 13),
+                timed(u"s_1"_s, 17, 9, u"work"_s, u"s"_s) });
+        m_questions.fallback = u"This event"_s;
+        QList<CalendarModel::GridEdit::Move> moves;
+        for (const QString& id : ids) {
+            const CalendarEvent event = *find(model, id);
+            moves.append({ *event.ref(), event.start.addSecs(3600), event.end.addSecs(3600) });
+        }
+        await(model.commitGroup(moves));
+        QCOMPARE(stepNames(model), names);
+        QCOMPARE(m_questions.asked.size(), questions);
+        QCOMPARE(model.editQueue().queuedEdits().size(), ids.size());
+        if (names == QStringList { u"Move 3 Events"_s }) {
+            replay(model, model.undoHistory().undoStack().last());
+            QCOMPARE(find(model, u"a"_s)->start, at(16, 9));
+            QCOMPARE(find(model, u"c"_s)->start, at(16, 13));
+        }
+    }
+
+    // An empty group, or one whose every booking is declined, only redraws.
+    void emptyGroup()
+    {
+        CalendarModel model;
+        open(model, {});
+        const int version = model.loadVersion();
+        await(model.commitGroup({}));
+        QCOMPARE(model.loadVersion(), version + 1);
+        QVERIFY(stepNames(model).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelGridEdits)
+#include "tst_ModelGridEdits.moc"
