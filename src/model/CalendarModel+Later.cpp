@@ -269,3 +269,13 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     else
         m_draftInEditor.reset();
 }
+
+// ---- Main window: the unsaved-changes question ----
+
+QString CalendarModel::settingsDraftName() const
+{
+    if (!m_settingsDraft)
+        return {};
+    const std::optional<Structure> drafted = structure(m_settingsDraft->structureId);
+    return drafted ? drafted->name : QString();
+}
