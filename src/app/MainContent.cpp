@@ -20,9 +20,18 @@ void install()
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
         WindowChrome::shared().attach(&window);
         static std::unique_ptr<WindowDisplayHost> host;
-        if (!host)
-            host = std::make_unique<WindowDisplayHost>(&window);
+        static CalendarModel* hosted = nullptr;
+        if (hosted == &model)
+            return;
+        hosted = &model;
+        host = std::make_unique<WindowDisplayHost>(&window);
+        // The host starts from the model's settings; later changes come through it.
+        host->setBlackDark(model.blackDark());
+        host->setTranslucent(model.translucentSidebar());
+        host->setExtraRounded(model.extraRoundedCorners());
+        host->applyAppearance(int(appAppearance::effective(model.appearance())));
         model.setDisplayHost(host.get());
+        host->placeAll();
     });
 }
 

@@ -290,7 +290,10 @@ ContentView::ContentView(CalendarModel& model, QWidget* parent)
     model.setQuestions(m_prompt);
     liveViews().removeIf([](const QPointer<ContentView>& view) { return !view; });
     liveViews() << this;
-    connect(&WindowCorner::shared(), &WindowCorner::radiusChanged, this, [this] { layoutChanged(false); });
+    connect(&WindowCorner::shared(), &WindowCorner::radiusChanged, this, [this](double radius) {
+        m_lastInput.cornerRadius = radius;
+        applyLayout();
+    });
     connect(&WindowChrome::shared(), &WindowChrome::resizeByHandStarted, this, [this](QWidget* window) {
         if (window == this->window())
             startResizeByHand();
@@ -457,7 +460,7 @@ void ContentView::setFullScreenPage(QWidget* page)
     m_panel->page = page;
     if (page)
         page->setParent(m_panel);
-    layoutChanged(false);
+    applyLayout();
 }
 
 void ContentView::syncLoad()
@@ -664,7 +667,7 @@ void ContentView::layoutChanged(bool animated)
         m_editorWidth.jumpTo(editor);
         m_statusHeight.jumpTo(status);
     } else {
-        if (m_sidebarWidth.target() != target.sidebarWidth || !m_sidebarWidth.isRunning())
+        if (m_sidebarWidth.target() != target.sidebarWidth)
             m_sidebarWidth.animateTo(target.sidebarWidth, ovSlide(0.35), frame);
         if (m_editorWidth.target() != editor)
             m_editorWidth.animateTo(editor, ovSlide(0.35), frame);

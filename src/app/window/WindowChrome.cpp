@@ -175,8 +175,6 @@ void WindowChrome::resetForTesting()
         for (const QPointer<WindowButton>& button : attached.buttons)
             delete button.data();
         delete attached.mask.data();
-        if (attached.window)
-            attached.window->removeEventFilter(&chrome);
     }
     chrome.m_windows.clear();
     chrome.m_lightsHidden = false;
@@ -252,7 +250,8 @@ void WindowChrome::attach(QWidget* window)
     m_windows << attached;
     if (const std::optional<bool> dark = appearanceFrom(AppProfile::standardDefaults().string(u"OVAppearance"_s)))
         ColorScheme::setDark(window, *dark);
-    window->installEventFilter(this);
+    // One filter on the application sees the windows' own events and their
+    // native windows' presses before any widget.
     if (m_windows.size() == 1)
         qApp->installEventFilter(this);
     round(window);

@@ -8,6 +8,7 @@
 #include "app/window/LeavePrompt.h"
 #include "app/window/Toast.h"
 #include "app/window/WindowCorner.h"
+#include "app/window/WindowDragArea.h"
 #include "app/window/WindowSheets.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/style/Animator.h"
@@ -55,6 +56,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
+        ContentView::setWidthHooks({});
         m_view.reset();
         m_model.reset();
         FrameClock::shared().setManual(false);
@@ -251,6 +253,77 @@ private Q_SLOTS:
         m_model->setSheet(std::nullopt);
         ModelEnvironment::settle();
         QVERIFY(m_model->tip());
+    }
+
+    // Shown, the view installs its hooks: a drag area's click closes a page, else lets go of picks.
+    void dragAreaClick()
+    {
+        connectTo(m_server);
+        m_view->show();
+        m_model->setSheet(Sheet::Links);
+        WindowDragArea::click();
+        QVERIFY(!m_model->sheet());
+        m_model->setSheet(Sheet::Configure);
+        ModelEnvironment::settle();
+        // The configure sheet is no page: a click leaves it.
+        WindowDragArea::click();
+        QCOMPARE(m_model->sheet(), std::optional<Sheet>(Sheet::Configure));
+    }
+
+    // What the view asks of the width animation: by hand or not, sidebar slides, the needed width.
+    void widthHooks()
+    {
+        QList<double> seen;
+        QList<double> byHand;
+        QList<bool> slides;
+        QList<std::pair<double, std::optional<double>>> needs;
+        bool answer = true;
+        ContentView::WidthHooks hooks;
+        hooks.byHand = [&](double width) {
+            seen << width;
+            return answer;
+        };
+        hooks.resizedByHand = [&](double width) { byHand << width; };
+        hooks.slideSidebar = [&](bool open, CalendarModel&) { slides << open; };
+        hooks.need = [&](double width, std::optional<double> least, double) { needs.append({ width, least }); };
+        hooks.sidebarTarget = [] { return 1200.0; };
+        ContentView::setWidthHooks(hooks);
+        connectTo(m_server);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->resize(1100, 800);
+        QTRY_COMPARE(seen, QList<double>({ 1100 }));
+        QCOMPARE(byHand, QList<double>({ 1100 }));
+        // A width the animation set is not by hand; the same width again is nothing new.
+        answer = false;
+        m_view->resize(1150, 800);
+        m_view->resize(1150, 800);
+        QTRY_COMPARE(seen, QList<double>({ 1100, 1150 }));
+        QCOMPARE(byHand, QList<double>({ 1100 }));
+        // During a resize by hand every width counts as by hand.
+        m_view->startResizeByHand();
+        m_view->resize(1160, 800);
+        QTRY_COMPARE(byHand, QList<double>({ 1100, 1160 }));
+
+        // Signing in with the sidebar shown asked for the sidebar's target, at least the plain width.
+        QCOMPARE(needs.size(), 1);
+        QCOMPARE(needs[0].first, 1200.0);
+        QCOMPARE(needs[0].second, std::optional<double>(340));
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(slides, QList<bool>({ false }));
+        QCOMPARE(needs.size(), 2);
+        QCOMPARE(needs[1].first, 340.0);
+        QVERIFY(!needs[1].second);
+        m_model->setSidebarShown(true);
+        ModelEnvironment::settle();
+        QCOMPARE(needs.size(), 3);
+        QCOMPARE(needs[2].first, 1200.0);
+        // During a reveal the needed width asks for nothing.
+        m_model->setSidebarReveal(100);
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(needs.size(), 3);
     }
 
     // By hand from the start of a resize until 150 ms after the last one.
