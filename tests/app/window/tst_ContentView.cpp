@@ -13,12 +13,26 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Counts its resizes.
+class CountingWidget : public QWidget {
+public:
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ++resizes;
+        QWidget::resizeEvent(event);
+    }
+};
 
 // Asks and keeps the answer, so a test can answer in between.
 QCoro::Task<void> askInto(Questions* questions, QString title, QStringList buttons, std::shared_ptr<QString> into)
@@ -115,6 +129,33 @@ private Q_SLOTS:
         QCOMPARE(m_view->regions().panelCorner, 4.0);
         WindowCorner::shared().setRadius(0);
         QCOMPARE(m_view->regions().panelCorner, 14.0);
+    }
+
+    // The sidebar is laid out once at its full width; a slide only moves and clips it.
+    void sidebarSlidesWithoutRelayout()
+    {
+        connectTo(m_server);
+        auto* sidebar = new CountingWidget;
+        m_view->setSidebar(sidebar);
+        QCOMPARE(sidebar->width(), 272);
+        const int resizes = sidebar->resizes;
+        Motion::setReducedOverride(false);
+        Animator::setAnimationsEnabled(true);
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        FrameClock::shared().advance(0.1);
+        const double midway = m_view->regions().sidebarWidth;
+        QVERIFY(midway > 0 && midway < 272);
+        QCOMPARE(sidebar->width(), 272);
+        QCOMPARE(sidebar->mapTo(m_view.get(), QPoint(0, 0)).x(), int(std::lround(midway)) - 272);
+        // The panel follows the column.
+        QCOMPARE(m_view->calendarPanel()->x(), int(std::floor(midway)));
+        FrameClock::shared().advance(1);
+        QCOMPARE(m_view->regions().sidebarWidth, 0.0);
+        QCOMPARE(m_view->calendarPanel()->x(), 6);
+        QCOMPARE(sidebar->resizes, resizes);
+        Animator::setAnimationsEnabled(false);
+        Motion::setReducedOverride(std::nullopt);
     }
 
     // The model's questions go to the in-window prompt; a dismissed one answers nothing.

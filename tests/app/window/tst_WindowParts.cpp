@@ -276,6 +276,12 @@ private Q_SLOTS:
             for (int x = check.left(); x <= check.right() && !inked; ++x)
                 inked = qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) > 128;
         QVERIFY(inked);
+        // Light: a white card; dark: the dark grey one.
+        const QPoint inside(int(copied.card().right()) - 4, int(copied.card().center().y()));
+        QCOMPARE(QColor(image.pixel(inside)), QColor(Qt::white));
+        ColorScheme::setDark(&copied, true);
+        image = copied.grab().toImage();
+        QCOMPARE(QColor(image.pixel(inside)), QColor(u"#242424"_s));
     }
 
     // The bar keeps its last status after the live one goes away.
