@@ -178,10 +178,10 @@ void LeavePrompt::showFront()
         m_backdrop = new TolvaModalBackdrop(m_morph, true, m_host);
         connect(m_backdrop, &TolvaModalBackdrop::back, this, &LeavePrompt::dismiss);
         m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_backdrop);
-        m_escape->setContext(Qt::WindowShortcut);
+        m_escape->setContext(Qt::WidgetWithChildrenShortcut);
         connect(m_escape, &QShortcut::activated, this, &LeavePrompt::dismiss);
         m_return = new QShortcut(QKeySequence(Qt::Key_Return), m_backdrop);
-        m_return->setContext(Qt::WindowShortcut);
+        m_return->setContext(Qt::WidgetWithChildrenShortcut);
         connect(m_return, &QShortcut::activated, this, [this] {
             if (!m_queue.isEmpty() && !m_queue.front().buttons.isEmpty())
                 answer(m_queue.front().buttons.back());
@@ -192,6 +192,9 @@ void LeavePrompt::showFront()
     }
     m_backdrop->raise();
     m_backdrop->show();
+    // The keys go to the question, not to a sheet or a field beneath it.
+    m_backdrop->setFocusPolicy(Qt::StrongFocus);
+    m_backdrop->setFocus(Qt::OtherFocusReason);
 }
 
 void LeavePrompt::answer(const QString& button)

@@ -45,7 +45,9 @@ void WindowSheets::present(const QString& key, QWidget* content, std::function<v
     m_sheets.insert(key, Sheet { backdrop, content, std::move(back) });
     backdrop->raise();
     backdrop->show();
-    content->setFocus(Qt::OtherFocusReason);
+    // Escape reaches the sheet whose backdrop holds the focus.
+    backdrop->setFocusPolicy(Qt::StrongFocus);
+    backdrop->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowSheets::dismiss(const QString& key)

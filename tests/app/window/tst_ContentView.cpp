@@ -184,6 +184,24 @@ private Q_SLOTS:
         QCOMPARE(*answer, QString());
     }
 
+    // Escape dismisses the question on screen; Return takes its last button.
+    void promptKeys()
+    {
+        m_view->show();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto answer = std::make_shared<QString>(u"unset"_s);
+        askInto(m_model->questions(), u"Keys?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, QString());
+        askInto(m_model->questions(), u"Keys?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, u"Continue"_s);
+    }
+
     // Two questions at once share one overlay and are answered in turn.
     void twoAsksOneOverlay()
     {
