@@ -1,10 +1,14 @@
 #include "app/MainContent.h"
 
+#include "app/HeaderSwipe.h"
 #include "app/OVCalendarApp.h"
+#include "app/WindowWidth.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
 #include "model/CalendarModel.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -19,6 +23,38 @@ void install()
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
         WindowChrome::shared().attach(&window);
+        // The window's width: one animator per window, the model's window requests and the root view's hooks.
+        // Both belong to the window and go with it.
+        static QPointer<WindowWidth> width;
+        static QPointer<HeaderSwipe> swipe;
+        if (!width) {
+            width = new WindowWidth(&window, &window);
+            width->install(&model);
+            swipe = new HeaderSwipe(width, &window);
+            QPointer<WindowWidth> animator = width;
+            ContentView::WidthHooks hooks;
+            hooks.byHand = [animator](double to) { return !animator || animator->byHand(to); };
+            hooks.resizedByHand = [animator](double to) {
+                if (animator)
+                    animator->resizedByHand(to);
+            };
+            hooks.slideSidebar = [animator](bool open, CalendarModel& on) {
+                if (animator)
+                    animator->slideSidebar(open, &on);
+            };
+            hooks.need = [animator](double to, std::optional<double> least, double duration) {
+                if (animator)
+                    animator->need(to, least, duration);
+            };
+            hooks.sidebarTarget = [animator] { return animator ? animator->sidebarTarget() : WindowWidth::sidebar; };
+            hooks.setModel = [animator](CalendarModel* on) {
+                if (animator)
+                    animator->setModel(on);
+            };
+            ContentView::setWidthHooks(std::move(hooks));
+        }
+        if (swipe)
+            swipe->start(&model);
         static std::unique_ptr<WindowDisplayHost> host;
         static CalendarModel* hosted = nullptr;
         if (hosted == &model)

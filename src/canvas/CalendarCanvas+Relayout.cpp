@@ -3,6 +3,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
 #include "canvas/Transaction.h"
+#include "canvas/WindowMotion.h"
 #include "ui/style/Motion.h"
 #include "ui/style/PanelSlide.h"
 
@@ -144,7 +145,7 @@ void CalendarCanvas::resizeEvent(QResizeEvent* event)
 
 void CalendarCanvas::layoutPass()
 {
-    const bool moving = WindowWidth::shared().moving;
+    const bool moving = WindowMotion::moving();
     const bool slide = PanelSlide::active();
     const QSizeF size = QSizeF(this->size());
     if (moving && !inLiveResize && size == pushedSize)

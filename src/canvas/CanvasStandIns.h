@@ -1,9 +1,8 @@
 #pragma once
 
 // Minimal placeholders for pieces that are built in their own files elsewhere:
-// the grid edit value and the window-width animator. Each keeps only what the
-// canvas's layout reads and writes, under the name the real piece has, so this
-// file can be deleted once those land.
+// the grid edit value. It keeps only what the canvas reads and writes, under
+// the name the real piece has, so this file can be deleted once it lands.
 
 #include "canvas/CanvasHit.h"
 #include "canvas/Drag.h"
@@ -34,16 +33,4 @@ struct GridEdit {
     EventRef ref;
     QDateTime start;
     QDateTime end;
-};
-
-/// The application's window-width animator: whether the application itself
-/// is changing the main window's width right now.
-class WindowWidth {
-public:
-    static WindowWidth& shared()
-    {
-        static WindowWidth value;
-        return value;
-    }
-    bool moving = false;
 };

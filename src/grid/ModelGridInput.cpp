@@ -71,17 +71,17 @@ bool ModelGridInput::isSelected(const QString& key) const
 
 bool ModelGridInput::editable(const CalendarEvent& event, bool allDay) const
 {
-    return gridrules::editable(*this, event, allDay);
+    return m.editable(event, allDay);
 }
 
 bool ModelGridInput::editableStructure(const QString& layerId) const
 {
-    return gridrules::editableStructure(m_edit, layerId);
+    return m.editable(layerId);
 }
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return gridrules::listingRef(listing);
+    return m.ref(listing);
 }
 
 std::optional<WorkspaceStore::ResourceBooking> ModelGridInput::booking(const CalendarEvent& event) const

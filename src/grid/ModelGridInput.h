@@ -80,9 +80,9 @@ public:
     bool peekPillsHidden() const override { return m.peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
-    bool canDraw() const override { return true; }
-    bool canDrawUnheld() const override { return m_edit ? canDraw() : !m.overlayHeld(); }
-    bool clickPicksTime() const override { return false; }
+    bool canDraw() const override { return m.canDraw(); }
+    bool canDrawUnheld() const override { return m.canDrawUnheld(); }
+    bool clickPicksTime() const override { return m.clickPicksTime(); }
     bool editsOff() const override { return m.editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;

@@ -112,18 +112,6 @@ void CalendarModel::stopLive(bool forget)
     m_notifications.setLive(false);
 }
 
-// ---- Selection, picks ----
-
-void CalendarModel::closeSelection()
-{
-    if (m_selection && m_selection->isDraft() && !m_draftInEditor) {
-        setDraftPreview(std::nullopt);
-        m_draftFallbackTitle.reset();
-    }
-    setDraftUnplaced(false);
-    setSelection(std::nullopt);
-}
-
 // ---- Editor keys, settings drafts, editor target ----
 
 std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& edit)
@@ -245,29 +233,59 @@ void CalendarModel::startBooking(const AdminPage& page, const QString& structure
     setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt, std::nullopt });
 }
 
-// ---- The selection observer of the grid commands ----
+// ---- Grid edits (stand-ins until the commit path lands) ----
 
-void CalendarModel::selectionChanged(const std::optional<Selection>& old)
+// The least commit: a move is queued; a new event goes straight to the
+// server in its calendar, else the default one. No placeholder, undo step or
+// reload yet.
+QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool, bool)
 {
-    if (!m_selection && !m_picked.isEmpty())
-        setPicked({});
-    if (m_selection && m_editCursor)
-        setEditCursor(std::nullopt);
-    if (m_selection)
-        m_pasteAt.reset();
-    if (m_selection && editRange())
-        setEditRange(std::nullopt);
-    if (!m_selection && m_overlay.overlayLatched())
-        setOverlayLatched(false);
-    const QString oldKey = old ? old->key : QString();
-    const QString newKey = m_selection ? m_selection->key : QString();
-    if (old.has_value() == m_selection.has_value() && oldKey == newKey)
-        return;
-    // A draft selected while a structure's editor is open belongs to that editor.
-    if (m_selection && m_selection->isDraft() && m_edit && m_edit->view == EditView::Structure)
-        m_draftInEditor = m_edit->structureId;
-    else
-        m_draftInEditor.reset();
+    if (editsOff()) {
+        editsOffNote();
+        co_return;
+    }
+    if (!m_connection)
+        co_return;
+    if (const auto* move = std::get_if<GridEdit::Move>(&edit.kind)) {
+        queueChange(move->ref, std::nullopt, move->start, move->end, std::nullopt);
+        co_return;
+    }
+    const auto& create = std::get<GridEdit::Create>(edit.kind);
+    const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
+    if (!calendar)
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const AdminAPI api = m_connection->api();
+    try {
+        co_await api.addEvent(*calendar, create.title, create.start, create.end, create.recurrence, create.props);
+    } catch (...) {
+        if (self)
+            self->setError(failureText(std::current_exception()));
+    }
+}
+
+// Asks through the window's questions; without them there is no one to decline.
+QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QDateTime, QDateTime)
+{
+    Questions* questions = m_questions;
+    if (!questions)
+        co_return true;
+    const QString title = u"Book "_s + resource.name + u"?"_s;
+    const QStringList buttons { u"Cancel"_s, u"Book"_s };
+    const QString answer = co_await questions->ask(title, QString(), buttons);
+    co_return answer == u"Book"_s;
+}
+
+std::optional<Poll> CalendarModel::editPoll() const
+{
+    if (!m_edit || !m_edit->pollId)
+        return std::nullopt;
+    if (m_pollDraft && m_pollDraft->id == *m_edit->pollId)
+        return m_pollDraft;
+    for (const Poll& poll : m_polls)
+        if (poll.id == *m_edit->pollId)
+            return poll;
+    return std::nullopt;
 }
 
 // ---- Main window: the unsaved-changes question ----

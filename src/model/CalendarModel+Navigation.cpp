@@ -312,9 +312,12 @@ void CalendarModel::showDays(int count)
     const std::optional<int> forced = forcedDays(m_widthClass);
     if (forced && *forced < count) {
         // The narrow window cannot show that many days: widen it first and
-        // set the count once it has room.
-        if (!m_window)
+        // set the count once it has room. Without a window there is nothing
+        // to widen, and the count is what was asked for.
+        if (!m_window) {
+            setDayCount(count);
             return;
+        }
         QPointer<CalendarModel> self(this);
         m_window->widen(m_wideWindowWidth, [self, count](double width) {
             if (!self)

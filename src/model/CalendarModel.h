@@ -35,6 +35,9 @@
 //   Pending repeat changes, kept times                     CalendarModel+PendingRepeat.cpp,
 //                                                          CalendarModel+KeptTimes.cpp, Occurrences.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
+//   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
+//   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
+//   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -122,6 +125,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class CalendarModel final : public QObject {
@@ -1169,6 +1173,92 @@ public:
     void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
     std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
     void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
+
+    // ===== Drawing and edit rights (CalendarModel+EditRights.cpp) =====
+    // Pure reads that the grid's picture asks for every item: no allocation
+    // beyond what a result owns.
+
+    /// Whether drawing on empty grid time is allowed now.
+    bool canDraw() const;
+    /// Whether a click on empty grid time picks a time range.
+    bool clickPicksTime() const;
+    /// The drawing permission the grid picture carries beside `canDraw`.
+    bool canDrawUnheld() const;
+    /// The server event a listing of an availability layer stands for.
+    std::optional<EventRef> ref(const Listings::Listing& listing) const;
+    /// Whether the event may be moved or resized on the grid; all-day events
+    /// only when asked for the all-day lane.
+    bool editable(const CalendarEvent& event, bool allDay = false) const;
+    /// Whether the blocks of a structure's (or layer's) availability may be moved on the grid.
+    bool editable(const QString& structureId) const;
+
+    // ===== Selection observer and the new-event draft (CalendarModel+Drafts.cpp) =====
+
+    /// Makes `draftPreview` into an event: a creation through `commit`, after
+    /// the question about booking a resource named by its location.
+    void makeDraft();
+    /// Leaves a draft drawn while the editor of availability `structureId` was
+    /// open: asks "Save new event?" and makes, drops or reselects it.
+    void leaveEditorDraft(const Selection& left, const QString& structureId);
+
+    // ===== Drawing, moving and dropping drafts, picked ranges (CalendarModel+Drawing.cpp) =====
+
+    /// The user drew a span on empty timed grid: a draft, or an availability
+    /// block at once while an availability with a calendar is picked.
+    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
+    /// The user drew across the days of the all-day row, `through` the last one
+    /// (none for a single day).
+    void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect);
+    /// The user dragged the selected draft to other times.
+    void moveDraft(const QDateTime& start, const QDateTime& end);
+    /// A title dragged in from outside was dropped on the grid: created at once
+    /// in the default calendar.
+    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
+    /// Picks the whole days from the day of `first` up to the day of `after`.
+    void pickDays(const QDateTime& first, const QDateTime& after, bool adding = false);
+    /// Picks a span; with `adding` it joins the ranges already picked.
+    void pickRange(const Span& range, bool allDay = false, bool adding = false);
+
+    // Grid edits (stand-ins until the commit path lands)
+    // The commit of grid gestures, the booking question and the edited poll
+    // belong to other sections; CalendarModel+Later.cpp holds their least form.
+
+    /// A finished gesture on the grid: an event moved or resized, or a new event.
+    struct GridEdit {
+        struct Move {
+            EventRef ref;
+            QDateTime start;
+            QDateTime end;
+        };
+        struct Create {
+            QDateTime start;
+            QDateTime end;
+            QString title;
+            /// None: the default calendar.
+            std::optional<QString> calendarId;
+            /// Recurrence lines sent as they are.
+            std::optional<QStringList> recurrence;
+            /// Further fields of the new event, keyed as the server keys them.
+            QJsonObject props;
+        };
+        std::variant<Move, Create> kind;
+
+        GridEdit(Move move)
+            : kind(std::move(move))
+        {
+        }
+        GridEdit(Create create)
+            : kind(std::move(create))
+        {
+        }
+    };
+    /// Applies a grid edit: a move is queued, a new event is made on the server.
+    QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
+    /// Asks the user to confirm booking `resource` for the span; true when confirmed.
+    QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
+    /// The poll being edited: the unsaved draft when the edit names it, else the listed poll.
+    std::optional<Poll> editPoll() const;
+    // (end of grid edit stand-ins)
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most

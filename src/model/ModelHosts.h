@@ -26,9 +26,11 @@ public:
 class WindowRequests {
 public:
     virtual ~WindowRequests() = default;
-    /// Widens the main window towards `width` and then calls `then` with the
-    /// width reached. Does nothing (and never calls `then`) when there is no
-    /// window, it is full screen, or the sidebar is sliding.
+    /// Widens the main window towards `width` (never narrowing it) and then
+    /// calls `then` with the width reached. `then` always runs: while the
+    /// sidebar slides, the widening waits for the slide to end; without a
+    /// window, or in full screen, `then` gets the current width at once (0
+    /// without a window).
     virtual void widen(double width, std::function<void(double)> then) = 0;
     /// The main window's frame, or an empty one without a window.
     virtual QRectF mainWindowFrame() const = 0;

@@ -25,6 +25,27 @@ std::optional<WorkspaceStore::ResourceBooking> WorkspaceStore::booking(const Cal
     return *found;
 }
 
+std::optional<WorkspaceStore::Resource> WorkspaceStore::resource(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const Resource& resource : m_state.resources)
+        if (resource.id == *id)
+            return resource;
+    return std::nullopt;
+}
+
+std::optional<WorkspaceStore::Resource> WorkspaceStore::resourceForLocation(const QString& location) const
+{
+    const QString wanted = location.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const Resource& resource : m_state.resources)
+        if (resource.location.trimmed() == wanted)
+            return resource;
+    return std::nullopt;
+}
+
 void WorkspaceStore::reset()
 {
     setEditing(std::nullopt);

@@ -40,6 +40,8 @@ public:
         QString name;
         /// Hex colour text; read through rgb().
         std::optional<QString> color;
+        /// The place text an event names to use the resource; empty for none.
+        QString location;
 
         /// The prefix of the ids of resource availability layers.
         static QString layerPrefix() { return QStringLiteral("resource:"); }
@@ -75,6 +77,8 @@ public:
         std::optional<QString> pickedAvailability;
         /// Resources whose availability is among the picked structures.
         QStringList pickedResources;
+        /// The loaded resources of every workspace.
+        QList<Resource> resources;
     };
 
     WorkspaceStore() = default;
@@ -96,6 +100,12 @@ public:
     const QList<StructureLayer>& layers() const { return m_state.layers; }
     /// The booking behind an event of a bookings calendar, if the store knows it.
     std::optional<ResourceBooking> booking(const CalendarEvent& event) const;
+
+    // Resource lookups of the new-event draft
+    /// The loaded resource with `id`; none for no id or an unknown one.
+    std::optional<Resource> resource(const std::optional<QString>& id) const;
+    /// The loaded resource whose location is `location` (both trimmed); none for an empty location.
+    std::optional<Resource> resourceForLocation(const QString& location) const;
 
     /// Empties the store for a new connection; editing ends.
     void reset();

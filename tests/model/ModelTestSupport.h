@@ -32,9 +32,19 @@ public:
     QList<QUrl> signIns;
     QList<QUrl> opened;
 
+    // The widening double: a window that can widen keeps `then` in
+    // `pendingWiden` for the test to finish; one that cannot (full screen)
+    // answers at once with its current width, as the real one does.
+    bool canWiden = true;
+    double width = 0;
+
     void widen(double width, std::function<void(double)> then) override
     {
         widenTargets.append(width);
+        if (!canWiden) {
+            then(this->width);
+            return;
+        }
         pendingWiden = std::move(then);
     }
     QRectF mainWindowFrame() const override { return frame; }

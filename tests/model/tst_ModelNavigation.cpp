@@ -430,9 +430,35 @@ private Q_SLOTS:
         model.showDays(3);
         QCOMPARE(model.dayCount(), 3);
         QVERIFY(window.widenTargets.isEmpty());
-        model.setWindow(nullptr);
-        model.showDays(9); // no window to widen: nothing
-        QCOMPARE(model.dayCount(), 3);
+    }
+
+    // A widening that cannot act still shows the days asked for: without a
+    // window at once, and in a window that cannot grow (full screen) with the
+    // width it has.
+    void showDaysWhenTheWindowCannotWiden_data()
+    {
+        QTest::addColumn<bool>("window");
+        QTest::newRow("no window") << false;
+        QTest::newRow("full screen") << true;
+    }
+    void showDaysWhenTheWindowCannotWiden()
+    {
+        QFETCH(bool, window);
+        FakeWindow fake;
+        fake.canWiden = false;
+        fake.width = 1920;
+        CalendarModel model;
+        if (window)
+            model.setWindow(&fake);
+        model.calendarWidthChanged(500, true); // small: four days
+        QCOMPARE(model.dayCount(), 4);
+        model.showDays(9);
+        QCOMPARE(model.dayCount(), 9);
+        QCOMPARE(fake.widenTargets.size(), window ? 1 : 0);
+        if (window) {
+            QVERIFY(!model.daysBeforeSmall());
+            QCOMPARE(model.wideWindowWidth(), 1920.0);
+        }
     }
 
     // One-day toggle returns to the view it came from.

@@ -3,7 +3,7 @@
 #include "app/signin/ConnectView.h"
 #include "app/window/LeavePrompt.h"
 #include "app/window/PanelGround.h"
-#include "app/window/SignInBackground.h"
+#include "app/signin/SignInBackground.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
 #include "app/window/TopBar.h"
