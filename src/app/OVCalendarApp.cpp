@@ -1,6 +1,8 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppUpdater.h"
+#include "app/window/ContentView.h"
+#include "app/window/WindowDragArea.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
 
@@ -39,8 +41,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
 {
     m_window->setWindowTitle(MainWindow::title(options.profile));
     m_delegate.setWindow(m_window.get());
-    m_questions = std::make_unique<DialogQuestions>(m_window.get());
-    m_model->setQuestions(m_questions.get());
+    // The window's content asks the model's questions (in its in-window prompt).
     m_commands = std::make_unique<CalendarCommands>(*m_model, m_delegate, *m_window);
     // The calendar's own Copy, Paste, Duplicate, Undo and Redo.
     CalendarCommands::Targets& targets = m_commands->targets();
@@ -49,6 +50,10 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.duplicateSelection = [this] { m_model->duplicateSelection(); };
     targets.undo = [this] { m_model->undo(); };
     targets.redo = [this] { m_model->redo(); };
+    WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
+    // A sheet is an overlay of the window's content, or a modal widget.
+    KeyMonitor::setSheetQuery(
+        [](QWindow* window) { return ContentView::coveredAt(window) || QApplication::activeModalWidget() != nullptr; });
 
     connect(m_window.get(), &MainWindow::contentAppeared, this, &OVCalendarApp::contentAppeared);
     connect(m_window.get(), &MainWindow::contentClosed, this, [this] { m_connectionTasks.stop(); });
@@ -66,7 +71,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
 OVCalendarApp::~OVCalendarApp()
 {
     m_connectionTasks.stop();
-    m_model->setQuestions(nullptr);
+    WindowDragArea::setMenuPopup(nullptr);
+    m_model->setDisplayHost(nullptr);
     m_commands.reset();
     m_window->setQuitting(true);
     m_window.reset();

@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "app/CalendarCommands.h"
 #include "app/ConnectionTasks.h"
-#include "app/DialogQuestions.h"
 #include "app/KeyMonitor.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
@@ -57,7 +56,6 @@ private:
     KeyMonitor m_keys;
     AppDelegate m_delegate;
     std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<DialogQuestions> m_questions;
     std::unique_ptr<CalendarCommands> m_commands;
     ConnectionTasks m_connectionTasks;
 };

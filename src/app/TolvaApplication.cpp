@@ -1,6 +1,7 @@
 #include "app/TolvaApplication.h"
 
 #include "app/LaunchOptions.h"
+#include "app/MainContent.h"
 #include "app/OVCalendarApp.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
@@ -73,6 +74,7 @@ int tolvaMain(int argc, char* argv[])
     // Closing the window keeps the program running; it ends through the quit path only.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    maincontent::install();
     OVCalendarApp calendarApp(options);
     AppDelegate& delegate = calendarApp.delegate();
     QObject::connect(&instance, &SingleInstance::received, &calendarApp, &OVCalendarApp::open);

@@ -276,4 +276,12 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
         event.start = start;
         event.end = end;
     });
+// ---- Main window: the unsaved-changes question ----
+
+QString CalendarModel::settingsDraftName() const
+{
+    if (!m_settingsDraft)
+        return {};
+    const std::optional<Structure> drafted = structure(m_settingsDraft->structureId);
+    return drafted ? drafted->name : QString();
 }

@@ -603,6 +603,11 @@ public:
     bool editsOff() const { return false; }
     /// Shows why edits are off.
     void editsOffNote();
+    // Main window: the status bar's reading of the people overlay.
+    /// Whose free time the calendar shows; none while nobody is intersected. Never yet.
+    std::optional<IntersectionStatus> intersectionStatus() const { return std::nullopt; }
+    /// The name of what the settings draft edits (its structure's name); empty without one.
+    QString settingsDraftName() const;
     /// Shows the answers kept on disk while nothing has been loaded yet.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
     /// While offline, keeps asking the server until it answers, then loads.
@@ -778,6 +783,9 @@ public:
 
     /// Brings the model up to date for the load window; failures end in `error`.
     QCoro::Task<void> load();
+    // Main window: the root view's load, called off when the server changes.
+    /// `load()` that writes nothing more once `task` is cancelled.
+    QCoro::Task<void> load(ModelTask task) { return runLoad(std::move(task)); }
     /// Reads the overview and the raw structures; throws, writing nothing, on failure.
     QCoro::Task<void> loadOverview(AdminAPI api);
     /// Whether the server is known to be unreachable.

@@ -17,8 +17,8 @@
 class Questions {
 public:
     virtual ~Questions() = default;
-    /// Asks and returns the text of the chosen button; the first button when
-    /// the question is dismissed without a choice.
+    /// Asks and returns the text of the chosen button; an empty text when the
+    /// question is dismissed without a choice (never a button's text then).
     virtual QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) = 0;
 };
 

@@ -1,0 +1,74 @@
+#include "app/MainContent.h"
+
+#include "app/HeaderSwipe.h"
+#include "app/OVCalendarApp.h"
+#include "app/WindowWidth.h"
+#include "app/window/ContentView.h"
+#include "app/window/WindowChrome.h"
+#include "app/window/WindowDisplayHost.h"
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace maincontent {
+
+void install()
+{
+    OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
+        auto* view = new ContentView(model, parent);
+        // The calendar pane goes in here: view->setCalendarPane(new CalendarPane(model, view));
+        return view;
+    });
+    OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
+        WindowChrome::shared().attach(&window);
+        // The window's width: one animator per window, the model's window requests and the root view's hooks.
+        // Both belong to the window and go with it.
+        static QPointer<WindowWidth> width;
+        static QPointer<HeaderSwipe> swipe;
+        if (!width) {
+            width = new WindowWidth(&window, &window);
+            width->install(&model);
+            swipe = new HeaderSwipe(width, &window);
+            QPointer<WindowWidth> animator = width;
+            ContentView::WidthHooks hooks;
+            hooks.byHand = [animator](double to) { return !animator || animator->byHand(to); };
+            hooks.resizedByHand = [animator](double to) {
+                if (animator)
+                    animator->resizedByHand(to);
+            };
+            hooks.slideSidebar = [animator](bool open, CalendarModel& on) {
+                if (animator)
+                    animator->slideSidebar(open, &on);
+            };
+            hooks.need = [animator](double to, std::optional<double> least, double duration) {
+                if (animator)
+                    animator->need(to, least, duration);
+            };
+            hooks.sidebarTarget = [animator] { return animator ? animator->sidebarTarget() : WindowWidth::sidebar; };
+            hooks.setModel = [animator](CalendarModel* on) {
+                if (animator)
+                    animator->setModel(on);
+            };
+            ContentView::setWidthHooks(std::move(hooks));
+        }
+        if (swipe)
+            swipe->start(&model);
+        static std::unique_ptr<WindowDisplayHost> host;
+        static CalendarModel* hosted = nullptr;
+        if (hosted == &model)
+            return;
+        hosted = &model;
+        host = std::make_unique<WindowDisplayHost>(&window);
+        // The host starts from the model's settings; later changes come through it.
+        host->setBlackDark(model.blackDark());
+        host->setTranslucent(model.translucentSidebar());
+        host->setExtraRounded(model.extraRoundedCorners());
+        host->applyAppearance(int(appAppearance::effective(model.appearance())));
+        model.setDisplayHost(host.get());
+        host->placeAll();
+    });
+}
+
+} // namespace maincontent

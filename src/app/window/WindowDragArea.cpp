@@ -1,0 +1,174 @@
+#include "app/window/WindowDragArea.h"
+
+#include <QEvent>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWindow>
+
+namespace {
+
+std::function<void()>& clickedAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+std::function<void(const QPoint&)>& menuPopup()
+{
+    static std::function<void(const QPoint&)> popup;
+    return popup;
+}
+
+std::function<bool(QWindow*)>& moveStarter()
+{
+    static std::function<bool(QWindow*)> starter;
+    return starter;
+}
+
+bool startMove(QWindow* window)
+{
+    if (!window)
+        return false;
+    if (moveStarter())
+        return moveStarter()(window);
+    return window->startSystemMove();
+}
+
+// One press on a source, from the press to the release or the move.
+class PressWatch : public QObject {
+public:
+    PressWatch(QWidget* source, const QPointF& start, std::function<void()> unmoved)
+        : QObject(source)
+        , m_source(source)
+        , m_start(start)
+        , m_unmoved(std::move(unmoved))
+    {
+        source->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_source)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            auto* move = static_cast<QMouseEvent*>(event);
+            if (!(move->buttons() & Qt::LeftButton)) {
+                finish();
+                return false;
+            }
+            if (QLineF(m_start, move->globalPosition()).length() >= WindowDragArea::slop) {
+                QWidget* window = m_source ? m_source->window() : nullptr;
+                startMove(window ? window->windowHandle() : nullptr);
+                finish();
+            }
+            return false;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                std::function<void()> unmoved = std::move(m_unmoved);
+                finish();
+                if (unmoved)
+                    unmoved();
+            }
+            return false;
+        case QEvent::Hide:
+            finish();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        if (m_source)
+            m_source->removeEventFilter(this);
+        m_unmoved = nullptr;
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_source;
+    QPointF m_start;
+    std::function<void()> m_unmoved;
+};
+
+} // namespace
+
+WindowDragArea::WindowDragArea(bool clicks, QWidget* parent)
+    : QWidget(parent)
+    , m_clicks(clicks)
+{
+    setAttribute(Qt::WA_NoSystemBackground, true);
+}
+
+void WindowDragArea::setClicked(std::function<void()> action)
+{
+    clickedAction() = std::move(action);
+}
+
+void WindowDragArea::click()
+{
+    if (clickedAction())
+        clickedAction()();
+}
+
+void WindowDragArea::setMenuPopup(std::function<void(const QPoint&)> popup)
+{
+    menuPopup() = std::move(popup);
+}
+
+void WindowDragArea::setMoveStarter(std::function<bool(QWindow*)> starter)
+{
+    moveStarter() = std::move(starter);
+}
+
+void WindowDragArea::drag(QWidget* source, const QPointF& globalPress, std::function<void()> unmoved)
+{
+    if (!source)
+        return;
+    new PressWatch(source, globalPress, std::move(unmoved));
+}
+
+void WindowDragArea::toggleMaximised(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
+}
+
+void WindowDragArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        if (menuPopup())
+            menuPopup()(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const bool clicks = m_clicks;
+    drag(this, event->globalPosition(), [clicks] {
+        if (clicks)
+            click();
+    });
+}
+
+void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    toggleMaximised(window());
+}

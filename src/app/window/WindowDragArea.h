@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+
+class QWindow;
+
+/// A transparent area that moves its window: a press that travels 4 pixels
+/// with the button down starts the system move; a release before that is a
+/// click, reported through the class-wide `clicked` (only when the area takes
+/// clicks). A double click toggles maximised; a right click opens the menus
+/// as a popup. Moves are left to the window system (on Wayland they cannot be
+/// seen), so a click is decided by the pointer alone.
+class WindowDragArea : public QWidget {
+    Q_OBJECT
+
+public:
+    /// How far the pointer travels before the press becomes a move.
+    static constexpr double slop = 4;
+
+    explicit WindowDragArea(bool clicks = true, QWidget* parent = nullptr);
+
+    bool clicks() const { return m_clicks; }
+    void setClicks(bool clicks) { m_clicks = clicks; }
+
+    /// The action for a click that did not move the window; one for every area.
+    static void setClicked(std::function<void()> action);
+    static void click();
+    /// What a right click opens at a global position (the shell's menus).
+    static void setMenuPopup(std::function<void(const QPoint&)> popup);
+
+    /// Follows a press on `source` (at `globalPress`): once the pointer has
+    /// travelled `slop` with the left button down, the window starts its system
+    /// move; a release before that calls `unmoved`. Also for shields over the
+    /// chrome that move the window.
+    static void drag(QWidget* source, const QPointF& globalPress, std::function<void()> unmoved);
+    /// Maximises the window, or restores it when maximised.
+    static void toggleMaximised(QWidget* window);
+
+    /// What starts a system move; tests replace it (nullptr restores the window's own).
+    static void setMoveStarter(std::function<bool(QWindow*)> starter);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool m_clicks;
+};

@@ -1,0 +1,419 @@
+// The root view over a model and the test servers: the sign-in screen or the
+// layout, the load keyed by the server, the in-window prompt as the model's
+// questions, the sheets as overlays, the tip and the resize by hand.
+#include "model/ModelServerSupport.h"
+
+#include "app/signin/ConnectView.h"
+#include "app/window/ContentView.h"
+#include "app/window/LeavePrompt.h"
+#include "app/window/Toast.h"
+#include "app/window/WindowCorner.h"
+#include "app/window/WindowDragArea.h"
+#include "app/window/WindowSheets.h"
+#include "ui/modal/TolvaModalBackdrop.h"
+#include "ui/style/Animator.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts its resizes.
+class CountingWidget : public QWidget {
+public:
+    int resizes = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        ++resizes;
+        QWidget::resizeEvent(event);
+    }
+};
+
+// Asks and keeps the answer, so a test can answer in between.
+QCoro::Task<void> askInto(Questions* questions, QString title, QStringList buttons, std::shared_ptr<QString> into)
+{
+    const QString message;
+    *into = co_await questions->ask(title, message, buttons);
+}
+
+} // namespace
+
+class TestContentView : public ServerModelSuite {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CalendarModel> m_model;
+    std::unique_ptr<ContentView> m_view;
+
+    void setUpTest() override
+    {
+        ServerModelSuite::setUpTest();
+        Animator::setAnimationsEnabled(false);
+        FrameClock::shared().setManual(true);
+        WindowCorner::resetForTesting();
+        m_model = std::make_unique<CalendarModel>();
+        m_view = std::make_unique<ContentView>(*m_model);
+        m_view->resize(1000, 800);
+    }
+
+    void connectTo(const FakeServer& server)
+    {
+        m_model->setConnection(connectionTo(server));
+        ModelEnvironment::settle();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        ContentView::setWidthHooks({});
+        m_view.reset();
+        m_model.reset();
+        FrameClock::shared().setManual(false);
+    }
+
+    // No connection: the sign-in screen; connected: the layout, and its load starts once.
+    void signInUntilConnected()
+    {
+        QVERIFY(m_view->signInShown());
+        QVERIFY(m_view->connectView());
+        QVERIFY(!m_view->connectView()->inSheet());
+        QCOMPARE(m_view->loadsStarted(), 0);
+        connectTo(m_server);
+        QVERIFY(!m_view->signInShown());
+        QVERIFY(m_view->calendarPanel());
+        QCOMPARE(m_view->loadsStarted(), 1);
+        // The same server again starts nothing.
+        m_model->setConnection(connectionTo(m_server));
+        ModelEnvironment::settle();
+        QCOMPARE(m_view->loadsStarted(), 1);
+        // Signing out shows the sign-in screen afresh.
+        m_model->setConnection(std::nullopt);
+        ModelEnvironment::settle();
+        QVERIFY(m_view->signInShown());
+    }
+
+    // Another server restarts the load; the earlier run writes nothing once its server is left.
+    void serverSwitchRestartsLoad()
+    {
+        m_server.holdNext(FakeServer::adminPath(u"overview"_s));
+        connectTo(m_server);
+        QTRY_COMPARE(m_server.held(), 1);
+        connectTo(m_other);
+        QCOMPARE(m_view->loadsStarted(), 2);
+        QTRY_VERIFY(!m_other.requestsTo(FakeServer::adminPath(u"overview"_s)).isEmpty());
+        m_server.release();
+        QTRY_VERIFY(!m_model->loading());
+        QCOMPARE(m_model->connection()->origin, m_other.origin());
+        QVERIFY(m_model->overview().has_value());
+    }
+
+    // The layout's regions land on the widgets: the panel right of the open sidebar.
+    void layoutOnWidgets()
+    {
+        connectTo(m_server);
+        auto* pane = new QWidget;
+        m_view->setCalendarPane(pane);
+        QCOMPARE(m_view->calendarPanel()->geometry(), QRect(272, 46, 722, 748));
+        QCOMPARE(pane->geometry(), QRect(0, 0, 722, 748));
+        QCOMPARE(m_view->calendarPane(), pane);
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(m_view->calendarPanel()->geometry(), QRect(6, 46, 988, 748));
+        // The panel's bottom trailing corner follows the window's.
+        WindowCorner::shared().setRadius(10);
+        QCOMPARE(m_view->regions().panelCorner, 4.0);
+        WindowCorner::shared().setRadius(0);
+        QCOMPARE(m_view->regions().panelCorner, 14.0);
+    }
+
+    // The sidebar is laid out once at its full width; a slide only moves and clips it.
+    void sidebarSlidesWithoutRelayout()
+    {
+        connectTo(m_server);
+        auto* sidebar = new CountingWidget;
+        m_view->setSidebar(sidebar);
+        QCOMPARE(sidebar->width(), 272);
+        const int resizes = sidebar->resizes;
+        Motion::setReducedOverride(false);
+        Animator::setAnimationsEnabled(true);
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        FrameClock::shared().advance(0.1);
+        const double midway = m_view->regions().sidebarWidth;
+        QVERIFY(midway > 0 && midway < 272);
+        QCOMPARE(sidebar->width(), 272);
+        QCOMPARE(sidebar->mapTo(m_view.get(), QPoint(0, 0)).x(), int(std::lround(midway)) - 272);
+        // The panel follows the column.
+        QCOMPARE(m_view->calendarPanel()->x(), int(std::floor(midway)));
+        FrameClock::shared().advance(1);
+        QCOMPARE(m_view->regions().sidebarWidth, 0.0);
+        QCOMPARE(m_view->calendarPanel()->x(), 6);
+        QCOMPARE(sidebar->resizes, resizes);
+        Animator::setAnimationsEnabled(false);
+        Motion::setReducedOverride(std::nullopt);
+    }
+
+    // The model's questions go to the in-window prompt; a dismissed one answers nothing.
+    void promptAnswers()
+    {
+        QCOMPARE(m_model->questions(), static_cast<Questions*>(&m_view->prompt()));
+        auto answer = std::make_shared<QString>(u"unset"_s);
+        askInto(m_model->questions(), u"Use it?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        QVERIFY(m_view->prompt().up());
+        QVERIFY(m_view->covered());
+        QCOMPARE(m_view->prompt().title(), u"Use it?"_s);
+        m_view->prompt().answer(u"Continue"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, u"Continue"_s);
+
+        askInto(m_model->questions(), u"Again?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        m_view->prompt().dismiss();
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, QString());
+        QVERIFY(!m_view->prompt().up());
+
+        // A click on the dim dismisses as well.
+        askInto(m_model->questions(), u"Once more?"_s, { u"OK"_s }, answer);
+        Q_EMIT m_view->prompt().backdrop()->back();
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, QString());
+    }
+
+    // Escape dismisses the question on screen; Return takes its last button.
+    void promptKeys()
+    {
+        m_view->show();
+        m_view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto answer = std::make_shared<QString>(u"unset"_s);
+        askInto(m_model->questions(), u"Keys?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, QString());
+        askInto(m_model->questions(), u"Keys?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ModelEnvironment::settle();
+        QCOMPARE(*answer, u"Continue"_s);
+    }
+
+    // Two questions at once share one overlay and are answered in turn.
+    void twoAsksOneOverlay()
+    {
+        auto first = std::make_shared<QString>();
+        auto second = std::make_shared<QString>();
+        askInto(m_model->questions(), u"First"_s, { u"A"_s, u"B"_s }, first);
+        askInto(m_model->questions(), u"Second"_s, { u"C"_s }, second);
+        QCOMPARE(m_view->findChildren<TolvaModalBackdrop*>().size(), 1);
+        QCOMPARE(m_view->prompt().title(), u"First"_s);
+        QCOMPARE(m_view->prompt().waiting(), 1);
+        m_view->prompt().answer(u"B"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(*first, u"B"_s);
+        QCOMPARE(m_view->prompt().title(), u"Second"_s);
+        // A button of another question is no answer.
+        m_view->prompt().answer(u"A"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(*second, QString());
+        QVERIFY(m_view->prompt().up());
+        m_view->prompt().answer(u"C"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(*second, u"C"_s);
+        QVERIFY(!m_view->prompt().up());
+        QCOMPARE(m_view->findChildren<TolvaModalBackdrop*>().size(), 1);
+    }
+
+    // Leaving an editor with a draft asks; each way out ends the model's leaving.
+    void leavingPrompt()
+    {
+        m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
+        int left = 0;
+        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        ModelEnvironment::settle();
+        QVERIFY(m_model->leaving());
+        QCOMPARE(m_view->prompt().title(), u"Changes were made to \u201c\u201d"_s);
+        QCOMPARE(m_view->prompt().buttons(), QStringList({ u"Cancel"_s, u"Close without saving"_s, u"Save"_s }));
+        // Dismissing stays in the editor.
+        m_view->prompt().dismiss();
+        QVERIFY(!m_model->leaving());
+        QCOMPARE(left, 0);
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->prompt().up());
+
+        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        ModelEnvironment::settle();
+        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        ModelEnvironment::settle();
+        QCOMPARE(m_view->prompt().waiting(), 0);
+        m_view->prompt().answer(LeavePrompt::discardTitle());
+        QCOMPARE(left, 1);
+        QVERIFY(!m_model->leaving());
+        QVERIFY(!m_model->settingsDraft());
+
+        // The model answering by itself takes the question away.
+        m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
+        m_model->leaveEditor(std::nullopt, [&left] { ++left; });
+        ModelEnvironment::settle();
+        QVERIFY(m_view->prompt().up());
+        m_model->stayInEditor();
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->prompt().up());
+    }
+
+    // The configure sheet and the connect sheet are overlays; links and the like are pages, not sheets.
+    void sheetsAsOverlays()
+    {
+        connectTo(m_server);
+        m_model->setSheet(Sheet::Links);
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->sheets().anyUp());
+        m_model->setSheet(Sheet::Configure);
+        ModelEnvironment::settle();
+        QVERIFY(m_view->sheets().isUp(ContentView::configureSheet()));
+        QVERIFY(m_view->covered());
+        QVERIFY(ContentView::coveredAt(m_view->window()->windowHandle()) || !m_view->window()->windowHandle());
+        // Dismissing it (a click on the dim) clears the sheet.
+        Q_EMIT m_view->sheets().backdrop(ContentView::configureSheet())->back();
+        QVERIFY(!m_model->sheet());
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->sheets().anyUp());
+
+        m_model->setConnectShown(true);
+        ModelEnvironment::settle();
+        QWidget* connect = m_view->sheets().content(ContentView::connectSheet());
+        QVERIFY(connect);
+        QCOMPARE(connect->width(), 420);
+        QVERIFY(connect->findChild<ConnectView*>()->inSheet());
+        Q_EMIT m_view->sheets().backdrop(ContentView::connectSheet())->back();
+        QVERIFY(!m_model->connectShown());
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->sheets().isUp(ContentView::connectSheet()));
+    }
+
+    // A tip's bubble is centred under its control; covering the calendar clears the tip and the selection.
+    void tipAndCover()
+    {
+        connectTo(m_server);
+        m_model->setTip(Tip { u"Today"_s, QRectF(100, 200, 40, 20) });
+        ModelEnvironment::settle();
+        QCOMPARE(m_view->tipCentre(), std::optional<QPointF>(QPointF(120, 238)));
+        m_model->setSheet(Sheet::Settings);
+        ModelEnvironment::settle();
+        QVERIFY(!m_model->tip());
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->tipCentre());
+        // Uncovering changes nothing.
+        m_model->setTip(Tip { u"Today"_s, QRectF(100, 200, 40, 20) });
+        m_model->setSheet(std::nullopt);
+        ModelEnvironment::settle();
+        QVERIFY(m_model->tip());
+    }
+
+    // Shown, the view installs its hooks: a drag area's click closes a page, else lets go of picks.
+    void dragAreaClick()
+    {
+        connectTo(m_server);
+        m_view->show();
+        m_model->setSheet(Sheet::Links);
+        WindowDragArea::click();
+        QVERIFY(!m_model->sheet());
+        m_model->setSheet(Sheet::Configure);
+        ModelEnvironment::settle();
+        // The configure sheet is no page: a click leaves it.
+        WindowDragArea::click();
+        QCOMPARE(m_model->sheet(), std::optional<Sheet>(Sheet::Configure));
+    }
+
+    // What the view asks of the width animation: by hand or not, sidebar slides, the needed width.
+    void widthHooks()
+    {
+        QList<double> seen;
+        QList<double> byHand;
+        QList<bool> slides;
+        QList<std::pair<double, std::optional<double>>> needs;
+        bool answer = true;
+        ContentView::WidthHooks hooks;
+        hooks.byHand = [&](double width) {
+            seen << width;
+            return answer;
+        };
+        hooks.resizedByHand = [&](double width) { byHand << width; };
+        hooks.slideSidebar = [&](bool open, CalendarModel&) { slides << open; };
+        hooks.need = [&](double width, std::optional<double> least, double) { needs.append({ width, least }); };
+        hooks.sidebarTarget = [] { return 1200.0; };
+        ContentView::setWidthHooks(hooks);
+        connectTo(m_server);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->resize(1100, 800);
+        QTRY_COMPARE(seen, QList<double>({ 1100 }));
+        QCOMPARE(byHand, QList<double>({ 1100 }));
+        // A width the animation set is not by hand; the same width again is nothing new.
+        answer = false;
+        m_view->resize(1150, 800);
+        m_view->resize(1150, 800);
+        QTRY_COMPARE(seen, QList<double>({ 1100, 1150 }));
+        QCOMPARE(byHand, QList<double>({ 1100 }));
+        // During a resize by hand every width counts as by hand.
+        m_view->startResizeByHand();
+        m_view->resize(1160, 800);
+        QTRY_COMPARE(byHand, QList<double>({ 1100, 1160 }));
+
+        // Signing in with the sidebar shown asked for the sidebar's target, at least the plain width.
+        QCOMPARE(needs.size(), 1);
+        QCOMPARE(needs[0].first, 1200.0);
+        QCOMPARE(needs[0].second, std::optional<double>(340));
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(slides, QList<bool>({ false }));
+        QCOMPARE(needs.size(), 2);
+        QCOMPARE(needs[1].first, 340.0);
+        QVERIFY(!needs[1].second);
+        m_model->setSidebarShown(true);
+        ModelEnvironment::settle();
+        QCOMPARE(needs.size(), 3);
+        QCOMPARE(needs[2].first, 1200.0);
+        // During a reveal the needed width asks for nothing.
+        m_model->setSidebarReveal(100);
+        m_model->setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(needs.size(), 3);
+    }
+
+    // By hand from the start of a resize until 150 ms after the last one.
+    void resizingByHand()
+    {
+        QSignalSpy ended(m_view.get(), &ContentView::resizeByHandEnded);
+        m_view->startResizeByHand();
+        QVERIFY(m_view->resizingByHand());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(m_view->resizingByHand());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(!m_view->resizingByHand());
+        QCOMPARE(ended.size(), 1);
+    }
+
+    // The toast overlay follows the model's text.
+    void toastFollowsModel()
+    {
+        connectTo(m_server);
+        m_view->show();
+        m_model->showToast(u"Link Copied"_s);
+        ModelEnvironment::settle();
+        QVERIFY(m_view->toast()->isVisible());
+        QCOMPARE(m_view->toast()->text(), u"Link Copied"_s);
+        const QRect frame = m_view->toast()->geometry();
+        QVERIFY(qAbs(frame.center().x() - 500) <= 1);
+        m_model->setToast(std::nullopt);
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->toast()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestContentView)
+#include "tst_ContentView.moc"

@@ -1,0 +1,315 @@
+// The window's pieces as widgets: the drag area's click and move, the chrome
+// on a window (buttons, corner mask, a render with clear corners), the panel
+// ground's caches, the toast and the status bar.
+#include "app/window/PanelGround.h"
+#include "app/window/StatusBar.h"
+#include "app/window/Toast.h"
+#include "app/window/WindowChrome.h"
+#include "app/window/WindowCorner.h"
+#include "app/window/WindowDragArea.h"
+#include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "shared/AppProfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window that paints itself red all over.
+class RedGround : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+} // namespace
+
+class TestWindowParts : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    int m_clicks = 0;
+    int m_moves = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());
+        Animator::setAnimationsEnabled(false);
+    }
+
+    void init()
+    {
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        WindowChrome::resetForTesting();
+        WindowCorner::resetForTesting();
+        m_clicks = m_moves = 0;
+        WindowDragArea::setClicked([this] { ++m_clicks; });
+        WindowDragArea::setMoveStarter([this](QWindow*) {
+            ++m_moves;
+            return true;
+        });
+    }
+
+    void cleanup()
+    {
+        WindowDragArea::setClicked(nullptr);
+        WindowDragArea::setMoveStarter(nullptr);
+        WindowChrome::resetForTesting();
+    }
+
+    // A release before the pointer travels 4 pixels is a click; 4 pixels start the move.
+    void dragClickOrMove_data()
+    {
+        QTest::addColumn<QPoint>("travel");
+        QTest::addColumn<bool>("clicks");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("still") << QPoint(0, 0) << true << 1 << 0;
+        QTest::newRow("3 pixels") << QPoint(3, 0) << true << 1 << 0;
+        QTest::newRow("diagonal under 4") << QPoint(2, 2) << true << 1 << 0;
+        QTest::newRow("4 pixels") << QPoint(4, 0) << true << 0 << 1;
+        QTest::newRow("far") << QPoint(0, 40) << true << 0 << 1;
+        QTest::newRow("no clicks") << QPoint(0, 0) << false << 0 << 0;
+    }
+    void dragClickOrMove()
+    {
+        QFETCH(QPoint, travel);
+        QFETCH(bool, clicks);
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new WindowDragArea(clicks, &window);
+        area->setGeometry(0, 0, 300, 46);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint start(100, 20);
+        QTest::mousePress(area, Qt::LeftButton, {}, start);
+        if (!travel.isNull()) {
+            QMouseEvent move(QEvent::MouseMove, start + travel, area->mapToGlobal(QPointF(start + travel)),
+                Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(area, &move);
+        }
+        QTest::mouseRelease(area, Qt::LeftButton, {}, start + travel);
+        QTEST(m_clicks, "clicked");
+        QTEST(m_moves, "moved");
+    }
+
+    // A double click toggles maximised and reports no second click.
+    void doubleClickMaximises()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new WindowDragArea(true, &window);
+        area->setGeometry(0, 0, 300, 46);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The pair's first press and release is a click of its own.
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        QCOMPARE(m_clicks, 1);
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        QTRY_VERIFY(window.isMaximized());
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        QTRY_VERIFY(!window.isMaximized());
+        QCOMPARE(m_moves, 0);
+    }
+
+    // A right click opens the menus where it happened.
+    void rightClickOpensMenus()
+    {
+        QWidget window;
+        auto* area = new WindowDragArea(true, &window);
+        area->setGeometry(0, 0, 300, 46);
+        window.show();
+        std::optional<QPoint> opened;
+        WindowDragArea::setMenuPopup([&opened](const QPoint& at) { opened = at; });
+        QTest::mousePress(area, Qt::RightButton, {}, QPoint(30, 10));
+        WindowDragArea::setMenuPopup(nullptr);
+        QVERIFY(opened.has_value());
+        QCOMPARE(*opened, area->mapToGlobal(QPoint(30, 10)));
+        QCOMPARE(m_clicks, 0);
+    }
+
+    // Attaching places the buttons at 16/36/56, centred in the row; a second attach configures nothing new.
+    void chromeButtons()
+    {
+        WindowChrome::setCompositorOverride(true);
+        QWidget window;
+        window.resize(800, 600);
+        WindowChrome::shared().attach(&window);
+        QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(window.minimumWidth(), 340);
+        QCOMPARE(window.minimumHeight(), 560);
+        const QList<WindowButton*> buttons = WindowChrome::shared().buttons(&window);
+        QCOMPARE(buttons.size(), 3);
+        QCOMPARE(buttons[0]->geometry().topLeft(), QPoint(16, 16));
+        QCOMPARE(buttons[1]->geometry().topLeft(), QPoint(36, 16));
+        QCOMPARE(buttons[2]->geometry().topLeft(), QPoint(56, 16));
+        WindowChrome::shared().attach(&window);
+        QCOMPARE(window.findChildren<WindowButton*>().size(), 3);
+        QCOMPARE(window.findChildren<WindowCornerMask*>().size(), 1);
+
+        WindowChrome::shared().setLightsHidden(true);
+        for (WindowButton* button : buttons)
+            QVERIFY(button->isHidden());
+        WindowChrome::shared().setLightsHidden(false);
+        for (WindowButton* button : buttons)
+            QVERIFY(!button->isHidden());
+    }
+
+    // The chrome tells the corner radius: 17, 10 by the setting, 0 maximised or without a compositor.
+    void chromeCorner()
+    {
+        WindowChrome::setCompositorOverride(true);
+        QWidget window;
+        window.resize(800, 600);
+        QSignalSpy radii(&WindowCorner::shared(), &WindowCorner::radiusChanged);
+        WindowChrome::shared().attach(&window);
+        QCOMPARE(WindowCorner::shared().radius(), 17.0);
+        WindowChrome::setExtraRounded(false);
+        WindowChrome::shared().placeAll();
+        QCOMPARE(WindowCorner::shared().radius(), 10.0);
+        // Every write notifies, also one of the same radius.
+        const qsizetype before = radii.size();
+        WindowChrome::shared().placeAll();
+        QCOMPARE(radii.size(), before + 1);
+        WindowChrome::setCompositorOverride(false);
+        WindowChrome::shared().placeAll();
+        QCOMPARE(WindowCorner::shared().radius(), 0.0);
+    }
+
+    // The stored setting is read once: off in the profile gives standard corners.
+    void chromeReadsSetting()
+    {
+        AppProfile::defaults().set(u"extraRoundedCorners"_s, false);
+        QVERIFY(!WindowChrome::extraRounded());
+        AppProfile::defaults().set(u"extraRoundedCorners"_s, true);
+        QVERIFY(!WindowChrome::extraRounded());
+    }
+
+    // "OVAppearance" in the standard domain sets the window's scheme.
+    void chromeAppearanceOverride()
+    {
+        AppProfile::standardDefaults().set(u"OVAppearance"_s, u"dark"_s);
+        QWidget window;
+        WindowChrome::shared().attach(&window);
+        QCOMPARE(ColorScheme::isDark(&window), true);
+        AppProfile::standardDefaults().remove(u"OVAppearance"_s);
+    }
+
+    // With rounded corners a render of the window leaves its corner pixels clear; the middle stays.
+    void clearCornersInRender()
+    {
+        WindowChrome::setCompositorOverride(true);
+        RedGround window;
+        WindowChrome::shared().attach(&window);
+        // At least the window's minimum height.
+        window.resize(400, 600);
+        ColorScheme::setDark(&window, true);
+        WindowChrome::shared().placeAll();
+        WindowCornerMask* mask = WindowChrome::shared().cornerMask(&window);
+        QVERIFY(mask);
+        QCOMPARE(mask->radius(), 17.0);
+        QCOMPARE(mask->rim(), 1);
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        window.render(&image);
+        for (const QPoint corner : { QPoint(0, 0), QPoint(399, 0), QPoint(0, 599), QPoint(399, 599), QPoint(2, 2) })
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        QCOMPARE(QColor(image.pixel(200, 300)), QColor(Qt::red));
+        // The rim: white at 0.24 over the ground along the straight edges.
+        const QColor edge(image.pixel(200, 0));
+        QVERIFY(edge.green() > 30);
+    }
+
+    // The panel ground rebuilds its outline only for a new size or radius, its shadow only for a new look.
+    void panelGroundCaches()
+    {
+        QWidget parent;
+        auto* ground = new PanelGround(&parent);
+        ground->set(14, 11, RGB::white(), 0.05, 8.15);
+        ground->setPanel(QRectF(10, 10, 400, 300));
+        parent.resize(500, 400);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        const int outlines = ground->outlineBuilds();
+        QCOMPARE(ground->outline().boundingRect(), QRectF(0, 0, 400, 300));
+        ground->grab();
+        const int shadows = ground->shadowBuilds();
+        QCOMPARE(shadows, 1);
+        ground->set(14, 11, RGB::black(), 0.05, 8.15);
+        ground->setPanel(QRectF(20, 20, 400, 300));
+        ground->grab();
+        QCOMPARE(ground->outlineBuilds(), outlines);
+        QCOMPARE(ground->shadowBuilds(), shadows);
+        ground->set(14, 14, RGB::white(), 0.05, 8.15);
+        QCOMPARE(ground->outlineBuilds(), outlines + 1);
+        ground->setPanel(QRectF(20, 20, 500, 300));
+        QCOMPARE(ground->outlineBuilds(), outlines + 2);
+        QVERIFY(ground->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // "Link Copied" draws its check before the text; another text is wider without one only by its text.
+    void toastIcon()
+    {
+        Toast copied(u"Link Copied"_s);
+        QVERIFY(!copied.checkFrame().isEmpty());
+        QCOMPARE(copied.checkFrame().size(), QSizeF(16, 16));
+        QCOMPARE(copied.checkFrame().left() - copied.card().left(), 16.0);
+        QCOMPARE(copied.card().height(), 42.0);
+        Toast other(u"Invite Link Copied"_s);
+        QVERIFY(other.checkFrame().isEmpty());
+        QCOMPARE(other.card().height(), 42.0);
+        Toast longer(u"A much longer notice than the others"_s);
+        QVERIFY(longer.card().width() > other.card().width());
+        // The check is drawn: dark ink inside its frame on the light card.
+        QImage image = copied.grab().toImage();
+        const QRect check = copied.checkFrame().toAlignedRect();
+        bool inked = false;
+        for (int y = check.top(); y <= check.bottom() && !inked; ++y)
+            for (int x = check.left(); x <= check.right() && !inked; ++x)
+                inked = qGray(image.pixel(x, y)) < 128 && qAlpha(image.pixel(x, y)) > 128;
+        QVERIFY(inked);
+        // Light: a white card; dark: the dark grey one.
+        const QPoint inside(int(copied.card().right()) - 4, int(copied.card().center().y()));
+        QCOMPARE(QColor(image.pixel(inside)), QColor(Qt::white));
+        ColorScheme::setDark(&copied, true);
+        image = copied.grab().toImage();
+        QCOMPARE(QColor(image.pixel(inside)), QColor(u"#242424"_s));
+    }
+
+    // The bar keeps its last status after the live one goes away.
+    void statusBarKeeps()
+    {
+        StatusBar bar;
+        QVERIFY(!bar.showing());
+        QVERIFY(!bar.line());
+        IntersectionStatus status;
+        status.availability = IntersectionStatus::Availability { u"Office"_s, RGB::white() };
+        status.people = { u"Ada"_s, u"Grace"_s };
+        status.kind = PeopleKind::nonWork;
+        bar.setStatus(status);
+        QVERIFY(bar.line());
+        QCOMPARE(bar.line()->pills().size(), 3);
+        QCOMPARE(bar.line()->pills()[0]->text(), u"Office"_s);
+        QCOMPARE(bar.line()->pills()[1]->rgb(), rgb(PeopleKind::nonWork));
+        bar.setStatus(std::nullopt);
+        QVERIFY(bar.showing());
+        QCOMPARE(*bar.showing(), status);
+        // Without an availability the pills start with the first person.
+        IntersectionStatus people;
+        people.people = { u"Ada"_s, u"Linus"_s };
+        bar.setStatus(people);
+        QCOMPARE(bar.line()->pills().size(), 2);
+        QCOMPARE(bar.line()->pills()[0]->text(), u"Ada"_s);
+    }
+};
+
+QTEST_MAIN(TestWindowParts)
+#include "tst_WindowParts.moc"

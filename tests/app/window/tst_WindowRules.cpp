@@ -1,0 +1,322 @@
+// The main window's rules as plain functions: the layout's regions and
+// derived values, the dock overhang, the panel outline, the chrome's tables
+// and the pill and toast choices.
+#include "app/window/PanelGround.h"
+#include "app/window/StatusBar.h"
+#include "app/window/Toast.h"
+#include "app/window/WindowChrome.h"
+#include "app/window/WindowGeometry.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestWindowRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The panel's leading padding shrinks 5…0 as the sidebar passes 1…6 points.
+    void leadingPadding_data()
+    {
+        QTest::addColumn<double>("sidebar");
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<double>("padding");
+        QTest::newRow("closed") << 0.0 << false << 6.0;
+        for (int s = 1; s <= 6; ++s)
+            QTest::addRow("sidebar %d", s) << double(s) << false << double(6 - s);
+        QTest::newRow("half open") << 136.0 << false << 0.0;
+        QTest::newRow("open") << 272.0 << false << 0.0;
+        QTest::newRow("docked editor, sidebar closed") << 0.0 << true << 0.0;
+    }
+    void leadingPadding()
+    {
+        QFETCH(double, sidebar);
+        QFETCH(bool, docked);
+        QFETCH(double, padding);
+        QCOMPARE(windowgeometry::leadingPadding(sidebar, docked), padding);
+    }
+
+    // The sidebar's width: away beats a reveal, a reveal beats the shown flag.
+    void sidebarWidth_data()
+    {
+        QTest::addColumn<bool>("away");
+        QTest::addColumn<double>("reveal");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<double>("width");
+        QTest::newRow("shown") << false << -1.0 << true << 272.0;
+        QTest::newRow("hidden") << false << -1.0 << false << 0.0;
+        QTest::newRow("revealing") << false << 100.0 << false << 100.0;
+        QTest::newRow("revealing while shown") << false << 40.0 << true << 40.0;
+        QTest::newRow("away while shown") << true << -1.0 << true << 0.0;
+        QTest::newRow("away during a reveal") << true << 100.0 << true << 0.0;
+    }
+    void sidebarWidth()
+    {
+        QFETCH(bool, away);
+        QFETCH(double, reveal);
+        QFETCH(bool, shown);
+        QFETCH(double, width);
+        LayoutInput input;
+        input.sidebarAway = away;
+        input.sidebarShown = shown;
+        if (reveal >= 0)
+            input.sidebarReveal = reveal;
+        QCOMPARE(windowgeometry::sidebarWidth(input), width);
+    }
+
+    // The region table for a 1000 × 800 window.
+    void regions_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("docked");
+        QTest::addColumn<bool>("status");
+        QTest::addColumn<QRectF>("sidebar");
+        QTest::addColumn<QRectF>("editor");
+        QTest::addColumn<QRectF>("panel");
+        QTest::addColumn<QRectF>("statusBar");
+        QTest::addColumn<QRectF>("band");
+        QTest::newRow("sidebar shown") << true << false << false << QRectF(0, 46, 272, 754) << QRectF(272, 0, 0, 800)
+                                       << QRectF(272, 46, 722, 748) << QRectF(272, 800, 728, 0) << QRectF();
+        QTest::newRow("sidebar hidden") << false << false << false << QRectF(0, 46, 0, 754) << QRectF(0, 0, 0, 800)
+                                        << QRectF(6, 46, 988, 748) << QRectF(6, 800, 994, 0) << QRectF();
+        // A docked editor takes the sidebar's place, from the top of the window.
+        QTest::newRow("editor docked") << true << true << false << QRectF(0, 46, 0, 754) << QRectF(0, 0, 272, 800)
+                                       << QRectF(272, 46, 722, 748) << QRectF(272, 800, 728, 0)
+                                       << QRectF(0, 0, 272, 46);
+        QTest::newRow("status bar") << true << false << true << QRectF(0, 46, 272, 754) << QRectF(272, 0, 0, 800)
+                                    << QRectF(272, 46, 722, 718) << QRectF(272, 770, 728, 30) << QRectF();
+    }
+    void regions()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, docked);
+        QFETCH(bool, status);
+        LayoutInput input;
+        input.window = QSizeF(1000, 800);
+        input.sidebarShown = shown;
+        input.editorDocked = docked;
+        // The model reports the sidebar away while an editor is docked.
+        input.sidebarAway = docked;
+        input.statusShown = status;
+        const LayoutRegions regions = windowgeometry::regions(input);
+        QCOMPARE(regions.topBar, QRectF(0, 0, 1000, 46));
+        QTEST(regions.sidebarColumn, "sidebar");
+        QTEST(regions.dockedEditor, "editor");
+        QTEST(regions.calendarPanel, "panel");
+        QTEST(regions.statusBar, "statusBar");
+        QTEST(regions.overhangBand, "band");
+    }
+
+    // The panel's bottom trailing corner runs parallel to the window's.
+    void panelCorner_data()
+    {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("status");
+        QTest::addColumn<double>("corner");
+        QTest::newRow("extra rounded") << 17.0 << false << 11.0;
+        QTest::newRow("standard") << 10.0 << false << 4.0;
+        QTest::newRow("square") << 0.0 << false << 14.0;
+        QTest::newRow("status bar, extra rounded") << 17.0 << true << 14.0;
+        QTest::newRow("status bar, standard") << 10.0 << true << 14.0;
+        QTest::newRow("status bar, square") << 0.0 << true << 14.0;
+        QTest::newRow("small radius") << 3.0 << false << 0.0;
+    }
+    void panelCorner()
+    {
+        QFETCH(double, radius);
+        QFETCH(bool, status);
+        QFETCH(double, corner);
+        QCOMPARE(windowgeometry::panelCorner(radius, status), corner);
+    }
+
+    // The docked editor's header clears the buttons unless they are hidden.
+    void dockedHeaderInset()
+    {
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, false), 79.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, true), 79.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(true, true), 79.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(true, false), 0.0);
+    }
+
+    // The window width the layout asks for.
+    void neededWidth()
+    {
+        QCOMPARE(windowgeometry::neededWidth(false, true), 340.0);
+        QCOMPARE(windowgeometry::neededWidth(true, true), 1087.0);
+        QCOMPARE(windowgeometry::neededWidth(true, false), 340.0);
+    }
+
+    // A tip's centre sits 18 below the middle of the control's bottom edge.
+    void tipCentre() { QCOMPARE(windowgeometry::tipCentre(QRectF(100, 200, 40, 20)), QPointF(120, 238)); }
+
+    // The overhang band stands on the row's top edge only with a width and a height.
+    void dockOverhang_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("above");
+        QTest::addColumn<QRectF>("bounds");
+        QTest::newRow("no band") << 0.0 << 0.0 << 46.0 << QRectF(0, 0, 1000, 800);
+        QTest::newRow("band") << 0.0 << 272.0 << 46.0 << QRectF(0, -46, 1000, 846);
+        QTest::newRow("no height") << 100.0 << 272.0 << 0.0 << QRectF(0, 0, 1000, 800);
+    }
+    void dockOverhang()
+    {
+        QFETCH(double, x);
+        QFETCH(double, width);
+        QFETCH(double, above);
+        const QPainterPath path = DockOverhang { x, width, above }.path(QRectF(0, 0, 1000, 800));
+        QTEST(path.boundingRect(), "bounds");
+        if (width > 0 && above > 0) {
+            QVERIFY(path.contains(QPointF(x + 1, -45)));
+            QVERIFY(path.contains(QPointF(x + width - 1, -1)));
+            QVERIFY(!path.contains(QPointF(x + width + 1, -1)));
+        }
+    }
+
+    // The panel outline: three corners of one radius, the bottom trailing one its own.
+    void panelOutline()
+    {
+        const QPainterPath path = PanelGround::roundedPath(QRectF(0, 0, 400, 300), 14, 11);
+        // Just inside each corner's square: outside a 14 arc, inside an 11 one.
+        QVERIFY(!path.contains(QPointF(1.5, 1.5)));
+        QVERIFY(!path.contains(QPointF(398.5, 1.5)));
+        QVERIFY(!path.contains(QPointF(1.5, 298.5)));
+        QVERIFY(path.contains(QPointF(396, 296)));
+        QVERIFY(!path.contains(QPointF(396, 4)));
+        QVERIFY(path.contains(QPointF(200, 150)));
+        const QPainterPath even = PanelGround::roundedPath(QRectF(0, 0, 400, 300), 14, 14);
+        QVERIFY(!even.contains(QPointF(396, 296)));
+    }
+
+    // The corner radius by setting, window state and compositor.
+    void cornerRadius_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::addColumn<bool>("square");
+        QTest::addColumn<bool>("compositor");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("extra rounded") << true << false << true << 17.0;
+        QTest::newRow("standard") << false << false << true << 10.0;
+        QTest::newRow("maximised or full screen") << true << true << true << 0.0;
+        QTest::newRow("standard, full screen") << false << true << true << 0.0;
+        QTest::newRow("no compositor") << true << false << false << 0.0;
+    }
+    void cornerRadius()
+    {
+        QFETCH(bool, extra);
+        QFETCH(bool, square);
+        QFETCH(bool, compositor);
+        QTEST(WindowChrome::radiusFor(extra, square, compositor), "radius");
+    }
+
+    // The rim: only extra rounded, rounded corners on a dark ground.
+    void rim_data()
+    {
+        QTest::addColumn<bool>("extra");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("rim");
+        QTest::newRow("dark ground") << true << 17.0 << true << 1;
+        QTest::newRow("light ground") << true << 17.0 << false << 0;
+        QTest::newRow("full screen") << true << 0.0 << true << 0;
+        QTest::newRow("standard corners") << false << 10.0 << true << 0;
+    }
+    void rim()
+    {
+        QFETCH(bool, extra);
+        QFETCH(double, radius);
+        QFETCH(bool, dark);
+        QTEST(WindowChrome::rimFor(extra, radius, dark), "rim");
+    }
+
+    // The "OVAppearance" override: exactly "dark" is dark.
+    void appearance_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<int>("expected"); // -1 none, 0 light, 1 dark
+        QTest::newRow("dark") << u"dark"_s << true << 1;
+        QTest::newRow("light") << u"light"_s << true << 0;
+        QTest::newRow("capitalised") << u"Dark"_s << true << 0;
+        QTest::newRow("empty") << QString() << true << 0;
+        QTest::newRow("absent") << QString() << false << -1;
+    }
+    void appearance()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, present);
+        QFETCH(int, expected);
+        const std::optional<bool> dark
+            = WindowChrome::appearanceFrom(present ? std::optional<QString>(stored) : std::nullopt);
+        QCOMPARE(dark.has_value(), expected >= 0);
+        if (dark)
+            QCOMPARE(*dark, expected == 1);
+    }
+
+    // A stored rounded-corners value that is not a flag counts as on.
+    void extraRoundedStored_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("absent") << QVariant() << true;
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("false as text") << QVariant(u"false"_s) << false;
+        QTest::newRow("a number") << QVariant(0) << true;
+        QTest::newRow("other text") << QVariant(u"no"_s) << true;
+    }
+    void extraRoundedStored()
+    {
+        QFETCH(QVariant, stored);
+        QTEST(WindowChrome::extraRoundedFrom(stored), "on");
+    }
+
+    // Buttons are centred in the 46 row, halves rounding down the page.
+    void buttonY_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("y");
+        QTest::newRow("16") << 16 << 15;
+        QTest::newRow("14") << 14 << 16;
+        QTest::newRow("15") << 15 << 16;
+    }
+    void buttonY()
+    {
+        QFETCH(int, height);
+        QTEST(WindowChrome::buttonY(height), "y");
+    }
+
+    // Pill text: black on colours brighter than 0.6, white at 0.6 and below.
+    void pillText_data()
+    {
+        QTest::addColumn<double>("grey");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("edgedLight");
+        QTest::newRow("white") << 1.0 << QColor(Qt::black) << true;
+        QTest::newRow("exactly 0.6") << 0.6 << QColor(Qt::white) << false;
+        QTest::newRow("just above 0.6") << 0.61 << QColor(Qt::black) << false;
+        QTest::newRow("black") << 0.0 << QColor(Qt::white) << false;
+    }
+    void pillText()
+    {
+        QFETCH(double, grey);
+        QFETCH(bool, edgedLight);
+        const RGB rgb { grey, grey, grey };
+        QTEST(StatusPill::textColor(rgb), "text");
+        QCOMPARE(StatusPill::edged(rgb, true), edgedLight);
+        QVERIFY(!StatusPill::edged(rgb, false));
+    }
+
+    // Only exactly "Link Copied" gets the check mark.
+    void toastCheck()
+    {
+        QVERIFY(Toast::hasCheck(u"Link Copied"_s));
+        QVERIFY(!Toast::hasCheck(u"Invite Link Copied"_s));
+        QVERIFY(!Toast::hasCheck(u"link copied"_s));
+        QVERIFY(!Toast::hasCheck(u"Undo Move"_s));
+    }
+};
+
+QTEST_MAIN(TestWindowRules)
+#include "tst_WindowRules.moc"
