@@ -4,6 +4,8 @@
 #include "app/OVCalendarApp.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "app/WindowShot.h"
+#include "app/pane/PaneHost.h"
 #include "base/Version.h"
 #include "model/ModelHosts.h"
 #include "platform/SystemKeyring.h"
@@ -46,6 +48,8 @@ int tolvaMain(int argc, char* argv[])
         return 0;
 
     AppProfile::setBundleId(AppProfile::mainBundleId());
+    // The page previews and the Google window are web views, which share GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"tolva"_s);
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
@@ -73,6 +77,10 @@ int tolvaMain(int argc, char* argv[])
     // Closing the window keeps the program running; it ends through the quit path only.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The window's content: the calendar pane, until the main window lays it out itself.
+    OVCalendarApp::setContentMaker(
+        [](CalendarModel& model, QWidget* parent) -> QWidget* { return new PaneHost(model, parent); });
+
     OVCalendarApp calendarApp(options);
     AppDelegate& delegate = calendarApp.delegate();
     QObject::connect(&instance, &SingleInstance::received, &calendarApp, &OVCalendarApp::open);
@@ -89,6 +97,8 @@ int tolvaMain(int argc, char* argv[])
 
     delegate.launchFinished();
     calendarApp.showWindow();
+    if (const QString shot = qEnvironmentVariable("TOLVA_SCREENSHOT"); !shot.isEmpty())
+        saveWindowShot(calendarApp.window(), calendarApp.model(), shot);
     calendarApp.open(options.items);
     return app.exec();
 }

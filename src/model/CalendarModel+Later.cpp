@@ -269,3 +269,190 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     else
         m_draftInEditor.reset();
 }
+
+// ---- Calendar pane stand-ins: grid drafts, event changes, undo steps, clipboard ----
+// The least that keeps the pane's gestures working; each is replaced by its
+// subsystem's full form.
+
+namespace {
+
+QCoro::Task<std::optional<UndoStep>> noReverse(CalendarModel&)
+{
+    co_return std::nullopt;
+}
+
+UndoStep namedStep(const QString& name)
+{
+    return UndoStep { name, noReverse };
+}
+
+} // namespace
+
+QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool, bool)
+{
+    if (editsOff()) {
+        editsOffNote();
+        co_return;
+    }
+    const QDateTime start = edit.start;
+    const QDateTime end = edit.end;
+    applyLocally(edit.ref, false, [start, end](CalendarEvent& event) {
+        event.start = start;
+        event.end = end;
+    });
+    queueChange(edit.ref, std::nullopt, start, end, std::nullopt);
+}
+
+QCoro::Task<void> CalendarModel::commitGroup(GroupMoves moves)
+{
+    QPointer<CalendarModel> self(this);
+    for (const auto& [ref, start, end] : std::as_const(moves)) {
+        if (!self)
+            co_return;
+        const GridEdit edit { ref, start, end };
+        co_await commit(edit, false, false);
+    }
+}
+
+void CalendarModel::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+{
+    setSelection(Selection::draft(start, end, rect));
+}
+
+void CalendarModel::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& last, const QRectF& rect)
+{
+    setDraftStartsAllDay(true);
+    setSelection(Selection::draft(startOfDay(first), addDays(startOfDay(last.value_or(first)), 1), rect));
+}
+
+void CalendarModel::moveDraft(const QDateTime& start, const QDateTime& end)
+{
+    if (m_selection && m_selection->isDraft())
+        setSelection(Selection::draft(start, end, m_selection->rect));
+}
+
+void CalendarModel::pickRange(const Span& range, bool allDay, bool adding)
+{
+    const PickedRange picked { range.start, range.end, allDay };
+    setEditRanges(adding ? PickedRange::adding(picked, m_editRanges) : QList<PickedRange> { picked });
+}
+
+void CalendarModel::pickDays(const QDateTime& first, const QDateTime& after, bool adding)
+{
+    pickRange(Span { startOfDay(first), startOfDay(after) }, true, adding);
+}
+
+QCoro::Task<void> CalendarModel::setAllDay(EventRef, QDateTime, QDateTime)
+{
+    co_return;
+}
+
+QCoro::Task<void> CalendarModel::setTimed(EventRef ref, QDateTime start, QDateTime end)
+{
+    const GridEdit edit { ref, start, end };
+    co_await commit(edit);
+}
+
+void CalendarModel::drop(const QString&, const QDateTime&, const QDateTime&, bool)
+{
+    if (editsOff())
+        editsOffNote();
+}
+
+void CalendarModel::deleteEvents(const QList<EventRef>& refs)
+{
+    if (editsOff()) {
+        editsOffNote();
+        return;
+    }
+    for (const EventRef& ref : refs) {
+        applyLocally(ref, true);
+        queueDelete(ref);
+    }
+}
+
+std::optional<EventRef> CalendarModel::ref(const Listings::Listing& listing) const
+{
+    if (!listing.eventId)
+        return std::nullopt;
+    for (const CalendarEvent& event : m_events)
+        if (event.eventId == listing.eventId)
+            return event.ref();
+    return std::nullopt;
+}
+
+QCoro::Task<void> CalendarModel::make(QList<EventCopy>, QString)
+{
+    co_return;
+}
+
+void CalendarModel::toggleSelect(const GridPick& item, const QRectF& rect)
+{
+    select(item, rect);
+}
+
+void CalendarModel::placeCursor(const QDateTime& at)
+{
+    setEditCursor(at);
+}
+
+QList<Selection> CalendarModel::allSelected() const
+{
+    QList<Selection> all = m_picked;
+    if (m_selection)
+        all.append(*m_selection);
+    return all;
+}
+
+void CalendarModel::chooseBookingSlot(const QDateTime&) { }
+
+void CalendarModel::startBooking(const QString&) { }
+
+void CalendarModel::movePollTime(const QString&, const QDateTime&, const QDateTime&) { }
+
+void CalendarModel::addPollTime(const QDateTime&, const std::optional<QDateTime>&) { }
+
+void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
+{
+    setPollDraftWithin(PickedRange::bounds(ranges));
+}
+
+void CalendarModel::startPoll(const std::optional<QString>&, const QList<Span>&, const QList<EventRef>&,
+    const std::optional<AdminPage>&, const std::optional<QString>&, const std::optional<Length>&, std::optional<int>,
+    const std::optional<QList<Span>>&)
+{
+    if (editsOff())
+        editsOffNote();
+}
+
+void CalendarModel::showPrivateLink(const QString&) { }
+
+void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
+{
+    m_bench.preview(drag);
+}
+
+void CalendarModel::recordDraft(const QString& name, const std::optional<QString>& merging)
+{
+    record(namedStep(name), merging);
+}
+
+UndoStep CalendarModel::pollSwitchStep(const QString&, const QString&, const QStringList&, const QString& redo)
+{
+    return namedStep(redo == u"enable"_s ? u"Enable Times"_s : u"Disable Times"_s);
+}
+
+UndoStep CalendarModel::pollTimeAddStep(const QString&, const QDateTime&, const QDateTime&)
+{
+    return namedStep(u"Add Time"_s);
+}
+
+UndoStep CalendarModel::pollFillStep(const QString&, const QStringList&)
+{
+    return namedStep(u"Fill Times"_s);
+}
+
+UndoStep CalendarModel::group(const QList<UndoStep>&, const QString& name)
+{
+    return namedStep(name);
+}

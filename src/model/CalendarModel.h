@@ -62,6 +62,7 @@
 #include "model/DraftPreview.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
+#include "model/GridPick.h"
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
@@ -121,6 +122,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1161,6 +1163,82 @@ public:
     void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
     std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
     void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
+
+    // ===== Calendar pane: selection references and deletion (CalendarModel+Selecting.cpp) =====
+
+    /// Selects the clicked item alone (its key up to the first "#"); none
+    /// clears the selection. The draft's own box changes nothing; a mark clears
+    /// the picks and keeps the selection.
+    void select(const std::optional<GridPick>& item, const QRectF& rect);
+    /// The one selected event when it may be edited.
+    std::optional<EventRef> selectionRef() const;
+    /// Every selected event that may be changed, in the order of `allSelected`.
+    QList<EventRef> selectedRefs() const;
+    /// Discards a lone draft, else deletes the selected events.
+    void deleteSelection();
+
+    // ===== Calendar pane: edited page and poll, poll-time commands (CalendarModel+PollTimes.cpp) =====
+
+    /// The live booking page of the edited structure that the editor names.
+    std::optional<AdminPage> editPage() const;
+    /// The poll draft when the editor edits it, else the first poll with the edited id.
+    std::optional<Poll> editPoll() const;
+    /// Replaces the poll with the same id, or appends it.
+    void replacePoll(const Poll& poll);
+    /// Whether the selected times are all switched off, so "Enable" applies.
+    bool selectionEnables() const;
+    /// "enable", "disable" or "remove" on the selected times of the edited poll.
+    void changeSelected(const QString& action);
+    /// Asks the server to add the template's times to the edited poll.
+    void populatePoll();
+
+    // ===== Stand-ins: members of the grid drafts, undo and clipboard work (CalendarModel+Later.cpp) =====
+    // Minimal forms under their final names, so the calendar pane can call them.
+
+    /// One grid edit: an event moved to new times.
+    struct GridEdit {
+        EventRef ref;
+        QDateTime start;
+        QDateTime end;
+    };
+    using GroupMoves = QList<std::tuple<EventRef, QDateTime, QDateTime>>;
+    QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
+    QCoro::Task<void> commitGroup(GroupMoves moves);
+    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
+    void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& last, const QRectF& rect);
+    void moveDraft(const QDateTime& start, const QDateTime& end);
+    void pickRange(const Span& range, bool allDay = false, bool adding = false);
+    void pickDays(const QDateTime& first, const QDateTime& after, bool adding);
+    QCoro::Task<void> setAllDay(EventRef ref, QDateTime first, QDateTime after);
+    QCoro::Task<void> setTimed(EventRef ref, QDateTime start, QDateTime end);
+    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay);
+    void deleteEvents(const QList<EventRef>& refs);
+    std::optional<EventRef> ref(const Listings::Listing& listing) const;
+    QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
+    void toggleSelect(const GridPick& item, const QRectF& rect);
+    void placeCursor(const QDateTime& at);
+    /// The picked items in order, then the primary selection.
+    QList<Selection> allSelected() const;
+    void chooseBookingSlot(const QDateTime& start);
+    void startBooking(const QString& slotKey);
+    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
+    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
+    void setPollDraftWithinRanges(const QList<Span>& ranges);
+    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
+        std::optional<int> minutes, const std::optional<QList<Span>>& within);
+    void showPrivateLink(const QString& id);
+    void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
+    bool rangePanelShown() const { return false; }
+    /// The mini month's month and year while it is shown away from the calendar's range.
+    std::optional<QString> miniMonthTitle() const { return std::nullopt; }
+    void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
+    UndoStep pollSwitchStep(const QString& pollId, const QString& key, const QStringList& ids, const QString& redo);
+    UndoStep pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end);
+    UndoStep pollFillStep(const QString& pollId, const QStringList& ids);
+    UndoStep group(const QList<UndoStep>& steps, const QString& name);
+
+    // ===== End of the calendar pane's blocks =====
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
