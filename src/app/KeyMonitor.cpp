@@ -240,6 +240,7 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.dayCount = model->dayCount();
         context.month = model->month();
         context.hasSelection = model->selection().has_value();
+        context.anySelected = !model->allSelected().isEmpty();
     }
     return context;
 }

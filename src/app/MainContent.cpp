@@ -3,7 +3,10 @@
 #include "app/HeaderSwipe.h"
 #include "app/OVCalendarApp.h"
 #include "app/WindowWidth.h"
+#include "app/pane/CalendarPane.h"
+#include "app/pane/CalendarTitle.h"
 #include "app/window/ContentView.h"
+#include "app/window/TopBar.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
 #include "model/CalendarModel.h"
@@ -18,7 +21,8 @@ void install()
 {
     OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* view = new ContentView(model, parent);
-        // The calendar pane goes in here: view->setCalendarPane(new CalendarPane(model, view));
+        view->setCalendarPane(new CalendarPane(model, view));
+        view->topBar()->setTitleWidget(new CalendarTitle(model, view->topBar()));
         return view;
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {

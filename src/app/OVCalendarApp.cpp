@@ -66,6 +66,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     });
     m_model->observe(
         this, CalendarModel::Field::Connection, [this] { m_connectionTasks.update(m_model->connection()); });
+    // Delete and Backspace over the calendar delete what is selected.
+    m_keys.targets().deleteSelection = [this] { m_model->deleteSelection(); };
 }
 
 OVCalendarApp::~OVCalendarApp()

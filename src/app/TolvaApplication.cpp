@@ -5,6 +5,7 @@
 #include "app/OVCalendarApp.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
+#include "app/WindowShot.h"
 #include "base/Version.h"
 #include "model/ModelHosts.h"
 #include "platform/SystemKeyring.h"
@@ -47,6 +48,8 @@ int tolvaMain(int argc, char* argv[])
         return 0;
 
     AppProfile::setBundleId(AppProfile::mainBundleId());
+    // The page previews and the Google window are web views, which share GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"tolva"_s);
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
@@ -91,6 +94,8 @@ int tolvaMain(int argc, char* argv[])
 
     delegate.launchFinished();
     calendarApp.showWindow();
+    if (const QString shot = qEnvironmentVariable("TOLVA_SCREENSHOT"); !shot.isEmpty())
+        saveWindowShot(calendarApp.window(), calendarApp.model(), shot);
     calendarApp.open(options.items);
     return app.exec();
 }

@@ -177,17 +177,6 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     co_return answer == u"Book"_s;
 }
 
-std::optional<Poll> CalendarModel::editPoll() const
-{
-    if (!m_edit || !m_edit->pollId)
-        return std::nullopt;
-    if (m_pollDraft && m_pollDraft->id == *m_edit->pollId)
-        return m_pollDraft;
-    for (const Poll& poll : m_polls)
-        if (poll.id == *m_edit->pollId)
-            return poll;
-    return std::nullopt;
-}
 
 std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
 {
@@ -276,6 +265,8 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
         event.start = start;
         event.end = end;
     });
+}
+
 // ---- Main window: the unsaved-changes question ----
 
 QString CalendarModel::settingsDraftName() const
@@ -284,4 +275,34 @@ QString CalendarModel::settingsDraftName() const
         return {};
     const std::optional<Structure> drafted = structure(m_settingsDraft->structureId);
     return drafted ? drafted->name : QString();
+}
+
+// ---- Calendar pane stand-ins: booking slots, poll times, private links ----
+
+void CalendarModel::chooseBookingSlot(const QDateTime&) { }
+
+void CalendarModel::startBooking(const QString&) { }
+
+void CalendarModel::movePollTime(const QString&, const QDateTime&, const QDateTime&) { }
+
+void CalendarModel::addPollTime(const QDateTime&, const std::optional<QDateTime>&) { }
+
+void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
+{
+    setPollDraftWithin(PickedRange::bounds(ranges));
+}
+
+void CalendarModel::startPoll(const std::optional<QString>&, const QList<Span>&, const QList<EventRef>&,
+    const std::optional<AdminPage>&, const std::optional<QString>&, const std::optional<Length>&, std::optional<int>,
+    const std::optional<QList<Span>>&)
+{
+    if (editsOff())
+        editsOffNote();
+}
+
+void CalendarModel::showPrivateLink(const QString&) { }
+
+void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
+{
+    m_bench.preview(drag);
 }

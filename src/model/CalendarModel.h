@@ -68,6 +68,7 @@
 #include "model/DraftPreview.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
+#include "model/GridPick.h"
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
@@ -128,6 +129,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -1437,8 +1439,6 @@ public:
     QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
     /// The workspace resource whose location text is `location`.
     std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
-    /// The poll being edited: the unsaved draft when the edit names it, else the listed poll.
-    std::optional<Poll> editPoll() const;
     /// Whether the loaded event is an occurrence of a series.
     bool isRepeating(const EventRef& ref) const;
     /// Asks which occurrences a change covers; none when cancelled.
@@ -1453,6 +1453,48 @@ public:
     QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
     /// Moves a poll's held time.
     void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+
+    // ===== Calendar pane: selection references and deletion (CalendarModel+Selecting.cpp) =====
+
+    /// Selects the clicked item alone (its key up to the first "#"); none
+    /// clears the selection. The draft's own box changes nothing; a mark clears
+    /// the picks and keeps the selection.
+    void select(const std::optional<GridPick>& item, const QRectF& rect);
+    /// The one selected event when it may be edited.
+    std::optional<EventRef> selectionRef() const;
+    /// Every selected event that may be changed, in the order of `allSelected`.
+    QList<EventRef> selectedRefs() const;
+    /// Discards a lone draft, else deletes the selected events.
+    void deleteSelection();
+
+    // ===== Calendar pane: edited page and poll, poll-time commands (CalendarModel+PollTimes.cpp) =====
+
+    /// The live booking page of the edited structure that the editor names.
+    std::optional<AdminPage> editPage() const;
+    /// The poll draft when the editor edits it, else the first poll with the edited id.
+    std::optional<Poll> editPoll() const;
+    /// Whether the selected times are all switched off, so "Enable" applies.
+    bool selectionEnables() const;
+    /// "enable", "disable" or "remove" on the selected times of the edited poll.
+    void changeSelected(const QString& action);
+    /// Asks the server to add the template's times to the edited poll.
+    void populatePoll();
+
+    // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
+
+    void chooseBookingSlot(const QDateTime& start);
+    void startBooking(const QString& slotKey);
+    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
+    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
+    void setPollDraftWithinRanges(const QList<Span>& ranges);
+    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
+        std::optional<int> minutes, const std::optional<QList<Span>>& within);
+    void showPrivateLink(const QString& id);
+    void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
+    bool rangePanelShown() const { return false; }
+    /// The mini month's month and year while it is shown away from the calendar's range.
+    std::optional<QString> miniMonthTitle() const { return std::nullopt; }
 
 private:
     QCoro::Task<bool> commitMove(GridEdit::Move move, bool recording, bool asking);

@@ -267,6 +267,10 @@ FakeServer::Reply FakeServer::replyFor(const Request& request)
         return m_nextFailures.takeFirst();
     if (m_failAll)
         return *m_failAll;
+    if (m_gate) {
+        if (std::optional<Reply> refused = m_gate(request))
+            return *refused;
+    }
     const auto route = m_routes.constFind({ request.method, request.path });
     if (route != m_routes.constEnd())
         return (*route)(request);

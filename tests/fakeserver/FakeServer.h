@@ -113,6 +113,10 @@ public:
     void failNext(const Reply& reply, int times = 1);
     /// Every request gets `reply` until called with none.
     void failAll(const std::optional<Reply>& reply);
+    /// Asked before the routes: a reply it gives is the answer (a refused
+    /// sign-in, say); none lets the request through. Failures on demand come first.
+    using Gate = std::function<std::optional<Reply>(const Request&)>;
+    void setGate(Gate gate) { m_gate = std::move(gate); }
 
     const QList<Request>& requests() const { return m_requests; }
     /// The requests for `path` (decoded, from the root).
@@ -155,6 +159,7 @@ private:
     QMap<QPair<QString, QString>, Handler> m_routes;
     QList<Reply> m_nextFailures;
     std::optional<Reply> m_failAll;
+    Gate m_gate;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_hanging;
     QMap<QString, int> m_toHold;

@@ -1,12 +1,17 @@
 // A fake server to try the application against by hand:
-//   tolva-fakeserver [--port N] [--fixtures FOLDER]
-// prints its address and answers GETs of the admin API from the fixtures.
+//   tolva-fakeserver [--port N] [--fixtures FOLDER] [--demo]
+// prints its address and answers the admin API from the fixtures; with
+// --demo it also serves a demo account with a week of events around today.
 
+#include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QTextStream>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +24,9 @@ int main(int argc, char** argv)
     const QCommandLineOption port(u"port"_s, u"The port to listen on (0: any free one)."_s, u"N"_s, u"0"_s);
     const QCommandLineOption fixtures(
         u"fixtures"_s, u"The folder of fixture answers."_s, u"FOLDER"_s, QStringLiteral(TOLVA_FIXTURES_DIR));
-    parser.addOptions({ port, fixtures });
+    const QCommandLineOption demo(
+        u"demo"_s, u"Serve a demo account with calendars and a week of events around today."_s);
+    parser.addOptions({ port, fixtures, demo });
     parser.process(app);
 
     FakeServer server;
@@ -32,6 +39,18 @@ int main(int argc, char** argv)
     if (!server.start(quint16(parser.value(port).toUInt()))) {
         QTextStream(stderr) << "Could not listen on 127.0.0.1." << Qt::endl;
         return 1;
+    }
+    std::unique_ptr<DemoServer> demoServer;
+    if (parser.isSet(demo)) {
+        // Made after start(): the demo's overview names the server's address.
+        demoServer = std::make_unique<DemoServer>(server);
+        const DemoServer::Account& account = demoServer->account();
+        out << "Demo account: " << account.email << " (user name " << account.username << ")" << Qt::endl;
+        out << "Demo password: " << account.password << Qt::endl;
+        out << "Demo admin key: " << account.adminKey << Qt::endl;
+        QObject::connect(demoServer.get(), &DemoServer::eventChanged, &server, [&out](const QJsonObject& body) {
+            out << "Event changed: " << QJsonDocument(body).toJson(QJsonDocument::Compact) << Qt::endl;
+        });
     }
     out << "Listening on " << server.origin().toString() << Qt::endl;
     return app.exec();

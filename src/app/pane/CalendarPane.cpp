@@ -1,0 +1,247 @@
+// CalendarPane: the canvas host with its overlays, the action bar and the page preview.
+#include "app/pane/CalendarPane.h"
+
+#include "app/pane/ActionBar.h"
+#include "app/pane/PaneActions.h"
+#include "app/pane/SelectionToolbar.h"
+#include "canvas/CalendarCanvas.h"
+#include "grid/ModelGridInput.h"
+#include "grid/SnapshotBuilder.h"
+#include "ui/style/Animator.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
+
+#include <QPainter>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+
+/// Stands in for the month grid until it has its own view: the surface alone.
+class MonthGridStandIn : public QWidget {
+public:
+    explicit MonthGridStandIn(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("monthGrid"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), toColor(Theme::surface(ColorScheme::isDark(this))));
+    }
+};
+
+/// The faint dimming of the grid while the range panel is open; it never takes the pointer.
+class DimOverlay : public QWidget {
+public:
+    explicit DimOverlay(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("dim"));
+    }
+
+    void setDim(bool dim)
+    {
+        if (dim == m_dim)
+            return;
+        m_dim = dim;
+        m_alpha.start(m_alpha.value(), dim ? 0.025 : 0, Motion::dim(), [this] { update(); });
+    }
+    double alpha() const { return m_alpha.value(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_alpha.value() > 0)
+            QPainter(this).fillRect(rect(), QColor::fromRgbF(0, 0, 0, float(m_alpha.value())));
+    }
+
+private:
+    bool m_dim = false;
+    Animator m_alpha { 0 };
+};
+
+constexpr int kBarBottom = 30;
+
+} // namespace
+
+CalendarPane::CalendarPane(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_canvas(new CalendarCanvas(this))
+    , m_month(new MonthGridStandIn(this))
+    , m_toolbar(new SelectionToolbar(model, this))
+    , m_dim(new DimOverlay(this))
+    , m_actionBar(new ActionBar(
+          model, [this] { return m_preview; }, this))
+{
+    setObjectName(QStringLiteral("calendarPane"));
+    // The table holds only the model, so one table serves every picture.
+    m_canvas->actions = paneActions(model);
+    m_toolbar->hide();
+    m_actionBar->hide();
+    connect(m_actionBar, &ActionBar::previewChosen, this, &CalendarPane::setPreview);
+    m_edit = model.edit();
+    m_model.observe(this, fields(), [this] { refresh(); });
+    refresh();
+}
+
+CalendarPane::~CalendarPane()
+{
+    showPreview(std::nullopt);
+}
+
+CalendarModel::Changes CalendarPane::fields()
+{
+    using F = CalendarModel::Field;
+    return ModelGridInput::fields()
+        | CalendarModel::Changes { F::ScrollKey, F::MarkToolbar, F::SelectedOptions, F::Edit, F::Polls, F::PollDraft,
+              F::Overview, F::Selection, F::BlackDark, F::EventTextSize };
+}
+
+std::optional<QUrl> CalendarPane::previewURL(const CalendarModel& model)
+{
+    const std::optional<EditState> edit = model.edit();
+    if (!edit)
+        return std::nullopt;
+    std::optional<QString> text;
+    if (edit->view == EditView::Page) {
+        if (const std::optional<AdminPage> page = model.editPage())
+            text = page->url;
+    } else if (edit->view == EditView::Poll) {
+        if (const std::optional<Poll> poll = model.editPoll())
+            text = poll->shareUrl;
+    }
+    if (!text)
+        return std::nullopt;
+    // Only the server's own kind of address is shown: https, or http on this machine.
+    const QUrl address(*text, QUrl::StrictMode);
+    if (!CalendarModel::openable(address))
+        return std::nullopt;
+    return address;
+}
+
+QPointF CalendarPane::toolbarCentre(const QRectF& anchor)
+{
+    return { anchor.center().x(), std::max(14.0, anchor.top() - 16) };
+}
+
+bool CalendarPane::dimmed(const CalendarModel& model, bool dark)
+{
+    return model.rangePanelShown() && !model.drafting() && !dark;
+}
+
+void CalendarPane::setPreview(bool preview)
+{
+    if (preview == m_preview)
+        return;
+    m_preview = preview;
+    refresh();
+}
+
+void CalendarPane::refresh()
+{
+    // Closing the editor or going back to a structure turns the preview off.
+    const std::optional<EditState> edit = m_model.edit();
+    if (edit != m_edit) {
+        m_edit = edit;
+        if (!edit || edit->view == EditView::Structure)
+            m_preview = false;
+    }
+    const bool month = m_model.month();
+    m_month->setVisible(month);
+    m_canvas->setVisible(!month);
+    if (!month)
+        applySnapshot();
+    placeOverlays();
+}
+
+void CalendarPane::applySnapshot()
+{
+    GridBuildSettings settings { m_model.calendar(), m_model.eventTextSize(), m_model.blackDark() };
+    const ModelGridInput input(m_model);
+    const GridSnapshot snapshot = SnapshotBuilder::snapshot(input, ColorScheme::isDark(this), settings);
+    ++m_snapshots;
+    m_canvas->apply(snapshot, m_model.scrollKey());
+}
+
+void CalendarPane::placeOverlays()
+{
+    const bool month = m_model.month();
+    const bool dark = ColorScheme::isDark(this);
+    m_canvas->setGeometry(rect());
+    m_month->setGeometry(rect());
+    m_dim->setGeometry(rect());
+    m_dim->setVisible(!month);
+    static_cast<DimOverlay*>(m_dim)->setDim(!month && dimmed(m_model, dark));
+
+    const std::optional<QRectF> anchor = m_model.markToolbar();
+    const bool toolbar = !month && anchor && !m_model.selectedOptions().isEmpty();
+    if (toolbar) {
+        m_toolbar->refresh();
+        m_toolbar->adjustSize();
+        const QPointF centre = toolbarCentre(*anchor);
+        m_toolbar->move(int(centre.x() - m_toolbar->width() / 2.0), int(centre.y() - m_toolbar->height() / 2.0));
+        m_toolbar->raise();
+    }
+    m_toolbar->setVisible(toolbar);
+
+    const std::optional<QUrl> address = m_preview ? previewURL(m_model) : std::nullopt;
+    showPreview(address);
+
+    const bool bar = m_edit && (m_edit->view == EditView::Page || m_edit->view == EditView::Poll);
+    m_actionBar->setVisible(bar);
+    if (bar) {
+        m_actionBar->refresh();
+        m_actionBar->adjustSize();
+        m_actionBar->move((width() - m_actionBar->width()) / 2, height() - kBarBottom - m_actionBar->height());
+        m_actionBar->raise();
+    }
+}
+
+void CalendarPane::showPreview(const std::optional<QUrl>& address)
+{
+    if (!address) {
+        if (m_previewView) {
+            delete m_previewView;
+            delete m_profile;
+            m_profile = nullptr;
+        }
+        m_loadedPreview.reset();
+        return;
+    }
+    if (!m_previewView) {
+        // Nothing of the previewed page stays on disk.
+        m_profile = new QWebEngineProfile(this);
+        m_previewView = new QWebEngineView(this);
+        m_previewView->setPage(new QWebEnginePage(m_profile, m_previewView));
+        m_previewView->page()->setBackgroundColor(toColor(Theme::surface(ColorScheme::isDark(this))));
+        m_previewView->show();
+    }
+    m_previewView->setGeometry(rect());
+    m_previewView->raise();
+    // Compared with the address last loaded, not the page's own: a page that
+    // redirects is not loaded again on every change.
+    if (m_loadedPreview != address) {
+        m_loadedPreview = address;
+        m_previewView->load(*address);
+    }
+}
+
+void CalendarPane::resizeEvent(QResizeEvent*)
+{
+    placeOverlays();
+}
+
+void CalendarPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refresh();
+}

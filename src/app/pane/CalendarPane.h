@@ -1,0 +1,78 @@
+#pragma once
+
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <optional>
+
+class ActionBar;
+class CalendarCanvas;
+class QWebEngineProfile;
+class SelectionToolbar;
+
+/// The calendar area of the main window: the day, week or n-day canvas (or
+/// the month grid), with the selection toolbar over selected poll times, a
+/// faint dimming while the range panel is open, the action bar while a page
+/// or poll is edited, and the live preview of the edited page's public
+/// address in place of the calendar. Everything it shows comes from the
+/// model, read again on each coalesced change of what it shows; every gesture
+/// on the canvas goes to the model through `paneActions`.
+class CalendarPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CalendarPane(CalendarModel& model, QWidget* parent = nullptr);
+    ~CalendarPane() override;
+
+    /// The model fields the pane reads: the picture's, and its own.
+    static CalendarModel::Changes fields();
+
+    /// The page address to preview: the edited page's or poll's public
+    /// address, only when it is https (or http on a loopback host).
+    static std::optional<QUrl> previewURL(const CalendarModel& model);
+    /// The toolbar's centre for an anchor rectangle, in the grid's coordinates.
+    static QPointF toolbarCentre(const QRectF& anchor);
+    /// Whether the grid is dimmed.
+    static bool dimmed(const CalendarModel& model, bool dark);
+
+    CalendarCanvas* canvas() const { return m_canvas; }
+    SelectionToolbar* selectionToolbar() const { return m_toolbar; }
+    ActionBar* actionBar() const { return m_actionBar; }
+    QWidget* monthGrid() const { return m_month; }
+    /// The preview's web view while the preview is shown.
+    QWebEngineView* previewView() const { return m_previewView; }
+    /// The address the preview last loaded.
+    std::optional<QUrl> loadedPreview() const { return m_loadedPreview; }
+    bool preview() const { return m_preview; }
+    void setPreview(bool preview);
+    /// How many pictures the pane has built.
+    int snapshotsBuilt() const { return m_snapshots; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refresh();
+    void applySnapshot();
+    void placeOverlays();
+    void showPreview(const std::optional<QUrl>& address);
+
+    CalendarModel& m_model;
+    // Before the views: the action bar reads the flag as it is made.
+    bool m_preview = false;
+    CalendarCanvas* m_canvas;
+    QWidget* m_month;
+    SelectionToolbar* m_toolbar;
+    QWidget* m_dim;
+    ActionBar* m_actionBar;
+    QPointer<QWebEngineView> m_previewView;
+    QWebEngineProfile* m_profile = nullptr;
+    std::optional<QUrl> m_loadedPreview;
+    std::optional<EditState> m_edit;
+    int m_snapshots = 0;
+};

@@ -1,0 +1,166 @@
+// CalendarTitle: the range title of the top bar with its spinner and warning button.
+#include "app/pane/CalendarTitle.h"
+
+#include "model/CalendarModel.h"
+#include "ui/icons/Icon.h"
+#include "ui/icons/IconView.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QtMath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kTitleSize = 20;
+
+bool isYear(const QString& word)
+{
+    return word.size() == 4 && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+}
+
+QFont runFont(bool bold)
+{
+    QFont font;
+    font.setPointSizeF(kTitleSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+} // namespace
+
+QList<TitleRun> titleRuns(const QString& title)
+{
+    QList<TitleRun> runs;
+    for (const QString& word : title.split(u' ', Qt::SkipEmptyParts))
+        runs.append(TitleRun { runs.isEmpty() ? word : u" "_s + word, !isYear(word) });
+    return runs;
+}
+
+TitleText::TitleText(QWidget* parent)
+    : QWidget(parent)
+{
+    // The first part of the top bar to give way when room runs out.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void TitleText::setRuns(const QList<TitleRun>& runs)
+{
+    if (runs == m_runs)
+        return;
+    m_runs = runs;
+    updateGeometry();
+    update();
+}
+
+QSize TitleText::sizeHint() const
+{
+    double width = 0;
+    for (const TitleRun& run : m_runs)
+        width += QFontMetricsF(runFont(run.bold)).horizontalAdvance(run.text);
+    return { int(std::ceil(width)), int(std::ceil(QFontMetricsF(runFont(true)).height())) };
+}
+
+void TitleText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(rect());
+    painter.setPen(palette().color(QPalette::WindowText));
+    double x = 0;
+    for (const TitleRun& run : m_runs) {
+        const QFont font = runFont(run.bold);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const double baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        painter.drawText(QPointF(x, baseline), run.text);
+        x += metrics.horizontalAdvance(run.text);
+        if (x > width())
+            break;
+    }
+}
+
+TitleSpinner::TitleSpinner(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(16, 16);
+    m_timer.setInterval(80);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % 12;
+        update();
+    });
+}
+
+void TitleSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(width() / 2.0, height() / 2.0);
+    const QColor ink = palette().color(QPalette::WindowText);
+    for (int spoke = 0; spoke < 12; ++spoke) {
+        QColor color = ink;
+        // The spoke at the current step is darkest; the others fade behind it.
+        color.setAlphaF(0.15 + 0.85 * (((spoke - m_step + 12) % 12) / 11.0));
+        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(0, -3.5), QPointF(0, -7));
+        painter.rotate(30);
+    }
+}
+
+void TitleSpinner::showEvent(QShowEvent*)
+{
+    m_timer.start();
+}
+
+void TitleSpinner::hideEvent(QHideEvent*)
+{
+    m_timer.stop();
+}
+
+WarningButton::WarningButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void WarningButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box((width() - 16) / 2.0, (height() - 16) / 2.0, 16, 16);
+    IconView::paint(painter, Icon::warningFill(), box, QColor(255, 149, 0));
+}
+
+CalendarTitle::CalendarTitle(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_text(new TitleText(this))
+    , m_spinner(new TitleSpinner(this))
+    , m_warning(new WarningButton(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(m_text, 1);
+    row->addWidget(m_spinner);
+    row->addWidget(m_warning);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_warning, &QAbstractButton::clicked, this, [this] { m_model.setError(std::nullopt); });
+    using F = CalendarModel::Field;
+    m_model.observe(this, { F::Loading, F::Error, F::Anchor, F::DayCount, F::Month, F::MiniMonth, F::FirstWeekday },
+        [this] { refresh(); });
+    refresh();
+}
+
+void CalendarTitle::refresh()
+{
+    m_text->setRuns(titleRuns(m_model.miniMonthTitle().value_or(m_model.title())));
+    m_spinner->setVisible(m_model.loading());
+    const std::optional<QString> error = m_model.error();
+    m_warning->setVisible(error.has_value());
+    m_warning->setToolTip(error.value_or(QString()));
+}

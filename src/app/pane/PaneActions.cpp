@@ -1,0 +1,216 @@
+// The canvas's callback table: what the calendar pane does with each gesture.
+#include "app/pane/PaneActions.h"
+
+#include "app/pane/PaneMenus.h"
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The tasks the callbacks start. Each holds a guarded pointer to the model,
+// so a task never resumes into a model that has gone.
+
+QCoro::Task<void> commitTask(QPointer<CalendarModel> model, CalendarModel::GridEdit edit)
+{
+    if (model)
+        co_await model->commit(edit, true, true);
+}
+
+QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, QList<CalendarModel::GridEdit::Move> moves)
+{
+    if (model)
+        co_await model->commitGroup(moves);
+}
+
+QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
+{
+    if (!model)
+        co_return;
+    const QList<EventCopy> copies { copy };
+    const QString name = u"Duplicate"_s;
+    co_await model->make(copies, name);
+}
+
+QCoro::Task<void> allDayTask(QPointer<CalendarModel> model, EventRef ref, QDateTime first, QDateTime after)
+{
+    if (model)
+        co_await model->setAllDay(ref, first, after);
+}
+
+QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTime start, QDateTime end)
+{
+    if (model)
+        co_await model->setTimed(ref, start, end);
+}
+
+bool editingPage(const CalendarModel& model)
+{
+    return model.edit() && model.edit()->view == EditView::Page;
+}
+
+/// Draws through `draw`; a draft opened while the range panel showed a range
+/// with nothing selected is remembered as the range's draft.
+void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
+{
+    const bool fromRange = model.rangePanelShown() && !model.selection();
+    draw();
+    if (fromRange && model.drafting())
+        model.setRangeDraftKey(model.selection() ? std::optional<QString>(model.selection()->key) : std::nullopt);
+}
+
+/// Picking ranges while a new poll is set up narrows the poll's search window.
+void followPollDraft(CalendarModel& model)
+{
+    const std::optional<Poll> poll = model.editPoll();
+    if (!poll || poll->id != CalendarModel::draftPoll())
+        return;
+    QList<Span> ranges;
+    for (const PickedRange& range : model.editRanges())
+        ranges.append(Span { range.start, range.end });
+    model.setPollDraftWithinRanges(ranges);
+}
+
+/// The calendar a duplicate of `item` goes to, if any.
+std::optional<QString> duplicateCalendar(const GridItem& item)
+{
+    if (item.ref)
+        return item.ref->calendarId;
+    if (const CalendarEvent* event = item.source.event())
+        return event->calendarId;
+    return std::nullopt;
+}
+
+QString duplicateTitle(const GridItem& item)
+{
+    if (const CalendarEvent* event = item.source.event())
+        return event->title;
+    if (const GridItem::Source::Structure* structure = item.source.structure())
+        return structure->listing.title;
+    return item.title;
+}
+
+} // namespace
+
+GridPick gridPick(const GridItem& item)
+{
+    GridPick pick { item.key, std::nullopt };
+    if (const CalendarEvent* event = item.source.event())
+        pick.item = Selection::Event { *event };
+    else if (const GridItem::Source::Structure* structure = item.source.structure())
+        pick.item = Selection::Structure { structure->id, structure->listing, structure->event };
+    return pick;
+}
+
+std::optional<EventCopy> duplicateCopy(const GridItem& item, const QDateTime& start, const QDateTime& end)
+{
+    const std::optional<QString> calendar = duplicateCalendar(item);
+    if (!calendar)
+        return std::nullopt;
+    return EventCopy { *calendar, duplicateTitle(item), start, end, false, item.ref };
+}
+
+GridActions paneActions(CalendarModel& model)
+{
+    // The model outlives every table: the closures hold it by reference.
+    CalendarModel* m = &model;
+    GridActions a;
+    a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
+        if (!item && editingPage(*m))
+            m->setSelectedOptions({});
+        m->select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
+    };
+    a.selectAllDay = [m](const AllDayItem& item, const QRectF& rect) {
+        m->setSelection(Selection { item.key, Selection::Event { item.event }, rect });
+    };
+    a.focus = [m](const QString& id) {
+        if (!m->edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
+            m->setLastStructureId(id);
+    };
+    a.pointerOver = [m] { m->pointerOffSidebar(); };
+    a.touched = [m] { m->keepPicks(); };
+    a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
+    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->setPointerTime(at); };
+    a.commit = [m](const CalendarModel::GridEdit& edit) { commitTask(m, edit); };
+    a.commitGroup = [m](const QList<GroupMove>& moves) {
+        QList<CalendarModel::GridEdit::Move> list;
+        for (const GroupMove& move : moves)
+            list.append(CalendarModel::GridEdit::Move { move.ref, move.start, move.end });
+        commitGroupTask(m, list);
+    };
+    a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
+        drawFromRange(*m, [&] { m->draw(start, end, rect); });
+    };
+    a.hoverStructure = [m](const std::optional<QString>& id) { m->setHoveredStructureId(id); };
+    a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
+    a.copyEvent = [m](const CalendarEvent& event, const QDateTime& start, const QDateTime& end, bool allDay) {
+        makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
+    };
+    a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
+        drawFromRange(*m, [&] { m->drawAllDay(first, last, rect); });
+    };
+    a.chooseSlot = [m](const QDateTime& start) { m->chooseBookingSlot(start); };
+    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->moveDraft(start, end); };
+    a.settle = [m](int days) { m->shift(days); };
+    a.zoom = [m](double height) { m->setHourHeight(height); };
+    a.header = [](const QDateTime&) {};
+    a.markSelect = [m](const QSet<QString>& ids) {
+        if (editingPage(*m) && ids.size() == 1) {
+            m->startBooking(*ids.begin());
+            return;
+        }
+        m->setSelectedOptions(ids);
+    };
+    a.markMove
+        = [m](const QString& id, const QDateTime& start, const QDateTime& end) { m->movePollTime(id, start, end); };
+    a.markAdd = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->addPollTime(start, end); };
+    a.markHover = [m](const std::optional<QRectF>& rect) { m->placeMarkToolbar(rect); };
+    a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
+    a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
+    a.showLink = [m](const QString& id) { m->showPrivateLink(id); };
+    a.live = [m](const std::optional<LiveDrag>& drag) { m->preview(drag); };
+    a.toggle = [m](const GridItem& item, const QRectF& rect) {
+        const GridPick pick = gridPick(item);
+        m->toggleSelect(pick.key, pick.item, rect);
+    };
+    a.duplicate = [m](const GridItem& item, const QDateTime& start, const QDateTime& end) {
+        if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
+            makeTask(m, *copy);
+    };
+    a.cursor = [m](const QDateTime& at) { m->placeCursor(at); };
+    a.clearCursor = [m] { m->setEditCursor(std::nullopt); };
+    a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
+        // The canvas gives start before end; reversed bounds are put in order.
+        m->pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
+        followPollDraft(*m);
+    };
+    a.rangeDays = [m](const QDateTime& first, const QDateTime& after, bool adding) {
+        m->pickDays(first, after, adding);
+        followPollDraft(*m);
+    };
+    a.clearRanges = [m] { m->setEditRanges({}); };
+    a.rangeRect = [m](const QRectF& rect) {
+        m->setEditRangeRect(rect);
+        m->setRangeDraftKey(std::nullopt);
+    };
+    a.pressEnded = [m] {
+        if (m->overlayLatched() && !m->selection())
+            m->setOverlayLatched(false);
+    };
+    a.openStructure = [m](const QString& id) {
+        m->setOverlayLatched(false);
+        m->openStructure(id);
+    };
+    a.allDaySpan = [m](const EventRef& ref, const QDateTime& first, const QDateTime& after) {
+        allDayTask(m, ref, first, after);
+    };
+    a.toTimed
+        = [m](const EventRef& ref, const QDateTime& start, const QDateTime& end) { timedTask(m, ref, start, end); };
+    a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
+    a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
+        m->drop(title, start, end, allDay);
+    };
+    return a;
+}

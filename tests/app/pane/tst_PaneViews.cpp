@@ -1,0 +1,290 @@
+// The calendar pane's views: the title's runs, the action bar's items and
+// colours, the preview address and the overlays over the canvas.
+
+#include "ModelTestSupport.h"
+#include "PaneTestSupport.h"
+
+#include "app/pane/ActionBar.h"
+#include "app/pane/CalendarPane.h"
+#include "app/pane/CalendarTitle.h"
+#include "app/pane/SelectionToolbar.h"
+#include "canvas/CalendarCanvas.h"
+#include "ui/controls/TolvaSegmented.h"
+#include "ui/style/Color.h"
+#include "ui/style/Theme.h"
+
+#include <QApplication>
+
+using namespace panetest;
+
+class PaneViewsTest : public ModelSuite {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void titleRuns_data();
+    void titleRuns();
+    void titleShowsSpinnerAndWarning();
+    void actionBarItems_data();
+    void actionBarItems();
+    void actionBarLabelsForAServerPoll();
+    void actionBarSelectionButtons();
+    void barButtonColours();
+    void previewAddress_data();
+    void previewAddress();
+    void toolbarCentre_data();
+    void toolbarCentre();
+    void toolbarNeedsSelectedTimes();
+    void previewTurnsOffWithTheEditor();
+    void monthViewHidesTheCanvas();
+};
+
+void PaneViewsTest::titleRuns_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("bold");
+    QTest::newRow("month and year") << u"June 2025"_s << QStringList { u"June"_s, u" 2025"_s }
+                                    << QList<bool> { true, false };
+    QTest::newRow("two years") << u"Dec 2025 – Jan 2026"_s
+                               << QStringList { u"Dec"_s, u" 2025"_s, u" –"_s, u" Jan"_s, u" 2026"_s }
+                               << QList<bool> { true, false, true, true, false };
+    QTest::newRow("year alone") << u"2025"_s << QStringList { u"2025"_s } << QList<bool> { false };
+    QTest::newRow("repeated spaces") << u"Jun  –  Jul 2025"_s
+                                     << QStringList { u"Jun"_s, u" –"_s, u" Jul"_s, u" 2025"_s }
+                                     << QList<bool> { true, true, true, false };
+    QTest::newRow("five digits") << u"May 20255"_s << QStringList { u"May"_s, u" 20255"_s }
+                                 << QList<bool> { true, true };
+}
+
+void PaneViewsTest::titleRuns()
+{
+    QFETCH(QString, title);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, bold);
+    QList<TitleRun> expected;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        expected.append(TitleRun { texts[i], bold[i] });
+    QCOMPARE(::titleRuns(title), expected);
+}
+
+void PaneViewsTest::titleShowsSpinnerAndWarning()
+{
+    CalendarModel model;
+    CalendarTitle title(model);
+    title.show();
+    QCOMPARE(title.text()->runs(), ::titleRuns(model.title()));
+    QVERIFY(title.spinner()->isHidden());
+    QVERIFY(title.warning()->isHidden());
+    model.setLoading(true);
+    model.setError(u"The server is down."_s);
+    ModelEnvironment::settle();
+    QVERIFY(title.spinner()->isVisible());
+    QVERIFY(title.warning()->isVisible());
+    QCOMPARE(title.warning()->toolTip(), u"The server is down."_s);
+    // The spinner comes before the warning.
+    QVERIFY(title.spinner()->x() < title.warning()->x());
+    title.warning()->click();
+    ModelEnvironment::settle();
+    QVERIFY(!model.error());
+    QVERIFY(title.warning()->isHidden());
+}
+
+void PaneViewsTest::actionBarItems_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("pollId");
+    QTest::addColumn<bool>("quick");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("createPoll");
+    QTest::addColumn<bool>("populate");
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("page") << int(EditView::Page) << true << QString() << false << false << u"Preview booking page"_s
+                          << true << false << false;
+    QTest::newRow("page gone") << int(EditView::Page) << false << QString() << false << false
+                               << u"Preview booking page"_s << false << false << false;
+    QTest::newRow("server poll") << int(EditView::Poll) << false << u"p1"_s << false << false << u"Poll"_s << false
+                                 << true << true;
+    QTest::newRow("server poll, preview")
+        << int(EditView::Poll) << false << u"p1"_s << false << true << u"Poll"_s << false << false << false;
+    QTest::newRow("quick server poll") << int(EditView::Poll) << false << u"p1"_s << true << false << u"Poll"_s << false
+                                       << false << true;
+    QTest::newRow("quick draft") << int(EditView::Poll) << false << u"draft"_s << true << false << u"Poll"_s << false
+                                 << false << true;
+    QTest::newRow("draft") << int(EditView::Poll) << false << u"draft"_s << false << false << u"Poll"_s << false
+                           << false << false;
+    QTest::newRow("poll while a page is the target") << int(EditView::Page) << false << u"p1"_s << false << false
+                                                     << u"Preview booking page"_s << false << false << false;
+}
+
+void PaneViewsTest::actionBarItems()
+{
+    QFETCH(int, view);
+    QFETCH(bool, page);
+    QFETCH(QString, pollId);
+    QFETCH(bool, quick);
+    QFETCH(bool, preview);
+    const EditState edit { u"s1"_s, EditView(view), u"pg"_s, pollId.isEmpty() ? std::nullopt : std::optional(pollId) };
+    const std::optional<AdminPage> editPage = page ? std::optional<AdminPage>(AdminPage()) : std::nullopt;
+    const std::optional<Poll> editPoll = pollId.isEmpty() ? std::nullopt : std::optional(poll(pollId, {}, quick));
+    const ActionBar::Items items = ActionBar::items(edit, editPage, editPoll, preview);
+    QTEST(items.secondSegment, "second");
+    QTEST(items.createPoll, "createPoll");
+    QTEST(items.populate, "populate");
+    QTEST(items.selection, "selection");
+}
+
+void PaneViewsTest::actionBarLabelsForAServerPoll()
+{
+    CalendarModel model;
+    model.setPolls({ poll(u"p1"_s, { option(u"a"_s, ModelEnvironment::start()) }) });
+    model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    bool preview = false;
+    ActionBar bar(model, [&preview] { return preview; });
+    QCOMPARE(bar.shownLabels(),
+        (QStringList { u"Populate slots from template"_s, u"|"_s, u"Select all"_s, u"Invert selection"_s,
+            u"Deselect all"_s, u"Disable"_s, u"Remove"_s }));
+    QCOMPARE(bar.segments()->options().value(1).label, u"Poll"_s);
+    QCOMPARE(bar.button(u"Disable"_s)->sizeHint().width(), 72);
+    preview = true;
+    bar.refresh();
+    QVERIFY(bar.shownLabels().isEmpty());
+}
+
+void PaneViewsTest::actionBarSelectionButtons()
+{
+    CalendarModel model;
+    model.setPolls({ poll(u"p1"_s,
+        { option(u"a"_s, ModelEnvironment::start()), option(u"b"_s, ModelEnvironment::start().addSecs(3600)),
+            option(u"c"_s, ModelEnvironment::start().addSecs(7200)) }) });
+    model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    ActionBar bar(model, [] { return false; });
+    QVERIFY(!bar.button(u"Deselect all"_s)->isEnabled());
+    QVERIFY(!bar.button(u"Remove"_s)->isEnabled());
+    bar.button(u"Invert selection"_s)->click();
+    QCOMPARE(model.selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    model.setSelectedOptions({ u"a"_s });
+    bar.button(u"Invert selection"_s)->click();
+    QCOMPARE(model.selectedOptions(), (QSet<QString> { u"b"_s, u"c"_s }));
+    bar.button(u"Select all"_s)->click();
+    bar.button(u"Select all"_s)->click();
+    QCOMPARE(model.selectedOptions(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+    bar.refresh();
+    QVERIFY(bar.button(u"Remove"_s)->isEnabled());
+    bar.button(u"Deselect all"_s)->click();
+    QVERIFY(model.selectedOptions().isEmpty());
+}
+
+void PaneViewsTest::barButtonColours()
+{
+    // Disabled wins over danger; danger darkens under the pointer.
+    const BarButton::Colors disabled = BarButton::colors(false, true, true, true);
+    QCOMPARE(disabled.fill, toColor(Theme::gray()[2]));
+    QCOMPARE(disabled.border.alpha(), 0);
+    QCOMPARE(BarButton::colors(false, true, false, false).fill, toColor(Theme::danger()));
+    QCOMPARE(BarButton::colors(true, true, false, true).fill, QColor(u"#d93800"_s));
+    QCOMPARE(BarButton::colors(false, false, false, true).fill, toColor(Theme::gray()[0]));
+    QCOMPARE(BarButton::colors(true, false, false, false).border, toColor(Theme::darkScale()[4]));
+}
+
+void PaneViewsTest::previewAddress_data()
+{
+    QTest::addColumn<std::optional<QString>>("share");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("https") << std::optional<QString>(u"https://book.example/p/1"_s) << true;
+    QTest::newRow("http on this machine") << std::optional<QString>(u"http://127.0.0.1:8080/p/1"_s) << true;
+    QTest::newRow("http elsewhere") << std::optional<QString>(u"http://book.example/p/1"_s) << false;
+    QTest::newRow("script") << std::optional<QString>(u"javascript:alert(1)"_s) << false;
+    QTest::newRow("file") << std::optional<QString>(u"file:///etc/passwd"_s) << false;
+    QTest::newRow("not an address") << std::optional<QString>(u"https://exa mple/"_s) << false;
+    QTest::newRow("no share address") << std::optional<QString>() << false;
+}
+
+void PaneViewsTest::previewAddress()
+{
+    QFETCH(std::optional<QString>, share);
+    QFETCH(bool, shown);
+    CalendarModel model;
+    QVERIFY2(!CalendarPane::previewURL(model), "no editor, no preview");
+    Poll shared = poll(u"p1"_s, {});
+    shared.shareUrl = share;
+    model.setPolls({ shared });
+    model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    QCOMPARE(CalendarPane::previewURL(model).has_value(), shown);
+    if (shown)
+        QCOMPARE(CalendarPane::previewURL(model)->toString(), *share);
+    model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+    QVERIFY(!CalendarPane::previewURL(model));
+}
+
+void PaneViewsTest::toolbarCentre_data()
+{
+    QTest::addColumn<QRectF>("anchor");
+    QTest::addColumn<QPointF>("centre");
+    QTest::newRow("near the top") << QRectF(100, 20, 40, 30) << QPointF(120, 14);
+    QTest::newRow("lower") << QRectF(100, 200, 40, 30) << QPointF(120, 184);
+}
+
+void PaneViewsTest::toolbarCentre()
+{
+    QFETCH(QRectF, anchor);
+    QTEST(CalendarPane::toolbarCentre(anchor), "centre");
+}
+
+void PaneViewsTest::toolbarNeedsSelectedTimes()
+{
+    CalendarModel model;
+    CalendarPane pane(model);
+    pane.resize(900, 700);
+    pane.show();
+    model.setMarkToolbar(QRectF(200, 300, 80, 40));
+    ModelEnvironment::settle();
+    QVERIFY(pane.selectionToolbar()->isHidden());
+    model.setSelectedOptions({ u"a"_s });
+    model.setMarkToolbar(QRectF(200, 300, 80, 40));
+    ModelEnvironment::settle();
+    QVERIFY(pane.selectionToolbar()->isVisible());
+    QVERIFY(qAbs(QRectF(pane.selectionToolbar()->geometry()).center().x() - 240) <= 1);
+    QVERIFY(!CalendarPane::dimmed(model, false));
+}
+
+void PaneViewsTest::previewTurnsOffWithTheEditor()
+{
+    CalendarModel model;
+    model.setPolls({ poll(u"p1"_s, {}) });
+    model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    CalendarPane pane(model);
+    pane.resize(900, 700);
+    pane.show();
+    ModelEnvironment::settle();
+    QVERIFY(pane.actionBar()->isVisible());
+    pane.setPreview(true);
+    // A poll without a share address keeps the calendar.
+    QVERIFY(!pane.previewView());
+    QVERIFY(pane.canvas()->isVisible());
+    model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+    ModelEnvironment::settle();
+    QVERIFY(!pane.preview());
+    QVERIFY(pane.actionBar()->isHidden());
+}
+
+void PaneViewsTest::monthViewHidesTheCanvas()
+{
+    CalendarModel model;
+    CalendarPane pane(model);
+    pane.resize(900, 700);
+    pane.show();
+    const int built = pane.snapshotsBuilt();
+    model.setMonth(true);
+    model.setSelectedOptions({ u"a"_s });
+    model.setMarkToolbar(QRectF(10, 10, 10, 10));
+    ModelEnvironment::settle();
+    QVERIFY(pane.canvas()->isHidden());
+    QVERIFY(pane.monthGrid()->isVisible());
+    QVERIFY(pane.selectionToolbar()->isHidden());
+    QCOMPARE(pane.snapshotsBuilt(), built);
+}
+
+QTEST_MAIN(PaneViewsTest)
+#include "tst_PaneViews.moc"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "fakeserver/FakeServer.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+/// A demo account on a FakeServer: one user who can sign in with a password
+/// or an admin key, two calendars and a week of events around `today` (single,
+/// all-day, overlapping and a repeating one). Admin requests without the key
+/// or the session of a sign-in are refused. Event writes change the listed
+/// events and are kept in `changes()`; the rest comes from the catalogue.
+class DemoServer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Account {
+        QString email;
+        QString username;
+        QString password;
+        QString adminKey;
+        QString sessionToken;
+    };
+
+    /// Serves the demo on `server` (which keeps answering the catalogue for
+    /// what the demo leaves alone). `today` is a day in the local time zone.
+    explicit DemoServer(FakeServer& server, QDate today = QDate::currentDate(), QObject* parent = nullptr);
+
+    const Account& account() const { return m_account; }
+    /// The events as the server lists them now, in order.
+    QList<QJsonObject> events() const;
+    /// The listed event with this id, or an empty object.
+    QJsonObject event(const QString& eventId) const;
+    /// The first listed event with this title, or an empty object.
+    QJsonObject eventTitled(const QString& title) const;
+    /// The bodies of the accepted event changes, oldest first.
+    const QList<QJsonObject>& changes() const { return m_changes; }
+    /// The titles shown in the week of `today`.
+    QStringList weekTitles() const;
+
+Q_SIGNALS:
+    /// An event change was accepted: the request's body.
+    void eventChanged(const QJsonObject& body);
+
+private:
+    void addEvents(QDate today);
+    void addTimed(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
+        int toMinute, const QString& series = {});
+    void addAllDay(const QString& id, const QString& calendarId, const QString& title, QDate first, QDate after);
+    bool allowed(const FakeServer::Request& request) const;
+    FakeServer::Reply logIn(const FakeServer::Request& request) const;
+    FakeServer::Reply listEvents(const FakeServer::Request& request) const;
+    FakeServer::Reply changeEvent(const FakeServer::Request& request);
+    FakeServer::Reply makeEvent(const FakeServer::Request& request);
+    FakeServer::Reply deleteEvent(const FakeServer::Request& request);
+
+    FakeServer& m_server;
+    Account m_account;
+    QList<QJsonObject> m_events;
+    QList<QJsonObject> m_changes;
+    QDate m_weekStart;
+    int m_made = 0;
+};
