@@ -1,11 +1,13 @@
 #pragma once
 
 #include "canvas/CanvasHit.h"
-#include "canvas/CanvasHit.h"
 #include "canvas/Drag.h"
 #include "canvas/Held.h"
 #include "canvas/Layer.h"
 #include "grid/GridSnapshot.h"
+#include "model/CalendarModel.h"
+#include "model/WorkbenchHolder.h"
+#include "records/CalendarEvent.h"
 #include "records/EventRef.h"
 #include "ui/style/Color.h"
 #include "ui/style/FrameClock.h"
@@ -22,11 +24,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include "grid/GridSnapshot.h"
-#include "model/CalendarModel.h"
-#include "model/WorkbenchHolder.h"
-#include "records/CalendarEvent.h"
-#include "records/EventRef.h"
 
 #include <QDateTime>
 #include <QList>

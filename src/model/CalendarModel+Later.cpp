@@ -177,12 +177,10 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     co_return answer == u"Book"_s;
 }
 
-
 std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
 {
     return std::nullopt;
 }
-
 
 // Stand-ins of the drafts, the scope question, the booking questions and the
 // poll commands, until their subsystems land.

@@ -4,9 +4,9 @@
 // (undo, drafts, bookings, the grid). Each holds the fields
 // the core needs; the owning subsystem completes it.
 
+#include "base/RGB.h"
 #include "model/EventCopy.h"
 #include "model/EventSnapshot.h"
-#include "base/RGB.h"
 #include "model/GridReveal.h"
 #include "model/UndoStep.h"
 #include "records/AdminPage.h"

@@ -150,8 +150,8 @@ void ActionBar::makeSegments(const QString& second)
     if (m_segments && second == m_second)
         return;
     m_second = second;
-    auto* segments = new TolvaSegmented(
-        { { false, u"Calendar"_s }, { true, second } }, m_preview ? m_preview() : false, false, 26, QVariantList {}, this);
+    auto* segments = new TolvaSegmented({ { false, u"Calendar"_s }, { true, second } }, m_preview ? m_preview() : false,
+        false, 26, QVariantList {}, this);
     connect(segments, &TolvaSegmented::chosen, this,
         [this](const QVariant& value) { Q_EMIT previewChosen(value.toBool()); });
     if (m_segments) {

@@ -1,9 +1,9 @@
 #include "app/window/ContentView.h"
 
 #include "app/signin/ConnectView.h"
+#include "app/signin/SignInBackground.h"
 #include "app/window/LeavePrompt.h"
 #include "app/window/PanelGround.h"
-#include "app/signin/SignInBackground.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
 #include "app/window/TopBar.h"
