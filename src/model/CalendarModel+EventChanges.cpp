@@ -1,6 +1,7 @@
 // CalendarModel: changing an event's fields, the kept times of events made
 // all-day, and the switch between all-day and timed.
 #include "model/CalendarModel.h"
+#include "model/EventSnapshot.h"
 
 #include "records/EventColors.h"
 
@@ -245,14 +246,7 @@ void CalendarModel::keepTimes(const CalendarEvent& event)
 
 std::pair<QDateTime, QDateTime> CalendarModel::allDayDays(const CalendarEvent& event) const
 {
-    const Calendar cal = calendar();
-    const auto day = [&](const std::optional<QString>& text, const QDateTime& fallback) {
-        const QDate date = text ? QDate::fromString(*text, u"yyyy-MM-dd"_s) : QDate();
-        return date.isValid() ? cal.startOfDay(date) : cal.startOfDay(fallback);
-    };
-    const QDateTime first = day(event.startDate, event.start);
-    const QDateTime after = day(event.endDate, event.end);
-    return { first, std::max(after, cal.startOfDay(cal.dateOf(first).addDays(1))) };
+    return EventSnapshot::allDayDays(event, calendar());
 }
 
 QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateTime after)
