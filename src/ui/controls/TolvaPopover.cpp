@@ -41,10 +41,22 @@ void TolvaPopover::setForcedMode(std::optional<Mode> mode)
 QRect TolvaPopover::place(const QRect& anchor, const QSize& size, Edge edge, std::optional<QRect> bounds)
 {
     QRect frame(QPoint(), size);
-    if (edge == Edge::bottom)
-        frame.moveTopLeft({ anchor.left() + (anchor.width() - size.width()) / 2, anchor.bottom() + 1 + gap });
-    else
-        frame.moveTopLeft({ anchor.right() + 1 + gap, anchor.top() + (anchor.height() - size.height()) / 2 });
+    const int across = anchor.left() + (anchor.width() - size.width()) / 2;
+    const int down = anchor.top() + (anchor.height() - size.height()) / 2;
+    switch (edge) {
+    case Edge::bottom:
+        frame.moveTopLeft({ across, anchor.bottom() + 1 + gap });
+        break;
+    case Edge::right:
+        frame.moveTopLeft({ anchor.right() + 1 + gap, down });
+        break;
+    case Edge::top:
+        frame.moveTopLeft({ across, anchor.top() - gap - size.height() });
+        break;
+    case Edge::left:
+        frame.moveTopLeft({ anchor.left() - gap - size.width(), down });
+        break;
+    }
     if (bounds) {
         // Kept inside: the far edges first, so the near ones win when it is too big.
         frame.moveLeft(std::max(bounds->left(), std::min(frame.left(), bounds->right() + 1 - size.width())));
@@ -129,7 +141,7 @@ bool TolvaPopover::inside(const QWidget* widget) const
 
 bool TolvaPopover::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_open)
+    if (!m_open || !m_closesItself)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -15,7 +15,7 @@ class TolvaPopover : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Edge { bottom, right };
+    enum class Edge { bottom, right, top, left };
     enum class Mode { window, overlay };
 
     static constexpr int gap = 6;
@@ -45,6 +45,12 @@ public:
     /// Places it again (after the content's size changed).
     void reposition();
 
+    // Drop-downs owned by a field: the owner alone decides when it closes.
+    /// Whether Escape and a press outside close it (the default); when not,
+    /// the popover leaves both to its owner.
+    void setClosesItself(bool closes) { m_closesItself = closes; }
+    bool closesItself() const { return m_closesItself; }
+
 Q_SIGNALS:
     void closed();
 
@@ -60,4 +66,5 @@ private:
     QPointer<QWidget> m_anchor;
     Edge m_edge;
     bool m_open = false;
+    bool m_closesItself = true;
 };

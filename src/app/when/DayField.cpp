@@ -1,0 +1,58 @@
+#include "app/when/DayField.h"
+
+#include "app/when/MonthPicker.h"
+#include "phrase/WhenTyping.h"
+
+using namespace Qt::StringLiterals;
+
+QString DayField::text(const QDateTime& day, const Calendar& calendar)
+{
+    const QDate date = calendar.dateOf(day);
+    const QLocale& locale = calendar.locale;
+    const QString order = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype month = order.indexOf(u'M');
+    const qsizetype dayAt = order.indexOf(u'd');
+    const qsizetype year = order.indexOf(u'y');
+    if (year >= 0 && year < month && year < dayAt) // year first: 2026 Dec 17 Thu
+        return locale.toString(date, u"yyyy MMM d ddd"_s);
+    if (month >= 0 && month < dayAt)
+        return locale.toString(date, u"ddd, MMM d, yyyy"_s);
+    return locale.toString(date, u"ddd d MMM yyyy"_s);
+}
+
+DayField::DayField(
+    const QDateTime& day, std::pair<QDateTime, QDateTime> days, const Calendar& calendar, Pick pick, QWidget* parent)
+    : TypedField(text(day, calendar), DropAnchor::Edge::trailing, {}, {}, parent)
+    , m_day(day)
+    , m_days(std::move(days))
+    , m_calendar(calendar)
+    , m_pick(std::move(pick))
+{
+    setRead([this](const QString& typed) {
+        if (const std::optional<QDateTime> read = WhenTyping::day(typed, QDateTime::currentDateTimeUtc(), m_calendar)) {
+            const Pick pick = m_pick;
+            pick(*read);
+        }
+    });
+    setDrop([this](const QString& typed, const std::function<void()>& close, QWidget* current) -> QWidget* {
+        const std::optional<QDateTime> read = WhenTyping::day(typed, QDateTime::currentDateTimeUtc(), m_calendar);
+        MonthPicker::Pick pick = [this, close](const QDateTime& picked) {
+            const Pick apply = m_pick;
+            apply(picked);
+            close();
+        };
+        if (auto* picker = qobject_cast<MonthPicker*>(current)) {
+            picker->update(read.value_or(m_day), read, m_days, m_calendar, std::move(pick));
+            return picker;
+        }
+        return new MonthPicker(read.value_or(m_day), read, m_days, m_calendar, std::move(pick));
+    });
+}
+
+void DayField::setDay(const QDateTime& day, std::pair<QDateTime, QDateTime> days, const Calendar& calendar)
+{
+    m_day = day;
+    m_days = std::move(days);
+    m_calendar = calendar;
+    setValue(text(day, calendar));
+}

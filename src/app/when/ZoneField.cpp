@@ -1,0 +1,208 @@
+#include "app/when/ZoneField.h"
+
+#include "app/when/WhenLook.h"
+#include "phrase/WhenTyping.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+QString ZoneRow::offset(const QTimeZone& zone, const QDateTime& now)
+{
+    const int seconds = zone.offsetFromUtc(now);
+    if (seconds == 0)
+        return u"GMT"_s;
+    const int magnitude = std::abs(seconds);
+    const int hours = magnitude / 3600;
+    const int minutes = (magnitude % 3600) / 60;
+    QString text = u"GMT"_s + (seconds < 0 ? u"\u2212"_s : u"+"_s) + QString::number(hours);
+    if (minutes != 0)
+        text += u':' + QStringLiteral("%1").arg(minutes, 2, 10, QChar(u'0'));
+    return text;
+}
+
+QString ZoneRow::city(const QTimeZone& zone)
+{
+    const QString id = QString::fromUtf8(zone.id());
+    const QStringList parts = id.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return id;
+    return QString(parts.last()).replace(u'_', u' ');
+}
+
+QString ZoneField::name(const QTimeZone& zone)
+{
+    const QString generic = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, QLocale());
+    return generic.isEmpty() ? QString::fromUtf8(zone.id()) : generic;
+}
+
+ZoneList::ZoneList(QList<QTimeZone> zones, const QTimeZone& current, Pick pick, QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    update(std::move(zones), current, std::move(pick));
+}
+
+void ZoneList::update(QList<QTimeZone> zones, const QTimeZone& current, Pick pick)
+{
+    m_rows.clear();
+    m_rows.reserve(zones.size());
+    for (const QTimeZone& zone : zones)
+        m_rows.append({ zone, zone.id() == current.id() });
+    m_pick = std::move(pick);
+    m_hovered.reset();
+    setFixedSize(sizeHint());
+    updateRange();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+QSize ZoneList::sizeHint() const
+{
+    const int count = std::max<int>(int(m_rows.size()), 1);
+    return { 260, std::min(240, count * rowHeight + 2 * pad) };
+}
+
+void ZoneList::updateRange()
+{
+    const int total = int(m_rows.size()) * rowHeight + 2 * pad;
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(rowHeight);
+}
+
+void ZoneList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateRange();
+}
+
+int ZoneList::rowTop(qsizetype row) const
+{
+    return pad + int(row) * rowHeight - verticalScrollBar()->value();
+}
+
+std::optional<qsizetype> ZoneList::rowAt(const QPoint& point) const
+{
+    const int y = point.y() + verticalScrollBar()->value() - pad;
+    if (y < 0)
+        return std::nullopt;
+    const qsizetype row = y / rowHeight;
+    if (row >= m_rows.size())
+        return std::nullopt;
+    return row;
+}
+
+void ZoneList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect area = event->rect();
+    const int offset = verticalScrollBar()->value();
+    const qsizetype first = std::max<qsizetype>(0, (area.top() + offset - pad) / rowHeight);
+    const qsizetype last = std::min<qsizetype>(m_rows.size(), (area.bottom() + offset - pad) / rowHeight + 1);
+    const QColor primary = WhenLook::primary(this);
+    const QColor secondary = WhenLook::secondary(this);
+    QFont text = font();
+    text.setPixelSize(13);
+    const QFont digits = WhenLook::digits(13);
+    const QFontMetrics metrics(text);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (qsizetype i = first; i < last; ++i) {
+        const ZoneRow& zone = m_rows[i];
+        const QRect row(0, rowTop(i), viewport()->width(), rowHeight);
+        const double opacity = m_hovered == i ? 0.12 : zone.current ? 0.07 : 0;
+        if (opacity > 0) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(WhenLook::primary(this, opacity));
+            painter.drawRoundedRect(QRectF(row).adjusted(4, 0, -4, 0), 5, 5);
+        }
+        const QRect inner = row.adjusted(10, 0, -10, 0);
+        const QString offsetText = ZoneRow::offset(zone.zone, now);
+        const int offsetWidth = QFontMetrics(digits).horizontalAdvance(offsetText);
+        painter.setFont(digits);
+        painter.setPen(secondary);
+        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, offsetText);
+        painter.setFont(text);
+        const int room = std::max(0, inner.width() - offsetWidth - 6);
+        const QString name = metrics.elidedText(ZoneField::name(zone.zone), Qt::ElideRight, room);
+        painter.setPen(primary);
+        painter.drawText(
+            QRect(inner.left(), inner.top(), room, inner.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
+        const int nameWidth = metrics.horizontalAdvance(name) + 6;
+        if (nameWidth < room) {
+            painter.setPen(secondary);
+            painter.drawText(QRect(inner.left() + nameWidth, inner.top(), room - nameWidth, inner.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                metrics.elidedText(ZoneRow::city(zone.zone), Qt::ElideRight, room - nameWidth));
+        }
+    }
+}
+
+void ZoneList::mouseMoveEvent(QMouseEvent* event)
+{
+    const std::optional<qsizetype> row = rowAt(event->position().toPoint());
+    if (row != m_hovered) {
+        m_hovered = row;
+        viewport()->update();
+    }
+}
+
+void ZoneList::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    m_hovered.reset();
+    viewport()->update();
+}
+
+void ZoneList::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()); row && m_pick) {
+        const Pick pick = m_pick;
+        pick(m_rows[*row].zone);
+    }
+}
+
+ZoneField::ZoneField(const QTimeZone& zone, Pick pick, QWidget* parent)
+    : TypedField(name(zone), DropAnchor::Edge::bottom, {}, {}, parent)
+    , m_zone(zone)
+    , m_pick(std::move(pick))
+{
+    setRead([this](const QString& typed) {
+        if (const std::optional<QTimeZone> read = WhenTyping::zone(typed)) {
+            const Pick apply = m_pick;
+            apply(*read);
+        }
+    });
+    setDrop([this](const QString& text, const std::function<void()>& close, QWidget* current) -> QWidget* {
+        const QString query = text == name(m_zone) ? QString() : text;
+        QList<QTimeZone> zones = WhenTyping::zones(query);
+        ZoneList::Pick pick = [this, close](const QTimeZone& picked) {
+            const Pick apply = m_pick;
+            apply(picked);
+            close();
+        };
+        if (auto* list = qobject_cast<ZoneList*>(current)) {
+            list->update(std::move(zones), m_zone, std::move(pick));
+            return list;
+        }
+        return new ZoneList(std::move(zones), m_zone, std::move(pick));
+    });
+}
+
+void ZoneField::setZone(const QTimeZone& zone)
+{
+    m_zone = zone;
+    setValue(name(zone));
+}
