@@ -182,33 +182,8 @@ std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString
     return std::nullopt;
 }
 
-// Stand-ins of the drafts, the scope question, the booking questions and the
-// poll commands, until their subsystems land.
-
-bool CalendarModel::isRepeating(const EventRef& ref) const
-{
-    const std::optional<CalendarEvent> loaded = event(ref);
-    return loaded && loaded->recurringEventId.has_value();
-}
-
-QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting, bool repeatChange)
-{
-    if (!m_questions)
-        co_return std::nullopt;
-    QStringList buttons { u"Cancel"_s, u"All events"_s, u"This and following events"_s };
-    if (!repeatChange)
-        buttons.append(u"This event"_s);
-    const QString title = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
-    const QString answer = co_await m_questions->ask(title, QString(), buttons);
-    // A dismissed question, or an answer that is none of the buttons, cancels.
-    if (answer == u"All events"_s)
-        co_return RepeatScope::All;
-    if (answer == u"This and following events"_s)
-        co_return RepeatScope::Following;
-    if (answer == u"This event"_s && !repeatChange)
-        co_return RepeatScope::This;
-    co_return std::nullopt;
-}
+// Stand-ins of the drafts, the booking questions and the poll commands, until
+// their subsystems land.
 
 std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(const EventRef& ref) const
 {

@@ -66,6 +66,7 @@
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
+#include "model/DraftReading.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/GridPick.h"
@@ -1433,16 +1434,35 @@ public:
     /// model's calendar; at least one day.
     std::pair<QDateTime, QDateTime> allDayDays(const CalendarEvent& event) const;
 
+    // ===== Quick entry and the repeat scope (CalendarModel+NewEvent.cpp, CalendarModel+RepeatScope.cpp) =====
+
+    /// Opens a new-event draft at a span chosen by rule (a picked range, the
+    /// cursor, the selected item, else the next whole hour), its card beside
+    /// `rect` (screen coordinates). While edits are off only says why.
+    void newEvent(const QRectF& rect);
+    /// The place the place search finds for `query`, as one line; none when
+    /// the search fails or finds nothing.
+    QCoro::Task<std::optional<QString>> lookUpPlace(QString query);
+    /// Reads the draft's typed title into `reading`, `location` and `rule`;
+    /// the new times when the phrase's settings changed.
+    std::optional<DraftReading::Times> readDraftTitle(
+        const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule);
+    /// The draft's times changed (by a reading, by hand or by a drag).
+    void draftTimesChanged(const DraftReading::Times& times, DraftReading& reading);
+    /// Shows the draft's day and asks the grid to reveal its minutes.
+    void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
+    /// Whether a loaded event with this identity is an occurrence of a series.
+    bool isRepeating(const EventRef& ref) const;
+    /// Asks which occurrences a change covers; none when cancelled or when the
+    /// question goes away unanswered.
+    QCoro::Task<std::optional<RepeatScope>> chooseScope(bool deleting = false, bool repeatChange = false);
+
     // ===== Stand-ins of the drafts, scope, booking and poll commands (CalendarModel+Later.cpp) =====
 
     /// Asks the user to confirm booking `resource` for the span; true when confirmed.
     QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
     /// The workspace resource whose location text is `location`.
     std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
-    /// Whether the loaded event is an occurrence of a series.
-    bool isRepeating(const EventRef& ref) const;
-    /// Asks which occurrences a change covers; none when cancelled.
-    QCoro::Task<std::optional<RepeatScope>> chooseScope(bool deleting = false, bool repeatChange = false);
     /// The resource booking the event stands for.
     std::optional<WorkspaceStore::ResourceBooking> linkedBooking(const EventRef& ref) const;
     /// Confirms moving a resource booking; true when there is nothing to ask.

@@ -12,6 +12,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 
 /// Questions to the user with a few buttons.
 class Questions {
@@ -20,6 +21,33 @@ public:
     /// Asks and returns the text of the chosen button; an empty text when the
     /// question is dismissed without a choice (never a button's text then).
     virtual QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) = 0;
+
+    // Questions with the look of each button.
+    /// One button of a question: its title, its look and whether Return presses it.
+    struct Button {
+        enum class Kind { secondary, primary, destructive };
+        QString title;
+        Kind kind = Kind::secondary;
+        bool isDefault = false;
+
+        friend bool operator==(const Button&, const Button&) = default;
+    };
+    /// Asks with `buttons` shown in their order and answers the index of the
+    /// pressed one; none when the question is dismissed, replaced by another
+    /// or cannot be shown. A host without button looks asks by the titles.
+    virtual QCoro::Task<std::optional<int>> choose(QString title, QList<Button> buttons)
+    {
+        QStringList titles;
+        for (const Button& button : buttons)
+            titles.append(button.title);
+        const QString answer = co_await ask(title, QString(), titles);
+        if (answer.isEmpty())
+            co_return std::nullopt;
+        const qsizetype index = titles.indexOf(answer);
+        if (index < 0)
+            co_return std::nullopt;
+        co_return int(index);
+    }
 };
 
 /// Requests to the main window.

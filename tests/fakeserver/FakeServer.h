@@ -79,6 +79,8 @@ public:
     };
 
     using Handler = std::function<Reply(const Request&)>;
+    /// The answer of the place search ("/search"), from a few known places.
+    static Reply placeSearchAnswer(const Request& request);
 
     explicit FakeServer(QObject* parent = nullptr);
     ~FakeServer() override;

@@ -186,4 +186,21 @@ void FakeServer::serveCatalogue(const QString& folder)
         [options](const Request& request) { return options->change(request); });
     for (const Route& route : kRootRoutes)
         on(QString::fromLatin1(route.method), QString::fromLatin1(route.path), answerFrom(folder, route.answer));
+    // The place search a user may point the app at: "search?q=...&format=jsonv2&limit=1".
+    on(u"GET"_s, u"/search"_s, [](const Request& request) { return placeSearchAnswer(request); });
+}
+
+FakeServer::Reply FakeServer::placeSearchAnswer(const Request& request)
+{
+    const QString query = request.query().value(u"q"_s).toLower();
+    if (query.isEmpty())
+        return Reply::json("[]");
+    // A few places, matched by what the query begins with.
+    if (QStringLiteral("cafe luna").startsWith(query) || query.startsWith(u"cafe luna"))
+        return Reply::json(R"([{"name":"Cafe Luna","display_name":"Cafe Luna, 1 Main Street, Springfield"}])");
+    if (QStringLiteral("town hall").startsWith(query))
+        return Reply::json(R"([{"name":"Town Hall","display_name":"2 Market Square, Springfield"}])");
+    if (QStringLiteral("main street").startsWith(query))
+        return Reply::json(R"([{"name":null,"display_name":"Main Street, Springfield"}])");
+    return Reply::json("[]");
 }

@@ -30,6 +30,7 @@ MonthPicker::MonthPicker(const QDateTime& shown, std::optional<QDateTime> typed,
     , m_calendar(calendar)
     , m_pick(std::move(pick))
 {
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(sizeHint());
 }
 

@@ -21,6 +21,10 @@ TimeList::TimeList(QList<QDateTime> options, const QDateTime& current, std::opti
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A press in the list must not take the focus from the field that owns it.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     update(std::move(options), current, std::move(lengthFrom), std::move(format), std::move(pick));

@@ -46,6 +46,10 @@ ZoneList::ZoneList(QList<QTimeZone> zones, const QTimeZone& current, Pick pick, 
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A press in the list must not take the focus from the field that owns it.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     update(std::move(zones), current, std::move(pick));

@@ -1,0 +1,55 @@
+// Whether a change touches a series, and the question which of its occurrences it covers.
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+bool CalendarModel::isRepeating(const EventRef& ref) const
+{
+    // Only the loaded events count: no server call is made.
+    for (const CalendarEvent& event : events()) {
+        if (event.calendarId == ref.calendarId && event.eventId && *event.eventId == ref.eventId
+            && event.recurringEventId)
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting, bool repeatChange)
+{
+    QList<RepeatScope> scopes { RepeatScope::This, RepeatScope::Following, RepeatScope::All };
+    if (repeatChange)
+        scopes.removeFirst();
+    const auto title = [](RepeatScope scope) {
+        switch (scope) {
+        case RepeatScope::This:
+            return u"This event"_s;
+        case RepeatScope::Following:
+            return u"This and following events"_s;
+        case RepeatScope::All:
+            break;
+        }
+        return u"All events"_s;
+    };
+
+    // "Cancel", then the scopes last to first: the proposed one, the default, sits at the end.
+    QList<Questions::Button> buttons { { u"Cancel"_s, Questions::Button::Kind::secondary, false } };
+    QList<RepeatScope> reversed;
+    for (qsizetype i = scopes.size() - 1; i >= 0; --i) {
+        const bool proposed = i == 0;
+        const Questions::Button::Kind kind = !proposed ? Questions::Button::Kind::secondary
+            : deleting                                 ? Questions::Button::Kind::destructive
+                                                       : Questions::Button::Kind::primary;
+        buttons.append({ title(scopes[i]), kind, proposed });
+        reversed.append(scopes[i]);
+    }
+
+    QPointer<CalendarModel> self(this);
+    Questions* questions = m_questions;
+    if (!questions)
+        co_return std::nullopt; // no window to ask over: nothing is changed
+    const QString heading = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
+    const std::optional<int> answer = co_await questions->choose(heading, buttons);
+    if (!self || !answer || *answer <= 0 || *answer > reversed.size())
+        co_return std::nullopt;
+    co_return reversed[*answer - 1];
+}
