@@ -346,8 +346,8 @@ void Inspector::fetched(const QString& key, const std::optional<EventDetail>& de
 {
     if (m_fetching != key)
         return;
+    // The limit's timer may be the caller: it is replaced by the next fetch.
     m_fetching.reset();
-    m_fetchLimit.reset();
     m_fetched = std::make_pair(key, detail);
     update();
 }

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QCOMPARE(titles(entries), QStringList { u"Copy"_s });
         entries.first().run();
         QCOMPARE(m_copied, QStringList { u"Holiday"_s });
-        QCOMPARE(m_model->toast(), u"Copied"_s);
+        QCOMPARE(m_model->toast().value_or(QString()), u"Copied"_s);
 
         holiday.calendarId = u"mine"_s;
         QCOMPARE(titles(CanvasMenu::entries(*m_model, allDayHit(holiday))),
