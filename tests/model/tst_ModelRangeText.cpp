@@ -14,7 +14,11 @@ class TestModelRangeText : public ModelSuite {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+        m_env.tearDown();
+    }
 
     void ranges_data()
     {

@@ -81,7 +81,12 @@ protected:
     QStringList m_copied;
 
 private Q_SLOTS:
-    void cleanup() { m_model.reset(); }
+    void cleanup()
+    {
+        m_model.reset();
+        Pasteboard::install(nullptr);
+        m_env.tearDown();
+    }
 
     void nothingToOffer()
     {

@@ -80,6 +80,7 @@ private Q_SLOTS:
         Inspector::shared().detach();
         m_model.reset();
         m_window.reset();
+        m_env.tearDown();
     }
 
     // The first match wins: booking, floating editor, range, card; hidden
