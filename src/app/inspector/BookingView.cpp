@@ -2,8 +2,10 @@
 #include "app/inspector/BookingView.h"
 
 #include "app/inspector/Inspector.h"
+#include "app/inspector/PanelGrabStrip.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/PanelGrab.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QHBoxLayout>
@@ -27,18 +29,28 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     , m_model(&model)
 {
     setObjectName(u"bookingForm"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(12);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    m_structure = new QLabel(this);
-    auto* close = new QPushButton(u"Close"_s, this);
+    // The header row is the panel's handle; its close button is not.
+    auto* headerRow = new QWidget;
+    auto* header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    m_structure = new QLabel(headerRow);
+    auto* close = new QPushButton(u"Close"_s, headerRow);
     close->setObjectName(u"close"_s);
     close->setFlat(true);
+    PanelGrab::exempt(close);
     header->addWidget(m_structure, 1);
     header->addWidget(close);
-    layout->addLayout(header);
+    outer->addWidget(new PanelGrabStrip(headerRow, this));
+
+    auto* body = new QWidget(this);
+    outer->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->setSpacing(12);
 
     m_title = new QLabel(this);
     QFont titleFont = m_title->font();
