@@ -60,11 +60,11 @@ QString Dock::stored() const
 
 Dock Dock::parse(const std::optional<QString>& stored, Dock fallback)
 {
-    const QStringList pieces = stored.value_or(QString()).split(u'-', Qt::SkipEmptyParts);
-    if (pieces.isEmpty())
+    const QStringList segments = stored.value_or(QString()).split(u'-', Qt::SkipEmptyParts);
+    if (segments.isEmpty())
         return fallback;
-    const auto side = sideNamed(pieces.first());
-    const auto row = rowNamed(pieces.last());
+    const auto side = sideNamed(segments.first());
+    const auto row = rowNamed(segments.last());
     if (!side || !row)
         return fallback;
     return Dock { *side, *row };

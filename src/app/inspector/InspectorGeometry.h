@@ -32,8 +32,8 @@ struct Dock {
 
     /// "<side>-<row>", as kept in the settings.
     QString stored() const;
-    /// A stored dock: the side named by the first piece between "-"s and the
-    /// row named by the last (empty pieces dropped); `fallback` otherwise.
+    /// A stored dock: the side named by the first segment between "-"s and the
+    /// row named by the last (empty segments dropped); `fallback` otherwise.
     static Dock parse(const std::optional<QString>& stored, Dock fallback);
 };
 

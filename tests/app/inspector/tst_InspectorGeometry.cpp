@@ -42,7 +42,7 @@ private Q_SLOTS:
         QTest::newRow("swapped") << u"middle-left"_s << fallback;
         QTest::newRow("unknown side") << u"up-top"_s << fallback;
         QTest::newRow("trailing dash") << u"outside-top-"_s << Dock { Side::Outside, Row::Top };
-        QTest::newRow("three pieces") << u"left-middle-bottom"_s << Dock { Side::Left, Row::Bottom };
+        QTest::newRow("three segments") << u"left-middle-bottom"_s << Dock { Side::Left, Row::Bottom };
     }
     void storedDocks()
     {
