@@ -2,6 +2,8 @@
 #include "ModelDataSupport.h"
 
 #include "app/inspector/CanvasMenu.h"
+#include "app/inspector/ClosureMenuItem.h"
+#include "app/inspector/MenuAtPointer.h"
 #include "grid/GridItem.h"
 #include "model/ModelHosts.h"
 
@@ -238,6 +240,26 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(bool, offered);
         QCOMPARE(CanvasMenu::adminPage(address).has_value(), offered);
+    }
+
+    // Items that run a function: each runs its own, one never given one does nothing.
+    void functionItems()
+    {
+        int runs = 0;
+        const std::function<void()> count = [&runs] { ++runs; };
+        MenuAtPointer::Item first(u"One"_s);
+        MenuAtPointer::Item second(u"Two"_s);
+        MenuAtPointer::Item idle(u"Idle"_s);
+        first.setRun(count);
+        second.setRun(count);
+        first.trigger();
+        second.trigger();
+        idle.trigger();
+        QCOMPARE(runs, 2);
+        ClosureMenuItem closure(u"Three"_s, count);
+        closure.trigger();
+        QCOMPARE(runs, 3);
+        QVERIFY(closure.isEnabled());
     }
 
     // The built menu: Ctrl keys, and actions that outlive the model do nothing.
