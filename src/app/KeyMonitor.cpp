@@ -241,7 +241,10 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.month = model->month();
         context.hasSelection = model->selection().has_value();
         context.anySelected = !model->allSelected().isEmpty();
+        context.rangePanelShown = model->rangePanelShown();
     }
+    // The inspector's draft takes typing while it shows over a picked range.
+    context.inspectorTakesTyping = m_targets.inspectorTakesTyping && m_targets.inspectorTakesTyping();
     return context;
 }
 
@@ -408,6 +411,9 @@ bool KeyMonitor::mousePressed(QMouseEvent* event, QWindow* window)
 {
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return false;
+    // A click on the calendar first ends a field's editing in the inspector.
+    if (event->button() == Qt::LeftButton && m_targets.endTyping && m_targets.endTyping(window, event->position()))
+        return true;
     // Sheets and pages are overlays inside the window here: their backdrops
     // take the clicks outside them, so the monitor leaves those clicks alone.
     CalendarModel* model = m_model;

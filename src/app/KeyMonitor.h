@@ -116,6 +116,12 @@ public:
         std::function<void()> deleteSelection;
         /// Whether a point of a window (in its coordinates) is on the calendar canvas.
         std::function<bool(QWindow*, const QPointF&)> canvasAt;
+        // The inspector panel's side of typing and clicks.
+        /// Whether the inspector takes typed text into its draft now.
+        std::function<bool()> inspectorTakesTyping;
+        /// A left press at a point of a window: ends a field's editing in the
+        /// inspector when the press is on the calendar; true consumes the press.
+        std::function<bool(QWindow*, const QPointF&)> endTyping;
     };
 
     explicit KeyMonitor(QObject* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "app/HeaderSwipe.h"
 #include "app/OVCalendarApp.h"
 #include "app/WindowWidth.h"
+#include "app/inspector/Inspector.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/window/ContentView.h"
@@ -27,6 +28,8 @@ void install()
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
         WindowChrome::shared().attach(&window);
+        // The inspector panel follows the model as an overlay of this window.
+        Inspector::shared().attach(&window, &model);
         // The window's width: one animator per window, the model's window requests and the root view's hooks.
         // Both belong to the window and go with it.
         static QPointer<WindowWidth> width;

@@ -1,8 +1,10 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppUpdater.h"
+#include "app/inspector/Inspector.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
+#include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
 
@@ -68,6 +70,18 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         this, CalendarModel::Field::Connection, [this] { m_connectionTasks.update(m_model->connection()); });
     // Delete and Backspace over the calendar delete what is selected.
     m_keys.targets().deleteSelection = [this] { m_model->deleteSelection(); };
+    // The inspector panel: typing into a new draft, and clicks on the calendar ending a field's editing.
+    m_keys.targets().inspectorTakesTyping = [this] { return Inspector::shared().pinned() && m_model->drafting(); };
+    m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };
+    m_keys.targets().passDelete = [] { Inspector::shared().passTyping(std::nullopt); };
+    m_keys.targets().endTyping = [this](QWindow* window, const QPointF& at) {
+        if (!m_window || m_window->windowHandle() != window)
+            return false;
+        for (QWidget* w = m_window->childAt(at.toPoint()); w; w = w->parentWidget())
+            if (qobject_cast<CalendarCanvas*>(w))
+                return Inspector::shared().endTyping();
+        return false;
+    };
 }
 
 OVCalendarApp::~OVCalendarApp()

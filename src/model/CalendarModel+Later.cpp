@@ -279,3 +279,77 @@ void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag
 {
     m_bench.preview(drag);
 }
+
+// ---- Inspector host: bookings, polls and time choices the context menu calls ----
+
+bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
+{
+    return event.calendarId == u"bookings"_s;
+}
+
+bool CalendarModel::isListedBooking(const CalendarEvent& event) const
+{
+    return event.calendarId == u"bookings"_s && event.bookingId.has_value();
+}
+
+bool CalendarModel::canBook(const CalendarEvent&) const
+{
+    return false;
+}
+
+void CalendarModel::showBooking(const CalendarEvent&)
+{
+    showToast(u"Booking not found"_s);
+}
+
+void CalendarModel::startBooking(const CalendarEvent&) { }
+
+QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
+{
+    co_return;
+}
+
+std::optional<std::pair<Poll, Poll::Option>> CalendarModel::heldTime(const CalendarEvent&) const
+{
+    return std::nullopt;
+}
+
+void CalendarModel::pickWinner(const Poll&, const QString&) { }
+
+void CalendarModel::askPoll(
+    const QString&, const QList<Span>&, const QList<EventRef>&, std::optional<int>, std::function<void()>)
+{
+}
+
+QList<TimeChoice> CalendarModel::timeChoices(
+    const QDateTime& start, const std::optional<PickedRange>& inRange, bool, std::function<QRectF()> rect)
+{
+    // A new event over the picked range, else an hour from the time.
+    const QDateTime from = inRange ? inRange->start : start;
+    const QDateTime to = inRange ? inRange->end : start.addSecs(3600);
+    QPointer<CalendarModel> model(this);
+    return { TimeChoice::action(u"New Event"_s, u"n"_s, [model, from, to, rect] {
+        if (model)
+            model->setSelection(Selection::draft(from, to, rect ? rect() : QRectF()));
+    }) };
+}
+
+QRectF CalendarModel::rangePanelRect() const
+{
+    return m_selection ? m_selection->rect : QRectF();
+}
+
+QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, QString, QString)
+{
+    co_return false;
+}
+
+QCoro::Task<bool> CalendarModel::confirmBooking(QString, QString, QString, QString)
+{
+    co_return false;
+}
+
+void CalendarModel::bookAsEvent()
+{
+    setOwnBooking(std::nullopt);
+}

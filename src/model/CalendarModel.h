@@ -1516,6 +1516,46 @@ public:
     /// The mini month's month and year while it is shown away from the calendar's range.
     std::optional<QString> miniMonthTitle() const { return std::nullopt; }
 
+    // ---- Range text (CalendarModel+RangeText.cpp) ----
+
+    /// A picked range as one line: "09:00→10:30, Mar 5" for times, "Mar 30→Apr 2"
+    /// for whole days (`days`). `end` is excluded, so an end at midnight ends
+    /// on the day before. In a 12-hour locale each clock carries its AM/PM marker.
+    QString rangeText(const QDateTime& start, const QDateTime& end, bool days = false) const;
+
+    // ---- Inspector host: bookings, polls and time choices the context menu calls (CalendarModel+Later.cpp) ----
+
+    /// Whether the event lies in one of the bookings calendars.
+    bool isBookingEvent(const CalendarEvent& event) const;
+    /// Whether the event is a page booking listed as an event (calendar "bookings" and a booking id).
+    bool isListedBooking(const CalendarEvent& event) const;
+    /// Whether the event can become a booking on one of the user's own pages.
+    bool canBook(const CalendarEvent& event) const;
+    /// Opens the booking behind the event in the bookings manager.
+    void showBooking(const CalendarEvent& event);
+    /// Starts the user's own booking for the event's time.
+    void startBooking(const CalendarEvent& from);
+    /// Deletes the page booking the event stands for.
+    QCoro::Task<void> deleteListedBooking(CalendarEvent event);
+    /// The poll and the option a poll hold stands for.
+    std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& hold) const;
+    /// Makes the option the poll's winner.
+    void pickWinner(const Poll& poll, const QString& optionId);
+    /// Asks for a new poll over `times`.
+    void askPoll(const QString& title, const QList<Span>& times, const QList<EventRef>& from,
+        std::optional<int> minutes, std::function<void()> confirmed);
+    /// The menu for a time: new event, polls, paste and the picked range's actions.
+    QList<TimeChoice> timeChoices(const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays,
+        std::function<QRectF()> rect);
+    /// The covered range's rectangle the range panel belongs beside (screen coordinates).
+    QRectF rangePanelRect() const;
+    /// Books the chosen slot of an own booking made for an event; false when nothing was sent or it failed.
+    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
+    /// Books the chosen slot of a page booking.
+    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
+    /// Ends the own booking and turns its chosen slot into a new-event draft.
+    void bookAsEvent();
+
 private:
     QCoro::Task<bool> commitMove(GridEdit::Move move, bool recording, bool asking);
     /// How the creation part of a commit ended.

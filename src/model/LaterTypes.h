@@ -53,6 +53,19 @@ struct SettingsDraft {
 struct FromEvent {
     EventRef ref;
     QString title;
+    // The client's details read from the event's detail; empty until read.
+    struct Guest {
+        QString name;
+        QString email;
+        friend bool operator==(const Guest&, const Guest&) = default;
+    };
+    QString name;
+    QString email;
+    QString notes;
+    QString location;
+    QList<Guest> guests;
+
+    friend bool operator==(const FromEvent&, const FromEvent&) = default;
 };
 
 struct OwnBooking {
@@ -63,6 +76,8 @@ struct OwnBooking {
     std::optional<Span> chosen;
     /// Present when the booking is made for an existing event.
     std::optional<FromEvent> from;
+    /// The client's name as typed in the booking form, trimmed.
+    QString who;
 };
 
 /// One row of the bookings manager that the bookings page is asked to open.
@@ -103,4 +118,23 @@ struct IntersectionStatus {
     PeopleKind kind = PeopleKind::work;
 
     friend bool operator==(const IntersectionStatus&, const IntersectionStatus&) = default;
+};
+
+// ---- Inspector host: what the range panel offers for a time ----
+
+/// One entry of the menu for a time: an action (title, key, possibly empty,
+/// and what it does), a section header or a separator.
+struct TimeChoice {
+    enum class Kind { Action, Header, Separator };
+    Kind kind = Kind::Action;
+    QString title;
+    QString key;
+    std::function<void()> run;
+
+    static TimeChoice action(QString title, QString key, std::function<void()> run)
+    {
+        return { Kind::Action, std::move(title), std::move(key), std::move(run) };
+    }
+    static TimeChoice header(QString title) { return { Kind::Header, std::move(title), {}, {} }; }
+    static TimeChoice separator() { return { Kind::Separator, {}, {}, {} }; }
 };

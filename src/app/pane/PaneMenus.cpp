@@ -1,9 +1,11 @@
-// The canvas's menus: none yet, until the context menu and the private links menu exist.
+// The canvas's menus: the context menu from the inspector host; none yet for the private links.
 #include "app/pane/PaneMenus.h"
 
-std::unique_ptr<QMenu> canvasMenu(CalendarModel&, const CanvasHit&)
+#include "app/inspector/CanvasMenu.h"
+
+std::unique_ptr<QMenu> canvasMenu(CalendarModel& model, const CanvasHit& hit)
 {
-    return nullptr;
+    return CanvasMenu::menu(model, hit);
 }
 
 std::unique_ptr<QMenu> privateLinkMenu(CalendarModel&, const QStringList&)

@@ -33,7 +33,7 @@ int PhraseField::line()
 
 int PhraseField::defaultWidth()
 {
-    return Inspector::width - 28;
+    return int(Inspector::width) - 28;
 }
 
 PhraseField::PhraseField(const QString& placeholder, QWidget* parent)

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/LaterTypes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class CalendarModel;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+/// The owner's booking form in the inspector panel: books a time on one of
+/// the owner's own pages for a client, for a slot picked on the calendar or
+/// for an existing event. Keeps only the client's details being typed; every
+/// change goes to the model.
+class BookingView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BookingView(CalendarModel& model, QWidget* parent = nullptr);
+
+    /// Whether `email`, as typed, looks like an address: it holds "@" and ".".
+    static bool emailOK(const QString& email);
+    /// Whether "Confirm booking" may be pressed.
+    static bool canConfirm(const QString& name, const QString& email, bool sending);
+    /// The name of a page's place, the placeholder of an event booking's place field.
+    static QString placeName(const std::optional<AdminPage::BookTo>& place);
+    /// Spaces and tabs trimmed at both ends.
+    static QString trimmed(const QString& text);
+
+    /// Fills the empty fields from the event the booking is made for.
+    void fill(const std::optional<FromEvent>& from);
+    bool sending() const { return m_sending; }
+
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* emailField() const { return m_email; }
+    QLineEdit* phoneField() const { return m_phone; }
+    QLineEdit* locationField() const { return m_location; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* leftButton() const { return m_left; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void sync();
+    void syncButtons();
+    void send();
+    void nameChanged();
+
+    QPointer<CalendarModel> m_model;
+    QLabel* m_structure = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_when = nullptr;
+    QLabel* m_place = nullptr;
+    QLineEdit* m_location = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_email = nullptr;
+    QLineEdit* m_phone = nullptr;
+    QPushButton* m_myself = nullptr;
+    QPlainTextEdit* m_notes = nullptr;
+    QWidget* m_buttons = nullptr;
+    QPushButton* m_left = nullptr;
+    QPushButton* m_confirm = nullptr;
+    std::optional<FromEvent> m_from;
+    bool m_sending = false;
+    int m_height = 0;
+};

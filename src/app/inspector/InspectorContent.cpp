@@ -1,0 +1,113 @@
+// The inspector's contents. The event card, the editor and the range panel
+// are plain cards naming what they stand for until their own views exist.
+#include "app/inspector/InspectorContent.h"
+
+#include "app/inspector/BookingView.h"
+#include "model/CalendarModel.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace inspectorcontent {
+
+namespace {
+
+    /// A rounded card with a title and a line under it.
+    class PlainCard : public QWidget {
+    public:
+        PlainCard(const QString& title, const QString& line)
+        {
+            auto* layout = new QVBoxLayout(this);
+            layout->setContentsMargins(16, 14, 16, 14);
+            m_title = new QLabel(title, this);
+            m_title->setObjectName(u"title"_s);
+            QFont font = m_title->font();
+            font.setBold(true);
+            m_title->setFont(font);
+            m_title->setWordWrap(true);
+            m_line = new QLabel(line, this);
+            m_line->setObjectName(u"line"_s);
+            layout->addWidget(m_title);
+            layout->addWidget(m_line);
+        }
+
+        void setLines(const QString& title, const QString& line)
+        {
+            m_title->setText(title);
+            m_line->setText(line);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            const TolvaPalette palette = TolvaPalette::of(this);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+            p.fillPath(path, palette.card());
+            p.setPen(QPen(palette.divider(), 1));
+            p.drawPath(path);
+        }
+
+    private:
+        QLabel* m_title = nullptr;
+        QLabel* m_line = nullptr;
+    };
+
+    QString titleOf(const Selection& selection)
+    {
+        if (const auto* event = std::get_if<Selection::Event>(&selection.item))
+            return event->event.title;
+        if (const auto* structure = std::get_if<Selection::Structure>(&selection.item))
+            return structure->listing.title;
+        return u"New Event"_s;
+    }
+
+} // namespace
+
+QWidget* eventCard(CalendarModel&, const Selection& selection, const std::optional<EventDetail>& detail)
+{
+    auto* card = new PlainCard(titleOf(selection), detail ? detail->location : QString());
+    card->setObjectName(u"eventCard"_s);
+    card->setProperty("selectionKey", selection.key);
+    card->setProperty("hasDetail", detail.has_value());
+    return card;
+}
+
+void updateEventCard(QWidget* card, const Selection& selection)
+{
+    if (auto* plain = dynamic_cast<PlainCard*>(card)) {
+        const auto* label = plain->findChild<QLabel*>(u"line"_s);
+        plain->setLines(titleOf(selection), label ? label->text() : QString());
+    }
+}
+
+QWidget* bookingForm(CalendarModel& model)
+{
+    return new BookingView(model);
+}
+
+QWidget* editPanel(CalendarModel& model)
+{
+    const auto edit = model.edit();
+    auto* card = new PlainCard(edit ? title(edit->view) : QString(), QString());
+    card->setObjectName(u"editPanel"_s);
+    return card;
+}
+
+QWidget* rangePanel(CalendarModel&, bool leftOfRange)
+{
+    auto* card = new PlainCard(u"Time Range"_s, QString());
+    card->setObjectName(u"rangePanel"_s);
+    card->setProperty("leftOfRange", leftOfRange);
+    return card;
+}
+
+} // namespace inspectorcontent
