@@ -148,8 +148,37 @@ void InspectorCard::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void InspectorCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TolvaPalette::of(this).card());
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+void InspectorCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ParentChange)
+        applyInk();
+}
+
+void InspectorCard::applyInk()
+{
+    const TolvaPalette look = TolvaPalette::of(this);
+    QPalette ink = palette();
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        ink.setColor(role, look.label());
+    ink.setColor(QPalette::Base, look.field());
+    ink.setColor(QPalette::PlaceholderText, look.placeholder());
+    if (ink != palette())
+        setPalette(ink);
+}
+
 void InspectorCard::refresh()
 {
+    applyInk();
     if (const auto held = m_view->held())
         setSections(heldSections(held->first, held->second));
     else

@@ -34,6 +34,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Section {
@@ -44,6 +46,8 @@ private:
     };
 
     void setSections(const QList<Section>& sections);
+    /// Gives the rows' plain texts and fields the ink of the card's scheme.
+    void applyInk();
     QList<Section> eventSections();
     QList<Section> heldSections(const Poll& poll, const Poll::Option& option);
 
