@@ -143,6 +143,54 @@ private Q_SLOTS:
         QCOMPARE(model.detailCache().value(EventRef { u"work"_s, u"a"_s }).title, u"Server"_s);
     }
 
+    // A title is sent trimmed, only when it differs from the loaded one.
+    void saveTitle_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::optional<QString>>("sent");
+        QTest::addRow("changed") << u"  Planning \n"_s << std::optional(u"Planning"_s);
+        QTest::addRow("same but spaces") << u" A "_s << std::optional<QString>();
+        QTest::addRow("blank") << u"   "_s << std::optional<QString>();
+    }
+    void saveTitle()
+    {
+        QFETCH(QString, typed);
+        QFETCH(std::optional<QString>, sent);
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        answerDetail(u"a"_s, u"A"_s);
+        auto card = cardFor(model, event);
+        card->setTitleFocused(true);
+        card->setTitle(typed);
+        card->setTitleFocused(false);
+        QTest::qWait(30);
+        ModelEnvironment::settle();
+        const QList<QueuedEdit> edits = queued(model);
+        QCOMPARE(edits.isEmpty() ? std::optional<QString>() : edits.first().title, sent);
+        // The field keeps what was typed.
+        QCOMPARE(card->title(), sent ? *sent : typed);
+    }
+
+    // The card follows the event moved on the grid, unless typed times wait to be saved.
+    void followsGrid()
+    {
+        CalendarModel model;
+        CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        answerDetail(u"a"_s, u"A"_s);
+        auto card = cardFor(model, event);
+        event.start = at(16, 12);
+        event.end = at(16, 13);
+        card->setSelection(selected(event));
+        QCOMPARE(card->start(), at(16, 12));
+        card->setStart(at(16, 15));
+        event.start = at(16, 8);
+        event.end = at(16, 9);
+        card->setSelection(selected(event));
+        QCOMPARE(card->start(), at(16, 15));
+    }
+
     // What the user is typing or picked stays when a detail arrives.
     void detailKeepsUserEdits()
     {
