@@ -374,6 +374,28 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"endDate"_s).toString(), endDate);
     }
 
+    // A refused day move puts the days back.
+    void refusedDayMoveGoesBack()
+    {
+        CalendarModel model;
+        CalendarEvent event = eventOf(u"Trip"_s, u"work"_s, ModelEnvironment::local(2027, 3, 5),
+            ModelEnvironment::local(2027, 3, 8), false, u"t_1"_s);
+        event.allDay = true;
+        event.startDate = u"2027-03-05"_s;
+        event.endDate = u"2027-03-08"_s;
+        event.recurringEventId = u"t"_s;
+        open(model, { event });
+        answerDetail(u"t_1"_s, u"Trip"_s);
+        auto card = cardFor(model, event);
+        m_questions.fallback = u"Cancel"_s;
+        card->moveAllDay(ModelEnvironment::local(2027, 3, 6), std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return !m_questions.asked.isEmpty(); }));
+        QTest::qWait(20);
+        QCOMPARE(CalendarModel::dayKey(card->start()), u"2027-03-05"_s);
+        QCOMPARE(CalendarModel::dayKey(card->end()), u"2027-03-08"_s);
+        QVERIFY(queued(model).isEmpty());
+    }
+
     // A burst of changes sends one move, with the last times.
     void burstSendsOnce()
     {
