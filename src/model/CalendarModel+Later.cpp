@@ -309,13 +309,6 @@ QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
     co_return;
 }
 
-std::optional<std::pair<Poll, Poll::Option>> CalendarModel::heldTime(const CalendarEvent&) const
-{
-    return std::nullopt;
-}
-
-void CalendarModel::pickWinner(const Poll&, const QString&) { }
-
 void CalendarModel::askPoll(
     const QString&, const QList<Span>&, const QList<EventRef>&, std::optional<int>, std::function<void()>)
 {

@@ -1474,6 +1474,17 @@ public:
     /// Moves a poll's held time.
     void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
 
+    // ===== Event card: reported moves and held poll times (CalendarModel+CardSaves.cpp) =====
+
+    /// `commit` of a move that answers whether it went ahead (false when edits
+    /// are off, there is no connection, or a question was declined).
+    QCoro::Task<bool> commitMoveReporting(GridEdit::Move move, bool recording = true, bool asking = true);
+    /// The poll and option that a hold event stands for: a hold in the
+    /// calendar "hold:<poll id>" whose event id is one of that poll's options.
+    std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& event) const;
+    /// Settles the poll on the option on the server; a failure shows as the error.
+    void pickWinner(const Poll& poll, const QString& optionId);
+
     // ===== Calendar pane: selection references and deletion (CalendarModel+Selecting.cpp) =====
 
     /// Selects the clicked item alone (its key up to the first "#"); none
@@ -1537,10 +1548,6 @@ public:
     void startBooking(const CalendarEvent& from);
     /// Deletes the page booking the event stands for.
     QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// The poll and the option a poll hold stands for.
-    std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& hold) const;
-    /// Makes the option the poll's winner.
-    void pickWinner(const Poll& poll, const QString& optionId);
     /// Asks for a new poll over `times`.
     void askPoll(const QString& title, const QList<Span>& times, const QList<EventRef>& from,
         std::optional<int> minutes, std::function<void()> confirmed);

@@ -1,5 +1,10 @@
 #include "app/inspector/MenuAtPointer.h"
 
+#include <QCursor>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
 namespace MenuAtPointer {
 
 Item::Item(const QString& title, QObject* parent)
@@ -19,3 +24,32 @@ void Item::fire()
 }
 
 } // namespace MenuAtPointer
+
+QMenu* MenuAtPointer::build(const QList<Entry>& items, const QList<Entry>& hidden, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto add = [menu](const Entry& entry) {
+        QAction* action = menu->addAction(entry.title);
+        action->setCheckable(entry.on);
+        action->setChecked(entry.on);
+        if (entry.action)
+            QObject::connect(action, &QAction::triggered, menu, [run = entry.action] { run(); });
+    };
+    for (const Entry& entry : items)
+        add(entry);
+    if (!hidden.isEmpty()) {
+        menu->addSeparator();
+        menu->addSection(u"Hidden"_s);
+        for (const Entry& entry : hidden)
+            add(entry);
+    }
+    return menu;
+}
+
+QMenu* MenuAtPointer::show(const QList<Entry>& items, const QList<Entry>& hidden, QWidget* parent)
+{
+    QMenu* menu = build(items, hidden, parent);
+    menu->popup(QCursor::pos());
+    return menu;
+}

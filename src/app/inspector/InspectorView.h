@@ -1,0 +1,282 @@
+#pragma once
+
+// The event card's state: what one selection of the canvas shows and edits,
+// its derived facts and every operation of the card. No widget: the card's
+// view (`InspectorCard`) lays out rows from it and calls its operations.
+
+#include "model/CalendarModel.h"
+#include "model/DraftPreview.h"
+#include "model/Selection.h"
+#include "phrase/RepeatRule.h"
+#include "records/CalendarEvent.h"
+#include "records/CalendarInfo.h"
+#include "records/EventDetail.h"
+#include "records/EventRef.h"
+#include "records/Poll.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimeZone>
+
+#include <QCoroTask>
+
+#include <bitset>
+#include <optional>
+
+class InspectorView : public QObject {
+    Q_OBJECT
+
+public:
+    /// The fields a change report names.
+    enum Field {
+        DetailField,
+        TitleField,
+        TimesField, ///< start, end, allDay, timedBefore
+        ZoneField,
+        CalendarField,
+        RuleField,
+        LocationField,
+        NotesField,
+        DraftLookField, ///< draftColour, draftFree, draftVisibility, hoveredColour
+        GuestField,
+        HeightField,
+        FocusField,
+        SelectionField,
+        FieldCount
+    };
+    using Changes = std::bitset<FieldCount>;
+
+    /// A start and an end.
+    struct Times {
+        QDateTime start;
+        QDateTime end;
+        friend bool operator==(const Times&, const Times&) = default;
+    };
+
+    /// One entry of a pop-up menu: its title, its check mark and what choosing it does.
+    struct MenuItem {
+        QString title;
+        bool on = false;
+        std::function<void()> action;
+    };
+
+    /// The calendar row as it is drawn now.
+    struct CalendarRow {
+        std::optional<QString> currentId;
+        std::optional<CalendarInfo> current;
+        QString name;
+        RGB colour;
+        QList<CalendarInfo> options;
+        bool canChoose = false;
+    };
+
+    /// A card for `selection`; nothing is read from it until `appear()`.
+    InspectorView(CalendarModel& model, Selection selection, std::optional<EventDetail> initialDetail = std::nullopt,
+        QObject* parent = nullptr);
+    /// A times save still waiting is sent now.
+    ~InspectorView() override;
+
+    CalendarModel& model() const { return *m_model; }
+
+    // ---- Lifecycle (the card's triggers) ----
+
+    /// The card comes on screen: fills its fields, reads the video-call status
+    /// once when the model has none, and starts the detail fetch for the key.
+    void appear();
+    /// The host hands the card another selection: a new key resets the card
+    /// and fetches its detail; the same key only follows the item's span.
+    void setSelection(const Selection& selection);
+    /// The measured height; a change places the panel again on the next turn.
+    void setHeight(double height);
+
+    // ---- Fields ----
+
+    const Selection& selection() const { return m_selection; }
+    const std::optional<EventDetail>& initialDetail() const { return m_initialDetail; }
+    const std::optional<EventDetail>& detail() const { return m_detail; }
+    const QString& title() const { return m_title; }
+    QDateTime start() const { return m_start; }
+    QDateTime end() const { return m_end; }
+    bool allDay() const { return m_allDay; }
+    std::optional<Times> timedBefore() const { return m_timedBefore; }
+    QTimeZone zone() const { return m_zone; }
+    bool zoneChanged() const { return m_zoneChanged; }
+    std::optional<QString> hoveredColour() const { return m_hoveredColour; }
+    std::optional<QString> calendarId() const { return m_calendarId; }
+    std::optional<RepeatRule> draftRule() const { return m_draftRule; }
+    const QString& location() const { return m_location; }
+    const QString& notes() const { return m_notes; }
+    /// Whether a times save waits.
+    bool timesSaveWaiting() const { return m_timesSave.has_value(); }
+    std::optional<QString> draftColour() const { return m_draftColour; }
+    bool draftFree() const { return m_draftFree; }
+    const QString& draftVisibility() const { return m_draftVisibility; }
+    const QString& guest() const { return m_guest; }
+    double height() const { return m_height; }
+    bool titleFocused() const { return m_titleFocused; }
+
+    // Two-way bindings of the text fields and the draft's looks.
+    void setTitle(const QString& title);
+    void setTitleFocused(bool focused);
+    void setLocation(const QString& location);
+    void setLocationFocused(bool focused);
+    void setNotes(const QString& notes);
+    void setNotesFocused(bool focused);
+    void setGuest(const QString& guest);
+    void setHoveredColour(const std::optional<QString>& colour);
+    void setDraftColour(const std::optional<QString>& colour);
+    void setDraftFree(bool free);
+    void setDraftVisibility(const QString& visibility);
+
+    // ---- Facts, computed on every read ----
+
+    std::optional<CalendarEvent> event() const;
+    std::optional<EventRef> ref() const;
+    bool isDraft() const { return m_selection.isDraft(); }
+    bool isListingSlot() const { return std::holds_alternative<Selection::Structure>(m_selection.item); }
+    bool pollable() const;
+    bool restricted() const;
+    bool editable() const;
+    QString originalTitle() const;
+    Times span() const;
+    /// The poll and option a held time of the card's event stands for.
+    std::optional<std::pair<Poll, Poll::Option>> held() const;
+
+    /// The draft as the card holds it now.
+    DraftPreview draftNow() const;
+
+    // ---- Detail and reset ----
+
+    /// Fills every editable field from the selection and the detail in hand.
+    void reset();
+    /// Fetches the event's detail; an answer for a key no longer shown is dropped.
+    QCoro::Task<void> loadDetail();
+
+    // ---- Header and title ----
+
+    /// Whether the header shows "Delete".
+    bool showsDelete() const { return editable() && !isDraft() && ref().has_value(); }
+    void deleteEvent();
+    void close();
+    /// Sends a changed title of an event; creates a draft.
+    void saveTitle();
+    /// Makes the draft an event (its title must not be blank).
+    void create();
+
+    // ---- When rows ----
+
+    /// The user's calendar placed in the card's zone.
+    Calendar zoned() const;
+    /// Midnight of an all-day card's last day; never before `start`.
+    QDateTime lastDay() const;
+    bool spansDays() const;
+    QString durationText() const;
+    /// The read-only texts of the when rows, one per line (the zone line not included).
+    QStringList readOnlyTimes() const;
+
+    void moveDay(const QDateTime& day);
+    void moveEndDay(const QDateTime& day);
+    void setStart(const QDateTime& start);
+    void setEnd(const QDateTime& end);
+    void typedStart(const QString& text);
+    void typedEnd(const QString& text);
+    std::optional<QDateTime> endOnItsDay(const QString& text) const;
+    void setZone(const QTimeZone& zone);
+    void moveAllDay(const std::optional<QDateTime>& first, const std::optional<QDateTime>& last);
+    /// Shows the card's times on the grid at once and sends them after a quiet moment.
+    void saveTimes();
+    /// Whether the all-day switch shows.
+    bool showsAllDaySwitch() const { return isDraft() || m_detail.has_value(); }
+    void setAllDay(bool on);
+
+    // ---- Repeat ----
+
+    std::optional<RepeatRule> currentRule() const;
+    /// Whether the repeat row takes no changes.
+    bool repeatDisabled() const;
+    void setRule(const std::optional<RepeatRule>& rule);
+
+    // ---- Calendar ----
+
+    CalendarRow calendarRow() const;
+    /// The menu entries of the calendar row: shown calendars, then hidden ones.
+    std::pair<QList<MenuItem>, QList<MenuItem>> calendarMenu();
+    void moveTo(const QString& calendar, const std::optional<QString>& from);
+
+    // ---- Held poll slot ----
+
+    /// Whether "Confirm time" takes a click.
+    bool canConfirm(const Poll::Option& option) const;
+    /// Settles the poll on the option and closes the card at once.
+    void confirmTime(const Poll& poll, const Poll::Option& option);
+
+Q_SIGNALS:
+    /// The fields that changed in the last event-loop turn.
+    void changed(InspectorView::Changes changes);
+    /// The card asks the panel host to fit itself; emitted on the turn after a height change.
+    void fitRequested();
+
+private:
+    /// A times save waiting for its quiet moment.
+    struct PendingTimes {
+        EventRef ref;
+        Times times;
+        /// The event's times before the burst, put back when the save is refused.
+        Times before;
+    };
+
+    void mark(Field field);
+    void setTimes(const QDateTime& start, const QDateTime& end);
+    void followSpan();
+    /// The event's times as the model shows them now.
+    Times modelTimes(const EventRef& ref) const;
+    /// Sends a waiting times save now; awaitable, so a later change of the
+    /// same event cannot land before it.
+    QCoro::Task<void> flushTimes();
+    static QCoro::Task<void> sendTimes(QPointer<CalendarModel> model, QPointer<InspectorView> card,
+        PendingTimes pending, std::optional<QString> zoneId);
+    QCoro::Task<void> waitAndSendTimes(quint64 generation);
+    void startDetailTask();
+
+    QPointer<CalendarModel> m_model;
+    Selection m_selection;
+    std::optional<EventDetail> m_initialDetail;
+    std::optional<EventDetail> m_detail;
+    QString m_title;
+    QDateTime m_start;
+    QDateTime m_end;
+    bool m_allDay = false;
+    std::optional<Times> m_timedBefore;
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    bool m_zoneChanged = false;
+    std::optional<QString> m_hoveredColour;
+    std::optional<QString> m_calendarId;
+    std::optional<RepeatRule> m_draftRule;
+    QString m_location;
+    QString m_notes;
+    std::optional<PendingTimes> m_timesSave;
+    quint64 m_timesGeneration = 0;
+    std::optional<QString> m_draftColour;
+    bool m_draftFree = false;
+    QString m_draftVisibility = QStringLiteral("default");
+    QString m_guest;
+    double m_height = 0;
+    bool m_titleFocused = false;
+
+    // What the location and description fields last took from a detail, and
+    // their focus: a detail replaces only what the user is not editing.
+    QString m_locationTaken;
+    QString m_notesTaken;
+    bool m_locationFocused = false;
+    bool m_notesFocused = false;
+
+    bool m_appeared = false;
+    Times m_lastSpan;
+    std::optional<DraftPreview> m_lastDraft;
+    std::optional<DraftMove> m_lastDraftMove;
+    std::optional<QString> m_lastDraftCalendar;
+    Changes m_pending;
+    bool m_flushQueued = false;
+    bool m_fitQueued = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+// The typed fields of the when rows, made in one place so that the card
+// does not depend on how they are built: a line that shows a value while it
+// is not edited and reads what is typed when the edit ends.
+
+#include "base/Calendar.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <functional>
+
+class QWidget;
+
+namespace WhenFields {
+
+/// A day: shows `day` in `calendar`; a typed day is handed to `pick`.
+QWidget* day(
+    const QDateTime& day, const Calendar& calendar, std::function<void(const QDateTime&)> pick, QWidget* parent);
+/// A time of day: shows `time` in `calendar`; the typed text is handed to `read`.
+QWidget* time(
+    const QDateTime& time, const Calendar& calendar, std::function<void(const QString&)> read, QWidget* parent);
+/// A zone: shows `zone`'s name; a typed zone is handed to `pick`.
+QWidget* zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent);
+/// The zone's name as the read-only card writes it.
+QString zoneName(const QTimeZone& zone);
+
+} // namespace WhenFields
