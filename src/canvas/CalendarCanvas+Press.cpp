@@ -4,18 +4,35 @@
 #include "canvas/CanvasGeometry.h"
 #include "grid/GridLayout.h"
 
+#include <QMenu>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-void CalendarCanvas::pointerPressed(const PointerInput& input)
+std::unique_ptr<QMenu> CalendarCanvas::pointerPressed(const PointerInput& input)
 {
     GridActions::call(actions.touched);
     arrowScroll.reset();
+    if (endTyping && endTyping())
+        return nullptr;
+    setFocus(Qt::MouseFocusReason);
+    if (!input.option && !input.command && !m_snapshot.rangesHold) {
+        if (const std::optional<QStringList> tokens = linksAt(input.point)) {
+            if (tokens->size() == 1) {
+                GridActions::call(actions.showLink, tokens->front());
+                return nullptr;
+            }
+            const auto menuOf = actions.linkMenu; // the call may replace the table
+            return menuOf ? menuOf(*tokens) : nullptr;
+        }
+    }
     if (input.clicks == 2 && doubleClick(input.point))
-        return;
+        return nullptr;
     pointerDown(input);
+    optionPreview(false, false);
+    return nullptr;
 }
 
 bool CalendarCanvas::doubleClick(QPointF point)

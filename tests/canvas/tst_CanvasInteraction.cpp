@@ -4,6 +4,9 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTimeZone>
 
@@ -60,9 +63,23 @@ GridSnapshot picture(const QList<GridItem>& events = {})
     return s;
 }
 
+/// A solid stripe of a bookable structure, which lights its private links.
+GridStripe desk(int day, double from, double to)
+{
+    GridStripe stripe;
+    stripe.key = u"desk %1"_s.arg(day);
+    stripe.day = day;
+    stripe.from = from;
+    stripe.to = to;
+    stripe.solid = true;
+    stripe.structureId = u"desk"_s;
+    return stripe;
+}
+
 /// Lists every call of the callbacks in order.
 struct Recorder {
     QStringList calls;
+    bool linkMenus = true;
 
     GridActions actions()
     {
@@ -107,6 +124,15 @@ struct Recorder {
         a.zoom = [this](double) { calls << u"zoom"_s; };
         a.clearRanges = [this] { calls << u"clearRanges"_s; };
         a.pressEnded = [this] { calls << u"pressEnded"_s; };
+        a.showLink = [this](const QString& token) { calls << u"showLink(%1)"_s.arg(token); };
+        a.linkMenu = [this](const QStringList& tokens) {
+            calls << u"linkMenu(%1)"_s.arg(tokens.join(u','));
+            return linkMenus ? std::make_unique<QMenu>() : nullptr;
+        };
+        a.menu = [this](const CanvasHit& hit) {
+            calls << (hit.item() ? u"menu(%1)"_s.arg(hit.item()->item.key) : u"menu"_s);
+            return std::make_unique<QMenu>();
+        };
         return a;
     }
 
@@ -425,6 +451,70 @@ private Q_SLOTS:
     }
 
     // ---- Dragging ----
+
+    void linksTakeThePress_data()
+    {
+        QTest::addColumn<QStringList>("tokens");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("rangesHold");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("one link opens") << QStringList { u"t1"_s } << false << false
+                                        << QStringList { u"showLink(t1)"_s } << false;
+        QTest::newRow("several ask for a menu")
+            << QStringList { u"t1"_s, u"t2"_s } << false << false << QStringList { u"linkMenu(t1,t2)"_s } << true;
+        QTest::newRow("Alt presses through") << QStringList { u"t1"_s } << true << false << QStringList {} << false;
+        QTest::newRow("held ranges press through")
+            << QStringList { u"t1"_s } << false << true << QStringList {} << false;
+    }
+    void linksTakeThePress()
+    {
+        QFETCH(QStringList, tokens);
+        QFETCH(bool, alt);
+        QFETCH(bool, rangesHold);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, menu);
+        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        s.rangesHold = rangesHold;
+        s.stripes = { desk(2, 540, 720) };
+        for (const QString& token : tokens)
+            s.linkSpans.append(GridLinkSpan { 2, 600, 660, u"desk"_s, token });
+        CalendarCanvas& c = make(s);
+        std::unique_ptr<QMenu> shown = c.pointerPressed({ at(2, 630, 2), false, false, alt, 1 });
+        recorder.calls.removeAll(u"select(-)"_s);
+        if (calls.isEmpty())
+            QVERIFY(c.drag); // an ordinary press
+        else
+            QCOMPARE(recorder.calls, calls);
+        QCOMPARE(bool(shown), menu);
+    }
+
+    void rightClickOnLinksNeverFallsBackToTheMenu()
+    {
+        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        s.stripes = { desk(2, 540, 720) };
+        s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s } };
+        CalendarCanvas& c = make(s);
+        recorder.linkMenus = false;
+        QVERIFY(!c.contextMenu(at(2, 630, 2)));
+        QCOMPARE(recorder.calls, QStringList { u"linkMenu(t1)"_s });
+        recorder.calls.clear();
+        QVERIFY(c.contextMenu(at(2, 630, 50)));
+        QCOMPARE(recorder.calls, QStringList({ u"select(under)"_s, u"menu(under)"_s }));
+    }
+
+    void aPressThatEndsTypingDoesNothingElse()
+    {
+        CalendarCanvas& c = make(picture({ timed(u"under"_s, 2, 600, 60) }));
+        int ended = 0;
+        c.endTyping = [&] { return ++ended == 1; };
+        c.pointerPressed({ at(2, 630), false, false, false, 2 });
+        QVERIFY(!c.drag);
+        QVERIFY(!recorder.calls.contains(u"drew"_s));
+        c.pointerPressed({ at(2, 630), false, false, false, 1 });
+        QVERIFY(c.drag);
+        QCOMPARE(ended, 2);
+    }
 
     void theDragStartsAtFourPoints()
     {
@@ -850,6 +940,31 @@ private Q_SLOTS:
         QVERIFY(c.hourHeight > before);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         FrameClock::shared().advance(0.3);
+        QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
+        QVERIFY(!c.pinching);
+    }
+
+    void pinchZoomsAroundThePointerAndReportsAtTheEnd()
+    {
+        GridSnapshot s = picture();
+        s.hourHeight = 48;
+        CalendarCanvas& c = make(s);
+        c.relayout();
+        const QPointF point(300, c.headerHeight() + 200);
+        const double minuteUnder = (200 + c.scrollY) / c.hourHeight * 60;
+        auto gesture = [&](Qt::NativeGestureType type, double value) {
+            QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, point, point,
+                c.mapToGlobal(point), value, QPointF());
+            QCoreApplication::sendEvent(&c, &event);
+        };
+        gesture(Qt::BeginNativeGesture, 0);
+        gesture(Qt::ZoomNativeGesture, 0.5);
+        QCOMPARE(c.hourHeight, 72.0);
+        QVERIFY(qAbs((200 + c.scrollY) / c.hourHeight * 60 - minuteUnder) < 0.5);
+        QVERIFY(!recorder.calls.contains(u"zoom"_s));
+        gesture(Qt::ZoomNativeGesture, 5);
+        QCOMPARE(c.hourHeight, CalendarModel::maxHourHeight);
+        gesture(Qt::EndNativeGesture, 0);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
         QVERIFY(!c.pinching);
     }
