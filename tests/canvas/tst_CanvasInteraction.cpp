@@ -79,6 +79,7 @@ GridStripe desk(int day, double from, double to)
 /// Lists every call of the callbacks in order.
 struct Recorder {
     QStringList calls;
+    QStringList structures; ///< what hover reported, "-" for none
     bool linkMenus = true;
 
     GridActions actions()
@@ -124,6 +125,8 @@ struct Recorder {
         a.zoom = [this](double) { calls << u"zoom"_s; };
         a.clearRanges = [this] { calls << u"clearRanges"_s; };
         a.pressEnded = [this] { calls << u"pressEnded"_s; };
+        a.hoverStructure
+            = [this](const std::optional<QString>& id) { structures << (id ? *id : u"-"_s); };
         a.showLink = [this](const QString& token) { calls << u"showLink(%1)"_s.arg(token); };
         a.linkMenu = [this](const QStringList& tokens) {
             calls << u"linkMenu(%1)"_s.arg(tokens.join(u','));
@@ -197,6 +200,7 @@ private Q_SLOTS:
         wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
         Clock::install(wallClock.get());
         recorder.calls.clear();
+        recorder.structures.clear();
         option = false;
         CalendarCanvas::optionSource() = [this] { return option; };
     }
@@ -798,6 +802,73 @@ private Q_SLOTS:
         c.hover(std::nullopt);
         QVERIFY(!c.hoveredEvent);
         QCOMPARE(c.configuredBoxes, 4);
+    }
+
+    void hoverLightsStructuresAndReportsEachChangeOnce()
+    {
+        GridSnapshot s = picture({ timed(u"e"_s, 4, 600, 60) });
+        s.focus = true;
+        s.stripes = { desk(2, 540, 720) };
+        GridContainer desks;
+        desks.key = u"c desk"_s;
+        desks.day = 2;
+        desks.from = 780;
+        desks.to = 900;
+        desks.structureId = u"desk"_s;
+        GridContainer rooms = desks;
+        rooms.key = u"c room"_s;
+        rooms.day = 3;
+        rooms.structureId = u"room"_s;
+        s.containers = { desks, rooms };
+        CalendarCanvas& c = make(s);
+        QVERIFY(c.focusShown);
+
+        c.hover(at(2, 600, 2));
+        QCOMPARE(c.hoveredStripe, std::optional<QString>(u"desk|2"_s));
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        c.hover(at(2, 840, 50)); // the same structure's container: no change of structure
+        QVERIFY(!c.hoveredStripe);
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        c.hover(at(3, 840, 50));
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"room|3"_s));
+        // Only a stripe or a marquee is reported, each change once.
+        QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s }));
+
+        c.hover(at(2, 600, 2));
+        s.rangesHold = true;
+        c.apply(s, 0);
+        c.hover(at(4, 630)); // over an event: held ranges clear everything
+        c.hover(at(4, 640));
+        QVERIFY(!c.hoveredStripe && !c.hoveredStructure && !c.hoveredEvent);
+        QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s, u"desk"_s, u"-"_s }));
+    }
+
+    void hoverPrefersEventsOverBlocksUnlessRaised_data()
+    {
+        QTest::addColumn<bool>("raised");
+        QTest::addColumn<double>("blockAlpha");
+        QTest::addColumn<QString>("lit");
+        QTest::newRow("event wins") << false << 1.0 << u"e"_s;
+        QTest::newRow("raised block wins") << true << 1.0 << u"b"_s;
+        QTest::newRow("faded block never lit") << true << 0.5 << u"e"_s;
+    }
+    void hoverPrefersEventsOverBlocksUnlessRaised()
+    {
+        QFETCH(bool, raised);
+        QFETCH(double, blockAlpha);
+        QFETCH(QString, lit);
+        GridSnapshot s = picture({ timed(u"e"_s, 2, 600, 60) });
+        GridItem block = timed(u"b"_s, 2, 540, 180);
+        block.role = GridItem::Role::Structure;
+        block.alpha = blockAlpha;
+        s.blocks = { block };
+        s.blocksShown = true;
+        s.raised = raised;
+        CalendarCanvas& c = make(s);
+        c.hover(at(2, 630));
+        QCOMPARE(c.hoveredEvent, std::optional<QString>(lit));
+        c.hover(at(0, 100, 0) - QPointF(40, 0)); // the gutter clears it
+        QVERIFY(!c.hoveredEvent);
     }
 
     void rangePreviewCell()
