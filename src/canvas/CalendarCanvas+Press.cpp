@@ -15,8 +15,6 @@ std::unique_ptr<QMenu> CalendarCanvas::pointerPressed(const PointerInput& input)
 {
     GridActions::call(actions.touched);
     arrowScroll.reset();
-    if (endTyping && endTyping())
-        return nullptr;
     setFocus(Qt::MouseFocusReason);
     if (!input.option && !input.command && !m_snapshot.rangesHold) {
         if (const std::optional<QStringList> tokens = linksAt(input.point)) {

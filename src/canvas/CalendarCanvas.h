@@ -209,9 +209,6 @@ public:
     /// A press; `clicks` 2 tries the double click first. A press on several
     /// private links answers the menu to pop up at the pointer.
     std::unique_ptr<QMenu> pointerPressed(const PointerInput& input);
-    /// Ends typing in a panel beside the canvas; true when the press only
-    /// did that and must act no further. Unset: nothing is being typed.
-    std::function<bool()> endTyping;
     bool doubleClick(QPointF point);
     void pointerDown(const PointerInput& input);
     /// A move with the button down (Alt switches copying and hold ranges).

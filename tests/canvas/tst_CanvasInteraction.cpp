@@ -507,19 +507,6 @@ private Q_SLOTS:
         QCOMPARE(recorder.calls, QStringList({ u"select(under)"_s, u"menu(under)"_s }));
     }
 
-    void aPressThatEndsTypingDoesNothingElse()
-    {
-        CalendarCanvas& c = make(picture({ timed(u"under"_s, 2, 600, 60) }));
-        int ended = 0;
-        c.endTyping = [&] { return ++ended == 1; };
-        c.pointerPressed({ at(2, 630), false, false, false, 2 });
-        QVERIFY(!c.drag);
-        QVERIFY(!recorder.calls.contains(u"drew"_s));
-        c.pointerPressed({ at(2, 630), false, false, false, 1 });
-        QVERIFY(c.drag);
-        QCOMPARE(ended, 2);
-    }
-
     void theDragStartsAtFourPoints()
     {
         CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 600, 60) }));
