@@ -149,6 +149,23 @@ bool CalendarCanvas::eventUnder(QPointF body) const
         [&](const GridItem& item) { return !(option && isHeld(item)) && frameOf(item).contains(body); });
 }
 
+std::optional<GridStripe> CalendarCanvas::stripeUnder(QPointF body) const
+{
+    const GridStripe* best = nullptr;
+    double distance = 0;
+    for (const GridStripe& stripe : m_snapshot.stripes) {
+        const QRectF frame = stripeFrame(stripe);
+        if (!frame.adjusted(-2, 0, 2, 0).contains(body))
+            continue;
+        const double d = std::abs(frame.center().x() - body.x());
+        if (!best || d < distance) {
+            best = &stripe;
+            distance = d;
+        }
+    }
+    return best ? std::optional(*best) : std::nullopt;
+}
+
 std::optional<GridItem> CalendarCanvas::copyableUnder(QPointF point) const
 {
     const CanvasHit found = hit(point);

@@ -1,19 +1,49 @@
-// Hover: the event or block under the pointer is lit and the structure under
-// it reported; only the boxes that change are touched.
+// Hover: the outline, stripe, event or block and the structure under the
+// pointer are lit and the structure reported; only the structures and boxes
+// whose look changes are laid out again.
 
 #include "canvas/CalendarCanvas.h"
 #include "canvas/Transaction.h"
+
+#include <algorithm>
 
 void CalendarCanvas::hover(std::optional<QPointF> point)
 {
     if (m_snapshot.rangesHold)
         point.reset();
     const bool inBody = point && point->x() >= gutter && point->y() >= overlayBottom();
-    std::optional<QString> candidate;
+    std::optional<QString> outlineCandidate;
+    std::optional<QString> stripeCandidate;
+    std::optional<QString> eventCandidate;
+    std::optional<QString> structureCandidate;
     std::optional<QString> under;
     if (inBody) {
         const QPointF body = bodyPoint(*point);
         const bool option = optionHeld();
+        const bool onEvent = eventUnder(body);
+        const std::optional<GridStripe> stripe = stripeUnder(body);
+        const GridOutline* marquee = nullptr;
+        if (!onEvent) {
+            for (const GridOutline& outline : m_snapshot.outlines) {
+                if (outline.marquee && outlineFrame(outline).contains(body))
+                    marquee = &outline;
+            }
+        }
+        if (focusShown) {
+            if (marquee)
+                outlineCandidate = marquee->key;
+            if (stripe)
+                stripeCandidate = stripeKey(*stripe);
+            structureCandidate = stripeCandidate;
+            if (!structureCandidate) {
+                for (const GridContainer& container : m_snapshot.containers) {
+                    if (containerFrame(container).contains(body)) {
+                        structureCandidate = container.structureId + u'|' + QString::number(container.day);
+                        break;
+                    }
+                }
+            }
+        }
         const auto top = [&](const QList<GridItem>& items, bool blocks) -> const GridItem* {
             const GridItem* best = nullptr;
             for (const GridItem& item : items) {
@@ -26,36 +56,95 @@ void CalendarCanvas::hover(std::optional<QPointF> point)
         };
         if (!drag) {
             if (const GridItem* event = top(m_snapshot.events, false))
-                candidate = event->key;
+                eventCandidate = event->key;
             if (m_snapshot.blocksShown && !m_snapshot.blocksInert) {
-                if (const GridItem* block = top(m_snapshot.blocks, true); block && (m_snapshot.raised || !candidate))
-                    candidate = block->key;
+                if (const GridItem* block = top(m_snapshot.blocks, true);
+                    block && (m_snapshot.raised || !eventCandidate))
+                    eventCandidate = block->key;
             }
         }
-        if (!eventUnder(body)) {
-            for (const GridOutline& outline : m_snapshot.outlines) {
-                const QRectF frame(QPointF(x(outline.day, outline.left, outline.leftPts), y(outline.from)),
-                    QPointF(x(outline.day, outline.right, outline.rightPts), y(outline.to)));
-                if (outline.marquee && frame.contains(body))
-                    under = outline.structureId;
-            }
-        }
+        if (stripe)
+            under = stripe->structureId;
+        else if (marquee)
+            under = marquee->structureId;
     }
     if (under != reportedUnder) {
         reportedUnder = under;
         GridActions::call(actions.hoverStructure, under);
     }
-    if (candidate == hoveredEvent)
+
+    if (structureCandidate != hoveredStructure) {
+        QSet<QString> scope;
+        for (const std::optional<QString>& key : { hoveredStructure, structureCandidate }) {
+            if (key)
+                scope.insert(*key);
+        }
+        hoveredStructure = structureCandidate;
+        Transaction transaction;
+        transaction.setDuration(0.15);
+        layoutScope = scope;
+        layoutContainers(m_snapshot.dark);
+        layoutOutlines();
+        layoutScope.reset();
+    }
+
+    if (outlineCandidate == hoveredOutline && stripeCandidate == hoveredStripe && eventCandidate == hoveredEvent)
         return;
+    const bool eventChanged = eventCandidate != hoveredEvent;
+    QSet<QString> scope;
+    for (const std::optional<QString>& key : { groupOfOutline(hoveredOutline), groupOfOutline(outlineCandidate),
+             hoveredStripe, stripeCandidate, groupOfBlock(hoveredEvent), groupOfBlock(eventCandidate) }) {
+        if (key)
+            scope.insert(*key);
+    }
     QSet<QString> refresh;
-    if (hoveredEvent)
-        refresh.insert(*hoveredEvent);
-    if (candidate)
-        refresh.insert(*candidate);
-    hoveredEvent = candidate;
+    for (const std::optional<QString>& key : { hoveredEvent, eventCandidate }) {
+        if (key)
+            refresh.insert(*key);
+    }
+    hoveredOutline = outlineCandidate;
+    hoveredStripe = stripeCandidate;
+    hoveredEvent = eventCandidate;
     Transaction transaction;
     transaction.setDuration(0.15);
-    refreshItems(refresh);
+    if (!scope.isEmpty()) {
+        layoutScope = scope;
+        layoutOutlines();
+        layoutStripes(m_snapshot.dark);
+        layoutScope.reset();
+    }
+    if (eventChanged) {
+        refreshItems(refresh);
+        if (std::any_of(m_snapshot.blocks.cbegin(), m_snapshot.blocks.cend(),
+                [&](const GridItem& block) { return refresh.contains(block.key); }))
+            layoutLabels(m_snapshot.dark);
+    }
+}
+
+std::optional<QString> CalendarCanvas::groupOfOutline(const std::optional<QString>& key) const
+{
+    if (!key)
+        return std::nullopt;
+    for (const GridOutline& outline : m_snapshot.outlines) {
+        if (outline.key == *key)
+            return outline.structureId + u'|' + QString::number(outline.day);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CalendarCanvas::groupOfBlock(const std::optional<QString>& key) const
+{
+    if (!key)
+        return std::nullopt;
+    for (const GridItem& block : m_snapshot.blocks) {
+        if (block.key != *key)
+            continue;
+        const GridItem::Source::Structure* structure = block.source.structure();
+        if (structure && structure->id)
+            return *structure->id + u'|' + QString::number(block.day);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void CalendarCanvas::refreshItems(const QSet<QString>& keys)

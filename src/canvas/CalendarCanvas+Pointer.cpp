@@ -45,9 +45,10 @@ void CalendarCanvas::mousePressEvent(QMouseEvent* event)
         LayerView::mousePressEvent(event);
         return;
     }
-    setFocus(Qt::MouseFocusReason);
-    pointerPressed(input(event, 1));
-    optionPreview(false, false);
+    const QPointer<CalendarCanvas> self(this);
+    std::unique_ptr<QMenu> menu = pointerPressed(input(event, 1));
+    if (self)
+        popUp(std::move(menu), event->globalPosition().toPoint());
     event->accept();
 }
 
@@ -57,7 +58,10 @@ void CalendarCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         LayerView::mouseDoubleClickEvent(event);
         return;
     }
-    pointerPressed(input(event, 2));
+    const QPointer<CalendarCanvas> self(this);
+    std::unique_ptr<QMenu> menu = pointerPressed(input(event, 2));
+    if (self)
+        popUp(std::move(menu), event->globalPosition().toPoint());
     event->accept();
 }
 
@@ -164,6 +168,12 @@ void CalendarCanvas::contextMenuEvent(QContextMenuEvent* event)
 std::unique_ptr<QMenu> CalendarCanvas::contextMenu(QPointF p)
 {
     arrowScroll.reset();
+    // Private links take the click: no link menu shows nothing, never the
+    // menu of what lies beneath.
+    if (const std::optional<QStringList> tokens = linksAt(p)) {
+        const auto linkMenuOf = actions.linkMenu; // the call may replace the table
+        return linkMenuOf ? linkMenuOf(*tokens) : nullptr;
+    }
     CanvasHit found = hit(p);
     if (m_snapshot.rangesHold && p.x() >= gutter && p.y() >= overlayBottom()) {
         const QPointF body = bodyPoint(p);

@@ -4,18 +4,33 @@
 #include "canvas/CanvasGeometry.h"
 #include "grid/GridLayout.h"
 
+#include <QMenu>
+
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
-void CalendarCanvas::pointerPressed(const PointerInput& input)
+std::unique_ptr<QMenu> CalendarCanvas::pointerPressed(const PointerInput& input)
 {
     GridActions::call(actions.touched);
     arrowScroll.reset();
+    setFocus(Qt::MouseFocusReason);
+    if (!input.option && !input.command && !m_snapshot.rangesHold) {
+        if (const std::optional<QStringList> tokens = linksAt(input.point)) {
+            if (tokens->size() == 1) {
+                GridActions::call(actions.showLink, tokens->front());
+                return nullptr;
+            }
+            const auto menuOf = actions.linkMenu; // the call may replace the table
+            return menuOf ? menuOf(*tokens) : nullptr;
+        }
+    }
     if (input.clicks == 2 && doubleClick(input.point))
-        return;
+        return nullptr;
     pointerDown(input);
+    optionPreview(false, false);
+    return nullptr;
 }
 
 bool CalendarCanvas::doubleClick(QPointF point)
@@ -118,18 +133,21 @@ void CalendarCanvas::pointerDown(const PointerInput& input)
         const int day = canvasgeometry::floorInt(body.x() / std::max(dw, 1.0));
         const double minute = hourHeight > 0 ? body.y() / hourHeight * 60 : 0;
         const bool onEvent = eventUnder(body);
-        const GridOutline* match = nullptr;
-        for (const GridOutline& outline : m_snapshot.outlines) {
-            const bool hits = outline.marquee ? !onEvent
-                    && QRectF(QPointF(x(outline.day, outline.left, outline.leftPts), y(outline.from)),
-                        QPointF(x(outline.day, outline.right, outline.rightPts), y(outline.to)))
-                           .contains(body)
-                                              : outline.day == day && outline.from <= minute && minute < outline.to;
-            if (hits)
-                match = &outline;
+        // A stripe under the press focuses its structure; otherwise the last
+        // outline that holds it does.
+        if (const std::optional<GridStripe> stripe = m_snapshot.blocksShown ? std::nullopt : stripeUnder(body)) {
+            GridActions::call(actions.focus, stripe->structureId);
+        } else {
+            const GridOutline* match = nullptr;
+            for (const GridOutline& outline : m_snapshot.outlines) {
+                const bool hits = outline.marquee ? !onEvent && outlineFrame(outline).contains(body)
+                                                  : outline.day == day && outline.from <= minute && minute < outline.to;
+                if (hits)
+                    match = &outline;
+            }
+            if (match)
+                GridActions::call(actions.focus, match->structureId);
         }
-        if (match)
-            GridActions::call(actions.focus, match->structureId);
     }
 
     if (m_snapshot.booking && inBody) {

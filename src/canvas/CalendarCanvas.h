@@ -184,6 +184,9 @@ public:
     /// Where optionHeld() reads the key state; tests replace it.
     static std::function<bool()>& optionSource();
     bool eventUnder(QPointF body) const;
+    /// The availability stripe under a body point: of those whose frame,
+    /// 2 points wider on each side, holds it, the one centred nearest.
+    std::optional<GridStripe> stripeUnder(QPointF body) const;
     std::optional<GridItem> copyableUnder(QPointF point) const;
     std::optional<Drag::Place> slotCandidate(QPointF body, bool anywhere) const;
     QRectF toScreen(const QRectF& viewRect) const;
@@ -203,8 +206,9 @@ public:
     bool isPoll() const;
     QSet<QString> strip(const QString& from, const QString& to) const;
 
-    /// A press; `clicks` 2 tries the double click first.
-    void pointerPressed(const PointerInput& input);
+    /// A press; `clicks` 2 tries the double click first. A press on several
+    /// private links answers the menu to pop up at the pointer.
+    std::unique_ptr<QMenu> pointerPressed(const PointerInput& input);
     bool doubleClick(QPointF point);
     void pointerDown(const PointerInput& input);
     /// A move with the button down (Alt switches copying and hold ranges).
@@ -240,6 +244,9 @@ public:
     void hover(std::optional<QPointF> point);
     /// Reconfigures the boxes of the events and blocks with these keys.
     void refreshItems(const QSet<QString>& keys);
+    /// The structure-day key of the outline or block with `key`.
+    std::optional<QString> groupOfOutline(const std::optional<QString>& key) const;
+    std::optional<QString> groupOfBlock(const std::optional<QString>& key) const;
     std::optional<QString> reportedUnder;
 
     // Edge scrolling while a drag is held near the body's edges.

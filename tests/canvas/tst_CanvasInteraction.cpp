@@ -4,6 +4,9 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTimeZone>
 
@@ -60,9 +63,24 @@ GridSnapshot picture(const QList<GridItem>& events = {})
     return s;
 }
 
+/// A solid stripe of a bookable structure, which lights its private links.
+GridStripe desk(int day, double from, double to)
+{
+    GridStripe stripe;
+    stripe.key = u"desk %1"_s.arg(day);
+    stripe.day = day;
+    stripe.from = from;
+    stripe.to = to;
+    stripe.solid = true;
+    stripe.structureId = u"desk"_s;
+    return stripe;
+}
+
 /// Lists every call of the callbacks in order.
 struct Recorder {
     QStringList calls;
+    QStringList structures; ///< what hover reported, "-" for none
+    bool linkMenus = true;
 
     GridActions actions()
     {
@@ -107,6 +125,17 @@ struct Recorder {
         a.zoom = [this](double) { calls << u"zoom"_s; };
         a.clearRanges = [this] { calls << u"clearRanges"_s; };
         a.pressEnded = [this] { calls << u"pressEnded"_s; };
+        a.hoverStructure
+            = [this](const std::optional<QString>& id) { structures << (id ? *id : u"-"_s); };
+        a.showLink = [this](const QString& token) { calls << u"showLink(%1)"_s.arg(token); };
+        a.linkMenu = [this](const QStringList& tokens) {
+            calls << u"linkMenu(%1)"_s.arg(tokens.join(u','));
+            return linkMenus ? std::make_unique<QMenu>() : nullptr;
+        };
+        a.menu = [this](const CanvasHit& hit) {
+            calls << (hit.item() ? u"menu(%1)"_s.arg(hit.item()->item.key) : u"menu"_s);
+            return std::make_unique<QMenu>();
+        };
         return a;
     }
 
@@ -171,6 +200,7 @@ private Q_SLOTS:
         wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
         Clock::install(wallClock.get());
         recorder.calls.clear();
+        recorder.structures.clear();
         option = false;
         CalendarCanvas::optionSource() = [this] { return option; };
     }
@@ -425,6 +455,57 @@ private Q_SLOTS:
     }
 
     // ---- Dragging ----
+
+    void linksTakeThePress_data()
+    {
+        QTest::addColumn<QStringList>("tokens");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<bool>("rangesHold");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("one link opens") << QStringList { u"t1"_s } << false << false
+                                        << QStringList { u"showLink(t1)"_s } << false;
+        QTest::newRow("several ask for a menu")
+            << QStringList { u"t1"_s, u"t2"_s } << false << false << QStringList { u"linkMenu(t1,t2)"_s } << true;
+        QTest::newRow("Alt presses through") << QStringList { u"t1"_s } << true << false << QStringList {} << false;
+        QTest::newRow("held ranges press through")
+            << QStringList { u"t1"_s } << false << true << QStringList {} << false;
+    }
+    void linksTakeThePress()
+    {
+        QFETCH(QStringList, tokens);
+        QFETCH(bool, alt);
+        QFETCH(bool, rangesHold);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, menu);
+        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        s.rangesHold = rangesHold;
+        s.stripes = { desk(2, 540, 720) };
+        for (const QString& token : tokens)
+            s.linkSpans.append(GridLinkSpan { 2, 600, 660, u"desk"_s, token });
+        CalendarCanvas& c = make(s);
+        std::unique_ptr<QMenu> shown = c.pointerPressed({ at(2, 630, 2), false, false, alt, 1 });
+        recorder.calls.removeAll(u"select(-)"_s);
+        if (calls.isEmpty())
+            QVERIFY(c.drag); // an ordinary press
+        else
+            QCOMPARE(recorder.calls, calls);
+        QCOMPARE(bool(shown), menu);
+    }
+
+    void rightClickOnLinksNeverFallsBackToTheMenu()
+    {
+        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        s.stripes = { desk(2, 540, 720) };
+        s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s } };
+        CalendarCanvas& c = make(s);
+        recorder.linkMenus = false;
+        QVERIFY(!c.contextMenu(at(2, 630, 2)));
+        QCOMPARE(recorder.calls, QStringList { u"linkMenu(t1)"_s });
+        recorder.calls.clear();
+        QVERIFY(c.contextMenu(at(2, 630, 50)));
+        QCOMPARE(recorder.calls, QStringList({ u"select(under)"_s, u"menu(under)"_s }));
+    }
 
     void theDragStartsAtFourPoints()
     {
@@ -710,6 +791,73 @@ private Q_SLOTS:
         QCOMPARE(c.configuredBoxes, 4);
     }
 
+    void hoverLightsStructuresAndReportsEachChangeOnce()
+    {
+        GridSnapshot s = picture({ timed(u"e"_s, 4, 600, 60) });
+        s.focus = true;
+        s.stripes = { desk(2, 540, 720) };
+        GridContainer desks;
+        desks.key = u"c desk"_s;
+        desks.day = 2;
+        desks.from = 780;
+        desks.to = 900;
+        desks.structureId = u"desk"_s;
+        GridContainer rooms = desks;
+        rooms.key = u"c room"_s;
+        rooms.day = 3;
+        rooms.structureId = u"room"_s;
+        s.containers = { desks, rooms };
+        CalendarCanvas& c = make(s);
+        QVERIFY(c.focusShown);
+
+        c.hover(at(2, 600, 2));
+        QCOMPARE(c.hoveredStripe, std::optional<QString>(u"desk|2"_s));
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        c.hover(at(2, 840, 50)); // the same structure's container: no change of structure
+        QVERIFY(!c.hoveredStripe);
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"desk|2"_s));
+        c.hover(at(3, 840, 50));
+        QCOMPARE(c.hoveredStructure, std::optional<QString>(u"room|3"_s));
+        // Only a stripe or a marquee is reported, each change once.
+        QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s }));
+
+        c.hover(at(2, 600, 2));
+        s.rangesHold = true;
+        c.apply(s, 0);
+        c.hover(at(4, 630)); // over an event: held ranges clear everything
+        c.hover(at(4, 640));
+        QVERIFY(!c.hoveredStripe && !c.hoveredStructure && !c.hoveredEvent);
+        QCOMPARE(recorder.structures, QStringList({ u"desk"_s, u"-"_s, u"desk"_s, u"-"_s }));
+    }
+
+    void hoverPrefersEventsOverBlocksUnlessRaised_data()
+    {
+        QTest::addColumn<bool>("raised");
+        QTest::addColumn<double>("blockAlpha");
+        QTest::addColumn<QString>("lit");
+        QTest::newRow("event wins") << false << 1.0 << u"e"_s;
+        QTest::newRow("raised block wins") << true << 1.0 << u"b"_s;
+        QTest::newRow("faded block never lit") << true << 0.5 << u"e"_s;
+    }
+    void hoverPrefersEventsOverBlocksUnlessRaised()
+    {
+        QFETCH(bool, raised);
+        QFETCH(double, blockAlpha);
+        QFETCH(QString, lit);
+        GridSnapshot s = picture({ timed(u"e"_s, 2, 600, 60) });
+        GridItem block = timed(u"b"_s, 2, 540, 180);
+        block.role = GridItem::Role::Structure;
+        block.alpha = blockAlpha;
+        s.blocks = { block };
+        s.blocksShown = true;
+        s.raised = raised;
+        CalendarCanvas& c = make(s);
+        c.hover(at(2, 630));
+        QCOMPARE(c.hoveredEvent, std::optional<QString>(lit));
+        c.hover(at(0, 100, 0) - QPointF(40, 0)); // the gutter clears it
+        QVERIFY(!c.hoveredEvent);
+    }
+
     void rangePreviewCell()
     {
         GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
@@ -850,6 +998,31 @@ private Q_SLOTS:
         QVERIFY(c.hourHeight > before);
         QVERIFY(!recorder.calls.contains(u"zoom"_s));
         FrameClock::shared().advance(0.3);
+        QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
+        QVERIFY(!c.pinching);
+    }
+
+    void pinchZoomsAroundThePointerAndReportsAtTheEnd()
+    {
+        GridSnapshot s = picture();
+        s.hourHeight = 48;
+        CalendarCanvas& c = make(s);
+        c.relayout();
+        const QPointF point(300, c.headerHeight() + 200);
+        const double minuteUnder = (200 + c.scrollY) / c.hourHeight * 60;
+        auto gesture = [&](Qt::NativeGestureType type, double value) {
+            QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, point, point,
+                c.mapToGlobal(point), value, QPointF());
+            QCoreApplication::sendEvent(&c, &event);
+        };
+        gesture(Qt::BeginNativeGesture, 0);
+        gesture(Qt::ZoomNativeGesture, 0.5);
+        QCOMPARE(c.hourHeight, 72.0);
+        QVERIFY(qAbs((200 + c.scrollY) / c.hourHeight * 60 - minuteUnder) < 0.5);
+        QVERIFY(!recorder.calls.contains(u"zoom"_s));
+        gesture(Qt::ZoomNativeGesture, 5);
+        QCOMPARE(c.hourHeight, CalendarModel::maxHourHeight);
+        gesture(Qt::EndNativeGesture, 0);
         QCOMPARE(recorder.calls.count(u"zoom"_s), 1);
         QVERIFY(!c.pinching);
     }
