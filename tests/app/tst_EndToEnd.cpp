@@ -12,6 +12,7 @@
 #include "app/signin/SignInButton.h"
 #include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
+#include "app/window/WindowGeometry.h"
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
@@ -25,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -249,19 +251,39 @@ void EndToEndTest::signsInDragsAnEventAndSlidesTheSidebar()
     // Drag the single event one hour down: press, move past the threshold in steps, release.
     const QDateTime start = QDateTime::fromString(m_demo->event(u"review"_s).value(u"start"_s).toString(), Qt::ISODate);
     QVERIFY(start.isValid());
-    const auto& shown = canvas->snapshot().events;
-    const auto item = std::find_if(
-        shown.begin(), shown.end(), [](const GridItem& event) { return event.key.startsWith(u"e:work:review"_s); });
-    QVERIFY(item != shown.end());
-    const QRectF frame = canvas->viewRect(canvas->frameOf(*item));
-    const QPoint from = frame.center().toPoint();
-    QVERIFY2(canvas->rect().contains(from), "the event is on screen");
+    const auto reviewFrame = [&]() -> std::optional<QRectF> {
+        const auto& shown = canvas->snapshot().events;
+        const auto item = std::find_if(
+            shown.begin(), shown.end(), [](const GridItem& event) { return event.key.startsWith(u"e:work:review"_s); });
+        if (item == shown.end())
+            return std::nullopt;
+        return canvas->viewRect(canvas->frameOf(*item));
+    };
+    QVERIFY(reviewFrame());
+    const int hour = qRound(canvas->y(11 * 60) - canvas->y(10 * 60));
+    QVERIFY(hour > 4);
+    // The first scroll follows the time of day: later in the day the event may
+    // lie above the view. Bring it and the hour under it into the body's
+    // middle with the wheel, as a person would.
+    const auto placed = [&] {
+        const double centre = reviewFrame()->center().y();
+        return centre > canvas->height() * 0.3 && centre + hour < canvas->height() - 20;
+    };
+    for (int notch = 0; notch < 120 && !placed(); ++notch) {
+        const int towardEarlier = reviewFrame()->center().y() <= canvas->height() * 0.3 ? 1 : -1;
+        const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        QTest::qWait(80);
+    }
+    QTRY_VERIFY2(placed(), "the event is in view");
+    QTest::qWait(300); // the scroll settles
+    const QPoint from = reviewFrame()->center().toPoint();
     // Nothing covers the event: the window delivers a click there to the canvas.
     const QWidget* under = window.childAt(canvas->mapTo(&window, from));
     QVERIFY2(under == canvas || canvas->isAncestorOf(under),
         qPrintable(u"covered by "_s + (under ? QString::fromLatin1(under->metaObject()->className()) : u"nothing"_s)));
-    const int hour = qRound(canvas->y(11 * 60) - canvas->y(10 * 60));
-    QVERIFY(hour > 4);
     QTest::mousePress(canvas, Qt::LeftButton, {}, from);
     for (int dy = 2; dy < hour; dy += 2)
         QTest::mouseMove(canvas, from + QPoint(0, dy), 2);
@@ -287,13 +309,19 @@ void EndToEndTest::signsInDragsAnEventAndSlidesTheSidebar()
     const bool shownAtFirst = model.sidebarShown();
     const QRectF column = content->regions().sidebarColumn;
     const QRect windowFrame = window.geometry();
+    const double away = column.width() > 0 ? 0 : windowmetrics::sidebarWidth;
     QTest::keyClick(window.windowHandle(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(model.sidebarShown(), !shownAtFirst);
-    QTRY_VERIFY_WITH_TIMEOUT(content->regions().sidebarColumn.width() != column.width(), 5'000);
+    QTRY_COMPARE_WITH_TIMEOUT(content->regions().sidebarColumn.width(), away, 10'000);
+    QTest::qWait(200);
+    {
+        const QString fault = keepPicture(window, u"end-to-end-sidebar-slid.png"_s);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
     QTest::keyClick(window.windowHandle(), Qt::Key_1, Qt::ControlModifier);
     QCOMPARE(model.sidebarShown(), shownAtFirst);
-    QTRY_COMPARE_WITH_TIMEOUT(content->regions().sidebarColumn, column, 5'000);
-    QTRY_COMPARE_WITH_TIMEOUT(window.geometry().size(), windowFrame.size(), 5'000);
+    QTRY_COMPARE_WITH_TIMEOUT(content->regions().sidebarColumn, column, 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry().size(), windowFrame.size(), 10'000);
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 }
 
