@@ -5,6 +5,7 @@
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -69,7 +70,8 @@ void TitleText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setClipRect(rect());
-    painter.setPen(palette().color(QPalette::WindowText));
+    // The ink of the scheme the bar draws in, not the system palette's (which stays light under a dark window).
+    painter.setPen(TolvaPalette::of(this).header1());
     double x = 0;
     for (const TitleRun& run : m_runs) {
         const QFont font = runFont(run.bold);
@@ -99,7 +101,7 @@ void TitleSpinner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(width() / 2.0, height() / 2.0);
-    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ink = TolvaPalette::of(this).header1();
     for (int spoke = 0; spoke < 12; ++spoke) {
         QColor color = ink;
         // The spoke at the current step is darkest; the others fade behind it.

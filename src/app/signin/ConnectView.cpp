@@ -71,7 +71,6 @@ ConnectView::ConnectView(CalendarModel* model, bool inSheet, QWidget* parent)
     outer->addWidget(m_scroll);
 
     auto* page = new QWidget;
-    page->setAutoFillBackground(false);
     auto* pageLayout = new QVBoxLayout(page);
     // The card's own widget leaves room for its shadow, which counts towards these.
     const int vertical = std::max(0, (inSheet ? 24 : 48) - ConnectCard::margin());
@@ -86,6 +85,8 @@ ConnectView::ConnectView(CalendarModel* model, bool inSheet, QWidget* parent)
     pageLayout->addLayout(across);
     pageLayout->addStretch(1);
     m_scroll->setWidget(page);
+    // Taking the page turns its background filling on; the backdrop must show through.
+    page->setAutoFillBackground(false);
 
     // The card: title, form block, "or", links; 41 in from the sides, 32 from top and bottom.
     // The card widget's own margins hold the room for the shadow. A strut

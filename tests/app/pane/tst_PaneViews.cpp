@@ -11,6 +11,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void titleRuns_data();
     void titleRuns();
     void titleShowsSpinnerAndWarning();
+    void titleInkFollowsTheScheme_data();
+    void titleInkFollowsTheScheme();
     void actionBarItems_data();
     void actionBarItems();
     void actionBarLabelsForAServerPoll();
@@ -87,6 +90,46 @@ void PaneViewsTest::titleShowsSpinnerAndWarning()
     ModelEnvironment::settle();
     QVERIFY(!model.error());
     QVERIFY(title.warning()->isHidden());
+}
+
+void PaneViewsTest::titleInkFollowsTheScheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+
+void PaneViewsTest::titleInkFollowsTheScheme()
+{
+    // Drawn on its scheme's ground, the title's ink stands out: light letters
+    // on a dark bar, dark letters on a light one.
+    QFETCH(bool, dark);
+    CalendarModel model;
+    QWidget bar;
+    ColorScheme::setDark(&bar, dark);
+    auto* title = new CalendarTitle(model, &bar);
+    bar.resize(400, 40);
+    title->setGeometry(0, 0, 400, 40);
+    bar.show();
+    ModelEnvironment::settle();
+    QVERIFY(!title->text()->runs().isEmpty());
+    const QColor ground = dark ? QColor(30, 30, 30) : QColor(246, 246, 246);
+    QImage image(title->text()->size(), QImage::Format_ARGB32);
+    image.fill(ground);
+    title->text()->render(&image, {}, {}, QWidget::DrawChildren);
+    int inked = 0;
+    int extreme = ground.lightness();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int lightness = QColor(image.pixel(x, y)).lightness();
+            inked += lightness != ground.lightness();
+            extreme = dark ? std::max(extreme, lightness) : std::min(extreme, lightness);
+        }
+    QVERIFY2(inked > 50, "the title draws its text");
+    if (dark)
+        QVERIFY2(extreme > 200, qPrintable(u"the lightest ink is %1"_s.arg(extreme)));
+    else
+        QVERIFY2(extreme < 80, qPrintable(u"the darkest ink is %1"_s.arg(extreme)));
 }
 
 void PaneViewsTest::actionBarItems_data()

@@ -1,0 +1,207 @@
+// The main window and its calendar pane, frame by frame: one step of a window
+// slide (width, layout, the canvas following quietly, paint) and one move
+// commit through the coalesced change, the snapshot, the canvas and the paint
+// of what the move marked.
+#include "app/pane/CalendarPane.h"
+#include "app/pane/CalendarTitle.h"
+#include "app/window/ContentView.h"
+#include "app/window/TopBar.h"
+#include "base/Clock.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/WindowMotion.h"
+#include "model/CalendarModel.h"
+#include "shared/AppProfile.h"
+#include "ui/style/Motion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
+}
+
+/// A home of its own, and a clock that only moves when told: the edit queue's
+/// waits never end, so nothing is sent (the outbox stays put).
+struct Environment {
+    QTemporaryDir home;
+    ManualClock clock { QDateTime::currentDateTimeUtc() };
+    Environment()
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        Clock::install(&clock);
+    }
+    ~Environment() { Clock::install(nullptr); }
+};
+
+/// `count` events spread over the shown days, 8:00 to 18:00, some overlapping.
+QList<CalendarEvent> events(const CalendarModel& model, int count)
+{
+    const QList<QDateTime> days = model.days();
+    QList<CalendarEvent> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CalendarEvent event;
+        event.calendarId = event.calendar = i % 3 == 0 ? u"home"_s : u"work"_s;
+        event.eventId = u"e%1"_s.arg(i);
+        event.title = u"Event %1 with a longer title"_s.arg(i);
+        const QDateTime day = days.at(i % days.size());
+        event.start = day.addSecs(8 * 3600 + qint64((i / days.size()) % 40) * 900);
+        event.end = event.start.addSecs(i % 4 == 0 ? 5400 : 3600);
+        list.append(event);
+    }
+    return list;
+}
+
+/// A connected model (to a port nobody answers) holding `count` events of the shown week.
+void prepare(CalendarModel& model, int count)
+{
+    model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
+    QList<CalendarInfo> calendars;
+    for (const QString& id : { u"work"_s, u"home"_s }) {
+        CalendarInfo info;
+        info.id = id;
+        info.summary = id;
+        info.accessRole = u"owner"_s;
+        calendars.append(info);
+    }
+    model.setCalendarInfos(calendars);
+    model.setEvents(events(model, count));
+}
+
+/// Runs the event loop for a while (a refused load answers, the change arrives, paints settle).
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// One frame of a window slide: the window's next width, the content's layout
+// and the canvas following without animation (the window is moving), then
+// the whole window painted, as a width change repaints it.
+void WindowSlideStep(benchmark::State& state)
+{
+    Environment environment;
+    CalendarModel model;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new ContentView(model, &window);
+    auto* pane = new CalendarPane(model, content);
+    content->setCalendarPane(pane);
+    content->topBar()->setTitleWidget(new CalendarTitle(model, content->topBar()));
+    layout->addWidget(content);
+    const int narrow = 900;
+    const int wide = 1300;
+    const int height = 860;
+    window.resize(narrow, height);
+    window.show();
+    prepare(model, int(state.range(0)));
+    settle(300);
+    // The load of the unanswered server ends in an error and leaves the events be.
+    model.setEvents(events(model, int(state.range(0))));
+    settle(100);
+
+    QImage picture(wide, height, QImage::Format_ARGB32_Premultiplied);
+    WindowMotion::setMoving(true);
+    std::vector<double> samples;
+    const int frames = 24; // one slide: 0.4 s at 60 frames a second
+    int frame = 0;
+    for (auto _ : state) {
+        const int leg = frame / frames;
+        const double eased = Motion::slide(double(frame % frames + 1) / frames);
+        const double from = leg % 2 == 0 ? narrow : wide;
+        const double to = leg % 2 == 0 ? wide : narrow;
+        const int width = int(std::lround(from + (to - from) * eased));
+        ++frame;
+        QElapsedTimer timer;
+        timer.start();
+        window.resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.render(&picture, {}, QRegion(0, 0, width, height));
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        benchmark::DoNotOptimize(picture.constBits());
+        // What the frame queued (repaints of the real window) runs outside the measure.
+        QCoreApplication::processEvents();
+    }
+    WindowMotion::setMoving(false);
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["canvas_width"] = pane->canvas()->width();
+}
+BENCHMARK(WindowSlideStep)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+// The release of a drag: a move committed, the coalesced change delivered to
+// the pane, its snapshot built and applied to the canvas, and the area the
+// move marked painted into an image.
+void PaneCommitFrame(benchmark::State& state)
+{
+    Environment environment;
+    CalendarModel model;
+    CalendarPane pane(model);
+    pane.resize(1280, 900);
+    pane.show();
+    prepare(model, int(state.range(0)));
+    settle(100);
+    CalendarCanvas* canvas = pane.canvas();
+    const QList<CalendarEvent> shown = model.events();
+    QImage picture(canvas->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+
+    std::vector<double> samples;
+    const int snapshotsBefore = pane.snapshotsBuilt();
+    int turn = 0;
+    for (auto _ : state) {
+        const CalendarEvent& event = shown.at((turn * 37) % shown.size());
+        // Each event moves a quarter of an hour down and, its next time, back.
+        const qint64 shift = (turn / shown.size()) % 2 == 0 ? 900 : 0;
+        ++turn;
+        const QDateTime start = event.start.addSecs(shift);
+        QElapsedTimer timer;
+        timer.start();
+        auto task = model.commit(CalendarModel::GridEdit::move(*event.ref(), start, start.addSecs(3600)));
+        QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
+        const QRegion dirty = canvas->pendingRegion();
+        canvas->render(&picture, {}, dirty.isEmpty() ? QRegion(canvas->rect()) : dirty);
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        benchmark::DoNotOptimize(task);
+        benchmark::DoNotOptimize(picture.constBits());
+        QCoreApplication::processEvents();
+    }
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["snapshots"] = double(pane.snapshotsBuilt() - snapshotsBefore) / double(std::max(turn, 1));
+}
+BENCHMARK(PaneCommitFrame)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

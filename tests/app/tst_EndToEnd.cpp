@@ -1,0 +1,329 @@
+// The first use end to end, through the real main window: sign in to the demo
+// account of the test server with the mouse and keyboard, see the week, drag
+// an event an hour down until the server has it, and slide the sidebar out
+// and back. Runs in real time in a home of its own, without a session bus.
+
+#include "app/MainContent.h"
+#include "app/MainWindow.h"
+#include "app/OVCalendarApp.h"
+#include "app/pane/CalendarPane.h"
+#include "app/signin/ConnectField.h"
+#include "app/signin/ConnectView.h"
+#include "app/signin/SignInButton.h"
+#include "app/signin/TextLink.h"
+#include "app/window/ContentView.h"
+#include "app/window/WindowGeometry.h"
+#include "canvas/CalendarCanvas.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+#include "net/KeysFile.h"
+#include "shared/AppProfile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The home the program sees: every XDG folder and the settings inside it.
+QTemporaryDir& home()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+void collectTexts(const LayerDump& layer, QStringList& texts)
+{
+    if (!layer.text.isEmpty() && !layer.hidden)
+        texts.append(layer.text);
+    for (const LayerDump& sub : layer.sublayers)
+        collectTexts(sub, texts);
+}
+
+QStringList missingTitles(CalendarCanvas& canvas, const QStringList& titles)
+{
+    QStringList texts;
+    collectTexts(canvas.rootLayer()->dump(), texts);
+    QStringList missing;
+    for (const QString& title : titles)
+        if (std::none_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(title); }))
+            missing.append(title);
+    return missing;
+}
+
+/// Where the screenshots go: $TOLVA_ARTEFACTS, else "artifacts" in the build folder.
+QString artefactFolder()
+{
+    const QString folder = qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
+                                                                        : QStringLiteral(TOLVA_ARTEFACTS_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+/// Saves a picture of `widget` and says where; an empty picture, or one of a
+/// single colour, is a failure.
+QString keepPicture(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return u"the picture of %1 is empty"_s.arg(name);
+    const QString path = QDir(artefactFolder()).filePath(name);
+    if (!image.save(path))
+        return u"cannot write %1"_s.arg(path);
+    qInfo().noquote() << "screenshot:" << path;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return {};
+    return u"the picture %1 is all one colour"_s.arg(path);
+}
+
+template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
+{
+    const auto found
+        = std::find_if(widgets.begin(), widgets.end(), [&](const T* widget) { return widget->text() == text; });
+    return found == widgets.end() ? nullptr : *found;
+}
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+
+public:
+    /// Before the application exists: the program's folders, settings and
+    /// keys all land in a temporary home, and no session bus answers, so the
+    /// keys go to the keys file and nothing of the developer's is touched.
+    static void initMain()
+    {
+        QTemporaryDir& folder = home();
+        if (!folder.isValid())
+            qFatal("no temporary home");
+        const auto put = [&](const char* name, const QString& sub) {
+            const QString path = folder.filePath(sub);
+            QDir().mkpath(path);
+            qputenv(name, path.toUtf8());
+        };
+        put("HOME", u"home"_s);
+        put("XDG_CONFIG_HOME", u"config"_s);
+        put("XDG_DATA_HOME", u"data"_s);
+        put("XDG_CACHE_HOME", u"cache"_s);
+        put("XDG_STATE_HOME", u"state"_s);
+        put("XDG_RUNTIME_DIR", u"runtime"_s);
+        QFile::setPermissions(
+            folder.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(u"no-bus"_s).toUtf8());
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        AppProfile::setBundleId(AppProfile::mainBundleId());
+        // As the program does: the page previews are web views, which share GL contexts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void signsInDragsAnEventAndSlidesTheSidebar();
+
+private:
+    std::unique_ptr<FakeServer> m_server;
+    std::unique_ptr<DemoServer> m_demo;
+    std::unique_ptr<OVCalendarApp> m_app;
+};
+
+void EndToEndTest::initTestCase()
+{
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home().path()));
+    maincontent::install();
+    m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});
+
+    // The demo's week is the one the window will show (its Tuesday holds the
+    // event to drag), whatever weekday the test runs on.
+    QDate demoDay = QDate::currentDate();
+    for (const QDateTime& day : m_app->model().days())
+        if (day.toLocalTime().date().dayOfWeek() == Qt::Tuesday)
+            demoDay = day.toLocalTime().date();
+    m_server = std::make_unique<FakeServer>();
+    QVERIFY(m_server->start());
+    m_server->serveCatalogue();
+    m_demo = std::make_unique<DemoServer>(*m_server, demoDay);
+    m_app->delegate().launchFinished();
+    m_app->showWindow();
+    MainWindow& window = m_app->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void EndToEndTest::cleanupTestCase()
+{
+    m_app.reset();
+    m_demo.reset();
+    m_server.reset();
+}
+
+void EndToEndTest::signsInDragsAnEventAndSlidesTheSidebar()
+{
+    MainWindow& window = m_app->window();
+    CalendarModel& model = m_app->model();
+    auto* content = qobject_cast<ContentView*>(window.centralWidget());
+    QVERIFY(content);
+
+    // The sign-in screen: "Self-Hosted" brings the server field.
+    QVERIFY(content->signInShown());
+    ConnectView* connect = content->connectView();
+    QVERIFY(connect);
+    QTRY_VERIFY(withText(connect->links(), u"Self-Hosted"_s));
+    click(withText(connect->links(), u"Self-Hosted"_s));
+    ConnectField* serverField = nullptr;
+    ConnectField* loginField = nullptr;
+    ConnectField* passwordField = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(connect->fields().size() == 3, 5'000);
+    for (ConnectField* field : connect->fields()) {
+        if (field->placeholderText() == u"calendar.example.com"_s)
+            serverField = field;
+        else if (field->isSecure())
+            passwordField = field;
+        else
+            loginField = field;
+    }
+    QVERIFY(serverField && loginField && passwordField);
+    QTRY_VERIFY(serverField->isVisible());
+
+    const DemoServer::Account& account = m_demo->account();
+    // The field starts with the default server: select it all and type over it.
+    click(serverField);
+    QTest::keyClick(serverField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(serverField, m_server->origin().toString());
+    QCOMPARE(connect->controller().state().address, m_server->origin().toString());
+    click(loginField);
+    QTest::keyClicks(loginField, account.username);
+    click(passwordField);
+    QTest::keyClicks(passwordField, account.password);
+    QCOMPARE(connect->controller().state().login, account.username);
+    QTest::qWait(300);
+    {
+        const QString fault = keepPicture(window, u"end-to-end-sign-in.png"_s);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        // Around the card the backdrop shows, not a plain ground painted over it.
+        const QImage backdrop = window.grab(QRect(0, window.height() / 2, 60, 60)).toImage();
+        QVERIFY(!backdrop.isNull());
+        const QColor plain = window.palette().color(QPalette::Window);
+        QVERIFY2(QColor(backdrop.pixel(30, 30)) != plain, qPrintable(QColor(backdrop.pixel(30, 30)).name()));
+    }
+
+    SignInButton* signIn = withText(connect->buttons(), u"Sign In"_s);
+    QVERIFY(signIn);
+    QTRY_VERIFY(signIn->isEnabled());
+    click(signIn);
+
+    // Connected: the key went to the keys file in the temporary home, and the week loads.
+    QTRY_VERIFY_WITH_TIMEOUT(model.connection().has_value(), 20'000);
+    QCOMPARE(model.connection()->origin, m_server->origin());
+    QVERIFY(KeysFile().path().startsWith(home().path()));
+    QVERIFY(KeysFile().read(m_server->origin().toString()).has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(!content->signInShown(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.loadedRange() && !model.loading(), 30'000);
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+
+    auto* pane = qobject_cast<CalendarPane*>(content->calendarPane());
+    QVERIFY(pane);
+    CalendarCanvas* canvas = pane->canvas();
+    QVERIFY(canvas && canvas->isVisible());
+    const QStringList titles { u"Design review"_s, u"Lunch with Sam"_s, u"Sprint planning"_s, u"Team standup"_s };
+    QTRY_VERIFY2_WITH_TIMEOUT(missingTitles(*canvas, titles).isEmpty(),
+        qPrintable(u"not drawn: "_s + missingTitles(*canvas, titles).join(u", "_s)), 10'000);
+
+    // Drag the single event one hour down: press, move past the threshold in steps, release.
+    const QDateTime start = QDateTime::fromString(m_demo->event(u"review"_s).value(u"start"_s).toString(), Qt::ISODate);
+    QVERIFY(start.isValid());
+    const auto reviewFrame = [&]() -> std::optional<QRectF> {
+        const auto& shown = canvas->snapshot().events;
+        const auto item = std::find_if(
+            shown.begin(), shown.end(), [](const GridItem& event) { return event.key.startsWith(u"e:work:review"_s); });
+        if (item == shown.end())
+            return std::nullopt;
+        return canvas->viewRect(canvas->frameOf(*item));
+    };
+    QVERIFY(reviewFrame());
+    const int hour = qRound(canvas->y(11 * 60) - canvas->y(10 * 60));
+    QVERIFY(hour > 4);
+    // The first scroll follows the time of day: later in the day the event may
+    // lie above the view. Bring it and the hour under it into the body's
+    // middle with the wheel, as a person would.
+    const auto placed = [&] {
+        const double centre = reviewFrame()->center().y();
+        return centre > canvas->height() * 0.3 && centre + hour < canvas->height() - 20;
+    };
+    for (int notch = 0; notch < 120 && !placed(); ++notch) {
+        const int towardEarlier = reviewFrame()->center().y() <= canvas->height() * 0.3 ? 1 : -1;
+        const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
+        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+        QTest::qWait(80);
+    }
+    QTRY_VERIFY2(placed(), "the event is in view");
+    QTest::qWait(300); // the scroll settles
+    const QPoint from = reviewFrame()->center().toPoint();
+    // Nothing covers the event: the window delivers a click there to the canvas.
+    const QWidget* under = window.childAt(canvas->mapTo(&window, from));
+    QVERIFY2(under == canvas || canvas->isAncestorOf(under),
+        qPrintable(u"covered by "_s + (under ? QString::fromLatin1(under->metaObject()->className()) : u"nothing"_s)));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (int dy = 2; dy < hour; dy += 2)
+        QTest::mouseMove(canvas, from + QPoint(0, dy), 2);
+    QTest::mouseMove(canvas, from + QPoint(0, hour), 2);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(0, hour));
+
+    // The change reaches the server with the new times.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_demo->changes().isEmpty(), 20'000);
+    const QJsonObject change = m_demo->changes().constLast();
+    QCOMPARE(change.value(u"eventId"_s).toString(), u"review"_s);
+    QCOMPARE(QDateTime::fromString(change.value(u"start"_s).toString(), Qt::ISODate), start.addSecs(3600));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        QDateTime::fromString(m_demo->event(u"review"_s).value(u"start"_s).toString(), Qt::ISODate),
+        start.addSecs(3600), 5'000);
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+    QTest::qWait(400);
+    {
+        const QString fault = keepPicture(window, u"end-to-end-week-after-drag.png"_s);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Ctrl+1 slides the sidebar out, and again back in.
+    const bool shownAtFirst = model.sidebarShown();
+    const QRectF column = content->regions().sidebarColumn;
+    const QRect windowFrame = window.geometry();
+    const double away = column.width() > 0 ? 0 : windowmetrics::sidebarWidth;
+    QTest::keyClick(window.windowHandle(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(model.sidebarShown(), !shownAtFirst);
+    QTRY_COMPARE_WITH_TIMEOUT(content->regions().sidebarColumn.width(), away, 10'000);
+    QTest::qWait(200);
+    {
+        const QString fault = keepPicture(window, u"end-to-end-sidebar-slid.png"_s);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(model.sidebarShown(), shownAtFirst);
+    QTRY_COMPARE_WITH_TIMEOUT(content->regions().sidebarColumn, column, 10'000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.geometry().size(), windowFrame.size(), 10'000);
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "tst_EndToEnd.moc"
