@@ -33,7 +33,8 @@ void shiftMiniMonth(CalendarModel& model, int months)
 {
     const QDateTime own = model.monthStart(model.anchor());
     const QDateTime from = model.miniMonth().value_or(own);
-    const QDateTime to = from.addMonths(months);
+    // Months are counted on the user's calendar, not in UTC.
+    const QDateTime to = from.toLocalTime().addMonths(months);
     if (!to.isValid())
         return;
     const QDateTime month = model.monthStart(to);
