@@ -2,6 +2,7 @@
 
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/GroundFade.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/chrome/ViewEnvironment.h"
 #include "model/CalendarModel.h"
@@ -73,6 +74,7 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     : QWidget(parent)
     , m_model(&model)
     , m_underBar(underBar)
+    , m_ground(new ChromeGround(false, this))
     , m_scroll(new QScrollArea(this))
     , m_content(new ListContent(model, nullptr))
     , m_list(new standin::CalendarList(
@@ -83,7 +85,7 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
           },
           m_content))
     , m_month(new QWidget(this))
-    , m_monthGround(new ChromeGround(false, m_month))
+    , m_monthGround(new GroundFade(m_month))
     , m_miniMonth(new standin::MiniMonth(model, 28, 13, {}, false, m_month))
     , m_foot(new SidebarFoot(model, this))
 {
@@ -96,10 +98,8 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     m_scroll->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
-    m_monthGround->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_monthGround->setGraphicsEffect(new QGraphicsOpacityEffect(m_monthGround));
     static constexpr CalendarModel::Changes inputs { CalendarModel::Field::TranslucentSidebar,
-        CalendarModel::Field::Edit, CalendarModel::Field::CalendarInfos };
+        CalendarModel::Field::Edit, CalendarModel::Field::EditorDockRoom, CalendarModel::Field::CalendarInfos };
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.intersects(inputs))
             follow();
@@ -138,13 +138,11 @@ void Sidebar::place()
     m_monthGround->lower();
     const bool dark = ColorScheme::appDark(this).value_or(ColorScheme::isDark(this));
     m_monthGround->setDark(dark);
-    QLinearGradient edge(0, 0, 0, m_monthHeight);
+    m_monthGround->update();
+    // Solid but for the lowest 14, through which the list shows more and more.
     const double soft = std::max(0.0, m_monthHeight - ListFades::edge) / std::max(1.0, m_monthHeight);
-    edge.setColorAt(0, Qt::black);
-    edge.setColorAt(soft, Qt::black);
-    edge.setColorAt(soft + (1 - soft) * 0.178, QColor::fromRgbF(0, 0, 0, 0.947f));
-    edge.setColorAt(1, Qt::transparent);
-    static_cast<QGraphicsOpacityEffect*>(m_monthGround->graphicsEffect())->setOpacityMask(QBrush(edge));
+    m_monthGround->setStops({ { 0, Qt::black }, { soft, Qt::black },
+        { soft + (1 - soft) * 0.178, QColor::fromRgbF(0, 0, 0, 0.947f) }, { 1, Qt::transparent } });
 
     const int footHeight = m_foot->footHeight();
     m_foot->setGeometry(0, height() - footHeight, w, footHeight);
@@ -158,6 +156,9 @@ void Sidebar::place()
     m_content->resize(w, int(m_monthHeight + listHeight + footHeight));
     m_scroll->setGeometry(rect());
     m_scroll->lower();
+    m_ground->setGeometry(rect());
+    m_ground->setDark(dark);
+    m_ground->lower();
     m_month->raise();
     m_foot->raise();
 }

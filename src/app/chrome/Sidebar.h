@@ -7,6 +7,7 @@
 
 class CalendarModel;
 class ChromeGround;
+class GroundFade;
 class QGraphicsOpacityEffect;
 class QScrollArea;
 class SidebarFoot;
@@ -75,11 +76,12 @@ private:
 
     QPointer<CalendarModel> m_model;
     double m_underBar;
+    ChromeGround* m_ground;
     QScrollArea* m_scroll;
     QWidget* m_content;
     standin::CalendarList* m_list;
     QWidget* m_month;
-    ChromeGround* m_monthGround;
+    GroundFade* m_monthGround;
     standin::MiniMonth* m_miniMonth;
     SidebarFoot* m_foot;
     QGraphicsOpacityEffect* m_fades = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/GroundFade.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
@@ -102,7 +103,7 @@ void PollsButton::pressed()
 SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(&model)
-    , m_ground(new ChromeGround(false, this))
+    , m_ground(new GroundFade(this))
     , m_picks(new standin::CombinedPicks(this))
     , m_row(new QWidget(this))
     , m_dashboard(new FootIcon(u"square.grid.2x2"_s, u"Dashboard"_s))
@@ -110,9 +111,6 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     , m_sharing(new FootIcon(u"person.2"_s, u"Sharing"_s))
     , m_settings(new FootIcon(u"gear"_s, u"Settings"_s))
 {
-    m_ground->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* mask = new QGraphicsOpacityEffect(m_ground);
-    m_ground->setGraphicsEffect(mask);
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(25, 0, 25, 0);
     row->setSpacing(14);
@@ -138,6 +136,8 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.has(CalendarModel::Field::Edit))
             follow();
+        if (changes.intersects(ChromeGround::inputs))
+            m_ground->update();
     });
     follow();
 }
@@ -175,9 +175,5 @@ void SidebarFoot::place()
     m_ground->lower();
     m_ground->setDark(ColorScheme::appDark(this).value_or(ColorScheme::isDark(this)));
     // Solid over the lower 49 %, fading out toward the top edge.
-    QLinearGradient fade(0, QWidget::height(), 0, 0);
-    fade.setColorAt(0, Qt::black);
-    fade.setColorAt(0.49, Qt::black);
-    fade.setColorAt(1, Qt::transparent);
-    static_cast<QGraphicsOpacityEffect*>(m_ground->graphicsEffect())->setOpacityMask(QBrush(fade));
+    m_ground->setStops({ { 0, Qt::transparent }, { 0.51, Qt::black }, { 1, Qt::black } });
 }

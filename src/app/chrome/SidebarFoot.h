@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class CalendarModel;
-class ChromeGround;
+class GroundFade;
 class QHBoxLayout;
 
 namespace standin {
@@ -83,7 +83,7 @@ public:
     PollsButton* pollsButton() const { return m_polls; }
     FootIcon* sharing() const { return m_sharing; }
     FootIcon* settings() const { return m_settings; }
-    ChromeGround* ground() const { return m_ground; }
+    GroundFade* ground() const { return m_ground; }
     /// The foot's whole height: the row, and the combination while it shows.
     int footHeight() const;
 
@@ -97,7 +97,7 @@ private:
     void place();
 
     QPointer<CalendarModel> m_model;
-    ChromeGround* m_ground;
+    GroundFade* m_ground;
     standin::CombinedPicks* m_picks;
     QWidget* m_row;
     FootIcon* m_dashboard;

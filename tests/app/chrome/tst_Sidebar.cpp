@@ -6,10 +6,14 @@
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/chrome/SidebarFooter.h"
+#include "app/chrome/TopBar.h"
+#include "app/pane/CalendarTitle.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -223,6 +227,64 @@ private Q_SLOTS:
         ServerReach::shared().unreachable();
         menu.reset(footer.polls()->makeMenu(nullptr));
         QVERIFY(!menu->actions().first()->isEnabled());
+    }
+
+    // Pictures of the chrome in its states, light and dark, into $TOLVA_CHROME_SHOTS (kept as artefacts).
+    void shots()
+    {
+        const QString folder = qEnvironmentVariable("TOLVA_CHROME_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("TOLVA_CHROME_SHOTS is not set");
+        QDir().mkpath(folder);
+        for (const bool dark : { false, true }) {
+            const QString scheme = dark ? u"dark"_s : u"light"_s;
+            const auto save = [&](QWidget& widget, const QString& name) {
+                ModelEnvironment::settle();
+                QVERIFY(widget.grab().save(folder + u'/' + name + u'-' + scheme + u".png"_s));
+            };
+            CalendarModel model;
+            model.goToToday();
+            QWidget window;
+            ColorScheme::setDark(&window, dark);
+            window.resize(1400, 46 + 900);
+            auto* bar = new TopBar(model, &window);
+            bar->setTitleWidget(new CalendarTitle(model, bar));
+            bar->setGeometry(0, 0, 1400, 46);
+            auto* sidebar = new Sidebar(model, &window);
+            sidebar->setGeometry(0, 46, 272, 700);
+            auto* footer = new SidebarFooter(
+                model, {}, {}, [] {}, &window);
+            footer->setGeometry(300, 800, 400, 40);
+            window.show();
+            save(*bar, u"topbar-open"_s);
+            model.setSidebarReveal(220);
+            save(*bar, u"topbar-sliding"_s);
+            model.setSidebarReveal(std::nullopt);
+            model.setSidebarShown(false);
+            save(*bar, u"topbar-closed"_s);
+            ServerReach::shared().unreachable();
+            save(*bar, u"topbar-offline"_s);
+            ServerReach::shared().answered();
+            model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            save(*bar, u"topbar-editing"_s);
+            model.assignEdit(std::nullopt);
+            model.setSidebarShown(true);
+            sidebar->list()->setRowsForTesting(30);
+            save(*sidebar, u"sidebar"_s);
+            model.setTranslucentSidebar(true);
+            sidebar->scrollArea()->verticalScrollBar()->setValue(200);
+            save(*sidebar, u"sidebar-translucent-scrolled"_s);
+            model.setTranslucentSidebar(false);
+            model.setSheet(Sheet::Bookings);
+            save(*footer, u"editor-footer"_s);
+            model.setSheet(std::nullopt);
+            TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+            standin::PeekPopovers::dismissed().reset();
+            sidebar->foot()->pollsButton()->click();
+            save(window, u"window-polls-peek"_s);
+            sidebar->foot()->pollsButton()->closePolls();
+            TolvaPopover::setForcedMode(std::nullopt);
+        }
     }
 };
 
