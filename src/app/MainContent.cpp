@@ -3,11 +3,12 @@
 #include "app/HeaderSwipe.h"
 #include "app/OVCalendarApp.h"
 #include "app/WindowWidth.h"
+#include "app/chrome/Sidebar.h"
+#include "app/chrome/TopBar.h"
 #include "app/inspector/Inspector.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/window/ContentView.h"
-#include "app/window/TopBar.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
 #include "model/CalendarModel.h"
@@ -20,10 +21,15 @@ namespace maincontent {
 
 void install()
 {
+    ContentView::setTopBarMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
+        auto* bar = new TopBar(model, parent);
+        bar->setTitleWidget(new CalendarTitle(model, bar));
+        return bar;
+    });
     OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));
-        view->topBar()->setTitleWidget(new CalendarTitle(model, view->topBar()));
+        view->setSidebar(new Sidebar(model, view));
         return view;
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {

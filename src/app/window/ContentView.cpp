@@ -6,7 +6,6 @@
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
-#include "app/window/TopBar.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
 #include "app/window/WindowDragArea.h"
@@ -42,6 +41,13 @@ ContentView::WidthHooks& widthHooks()
 {
     static ContentView::WidthHooks hooks;
     return hooks;
+}
+
+// The top bar's maker.
+std::function<QWidget*(CalendarModel&, QWidget*)>& topBarMaker()
+{
+    static std::function<QWidget*(CalendarModel&, QWidget*)> maker;
+    return maker;
 }
 
 std::function<QWidget*(CalendarModel&)>& configureMaker()
@@ -262,6 +268,11 @@ void ContentView::setWidthHooks(WidthHooks hooks)
     widthHooks() = std::move(hooks);
 }
 
+void ContentView::setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget*)> maker)
+{
+    topBarMaker() = std::move(maker);
+}
+
 void ContentView::setConfigureMaker(std::function<QWidget*(CalendarModel&)> maker)
 {
     configureMaker() = std::move(maker);
@@ -390,7 +401,11 @@ void ContentView::buildMain()
     m_main = new QWidget(this);
     m_main->setGeometry(rect());
     m_main->lower();
-    m_topBar = new TopBar(m_main);
+    m_topBar = topBarMaker() ? topBarMaker()(*m_model, m_main) : nullptr;
+    if (!m_topBar) {
+        m_topBar = new WindowDragArea(true, m_main);
+        m_topBar->setFixedHeight(int(windowmetrics::rowHeight));
+    }
     m_sidebarColumn = new ClipColumn(windowmetrics::sidebarWidth, m_main);
     m_ground = new PanelGround(m_main);
     m_panel = new CalendarPanel(m_main);

@@ -18,7 +18,6 @@ class PanelGround;
 class QWindow;
 class StatusBar;
 class Toast;
-class TopBar;
 class WindowSheets;
 
 namespace contentview {
@@ -79,9 +78,12 @@ public:
     void setFullScreenPage(QWidget* page);
     /// Makes the configure sheet's content.
     static void setConfigureMaker(std::function<QWidget*(CalendarModel&)> maker);
+    // ---- The top bar ----
+    /// Makes the bar across the top (46 high); without a maker the row is a plain drag area.
+    static void setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget* parent)> maker);
 
     // ---- Pieces ----
-    TopBar* topBar() const { return m_topBar; }
+    QWidget* topBar() const { return m_topBar; }
     StatusBar* statusBar() const { return m_statusBar; }
     Toast* toast() const { return m_toast; }
     LeavePrompt& prompt() const { return *m_prompt; }
@@ -153,7 +155,7 @@ private:
 
     // Main layout.
     QWidget* m_main = nullptr;
-    TopBar* m_topBar = nullptr;
+    QWidget* m_topBar = nullptr;
     contentview::ClipColumn* m_sidebarColumn = nullptr;
     contentview::ClipColumn* m_dockSlot = nullptr;
     PanelGround* m_ground = nullptr;

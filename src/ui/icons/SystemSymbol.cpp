@@ -23,7 +23,7 @@ struct Symbol {
     QStringView named;
 };
 
-constexpr std::array<Symbol, 26> table { {
+constexpr std::array<Symbol, 29> table { {
     { u"arrow.left", &Icon::arrowLeft, {} },
     { u"chevron.down", &Icon::caretDownBold, {} },
     { u"chevron.left", &Icon::caretLeftBold, {} },
@@ -50,6 +50,9 @@ constexpr std::array<Symbol, 26> table { {
     { u"ellipsis", nullptr, u"dots-three" },
     { u"magnifyingglass", nullptr, u"magnifying-glass" },
     { u"arrow.clockwise", nullptr, u"arrow-clockwise" },
+    { u"arrow.uturn.backward", nullptr, u"arrow-u-up-left" },
+    { u"square.grid.2x2", nullptr, u"squares-four" },
+    { u"gear", nullptr, u"gear" },
 } };
 
 } // namespace

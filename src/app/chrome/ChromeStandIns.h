@@ -1,0 +1,161 @@
+#pragma once
+
+// Interim pieces of neighbouring features that the top bar, the sidebar and
+// the editor footer place or call, each under the name it will have, kept in
+// their own namespace until the real ones replace them.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+#include "ui/controls/TolvaPopover.h"
+
+namespace standin {
+
+/// Whether the server cannot be reached (the reachability state's flag).
+bool offline(const CalendarModel& model);
+/// Whether the picked resources' combination shows: never yet (no resource can be picked).
+bool showsCombination(const CalendarModel& model);
+/// Moves the mini month `months` from the month it shows; back on the
+/// calendar's own month it follows the calendar again.
+void shiftMiniMonth(CalendarModel& model, int months);
+/// Asks for a new poll: not yet offered, so nothing happens.
+void askPoll(CalendarModel& model);
+/// Whether an update is offered: never yet.
+bool updateAvailable();
+
+/// The update pill (never shown while no update is offered).
+class UpdatePill : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdatePill(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return { 0, 0 }; }
+};
+
+/// The 1 × 1 anchor of the notification list's popover.
+class NotificationsAnchor : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotificationsAnchor(QWidget* parent = nullptr);
+};
+
+/// The bell of the notification feed, without its feed yet.
+class NotificationsButton : public QWidget {
+    Q_OBJECT
+public:
+    NotificationsButton(double iconSize, double height, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_iconSize;
+    double m_height;
+};
+
+/// The owner of the floating "Sharing" panel; for now it only counts its toggles.
+class PeopleWindow {
+public:
+    static PeopleWindow& shared();
+    void toggle(CalendarModel& model);
+    int toggles() const { return m_toggles; }
+
+private:
+    int m_toggles = 0;
+};
+
+/// The row of the picked resources (never shown yet).
+class CombinedPicks : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double height = 30;
+    explicit CombinedPicks(QWidget* parent = nullptr);
+};
+
+/// The drop-down list of availability structures, as a plain note for now.
+class StructureList : public QWidget {
+    Q_OBJECT
+public:
+    explicit StructureList(CalendarModel& model, QWidget* parent = nullptr);
+};
+
+/// The sidebar's calendar list: one plain row per calendar.
+class CalendarList : public QWidget {
+    Q_OBJECT
+public:
+    CalendarList(CalendarModel& model, double rowHeight = 34, double fontSize = 14,
+        std::function<void(const QString& structureId)> openStructure = {}, QWidget* parent = nullptr);
+    /// Shows `count` numbered rows in place of the calendars (benchmarks).
+    void setRowsForTesting(int count);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    /// A press on a row is the row's; below the rows it goes to the list's ground.
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QStringList rows() const;
+
+    QPointer<CalendarModel> m_model;
+    double m_rowHeight;
+    double m_fontSize;
+    std::optional<int> m_testRows;
+};
+
+/// The sidebar's month grid: the shown month's days in weeks.
+class MiniMonth : public QWidget {
+    Q_OBJECT
+public:
+    MiniMonth(CalendarModel& model, double rowHeight = 28, double fontSize = 13, std::function<void()> picked = {},
+        bool header = true, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<CalendarModel> m_model;
+    double m_rowHeight;
+    double m_fontSize;
+    bool m_header;
+};
+
+/// The last peek closed by its own dismissal: its id and when (frame clock seconds).
+struct PeekPopovers {
+    struct Dismissed {
+        QString id;
+        double at = 0;
+    };
+    static std::optional<Dismissed>& dismissed();
+};
+
+/// Hangs `content` in a popover on its right while shown; a press outside calls `dismiss`.
+class PeekAnchor : public QWidget {
+    Q_OBJECT
+public:
+    PeekAnchor(std::function<QWidget*()> content, std::function<void()> dismiss, QWidget* parent = nullptr);
+    ~PeekAnchor() override;
+    void setShown(bool shown);
+    bool isPopoverOpen() const;
+
+private:
+    std::function<QWidget*()> m_content;
+    std::function<void()> m_dismiss;
+    QPointer<TolvaPopover> m_popover;
+};
+
+/// The quick polls' peek, as a plain note for now.
+class QuickPollsPeek : public QWidget {
+    Q_OBJECT
+public:
+    QuickPollsPeek(CalendarModel& model, double fontSize, std::function<void()> done, QWidget* parent = nullptr);
+};
+
+} // namespace standin

@@ -1,0 +1,186 @@
+#include "app/chrome/Sidebar.h"
+
+#include "app/chrome/ChromeGround.h"
+#include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/GroundFade.h"
+#include "app/chrome/SidebarFoot.h"
+#include "app/chrome/ViewEnvironment.h"
+#include "model/CalendarModel.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double listPad = 7;
+constexpr double listBottom = 12;
+
+// The list's content: a click on a part no row takes lets go of the picks.
+class ListContent : public QWidget {
+public:
+    ListContent(CalendarModel& model, QWidget* parent)
+        : QWidget(parent)
+        , m_model(&model)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && m_model)
+            m_model->letGoOfPicks();
+        event->accept();
+    }
+
+private:
+    QPointer<CalendarModel> m_model;
+};
+
+} // namespace
+
+std::vector<ListFades::Stop> ListFades::stops(bool on, double top, double bottom, double height)
+{
+    if (!on || height <= 0)
+        return {};
+    const auto at = [height](double y) { return std::clamp(y / height, 0.0, 1.0); };
+    const double band = std::max(0.0, top - edge);
+    const double footTop = height - bottom;
+    return { { 0, 0 }, { at(band), 0 }, { at(band + 0.178 * edge), 0.053 }, { at(band + edge), 1 }, { at(footTop), 1 },
+        { at(footTop + 0.51 * bottom), 0 }, { 1, 0 } };
+}
+
+double ListFades::bottom(bool showsCombination)
+{
+    return SidebarFoot::height + (showsCombination ? standin::CombinedPicks::height : 0);
+}
+
+double Sidebar::listMinHeight(double room, double monthHeight)
+{
+    return std::max(0.0, room - monthHeight - 1);
+}
+
+Sidebar::Sidebar(CalendarModel& model, QWidget* parent)
+    : Sidebar(model, 0, parent)
+{
+}
+
+Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_underBar(underBar)
+    , m_ground(new ChromeGround(false, this))
+    , m_scroll(new QScrollArea(this))
+    , m_content(new ListContent(model, nullptr))
+    , m_list(new standin::CalendarList(
+          model, 34, 14,
+          [this](const QString& id) {
+              if (m_model)
+                  m_model->openStructure(id);
+          },
+          m_content))
+    , m_month(new QWidget(this))
+    , m_monthGround(new GroundFade(m_month))
+    , m_miniMonth(new standin::MiniMonth(model, 28, 13, {}, false, m_month))
+    , m_foot(new SidebarFoot(model, this))
+{
+    ViewEnvironment::setModel(this, &model);
+    resize(int(width), 600);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    m_scroll->setWidget(m_content);
+    static constexpr CalendarModel::Changes inputs { CalendarModel::Field::TranslucentSidebar,
+        CalendarModel::Field::Edit, CalendarModel::Field::EditorDockRoom, CalendarModel::Field::CalendarInfos };
+    connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
+        if (changes.intersects(inputs))
+            follow();
+    });
+    follow();
+}
+
+void Sidebar::follow()
+{
+    place();
+    applyFades();
+}
+
+void Sidebar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    follow();
+}
+
+void Sidebar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_model)
+        m_model->letGoOfPicks();
+    event->accept();
+}
+
+void Sidebar::place()
+{
+    const int w = QWidget::width();
+    // The mini-month block: 13 at the sides, 2 + underBar above, 10 below.
+    const QSize grid = m_miniMonth->sizeHint();
+    m_monthHeight = 2 + m_underBar + grid.height() + 10;
+    m_month->setGeometry(0, 0, w, int(m_monthHeight));
+    m_miniMonth->setGeometry(13, int(2 + m_underBar), std::max(0, w - 26), grid.height());
+    m_monthGround->setGeometry(m_month->rect());
+    m_monthGround->lower();
+    const bool dark = ColorScheme::appDark(this).value_or(ColorScheme::isDark(this));
+    m_monthGround->setDark(dark);
+    m_monthGround->update();
+    // Solid but for the lowest 14, through which the list shows more and more.
+    const double soft = std::max(0.0, m_monthHeight - ListFades::edge) / std::max(1.0, m_monthHeight);
+    m_monthGround->setStops({ { 0, Qt::black }, { soft, Qt::black },
+        { soft + (1 - soft) * 0.178, QColor::fromRgbF(0, 0, 0, 0.947f) }, { 1, Qt::transparent } });
+
+    const int footHeight = m_foot->footHeight();
+    m_foot->setGeometry(0, height() - footHeight, w, footHeight);
+    m_room = std::max(0, height() - footHeight);
+
+    // The list's content: clear of the mini month at rest and of the foot at its end.
+    const double listHeight
+        = std::max(double(m_list->sizeHint().height()) + listBottom, listMinHeight(m_room, m_monthHeight));
+    m_list->setGeometry(
+        int(listPad), int(m_monthHeight), std::max(0, w - int(2 * listPad)), m_list->sizeHint().height());
+    m_content->resize(w, int(m_monthHeight + listHeight + footHeight));
+    m_scroll->setGeometry(rect());
+    m_scroll->lower();
+    m_ground->setGeometry(rect());
+    m_ground->setDark(dark);
+    m_ground->lower();
+    m_month->raise();
+    m_foot->raise();
+}
+
+void Sidebar::applyFades()
+{
+    const bool on = m_model && m_model->translucentSidebar();
+    const auto stops = ListFades::stops(
+        on, m_monthHeight, ListFades::bottom(m_model && standin::showsCombination(*m_model)), height());
+    if (stops.empty()) {
+        if (m_fades) {
+            m_scroll->viewport()->setGraphicsEffect(nullptr);
+            m_fades = nullptr;
+        }
+        return;
+    }
+    if (!m_fades) {
+        m_fades = new QGraphicsOpacityEffect(m_scroll->viewport());
+        m_scroll->viewport()->setGraphicsEffect(m_fades);
+    }
+    QLinearGradient mask(0, 0, 0, height());
+    for (const ListFades::Stop& stop : stops)
+        mask.setColorAt(stop.position, QColor::fromRgbF(0, 0, 0, float(stop.opacity)));
+    m_fades->setOpacityMask(QBrush(mask));
+}

@@ -1,0 +1,292 @@
+// The sidebar's frame, its foot and the editor column's footer.
+
+#include "ModelTestSupport.h"
+
+#include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/Sidebar.h"
+#include "app/chrome/SidebarFoot.h"
+#include "app/chrome/SidebarFooter.h"
+#include "app/chrome/TopBar.h"
+#include "app/pane/CalendarTitle.h"
+#include "net/ServerReach.h"
+#include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+class TestSidebar : public ModelSuite {
+    Q_OBJECT
+
+protected:
+    void setUpTest() override
+    {
+        Animator::setAnimationsEnabled(false);
+        FrameClock::shared().reset();
+        FrameClock::shared().setManual(true);
+        standin::PeekPopovers::dismissed().reset();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        FrameClock::shared().setManual(false);
+        Animator::setAnimationsEnabled(true);
+    }
+
+    // The fades: clear under the mini month but its lowest 14, opaque between, gone over the foot's lower half.
+    void listFades_data()
+    {
+        QTest::addColumn<bool>("combination");
+        QTest::addColumn<double>("bottom");
+        QTest::newRow("foot") << false << 78.0;
+        QTest::newRow("foot with the combination") << true << 108.0;
+    }
+    void listFades()
+    {
+        QFETCH(bool, combination);
+        QFETCH(double, bottom);
+        QCOMPARE(ListFades::bottom(combination), bottom);
+        const double height = 1000;
+        const auto stops = ListFades::stops(true, 250, bottom, height);
+        QCOMPARE(stops.front().opacity, 0.0);
+        QCOMPARE(stops[1].position, 236 / height);
+        QCOMPARE(stops[3], (ListFades::Stop { 250 / height, 1 }));
+        QCOMPARE(stops[4], (ListFades::Stop { (height - bottom) / height, 1 }));
+        QVERIFY(qAbs(stops[5].position - (height - bottom + 0.51 * bottom) / height) < 1e-12);
+        QCOMPARE(stops[5].opacity, 0.0);
+        QVERIFY(ListFades::stops(false, 250, bottom, height).empty());
+    }
+
+    // A mini month lower than 14: the clear band is 0 and the gradient still spans 14.
+    void shortMonthBlock()
+    {
+        const auto stops = ListFades::stops(true, 0, 78, 700);
+        QCOMPARE(stops[1].position, 0.0);
+        QCOMPARE(stops[3].position, 14 / 700.0);
+    }
+
+    // The list's least height: 1 under the space between the mini month and the foot.
+    void listMinHeight()
+    {
+        QCOMPARE(Sidebar::listMinHeight(0, 0), 0.0);
+        QCOMPARE(Sidebar::listMinHeight(600, 250), 349.0);
+        QCOMPARE(Sidebar::listMinHeight(200, 250), 0.0);
+    }
+
+    // The frame: measures, fades only while translucent, the list clear of both ends.
+    void frame()
+    {
+        CalendarModel model;
+        Sidebar sidebar(model);
+        sidebar.resize(272, 800);
+        sidebar.show();
+        QCOMPARE(sidebar.room(), 800.0 - 78);
+        QVERIFY(sidebar.monthHeight() > 14);
+        QVERIFY(!sidebar.fadesOn());
+        model.setTranslucentSidebar(true);
+        ModelEnvironment::settle();
+        QVERIFY(sidebar.fadesOn());
+        model.setTranslucentSidebar(false);
+        ModelEnvironment::settle();
+        QVERIFY(!sidebar.fadesOn());
+        // A long list scrolls; its first row rests below the mini month and its end clears the foot.
+        sidebar.list()->setRowsForTesting(60);
+        sidebar.resize(272, 801);
+        QCOMPARE(sidebar.list()->y(), int(sidebar.monthHeight()));
+        QWidget* content = sidebar.scrollArea()->widget();
+        QCOMPARE(content->height(), int(sidebar.monthHeight()) + 60 * 34 + 12 + 78);
+        QVERIFY(sidebar.scrollArea()->verticalScrollBar()->maximum() > 0);
+    }
+
+    // Dashboard: closes links or bookings, else shows bookings.
+    void dashboard_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        const int none = -1;
+        QTest::newRow("none") << none << int(Sheet::Bookings);
+        QTest::newRow("links") << int(Sheet::Links) << none;
+        QTest::newRow("bookings") << int(Sheet::Bookings) << none;
+        QTest::newRow("settings") << int(Sheet::Settings) << int(Sheet::Bookings);
+    }
+    void dashboard()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        CalendarModel model;
+        SidebarFoot foot(model);
+        model.setSheet(before < 0 ? std::nullopt : std::optional(Sheet(before)));
+        foot.dashboard()->click();
+        QCOMPARE(model.sheet(), after < 0 ? std::nullopt : std::optional(Sheet(after)));
+    }
+
+    // Settings toggles its sheet; Sharing toggles the panel and leaves the sheets.
+    void settingsAndSharing()
+    {
+        CalendarModel model;
+        SidebarFoot foot(model);
+        foot.settings()->click();
+        QCOMPARE(model.sheet(), std::optional(Sheet::Settings));
+        foot.settings()->click();
+        QVERIFY(!model.sheet());
+        const int toggles = standin::PeopleWindow::shared().toggles();
+        foot.sharing()->click();
+        QCOMPARE(standin::PeopleWindow::shared().toggles(), toggles + 1);
+        QVERIFY(!model.sheet());
+    }
+
+    // The click that closed the peek from outside does not open it again; after 0.4 s one does.
+    void pollsAfterOutsideClose()
+    {
+        CalendarModel model;
+        SidebarFoot foot(model);
+        PollsButton* polls = foot.pollsButton();
+        polls->click();
+        QVERIFY(polls->polls());
+        polls->closePolls();
+        QVERIFY(!polls->polls());
+        FrameClock::shared().advance(0.1);
+        polls->click();
+        QVERIFY(!polls->polls());
+        FrameClock::shared().advance(0.4);
+        polls->click();
+        QVERIFY(polls->polls());
+    }
+
+    // Escape records nothing: a click right after it opens the peek.
+    void pollsAfterEscape()
+    {
+        CalendarModel model;
+        SidebarFoot foot(model);
+        PollsButton* polls = foot.pollsButton();
+        polls->click();
+        QVERIFY(polls->polls());
+        model.escape();
+        QVERIFY(!polls->polls());
+        polls->click();
+        QVERIFY(polls->polls());
+    }
+
+    // The footer's first button takes the window's corner: Back when there is one, else Links.
+    void footerCorner()
+    {
+        CalendarModel model;
+        SidebarFooter plain(model);
+        QVERIFY(!plain.backButton());
+        QCOMPARE(plain.links()->bottomLeading(), 11.0);
+        SidebarFooter withBack(model, {}, {}, [] {});
+        QCOMPARE(withBack.backButton()->bottomLeading(), 11.0);
+        QCOMPARE(withBack.links()->bottomLeading(), 6.0);
+        QCOMPARE(withBack.backButton()->toolTip(), u"Back"_s);
+        QCOMPARE(withBack.backButton()->sizeHint(), QSize(28, 28));
+        QCOMPARE(withBack.settings()->sizeHint(), QSize(28, 28));
+        QVERIFY(withBack.links()->sizeHint().width() > 28);
+    }
+
+    // The highlight's corners: only the bottom-left one takes the larger radius.
+    void highlightPath()
+    {
+        const QRectF frame(0, 0, 28, 28);
+        const QPainterPath path = FooterButton::highlightPath(frame, 11);
+        QVERIFY(path.contains(QPointF(2.5, 25.5)) == false);
+        QVERIFY(path.contains(QPointF(25, 25)));
+        QVERIFY(path.contains(QPointF(3, 3)));
+        QCOMPARE(FooterButton::highlightOpacity(true, true, true), 0.26);
+        QCOMPARE(FooterButton::highlightOpacity(false, true, false), 0.08);
+        QCOMPARE(FooterButton::highlightOpacity(false, false, true), 0.0);
+    }
+
+    // A sheet button toggles its sheet and runs `picked`, also when it closes the sheet.
+    void sheetButtons()
+    {
+        CalendarModel model;
+        int picked = 0;
+        SidebarFooter footer(model, {}, [&] { ++picked; });
+        footer.bookings()->click();
+        QCOMPARE(model.sheet(), std::optional(Sheet::Bookings));
+        ModelEnvironment::settle();
+        QVERIFY(footer.bookings()->isActive());
+        footer.bookings()->click();
+        QVERIFY(!model.sheet());
+        QCOMPARE(picked, 2);
+    }
+
+    // "Create Poll" is offered but disabled while offline.
+    void pollsMenu()
+    {
+        CalendarModel model;
+        SidebarFooter footer(model);
+        std::unique_ptr<QMenu> menu(footer.polls()->makeMenu(nullptr));
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), u"Create Poll"_s);
+        QVERIFY(menu->actions().first()->isEnabled());
+        ServerReach::shared().unreachable();
+        menu.reset(footer.polls()->makeMenu(nullptr));
+        QVERIFY(!menu->actions().first()->isEnabled());
+    }
+
+    // Pictures of the chrome in its states, light and dark, into $TOLVA_CHROME_SHOTS (kept as artefacts).
+    void shots()
+    {
+        const QString folder = qEnvironmentVariable("TOLVA_CHROME_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("TOLVA_CHROME_SHOTS is not set");
+        QDir().mkpath(folder);
+        for (const bool dark : { false, true }) {
+            const QString scheme = dark ? u"dark"_s : u"light"_s;
+            const auto save = [&](QWidget& widget, const QString& name) {
+                ModelEnvironment::settle();
+                QVERIFY(widget.grab().save(folder + u'/' + name + u'-' + scheme + u".png"_s));
+            };
+            CalendarModel model;
+            model.goToToday();
+            QWidget window;
+            ColorScheme::setDark(&window, dark);
+            window.resize(1400, 46 + 900);
+            auto* bar = new TopBar(model, &window);
+            bar->setTitleWidget(new CalendarTitle(model, bar));
+            bar->setGeometry(0, 0, 1400, 46);
+            auto* sidebar = new Sidebar(model, &window);
+            sidebar->setGeometry(0, 46, 272, 700);
+            auto* footer = new SidebarFooter(
+                model, {}, {}, [] {}, &window);
+            footer->setGeometry(300, 800, 400, 40);
+            window.show();
+            save(*bar, u"topbar-open"_s);
+            model.setSidebarReveal(220);
+            save(*bar, u"topbar-sliding"_s);
+            model.setSidebarReveal(std::nullopt);
+            model.setSidebarShown(false);
+            save(*bar, u"topbar-closed"_s);
+            ServerReach::shared().unreachable();
+            save(*bar, u"topbar-offline"_s);
+            ServerReach::shared().answered();
+            model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            save(*bar, u"topbar-editing"_s);
+            model.assignEdit(std::nullopt);
+            model.setSidebarShown(true);
+            sidebar->list()->setRowsForTesting(30);
+            save(*sidebar, u"sidebar"_s);
+            model.setTranslucentSidebar(true);
+            sidebar->scrollArea()->verticalScrollBar()->setValue(200);
+            save(*sidebar, u"sidebar-translucent-scrolled"_s);
+            model.setTranslucentSidebar(false);
+            model.setSheet(Sheet::Bookings);
+            save(*footer, u"editor-footer"_s);
+            model.setSheet(std::nullopt);
+            TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+            standin::PeekPopovers::dismissed().reset();
+            sidebar->foot()->pollsButton()->click();
+            save(window, u"window-polls-peek"_s);
+            sidebar->foot()->pollsButton()->closePolls();
+            TolvaPopover::setForcedMode(std::nullopt);
+        }
+    }
+};
+
+QTEST_MAIN(TestSidebar)
+#include "tst_Sidebar.moc"

@@ -1,0 +1,598 @@
+// The top bar: its buttons and groups, layout rules, view switcher, eye, status tags and mini-month controls.
+
+#include "ModelTestSupport.h"
+
+#include "app/chrome/EditingPill.h"
+#include "app/chrome/EyeButton.h"
+#include "app/chrome/MiniMonthControls.h"
+#include "app/chrome/MomentLabel.h"
+#include "app/chrome/RefreshCloud.h"
+#include "app/chrome/StatusTag.h"
+#include "app/chrome/StructureListAnchor.h"
+#include "app/chrome/ToolbarButton.h"
+#include "app/chrome/ToolbarGroup.h"
+#include "app/chrome/TopBar.h"
+#include "app/chrome/UnderPills.h"
+#include "app/chrome/ViewButtons.h"
+#include "ui/controls/TolvaBackPill.h"
+#include "ui/controls/TolvaPopover.h"
+#include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QTimeZone>
+
+using Field = CalendarModel::Field;
+using WidthClass = CalendarModel::WidthClass;
+
+namespace {
+
+ToolbarButtonLook keyed(bool shiftKey)
+{
+    ToolbarButtonLook look;
+    look.icon = Icon::layers();
+    look.tip = u"Tip"_s;
+    look.key = u"4"_s;
+    look.shiftKey = shiftKey;
+    return look;
+}
+
+QDateTime utc(int day, int hour, int minute)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone::utc());
+}
+
+} // namespace
+
+class TestTopBar : public ModelSuite {
+    Q_OBJECT
+
+protected:
+    void setUpTest() override
+    {
+        Animator::setAnimationsEnabled(false);
+        FrameClock::shared().reset();
+        FrameClock::shared().setManual(true);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        FrameClock::shared().setManual(false);
+        Animator::setAnimationsEnabled(true);
+    }
+
+    // The leading cluster's inset, least width and the title's inset follow one rule.
+    void insets_data()
+    {
+        QTest::addColumn<double>("reveal");
+        QTest::addColumn<double>("room");
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<int>("widthClass");
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<double>("leading");
+        QTest::addColumn<double>("minWidth");
+        QTest::addColumn<double>("trailing");
+        QTest::newRow("open") << 272.0 << 0.0 << false << 3 << true << 86.0 << 259.0 << 13.0;
+        QTest::newRow("closed") << 0.0 << 0.0 << false << 3 << false << 86.0 << -1.0 << 10.0;
+        QTest::newRow("full screen, open") << 272.0 << 0.0 << true << 3 << true << 7.5 << 259.0 << 13.0;
+        QTest::newRow("compact, not out") << 0.0 << 0.0 << false << 0 << false << 7.5 << -1.0 << 10.0;
+        QTest::newRow("compact, out") << 272.0 << 0.0 << false << 0 << true << 86.0 << 259.0 << 13.0;
+        QTest::newRow("docked editor") << 0.0 << 272.0 << false << 3 << false << 279.5 << -1.0 << 13.0;
+        QTest::newRow("docked wins over full screen") << 0.0 << 272.0 << true << 0 << false << 279.5 << -1.0 << 13.0;
+        QTest::newRow("mid swipe") << 200.0 << 0.0 << false << 3 << true << 86.0 << 187.0 << 13.0;
+    }
+    void insets()
+    {
+        QFETCH(double, reveal);
+        QFETCH(double, room);
+        QFETCH(bool, fullScreen);
+        QFETCH(int, widthClass);
+        QFETCH(bool, out);
+        QFETCH(double, leading);
+        QFETCH(double, minWidth);
+        QFETCH(double, trailing);
+        const auto at = TopBar::insets(reveal, room, fullScreen, WidthClass(widthClass), out);
+        QCOMPARE(at.leading, leading);
+        QCOMPARE(at.minWidth, minWidth < 0 ? std::nullopt : std::optional(minWidth));
+        QCOMPARE(at.trailingLeading, trailing);
+    }
+
+    // The reveal width: none while away, the swipe's value while one runs, else shown or not.
+    void revealWidth()
+    {
+        QCOMPARE(TopBar::revealWidth(true, 120.0, true), 0.0);
+        QCOMPARE(TopBar::revealWidth(false, 120.0, false), 120.0);
+        QCOMPARE(TopBar::revealWidth(false, std::nullopt, true), 272.0);
+        QCOMPARE(TopBar::revealWidth(false, std::nullopt, false), 0.0);
+        QCOMPARE(TopBar::editorRoom(true), 272.0);
+    }
+
+    // The mini-month controls fade in from 185 to 260 and take clicks above 222.5.
+    void edgeFade_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("closed") << 0.0 << 0.0 << false;
+        QTest::newRow("185") << 185.0 << 0.0 << false;
+        QTest::newRow("222.5") << 222.5 << 0.5 << false;
+        QTest::newRow("223") << 223.0 << 38.0 / 75 << true;
+        QTest::newRow("260") << 260.0 << 1.0 << true;
+        QTest::newRow("open") << 272.0 << 1.0 << true;
+    }
+    void edgeFade()
+    {
+        QFETCH(double, width);
+        QFETCH(double, opacity);
+        QFETCH(bool, clicks);
+        QVERIFY(qFuzzyCompare(1 + TopBar::edgeFade(width), 1 + opacity));
+        QCOMPARE(TopBar::edgeTakesClicks(width), clicks);
+    }
+
+    // The fill: inverted ignores active; active looks the same hovered or not.
+    void fillTable_data()
+    {
+        QTest::addColumn<bool>("inverted");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("hovered");
+        QTest::addColumn<double>("light");
+        QTest::addColumn<double>("dark");
+        QTest::newRow("inverted hovered") << true << true << true << 0.08 << 0.08;
+        QTest::newRow("inverted resting") << true << true << false << 0.0 << 0.0;
+        QTest::newRow("active") << false << true << false << 0.16 << 0.26;
+        QTest::newRow("active hovered") << false << true << true << 0.16 << 0.26;
+        QTest::newRow("hovered") << false << false << true << 0.08 << 0.1;
+        QTest::newRow("resting") << false << false << false << 0.0 << 0.0;
+    }
+    void fillTable()
+    {
+        QFETCH(bool, inverted);
+        QFETCH(bool, active);
+        QFETCH(bool, hovered);
+        QFETCH(double, light);
+        QFETCH(double, dark);
+        QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, false), light);
+        QCOMPARE(ToolbarButtonLook::fillOpacity(inverted, active, hovered, true), dark);
+    }
+
+    // The face's width: `width` wins over `wide`.
+    void faceWidth()
+    {
+        ToolbarButtonLook look;
+        QCOMPARE(look.faceWidth(), 46.0);
+        look.wide = true;
+        QCOMPARE(look.faceWidth(), 54.0);
+        look.width = 32;
+        QCOMPARE(look.faceWidth(), 32.0);
+    }
+
+    // Ctrl shows every badge; Shift alone only those with shiftKey; no key, no badge.
+    void badges()
+    {
+        CalendarModel model;
+        ToolbarButton plain(model, keyed(false), {});
+        ToolbarButton shifted(model, keyed(true), {});
+        ToolbarButtonLook none = keyed(true);
+        none.key.reset();
+        ToolbarButton keyless(model, none, {});
+        model.setShiftHeld(true);
+        ModelEnvironment::settle();
+        QCOMPARE(plain.badgeAmount(), 0.0);
+        QCOMPARE(shifted.badgeAmount(), 1.0);
+        QCOMPARE(keyless.badgeAmount(), 0.0);
+        model.setShiftHeld(false);
+        model.setCommandHeld(true);
+        ModelEnvironment::settle();
+        QCOMPARE(plain.badgeAmount(), 1.0);
+        QCOMPARE(shifted.badgeAmount(), 1.0);
+        QCOMPARE(keyless.badgeAmount(), 0.0);
+    }
+
+    // The hover fill shows at once and fades out over 0.15 s; coming back shows it whole.
+    void hoverFade()
+    {
+        Animator::setAnimationsEnabled(true);
+        CalendarModel model;
+        QWidget window;
+        auto* button = new ToolbarButton(model, keyed(false), {}, &window);
+        window.show();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(button, &enter);
+        QCOMPARE(button->hoverAmount(), 1.0);
+        QVERIFY(qAbs(button->fill().alphaF() - (ColorScheme::isDark(button) ? 0.1 : 0.08)) < 0.005);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        FrameClock::shared().advance(0.05);
+        QVERIFY(button->hoverAmount() > 0 && button->hoverAmount() < 1);
+        QCoreApplication::sendEvent(button, &enter);
+        QCOMPARE(button->hoverAmount(), 1.0);
+        QCoreApplication::sendEvent(button, &leave);
+        FrameClock::shared().advance(0.2);
+        QCOMPARE(button->hoverAmount(), 0.0);
+    }
+
+    // Disabled: no clicks.
+    void disabledTakesNoClicks()
+    {
+        CalendarModel model;
+        int clicks = 0;
+        ToolbarButton button(model, keyed(false), [&] { ++clicks; });
+        button.resize(button.sizeHint());
+        button.setEnabled(false);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 0);
+        button.setEnabled(true);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    // A group's end buttons have their outer corners cut round; a lone button is plain.
+    void groupRoundsOuterCorners()
+    {
+        CalendarModel model;
+        ToolbarGroup group;
+        auto* first = new ToolbarButton(model, keyed(false), {});
+        auto* second = new ToolbarButton(model, keyed(false), {});
+        group.addWidget(first);
+        group.addWidget(second);
+        group.adjustSize();
+        group.show();
+        const QPainterPath left = ToolbarGroup::shapeFor(first);
+        QVERIFY(!left.contains(QPointF(0.5, 0.5)));
+        QVERIFY(left.contains(QPointF(first->width() - 0.5, 0.5)));
+        const QPainterPath right = ToolbarGroup::shapeFor(second);
+        QVERIFY(right.contains(QPointF(0.5, 0.5)));
+        QVERIFY(!right.contains(QPointF(second->width() - 0.5, 0.5)));
+        ToolbarButton lone(model, keyed(false), {});
+        lone.resize(lone.sizeHint());
+        QVERIFY(ToolbarGroup::shapeFor(&lone).contains(QPointF(0.5, 0.5)));
+    }
+
+    // Day labels and menu titles: "Week" only as a label, "1 day" in the menu.
+    void dayLabels_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("1") << 1 << u"Day"_s << u"1 day"_s;
+        QTest::newRow("3") << 3 << u"3 days"_s << u"3 days"_s;
+        QTest::newRow("7") << 7 << u"Week"_s << u"7 days"_s;
+        QTest::newRow("12") << 12 << u"12 days"_s << u"12 days"_s;
+    }
+    void dayLabels()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, label);
+        QFETCH(QString, title);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(ViewButtons::dayLabel(count, english), label);
+        QCOMPARE(ViewButtons::menuTitle(count, english), title);
+    }
+
+    // The menu lists 1…10, checks the current count and none above 10; an entry sets the count.
+    void dayMenu()
+    {
+        CalendarModel model;
+        ViewButtons buttons(model);
+        model.setDayCount(3);
+        std::unique_ptr<QMenu> menu(buttons.makeDayMenu(nullptr));
+        const auto actions = menu->actions();
+        QCOMPARE(actions.size(), CalendarModel::menuDays);
+        QCOMPARE(actions.first()->text(), u"1 day"_s);
+        QVERIFY(actions[2]->isChecked());
+        QVERIFY(actions[2]->actionGroup()->isExclusive());
+        actions[4]->trigger();
+        QCOMPARE(model.dayCount(), 5);
+        model.setDayCount(12);
+        menu.reset(buttons.makeDayMenu(nullptr));
+        for (QAction* action : menu->actions())
+            QVERIFY(!action->isChecked());
+    }
+
+    // The month segment is lit in the month view; a click on the day segment leaves it without a menu.
+    void monthSegment()
+    {
+        CalendarModel model;
+        ViewButtons buttons(model);
+        model.setMonth(true);
+        ModelEnvironment::settle();
+        QVERIFY(buttons.monthSegment()->isLit());
+        QVERIFY(!buttons.daySegment()->isLit());
+        buttons.daySegment()->click();
+        QVERIFY(!model.month());
+        ModelEnvironment::settle();
+        QVERIFY(buttons.daySegment()->isLit());
+    }
+
+    // Width classes: small drops the switcher, compact the eye too and narrows the arrows.
+    void widthVariants_data()
+    {
+        QTest::addColumn<double>("calendarWidth");
+        QTest::addColumn<bool>("eye");
+        QTest::addColumn<bool>("switcher");
+        QTest::addColumn<bool>("today");
+        QTest::addColumn<double>("arrow");
+        QTest::newRow("regular") << 900.0 << true << true << true << 34.0;
+        QTest::newRow("small") << 500.0 << true << false << true << 34.0;
+        // Compact shows one day, today: "Today" is not needed.
+        QTest::newRow("compact") << 300.0 << false << false << false << 32.0;
+    }
+    void widthVariants()
+    {
+        QFETCH(double, calendarWidth);
+        QFETCH(bool, eye);
+        QFETCH(bool, switcher);
+        QFETCH(bool, today);
+        QFETCH(double, arrow);
+        CalendarModel model;
+        model.goToToday();
+        ViewButtons buttons(model);
+        model.calendarWidthChanged(calendarWidth, true);
+        model.goToToday();
+        ModelEnvironment::settle();
+        QCOMPARE(buttons.eye()->isVisibleTo(&buttons), eye);
+        QCOMPARE(buttons.switcher()->isVisibleTo(&buttons), switcher);
+        QCOMPARE(buttons.today()->isVisibleTo(&buttons), today);
+        QCOMPARE(*buttons.previous()->look().width, arrow);
+        if (calendarWidth < 380) {
+            // Today off screen: the button comes back.
+            model.step(3);
+            ModelEnvironment::settle();
+            QVERIFY(buttons.today()->isVisibleTo(&buttons));
+        }
+    }
+
+    // The eye: Shift makes the group red and shows the hint; the tip follows only the pinned flag.
+    void eye()
+    {
+        CalendarModel model;
+        EyeButton eye(model);
+        QCOMPARE(eye.redAmount(), 0.0);
+        model.setShiftHeld(true);
+        ModelEnvironment::settle();
+        QCOMPARE(eye.redAmount(), 1.0);
+        QVERIFY(eye.button()->look().inverted);
+        QCOMPARE(eye.button()->badgeAmount(), 1.0);
+        QCOMPARE(eye.button()->look().tip, u"Show availability layer"_s);
+        model.setShiftHeld(false);
+        ModelEnvironment::settle();
+        QCOMPARE(eye.redAmount(), 0.0);
+        eye.button()->click();
+        ModelEnvironment::settle();
+        QVERIFY(model.overlayHeld());
+        QCOMPARE(eye.button()->look().tip, u"Hide availability layer"_s);
+        QCOMPARE(eye.redAmount(), 1.0);
+    }
+
+    // The moment text: the time alone today; otherwise day, short month, hour and minute, no year.
+    void momentLabel_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("text");
+        const QDateTime now = utc(16, 12, 0);
+        QTest::newRow("en_US today") << u"en_US"_s << utc(16, 9, 5)
+                                     << QLocale(u"en_US"_s).toString(QTime(9, 5), QLocale::ShortFormat);
+        QTest::newRow("en_US earlier") << u"en_US"_s << utc(3, 9, 5) << u"Dec 3, 9:05\u202fAM"_s;
+        QTest::newRow("de_DE today") << u"de_DE"_s << utc(16, 9, 5) << u"09:05"_s;
+        QTest::newRow("de_DE earlier") << u"de_DE"_s << utc(3, 9, 5) << u"3. Dez., 09:05"_s;
+        Q_UNUSED(now)
+    }
+    void momentLabel()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, text);
+        QCOMPARE(MomentLabel::text(moment, utc(16, 12, 0), QLocale(locale), QTimeZone::utc()), text);
+    }
+
+    // The tags' texts and tips.
+    void tagTexts()
+    {
+        const QDateTime now = utc(16, 12, 0);
+        QCOMPARE(OfflineTag::textFor(std::nullopt, now), u"Offline"_s);
+        QVERIFY(OfflineTag::textFor(now, now).startsWith(u"Offline · synced "_s));
+        QCOMPARE(GoogleLapseTag::textFor(std::nullopt, now), u"Out of step with Google"_s);
+        const GoogleLapse lapse { u"Token revoked"_s, std::nullopt };
+        QCOMPARE(GoogleLapseTag::textFor(lapse, now), u"Out of step with Google"_s);
+        QCOMPARE(GoogleLapseTag::tipFor(lapse), u"Token revoked. Changes are off until it’s re-synced."_s);
+        QCOMPARE(
+            GoogleLapseTag::tipFor(std::nullopt), u"Out of step with Google. Changes are off until it’s re-synced."_s);
+    }
+
+    // Offline and out of step at once: only the offline tag.
+    void offlineOverLapse()
+    {
+        CalendarModel model;
+        TopBar bar(model);
+        bar.resize(1200, 46);
+        QVERIFY(!bar.showing(bar.offlineTag()));
+        ServerReach::shared().google(GoogleLapse { u"Lapsed"_s, std::nullopt });
+        QVERIFY(bar.showing(bar.lapseTag()));
+        ServerReach::shared().unreachable();
+        QVERIFY(bar.showing(bar.offlineTag()));
+        QVERIFY(!bar.showing(bar.lapseTag()));
+        QCOMPARE(bar.offlineTag()->text(), u"Offline"_s);
+        ServerReach::shared().answered();
+        QVERIFY(!bar.showing(bar.offlineTag()));
+        QVERIFY(bar.showing(bar.lapseTag()));
+    }
+
+    // The mask over the title: whole without pills or away from them, clamped at the edges.
+    void underPills_data()
+    {
+        QTest::addColumn<bool>("pills");
+        QTest::addColumn<QRectF>("own");
+        QTest::addColumn<QList<double>>("positions");
+        const QRectF title(100, 0, 400, 46);
+        QTest::newRow("no pills") << false << title << QList<double> {};
+        QTest::newRow("zero width") << true << QRectF(100, 0, 0, 46) << QList<double> {};
+        QTest::newRow("clear on the right") << true << QRectF(100, 0, 180, 46) << QList<double> {};
+        QTest::newRow("clear on the left") << true << QRectF(700, 0, 100, 46) << QList<double> {};
+        QTest::newRow("through the middle") << true << title << QList<double> { 0.71, 0.75, 1, 1 };
+        QTest::newRow("over the left edge") << true << QRectF(410, 0, 400, 46) << QList<double> { 0, 0, 0.675, 0.715 };
+    }
+    void underPills()
+    {
+        QFETCH(bool, pills);
+        QFETCH(QRectF, own);
+        QFETCH(QList<double>, positions);
+        // The pills span 400…680 across the bar.
+        const auto stops = UnderPills::stops(pills ? std::optional(QRectF(400, 10, 280, 26)) : std::nullopt, own);
+        QCOMPARE(stops.has_value(), !positions.isEmpty());
+        if (!stops)
+            return;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(
+                qAbs((*stops)[i].position - positions[i]) < 1e-9, qPrintable(QString::number((*stops)[i].position)));
+            QCOMPARE((*stops)[i].opacity, i == 1 || i == 2 ? 0.0 : 1.0);
+        }
+    }
+
+    // The bar's layout with the sidebar open, closed and behind a docked editor.
+    void layout()
+    {
+        CalendarModel model;
+        TopBar bar(model);
+        bar.resize(1400, 46);
+        QCOMPARE(bar.leadingStart(), 86.0);
+        QCOMPARE(bar.leadingEnd(), 259.0);
+        QCOMPARE(bar.titleSlot().left(), 259.0 + 13);
+        QVERIFY(!bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        model.setSidebarShown(false);
+        ModelEnvironment::settle();
+        QCOMPARE(bar.revealNow(), 0.0);
+        QCOMPARE(bar.leadingEnd(), 86.0 + 1 + 32 + 10);
+        QCOMPARE(bar.titleSlot().left(), bar.leadingEnd() + 10);
+        QVERIFY(bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // A swipe drives the reveal without animation.
+        Animator::setAnimationsEnabled(true);
+        model.setSidebarReveal(230);
+        ModelEnvironment::settle();
+        QCOMPARE(bar.revealNow(), 230.0);
+        QCOMPARE(bar.leadingEnd(), 217.0);
+        QVERIFY(!bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // Back on the editing pills: a poll draft is dropped; any other edit ends.
+    void backFromEdit_data()
+    {
+        QTest::addColumn<QString>("pollId");
+        QTest::addColumn<bool>("draftKept");
+        QTest::newRow("poll draft") << CalendarModel::draftPoll() << false;
+        QTest::newRow("saved poll") << u"p1"_s << true;
+    }
+    void backFromEdit()
+    {
+        QFETCH(QString, pollId);
+        QFETCH(bool, draftKept);
+        CalendarModel model;
+        TopBar bar(model);
+        bar.resize(1400, 46);
+        model.setPollDraft(Poll {});
+        model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, pollId });
+        ModelEnvironment::settle();
+        QVERIFY(bar.showing(bar.editBack()->parentWidget()));
+        QVERIFY(bar.editingPill()->view() == EditView::Poll);
+        QVERIFY(bar.pillsFrame().has_value());
+        bar.editBack()->click();
+        ModelEnvironment::settle();
+        QVERIFY(!model.edit());
+        QCOMPARE(model.pollDraft().has_value(), draftKept);
+        QVERIFY(!bar.pillsFrame());
+    }
+
+    // The editing pill: its three texts, never narrower than 220, no pointer events.
+    void editingPill()
+    {
+        for (EditView view : { EditView::Structure, EditView::Page, EditView::Poll }) {
+            EditingPill pill(view);
+            QVERIFY(pill.sizeHint().width() >= 220);
+            QVERIFY(pill.testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+        QCOMPARE(EditingPill::textFor(EditView::Page), u"Editing booking slots"_s);
+    }
+
+    // A page that hides the sidebar: "Back" stands in the sidebar button's place and closes it.
+    void pageBack()
+    {
+        CalendarModel model;
+        TopBar bar(model);
+        bar.resize(1400, 46);
+        model.setSheet(Sheet::Settings);
+        ModelEnvironment::settle();
+        QVERIFY(bar.showing(bar.pageBack()));
+        QVERIFY(!bar.showing(bar.sidebarButton()));
+        bar.pageBack()->click();
+        ModelEnvironment::settle();
+        QVERIFY(!model.sheet());
+        QVERIFY(bar.showing(bar.sidebarButton()));
+    }
+
+    // The cloud pulses between full and a quarter, and stops ticking while hidden.
+    void refreshCloud()
+    {
+        QCOMPARE(RefreshCloud::pulse(0), 1.0);
+        QVERIFY(qAbs(RefreshCloud::pulse(0.6) - 0.25) < 1e-9);
+        QVERIFY(qAbs(RefreshCloud::pulse(1.2) - 1.0) < 1e-9);
+        QVERIFY(RefreshCloud::pulse(0.3) < 1 && RefreshCloud::pulse(0.3) > 0.25);
+        RefreshCloud cloud;
+        cloud.show();
+        QVERIFY(cloud.isTicking());
+        FrameClock::shared().advance(0.6);
+        QVERIFY(cloud.opacity() < 0.3);
+        cloud.hide();
+        QVERIFY(!cloud.isTicking());
+        cloud.show();
+        QCOMPARE(cloud.opacity(), 1.0);
+    }
+
+    // Paging the mini month brings the back button in, and paging back takes it away.
+    void miniMonthControls()
+    {
+        CalendarModel model;
+        model.goToToday();
+        MiniMonthControls controls(model);
+        QCOMPARE(controls.backAmount(), 0.0);
+        QCOMPARE(controls.sizeHint().width(), 52);
+        ModelEnvironment::settle();
+        controls.next()->click();
+        ModelEnvironment::settle();
+        QVERIFY(model.miniMonth().has_value());
+        QCOMPARE(controls.backAmount(), 1.0);
+        QCOMPARE(controls.sizeHint().width(), 78);
+        controls.previous()->click();
+        ModelEnvironment::settle();
+        QVERIFY(!model.miniMonth());
+        QCOMPARE(controls.backAmount(), 0.0);
+        QCOMPARE(controls.back()->tip(), u"Back to the calendar’s month"_s);
+        QCOMPARE(controls.previous()->symbol(), u"chevron.up"_s);
+    }
+
+    // The flag opens the structure list below the anchor; an outside close clears it.
+    void structureListAnchor()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        CalendarModel model;
+        QWidget window;
+        window.resize(600, 400);
+        auto* anchor = new StructureListAnchor(model, &window);
+        window.show();
+        ModelEnvironment::settle();
+        QVERIFY(!anchor->popover());
+        model.setStructureListShown(true);
+        ModelEnvironment::settle();
+        QVERIFY(anchor->popover() && anchor->popover()->isOpen());
+        anchor->popover()->dismiss();
+        ModelEnvironment::settle();
+        QVERIFY(!model.structureListShown());
+        QVERIFY(!anchor->popover());
+        TolvaPopover::setForcedMode(std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestTopBar)
+#include "tst_TopBar.moc"
