@@ -125,8 +125,7 @@ struct Recorder {
         a.zoom = [this](double) { calls << u"zoom"_s; };
         a.clearRanges = [this] { calls << u"clearRanges"_s; };
         a.pressEnded = [this] { calls << u"pressEnded"_s; };
-        a.hoverStructure
-            = [this](const std::optional<QString>& id) { structures << (id ? *id : u"-"_s); };
+        a.hoverStructure = [this](const std::optional<QString>& id) { structures << (id ? *id : u"-"_s); };
         a.showLink = [this](const QString& token) { calls << u"showLink(%1)"_s.arg(token); };
         a.linkMenu = [this](const QStringList& tokens) {
             calls << u"linkMenu(%1)"_s.arg(tokens.join(u','));
