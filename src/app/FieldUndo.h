@@ -4,12 +4,18 @@
 
 class QWidget;
 
-/// The undo history of a text field, read from the widget itself: a line
-/// edit's, a text edit's or a plain text edit's own undo stack.
+/// Whether the undo history of a text field is that text's own. Qt's editors
+/// keep their own stacks, but text set from code lands there too; so the
+/// field's history counts only while the field still holds the text it held
+/// after its last typed change, and editing's end empties it.
 class FieldUndo {
 public:
-    /// The field's history when it is one of those widgets and can undo or
-    /// redo; none otherwise (a field without a history of its own).
+    /// Starts recording typed changes of every editor that takes the focus
+    /// (once; the watch stays for the life of the application).
+    static void watch();
+
+    /// The field's history when it holds the text of its last typed change
+    /// and can undo or redo; none otherwise, and then its stacks are emptied.
     static std::optional<FieldUndo> history(QWidget* field);
 
     bool canUndo() const { return m_canUndo; }

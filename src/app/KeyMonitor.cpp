@@ -69,6 +69,7 @@ KeyMonitor::~KeyMonitor()
 void KeyMonitor::start(CalendarModel* model)
 {
     m_model = model;
+    FieldUndo::watch();
     if (m_installed)
         return;
     m_installed = true;

@@ -144,6 +144,18 @@ const QList<QByteArray>& knownZoneIds()
     return ids;
 }
 
+// The city of every known zone, in the order of `knownZoneIds`.
+const QStringList& knownCities()
+{
+    static const QStringList cities = [] {
+        QStringList made;
+        for (const QByteArray& id : knownZoneIds())
+            made.append(cityOf(id));
+        return made;
+    }();
+    return cities;
+}
+
 // The platform's generic zone names are slow to make; they are made once per locale.
 QString genericName(const QByteArray& id, const QLocale& locale)
 {
@@ -282,30 +294,29 @@ QList<QTimeZone> zones(const QString& text, int limit, const Calendar& calendar,
     if (query.isEmpty())
         return common(calendar).mid(0, std::max(limit, 0));
 
-    QList<QTimeZone> list;
-    if (const EventPhrase phrase = EventPhrase::parse(u"at 9 "_s + query, now, calendar); phrase.timeZone)
-        list.append(*phrase.timeZone);
-    for (const QByteArray& id : knownZoneIds())
-        if (cityOf(id).startsWith(query))
-            list.append(QTimeZone(id));
-    for (const QByteArray& id : knownZoneIds()) {
-        if (cityOf(id).contains(query) || QString::fromUtf8(id).toLower().contains(query)) {
-            list.append(QTimeZone(id));
-            continue;
-        }
-        if (genericName(id, calendar.locale).contains(query))
-            list.append(QTimeZone(id));
-    }
-
+    // Identifiers first, each kept at its first place, and zones made only for
+    // those kept: making a zone is the slow part of a search.
     QList<QTimeZone> result;
     QSet<QByteArray> seen;
-    for (const QTimeZone& z : std::as_const(list)) {
-        if (result.size() >= limit)
-            break;
-        if (!seen.contains(z.id())) {
-            seen.insert(z.id());
-            result.append(z);
-        }
+    const auto keep = [&](const QByteArray& id, const std::optional<QTimeZone>& zone = std::nullopt) {
+        if (result.size() >= limit || seen.contains(id))
+            return;
+        seen.insert(id);
+        result.append(zone ? *zone : QTimeZone(id));
+    };
+    if (const EventPhrase phrase = EventPhrase::parse(u"at 9 "_s + query, now, calendar); phrase.timeZone)
+        keep(phrase.timeZone->id(), *phrase.timeZone);
+    const QList<QByteArray>& ids = knownZoneIds();
+    const QStringList& cities = knownCities();
+    for (qsizetype i = 0; i < ids.size() && result.size() < limit; ++i)
+        if (cities[i].startsWith(query))
+            keep(ids[i]);
+    for (qsizetype i = 0; i < ids.size() && result.size() < limit; ++i) {
+        if (seen.contains(ids[i]))
+            continue;
+        if (cities[i].contains(query) || QString::fromUtf8(ids[i]).toLower().contains(query)
+            || genericName(ids[i], calendar.locale).contains(query))
+            keep(ids[i]);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "GalleryCanvas.h"
 #include "GalleryControls.h"
+#include "GalleryWhen.h"
 #include "GallerySettings.h"
 
 #include "ui/controls/TolvaFloatingCard.h"
@@ -361,6 +362,8 @@ const QList<Gallery::Entry>& Gallery::sections()
         { u"Option list, pills and settings switches"_s, GallerySettings::lists },
         { u"Tooltip bubbles and chips"_s, GallerySettings::bubblesAndChips },
         { u"Canvas looks at each event text size"_s, GalleryCanvas::section },
+        // the typed fields of the event card
+        { u"Phrase field, typed when fields, repeat menu and scope question"_s, GalleryWhen::section },
     };
     return entries;
 }

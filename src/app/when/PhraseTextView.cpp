@@ -4,6 +4,7 @@
 #include "app/when/PhraseField.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -100,6 +101,13 @@ bool PhraseTextView::focusNextPrevChild(bool next)
 
 void PhraseTextView::paintEvent(QPaintEvent* event)
 {
+    // The ink of the scheme the view draws in (set once per change of scheme).
+    const QColor ink = TolvaPalette::of(this).header1();
+    if (palette().color(QPalette::Text) != ink) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Text, ink);
+        setPalette(colours);
+    }
     QPlainTextEdit::paintEvent(event);
     if (!document()->isEmpty() || m_placeholder.isEmpty())
         return;
