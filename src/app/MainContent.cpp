@@ -5,6 +5,7 @@
 #include "app/WindowWidth.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
+#include "app/sidebar/SidebarPanel.h"
 #include "app/window/ContentView.h"
 #include "app/window/TopBar.h"
 #include "app/window/WindowChrome.h"
@@ -23,6 +24,8 @@ void install()
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));
         view->topBar()->setTitleWidget(new CalendarTitle(model, view->topBar()));
+        // The sidebar's list and mini month, until the sidebar frame places them.
+        view->setSidebar(new SidebarPanel(model, view));
         return view;
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
