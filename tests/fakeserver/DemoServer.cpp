@@ -71,78 +71,16 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         u"DELETE"_s, u"calendar-events"_s, [this](const FakeServer::Request& r) { return deleteEvent(r); });
     // Nothing changes behind the user's back, so the change feed stays empty.
     m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
-    addSidebar();
-}
-
-// ---- The sidebar's demo data ----
-
-namespace {
-
-QJsonObject demoPage(const QString& id, const QString& title, const QJsonArray& lengths, const QString& origin)
-{
-    QJsonObject page { { u"id"_s, id }, { u"slug"_s, id }, { u"title"_s, title }, { u"lengths"_s, lengths },
-        { u"defaultLength"_s, lengths.first() }, { u"url"_s, QString(origin + u"/book/"_s + id) } };
-    if (lengths.size() >= 2) {
-        QJsonArray urls;
-        for (const QJsonValue& length : lengths)
-            urls.append(QJsonObject { { u"length"_s, length },
-                { u"url"_s, QString(origin + u"/book/"_s + id + u"?length="_s + length.toVariant().toString()) } });
-        page.insert(u"lengthUrls"_s, urls);
-    }
-    return page;
-}
-
-QJsonObject demoStructure(
-    const QString& id, const QString& name, const QString& mode, const QString& color, const QJsonArray& pages)
-{
-    return { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name }, { u"eventName"_s, name },
-        { u"mode"_s, mode }, { u"color"_s, color }, { u"pages"_s, pages } };
-}
-
-} // namespace
-
-void DemoServer::addSidebar()
-{
-    const QString origin = m_server.origin().toString();
-    const QJsonArray sites { demoStructure(u"office"_s, u"Office hours"_s, u"auto"_s, u"#039be5"_s,
-                                 QJsonArray {
-                                     demoPage(u"intro"_s, u"Intro call"_s, QJsonArray { 30, u"whole"_s }, origin) }),
-        demoStructure(u"calls"_s, u"Calls"_s, u"auto"_s, u"#7cb342"_s, QJsonArray()),
-        demoStructure(u"mornings"_s, u"Mornings"_s, u"manual"_s, u"#f4511e"_s,
-            QJsonArray { demoPage(u"focus"_s, u"Focus block"_s, QJsonArray { 60 }, origin) }) };
     const QJsonObject overview { { u"timezone"_s, QString::fromUtf8(QTimeZone::systemTimeZoneId()) },
-        { u"siteUrl"_s, origin }, { u"brand"_s, QJsonObject { { u"name"_s, u"Tolva Demo"_s } } },
-        { u"sites"_s, sites } };
+        { u"siteUrl"_s, server.origin().toString() }, { u"brand"_s, QJsonObject { { u"name"_s, u"Tolva Demo"_s } } },
+        { u"sites"_s, QJsonArray() } };
     m_server.onAdmin(u"GET"_s, u"overview"_s, FakeServer::Reply::json(json(overview)));
-    m_server.onAdmin(
-        u"GET"_s, u"structures-order"_s, FakeServer::Reply::json(R"({"order":["office","calls","mornings"]})"));
-    m_server.onAdmin(u"PUT"_s, u"structures-order"_s, FakeServer::Reply::json("{}"));
-    m_server.onAdmin(u"PATCH"_s, u"structures/{id}"_s, FakeServer::Reply::json("{}"));
-    m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{page}"_s, FakeServer::Reply::json("{}"));
-    m_server.onAdmin(u"DELETE"_s, u"structures/{id}/pages/{page}"_s, FakeServer::Reply::json("{}"));
-    const QByteArray calendars
-        = R"({"calendars":[)"
-          R"({"id":"work","summary":"Work","accessRole":"owner","primary":true,"backgroundColor":"#3b82f6"},)"
-          R"({"id":"home","summary":"Home","accessRole":"owner","backgroundColor":"#10b981"},)"
-          R"({"id":"holidays","summary":"Holidays","accessRole":"reader","backgroundColor":"#f6bf26"},)"
-          R"({"id":"avail-auto","summary":"Availability","accessRole":"owner","backgroundColor":"#039be5"},)"
-          R"({"id":"avail-manual","summary":"Whole availability","accessRole":"owner","backgroundColor":"#f4511e"}]})";
-    m_server.onAdmin(u"GET"_s, u"google/calendars"_s, FakeServer::Reply::json(calendars));
-    m_server.onAdmin(u"PATCH"_s, u"google/calendars"_s, FakeServer::Reply::json(calendars));
-    m_server.onAdmin(u"GET"_s, u"google"_s,
+    m_server.onAdmin(u"GET"_s, u"google/calendars"_s,
         FakeServer::Reply::json(
-            R"({"availabilityCalendar":{"id":"avail-auto"},"manualCalendar":{"id":"avail-manual"}})"));
-    // "Holidays" starts hidden from the sidebar.
-    m_server.onAdmin(u"GET"_s, u"display-prefs"_s,
-        FakeServer::Reply::json(
-            R"({"prefs":{"hiddenCalendars":[],"sidebarHidden":["holidays"],)"
-            R"("hiddenStructures":[],"calendarOrder":[],"structureDisplay":{},"bookingsMarquee":{}}})"));
-    m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, FakeServer::Reply::json("{}"));
-    m_server.onAdmin(u"GET"_s, u"polls"_s,
-        FakeServer::Reply::json(
-            R"({"polls":[{"id":"coffee","title":"Coffee chat","status":"open","kind":"quick",)"
-            R"("bookingType":{"id":"office"},"options":[],"shareUrl":"https://vote.tolva.test/coffee"}]})"));
-    m_server.onAdmin(u"DELETE"_s, u"polls/{id}"_s, FakeServer::Reply::json("{}"));
+            R"({"calendars":[)"
+            R"({"id":"work","summary":"Work","accessRole":"owner","primary":true,"backgroundColor":"#3b82f6"},)"
+            R"({"id":"home","summary":"Home","accessRole":"owner","backgroundColor":"#10b981"}]})"));
+    m_server.onAdmin(u"GET"_s, u"polls"_s, FakeServer::Reply::json(R"({"polls":[]})"));
 }
 
 void DemoServer::addEvents(QDate today)

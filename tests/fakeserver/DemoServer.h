@@ -48,8 +48,6 @@ Q_SIGNALS:
 
 private:
     void addEvents(QDate today);
-    // The sidebar's demo data: availability calendars with structures, a hidden calendar, a quick poll.
-    void addSidebar();
     void addTimed(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QString& series = {});
     void addAllDay(const QString& id, const QString& calendarId, const QString& title, QDate first, QDate after);
