@@ -2,6 +2,7 @@
 // update and repaint, the mini month after an anchor change, and one pointer
 // move of a row dragged in a long group.
 #include "app/sidebar/CalendarList.h"
+#include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
