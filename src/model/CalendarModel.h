@@ -1524,8 +1524,42 @@ public:
     void showPrivateLink(const QString& id);
     void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
     bool rangePanelShown() const { return false; }
-    /// The mini month's month and year while it is shown away from the calendar's range.
-    std::optional<QString> miniMonthTitle() const { return std::nullopt; }
+
+    // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
+
+    /// The month the mini month shows: the browsed one, else the calendar's.
+    QDateTime miniMonthShown() const;
+    /// Browses the mini month by whole months; landing on the calendar's month follows it again.
+    void shiftMiniMonth(int months);
+    /// The browsed month's name and year while the sidebar is out; none while following.
+    std::optional<QString> miniMonthTitle() const;
+
+    // ===== Sidebar list commands (CalendarModel+SidebarCommands.cpp) =====
+    /// Stand-ins until the commands' own subsystems land; each keeps its contract's least form.
+
+    /// Saves the full structure order as one undoable step named "Reorder".
+    void setOrderCommand(const QStringList& order);
+    /// Moves a structure to the manual or automatic calendar, saving the mode and order as one step.
+    void switchMode(const QString& id, bool manual, const QStringList& order);
+    void renameStructure(const QString& id, const QString& name);
+    /// Sends one page change {key: value} as an undoable step named `name`.
+    void setPage(
+        const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name);
+    /// The running quick polls, in the model's order.
+    QList<Poll> activeQuickPolls() const;
+    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
+        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
+        std::function<void()> confirmed = {});
+    void askNewStructure(bool manual, std::function<void(const Structure&)> made);
+    void askDeleteStructure(const Structure& structure);
+    /// No editor open and a resource picked (no resources are picked yet).
+    bool showsCombination() const;
+    /// The ids of the structures that stand for workspace resources.
+    QSet<QString> resourceStructureIds() const;
+    /// Shows one availability beside the picked resource layers, or takes it away again.
+    void showAvailability(const QString& id);
+    /// Shows resource layers (toggling shown ones; with `adding`, keeping the others).
+    void showResources(const QStringList& ids, bool adding);
 
     // ---- Range text (CalendarModel+RangeText.cpp) ----
 

@@ -1,0 +1,658 @@
+// CalendarList: the sidebar's sections, their rows kept by id, the drag and the rename.
+#include "app/sidebar/CalendarList.h"
+
+#include "app/sidebar/CalendarMenu.h"
+#include "app/sidebar/CalendarRow.h"
+#include "app/sidebar/RenameField.h"
+#include "ui/list/Branched.h"
+#include "ui/list/ListHeadings.h"
+#include "ui/list/ListPieces.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Field = CalendarModel::Field;
+
+/// Calls `action` on a left click released inside `target`.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* target, std::function<void()> action)
+        : QObject(target)
+        , m_action(std::move(action))
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()) && m_action)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+QSet<QString> idSet(const QStringList& ids)
+{
+    return QSet<QString>(ids.begin(), ids.end());
+}
+
+} // namespace
+
+CalendarModel::Changes CalendarList::observed()
+{
+    return { Field::CalendarInfos, Field::Google, Field::SeenCalendars, Field::CalendarOrder, Field::SidebarHidden,
+        Field::HiddenCalendars, Field::HiddenFolded, Field::ActiveCalendar, Field::ActiveStructure,
+        Field::ShownStructures, Field::HoverStructures, Field::Overview, Field::Order, Field::HiddenStructures,
+        Field::Edit, Field::Workspaces, Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched, Field::Polls,
+        Field::StyleVersion, Field::Layers, Field::PeekStructure, Field::TranslucentSidebar };
+}
+
+CalendarList::CalendarList(
+    CalendarModel& model, double rowHeight, double fontSize, StructureRow::Open openStructure, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_rowHeight(rowHeight)
+    , m_fontSize(fontSize)
+    , m_openStructure(std::move(openStructure))
+    , m_calendarsHeading(new SectionHeading(u"Calendars"_s, std::nullopt, fontSize - 2, 4, this))
+    , m_availabilityHeading(new SectionHeading(u"Availability"_s, std::nullopt, fontSize - 2, 9, this))
+    , m_foldHeader(new HiddenFoldHeader(
+          fontSize,
+          [this] {
+              if (m_model)
+                  m_model->setHiddenFolded(!m_model->hiddenFolded());
+          },
+          this))
+{
+    new ClickFilter(m_availabilityHeading, [this] {
+        if (m_model)
+            m_model->pressEye();
+    });
+    connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
+    model.observe(this, observed(), [this] { refresh(); });
+    refresh();
+}
+
+CalendarList::~CalendarList() = default;
+
+CalendarEntry CalendarList::shortName(const CalendarEntry& entry) const
+{
+    CalendarEntry named = entry;
+    const CalendarModel::AvailabilityIds ids = m_model ? m_model->availabilityIds() : CalendarModel::AvailabilityIds {};
+    if (ids.autoId == entry.id)
+        named.name = u"Divided"_s;
+    else if (ids.manualId == entry.id)
+        named.name = u"Whole"_s;
+    return named;
+}
+
+// ---- Model state into rows ----
+
+void CalendarList::refresh()
+{
+    if (!m_model)
+        return;
+    m_groups = SidebarRules::group(m_model->calendarEntries(),
+        m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
+        m_model->sidebarHidden());
+    refreshCalendars(m_groups);
+    refreshBlocks(m_groups);
+    refreshHidden(m_groups);
+    layoutSlots();
+    update();
+}
+
+CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
+{
+    auto* row = new CalendarRow(m_rowHeight, m_fontSize, this);
+    row->toggle = [this, id] {
+        if (m_model)
+            m_model->toggleCalendar(id);
+    };
+    if (!hidden)
+        row->select = [this, id](const QMouseEvent*) { selectCalendar(id); };
+    row->show();
+    return row;
+}
+
+void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
+{
+    QSet<QString> seen;
+    const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
+    const std::optional<QString> chosen = m_model->defaultCalendar();
+    const bool noStructure = !m_model->activeStructure();
+    for (const CalendarEntry& entry : groups.ordinary) {
+        seen.insert(entry.id);
+        CalendarRow* row = m_rows.value(entry.id);
+        if (!row) {
+            row = makeRow(entry.id, false);
+            m_rows.insert(entry.id, row);
+            ListMover::Setup setup;
+            setup.id = entry.id;
+            setup.group = u"mine"_s;
+            setup.items = [this] {
+                QList<ReorderItem> items;
+                for (const CalendarEntry& shown : m_groups.ordinary)
+                    items.append({ shown.id, pitch() });
+                return items;
+            };
+            setup.reorder = [this](const QStringList& order) { reorderCalendars(order); };
+            row->setMover(moverFor(row, setup));
+        }
+        const QString id = entry.id;
+        row->contextMenu = [this, entry](QPoint at) {
+            if (m_model)
+                CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
+        };
+        row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, m_model->writable(id));
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_movers.remove(it.value());
+        m_offsets.erase(it.value());
+        it.value()->deleteLater();
+        it = m_rows.erase(it);
+    }
+}
+
+void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
+{
+    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    const std::optional<QString> chosen = m_model->defaultCalendar();
+    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    QSet<QString> seenBlocks;
+    QSet<QString> seenStructures;
+    m_branched = false;
+    for (const CalendarEntry& entry : groups.availability) {
+        const QString id = entry.id;
+        seenBlocks.insert(id);
+        Block& block = m_blocks[id];
+        const QList<Structure> structures = m_model->structuresUnder(id);
+        block.structures.clear();
+        for (const Structure& structure : structures)
+            block.structures.append(structure.id);
+        m_branched = m_branched || !structures.isEmpty();
+        if (!block.heading) {
+            QWidget* accessory = nullptr;
+            if (ids.autoId == id || ids.manualId == id) {
+                const bool manual = ids.manualId == id && ids.autoId != id;
+                accessory = new ListAddButton(m_fontSize, u"New availability"_s, [this, manual] {
+                    if (!m_model)
+                        return;
+                    StructureRow::Open open = m_openStructure;
+                    m_model->askNewStructure(manual, [open](const Structure& made) {
+                        if (open)
+                            open(made);
+                    });
+                });
+            }
+            block.heading = new ListSubheading(
+                shortName(entry).name, subheadHeight(), m_fontSize, accessory,
+                [this, id](const QMouseEvent* event) { selectBlock(id, commandClick(event)); }, this);
+            block.heading->hoverChanged = [this, id](bool inside) {
+                if (!m_model)
+                    return;
+                if (inside)
+                    m_model->hoverSidebar(m_blocks.value(id).structures, true);
+                else
+                    m_model->hoverSidebar(std::nullopt, true);
+            };
+            ListMover::Setup setup;
+            setup.id = id;
+            setup.group = u"availability"_s;
+            setup.handleOnly = true;
+            setup.items = [this] { return blocks(); };
+            setup.reorder = [this](const QStringList& order) { reorderCalendars(order); };
+            moverFor(block.heading, setup);
+            block.heading->show();
+        }
+        block.heading->contextMenu = [this, entry](QPoint at) {
+            if (m_model)
+                CalendarMenu::popup(this, at, *m_model, entry, false, {});
+        };
+        block.heading->setText(shortName(entry).name);
+        const bool picked = m_model->activeCalendar() == id && shown && *shown == idSet(block.structures)
+            && !block.structures.isEmpty();
+        block.heading->setSelected(picked || (!m_model->activeStructure() && chosen == id));
+        block.heading->setSelectable(m_model->writable(id));
+        for (const Structure& structure : structures) {
+            seenStructures.insert(structure.id);
+            StructureRow* row = m_structureRows.value(structure.id);
+            if (!row) {
+                row = new StructureRow(*m_model, structure, m_rowHeight, m_fontSize, m_openStructure, this);
+                m_structureRows.insert(structure.id, row);
+                row->show();
+            }
+            row->setStructure(structure);
+            ListMover::Setup setup;
+            setup.id = structure.id;
+            setup.group = u"s:"_s + id;
+            setup.items = [this, id] {
+                QList<ReorderItem> items;
+                for (const QString& member : m_blocks.value(id).structures)
+                    items.append({ member, pitch() });
+                return items;
+            };
+            setup.beyond = [this, structure, id](double middle) { return switchMode(structure, id, middle); };
+            setup.reorder = [this](const QStringList& order) {
+                if (!m_model)
+                    return;
+                QStringList all;
+                for (const Structure& each : m_model->structures())
+                    all.append(each.id);
+                m_model->setOrderCommand(SidebarRules::merged(order, all));
+            };
+            if (ListMover* mover = m_movers.value(row))
+                mover->setSetup(setup);
+            else
+                row->setMover(moverFor(row, setup));
+            Branched::branchLeaf(
+                row, structure.mode == u"manual"_s, !m_model->hiddenStructures().contains(structure.id));
+            row->refresh();
+        }
+    }
+    for (auto it = m_structureRows.begin(); it != m_structureRows.end();) {
+        if (seenStructures.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_movers.remove(it.value());
+        m_offsets.erase(it.value());
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_structureRows.erase(it);
+    }
+    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
+        if (seenBlocks.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_movers.remove(it.value().heading);
+        m_offsets.erase(it.value().heading);
+        it.value().heading->deleteLater();
+        it = m_blocks.erase(it);
+    }
+    m_availabilityHeading->setVisible(
+        !groups.availability.isEmpty() || !m_model->workspaces().state().resources.isEmpty());
+}
+
+void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
+{
+    const bool folded = m_model->hiddenFolded();
+    m_foldHeader->setVisible(!groups.hidden.isEmpty());
+    m_foldHeader->setFolded(folded);
+    const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
+    QSet<QString> seen;
+    if (!folded) {
+        for (const CalendarEntry& entry : groups.hidden) {
+            seen.insert(entry.id);
+            CalendarRow* row = m_hiddenRows.value(entry.id);
+            if (!row) {
+                row = makeRow(entry.id, true);
+                m_hiddenRows.insert(entry.id, row);
+            }
+            const bool availability = entry.availability;
+            const CalendarEntry shownEntry = availability ? shortName(entry) : entry;
+            row->contextMenu = [this, entry, availability](QPoint at) {
+                if (!m_model)
+                    return;
+                std::function<void()> rename;
+                if (!availability)
+                    rename = [this, entry] { startRename(entry); };
+                CalendarMenu::popup(this, at, *m_model, entry, true, rename);
+            };
+            row->setState(shownEntry, availability ? std::nullopt : std::optional(!hiddenOnCanvas.contains(entry.id)),
+                false, false);
+        }
+    }
+    for (auto it = m_hiddenRows.begin(); it != m_hiddenRows.end();) {
+        if (seen.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_offsets.erase(it.value());
+        it.value()->deleteLater();
+        it = m_hiddenRows.erase(it);
+    }
+}
+
+ListMover* CalendarList::moverFor(QWidget* row, ListMover::Setup setup)
+{
+    auto* mover = new ListMover(row, &m_drag, std::move(setup));
+    m_movers.insert(row, mover);
+    return mover;
+}
+
+ListSubheading* CalendarList::subheading(const QString& id) const
+{
+    return m_blocks.value(id).heading;
+}
+
+QList<ReorderItem> CalendarList::blocks() const
+{
+    QList<ReorderItem> items;
+    for (const CalendarEntry& entry : m_groups.availability)
+        items.append({ entry.id, subheadHeight() + m_blocks.value(entry.id).structures.size() * pitch() + 7 });
+    return items;
+}
+
+// ---- Actions ----
+
+void CalendarList::selectCalendar(const QString& id)
+{
+    if (!m_model)
+        return;
+    if (m_model->drafting()) {
+        if (!m_model->draftStructure())
+            m_model->setDraftCalendar(id);
+        return;
+    }
+    if (m_model->moveSelectedToCalendar(id))
+        return;
+    if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
+        m_model->pickPreviousCalendar();
+        m_model->setShownStructures(std::nullopt);
+        return;
+    }
+    m_model->setActiveCalendar(id);
+    m_model->setActiveStructure(std::nullopt);
+    m_model->setShownStructures(std::nullopt);
+}
+
+void CalendarList::selectBlock(const QString& id, bool command)
+{
+    if (!m_model)
+        return;
+    if (m_model->selection())
+        m_model->closeSelection();
+    const QStringList ids = m_blocks.value(id).structures;
+    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    if (!command && m_model->activeCalendar() == id && shown && *shown == idSet(ids)) {
+        m_model->letGoOfPicks();
+        return;
+    }
+    if (command) {
+        m_model->showStructures(ids, true);
+        const std::optional<QString> active = m_model->activeStructure();
+        const std::optional<QSet<QString>> now = m_model->shownStructures();
+        if (active && (!now || !now->contains(*active)))
+            m_model->setActiveStructure(std::nullopt);
+        return;
+    }
+    m_model->setActiveCalendar(id);
+    std::optional<QString> active;
+    const std::optional<QString> last = m_model->lastPickedStructure();
+    if (last && ids.contains(*last))
+        active = last;
+    else if (!ids.isEmpty())
+        active = ids.first();
+    m_model->setActiveStructure(active);
+    m_model->showStructures(ids, false);
+}
+
+void CalendarList::reorderCalendars(const QStringList& group)
+{
+    if (!m_model)
+        return;
+    // The dragged group is re-sequenced inside the full order, so calendars the
+    // list does not show (hidden, workspace, held) keep their places.
+    m_model->setCalendarOrder(SidebarRules::calendarOrder(group, m_model->calendarOrder(), m_model->calendarEntries()));
+}
+
+bool CalendarList::switchMode(const Structure& structure, const QString& from, double at)
+{
+    if (!m_model)
+        return false;
+    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    SidebarRules::ModeDrop drop;
+    drop.structureId = structure.id;
+    drop.from = from;
+    drop.at = at;
+    drop.blocks = blocks();
+    drop.autoId = ids.autoId;
+    drop.manualId = ids.manualId;
+    for (const Structure& each : m_model->structures())
+        drop.structures.append(each.id);
+    if (const std::optional<QString> target = SidebarRules::otherBlock(from, ids.autoId, ids.manualId))
+        for (const Structure& each : m_model->structuresUnder(*target))
+            drop.target.append(each.id);
+    drop.subheadHeight = subheadHeight();
+    drop.pitch = pitch();
+    const std::optional<SidebarRules::ModeMove> move = SidebarRules::switchMode(drop);
+    if (!move)
+        return false;
+    m_model->switchMode(structure.id, move->manual, move->order);
+    return true;
+}
+
+void CalendarList::startRename(const CalendarEntry& entry)
+{
+    if (m_renameField)
+        m_renameField->deleteLater();
+    m_newName = entry.name;
+    m_renaming = entry.id;
+    QWidget* row = m_rows.value(entry.id);
+    if (!row)
+        row = m_hiddenRows.value(entry.id);
+    if (!row)
+        return;
+    m_renameField = new RenameField(
+        m_newName, m_fontSize, [this](bool commit) { finishRename(commit); }, {}, row);
+    m_renameField->setGeometry(row->rect().adjusted(4, 3, -4, -3));
+    connect(m_renameField, &QLineEdit::textEdited, this, [this](const QString& text) { m_newName = text; });
+    m_renameField->show();
+}
+
+void CalendarList::finishRename(bool commit)
+{
+    const std::optional<QString> id = m_renaming;
+    const QString name = m_newName.trimmed();
+    m_renaming.reset();
+    if (m_renameField)
+        m_renameField->deleteLater();
+    m_renameField = nullptr;
+    if (!id || !commit || name.isEmpty() || !m_model)
+        return;
+    for (const CalendarEntry& entry : m_model->calendarEntries())
+        if (entry.id == *id && entry.name != name)
+            m_model->changeCalendar(*id, name, std::nullopt);
+}
+
+// ---- Layout ----
+
+void CalendarList::layoutSlots()
+{
+    m_slots.clear();
+    const std::optional<ListDrag>& drag = m_drag.drag();
+    double y = 7;
+    m_calendarsHeading->setGeometry(0, int(y), width(), m_calendarsHeading->sizeHint().height());
+    y += m_calendarsHeading->sizeHint().height();
+    const auto offsetsOf = [&](const QString& group, const QList<ReorderItem>& items) {
+        if (!drag || drag->group != group)
+            return QList<double>(items.size(), 0.0);
+        return Reorder::offsets(items, drag->id, drag->dy);
+    };
+    QList<ReorderItem> mine;
+    for (const CalendarEntry& entry : m_groups.ordinary)
+        mine.append({ entry.id, pitch() });
+    const QList<double> mineOffsets = offsetsOf(u"mine"_s, mine);
+    for (qsizetype i = 0; i < m_groups.ordinary.size(); ++i) {
+        CalendarRow* row = m_rows.value(m_groups.ordinary[i].id);
+        const bool dragged = drag && drag->group == u"mine"_s && drag->id == m_groups.ordinary[i].id;
+        m_slots.append({ row, 0, y, pitch(), mineOffsets[i], !dragged });
+        y += pitch();
+    }
+    if (m_availabilityHeading->isVisibleTo(this)) {
+        y += 14;
+        const int headingHeight = m_availabilityHeading->sizeHint().height();
+        m_availabilityHeading->setGeometry(0, int(y), width(), headingHeight);
+        y += headingHeight;
+        m_treeTop = y;
+        const double inset = m_branched ? Branched::indent : 0;
+        const QList<ReorderItem> blockItems = blocks();
+        for (const CalendarEntry& entry : m_groups.availability) {
+            const Block block = m_blocks.value(entry.id);
+            const double shift = SidebarRules::blockOffset(entry.id, blockItems, drag);
+            const bool blockDragged = drag && drag->group == u"availability"_s && drag->id == entry.id;
+            m_slots.append({ block.heading, inset, y, subheadHeight(), shift, !blockDragged });
+            y += subheadHeight();
+            const QString group = u"s:"_s + entry.id;
+            QList<ReorderItem> items;
+            for (const QString& id : block.structures)
+                items.append({ id, pitch() });
+            const QList<double> rowOffsets = offsetsOf(group, items);
+            for (qsizetype i = 0; i < block.structures.size(); ++i) {
+                const bool dragged = drag && drag->group == group && drag->id == block.structures[i];
+                m_slots.append({ m_structureRows.value(block.structures[i]), inset, y, pitch(), shift + rowOffsets[i],
+                    !dragged && !blockDragged });
+                y += pitch();
+            }
+            y += 7;
+            // A block whose heading or row is dragged is drawn above the other blocks.
+            if (drag && (drag->id == entry.id || drag->group == group)) {
+                block.heading->raise();
+                for (const QString& id : block.structures)
+                    m_structureRows.value(id)->raise();
+            }
+        }
+    }
+    if (m_foldHeader->isVisibleTo(this)) {
+        y += 15;
+        const int foldHeight = int(std::ceil(QFontMetricsF(ListName::font(m_fontSize - 3)).height())) + 4;
+        m_foldHeader->setGeometry(0, int(y), width(), foldHeight);
+        y += foldHeight;
+        if (!m_model->hiddenFolded()) {
+            for (const CalendarEntry& entry : m_groups.hidden) {
+                m_slots.append({ m_hiddenRows.value(entry.id), 0, y, pitch(), 0, false });
+                y += pitch();
+            }
+        }
+    }
+    if (drag) {
+        for (QWidget* row :
+            { static_cast<QWidget*>(m_rows.value(drag->id)), static_cast<QWidget*>(m_structureRows.value(drag->id)) })
+            if (row)
+                row->raise();
+    }
+    if (std::abs(y + 7 - m_height) > 0.5) {
+        m_height = y + 7;
+        setMinimumHeight(int(std::ceil(m_height)));
+        updateGeometry();
+    }
+    // Offsets ease to their targets; the dragged row follows the pointer.
+    for (const Slot& slot : m_slots) {
+        if (!slot.widget)
+            continue;
+        std::unique_ptr<Animator>& animator = m_offsets[slot.widget];
+        if (!animator)
+            animator = std::make_unique<Animator>(slot.offset);
+        if (!slot.animated || (!drag && slot.offset == 0 && !animator->isRunning() && animator->value() == 0))
+            animator->jumpTo(slot.offset);
+        else if (animator->target() != slot.offset)
+            animator->animateTo(slot.offset, Animation::easeOut(ListMover::slideSeconds), [this] { place(); });
+    }
+    place();
+}
+
+void CalendarList::place()
+{
+    for (const Slot& slot : m_slots) {
+        if (!slot.widget)
+            continue;
+        const auto found = m_offsets.find(slot.widget);
+        const double offset = found != m_offsets.end() ? found->second->value() : slot.offset;
+        slot.widget->setGeometry(
+            int(slot.x), int(std::round(slot.y + offset)), width() - int(slot.x), int(std::round(slot.height)));
+    }
+    update();
+}
+
+void CalendarList::dragChanged()
+{
+    layoutSlots();
+}
+
+QSize CalendarList::sizeHint() const
+{
+    return { 240, int(std::ceil(m_height)) };
+}
+
+void CalendarList::resizeEvent(QResizeEvent*)
+{
+    layoutSlots();
+}
+
+void CalendarList::paintEvent(QPaintEvent*)
+{
+    if (!m_branched || !m_availabilityHeading->isVisibleTo(this))
+        return;
+    QPainter painter(this);
+    Branched::paint(painter, Branched::paths(Branched::leaves(this, m_treeTop)), ColorScheme::isDark(this), m_treeTop);
+}
+
+// ---- HiddenFoldHeader ----
+
+HiddenFoldHeader::HiddenFoldHeader(double fontSize, std::function<void()> toggle, QWidget* parent)
+    : QWidget(parent)
+    , m_fontSize(fontSize)
+    , m_toggle(std::move(toggle))
+{
+}
+
+void HiddenFoldHeader::setFolded(bool folded)
+{
+    if (folded == m_folded)
+        return;
+    m_folded = folded;
+    update();
+}
+
+void HiddenFoldHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = ListName::font(m_fontSize - 3);
+    font.setWeight(QFont::DemiBold);
+    const QColor ink = listInk(ColorScheme::isDark(this), 0.5);
+    painter.setFont(font);
+    painter.setPen(ink);
+    const QString text = tr("Hidden from sidebar");
+    const double textWidth = QFontMetricsF(font).horizontalAdvance(text);
+    const QRectF line(7, 0, width() - 7, height() - 4);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+    // The chevron points right while folded and down while open.
+    const double side = std::max(4.0, m_fontSize - 5);
+    const QPointF centre(7 + textWidth + 4 + side / 2, line.center().y());
+    painter.translate(centre);
+    painter.rotate(m_folded ? 0 : 90);
+    QPen pen(ink, 1.6);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    const double arm = side * 0.3;
+    painter.drawPolyline(QList<QPointF> { { -arm / 2, -arm }, { arm / 2, 0 }, { -arm / 2, arm } });
+}
+
+void HiddenFoldHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_toggle)
+        m_toggle();
+}

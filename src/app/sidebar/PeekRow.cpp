@@ -1,0 +1,189 @@
+// PeekRow and AddStructureButton: the rows of the peeks and the small "+" of their headings.
+#include "app/sidebar/PeekRow.h"
+
+#include "ui/controls/TolvaSwitch.h"
+#include "ui/list/ListPieces.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& times, bool card,
+    std::function<void()> setup, std::function<void(const Length&)> pickTime, std::optional<bool> isOn,
+    std::function<void(bool)> setOn, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_fontSize(fontSize)
+    , m_times(times)
+    , m_card(card)
+    , m_setup(std::move(setup))
+    , m_pickTime(std::move(pickTime))
+{
+    setAttribute(Qt::WA_Hover);
+    if (isOn) {
+        m_switch = new TolvaSwitch(*isOn, TolvaSwitch::Size::compact, false, this);
+        connect(m_switch, &TolvaSwitch::toggledByUser, this, [setOn](bool on) {
+            if (setOn)
+                setOn(on);
+        });
+    }
+    setMinimumHeight(26);
+    if (!m_card)
+        setMinimumWidth(sizeHint().width());
+}
+
+QFont PeekRow::font() const
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(m_card ? 12 : m_fontSize);
+    return font;
+}
+
+QRectF PeekRow::chipRect(int index) const
+{
+    const QFontMetricsF metrics(font());
+    double x = leading() + metrics.horizontalAdvance(m_title) + (m_card ? 8 : 6);
+    for (int i = 0; i < index && i < m_times.size(); ++i)
+        x += metrics.horizontalAdvance(m_times[i].label()) + (m_card ? 3 : 6);
+    const double w = index < m_times.size() ? metrics.horizontalAdvance(m_times[index].label()) : 0;
+    return { x, 0, w, double(height()) };
+}
+
+QSize PeekRow::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    double w = leading() + metrics.horizontalAdvance(m_title);
+    for (const Length& length : m_times)
+        w += metrics.horizontalAdvance(length.label()) + (m_card ? 8 : 6);
+    w += 4 + (m_switch ? m_switch->sizeHint().width() + 2 : 0) + 4;
+    return { int(std::ceil(w)), std::max(26, int(std::ceil(metrics.height() + (m_card ? 16 : 8)))) };
+}
+
+void PeekRow::resizeEvent(QResizeEvent*)
+{
+    if (m_switch) {
+        const QSize size = m_switch->sizeHint();
+        m_switch->setGeometry(width() - 4 - size.width(), (height() - size.height()) / 2, size.width(), size.height());
+    }
+}
+
+void PeekRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = ColorScheme::isDark(this);
+    const TolvaPalette palette(dark);
+    if (m_card) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(listInk(dark, m_hover ? 0.08 : 0.04));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+    } else if (m_hover) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(listInk(dark, 0.06));
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    painter.setFont(font());
+    const QFontMetricsF metrics(font());
+    const double room = (m_switch ? m_switch->x() : width() - 4) - leading() - 4;
+    painter.setPen(m_card ? palette.listItem() : listInk(dark, 0.85));
+    const QString title = m_card ? metrics.elidedText(m_title, Qt::ElideRight, std::max(0.0, room)) : m_title;
+    painter.drawText(QRectF(leading(), 0, metrics.horizontalAdvance(title) + 1, height()), Qt::AlignVCenter, title);
+    QColor chip = m_card ? palette.listSecondary() : listInk(dark, 0.7);
+    if (m_card)
+        chip.setAlphaF(float(palette.listSecondaryOpacity()));
+    painter.setPen(chip);
+    for (int i = 0; i < m_times.size(); ++i)
+        painter.drawText(chipRect(i).adjusted(0, 0, 1, 0), Qt::AlignVCenter, m_times[i].label());
+}
+
+void PeekRow::enterEvent(QEnterEvent*)
+{
+    m_hover = true;
+    update();
+}
+
+void PeekRow::leaveEvent(QEvent*)
+{
+    m_hover = false;
+    update();
+}
+
+void PeekRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    for (int i = 0; i < m_times.size(); ++i) {
+        if (chipRect(i).contains(event->position())) {
+            if (m_pickTime)
+                m_pickTime(m_times[i]);
+            return;
+        }
+    }
+    if (m_setup)
+        m_setup();
+}
+
+void PeekRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (contextMenu)
+        contextMenu(event->globalPos());
+}
+
+// ---- AddStructureButton ----
+
+AddStructureButton::AddStructureButton(double size, const QString& help, std::function<void()> action, QWidget* parent)
+    : QWidget(parent)
+    , m_size(size)
+    , m_action(std::move(action))
+{
+    setToolTip(help);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+}
+
+QSize AddStructureButton::sizeHint() const
+{
+    const int side = int(std::ceil(m_size + 9));
+    return { side, side };
+}
+
+void AddStructureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = ColorScheme::isDark(this);
+    if (m_hover && isEnabled()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(listInk(dark, 0.07));
+        painter.drawRoundedRect(QRectF(rect()), 5, 5);
+    }
+    QPen pen(listInk(dark, isEnabled() ? 0.5 : 0.25), std::max(1.2, glyphSize() / 9));
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const QPointF c = QRectF(rect()).center();
+    const double arm = glyphSize() * 0.36;
+    painter.drawLine(QPointF(c.x() - arm, c.y()), QPointF(c.x() + arm, c.y()));
+    painter.drawLine(QPointF(c.x(), c.y() - arm), QPointF(c.x(), c.y() + arm));
+}
+
+void AddStructureButton::enterEvent(QEnterEvent*)
+{
+    m_hover = true;
+    update();
+}
+
+void AddStructureButton::leaveEvent(QEvent*)
+{
+    m_hover = false;
+    update();
+}
+
+void AddStructureButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isEnabled() && m_action)
+        m_action();
+}

@@ -1,0 +1,378 @@
+// StructureRow: the availability row, its click, its menu and its inline rename.
+#include "app/sidebar/StructureRow.h"
+
+#include "app/sidebar/RenameField.h"
+#include "model/CalendarModel.h"
+#include "ui/list/ListMover.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Theme.h"
+
+#include <QActionGroup>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+StructureRow::StructureRow(
+    CalendarModel& model, const Structure& structure, double height, double fontSize, Open open, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_structure(structure)
+    , m_height(height)
+    , m_fontSize(fontSize)
+    , m_open(std::move(open))
+{
+    setAttribute(Qt::WA_Hover);
+    setFixedHeight(int(std::round(height)));
+    m_rowSpring.attach(this);
+}
+
+void StructureRow::setStructure(const Structure& structure)
+{
+    if (structure == m_structure)
+        return;
+    m_structure = structure;
+    update();
+}
+
+void StructureRow::refresh()
+{
+    update();
+}
+
+RGB StructureRow::rowColor(const Structure& structure)
+{
+    return structure.rgb().value_or(Theme::structureDefault());
+}
+
+bool StructureRow::current() const
+{
+    if (!m_model)
+        return false;
+    if (m_model->activeStructure() == m_structure.id)
+        return true;
+    const std::optional<Structure> editing = m_model->editStructure();
+    return editing && editing->id == m_structure.id;
+}
+
+bool StructureRow::lit() const
+{
+    if (!m_model)
+        return false;
+    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    if (shown && shown->contains(m_structure.id))
+        return true;
+    const bool overlayOn = !m_model->overlayStructures()
+        && (m_model->overlayHeld() || m_model->shiftHeld() || m_model->overlayLatched());
+    return overlayOn && !m_model->hiddenStructures().contains(m_structure.id);
+}
+
+QRectF StructureRow::checkboxFrame() const
+{
+    return { 10 - 4, 0, m_fontSize + 8, m_height };
+}
+
+void StructureRow::paintEvent(QPaintEvent*)
+{
+    if (!m_model)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = ColorScheme::isDark(this);
+    const RGB colour = rowColor(m_structure);
+    const bool shown = !m_model->hiddenStructures().contains(m_structure.id);
+    const bool marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
+    const bool isCurrent = current();
+    const QRectF whole(rect());
+    if (m_mover && m_mover->lifted())
+        ListMover::paintLifted(painter, whole, dark);
+    painter.setPen(Qt::NoPen);
+    if (isCurrent)
+        painter.setBrush(toColor(colour, 0.65));
+    else if (lit())
+        painter.setBrush(toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
+    else if (m_hover)
+        painter.setBrush(listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
+    else
+        painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(whole, 11, 11);
+    bool drawnAsMarquee = false;
+    if (marquee && !isCurrent)
+        for (const StructureLayer& layer : m_model->calendarLayersShown())
+            drawnAsMarquee = drawnAsMarquee || layer.id() == m_structure.id;
+    if (isCurrent || drawnAsMarquee) {
+        QPen pen(toColor(colour, isCurrent ? 1.0 : 0.5), 2);
+        pen.setDashPattern({ 2, 1.5 });
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(whole.adjusted(-1, -1, 1, 1), 12, 12);
+    }
+    painter.setOpacity(m_structure.status == u"live"_s ? 1.0 : 0.5);
+    const QRectF frame = checkboxFrame();
+    const QRectF box(frame.center().x() - m_fontSize / 2, frame.center().y() - m_fontSize / 2, m_fontSize, m_fontSize);
+    painter.save();
+    painter.translate(box.center());
+    painter.scale(m_boxSpring.value(), m_boxSpring.value());
+    painter.translate(-box.center());
+    ListCheckbox::paint(painter, box, shown, colour, marquee);
+    painter.restore();
+    if (!m_rename) {
+        const double start = frame.right() + 8;
+        QColor ink = palette().color(QPalette::WindowText);
+        ink.setAlphaF(float(ink.alphaF() * ListName::opacity(shown)));
+        FadeTruncated::paint(painter, QRectF(start, 0, width() - start - 8, height()), m_structure.name,
+            ListName::font(m_fontSize), ink);
+    }
+}
+
+void StructureRow::resizeEvent(QResizeEvent*)
+{
+    if (m_rename) {
+        const double start = checkboxFrame().right() + 8;
+        m_rename->setGeometry(int(start), 3, int(width() - start - 8), height() - 6);
+    }
+}
+
+void StructureRow::enterEvent(QEnterEvent*)
+{
+    m_hover = true;
+    update();
+    if (m_model)
+        m_model->hoverSidebar(QStringList { m_structure.id }, false);
+}
+
+void StructureRow::leaveEvent(QEvent*)
+{
+    m_hover = false;
+    update();
+    if (m_model)
+        m_model->hoverSidebar(std::nullopt, false);
+}
+
+void StructureRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && checkboxFrame().contains(event->position())) {
+        m_boxDown = true;
+        m_boxSpring.setPressed(true, [this] { update(); });
+    }
+}
+
+void StructureRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_boxDown) {
+        m_boxDown = false;
+        m_boxSpring.setPressed(false, [this] { update(); });
+        if (checkboxFrame().contains(event->position()) && m_model)
+            m_model->setShown(m_model->hiddenStructures().contains(m_structure.id), m_structure.id);
+        return;
+    }
+    if (rect().contains(event->position().toPoint()))
+        click(event);
+}
+
+SidebarRules::StructureClick StructureRow::clickState(bool command) const
+{
+    SidebarRules::StructureClick c;
+    c.id = m_structure.id;
+    c.renaming = m_rename != nullptr;
+    c.command = command;
+    c.openPresent = bool(m_open);
+    if (!m_model)
+        return c;
+    const std::optional<Structure> editing = m_model->editStructure();
+    c.editPresent = m_model->edit().has_value();
+    c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
+    c.drafting = m_model->drafting();
+    c.draftStructurePresent = m_model->draftStructure().has_value();
+    c.showsCombination = m_model->showsCombination();
+    c.resourceStructure = m_model->resourceStructureIds().contains(m_structure.id);
+    const std::optional<Selection> selection = m_model->selection();
+    c.selectionIsEvent = selection && std::holds_alternative<Selection::Event>(selection->item);
+    c.overlayHeld = m_model->overlayHeld();
+    c.shownStructures = m_model->shownStructures();
+    c.activeStructure = m_model->activeStructure();
+    for (const Structure& structure : m_model->structures())
+        c.structures.append(structure.id);
+    return c;
+}
+
+void StructureRow::click(const QMouseEvent* event)
+{
+    perform(SidebarRules::structureClick(clickState(commandClick(event))));
+}
+
+void StructureRow::perform(const QList<SidebarRules::Call>& calls)
+{
+    using Kind = SidebarRules::Call::Kind;
+    QPointer<CalendarModel> model = m_model;
+    for (const SidebarRules::Call& call : calls) {
+        if (!model)
+            return;
+        const QString id = call.id.value_or(QString());
+        switch (call.kind) {
+        case Kind::flash:
+            Press::click(this, [this](bool on) {
+                m_pressed = on;
+                m_rowSpring.setPressed(on, {});
+            });
+            break;
+        case Kind::switchOverlay:
+            if (model->switchOverlay(id))
+                return;
+            break;
+        case Kind::moveSelectedToStructure:
+            if (model->moveSelectedToStructure(id))
+                return;
+            break;
+        case Kind::setDraftStructure:
+            model->setDraftStructure(call.id);
+            break;
+        case Kind::setActiveStructure:
+            model->setActiveStructure(call.id);
+            break;
+        case Kind::setLastPickedStructure:
+            model->setLastPickedStructure(call.id);
+            break;
+        case Kind::closeSelection:
+            model->closeSelection();
+            break;
+        case Kind::showResources:
+            model->showResources(call.ids, call.adding);
+            break;
+        case Kind::showAvailability:
+            model->showAvailability(id);
+            break;
+        case Kind::pressedSetup:
+            pressedSetup();
+            break;
+        case Kind::letGoOfPicks:
+            model->letGoOfPicks();
+            break;
+        case Kind::keepPicks:
+            model->keepPicks();
+            break;
+        case Kind::showStructures:
+            model->showStructures(call.ids, call.adding);
+            break;
+        }
+    }
+}
+
+void StructureRow::pressedSetup()
+{
+    // The editor opens once the press flash is over, with the row's values of the click.
+    QPointer<StructureRow> self(this);
+    const Structure structure = m_structure;
+    FrameClock::shared().schedule(Press::seconds + 0.05, [self, structure] {
+        if (self)
+            self->setup(structure);
+    });
+}
+
+void StructureRow::setup(const Structure& structure)
+{
+    if (m_open)
+        m_open(structure);
+}
+
+void StructureRow::fillMenu(QMenu* menu)
+{
+    if (!m_model)
+        return;
+    QPointer<CalendarModel> model = m_model;
+    QPointer<StructureRow> self(this);
+    const Structure structure = m_structure;
+    const QString id = structure.id;
+    if (m_open) {
+        menu->addAction(u"Edit availability “"_s + structure.name + u"”…"_s, menu, [self, structure] {
+            if (self)
+                self->setup(structure);
+        });
+        menu->addSeparator();
+        menu->addSection(u"Bookable Slots"_s);
+        for (const AdminPage& page : structure.livePages()) {
+            const QString pageId = page.stableId();
+            menu->addAction(page.title, menu, [model, pageId, id] {
+                if (model)
+                    model->openPage(pageId, id);
+            });
+        }
+        menu->addAction(u"New Bookable Slots…"_s, menu, [model, id] {
+            if (!model)
+                return;
+            model->openStructure(id);
+            model->setNewSlotsFor(id);
+        });
+        const QList<Poll> polls = m_model->polls(structure);
+        if (!polls.isEmpty()) {
+            menu->addSection(u"Polls"_s);
+            for (const Poll& poll : polls)
+                menu->addAction(poll.title, menu, [model, poll] {
+                    if (model)
+                        model->openPollEditor(poll);
+                });
+        }
+    }
+    menu->addSeparator();
+    menu->addSection(u"Show as"_s);
+    auto* looks = new QActionGroup(menu);
+    looks->setExclusive(true);
+    const StructureDisplay chosen = m_model->display(id);
+    for (StructureDisplay display : allStructureDisplays()) {
+        QAction* action = menu->addAction(title(display), menu, [model, display, id] {
+            if (model)
+                model->setDisplay(display, id);
+        });
+        action->setCheckable(true);
+        action->setChecked(display == chosen);
+        looks->addAction(action);
+    }
+    menu->addSeparator();
+    menu->addAction(u"Rename"_s, menu, [self] {
+        if (self)
+            self->beginRename();
+    });
+    QAction* remove = menu->addAction(u"Delete…"_s, menu, [model, structure] {
+        if (model)
+            model->askDeleteStructure(structure);
+    });
+    remove->setData(u"destructive"_s);
+}
+
+void StructureRow::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(menu);
+    menu->popup(event->globalPos());
+}
+
+void StructureRow::beginRename()
+{
+    if (m_rename)
+        return;
+    m_rename = new RenameField(
+        m_structure.name, m_fontSize, [this](bool commit) { finish(commit); }, u"Name"_s, this);
+    resizeEvent(nullptr);
+    m_rename->show();
+    update();
+}
+
+void StructureRow::finish(bool commit)
+{
+    if (!m_rename)
+        return;
+    const QString name = m_rename->text();
+    m_rename->deleteLater();
+    m_rename = nullptr;
+    update();
+    if (commit && name != m_structure.name && m_model)
+        m_model->renameStructure(m_structure.id, name);
+}

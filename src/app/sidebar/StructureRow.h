@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/sidebar/SidebarRules.h"
+#include "records/Structure.h"
+#include "ui/list/ListPieces.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+class ListMover;
+class QMenu;
+class RenameField;
+
+/// One availability in the sidebar: its checkbox in its colour, its name, and
+/// a ground that tells whether it is current, shown over the calendar or
+/// hovered. A click picks it or opens its editor; the checkbox shows or hides
+/// it; the context menu offers its pages, polls, look, rename and delete.
+class StructureRow : public QWidget {
+    Q_OBJECT
+
+public:
+    using Open = std::function<void(const Structure&)>;
+
+    StructureRow(CalendarModel& model, const Structure& structure, double height, double fontSize, Open open,
+        QWidget* parent = nullptr);
+
+    void setStructure(const Structure& structure);
+    const Structure& structure() const { return m_structure; }
+    /// Re-reads the model's picks and looks.
+    void refresh();
+
+    /// The row's colour: the structure's, else the default structure colour.
+    static RGB rowColor(const Structure& structure);
+    /// What a click now reads of the model.
+    SidebarRules::StructureClick clickState(bool command) const;
+    /// Runs a click's calls on the model, stopping where a call answers true.
+    void perform(const QList<SidebarRules::Call>& calls);
+    /// Fills the context menu.
+    void fillMenu(QMenu* menu);
+
+    void beginRename();
+    bool renaming() const { return m_rename != nullptr; }
+    RenameField* renameField() const { return m_rename; }
+    bool current() const;
+    bool lit() const;
+    bool pressed() const { return m_pressed; }
+
+    void setMover(ListMover* mover) { m_mover = mover; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QRectF checkboxFrame() const;
+    void click(const QMouseEvent* event);
+    void pressedSetup();
+    void setup(const Structure& structure);
+    void finish(bool commit);
+
+    QPointer<CalendarModel> m_model;
+    Structure m_structure;
+    double m_height;
+    double m_fontSize;
+    Open m_open;
+    bool m_hover = false;
+    bool m_pressed = false;
+    bool m_boxDown = false;
+    PressSpring m_rowSpring { true };
+    PressSpring m_boxSpring { false };
+    RenameField* m_rename = nullptr;
+    ListMover* m_mover = nullptr;
+};

@@ -1,0 +1,237 @@
+// The sidebar's views over a model: rows kept by id, picks, menus, rename, drags, the fold and the mini month.
+#include "ModelDataSupport.h"
+
+#include "app/sidebar/CalendarList.h"
+#include "app/sidebar/CalendarMenu.h"
+#include "app/sidebar/CalendarRow.h"
+#include "app/sidebar/MiniMonth.h"
+#include "app/sidebar/RenameField.h"
+#include "ui/list/ListHeadings.h"
+#include "ui/style/Animator.h"
+
+#include <QApplication>
+#include <QMenu>
+
+class SidebarViewsTest : public ModelSuite {
+    Q_OBJECT
+
+protected:
+    void setUpTest() override { Animator::setAnimationsEnabled(false); }
+
+    /// Two writable calendars, a read-only one, a hidden one, a held one and
+    /// the two availability calendars with one structure each.
+    static void fill(CalendarModel& model)
+    {
+        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"home"_s, u"owner"_s),
+            calendarOf(u"ro"_s, u"reader"_s), calendarOf(u"gone"_s, u"owner"_s), calendarOf(u"hold:x"_s, u"owner"_s),
+            calendarOf(u"auto"_s, u"owner"_s), calendarOf(u"manual"_s, u"owner"_s) });
+        model.setGoogle(googleWith(u"auto"_s, u"manual"_s));
+        Overview overview;
+        overview.sites = { structureOf(u"a1"_s, u"Office"_s), structureOf(u"a2"_s, u"Calls"_s),
+            structureOf(u"m1"_s, u"Mornings"_s, u"manual"_s) };
+        model.setOverview(overview);
+        model.setOrder({ u"a1"_s, u"a2"_s, u"m1"_s });
+        model.setCalendarOrder({ u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s });
+        model.setSidebarHidden({ u"gone"_s });
+    }
+
+private Q_SLOTS:
+    // Grouping reaches the rows: ordinary rows, one block per availability calendar, the fold.
+    void sections()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, 800);
+        QVERIFY(list.row(u"work"_s) && list.row(u"home"_s) && list.row(u"ro"_s));
+        QVERIFY(!list.row(u"gone"_s) && !list.row(u"hold:x"_s) && !list.row(u"auto"_s));
+        QCOMPARE(list.subheading(u"auto"_s)->text(), u"Divided"_s);
+        QCOMPARE(list.subheading(u"manual"_s)->text(), u"Whole"_s);
+        QVERIFY(list.structureRow(u"a1"_s) && list.structureRow(u"m1"_s));
+        QVERIFY(!list.row(u"ro"_s)->selectable());
+        QVERIFY(list.row(u"work"_s)->selected());
+        QVERIFY(!list.foldHeader()->isHidden());
+        QVERIFY(!list.hiddenRow(u"gone"_s));
+        model.setHiddenFolded(false);
+        ModelEnvironment::settle();
+        QVERIFY(list.hiddenRow(u"gone"_s));
+        QCOMPARE(list.blocks(), (QList<ReorderItem> { { u"auto"_s, 23 + 68 + 7 }, { u"manual"_s, 23 + 34 + 7 } }));
+    }
+
+    // A model change updates the same row objects in place.
+    void rowsKeptById()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        CalendarRow* work = list.row(u"work"_s);
+        model.setHiddenCalendars({ u"work"_s });
+        ModelEnvironment::settle();
+        QCOMPARE(list.row(u"work"_s), work);
+        QCOMPARE(work->on(), std::optional(false));
+    }
+
+    // Select steps: a pick, then a click on the picked calendar goes back and clears the shown structures.
+    void selectSteps()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        model.setShownStructures(QSet<QString> { u"a1"_s });
+        list.selectCalendar(u"home"_s);
+        QCOMPARE(model.activeCalendar(), std::optional(u"home"_s));
+        QCOMPARE(model.activeStructure(), std::nullopt);
+        QCOMPARE(model.shownStructures(), std::nullopt);
+    }
+
+    // The subheading picks its block's structures; a second click releases them.
+    void blockSelect()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.selectBlock(u"auto"_s, false);
+        QCOMPARE(model.activeCalendar(), std::optional(u"auto"_s));
+        QCOMPARE(model.shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
+        QCOMPARE(model.activeStructure(), std::optional(u"a1"_s));
+        list.selectBlock(u"auto"_s, false);
+        QCOMPARE(model.shownStructures(), std::nullopt);
+    }
+
+    // Reordering calendar rows keeps the places of calendars the list does not show.
+    void reorderKeepsHiddenPlaces()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, 800);
+        ListMover* mover = list.mover(list.row(u"home"_s));
+        QVERIFY(mover);
+        mover->moved(-40);
+        QVERIFY(mover->lifted());
+        mover->ended();
+        QCOMPARE(model.calendarOrder(),
+            (QStringList { u"home"_s, u"gone"_s, u"work"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s }));
+    }
+
+    // Dragging a block's heading reorders the availability calendars inside the full order.
+    void reorderBlocks()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, 800);
+        ListMover* mover = list.mover(list.subheading(u"manual"_s));
+        mover->moved(-80);
+        QCOMPARE(mover->offset(), 0.0); // a handle never moves by itself
+        mover->ended();
+        QCOMPARE(model.calendarOrder(),
+            (QStringList { u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"manual"_s, u"auto"_s }));
+    }
+
+    // A structure dropped into the other block changes mode and order in one call.
+    void dropIntoOtherBlock()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, 800);
+        ListMover* mover = list.mover(list.structureRow(u"a1"_s));
+        // a1's middle is 17 in its group; its block is 98 high: +100 lands below m1's middle.
+        mover->moved(100);
+        mover->ended();
+        QCOMPARE(model.structure(u"a1"_s)->mode, std::optional(u"manual"_s));
+        QCOMPARE(model.order(), (QStringList { u"a2"_s, u"m1"_s, u"a1"_s }));
+    }
+
+    // The colour menu: 24 named colours carrying their hex; no rename offered starts with "Colour".
+    void calendarMenu()
+    {
+        CalendarModel model;
+        fill(model);
+        QMenu menu;
+        CalendarMenu::fill(&menu, model, CalendarEntry { u"work"_s, u"Work"_s, RGB(0, 0, 0), false }, false, {});
+        const QList<QAction*> actions = menu.actions();
+        QCOMPARE(actions.first()->text(), u"Colour"_s);
+        QCOMPARE(actions.last()->text(), u"Hide from Sidebar"_s);
+        QMenu* colours = actions.first()->menu();
+        QCOMPARE(colours->actions().size(), 24);
+        const auto cobalt = std::find_if(
+            colours->actions().begin(), colours->actions().end(), [](QAction* a) { return a->text() == u"Cobalt"_s; });
+        QVERIFY(cobalt != colours->actions().end());
+        QCOMPARE((*cobalt)->data().toString(), u"#4285f4"_s);
+        QMenu renamable;
+        CalendarMenu::fill(&renamable, model, CalendarEntry { u"gone"_s, u"Gone"_s, RGB(0, 0, 0), false }, true, [] {});
+        QCOMPARE(renamable.actions().first()->text(), u"Rename…"_s);
+        QCOMPARE(renamable.actions().last()->text(), u"Show in Sidebar"_s);
+        // A swatch of a text that is no colour still draws (the grey circle).
+        QVERIFY(!CalendarMenu::swatch(u"nope"_s).isNull());
+        // Hiding goes to the model.
+        renamable.actions().last()->trigger();
+        QVERIFY(!model.sidebarHidden().contains(u"gone"_s));
+    }
+
+    // The rename field reports once: Return then the focus loss, or Escape then the focus loss.
+    void renameOnce()
+    {
+        QWidget window;
+        window.resize(300, 100);
+        QList<bool> finished;
+        auto* field = new RenameField(
+            u"Work"_s, 14, [&](bool commit) { finished.append(commit); }, {}, &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(field->hasFocus());
+        field->setText(u"Office"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        field->clearFocus();
+        QCOMPARE(finished, QList<bool> { true });
+        auto* other = new RenameField(
+            u"Home"_s, 14, [&](bool commit) { finished.append(commit); }, {}, &window);
+        other->show();
+        QTRY_VERIFY(other->hasFocus());
+        QTest::keyClick(other, Qt::Key_Escape);
+        other->clearFocus();
+        QCOMPARE(finished, (QList<bool> { true, false }));
+    }
+
+    // The list's rename: blank or unchanged names send nothing and close the field.
+    void listRename()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        const CalendarEntry work = model.calendarEntries().first();
+        list.startRename(work);
+        QCOMPARE(list.renaming(), std::optional(u"work"_s));
+        list.finishRename(true);
+        QCOMPARE(list.renaming(), std::nullopt);
+    }
+
+    // The mini month follows the calendar again as soon as the calendar moves; a day click moves it.
+    void miniMonthFollows()
+    {
+        CalendarModel model;
+        model.setAnchor(ModelEnvironment::local(2026, 12, 14));
+        ModelEnvironment::settle();
+        MiniMonth month(model, 28, 13, {}, true);
+        month.resize(240, month.sizeHint().height());
+        QCOMPARE(month.sizeHint().height(), 22 + 6 * 28 + 25);
+        model.shiftMiniMonth(1);
+        ModelEnvironment::settle();
+        QVERIFY(model.miniMonth());
+        QCOMPARE(month.cells().first().day, QDate(2026, 12, 28));
+        model.setAnchor(ModelEnvironment::local(2026, 12, 21));
+        ModelEnvironment::settle();
+        QVERIFY(!model.miniMonth());
+        int picked = 0;
+        MiniMonth plain(
+            model, 28, 13, [&] { ++picked; }, false);
+        QCOMPARE(plain.sizeHint().height(), 190);
+        plain.pick(10);
+        QCOMPARE(picked, 1);
+    }
+};
+
+QTEST_MAIN(SidebarViewsTest)
+#include "tst_SidebarViews.moc"
