@@ -172,8 +172,11 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     if (!questions)
         co_return true;
     const QString title = u"Book "_s + resource.name + u"?"_s;
-    const QStringList buttons { u"Cancel"_s, u"Book"_s };
-    const QString answer = co_await questions->ask(title, QString(), buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Book"_s, ModalButtonKind::primary, true));
+    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Book"_s;
 }
 
@@ -195,11 +198,15 @@ QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting
 {
     if (!m_questions)
         co_return std::nullopt;
-    QStringList buttons { u"Cancel"_s, u"All events"_s, u"This and following events"_s };
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"All events"_s));
+    buttons.append(ModalButton(u"This and following events"_s));
     if (!repeatChange)
-        buttons.append(u"This event"_s);
+        buttons.append(ModalButton(u"This event"_s));
     const QString title = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
-    const QString answer = co_await m_questions->ask(title, QString(), buttons);
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     // A dismissed question, or an answer that is none of the buttons, cancels.
     if (answer == u"All events"_s)
         co_return RepeatScope::All;
@@ -226,8 +233,13 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
         co_return true;
     if (!m_questions)
         co_return false;
-    const QStringList buttons { u"Cancel"_s, u"Move"_s };
-    const QString answer = co_await m_questions->ask(u"Move booking?"_s, booking->resource.name, buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
+    const QString title = u"Move booking?"_s;
+    const std::optional<QString> message = booking->resource.name;
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Move"_s;
 }
 
@@ -238,8 +250,13 @@ QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
         co_return true;
     if (!m_questions)
         co_return false;
-    const QStringList buttons { u"Cancel"_s, u"Delete"_s };
-    const QString answer = co_await m_questions->ask(u"Delete booking?"_s, booking->resource.name, buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Delete"_s, ModalButtonKind::destructive));
+    const QString title = u"Delete booking?"_s;
+    const std::optional<QString> message = booking->resource.name;
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Delete"_s;
 }
 
@@ -252,8 +269,12 @@ QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString
         if (info.id == calendarId)
             target = info.summary;
     const QString what = refs.size() == 1 ? u"Move event"_s : u"Move %1 events"_s.arg(refs.size());
-    const QStringList buttons { u"Cancel"_s, u"Move"_s };
-    const QString answer = co_await m_questions->ask(what + u" to " + target + u'?', QString(), buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
+    const QString title = what + u" to " + target + u'?';
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Move"_s;
 }
 

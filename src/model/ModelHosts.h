@@ -4,6 +4,7 @@
 // interfaces: the UI installs the real ones at start-up, tests install
 // doubles. The model itself never includes a widget or GUI header.
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -12,14 +13,49 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
+#include <utility>
+
+/// The look of a question's button.
+enum class ModalButtonKind { secondary, primary, destructive };
+
+/// One button of a question to the user.
+struct ModalButton {
+    QString title;
+    ModalButtonKind kind = ModalButtonKind::secondary;
+    /// Return presses the default button.
+    bool isDefault = false;
+
+    ModalButton(QString title, ModalButtonKind kind = ModalButtonKind::secondary, bool isDefault = false)
+        : title(std::move(title))
+        , kind(kind)
+        , isDefault(isDefault)
+    {
+    }
+    friend bool operator==(const ModalButton&, const ModalButton&) = default;
+};
 
 /// Questions to the user with a few buttons.
 class Questions {
 public:
     virtual ~Questions() = default;
-    /// Asks and returns the text of the chosen button; an empty text when the
-    /// question is dismissed without a choice (never a button's text then).
-    virtual QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) = 0;
+    /// Asks and returns the index of the pressed button in `buttons`; none
+    /// when the question was dismissed (Escape, a click beside it), replaced
+    /// by another, taken down, or could not be shown at all. A dismissal never
+    /// stands for a button: callers take none as a cancellation.
+    virtual QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle,
+        std::optional<QString> message, bool centred, QList<ModalButton> buttons)
+        = 0;
+    /// Tells a short message with a single "OK"; returns once it is gone.
+    QCoro::Task<void> tell(QString title, std::optional<QString> message);
+    /// A centred "Cancel" / "Delete" confirmation: true only for "Delete".
+    QCoro::Task<bool> askDelete(QString title, std::optional<QString> subtitle);
+
+    /// The index of the button titled `title`, or none (for doubles that
+    /// answer by a button's text).
+    static std::optional<int> indexOf(const QList<ModalButton>& buttons, const QString& title);
+    /// The title of the button at `index`, empty for none or an index out of range.
+    static QString titleAt(const QList<ModalButton>& buttons, std::optional<int> index);
 };
 
 /// Requests to the main window.
