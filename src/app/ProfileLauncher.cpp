@@ -36,8 +36,8 @@ ProfileLauncher::Starter& starter()
 QCoro::Task<void> tell(Questions* questions, QString message)
 {
     const QString title = u"Couldn\u2019t Open the Profile"_s;
-    const QStringList buttons { u"OK"_s };
-    co_await questions->ask(title, message, buttons);
+    const std::optional<QString> body = message;
+    co_await questions->tell(title, body);
 }
 
 } // namespace

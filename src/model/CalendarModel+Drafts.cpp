@@ -83,8 +83,12 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
     SaveAnswer answer = SaveAnswer::Cancel;
     if (Questions* questions = model->questions()) {
         const QString title = u"Save new event?"_s;
-        const QStringList buttons { u"Cancel"_s, u"Discard"_s, u"Save"_s };
-        const QString chosen = co_await questions->ask(title, QString(), buttons);
+        QList<ModalButton> buttons;
+        buttons.append(ModalButton(u"Cancel"_s));
+        buttons.append(ModalButton(u"Discard"_s));
+        buttons.append(ModalButton(u"Save"_s, ModalButtonKind::primary, true));
+        const std::optional<int> index = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+        const QString chosen = Questions::titleAt(buttons, index);
         if (!model)
             co_return;
         // A dismissed question, or an answer the model doesn't know, is a Cancel.

@@ -172,8 +172,11 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     if (!questions)
         co_return true;
     const QString title = u"Book "_s + resource.name + u"?"_s;
-    const QStringList buttons { u"Cancel"_s, u"Book"_s };
-    const QString answer = co_await questions->ask(title, QString(), buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Book"_s, ModalButtonKind::primary, true));
+    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Book"_s;
 }
 
@@ -201,8 +204,13 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
         co_return true;
     if (!m_questions)
         co_return false;
-    const QStringList buttons { u"Cancel"_s, u"Move"_s };
-    const QString answer = co_await m_questions->ask(u"Move booking?"_s, booking->resource.name, buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
+    const QString title = u"Move booking?"_s;
+    const std::optional<QString> message = booking->resource.name;
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Move"_s;
 }
 
@@ -213,8 +221,13 @@ QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
         co_return true;
     if (!m_questions)
         co_return false;
-    const QStringList buttons { u"Cancel"_s, u"Delete"_s };
-    const QString answer = co_await m_questions->ask(u"Delete booking?"_s, booking->resource.name, buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Delete"_s, ModalButtonKind::destructive));
+    const QString title = u"Delete booking?"_s;
+    const std::optional<QString> message = booking->resource.name;
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Delete"_s;
 }
 
@@ -227,8 +240,12 @@ QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString
         if (info.id == calendarId)
             target = info.summary;
     const QString what = refs.size() == 1 ? u"Move event"_s : u"Move %1 events"_s.arg(refs.size());
-    const QStringList buttons { u"Cancel"_s, u"Move"_s };
-    const QString answer = co_await m_questions->ask(what + u" to " + target + u'?', QString(), buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
+    const QString title = what + u" to " + target + u'?';
+    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     co_return answer == u"Move"_s;
 }
 

@@ -32,14 +32,14 @@ QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting
     };
 
     // "Cancel", then the scopes last to first: the proposed one, the default, sits at the end.
-    QList<Questions::Button> buttons { { u"Cancel"_s, Questions::Button::Kind::secondary, false } };
+    QList<ModalButton> buttons { ModalButton(u"Cancel"_s) };
     QList<RepeatScope> reversed;
     for (qsizetype i = scopes.size() - 1; i >= 0; --i) {
         const bool proposed = i == 0;
-        const Questions::Button::Kind kind = !proposed ? Questions::Button::Kind::secondary
-            : deleting                                 ? Questions::Button::Kind::destructive
-                                                       : Questions::Button::Kind::primary;
-        buttons.append({ title(scopes[i]), kind, proposed });
+        const ModalButtonKind kind = !proposed ? ModalButtonKind::secondary
+            : deleting                         ? ModalButtonKind::destructive
+                                               : ModalButtonKind::primary;
+        buttons.append(ModalButton(title(scopes[i]), kind, proposed));
         reversed.append(scopes[i]);
     }
 
@@ -48,7 +48,7 @@ QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting
     if (!questions)
         co_return std::nullopt; // no window to ask over: nothing is changed
     const QString heading = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;
-    const std::optional<int> answer = co_await questions->choose(heading, buttons);
+    const std::optional<int> answer = co_await questions->ask(heading, std::nullopt, std::nullopt, false, buttons);
     if (!self || !answer || *answer <= 0 || *answer > reversed.size())
         co_return std::nullopt;
     co_return reversed[*answer - 1];

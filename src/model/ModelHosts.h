@@ -4,6 +4,7 @@
 // interfaces: the UI installs the real ones at start-up, tests install
 // doubles. The model itself never includes a widget or GUI header.
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -13,41 +14,48 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+
+/// The look of a question's button.
+enum class ModalButtonKind { secondary, primary, destructive };
+
+/// One button of a question to the user.
+struct ModalButton {
+    QString title;
+    ModalButtonKind kind = ModalButtonKind::secondary;
+    /// Return presses the default button.
+    bool isDefault = false;
+
+    ModalButton(QString title, ModalButtonKind kind = ModalButtonKind::secondary, bool isDefault = false)
+        : title(std::move(title))
+        , kind(kind)
+        , isDefault(isDefault)
+    {
+    }
+    friend bool operator==(const ModalButton&, const ModalButton&) = default;
+};
 
 /// Questions to the user with a few buttons.
 class Questions {
 public:
     virtual ~Questions() = default;
-    /// Asks and returns the text of the chosen button; an empty text when the
-    /// question is dismissed without a choice (never a button's text then).
-    virtual QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) = 0;
+    /// Asks and returns the index of the pressed button in `buttons`; none
+    /// when the question was dismissed (Escape, a click beside it), replaced
+    /// by another, taken down, or could not be shown at all. A dismissal never
+    /// stands for a button: callers take none as a cancellation.
+    virtual QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle,
+        std::optional<QString> message, bool centred, QList<ModalButton> buttons)
+        = 0;
+    /// Tells a short message with a single "OK"; returns once it is gone.
+    QCoro::Task<void> tell(QString title, std::optional<QString> message);
+    /// A centred "Cancel" / "Delete" confirmation: true only for "Delete".
+    QCoro::Task<bool> askDelete(QString title, std::optional<QString> subtitle);
 
-    // Questions with the look of each button.
-    /// One button of a question: its title, its look and whether Return presses it.
-    struct Button {
-        enum class Kind { secondary, primary, destructive };
-        QString title;
-        Kind kind = Kind::secondary;
-        bool isDefault = false;
-
-        friend bool operator==(const Button&, const Button&) = default;
-    };
-    /// Asks with `buttons` shown in their order and answers the index of the
-    /// pressed one; none when the question is dismissed, replaced by another
-    /// or cannot be shown. A host without button looks asks by the titles.
-    virtual QCoro::Task<std::optional<int>> choose(QString title, QList<Button> buttons)
-    {
-        QStringList titles;
-        for (const Button& button : buttons)
-            titles.append(button.title);
-        const QString answer = co_await ask(title, QString(), titles);
-        if (answer.isEmpty())
-            co_return std::nullopt;
-        const qsizetype index = titles.indexOf(answer);
-        if (index < 0)
-            co_return std::nullopt;
-        co_return int(index);
-    }
+    /// The index of the button titled `title`, or none (for doubles that
+    /// answer by a button's text).
+    static std::optional<int> indexOf(const QList<ModalButton>& buttons, const QString& title);
+    /// The title of the button at `index`, empty for none or an index out of range.
+    static QString titleAt(const QList<ModalButton>& buttons, std::optional<int> index);
 };
 
 /// Requests to the main window.

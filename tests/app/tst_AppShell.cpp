@@ -22,10 +22,14 @@ namespace {
 class RecordingQuestions : public Questions {
 public:
     QStringList asked;
-    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString>, std::optional<QString> message, bool,
+        QList<ModalButton> buttons) override
     {
-        asked << title + u": "_s + message + u" ["_s + buttons.join(u',') + u']';
-        co_return buttons.value(0);
+        QStringList titles;
+        for (const ModalButton& button : buttons)
+            titles << button.title;
+        asked << title + u": "_s + message.value_or(QString()) + u" ["_s + titles.join(u',') + u']';
+        co_return buttons.isEmpty() ? std::nullopt : std::optional<int>(0);
     }
 };
 

@@ -53,8 +53,9 @@ public:
 };
 
 /// Questions answered from a script: each `ask` records what was asked and
-/// takes the next scripted answer; with none left it answers `fallback`. An
-/// empty answer stands for a dismissed question.
+/// takes the next scripted answer (a button's title); with none left it
+/// answers `fallback`. An empty answer, or a title of no button, stands for a
+/// dismissed question.
 class ScriptedQuestions : public Questions {
 public:
     struct Asked {
@@ -66,10 +67,16 @@ public:
     QStringList answers;
     QString fallback;
 
-    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
+        bool centred, QList<ModalButton> buttons) override
     {
-        asked.append({ title, message, buttons });
-        co_return answers.isEmpty() ? fallback : answers.takeFirst();
+        Q_UNUSED(centred)
+        QStringList titles;
+        for (const ModalButton& button : buttons)
+            titles.append(button.title);
+        asked.append({ title, message.value_or(subtitle.value_or(QString())), titles });
+        const QString answer = answers.isEmpty() ? fallback : answers.takeFirst();
+        co_return Questions::indexOf(buttons, answer);
     }
 };
 

@@ -21,11 +21,15 @@ class HeldQuestions : public QObject, public Questions {
 public:
     QList<ScriptedQuestions::Asked> asked;
 
-    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString>, std::optional<QString> message, bool,
+        QList<ModalButton> buttons) override
     {
-        asked.append({ title, message, buttons });
+        QStringList titles;
+        for (const ModalButton& button : buttons)
+            titles.append(button.title);
+        asked.append({ title, message.value_or(QString()), titles });
         const QString answer = co_await qCoro(this, &HeldQuestions::answered);
-        co_return answer;
+        co_return Questions::indexOf(buttons, answer);
     }
 
 Q_SIGNALS:

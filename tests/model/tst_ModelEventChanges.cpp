@@ -12,13 +12,14 @@ public:
     int open = 0;
     std::optional<QString> answer;
 
-    QCoro::Task<QString> ask(QString, QString, QStringList) override
+    QCoro::Task<std::optional<int>> ask(QString, std::optional<QString>, std::optional<QString>, bool,
+        QList<ModalButton> buttons) override
     {
         ++open;
         while (!answer)
             co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         --open;
-        co_return *std::exchange(answer, std::nullopt);
+        co_return Questions::indexOf(buttons, *std::exchange(answer, std::nullopt));
     }
 };
 

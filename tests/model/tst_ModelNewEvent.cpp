@@ -16,12 +16,12 @@ QDateTime local(int day, int hour, int minute = 0, int second = 0)
 class ButtonQuestions : public Questions {
 public:
     QString title;
-    QList<Button> buttons;
+    QList<ModalButton> buttons;
     std::optional<int> answer;
     int asked = 0;
 
-    QCoro::Task<QString> ask(QString, QString, QStringList) override { co_return QString(); }
-    QCoro::Task<std::optional<int>> choose(QString heading, QList<Button> shown) override
+    QCoro::Task<std::optional<int>> ask(
+        QString heading, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> shown) override
     {
         ++asked;
         title = heading;
@@ -273,7 +273,7 @@ void TestModelNewEvent::isRepeating()
 
 void TestModelNewEvent::chooseScope_data()
 {
-    using Kind = Questions::Button::Kind;
+    using Kind = ModalButtonKind;
     QTest::addColumn<bool>("deleting");
     QTest::addColumn<bool>("repeatChange");
     QTest::addColumn<QString>("title");
@@ -319,13 +319,13 @@ void TestModelNewEvent::chooseScope()
     QCOMPARE(run(model.chooseScope(deleting, repeatChange)), scope);
     QCOMPARE(questions.title, title);
     QStringList shown;
-    for (const Questions::Button& button : std::as_const(questions.buttons))
+    for (const ModalButton& button : std::as_const(questions.buttons))
         shown.append(button.title);
     QCOMPARE(shown, buttons);
     for (qsizetype i = 0; i < questions.buttons.size(); ++i) {
         const bool last = i == questions.buttons.size() - 1;
         QCOMPARE(questions.buttons[i].isDefault, last);
-        QCOMPARE(int(questions.buttons[i].kind), last ? proposedKind : int(Questions::Button::Kind::secondary));
+        QCOMPARE(int(questions.buttons[i].kind), last ? proposedKind : int(ModalButtonKind::secondary));
     }
 }
 

@@ -3,7 +3,7 @@
 #include "app/inspector/CanvasMenu.h"
 
 #include "app/inspector/ClosureMenuItem.h"
-#include "app/inspector/WindowModalStandIn.h"
+#include "app/modal/WindowModal.h"
 #include "base/Clock.h"
 #include "base/TimeText.h"
 #include "grid/GridRange.h"
@@ -299,7 +299,7 @@ namespace {
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;
                 [](QPointer<CalendarModel> weak, QString title, CalendarEvent event) -> QCoro::Task<void> {
-                    const bool yes = co_await WindowModal::askDelete(title, std::nullopt, *weak);
+                    const bool yes = co_await WindowModal::shared().askDelete(title, std::nullopt);
                     if (yes && weak)
                         co_await weak->deleteListedBooking(event);
                 }(&m, title, event);

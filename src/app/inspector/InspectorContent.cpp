@@ -1,8 +1,10 @@
-// The inspector's contents. The event card, the editor and the range panel
-// are plain cards naming what they stand for until their own views exist.
+// The inspector's contents. The editor and the range panel are plain cards
+// naming what they stand for until their own views exist.
 #include "app/inspector/InspectorContent.h"
 
 #include "app/inspector/BookingView.h"
+#include "app/inspector/InspectorCard.h"
+#include "app/inspector/InspectorView.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -37,12 +39,6 @@ namespace {
             layout->addWidget(m_line);
         }
 
-        void setLines(const QString& title, const QString& line)
-        {
-            m_title->setText(title);
-            m_line->setText(line);
-        }
-
     protected:
         void paintEvent(QPaintEvent*) override
         {
@@ -61,20 +57,11 @@ namespace {
         QLabel* m_line = nullptr;
     };
 
-    QString titleOf(const Selection& selection)
-    {
-        if (const auto* event = std::get_if<Selection::Event>(&selection.item))
-            return event->event.title;
-        if (const auto* structure = std::get_if<Selection::Structure>(&selection.item))
-            return structure->listing.title;
-        return u"New Event"_s;
-    }
-
 } // namespace
 
-QWidget* eventCard(CalendarModel&, const Selection& selection, const std::optional<EventDetail>& detail)
+QWidget* eventCard(CalendarModel& model, const Selection& selection, const std::optional<EventDetail>& detail)
 {
-    auto* card = new PlainCard(titleOf(selection), detail ? detail->location : QString());
+    auto* card = new InspectorCard(new InspectorView(model, selection, detail));
     card->setObjectName(u"eventCard"_s);
     card->setProperty("selectionKey", selection.key);
     card->setProperty("hasDetail", detail.has_value());
@@ -83,9 +70,9 @@ QWidget* eventCard(CalendarModel&, const Selection& selection, const std::option
 
 void updateEventCard(QWidget* card, const Selection& selection)
 {
-    if (auto* plain = dynamic_cast<PlainCard*>(card)) {
-        const auto* label = plain->findChild<QLabel*>(u"line"_s);
-        plain->setLines(titleOf(selection), label ? label->text() : QString());
+    if (auto* inspector = qobject_cast<InspectorCard*>(card)) {
+        inspector->view().setSelection(selection);
+        inspector->setProperty("selectionKey", selection.key);
     }
 }
 

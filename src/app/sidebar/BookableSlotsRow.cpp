@@ -1,8 +1,8 @@
 // BookableSlotsRow: a booking page's row and its commands.
 #include "app/sidebar/BookableSlotsRow.h"
 
+#include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
-#include "app/sidebar/SidebarStandIns.h"
 #include "model/CalendarModel.h"
 
 #include <QGraphicsOpacityEffect>
@@ -16,7 +16,7 @@ namespace {
 /// Asks before handing a deletion to the model.
 QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title, CalendarModel::ServerCall operation)
 {
-    const bool confirmed = co_await sidebarstandins::askDelete(title, std::nullopt, model);
+    const bool confirmed = co_await WindowModal::shared().askDelete(title, std::nullopt);
     if (confirmed && model)
         model->perform(operation);
 }

@@ -1,8 +1,8 @@
 // QuickPollsPeek: the running quick polls, their menu and the new-poll button.
 #include "app/sidebar/QuickPollsPeek.h"
 
+#include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
-#include "app/sidebar/SidebarStandIns.h"
 #include "model/CalendarModel.h"
 #include "ui/list/ListHeadings.h"
 
@@ -17,7 +17,7 @@ namespace {
 QCoro::Task<void> deletePollAfterAsking(QPointer<CalendarModel> model, Poll poll)
 {
     const QString title = u"Delete “"_s + poll.title + u"”?"_s;
-    const bool confirmed = co_await sidebarstandins::askDelete(title, std::nullopt, model);
+    const bool confirmed = co_await WindowModal::shared().askDelete(title, std::nullopt);
     if (!confirmed || !model)
         co_return;
     const QString id = poll.id;

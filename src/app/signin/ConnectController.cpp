@@ -250,8 +250,12 @@ QCoro::Task<bool> ConnectController::mayTrust(QPointer<ConnectController> self, 
     const QString title = u"Use %1?"_s.arg(host);
     const QString message = u"The invitation leads to %1, a server you haven’t used before. "
                             "Your password and codes will be sent to it."_s.arg(host);
-    const QStringList buttons { u"Cancel"_s, u"Continue"_s };
-    const QString answer = co_await questions->ask(title, message, buttons);
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Continue"_s, ModalButtonKind::primary, true));
+    const std::optional<QString> body = message;
+    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, body, false, buttons);
+    const QString answer = Questions::titleAt(buttons, chosen);
     if (!self || !self->live(showing))
         co_return false;
     if (answer != u"Continue"_s)

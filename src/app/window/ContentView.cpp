@@ -2,6 +2,7 @@
 
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInBackground.h"
+#include "app/modal/WindowModal.h"
 #include "app/window/LeavePrompt.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
@@ -298,7 +299,8 @@ ContentView::ContentView(CalendarModel& model, QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     m_toast->hide();
-    model.setQuestions(m_prompt);
+    // The model asks its questions in the window's one modal.
+    model.setQuestions(&WindowModal::shared());
     liveViews().removeIf([](const QPointer<ContentView>& view) { return !view; });
     liveViews() << this;
     connect(&WindowCorner::shared(), &WindowCorner::radiusChanged, this, [this](double radius) {
@@ -323,7 +325,7 @@ ContentView::~ContentView()
     FrameClock::shared().cancel(m_byHandEnd);
     if (m_loadTask)
         m_loadTask->cancel();
-    if (m_model && m_model->questions() == m_prompt)
+    if (m_model && m_model->questions() == &WindowModal::shared())
         m_model->setQuestions(nullptr);
 }
 
@@ -534,13 +536,13 @@ void ContentView::syncSheets()
     } else if (!connectUp) {
         m_sheets->dismiss(connectSheet());
     }
-    if (m_prompt->backdrop())
-        m_prompt->backdrop()->raise();
+    if (QWidget* modal = WindowModal::shared().overlay(); modal && modal->parentWidget() == window())
+        modal->raise();
 }
 
 bool ContentView::covered() const
 {
-    return m_sheets->anyUp() || m_prompt->up();
+    return m_sheets->anyUp() || WindowModal::shared().isUp(this);
 }
 
 bool ContentView::coveredAt(QWindow* window)

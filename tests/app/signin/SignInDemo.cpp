@@ -23,13 +23,17 @@ namespace {
 /// Questions as plain message boxes.
 class BoxQuestions : public Questions {
 public:
-    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString>, std::optional<QString> message, bool,
+        QList<ModalButton> buttons) override
     {
-        QMessageBox box(QMessageBox::Question, title, message);
-        for (const QString& button : buttons)
-            box.addButton(button, QMessageBox::AcceptRole);
+        QMessageBox box(QMessageBox::Question, title, message.value_or(QString()));
+        QList<QAbstractButton*> made;
+        for (const ModalButton& button : buttons)
+            made.append(box.addButton(button.title, QMessageBox::AcceptRole));
         box.exec();
-        co_return box.clickedButton() ? box.clickedButton()->text() : buttons.value(0);
+        // Closing the box without a button chooses none of them.
+        const qsizetype index = made.indexOf(box.clickedButton());
+        co_return index < 0 ? std::nullopt : std::optional<int>(int(index));
     }
 };
 

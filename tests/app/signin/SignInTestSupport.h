@@ -18,11 +18,11 @@ public:
     QString answer = QStringLiteral("Continue");
     QStringList asked;
 
-    QCoro::Task<QString> ask(QString title, QString message, QStringList buttons) override
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString>, std::optional<QString> message, bool,
+        QList<ModalButton> buttons) override
     {
-        asked.append(title + u'\n' + message);
-        Q_UNUSED(buttons)
-        co_return answer;
+        asked.append(title + u'\n' + message.value_or(QString()));
+        co_return Questions::indexOf(buttons, answer);
     }
 };
 

@@ -3,6 +3,7 @@
 // questions, the sheets as overlays, the tip and the resize by hand.
 #include "model/ModelServerSupport.h"
 
+#include "app/modal/WindowModal.h"
 #include "app/signin/ConnectView.h"
 #include "app/window/ContentView.h"
 #include "app/window/LeavePrompt.h"
@@ -34,11 +35,22 @@ protected:
     }
 };
 
-// Asks and keeps the answer, so a test can answer in between.
-QCoro::Task<void> askInto(Questions* questions, QString title, QStringList buttons, std::shared_ptr<QString> into)
+// Asks and keeps the answer's button title ("" for none), so a test can answer in between.
+QCoro::Task<void> askInto(Questions* questions, QString title, QStringList titles, std::shared_ptr<QString> into)
 {
-    const QString message;
-    *into = co_await questions->ask(title, message, buttons);
+    QList<ModalButton> buttons;
+    for (const QString& text : titles)
+        buttons.append(ModalButton(text, ModalButtonKind::secondary, text == titles.last()));
+    const std::optional<int> answer = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+    *into = Questions::titleAt(buttons, answer);
+}
+
+QStringList titlesOf(const QList<ModalButton>& buttons)
+{
+    QStringList titles;
+    for (const ModalButton& button : buttons)
+        titles.append(button.title);
+    return titles;
 }
 
 } // namespace
@@ -58,6 +70,7 @@ private:
         WindowCorner::resetForTesting();
         m_model = std::make_unique<CalendarModel>();
         m_view = std::make_unique<ContentView>(*m_model);
+        m_view->setObjectName(u"main"_s);
         m_view->resize(1000, 800);
     }
 
@@ -71,6 +84,7 @@ private Q_SLOTS:
     void cleanup()
     {
         ContentView::setWidthHooks({});
+        WindowModal::resetShared();
         m_view.reset();
         m_model.reset();
         FrameClock::shared().setManual(false);
@@ -158,33 +172,36 @@ private Q_SLOTS:
         Motion::setReducedOverride(std::nullopt);
     }
 
-    // The model's questions go to the in-window prompt; a dismissed one answers nothing.
+    // The model's questions go to the window's modal; a dismissed one answers nothing.
     void promptAnswers()
     {
-        QCOMPARE(m_model->questions(), static_cast<Questions*>(&m_view->prompt()));
+        WindowModal& modal = WindowModal::shared();
+        QCOMPARE(m_model->questions(), static_cast<Questions*>(&modal));
         auto answer = std::make_shared<QString>(u"unset"_s);
         askInto(m_model->questions(), u"Use it?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
-        QVERIFY(m_view->prompt().up());
+        QVERIFY(modal.isUp(m_view.get()));
         QVERIFY(m_view->covered());
-        QCOMPARE(m_view->prompt().title(), u"Use it?"_s);
-        m_view->prompt().answer(u"Continue"_s);
+        QCOMPARE(modal.overlay()->parentWidget(), m_view.get());
+        QCOMPARE(modal.questionTitle(), u"Use it?"_s);
+        modal.pressButton(1);
         ModelEnvironment::settle();
         QCOMPARE(*answer, u"Continue"_s);
+        QVERIFY(!m_view->covered());
 
         askInto(m_model->questions(), u"Again?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
-        m_view->prompt().dismiss();
+        modal.goBack();
         ModelEnvironment::settle();
         QCOMPARE(*answer, QString());
-        QVERIFY(!m_view->prompt().up());
+        QVERIFY(!modal.isUp());
 
         // A click on the dim dismisses as well.
         askInto(m_model->questions(), u"Once more?"_s, { u"OK"_s }, answer);
-        Q_EMIT m_view->prompt().backdrop()->back();
+        Q_EMIT modal.backdrop()->back();
         ModelEnvironment::settle();
         QCOMPARE(*answer, QString());
     }
 
-    // Escape dismisses the question on screen; Return takes its last button.
+    // Escape dismisses the question on screen; Return takes its default button.
     void promptKeys()
     {
         m_view->show();
@@ -202,55 +219,54 @@ private Q_SLOTS:
         QCOMPARE(*answer, u"Continue"_s);
     }
 
-    // Two questions at once share one overlay and are answered in turn.
-    void twoAsksOneOverlay()
+    // A second question replaces the first in the same overlay; the first answers nothing.
+    void secondAskReplaces()
     {
-        auto first = std::make_shared<QString>();
-        auto second = std::make_shared<QString>();
+        WindowModal& modal = WindowModal::shared();
+        auto first = std::make_shared<QString>(u"unset"_s);
+        auto second = std::make_shared<QString>(u"unset"_s);
         askInto(m_model->questions(), u"First"_s, { u"A"_s, u"B"_s }, first);
+        const int version = modal.version();
         askInto(m_model->questions(), u"Second"_s, { u"C"_s }, second);
         QCOMPARE(m_view->findChildren<TolvaModalBackdrop*>().size(), 1);
-        QCOMPARE(m_view->prompt().title(), u"First"_s);
-        QCOMPARE(m_view->prompt().waiting(), 1);
-        m_view->prompt().answer(u"B"_s);
+        QCOMPARE(modal.version(), version + 1);
         ModelEnvironment::settle();
-        QCOMPARE(*first, u"B"_s);
-        QCOMPARE(m_view->prompt().title(), u"Second"_s);
-        // A button of another question is no answer.
-        m_view->prompt().answer(u"A"_s);
-        ModelEnvironment::settle();
-        QCOMPARE(*second, QString());
-        QVERIFY(m_view->prompt().up());
-        m_view->prompt().answer(u"C"_s);
+        QCOMPARE(*first, QString());
+        QCOMPARE(modal.questionTitle(), u"Second"_s);
+        QVERIFY(modal.isUp());
+        modal.pressButton(0);
         ModelEnvironment::settle();
         QCOMPARE(*second, u"C"_s);
-        QVERIFY(!m_view->prompt().up());
-        QCOMPARE(m_view->findChildren<TolvaModalBackdrop*>().size(), 1);
+        QVERIFY(!modal.isUp());
     }
 
     // Leaving an editor with a draft asks; each way out ends the model's leaving.
     void leavingPrompt()
     {
+        WindowModal& modal = WindowModal::shared();
         m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
         int left = 0;
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         QVERIFY(m_model->leaving());
-        QCOMPARE(m_view->prompt().title(), u"Changes were made to \u201c\u201d"_s);
-        QCOMPARE(m_view->prompt().buttons(), QStringList({ u"Cancel"_s, u"Close without saving"_s, u"Save"_s }));
+        QCOMPARE(modal.questionTitle(), u"Changes were made to \u201c\u201d"_s);
+        QCOMPARE(titlesOf(modal.questionButtons()), QStringList({ u"Cancel"_s, u"Close without saving"_s, u"Save"_s }));
         // Dismissing stays in the editor.
-        m_view->prompt().dismiss();
+        modal.goBack();
+        ModelEnvironment::settle();
         QVERIFY(!m_model->leaving());
         QCOMPARE(left, 0);
-        ModelEnvironment::settle();
-        QVERIFY(!m_view->prompt().up());
+        QVERIFY(!modal.isUp());
 
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
+        const int version = modal.version();
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
-        QCOMPARE(m_view->prompt().waiting(), 0);
-        m_view->prompt().answer(LeavePrompt::discardTitle());
+        // Asked once.
+        QCOMPARE(modal.version(), version);
+        modal.pressButton(1);
+        ModelEnvironment::settle();
         QCOMPARE(left, 1);
         QVERIFY(!m_model->leaving());
         QVERIFY(!m_model->settingsDraft());
@@ -259,10 +275,10 @@ private Q_SLOTS:
         m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
-        QVERIFY(m_view->prompt().up());
+        QVERIFY(modal.isUp());
         m_model->stayInEditor();
         ModelEnvironment::settle();
-        QVERIFY(!m_view->prompt().up());
+        QVERIFY(!modal.isUp());
     }
 
     // The configure sheet and the connect sheet are overlays; links and the like are pages, not sheets.

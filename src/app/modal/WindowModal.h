@@ -1,0 +1,95 @@
+#pragma once
+
+#include "model/ModelHosts.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+class QWidget;
+class TolvaModalBackdrop;
+class TolvaModalMorph;
+
+/// The application's one in-window modal: a dimmed backdrop over the whole
+/// window "main" with a card in its middle. Any view or command puts its
+/// content there with `show`, swaps it for another (cross-faded) with another
+/// `show`, and takes it down with `hide`. Only one modal exists at a time.
+///
+/// It is also the model's `Questions`: `ask`, `tell` and `askDelete` show a
+/// question card and resume their caller with the answer; a question that is
+/// dismissed, replaced, hidden by anyone or never shown answers none.
+/// Main thread only.
+class WindowModal : public QObject, public Questions {
+    Q_OBJECT
+
+public:
+    enum class State { Closed, Open, Closing };
+
+    static WindowModal& shared();
+    /// Takes every modal down at once and forgets it (tests).
+    static void resetShared();
+
+    /// Shows `content` (taking it over) as the modal, with `back` run for
+    /// Escape and a click on the dim. Replaces the content that is up, or on
+    /// its way out, with a cross-fade. False, and nothing shown (`content`
+    /// deleted), without a window "main".
+    bool show(CalendarModel* model, std::function<void()> back, QWidget* content);
+    /// Takes the modal down (animated); safe at any time and repeatedly.
+    void hide();
+
+    QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
+        bool centred, QList<ModalButton> buttons) override;
+
+    /// The width of a question's card for its buttons: each title measured in
+    /// the 13-point medium system font, rounded up, plus 20, at least 72;
+    /// 7 between buttons, 30 around them; never under the card's default width.
+    using Measure = std::function<double(const QString&)>;
+    static double width(const QList<ModalButton>& buttons, bool centred, const Measure& measure = {});
+
+    State state() const;
+    /// Whether a modal is up (not on its way out) over `window`'s top-level
+    /// widget, or over any window without one.
+    bool isUp(const QWidget* window = nullptr) const;
+    /// Raised by one on every replacement.
+    int version() const { return m_version; }
+    /// Whether backdrop and card are presented (false while they leave).
+    bool shown() const { return m_shown; }
+    /// The content on screen, the overlay and its backdrop (tests, the key monitor).
+    QWidget* content() const;
+    QWidget* overlay() const;
+    TolvaModalBackdrop* backdrop() const;
+    TolvaModalMorph* morph() const { return m_morph; }
+
+    /// Runs the back action, as Escape or a click on the dim would.
+    void goBack();
+
+    /// The question card on screen, if the content is one.
+    QString questionTitle() const;
+    QList<ModalButton> questionButtons() const;
+    /// Presses a question's button, as a click would.
+    void pressButton(int index);
+
+private:
+    friend class ModalQuestion;
+    WindowModal();
+    ~WindowModal() override;
+
+    void close();
+    void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
+    void focusContent();
+
+    QPointer<TolvaModalBackdrop> m_panel;
+    TolvaModalMorph* m_morph = nullptr;
+    QPointer<QWidget> m_returnFocus;
+    std::function<void()> m_back;
+    std::function<void()> m_dismissed;
+    quint64 m_closing = 0;
+    bool m_replacing = false;
+    bool m_shown = true;
+    int m_version = 0;
+};

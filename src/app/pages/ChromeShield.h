@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractScrollArea;
+
+/// The veil over a piece of the window's chrome (top bar, sidebar, editor
+/// panel, editor column) while a full-screen page is open: a tint of the
+/// window's ground at 0.6 over the chrome, taking every mouse event there. A
+/// click closes the page; a press where the chrome moves the window (anywhere
+/// with `drags`, or within `dragBand` of its top) follows the window's drag
+/// rule and closes the page only when released without moving; with
+/// `scrolls` the wheel still scrolls the chrome beneath. No context menu, and
+/// the arrow cursor. Without a page it is invisible and lets every event through.
+class ChromeShield : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool scrolls = false;
+        bool drags = false;
+        double dragBand = 0;
+    };
+
+    /// Covers `chrome` (its parent), following its size.
+    ChromeShield(QWidget* chrome, Options options, std::function<void()> close);
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    const Options& options() const { return m_options; }
+
+    /// Whether a press `fromTop` below the chrome's top edge moves the window.
+    static bool movesWindow(const Options& options, double fromTop);
+    /// The deepest front-most visible scroll area of `root`'s subtree under
+    /// `windowPos` (in `root`'s window), leaving out `skip` and what it holds.
+    static QAbstractScrollArea* scrollAreaAt(QWidget* root, const QPoint& windowPos, const QWidget* skip);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    Options m_options;
+    std::function<void()> m_close;
+    bool m_active = false;
+};
