@@ -2,6 +2,7 @@
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
 #include "model/CalendarModel.h"
+#include "records/CalendarInfo.h"
 #include "ui/style/Animator.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -66,7 +69,11 @@ static void SidebarScrollFrame(benchmark::State& state)
     CalendarModel model;
     model.setTranslucentSidebar(true);
     Sidebar sidebar(model);
-    sidebar.list()->setRowsForTesting(200);
+    QList<CalendarInfo> calendars;
+    for (int i = 0; i < 200; ++i)
+        calendars.append(
+            CalendarInfo { u"c%1"_s.arg(i), u"Calendar %1"_s.arg(i + 1), u"owner"_s, i == 0, u"#4285f4"_s });
+    model.setCalendarInfos(calendars);
     sidebar.resize(int(Sidebar::width), 900);
     sidebar.show();
     QCoreApplication::sendPostedEvents();

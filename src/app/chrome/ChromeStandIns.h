@@ -20,9 +20,6 @@ namespace standin {
 bool offline(const CalendarModel& model);
 /// Whether the picked resources' combination shows: never yet (no resource can be picked).
 bool showsCombination(const CalendarModel& model);
-/// Moves the mini month `months` from the month it shows; back on the
-/// calendar's own month it follows the calendar again.
-void shiftMiniMonth(CalendarModel& model, int months);
 /// Asks for a new poll: not yet offered, so nothing happens.
 void askPoll(CalendarModel& model);
 /// Whether an update is offered: never yet.
@@ -82,49 +79,6 @@ class StructureList : public QWidget {
     Q_OBJECT
 public:
     explicit StructureList(CalendarModel& model, QWidget* parent = nullptr);
-};
-
-/// The sidebar's calendar list: one plain row per calendar.
-class CalendarList : public QWidget {
-    Q_OBJECT
-public:
-    CalendarList(CalendarModel& model, double rowHeight = 34, double fontSize = 14,
-        std::function<void(const QString& structureId)> openStructure = {}, QWidget* parent = nullptr);
-    /// Shows `count` numbered rows in place of the calendars (benchmarks).
-    void setRowsForTesting(int count);
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    /// A press on a row is the row's; below the rows it goes to the list's ground.
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    QStringList rows() const;
-
-    QPointer<CalendarModel> m_model;
-    double m_rowHeight;
-    double m_fontSize;
-    std::optional<int> m_testRows;
-};
-
-/// The sidebar's month grid: the shown month's days in weeks.
-class MiniMonth : public QWidget {
-    Q_OBJECT
-public:
-    MiniMonth(CalendarModel& model, double rowHeight = 28, double fontSize = 13, std::function<void()> picked = {},
-        bool header = true, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPointer<CalendarModel> m_model;
-    double m_rowHeight;
-    double m_fontSize;
-    bool m_header;
 };
 
 /// The last peek closed by its own dismissal: its id and when (frame clock seconds).

@@ -64,14 +64,14 @@ MiniMonthControls::MiniMonthControls(CalendarModel& model, QWidget* parent)
           u"chevron.up"_s, u"Previous month"_s,
           [this] {
               if (m_model)
-                  standin::shiftMiniMonth(*m_model, -1);
+                  m_model->shiftMiniMonth(-1);
           },
           this))
     , m_next(new MiniMonthButton(
           u"chevron.down"_s, u"Next month"_s,
           [this] {
               if (m_model)
-                  standin::shiftMiniMonth(*m_model, 1);
+                  m_model->shiftMiniMonth(1);
           },
           this))
 {

@@ -1,5 +1,8 @@
 #include "app/chrome/Sidebar.h"
 
+#include "app/sidebar/CalendarList.h"
+#include "app/sidebar/MiniMonth.h"
+
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/GroundFade.h"
@@ -77,7 +80,7 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     , m_ground(new ChromeGround(false, this))
     , m_scroll(new QScrollArea(this))
     , m_content(new ListContent(model, nullptr))
-    , m_list(new standin::CalendarList(
+    , m_list(new CalendarList(
           model, 34, 14,
           [this](const QString& id) {
               if (m_model)
@@ -86,7 +89,7 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
           m_content))
     , m_month(new QWidget(this))
     , m_monthGround(new GroundFade(m_month))
-    , m_miniMonth(new standin::MiniMonth(model, 28, 13, {}, false, m_month))
+    , m_miniMonth(new MiniMonth(model, 28, 13, {}, false, m_month))
     , m_foot(new SidebarFoot(model, this))
 {
     ViewEnvironment::setModel(this, &model);

@@ -12,10 +12,8 @@ class QGraphicsOpacityEffect;
 class QScrollArea;
 class SidebarFoot;
 
-namespace standin {
 class CalendarList;
 class MiniMonth;
-} // namespace standin
 
 /// The fades over the sidebar's list while the sidebar is translucent: clear
 /// under the mini month but for its lowest 14, where the list fades in;
@@ -59,7 +57,7 @@ public:
     static double listMinHeight(double room, double monthHeight);
 
     QScrollArea* scrollArea() const { return m_scroll; }
-    standin::CalendarList* list() const { return m_list; }
+    CalendarList* list() const { return m_list; }
     SidebarFoot* foot() const { return m_foot; }
     QWidget* monthBlock() const { return m_month; }
     /// Whether the list is masked by its fades now.
@@ -79,10 +77,10 @@ private:
     ChromeGround* m_ground;
     QScrollArea* m_scroll;
     QWidget* m_content;
-    standin::CalendarList* m_list;
+    CalendarList* m_list;
     QWidget* m_month;
     GroundFade* m_monthGround;
-    standin::MiniMonth* m_miniMonth;
+    MiniMonth* m_miniMonth;
     SidebarFoot* m_foot;
     QGraphicsOpacityEffect* m_fades = nullptr;
     double m_room = 0;

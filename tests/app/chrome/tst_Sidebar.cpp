@@ -18,6 +18,22 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Gives the model `count` writable calendars, so the list holds as many rows.
+void fillCalendars(CalendarModel& model, int count)
+{
+    QList<CalendarInfo> calendars;
+    for (int i = 0; i < count; ++i)
+        calendars.append(
+            CalendarInfo { u"c%1"_s.arg(i), u"Calendar %1"_s.arg(i + 1), u"owner"_s, i == 0, u"#4285f4"_s });
+    model.setCalendarInfos(calendars);
+}
+
+} // namespace
+
 class TestSidebar : public ModelSuite {
     Q_OBJECT
 
@@ -94,11 +110,13 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(!sidebar.fadesOn());
         // A long list scrolls; its first row rests below the mini month and its end clears the foot.
-        sidebar.list()->setRowsForTesting(60);
+        fillCalendars(model, 60);
+        ModelEnvironment::settle();
         sidebar.resize(272, 801);
         QCOMPARE(sidebar.list()->y(), int(sidebar.monthHeight()));
+        QVERIFY(sidebar.list()->height() >= 60 * 34);
         QWidget* content = sidebar.scrollArea()->widget();
-        QCOMPARE(content->height(), int(sidebar.monthHeight()) + 60 * 34 + 12 + 78);
+        QCOMPARE(content->height(), int(sidebar.monthHeight()) + sidebar.list()->height() + 12 + 78);
         QVERIFY(sidebar.scrollArea()->verticalScrollBar()->maximum() > 0);
     }
 
@@ -269,7 +287,8 @@ private Q_SLOTS:
             save(*bar, u"topbar-editing"_s);
             model.assignEdit(std::nullopt);
             model.setSidebarShown(true);
-            sidebar->list()->setRowsForTesting(30);
+            fillCalendars(model, 30);
+            ModelEnvironment::settle();
             save(*sidebar, u"sidebar"_s);
             model.setTranslucentSidebar(true);
             sidebar->scrollArea()->verticalScrollBar()->setValue(200);
