@@ -3,6 +3,8 @@
 #include "app/CalendarCommands.h"
 #include "app/FieldUndo.h"
 #include "app/MainWindow.h"
+#include "app/modal/WindowModal.h"
+#include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
 
 #include <QApplication>
@@ -432,6 +434,19 @@ bool KeyMonitor::mousePressed(QMouseEvent* event, QWindow* window)
         m_spent = true;
         if (model && model->commandHeld())
             model->setCommandHeld(false);
+    }
+    // While a page is open, a press on the window's chrome closes it. The
+    // modal is a panel of its own: presses on it are its own.
+    if (model && model->fullScreen()) {
+        QWidget* top = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == window)
+                top = widget;
+        if (top && !WindowModal::shared().isUp(top)
+            && FullScreenPage::click(event->position().toPoint(), top) == FullScreenPage::Click::chrome) {
+            model->closeFullScreen();
+            return true;
+        }
     }
     return false;
 }

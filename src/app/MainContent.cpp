@@ -6,6 +6,7 @@
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
 #include "app/inspector/Inspector.h"
+#include "app/pages/FullScreenHost.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/window/ContentView.h"
@@ -30,6 +31,8 @@ void install()
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));
         view->setSidebar(new Sidebar(model, view));
+        // The full-screen pages over the content, and the veils over the chrome beside them.
+        new FullScreenHost(*view, model);
         return view;
     });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
