@@ -2,6 +2,7 @@
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/MiniMonth.h"
+#include "records/Structure.h"
 
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
@@ -82,9 +83,9 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     , m_content(new ListContent(model, nullptr))
     , m_list(new CalendarList(
           model, 34, 14,
-          [this](const QString& id) {
+          [this](const Structure& structure) {
               if (m_model)
-                  m_model->openStructure(id);
+                  m_model->openStructure(structure.id);
           },
           m_content))
     , m_month(new QWidget(this))

@@ -300,10 +300,12 @@ void Inspector::update()
         if (ref && (!m_fetched || m_fetched->first != selectionKey)) {
             if (m_fetching == selectionKey)
                 return;
-            if (!model.connection())
+            if (model.connection()) {
+                startFetch(selectionKey, *ref);
                 return;
-            startFetch(selectionKey, *ref);
-            return;
+            }
+            // Nothing to fetch from: the card shows at once, without its detail.
+            m_fetched = std::make_pair(selectionKey, std::optional<EventDetail>());
         }
         m_shownKey = selectionKey;
         const std::optional<EventDetail> detail

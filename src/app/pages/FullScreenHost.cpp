@@ -4,7 +4,6 @@
 #include "app/pages/PageTab.h"
 #include "app/pages/TabbedColumn.h"
 #include "app/window/ContentView.h"
-#include "app/window/TopBar.h"
 #include "app/window/WindowDragArea.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaLabel.h"

@@ -8,6 +8,7 @@
 #include "app/chrome/SidebarFooter.h"
 #include "app/chrome/TopBar.h"
 #include "app/pane/CalendarTitle.h"
+#include "app/sidebar/CalendarList.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
