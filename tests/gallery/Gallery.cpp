@@ -2,8 +2,8 @@
 
 #include "GalleryCanvas.h"
 #include "GalleryControls.h"
-#include "GalleryWhen.h"
 #include "GallerySettings.h"
+#include "GalleryWhen.h"
 
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/controls/TolvaLabel.h"

@@ -12,8 +12,8 @@ public:
     int open = 0;
     std::optional<QString> answer;
 
-    QCoro::Task<std::optional<int>> ask(QString, std::optional<QString>, std::optional<QString>, bool,
-        QList<ModalButton> buttons) override
+    QCoro::Task<std::optional<int>> ask(
+        QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> buttons) override
     {
         ++open;
         while (!answer)

@@ -1,8 +1,8 @@
 #include "app/window/ContentView.h"
 
+#include "app/modal/WindowModal.h"
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInBackground.h"
-#include "app/modal/WindowModal.h"
 #include "app/window/LeavePrompt.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
