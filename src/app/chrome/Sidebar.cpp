@@ -100,8 +100,9 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
-    m_content->setAutoFillBackground(false);
     m_scroll->setWidget(m_content);
+    // Taking the widget turns its background filling on: the grounds are ours.
+    m_content->setAutoFillBackground(false);
     static constexpr CalendarModel::Changes inputs { CalendarModel::Field::TranslucentSidebar,
         CalendarModel::Field::Edit, CalendarModel::Field::EditorDockRoom, CalendarModel::Field::CalendarInfos };
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {

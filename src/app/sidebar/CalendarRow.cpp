@@ -5,6 +5,7 @@
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -81,7 +82,7 @@ void CalendarRow::paintEvent(QPaintEvent*)
         painter.restore();
     }
     const double start = nameStart();
-    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ink = TolvaPalette::of(this).label();
     QColor name = ink;
     name.setAlphaF(float(ink.alphaF() * ListName::opacity(m_on.value_or(true))));
     FadeTruncated::paint(

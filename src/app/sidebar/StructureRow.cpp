@@ -8,6 +8,7 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -123,7 +124,7 @@ void StructureRow::paintEvent(QPaintEvent*)
     painter.restore();
     if (!m_rename) {
         const double start = frame.right() + 8;
-        QColor ink = palette().color(QPalette::WindowText);
+        QColor ink = TolvaPalette::of(this).label();
         ink.setAlphaF(float(ink.alphaF() * ListName::opacity(shown)));
         FadeTruncated::paint(painter, QRectF(start, 0, width() - start - 8, height()), m_structure.name,
             ListName::font(m_fontSize), ink);

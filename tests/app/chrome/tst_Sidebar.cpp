@@ -117,6 +117,8 @@ private Q_SLOTS:
         QCOMPARE(sidebar.list()->y(), int(sidebar.monthHeight()));
         QVERIFY(sidebar.list()->height() >= 60 * 34);
         QWidget* content = sidebar.scrollArea()->widget();
+        // The list's content paints no ground of its own over the sidebar's (the system's light one in dark mode).
+        QVERIFY(!content->autoFillBackground());
         QCOMPARE(content->height(), int(sidebar.monthHeight()) + sidebar.list()->height() + 12 + 78);
         QVERIFY(sidebar.scrollArea()->verticalScrollBar()->maximum() > 0);
     }

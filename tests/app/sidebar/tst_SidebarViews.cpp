@@ -8,8 +8,10 @@
 #include "app/sidebar/RenameField.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 
 class SidebarViewsTest : public ModelSuite {
@@ -69,6 +71,37 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(list.row(u"work"_s), work);
         QCOMPARE(work->on(), std::optional(false));
+    }
+
+    // A row's name is written in its scheme's ink: light on the dark ground, dark on the light one.
+    void nameInkFollowsTheScheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+    void nameInkFollowsTheScheme()
+    {
+        QFETCH(bool, dark);
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        ColorScheme::setDark(&list, dark);
+        list.resize(260, list.sizeHint().height());
+        CalendarRow* home = list.row(u"home"_s);
+        QVERIFY(home);
+        home->resize(240, 34);
+        QImage picture(home->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(dark ? Qt::black : Qt::white);
+        home->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        // The name's strongest pixel stands out from the ground.
+        int best = dark ? 0 : 255;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = int(home->nameStart()); x < picture.width(); ++x) {
+                const int v = qGray(picture.pixel(x, y));
+                best = dark ? std::max(best, v) : std::min(best, v);
+            }
+        QVERIFY2(dark ? best > 160 : best < 128, qPrintable(u"strongest ink %1"_s.arg(best)));
     }
 
     // Select steps: a pick, then a click on the picked calendar goes back and clears the shown structures.
