@@ -188,10 +188,11 @@ private Q_SLOTS:
         QCOMPARE(actions.first()->text(), u"Colour"_s);
         QCOMPARE(actions.last()->text(), u"Hide from Sidebar"_s);
         QMenu* colours = actions.first()->menu();
-        QCOMPARE(colours->actions().size(), 24);
-        const auto cobalt = std::find_if(
-            colours->actions().begin(), colours->actions().end(), [](QAction* a) { return a->text() == u"Cobalt"_s; });
-        QVERIFY(cobalt != colours->actions().end());
+        const QList<QAction*> swatches = colours->actions(); // one list: begin and end must be of the same copy
+        QCOMPARE(swatches.size(), 24);
+        const auto cobalt
+            = std::find_if(swatches.begin(), swatches.end(), [](QAction* a) { return a->text() == u"Cobalt"_s; });
+        QVERIFY(cobalt != swatches.end());
         QCOMPARE((*cobalt)->data().toString(), u"#4285f4"_s);
         QMenu renamable;
         CalendarMenu::fill(&renamable, model, CalendarEntry { u"gone"_s, u"Gone"_s, RGB(0, 0, 0), false }, true, [] {});
