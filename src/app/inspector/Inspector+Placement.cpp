@@ -382,6 +382,7 @@ void Inspector::startSpring(QPointF target)
         return;
     }
     m_springTarget = target;
+    m_springAt = card().topLeft();
     m_springLast = FrameClock::shared().now();
     QPointer<Inspector> self(this);
     m_spring = FrameClock::shared().subscribe([self](double now) {
@@ -404,8 +405,9 @@ void Inspector::springTick(double now)
     }
     const double dt = std::min(now - m_springLast, springLongestStep);
     m_springLast = now;
-    const SpringState next = springStep(SpringState { card().topLeft(), m_velocity }, m_springTarget, dt);
+    const SpringState next = springStep(SpringState { m_springAt, m_velocity }, m_springTarget, dt);
     m_velocity = next.v;
+    m_springAt = next.p;
     if (springRests(next, m_springTarget)) {
         setCardOrigin(m_springTarget);
         stopSpring();

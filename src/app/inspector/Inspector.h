@@ -182,6 +182,9 @@ private:
     FrameClock::Id m_spring = 0;
     double m_springLast = 0;
     QPointF m_springTarget;
+    /// Where the spring has the card, unrounded: the panel's own geometry is
+    /// whole pixels, and reading it back would stall the spring short of its target.
+    QPointF m_springAt;
     QPointF m_velocity;
     Animator m_fade { 1 };
     FrameClock::Id m_settle = 0;

@@ -214,10 +214,10 @@ private Q_SLOTS:
         QVERIFY(!inspector.cardInWindow().intersects(item));
         QVERIFY(QRectF(m_window->rect()).contains(inspector.cardInWindow()));
         QCOMPARE(inspector.shownDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Top }));
+        FrameClock::shared().advance(0.2); // faded in
 
         model.setSheet(Sheet::Settings);
         ModelEnvironment::settle();
-        QEXPECT_FAIL("", "the panel hides at once under a sheet instead of fading out first", Continue);
         QVERIFY(inspector.panel()->isVisible());
         FrameClock::shared().advance(0.2);
         QVERIFY(!inspector.panel()->isVisible());
@@ -252,7 +252,6 @@ private Q_SLOTS:
         // The spring carries it there and stops.
         for (int i = 0; i < 240 && inspector.springing(); ++i)
             FrameClock::shared().advance(1.0 / 60);
-        QEXPECT_FAIL("", "the spring does not come to rest at the saved dock yet", Abort);
         QVERIFY(!inspector.springing());
         const QRectF rest = inspector.cardInWindow();
         QCOMPARE(rest.bottom(), 800.0 - 8);
