@@ -51,7 +51,17 @@ private:
     void connectLoaded(CalendarModel& model)
     {
         model.setConnection(connectionTo(m_server));
-        QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
+        // A new connection reloads after a short debounce. Let that load run
+        // to its end now: its lists landing in the middle of a test would
+        // undo what the test just changed.
+        m_env.clock->advance(1s);
+        QVERIFY(nettest::pumpUntil([&] { return model.loadsStarted() > 0 && !model.loading(); }));
+        // What the finished load starts in turn ends before the test begins.
+        qsizetype seen = -1;
+        while (seen != m_server.requests().size()) {
+            seen = m_server.requests().size();
+            QTest::qWait(50);
+        }
         model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
     }
     /// Moves the clock on until `done`, letting the replies in between.
