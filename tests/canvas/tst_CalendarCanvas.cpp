@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "TestArtefacts.h"
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -1100,9 +1101,7 @@ private Q_SLOTS:
         // The ground is the scheme's surface.
         const QColor ground = image.pixelColor(CalendarCanvas::gutter + 5, int(c.headerHeight()) + 5);
         QCOMPARE(ground.lightness() < 128, dark);
-        const QString folder = QDir::current().filePath(u"artefacts"_s);
-        QDir().mkpath(folder);
-        QVERIFY(image.save(folder + u"/canvas-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(Artefacts::keep(image, u"canvas-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 };
 

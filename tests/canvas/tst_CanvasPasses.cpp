@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "TestArtefacts.h"
 #include <memory>
 #include <utility>
 
@@ -529,9 +530,7 @@ private Q_SLOTS:
         LayerRenderer::render(*c.rootLayer(), image);
         QVERIFY(!image.isNull());
         QVERIFY(!uniform(image));
-        const QString folder = QDir::current().filePath(u"artefacts"_s);
-        QDir().mkpath(folder);
-        QVERIFY(image.save(folder + u"/canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
+        QVERIFY(Artefacts::keep(image, u"canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         // The event texts were typeset into real contents.
         const auto box = c.pool.value(u"e|e0"_s);
         QVERIFY(box);

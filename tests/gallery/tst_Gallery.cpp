@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "TestArtefacts.h"
 
 #include <QImage>
 #include <QSet>
@@ -28,6 +29,7 @@ private Q_SLOTS:
         QVERIFY2(colours.size() > 200, qPrintable(QString::number(colours.size())));
         QCOMPARE(QColor(image.pixel(4, 4)).name(), u"#191919"_s);
         QCOMPARE(QColor(image.pixel(image.width() - 4, 4)).name(), u"#ffffff"_s);
+        QVERIFY(Artefacts::keep(image, u"gallery.png"_s));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 
+#include "TestArtefacts.h"
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -27,15 +28,6 @@ bool shows(const QStringList& texts, const QString& title)
     return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(title); });
 }
 
-/// Where the test keeps its screenshots: $TOLVA_ARTEFACTS, else "artefacts" in the working folder.
-QString artefactFolder()
-{
-    const QString folder = qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
-                                                                        : QDir::current().filePath(u"artefacts"_s);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 /// Saves a picture of `widget`; fails when it is empty or of one colour.
 bool keepPicture(QWidget& widget, const QString& name)
 {
@@ -47,10 +39,7 @@ bool keepPicture(QWidget& widget, const QString& name)
     for (int y = 0; y < image.height() && !varied; y += 7)
         for (int x = 0; x < image.width() && !varied; x += 7)
             varied = image.pixel(x, y) != first;
-    const QString path = QDir(artefactFolder()).filePath(name);
-    image.save(path);
-    qInfo().noquote() << "screenshot:" << path;
-    return varied;
+    return Artefacts::keep(image, name) && varied;
 }
 
 void mouse(QWidget* target, QEvent::Type type, QPointF point, Qt::MouseButton button, Qt::MouseButtons buttons)

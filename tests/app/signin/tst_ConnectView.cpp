@@ -12,6 +12,7 @@
 #include "app/signin/TextLink.h"
 #include "ui/style/ColorScheme.h"
 
+#include "TestArtefacts.h"
 #include <QApplication>
 #include <QDir>
 #include <QScrollArea>
@@ -214,8 +215,6 @@ private Q_SLOTS:
 
     void rendersOfEveryStep()
     {
-        const QString folder = QDir::current().filePath(u"signin-renders"_s);
-        QDir().mkpath(folder);
         const QList<std::pair<QString, ConnectStep>> steps { { u"signin"_s, SignIn {} }, { u"key"_s, Key {} },
             { u"signup"_s, SignUp {} }, { u"verify"_s, Verify { u"ann@example.org"_s } },
             { u"username"_s, Username { u"t"_s, u"ann@example.org"_s } }, { u"calendar"_s, connectstep::Calendar {} } };
@@ -234,9 +233,9 @@ private Q_SLOTS:
                     QTRY_COMPARE_WITH_TIMEOUT(view->card()->height(), view->card()->sizeHint().height(), 2000);
                     const QImage image = view->grab().toImage();
                     QVERIFY(!image.isNull());
-                    const QString file = u"%1/%2-%3-%4.png"_s.arg(
-                        folder, name, sheet ? u"sheet"_s : u"window"_s, dark ? u"dark"_s : u"light"_s);
-                    QVERIFY(image.save(file));
+                    QVERIFY(Artefacts::keep(image,
+                        u"signin-%1-%2-%3.png"_s.arg(
+                            name, sheet ? u"sheet"_s : u"window"_s, dark ? u"dark"_s : u"light"_s)));
                 }
             }
         }
