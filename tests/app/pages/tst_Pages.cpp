@@ -9,6 +9,7 @@
 #include "app/pages/SavedEditorScroll.h"
 #include "app/pages/TabbedColumn.h"
 #include "app/pages/TabbedColumnView.h"
+#include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDragArea.h"
 #include "model/CalendarModel.h"
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -403,6 +405,53 @@ private Q_SLOTS:
         QCOMPARE(shield->tint(), 0.0);
         FrameClock::shared().setManual(false);
         Animator::setAnimationsEnabled(false);
+    }
+
+    // The host veils the top bar (drags), the sidebar column (scrolls) and the
+    // dock slot (the top bar's row drags), shows the page while the model has
+    // one and makes the veils act only then.
+    void hostVeils()
+    {
+        CalendarModel model;
+        ContentView view(model);
+        view.setSidebar(new QWidget);
+        auto* host = new FullScreenHost(view, model);
+        const QList<QPointer<ChromeShield>>& shields = host->shields();
+        QCOMPARE(shields.size(), 3);
+        QCOMPARE(shields[0]->parentWidget(), view.topBar());
+        QCOMPARE(shields[1]->parentWidget(), view.sidebarColumn());
+        QCOMPARE(shields[2]->parentWidget(), view.dockSlot());
+        const auto options = [](const ChromeShield* shield) {
+            const ChromeShield::Options& o = shield->options();
+            return std::tuple(o.scrolls, o.drags, o.dragBand);
+        };
+        QCOMPARE(options(shields[0]), std::tuple(false, true, 0.0));
+        QCOMPARE(options(shields[1]), std::tuple(true, false, 0.0));
+        QCOMPARE(options(shields[2]), std::tuple(false, false, 46.0));
+        for (const QPointer<ChromeShield>& shield : shields)
+            QVERIFY(!shield->active());
+        QVERIFY(!host->page());
+
+        model.setSheet(Sheet::Settings);
+        QTRY_VERIFY(host->page());
+        for (const QPointer<ChromeShield>& shield : shields) {
+            QVERIFY(shield->active());
+            QCOMPARE(shield->tint(), ChromeShield::tintOpacity);
+        }
+        QVERIFY(host->page()->findChild<TabbedColumnView*>());
+        // Choosing a tab shows it on a new page, and the veils stay.
+        SettingsPage::shared().setTab(SettingsTab::account);
+        QTRY_COMPARE(host->page()->findChild<TabbedColumnView*>()->current(), int(SettingsTab::account));
+        QVERIFY(shields[0]->active());
+        // A press on the sidebar's veil closes the page.
+        QTest::mousePress(shields[1], Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!model.fullScreen());
+        QTRY_VERIFY(!host->page());
+        for (const QPointer<ChromeShield>& shield : shields) {
+            QVERIFY(!shield->active());
+            QCOMPARE(shield->tint(), 0.0);
+        }
+        SettingsPage::shared().setTab(SettingsTab::application);
     }
 };
 
