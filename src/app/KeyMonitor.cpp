@@ -4,6 +4,7 @@
 #include "app/FieldUndo.h"
 #include "app/MainWindow.h"
 #include "app/modal/WindowModal.h"
+#include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
 
@@ -356,7 +357,7 @@ void KeyMonitor::apply(const Decision& decision)
         model->showDays(decision.number);
         break;
     case Action::CloseFullScreen:
-        model->closeFullScreen();
+        FullScreenHost::closeInSlide(model);
         break;
     case Action::CloseSheet:
         model->setSheet(std::nullopt);
@@ -444,7 +445,7 @@ bool KeyMonitor::mousePressed(QMouseEvent* event, QWindow* window)
                 top = widget;
         if (top && !WindowModal::shared().isUp(top)
             && FullScreenPage::click(event->position().toPoint(), top) == FullScreenPage::Click::chrome) {
-            model->closeFullScreen();
+            FullScreenHost::closeInSlide(model);
             return true;
         }
     }

@@ -27,11 +27,21 @@ ChromeShield::ChromeShield(QWidget* chrome, Options options, std::function<void(
     show();
 }
 
-void ChromeShield::setActive(bool active)
+void ChromeShield::setActive(bool active, const std::optional<Animation>& curve)
 {
     if (m_active == active)
         return;
     m_active = active;
+    const double tint = active ? tintOpacity : 0;
+    if (curve) {
+        QPointer<ChromeShield> self = this;
+        m_tint.animateTo(tint, *curve, [self] {
+            if (self)
+                self->update();
+        });
+    } else {
+        m_tint.jumpTo(tint);
+    }
     setAttribute(Qt::WA_TransparentForMouseEvents, !active);
     if (active) {
         setCursor(Qt::ArrowCursor);
@@ -60,11 +70,11 @@ bool ChromeShield::eventFilter(QObject* watched, QEvent* event)
 
 void ChromeShield::paintEvent(QPaintEvent*)
 {
-    if (!m_active)
+    if (m_tint.value() <= 0)
         return;
     QPainter painter(this);
     QColor tint = toColor(Theme::window(ColorScheme::isDark(this)));
-    tint.setAlphaF(0.6);
+    tint.setAlphaF(float(m_tint.value()));
     painter.fillRect(rect(), tint);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/style/Animator.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractScrollArea;
 
@@ -28,8 +31,15 @@ public:
     /// Covers `chrome` (its parent), following its size.
     ChromeShield(QWidget* chrome, Options options, std::function<void()> close);
 
+    /// The tint's opacity while a page is open.
+    static constexpr double tintOpacity = 0.6;
+
     bool active() const { return m_active; }
-    void setActive(bool active);
+    /// Starts or stops acting at once; the tint follows along `curve`
+    /// (none: at once).
+    void setActive(bool active, const std::optional<Animation>& curve = std::nullopt);
+    /// The tint's opacity now (0 with no page open).
+    double tint() const { return m_tint.value(); }
     const Options& options() const { return m_options; }
 
     /// Whether a press `fromTop` below the chrome's top edge moves the window.
@@ -52,4 +62,5 @@ private:
     Options m_options;
     std::function<void()> m_close;
     bool m_active = false;
+    Animator m_tint { 0 };
 };

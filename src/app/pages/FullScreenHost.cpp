@@ -1,18 +1,70 @@
 #include "app/pages/FullScreenHost.h"
 
 #include "app/pages/FullScreenPage.h"
+#include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
-#include "app/pages/TabbedColumn.h"
+#include "app/pages/TabbedColumnView.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
+#include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
-#include "ui/controls/TolvaLabel.h"
-#include "ui/style/TolvaFont.h"
-#include "ui/style/TolvaPalette.h"
+#include "ui/style/Animator.h"
+#include "ui/style/ViewEffect.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<Animation>& slideSlot()
+{
+    static std::optional<Animation> slide;
+    return slide;
+}
+
+/// A picture of a page that has closed, fading out over the content beneath
+/// along the closing curve; it takes no presses and goes when it is clear.
+class PageFadeOut : public QWidget {
+public:
+    PageFadeOut(QWidget* page, const Animation& curve)
+        : QWidget(page->parentWidget())
+        , m_picture(page->grab())
+        , m_opacity(1)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        setGeometry(page->geometry());
+        // In the page's place: over the content, under what lies over the page.
+        stackUnder(page);
+        show();
+        QPointer<PageFadeOut> self = this;
+        m_opacity.start(1, 0, curve, [self] {
+            if (!self)
+                return;
+            self->update();
+            if (self->m_opacity.value() <= 0 && !self->m_opacity.isRunning())
+                self->deleteLater();
+        });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity.value());
+        painter.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    Animator m_opacity;
+};
+
+} // namespace
 
 FullScreenHost::FullScreenHost(ContentView& view, CalendarModel& model)
     : QObject(&view)
@@ -21,18 +73,30 @@ FullScreenHost::FullScreenHost(ContentView& view, CalendarModel& model)
 {
     using F = CalendarModel::Field;
     model.observe(this, { F::Sheet, F::Workspaces }, [this] { sync(); });
+    // The chrome beside a page: the top bar moves the window, the sidebar
+    // still scrolls, and the docked editor moves it from the top bar's row.
     if (view.topBar())
         veil(view.topBar(), { false, true, 0 });
+    if (view.sidebarColumn())
+        veil(view.sidebarColumn(), { true, false, 0 });
+    if (view.dockSlot())
+        veil(view.dockSlot(), { false, false, windowmetrics::rowHeight });
+    // The settings page follows its tab (in the next turn: the strip or the
+    // menu that chose it is part of the page being replaced).
+    connect(
+        &SettingsPage::shared(), &SettingsPage::tabChanged, this,
+        [this] {
+            if (m_shown && m_shown->kind == FullScreenEditor::Kind::Settings)
+                showPage(*m_shown, false);
+        },
+        Qt::QueuedConnection);
     sync();
 }
 
 ChromeShield* FullScreenHost::veil(QWidget* chrome, ChromeShield::Options options)
 {
     QPointer<CalendarModel> model = m_model;
-    auto* shield = new ChromeShield(chrome, options, [model] {
-        if (model)
-            model->closeFullScreen();
-    });
+    auto* shield = new ChromeShield(chrome, options, [model] { closeInSlide(model); });
     shield->setActive(m_shown.has_value());
     m_shields.append(shield);
     return shield;
@@ -51,6 +115,28 @@ double FullScreenHost::columnWidth(const FullScreenEditor& editor)
     return 420;
 }
 
+void FullScreenHost::closeInSlide(CalendarModel* model)
+{
+    if (!model)
+        return;
+    // The model tells its views of the change in the next turn; the slide
+    // holds until that delivery has run, and no longer.
+    slideSlot() = Animation::ovSlide(0.3);
+    model->closeFullScreen();
+    QMetaObject::invokeMethod(
+        model, [] { slideSlot().reset(); }, Qt::QueuedConnection);
+}
+
+std::optional<Animation> FullScreenHost::pendingSlide()
+{
+    return slideSlot();
+}
+
+Animation FullScreenHost::fade()
+{
+    return Animation::easeOut(0.15);
+}
+
 void FullScreenHost::sync()
 {
     if (!m_model || !m_view)
@@ -58,59 +144,149 @@ void FullScreenHost::sync()
     const std::optional<FullScreenEditor> editor = m_model->fullScreen();
     if (editor == m_shown)
         return;
+    const bool opening = editor && !m_shown;
+    const bool closing = !editor && m_shown;
     m_shown = editor;
-    for (const QPointer<ChromeShield>& shield : std::as_const(m_shields))
-        if (shield)
-            shield->setActive(editor.has_value());
+    const Animation curve = slideSlot().value_or(fade());
+    if (opening || closing)
+        for (const QPointer<ChromeShield>& shield : std::as_const(m_shields))
+            if (shield)
+                shield->setActive(editor.has_value(), curve);
     if (!editor) {
+        fadeOut(curve);
         m_view->setFullScreenPage(nullptr);
         return;
     }
-    QPointer<CalendarModel> model = m_model;
-    auto* page = new FullScreenPage(makeColumn(*editor), columnWidth(*editor), [model] {
-        if (model)
-            model->closeFullScreen();
-    });
-    m_page = page;
-    m_view->setFullScreenPage(page);
+    showPage(*editor, opening && Animator::animationsEnabled());
 }
 
-QWidget* FullScreenHost::makeColumn(const FullScreenEditor& editor)
+void FullScreenHost::showPage(const FullScreenEditor& editor, bool fadeIn)
 {
+    if (!m_view)
+        return;
+    QPointer<CalendarModel> model = m_model;
+    // A tabbed page lays out its own column over the page's whole width.
+    const bool tabbed = editor.kind != FullScreenEditor::Kind::Workspace;
+    auto* page = new FullScreenPage(makeContent(editor),
+        tabbed ? std::numeric_limits<double>::infinity() : columnWidth(editor), [model] { closeInSlide(model); });
+    m_page = page;
+    m_view->setFullScreenPage(page);
+    if (fadeIn) {
+        // The page fades in over the content; a page that replaces another shows at once.
+        auto* animator = new Animator(0);
+        QPointer<FullScreenPage> shown = page;
+        ViewEffect::on(page)->setOpacity(0);
+        animator->start(0, 1, fade(), [shown, animator] {
+            if (shown)
+                ViewEffect::on(shown)->setOpacity(animator->value());
+            if (!animator->isRunning())
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [animator] { delete animator; }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void FullScreenHost::fadeOut(const Animation& curve)
+{
+    if (!m_page || !m_page->isVisible() || !m_page->parentWidget() || !Animator::animationsEnabled())
+        return;
+    new PageFadeOut(m_page, curve);
+}
+
+QWidget* FullScreenHost::column(double width, const std::optional<QString>& title, std::function<void()> back,
+    std::function<void()> remove, QWidget* menu, QWidget* content)
+{
+    Q_UNUSED(width);
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* strip = new WindowDragArea(false);
-    strip->setFixedHeight(20);
-    layout->addWidget(strip);
-    QString text;
+    if (title) {
+        // The header's empty parts move the window.
+        auto* band = new WindowDragArea(false);
+        auto* bandLayout = new QVBoxLayout(band);
+        bandLayout->setContentsMargins(0, 0, 0, 0);
+        QPointer<CalendarModel> model = m_model;
+        bandLayout->addWidget(
+            new SheetHeader(*title, std::move(back), std::move(remove), [model] { closeInSlide(model); }));
+        layout->addWidget(band);
+    } else {
+        auto* strip = new WindowDragArea(false);
+        strip->setFixedHeight(20);
+        layout->addWidget(strip);
+    }
+    if (menu)
+        layout->addWidget(menu);
+    if (content)
+        layout->addWidget(content, 1);
+    else
+        layout->addStretch(1);
+    return column;
+}
+
+QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
+{
+    QPointer<CalendarModel> model = m_model;
     switch (editor.kind) {
     case FullScreenEditor::Kind::Links:
     case FullScreenEditor::Kind::Bookings: {
         const bool links = editor.kind == FullScreenEditor::Kind::Links;
-        auto* menu = new PageTabMenu(dashboardTabs(), links ? 1 : 0);
-        QPointer<CalendarModel> model = m_model;
+        auto* tabbed = new TabbedColumnView(dashboardTabs(), links ? 1 : 0, 660, [this, links](PageTabMenu* menu) {
+            return column(660, std::nullopt, {}, {}, menu,
+                links ? static_cast<QWidget*>(new LinksSheet) : static_cast<QWidget*>(new BookingsView));
+        });
         // The dashboard's tab is the model's sheet.
-        connect(menu, &PageTabMenu::chosen, this, [model](int index) {
+        connect(tabbed, &TabbedColumnView::chosen, this, [model](int index) {
             if (model)
                 model->setSheet(index == 1 ? Sheet::Links : Sheet::Bookings);
         });
-        layout->addWidget(menu);
-        text = links ? u"Links"_s : u"Bookings"_s;
-        break;
+        return tabbed;
     }
-    case FullScreenEditor::Kind::Settings:
-        text = u"Settings"_s;
-        break;
+    case FullScreenEditor::Kind::Settings: {
+        auto* tabbed
+            = new TabbedColumnView(settingsTabs(), int(SettingsPage::shared().tab()), 420, [this](PageTabMenu* menu) {
+                  return column(420, std::nullopt, {}, {}, menu, new SettingsSheet(SettingsPage::shared().tab()));
+              });
+        connect(tabbed, &TabbedColumnView::chosen, this,
+            [](int index) { SettingsPage::shared().setTab(SettingsTab(index)); });
+        return tabbed;
+    }
     case FullScreenEditor::Kind::Workspace:
-        text = editor.editing ? editor.editing->id : QString();
         break;
     }
-    auto* label = new TolvaLabel(
-        text, TolvaFont::header2(), [](const TolvaPalette& palette) { return palette.label(); },
-        TolvaLabel::Lines::OneCut);
-    layout->addWidget(label);
-    layout->addStretch(1);
-    return column;
+    if (!editor.editing || !m_model)
+        return nullptr;
+    CalendarModel& on = *m_model;
+    if (editor.editing->kind == WorkspaceStore::Editing::Kind::Workspace) {
+        const std::optional<PageWorkspace> workspace = pagestandins::workspace(on, editor.editing->id);
+        if (!workspace)
+            return nullptr;
+        std::function<void()> remove;
+        if (workspace->isOwner)
+            remove = [model, workspace = *workspace] {
+                if (model)
+                    pagestandins::askDeleteWorkspace(*model, workspace);
+            };
+        return column(420, FullScreenPage::workspaceTitle(workspace->name), {}, std::move(remove), nullptr,
+            new WorkspacePane(*workspace));
+    }
+    const std::optional<PageResource> resource = pagestandins::resource(on, editor.editing->id);
+    if (!resource)
+        return nullptr;
+    const std::optional<PageWorkspace> workspace = pagestandins::workspace(on, resource->workspaceId);
+    const FullScreenPage::Header header
+        = FullScreenPage::resourceHeader(resource->name, workspace ? std::optional(workspace->name) : std::nullopt);
+    std::function<void()> back;
+    if (workspace)
+        back = [model, id = workspace->id] {
+            if (model)
+                pagestandins::openWorkspace(*model, id);
+        };
+    std::function<void()> remove;
+    if (resource->canEdit)
+        remove = [model, resource = *resource] {
+            if (model)
+                pagestandins::askDeleteResource(*model, resource);
+        };
+    return column(420, header.title, std::move(back), std::move(remove), nullptr, new ResourcePane(*resource));
 }

@@ -3,6 +3,7 @@
 #include "app/pages/ChromeShield.h"
 #include "app/pages/FullScreenPage.h"
 #include "model/ViewOptions.h"
+#include "ui/style/Animation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,8 +14,10 @@ class CalendarModel;
 class ContentView;
 
 /// Shows the model's full-screen page over the window's content while
-/// `fullScreen` is set, and veils the chrome beside it: the top bar moves the
-/// window, the other veiled pieces close the page on a press.
+/// `fullScreen` is set, fading it in and out, and veils the chrome beside it:
+/// the top bar moves the window, the sidebar still scrolls, the docked editor
+/// moves the window from the band along its top, and a press anywhere else on
+/// them closes the page.
 class FullScreenHost : public QObject {
     Q_OBJECT
 
@@ -30,9 +33,24 @@ public:
     /// The column width of each page.
     static double columnWidth(const FullScreenEditor& editor);
 
+    /// Closes the page in the window's 0.3 s slide: the page, the veils and
+    /// the content beneath change along it. When the model asks first (an
+    /// unsaved settings draft), the later close is not animated.
+    static void closeInSlide(CalendarModel* model);
+    /// The curve of the page change the model is about to deliver, if a
+    /// closing in the slide asked for one.
+    static std::optional<Animation> pendingSlide();
+    /// The fade of a page that opens, or closes any other way.
+    static Animation fade();
+
 private:
     void sync();
-    QWidget* makeColumn(const FullScreenEditor& editor);
+    /// Shows the page of `editor` in place of the one shown.
+    void showPage(const FullScreenEditor& editor, bool fadeIn);
+    QWidget* makeContent(const FullScreenEditor& editor);
+    QWidget* column(double width, const std::optional<QString>& title, std::function<void()> back,
+        std::function<void()> remove, QWidget* menu, QWidget* content);
+    void fadeOut(const Animation& curve);
 
     QPointer<ContentView> m_view;
     QPointer<CalendarModel> m_model;

@@ -1,6 +1,7 @@
 #include "app/pages/FullScreenPage.h"
 
 #include "app/pages/ChromeShield.h"
+#include "app/window/WindowChrome.h"
 #include "app/window/WindowDragArea.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -50,6 +51,13 @@ FullScreenPage::Click FullScreenPage::click(const QPoint& windowPos, QWidget* wi
         const QRect frame(marker->mapTo(window, QPoint(0, 0)), marker->size());
         if (frame.contains(windowPos))
             return Click::page;
+    }
+    // The window's own buttons handle their presses.
+    for (const WindowButton* button : window->findChildren<WindowButton*>()) {
+        if (button->window() != window || !button->isVisibleTo(window))
+            continue;
+        if (QRect(button->mapTo(window, QPoint(0, 0)), button->size()).contains(windowPos))
+            return Click::passed;
     }
     QWidget* hit = window->childAt(windowPos);
     if (qobject_cast<WindowDragArea*>(hit) || qobject_cast<ChromeShield*>(hit))

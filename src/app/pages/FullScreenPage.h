@@ -29,8 +29,9 @@ public:
 
     enum class Click { page, passed, chrome };
 
-    /// A press at `windowPos` in `window`: on a page (`page`); on a window
-    /// drag area or a chrome shield, or in any window but "main" (`passed`);
+    /// A press at `windowPos` in `window`: on a page (`page`); on one of the
+    /// window's own buttons, a window drag area or a chrome shield, or in any
+    /// window but "main" (`passed`);
     /// anywhere else on the window (`chrome`, which closes the page).
     static Click click(const QPoint& windowPos, QWidget* window);
 

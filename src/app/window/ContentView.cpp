@@ -451,6 +451,18 @@ QWidget* ContentView::calendarPanel() const
     return m_panel;
 }
 
+// The columns the full-screen pages veil.
+QWidget* ContentView::sidebarColumn() const
+{
+    return m_sidebarColumn;
+}
+
+QWidget* ContentView::dockSlot() const
+{
+    return m_dockSlot;
+}
+// (end of the veiled columns)
+
 void ContentView::setSidebar(QWidget* sidebar)
 {
     m_sidebar = sidebar;

@@ -91,6 +91,10 @@ public:
     PanelGround* panelGround() const { return m_ground; }
     ConnectView* connectView() const { return m_connect; }
     QWidget* calendarPanel() const;
+    // The full-screen pages veil these columns.
+    QWidget* sidebarColumn() const;
+    QWidget* dockSlot() const;
+    // (end of the veiled columns)
 
     /// Whether the sign-in screen shows (no connection).
     bool signInShown() const { return m_signIn != nullptr; }

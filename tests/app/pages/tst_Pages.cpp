@@ -2,23 +2,33 @@
 // button's place, the headers, the click rule and the chrome veil.
 
 #include "app/pages/ChromeShield.h"
+#include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
+#include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
 #include "app/pages/SavedEditorScroll.h"
 #include "app/pages/TabbedColumn.h"
+#include "app/pages/TabbedColumnView.h"
+#include "app/window/ContentView.h"
+#include "app/window/WindowChrome.h"
 #include "app/window/WindowDragArea.h"
+#include "model/CalendarModel.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/style/Animator.h"
+#include "ui/style/FrameClock.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -190,6 +200,13 @@ private Q_SLOTS:
         QCOMPARE(FullScreenPage::click(QPoint(250, 20), &window), Click::passed);
         QCOMPARE(FullScreenPage::click(QPoint(100, 300), &window), Click::passed);
         QCOMPARE(FullScreenPage::click(QPoint(500, 20), &window), Click::chrome);
+        // The window's own buttons handle their presses.
+        auto* zoom = new WindowButton(WindowButton::Kind::Zoom, &window);
+        zoom->setGeometry(700, 10, 14, 14);
+        zoom->show();
+        QCOMPARE(FullScreenPage::click(QPoint(706, 16), &window), Click::passed);
+        delete zoom;
+        QCOMPARE(FullScreenPage::click(QPoint(706, 16), &window), Click::chrome);
         window.setObjectName(u"other"_s);
         QCOMPARE(FullScreenPage::click(QPoint(500, 20), &window), Click::passed);
         window.setObjectName(u"main"_s);
@@ -287,6 +304,154 @@ private Q_SLOTS:
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(topBar, &again);
         QCOMPARE(inner->verticalScrollBar()->value(), before);
+    }
+
+    // The tabbed page as a widget: the strip while wide, the menu in the
+    // content while narrow, switching both ways as the page resizes.
+    void tabbedView()
+    {
+        int builds = 0;
+        QPointer<PageTabMenu> given;
+        TabbedColumnView view(settingsTabs(), 2, 420, [&](PageTabMenu* menu) {
+            ++builds;
+            given = menu;
+            auto* column = new QWidget;
+            auto* layout = new QVBoxLayout(column);
+            if (menu)
+                layout->addWidget(menu);
+            return column;
+        });
+        const double strip = TabbedColumn::tabsWidth(settingsTabs());
+        view.resize(int(strip + 340), 600);
+        view.show();
+        QVERIFY(view.layout().wide);
+        QVERIFY(!given);
+        QVERIFY(view.strip()->isVisible());
+        QCOMPARE(view.content()->geometry(), QRect(int(strip), 0, 340, 600));
+        view.resize(int(strip + 339), 600);
+        QVERIFY(!view.layout().wide);
+        QVERIFY(given && view.menu() == given.data());
+        QCOMPARE(view.menu()->current(), 2);
+        QVERIFY(!view.strip()->isVisible());
+        QCOMPARE(builds, 2);
+        // Resizing within one layout keeps the content.
+        view.resize(int(strip + 300), 600);
+        QCOMPARE(builds, 2);
+        int chosen = -1;
+        connect(&view, &TabbedColumnView::chosen, [&chosen](int index) { chosen = index; });
+        Q_EMIT view.menu()->chosen(6);
+        QCOMPARE(chosen, 6);
+        view.resize(1000, 600);
+        QVERIFY(view.layout().wide);
+        QCOMPARE(view.strip()->current(), 6);
+        QCOMPARE(builds, 3);
+        // A press on a row of the strip picks it.
+        QTest::mouseClick(view.strip(), Qt::LeftButton, {}, view.strip()->rowRect(1).center());
+        QCOMPARE(chosen, 1);
+    }
+
+    // The strip's rows: 34 high, 13 more before a row of another group.
+    void stripRows()
+    {
+        PageTabSet set;
+        set.tabs = { { u"A"_s, 0 }, { u"B"_s, 0 }, { u"C"_s, 1 }, { u"D"_s, 2 } };
+        SettingsTabs strip(set, 0);
+        strip.resize(120, 400);
+        QCOMPARE(strip.rowRect(0).top(), 0);
+        QCOMPARE(strip.rowRect(1).top(), 34);
+        QCOMPARE(strip.rowRect(2).top(), 34 * 2 + 13);
+        QCOMPARE(strip.rowRect(3).top(), 34 * 3 + 26);
+        QCOMPARE(strip.sizeHint().height(), 34 * 4 + 26);
+    }
+
+    // Closing in the slide: the change the model delivers for it carries the
+    // 0.3 s slide, and the next change is plain again.
+    void closeInSlide()
+    {
+        CalendarModel model;
+        model.setSheet(Sheet::Bookings);
+        QTRY_VERIFY(model.fullScreen());
+        QList<std::optional<Animation>> seen;
+        model.observe(&model, CalendarModel::Field::Sheet, [&seen] { seen.append(FullScreenHost::pendingSlide()); });
+        FullScreenHost::closeInSlide(&model);
+        QVERIFY(!model.fullScreen());
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY(seen[0] == std::optional(Animation::ovSlide(0.3)));
+        QVERIFY(!FullScreenHost::pendingSlide());
+        model.setSheet(Sheet::Links);
+        QTRY_COMPARE(seen.size(), 2);
+        QVERIFY(!seen[1]);
+        FullScreenHost::closeInSlide(nullptr);
+        QVERIFY(!FullScreenHost::pendingSlide());
+    }
+
+    // The veil's tint follows the curve it is given; the shield acts at once.
+    void tintAlongTheSlide()
+    {
+        Animator::setAnimationsEnabled(true);
+        FrameClock::shared().setManual(true);
+        QWidget chrome;
+        chrome.resize(100, 100);
+        auto* shield = new ChromeShield(&chrome, {}, [] {});
+        shield->setActive(true);
+        QCOMPARE(shield->tint(), ChromeShield::tintOpacity);
+        const Animation slide = Animation::ovSlide(0.3);
+        shield->setActive(false, slide);
+        QVERIFY(!shield->active());
+        QVERIFY(shield->testAttribute(Qt::WA_TransparentForMouseEvents));
+        FrameClock::shared().advance(slide.duration() / 2);
+        QVERIFY(shield->tint() > 0 && shield->tint() < ChromeShield::tintOpacity);
+        FrameClock::shared().advance(slide.duration());
+        QCOMPARE(shield->tint(), 0.0);
+        FrameClock::shared().setManual(false);
+        Animator::setAnimationsEnabled(false);
+    }
+
+    // The host veils the top bar (drags), the sidebar column (scrolls) and the
+    // dock slot (the top bar's row drags), shows the page while the model has
+    // one and makes the veils act only then.
+    void hostVeils()
+    {
+        CalendarModel model;
+        ContentView view(model);
+        view.setSidebar(new QWidget);
+        auto* host = new FullScreenHost(view, model);
+        const QList<QPointer<ChromeShield>>& shields = host->shields();
+        QCOMPARE(shields.size(), 3);
+        QCOMPARE(shields[0]->parentWidget(), view.topBar());
+        QCOMPARE(shields[1]->parentWidget(), view.sidebarColumn());
+        QCOMPARE(shields[2]->parentWidget(), view.dockSlot());
+        const auto options = [](const ChromeShield* shield) {
+            const ChromeShield::Options& o = shield->options();
+            return std::tuple(o.scrolls, o.drags, o.dragBand);
+        };
+        QCOMPARE(options(shields[0]), std::tuple(false, true, 0.0));
+        QCOMPARE(options(shields[1]), std::tuple(true, false, 0.0));
+        QCOMPARE(options(shields[2]), std::tuple(false, false, 46.0));
+        for (const QPointer<ChromeShield>& shield : shields)
+            QVERIFY(!shield->active());
+        QVERIFY(!host->page());
+
+        model.setSheet(Sheet::Settings);
+        QTRY_VERIFY(host->page());
+        for (const QPointer<ChromeShield>& shield : shields) {
+            QVERIFY(shield->active());
+            QCOMPARE(shield->tint(), ChromeShield::tintOpacity);
+        }
+        QVERIFY(host->page()->findChild<TabbedColumnView*>());
+        // Choosing a tab shows it on a new page, and the veils stay.
+        SettingsPage::shared().setTab(SettingsTab::account);
+        QTRY_COMPARE(host->page()->findChild<TabbedColumnView*>()->current(), int(SettingsTab::account));
+        QVERIFY(shields[0]->active());
+        // A press on the sidebar's veil closes the page.
+        QTest::mousePress(shields[1], Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!model.fullScreen());
+        QTRY_VERIFY(!host->page());
+        for (const QPointer<ChromeShield>& shield : shields) {
+            QVERIFY(!shield->active());
+            QCOMPARE(shield->tint(), 0.0);
+        }
+        SettingsPage::shared().setTab(SettingsTab::application);
     }
 };
 

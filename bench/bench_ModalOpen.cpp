@@ -1,0 +1,178 @@
+// The in-window modal over the main window, frame by frame: every frame of a
+// modal's entry and of a replacement of its content, over the week of 170
+// events, painted into a 1600×1000 image on a stepped frame clock. The dim
+// must not make the calendar build its snapshot again.
+#include "app/modal/WindowModal.h"
+#include "app/pane/CalendarPane.h"
+#include "app/window/ContentView.h"
+#include "base/Clock.h"
+#include "model/CalendarModel.h"
+#include "shared/AppProfile.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/modal/TolvaModal.h"
+#include "ui/modal/TolvaModalBody.h"
+#include "ui/style/FrameClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
+}
+
+struct Environment {
+    QTemporaryDir home;
+    ManualClock clock { QDateTime::currentDateTimeUtc() };
+    Environment()
+    {
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        Clock::install(&clock);
+    }
+    ~Environment() { Clock::install(nullptr); }
+};
+
+QList<CalendarEvent> events(const CalendarModel& model, int count)
+{
+    const QList<QDateTime> days = model.days();
+    QList<CalendarEvent> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        CalendarEvent event;
+        event.calendarId = event.calendar = i % 3 == 0 ? u"home"_s : u"work"_s;
+        event.eventId = u"e%1"_s.arg(i);
+        event.title = u"Event %1 with a longer title"_s.arg(i);
+        const QDateTime day = days.at(i % days.size());
+        event.start = day.addSecs(8 * 3600 + qint64((i / days.size()) % 40) * 900);
+        event.end = event.start.addSecs(i % 4 == 0 ? 5400 : 3600);
+        list.append(event);
+    }
+    return list;
+}
+
+void prepare(CalendarModel& model, int count)
+{
+    model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
+    QList<CalendarInfo> calendars;
+    for (const QString& id : { u"work"_s, u"home"_s }) {
+        CalendarInfo info;
+        info.id = id;
+        info.summary = id;
+        info.accessRole = u"owner"_s;
+        calendars.append(info);
+    }
+    model.setCalendarInfos(calendars);
+    model.setEvents(events(model, count));
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+/// A question's card, as the modal shows one.
+QWidget* card(int turn)
+{
+    const QString text = turn % 2 ? u"The guests will be told of the new time, and the room is booked again."_s
+                                  : u"The guests will be told of the new time."_s;
+    QList<QWidget*> buttons { new TolvaButton(u"Cancel"_s), new TolvaButton(u"Move"_s, TolvaButtonKind::primary) };
+    return new TolvaModal(turn % 2 ? u"Replace the question?"_s : u"Move the meeting?"_s, std::nullopt, false,
+        std::nullopt, new TolvaModalBody(text), buttons);
+}
+
+// Every frame of a modal coming in (about 0.6 s) and then of a replacement
+// (about 0.4 s), each frame's work and the whole window painted.
+void ModalOpenFrame(benchmark::State& state)
+{
+    Environment environment;
+    CalendarModel model;
+    QWidget window;
+    window.setObjectName(u"main"_s);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new ContentView(model, &window);
+    auto* pane = new CalendarPane(model, content);
+    content->setCalendarPane(pane);
+    layout->addWidget(content);
+    window.resize(1600, 1000);
+    window.show();
+    prepare(model, int(state.range(0)));
+    settle(300);
+    model.setEvents(events(model, int(state.range(0))));
+    settle(200);
+
+    FrameClock& clock = FrameClock::shared();
+    clock.setManual(true);
+    QImage picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> samples;
+    int dropped = 0;
+    const int entry = 36;
+    const int replacement = 24;
+    const int cycle = entry + replacement;
+    int frame = 0;
+    const int snapshotsBefore = pane->snapshotsBuilt();
+    for (auto _ : state) {
+        const int step = frame % cycle;
+        if (step == 0) {
+            // The last modal goes, out of the measure.
+            WindowModal::shared().hide();
+            clock.advance(0.3);
+            QCoreApplication::processEvents();
+        }
+        ++frame;
+        QElapsedTimer timer;
+        timer.start();
+        if (step == 0 || step == entry)
+            WindowModal::shared().show(
+                &model, [] {}, card(frame / cycle + (step == entry)));
+        clock.advance(FrameClock::frameInterval);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        window.render(&picture);
+        const double us = double(timer.nsecsElapsed()) / 1000.0;
+        samples.push_back(us);
+        if (us > 16'700)
+            ++dropped;
+        benchmark::DoNotOptimize(picture.constBits());
+        QCoreApplication::processEvents();
+    }
+    WindowModal::shared().hide();
+    clock.advance(0.3);
+    clock.setManual(false);
+    state.counters["p50_us"] = percentile(samples, 0.5);
+    state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["dropped"] = dropped;
+    state.counters["snapshots"] = pane->snapshotsBuilt() - snapshotsBefore;
+}
+BENCHMARK(ModalOpenFrame)->Arg(170)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

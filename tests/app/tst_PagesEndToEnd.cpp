@@ -1,0 +1,331 @@
+// The window's modal and full-screen pages end to end, through the real main
+// window against the demo account of the test server: a question over the
+// week, the settings page wide and narrow, and the dashboard over veiled
+// chrome, each pictured dark and light. Runs in real time in a home of its
+// own, without a session bus.
+
+#include "app/MainContent.h"
+#include "app/MainWindow.h"
+#include "app/OVCalendarApp.h"
+#include "app/modal/WindowModal.h"
+#include "app/pages/ChromeShield.h"
+#include "app/pages/FullScreenPage.h"
+#include "app/pages/PageStandIns.h"
+#include "app/pages/TabbedColumnView.h"
+#include "app/signin/ConnectField.h"
+#include "app/signin/ConnectView.h"
+#include "app/signin/SignInButton.h"
+#include "app/signin/TextLink.h"
+#include "app/window/ContentView.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+#include "shared/AppProfile.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTemporaryDir& home()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+/// Where the screenshots go: $TOLVA_ARTEFACTS, else "artifacts" in the build folder.
+QString artefactFolder()
+{
+    const QString folder = qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
+                                                                        : QStringLiteral(TOLVA_ARTEFACTS_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+/// Saves a picture of `widget`; an empty picture, or one of a single colour, is a failure.
+QString keepPicture(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return u"the picture of %1 is empty"_s.arg(name);
+    const QString path = QDir(artefactFolder()).filePath(name);
+    if (!image.save(path))
+        return u"cannot write %1"_s.arg(path);
+    qInfo().noquote() << "screenshot:" << path;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return {};
+    return u"the picture %1 is all one colour"_s.arg(path);
+}
+
+template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
+{
+    const auto found
+        = std::find_if(widgets.begin(), widgets.end(), [&](const T* widget) { return widget->text() == text; });
+    return found == widgets.end() ? nullptr : *found;
+}
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+constexpr int unanswered = -2;
+
+QCoro::Task<void> askInto(std::shared_ptr<int> into)
+{
+    const QString title = u"Move the meeting?"_s;
+    const QString message = u"The guests will be told of the new time."_s;
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
+    const std::optional<int> answer = co_await WindowModal::shared().ask(title, std::nullopt, message, false, buttons);
+    *into = answer.value_or(-1);
+}
+
+} // namespace
+
+class PagesEndToEndTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain()
+    {
+        QTemporaryDir& folder = home();
+        if (!folder.isValid())
+            qFatal("no temporary home");
+        const auto put = [&](const char* name, const QString& sub) {
+            const QString path = folder.filePath(sub);
+            QDir().mkpath(path);
+            qputenv(name, path.toUtf8());
+        };
+        put("HOME", u"home"_s);
+        put("XDG_CONFIG_HOME", u"config"_s);
+        put("XDG_DATA_HOME", u"data"_s);
+        put("XDG_CACHE_HOME", u"cache"_s);
+        put("XDG_STATE_HOME", u"state"_s);
+        put("XDG_RUNTIME_DIR", u"runtime"_s);
+        QFile::setPermissions(
+            folder.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(u"no-bus"_s).toUtf8());
+        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        AppProfile::setBundleId(AppProfile::mainBundleId());
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void questionOverTheWeek();
+    void settingsPageWideAndNarrow();
+    void dashboardOverVeiledChrome();
+
+private:
+    /// Pictures the window in both schemes under `name`-dark.png and -light.png.
+    void pictureBothSchemes(const QString& name);
+    ContentView* content() { return qobject_cast<ContentView*>(m_app->window().centralWidget()); }
+    FullScreenPage* page();
+
+    std::unique_ptr<FakeServer> m_server;
+    std::unique_ptr<DemoServer> m_demo;
+    std::unique_ptr<OVCalendarApp> m_app;
+};
+
+void PagesEndToEndTest::initTestCase()
+{
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home().path()));
+    maincontent::install();
+    m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});
+    m_server = std::make_unique<FakeServer>();
+    QVERIFY(m_server->start());
+    m_server->serveCatalogue();
+    m_demo = std::make_unique<DemoServer>(*m_server, QDate::currentDate());
+    m_app->delegate().launchFinished();
+    m_app->showWindow();
+    MainWindow& window = m_app->window();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // Sign in to the demo account through the sign-in screen.
+    ConnectView* connect = content()->connectView();
+    QVERIFY(connect);
+    QTRY_VERIFY(withText(connect->links(), u"Self-Hosted"_s));
+    click(withText(connect->links(), u"Self-Hosted"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(connect->fields().size() == 3, 5'000);
+    ConnectField* serverField = nullptr;
+    ConnectField* loginField = nullptr;
+    ConnectField* passwordField = nullptr;
+    for (ConnectField* field : connect->fields()) {
+        if (field->placeholderText() == u"calendar.example.com"_s)
+            serverField = field;
+        else if (field->isSecure())
+            passwordField = field;
+        else
+            loginField = field;
+    }
+    QVERIFY(serverField && loginField && passwordField);
+    QTRY_VERIFY(serverField->isVisible());
+    click(serverField);
+    QTest::keyClick(serverField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(serverField, m_server->origin().toString());
+    click(loginField);
+    QTest::keyClicks(loginField, m_demo->account().username);
+    click(passwordField);
+    QTest::keyClicks(passwordField, m_demo->account().password);
+    SignInButton* signIn = withText(connect->buttons(), u"Sign In"_s);
+    QVERIFY(signIn);
+    QTRY_VERIFY(signIn->isEnabled());
+    click(signIn);
+    CalendarModel& model = m_app->model();
+    QTRY_VERIFY_WITH_TIMEOUT(model.connection().has_value(), 20'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!content()->signInShown(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.loadedRange() && !model.loading(), 30'000);
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+}
+
+void PagesEndToEndTest::cleanupTestCase()
+{
+    m_app.reset();
+    m_demo.reset();
+    m_server.reset();
+}
+
+FullScreenPage* PagesEndToEndTest::page()
+{
+    const QList<FullScreenPage*> pages = m_app->window().findChildren<FullScreenPage*>();
+    for (FullScreenPage* page : pages)
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+void PagesEndToEndTest::pictureBothSchemes(const QString& name)
+{
+    // The scheme as the window's display host sets it for an appearance.
+    MainWindow& window = m_app->window();
+    const std::optional<bool> before = ColorScheme::isDark(&window);
+    for (const bool dark : { true, false }) {
+        ColorScheme::setDark(&window, dark);
+        QTest::qWait(400);
+        QCOMPARE(ColorScheme::isDark(content()), dark);
+        const QString fault = keepPicture(window, name + (dark ? u"-dark.png"_s : u"-light.png"_s));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    ColorScheme::setDark(&window, before);
+    QTest::qWait(100);
+}
+
+void PagesEndToEndTest::questionOverTheWeek()
+{
+    MainWindow& window = m_app->window();
+    auto answer = std::make_shared<int>(unanswered);
+    QCoro::Task<void> asking = askInto(answer);
+    QTRY_VERIFY(WindowModal::shared().isUp(&window));
+    QCOMPARE(WindowModal::shared().questionTitle(), u"Move the meeting?"_s);
+    QTest::qWait(500); // the card springs in
+    pictureBothSchemes(u"pages-question-over-week"_s);
+    QCOMPARE(*answer, unanswered);
+
+    // Return presses the default button.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTRY_COMPARE(*answer, 1);
+    QTRY_COMPARE(WindowModal::shared().state(), WindowModal::State::Closed);
+}
+
+void PagesEndToEndTest::settingsPageWideAndNarrow()
+{
+    MainWindow& window = m_app->window();
+    CalendarModel& model = m_app->model();
+    model.setSheet(Sheet::Settings);
+    QTRY_VERIFY(page());
+    auto* tabbed = page()->findChild<TabbedColumnView*>();
+    QVERIFY(tabbed);
+    QTest::qWait(300);
+
+    // Wide: the strip beside the content; choosing a tab shows it.
+    const QSize start = window.size();
+    if (!tabbed->layout().wide)
+        window.resize(1400, start.height());
+    QTRY_VERIFY(page()->findChild<TabbedColumnView*>()->layout().wide);
+    tabbed = page()->findChild<TabbedColumnView*>();
+    QVERIFY(tabbed->strip()->isVisible());
+    QTest::mouseClick(tabbed->strip(), Qt::LeftButton, {}, tabbed->strip()->rowRect(2).center());
+    QTRY_COMPARE(SettingsPage::shared().tab(), SettingsTab::calendars);
+    QTRY_VERIFY(page() && page()->findChild<SettingsSheet*>());
+    pictureBothSchemes(u"pages-settings-wide"_s);
+
+    // Narrow: no strip; the tab menu stands at the top of the content.
+    for (int width = window.width() - 60; width > 340 && page()->findChild<TabbedColumnView*>()->layout().wide;
+         width -= 60) {
+        window.resize(width, window.height());
+        QTest::qWait(300);
+    }
+    tabbed = page()->findChild<TabbedColumnView*>();
+    QVERIFY2(!tabbed->layout().wide, qPrintable(QString::number(tabbed->width())));
+    QVERIFY(!tabbed->strip()->isVisible());
+    QVERIFY(tabbed->menu() && tabbed->menu()->isVisible());
+    QCOMPARE(tabbed->menu()->current(), int(SettingsTab::calendars));
+    pictureBothSchemes(u"pages-settings-narrow"_s);
+
+    // Escape closes the page; the chosen tab stays for the next time.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!model.fullScreen());
+    QTRY_VERIFY(!page());
+    QCOMPARE(SettingsPage::shared().tab(), SettingsTab::calendars);
+    window.resize(start);
+    QTest::qWait(300);
+}
+
+void PagesEndToEndTest::dashboardOverVeiledChrome()
+{
+    MainWindow& window = m_app->window();
+    CalendarModel& model = m_app->model();
+    if (window.width() < 1100)
+        window.resize(1200, window.height());
+    if (!model.sidebarShown())
+        model.setSidebarShown(true);
+    QTRY_VERIFY(content()->sidebarColumn()->width() > 0);
+    model.setSheet(Sheet::Bookings);
+    QTRY_VERIFY(page());
+    const QList<ChromeShield*> shields = window.findChildren<ChromeShield*>();
+    QVERIFY(shields.size() >= 3);
+    for (ChromeShield* shield : shields) {
+        QVERIFY(shield->active());
+        QTRY_COMPARE(shield->tint(), ChromeShield::tintOpacity);
+    }
+    QVERIFY(page()->findChild<BookingsView*>());
+    pictureBothSchemes(u"pages-dashboard-veiled"_s);
+
+    // A press on the veiled sidebar closes the page in the slide.
+    QWidget* sidebar = content()->sidebarColumn();
+    QVERIFY(sidebar && sidebar->width() > 0);
+    const QPoint inSidebar = sidebar->mapTo(&window, QPoint(sidebar->width() / 2, sidebar->height() / 2));
+    QVERIFY(qobject_cast<ChromeShield*>(window.childAt(inSidebar)));
+    // Through the window, as the system delivers it, so the key monitor sees it first.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, inSidebar);
+    QTRY_VERIFY(!model.fullScreen());
+    for (ChromeShield* shield : shields)
+        QTRY_COMPARE(shield->tint(), 0.0);
+    // The chrome takes presses again.
+    QVERIFY(!qobject_cast<ChromeShield*>(window.childAt(inSidebar)));
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+}
+
+QTEST_MAIN(PagesEndToEndTest)
+#include "tst_PagesEndToEnd.moc"
