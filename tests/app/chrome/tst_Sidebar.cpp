@@ -10,6 +10,7 @@
 #include "app/pane/CalendarTitle.h"
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/PeekAnchor.h"
+#include "app/sidebar/QuickPollsPeek.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -203,6 +204,36 @@ private Q_SLOTS:
         QVERIFY(polls->polls());
     }
 
+    // The foot hangs the quick polls' own peek beside its icon; a press on the icon while the peek is open closes
+    // it, and the same click does not open it again.
+    void pollsPeekInWindow()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        CalendarModel model;
+        QWidget window;
+        window.resize(600, 400);
+        auto* foot = new SidebarFoot(model, &window);
+        foot->setGeometry(0, 300, 272, int(SidebarFoot::height));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PollsButton* polls = foot->pollsButton();
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(polls->polls());
+        QVERIFY(polls->anchor()->popoverShown());
+        QVERIFY(polls->anchor()->popover()->findChild<QuickPollsPeek*>());
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(!polls->polls());
+        QTRY_VERIFY(!polls->anchor()->popoverShown());
+        FrameClock::shared().advance(0.5);
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(polls->polls());
+        QVERIFY(polls->anchor()->popoverShown());
+        TolvaPopover::setForcedMode(std::nullopt);
+    }
+
     // The footer's first button takes the window's corner: Back when there is one, else Links.
     void footerCorner()
     {
@@ -318,6 +349,12 @@ private Q_SLOTS:
             model.setSheet(std::nullopt);
             TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
             PeekPopovers::resetForTesting();
+            Poll quick;
+            quick.id = u"p1"_s;
+            quick.title = u"Coffee chat"_s;
+            quick.kind = u"quick"_s;
+            quick.status = u"open"_s;
+            model.setPolls({ quick });
             sidebar->foot()->pollsButton()->click();
             save(window, u"window-polls-peek"_s);
             sidebar->foot()->pollsButton()->closePolls();
