@@ -1,4 +1,3 @@
-#include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
 #include "model/CalendarModel.h"

@@ -14,6 +14,8 @@ public:
     /// Aims the checks at `origin` (none: the default server).
     void start(const std::optional<QUrl>& origin) { m_origin = origin; }
     std::optional<QUrl> origin() const { return m_origin; }
+    /// Whether a newer release is offered: never, as nothing is checked yet.
+    bool updateAvailable() const { return false; }
 
 private:
     std::optional<QUrl> m_origin;

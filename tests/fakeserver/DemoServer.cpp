@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTimeZone>
+#include <QUrl>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +48,57 @@ QJsonObject bodyOf(const FakeServer::Request& request)
 
 QString calendarName(const QString& id)
 {
-    return id == u"home"_s ? u"Home"_s : u"Work"_s;
+    if (id == u"home"_s)
+        return u"Home"_s;
+    if (id == u"avail"_s)
+        return u"Availability"_s;
+    if (id == u"avail-whole"_s)
+        return u"Whole Slots"_s;
+    if (id == u"birthdays"_s)
+        return u"Birthdays"_s;
+    return u"Work"_s;
+}
+
+/// The decoded segments of a request's path after the admin root.
+QStringList adminSegments(const FakeServer::Request& request)
+{
+    QStringList segments;
+    const QString root = kAdmin;
+    const QString rest = request.rawPath.startsWith(root) ? request.rawPath.mid(root.size()) : QString();
+    for (const QString& segment : rest.split(u'/', Qt::SkipEmptyParts))
+        segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
+    return segments;
+}
+
+QJsonObject page(
+    const QString& id, const QString& slug, const QString& title, const QJsonArray& lengths, const QString& origin)
+{
+    const QString url = origin + u"/book/"_s + slug;
+    QJsonObject page { { u"id"_s, id }, { u"slug"_s, slug }, { u"title"_s, title }, { u"lengths"_s, lengths },
+        { u"defaultLength"_s, lengths.first() }, { u"url"_s, url } };
+    if (lengths.size() >= 2) {
+        QJsonArray links;
+        for (const QJsonValue& length : lengths)
+            links.append(QJsonObject { { u"length"_s, length },
+                { u"url"_s,
+                    QString(
+                        url + u'/' + (length.isString() ? length.toString() : QString::number(length.toInt()))) } });
+        page.insert(u"lengthUrls"_s, links);
+    }
+    return page;
+}
+
+QJsonObject structure(const QString& id, const QString& name, const QString& eventName, const QString& color,
+    const QString& mode, const QJsonArray& pages)
+{
+    return { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name }, { u"eventName"_s, eventName },
+        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages } };
+}
+
+QJsonObject calendar(const QString& id, const QString& role, const QString& color)
+{
+    return { { u"id"_s, id }, { u"summary"_s, calendarName(id) }, { u"accessRole"_s, role },
+        { u"backgroundColor"_s, color } };
 }
 
 } // namespace
@@ -71,16 +124,8 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         u"DELETE"_s, u"calendar-events"_s, [this](const FakeServer::Request& r) { return deleteEvent(r); });
     // Nothing changes behind the user's back, so the change feed stays empty.
     m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
-    const QJsonObject overview { { u"timezone"_s, QString::fromUtf8(QTimeZone::systemTimeZoneId()) },
-        { u"siteUrl"_s, server.origin().toString() }, { u"brand"_s, QJsonObject { { u"name"_s, u"Tolva Demo"_s } } },
-        { u"sites"_s, QJsonArray() } };
-    m_server.onAdmin(u"GET"_s, u"overview"_s, FakeServer::Reply::json(json(overview)));
-    m_server.onAdmin(u"GET"_s, u"google/calendars"_s,
-        FakeServer::Reply::json(
-            R"({"calendars":[)"
-            R"({"id":"work","summary":"Work","accessRole":"owner","primary":true,"backgroundColor":"#3b82f6"},)"
-            R"({"id":"home","summary":"Home","accessRole":"owner","backgroundColor":"#10b981"}]})"));
-    m_server.onAdmin(u"GET"_s, u"polls"_s, FakeServer::Reply::json(R"({"polls":[]})"));
+    addAvailability(today);
+    serveAvailability();
 }
 
 void DemoServer::addEvents(QDate today)
@@ -102,6 +147,246 @@ void DemoServer::addEvents(QDate today)
     addAllDay(u"offsite"_s, u"work"_s, u"Team offsite"_s, monday.addDays(3), monday.addDays(5));
     addTimed(u"retro"_s, u"work"_s, u"Retrospective"_s, monday.addDays(-3), 15 * 60, 16 * 60);
     addTimed(u"climbing"_s, u"home"_s, u"Climbing"_s, monday.addDays(8), 18 * 60, 20 * 60);
+}
+
+void DemoServer::addAvailability(QDate today)
+{
+    const QString origin = m_server.origin().toString();
+    m_calendars = { calendar(u"work"_s, u"owner"_s, u"#3b82f6"_s), calendar(u"home"_s, u"owner"_s, u"#10b981"_s),
+        calendar(u"avail"_s, u"owner"_s, u"#8b5cf6"_s), calendar(u"avail-whole"_s, u"owner"_s, u"#f97316"_s),
+        calendar(u"birthdays"_s, u"reader"_s, u"#ec4899"_s) };
+    m_calendars.first().insert(u"primary"_s, true);
+
+    m_structures = {
+        structure(u"intro"_s, u"Intro calls"_s, u"Intro"_s, u"#8b5cf6"_s, u"auto"_s,
+            { page(u"intro-page"_s, u"intro"_s, u"Intro call"_s, { 30 }, origin) }),
+        structure(u"consult"_s, u"Consultations"_s, u"Consult"_s, u"#0ea5e9"_s, u"auto"_s,
+            { page(u"consult-page"_s, u"consult"_s, u"Consultation"_s, { 30, 60 }, origin),
+                page(u"consult-priority"_s, u"priority"_s, u"Priority consultation"_s, { 60 }, origin) }),
+        structure(u"workshop"_s, u"Workshops"_s, u"Workshop"_s, u"#f97316"_s, u"manual"_s,
+            { page(u"workshop-page"_s, u"workshop"_s, u"Workshop"_s, { u"whole"_s }, origin) }),
+    };
+    m_structureOrder = { u"intro"_s, u"consult"_s, u"workshop"_s };
+
+    // Open times in the availability calendars over the same three weeks as the standups.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int day = -7; day < 14; ++day) {
+        const QDate date = monday.addDays(day);
+        const int weekday = date.dayOfWeek();
+        if (weekday == 1 || weekday == 3)
+            addOpen(u"avail"_s, u"Intro"_s, date, 10 * 60, 12 * 60);
+        if (weekday == 2 || weekday == 5)
+            addOpen(u"avail"_s, u"Consult"_s, date, 13 * 60, 17 * 60);
+        if (weekday == 4)
+            addOpen(u"avail-whole"_s, u"Workshop"_s, date, 15 * 60, 17 * 60 + 30);
+    }
+
+    // A quick poll of three times next week.
+    QJsonArray options;
+    const QDate next = monday.addDays(7);
+    for (int i = 0; i < 3; ++i) {
+        const QDate day = next.addDays(i);
+        options.append(QJsonObject { { u"optionId"_s, u"q%1"_s.arg(i + 1) },
+            { u"start"_s, isoUtc(localAt(day, 11 * 60)) }, { u"end"_s, isoUtc(localAt(day, 11 * 60 + 30)) },
+            { u"yes"_s, i == 1 ? QJsonArray { u"Sam"_s } : QJsonArray() } });
+    }
+    m_polls = { QJsonObject { { u"id"_s, u"coffee"_s }, { u"kind"_s, u"quick"_s }, { u"title"_s, u"Coffee chat"_s },
+        { u"status"_s, u"open"_s }, { u"bookingType"_s, QJsonObject { { u"id"_s, u"quick-poll"_s } } },
+        { u"options"_s, options }, { u"shareUrl"_s, QString(origin + u"/poll/coffee"_s) } } };
+
+    m_prefs = QJsonObject { { u"hiddenCalendars"_s, QJsonArray() },
+        { u"sidebarHidden"_s, QJsonArray { u"birthdays"_s } }, { u"hiddenStructures"_s, QJsonArray() },
+        { u"calendarOrder"_s, QJsonArray { u"work"_s, u"home"_s, u"birthdays"_s, u"avail"_s, u"avail-whole"_s } },
+        { u"structureDisplay"_s, QJsonObject() }, { u"bookingsMarquee"_s, QJsonObject() } };
+}
+
+void DemoServer::addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute)
+{
+    m_open.append(QJsonObject { { u"calendarId"_s, calendarId }, { u"title"_s, title },
+        { u"start"_s, isoUtc(localAt(day, fromMinute)) }, { u"end"_s, isoUtc(localAt(day, toMinute)) },
+        { u"eventId"_s, QString(calendarId + u'/' + title.toLower() + day.toString(u"yyyyMMdd"_s)) } });
+}
+
+void DemoServer::serveAvailability()
+{
+    m_server.onAdmin(u"GET"_s, u"overview"_s,
+        [this](const FakeServer::Request&) { return FakeServer::Reply::json(json(overview())); });
+    m_server.onAdmin(u"GET"_s, u"google"_s, [this](const FakeServer::Request&) {
+        const QJsonObject google { { u"source"_s, u"demo"_s }, { u"connected"_s, true },
+            { u"accountEmail"_s, m_account.email },
+            { u"availabilityCalendar"_s,
+                QJsonObject { { u"id"_s, u"avail"_s }, { u"summary"_s, calendarName(u"avail"_s) } } },
+            { u"manualCalendar"_s,
+                QJsonObject { { u"id"_s, u"avail-whole"_s }, { u"summary"_s, calendarName(u"avail-whole"_s) } } },
+            { u"bookingsCalendar"_s, QJsonObject { { u"id"_s, u"work"_s }, { u"summary"_s, u"Work"_s } } },
+            { u"upcomingBookings"_s, 0 } };
+        return FakeServer::Reply::json(json(google));
+    });
+    const auto calendars = [this](const FakeServer::Request&) {
+        QJsonArray list;
+        for (const QJsonObject& calendar : std::as_const(m_calendars))
+            list.append(calendar);
+        return FakeServer::Reply::json(json(QJsonObject { { u"calendars"_s, list } }));
+    };
+    m_server.onAdmin(u"GET"_s, u"google/calendars"_s, calendars);
+    m_server.onAdmin(u"PATCH"_s, u"google/calendars"_s,
+        [this](const FakeServer::Request& request) { return changeCalendar(request); });
+    m_server.onAdmin(u"GET"_s, u"structures-order"_s, [this](const FakeServer::Request&) {
+        return FakeServer::Reply::json(
+            json(QJsonObject { { u"order"_s, QJsonArray::fromStringList(m_structureOrder) } }));
+    });
+    m_server.onAdmin(u"PUT"_s, u"structures-order"_s, [this](const FakeServer::Request& request) {
+        const QJsonValue order = bodyOf(request).value(u"order"_s);
+        if (!order.isArray())
+            return FakeServer::Reply::error(400, u"The order is missing."_s);
+        m_structureOrder.clear();
+        for (const QJsonValue& id : order.toArray())
+            m_structureOrder.append(id.toString());
+        return FakeServer::Reply::json("{}");
+    });
+    m_server.onAdmin(u"GET"_s, u"display-prefs"_s, [this](const FakeServer::Request&) {
+        return FakeServer::Reply::json(json(QJsonObject { { u"prefs"_s, m_prefs } }));
+    });
+    m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, [this](const FakeServer::Request& request) {
+        const QJsonObject body = bodyOf(request);
+        if (body.isEmpty())
+            return FakeServer::Reply::error(400, u"The preferences are missing."_s);
+        m_prefs = body;
+        return FakeServer::Reply::json("{}");
+    });
+    m_server.onAdmin(u"GET"_s, u"polls"_s, [this](const FakeServer::Request&) {
+        QJsonArray list;
+        for (const QJsonObject& poll : std::as_const(m_polls))
+            list.append(poll);
+        return FakeServer::Reply::json(json(QJsonObject { { u"polls"_s, list } }));
+    });
+    m_server.onAdmin(
+        u"DELETE"_s, u"polls/{id}"_s, [this](const FakeServer::Request& request) { return deletePoll(request); });
+    m_server.onAdmin(u"GET"_s, u"structures/{id}/listings"_s,
+        [this](const FakeServer::Request& request) { return listStructure(request); });
+    m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{id}"_s,
+        [this](const FakeServer::Request& request) { return changePage(request); });
+    m_server.onAdmin(u"DELETE"_s, u"structures/{id}/pages/{id}"_s,
+        [this](const FakeServer::Request& request) { return deletePage(request); });
+}
+
+QJsonObject DemoServer::overview() const
+{
+    QJsonArray sites;
+    for (const QJsonObject& structure : m_structures)
+        sites.append(structure);
+    return { { u"timezone"_s, QString::fromUtf8(QTimeZone::systemTimeZoneId()) },
+        { u"siteUrl"_s, m_server.origin().toString() }, { u"brand"_s, QJsonObject { { u"name"_s, u"Tolva Demo"_s } } },
+        { u"sites"_s, sites } };
+}
+
+FakeServer::Reply DemoServer::listStructure(const FakeServer::Request& request) const
+{
+    const QStringList segments = adminSegments(request);
+    const QString id = segments.value(1);
+    const auto found = std::find_if(m_structures.begin(), m_structures.end(),
+        [&](const QJsonObject& structure) { return structure.value(u"id"_s).toString() == id; });
+    if (found == m_structures.end())
+        return FakeServer::Reply::error(404, u"No such availability."_s);
+    const QString eventName = found->value(u"eventName"_s).toString();
+    const QString calendarId = found->value(u"mode"_s).toString() == u"manual"_s ? u"avail-whole"_s : u"avail"_s;
+    const QMap<QString, QString> query = request.query();
+    const QDate fromDay = QDate::fromString(query.value(u"from"_s), Qt::ISODate);
+    const QDate toDay = QDate::fromString(query.value(u"to"_s), Qt::ISODate);
+    const QDateTime from = fromDay.isValid() ? localAt(fromDay, 0) : QDateTime();
+    const QDateTime to = toDay.isValid() ? localAt(toDay, 0) : QDateTime();
+    QJsonArray listings;
+    QJsonArray open;
+    for (const QJsonObject& event : m_open) {
+        if (event.value(u"calendarId"_s).toString() != calendarId || event.value(u"title"_s).toString() != eventName)
+            continue;
+        const QDateTime start = QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate);
+        if ((from.isValid() && end <= from) || (to.isValid() && start >= to))
+            continue;
+        listings.append(event);
+        open.append(QJsonObject { { u"start"_s, event.value(u"start"_s) }, { u"end"_s, event.value(u"end"_s) } });
+    }
+    QJsonObject answer { { u"listings"_s, listings } };
+    if (!query.contains(u"page"_s))
+        answer.insert(u"open"_s, open);
+    return FakeServer::Reply::json(json(answer));
+}
+
+FakeServer::Reply DemoServer::changePage(const FakeServer::Request& request)
+{
+    const QStringList segments = adminSegments(request);
+    const QJsonObject body = bodyOf(request);
+    for (QJsonObject& structure : m_structures) {
+        if (structure.value(u"id"_s).toString() != segments.value(1))
+            continue;
+        QJsonArray pages = structure.value(u"pages"_s).toArray();
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            QJsonObject page = pages.at(i).toObject();
+            if (page.value(u"id"_s).toString() != segments.value(3))
+                continue;
+            // Only the page's own settings change; its identity and address stay.
+            for (auto it = body.begin(); it != body.end(); ++it)
+                if (it.key() != u"id"_s && it.key() != u"url"_s)
+                    page.insert(it.key(), it.value());
+            pages.replace(i, page);
+            structure.insert(u"pages"_s, pages);
+            return FakeServer::Reply::empty(204);
+        }
+    }
+    return FakeServer::Reply::error(404, u"No such page."_s);
+}
+
+FakeServer::Reply DemoServer::deletePage(const FakeServer::Request& request)
+{
+    const QStringList segments = adminSegments(request);
+    for (QJsonObject& structure : m_structures) {
+        if (structure.value(u"id"_s).toString() != segments.value(1))
+            continue;
+        QJsonArray pages = structure.value(u"pages"_s).toArray();
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (pages.at(i).toObject().value(u"id"_s).toString() != segments.value(3))
+                continue;
+            pages.removeAt(i);
+            structure.insert(u"pages"_s, pages);
+            return FakeServer::Reply::empty(204);
+        }
+    }
+    return FakeServer::Reply::error(404, u"No such page."_s);
+}
+
+FakeServer::Reply DemoServer::changeCalendar(const FakeServer::Request& request)
+{
+    const QJsonObject body = bodyOf(request);
+    const QString id = body.value(u"calendarId"_s).toString();
+    for (QJsonObject& calendar : m_calendars) {
+        if (calendar.value(u"id"_s).toString() != id)
+            continue;
+        if (calendar.value(u"accessRole"_s).toString() != u"owner"_s)
+            return FakeServer::Reply::error(403, u"This calendar cannot be changed."_s);
+        const QString name = body.value(u"name"_s).toString().trimmed();
+        if (!name.isEmpty())
+            calendar.insert(u"summary"_s, name);
+        if (body.value(u"color"_s).isString())
+            calendar.insert(u"backgroundColor"_s, body.value(u"color"_s));
+        QJsonArray list;
+        for (const QJsonObject& each : std::as_const(m_calendars))
+            list.append(each);
+        return FakeServer::Reply::json(json(QJsonObject { { u"calendars"_s, list } }));
+    }
+    return FakeServer::Reply::error(404, u"No such calendar."_s);
+}
+
+FakeServer::Reply DemoServer::deletePoll(const FakeServer::Request& request)
+{
+    const QString id = adminSegments(request).value(1);
+    for (qsizetype i = 0; i < m_polls.size(); ++i) {
+        if (m_polls[i].value(u"id"_s).toString() == id) {
+            m_polls.removeAt(i);
+            return FakeServer::Reply::empty(204);
+        }
+    }
+    return FakeServer::Reply::error(404, u"No such poll."_s);
 }
 
 void DemoServer::addTimed(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,

@@ -14,6 +14,12 @@
 /// all-day, overlapping and a repeating one). Admin requests without the key
 /// or the session of a sign-in are refused. Event writes change the listed
 /// events and are kept in `changes()`; the rest comes from the catalogue.
+///
+/// Beside them: two availability calendars (divided and whole slots) with
+/// three availability structures and their open times in the same weeks, one
+/// page offering two lengths, a calendar hidden from the sidebar, and a quick
+/// poll. Calendar, page, poll, order and display-preference writes change
+/// what the server lists next.
 class DemoServer : public QObject {
     Q_OBJECT
 
@@ -42,6 +48,15 @@ public:
     /// The titles shown in the week of `today`.
     QStringList weekTitles() const;
 
+    /// The availability structures as the overview lists them now.
+    QList<QJsonObject> structures() const { return m_structures; }
+    /// The account's calendars as listed now.
+    QList<QJsonObject> calendars() const { return m_calendars; }
+    /// The polls as listed now.
+    QList<QJsonObject> polls() const { return m_polls; }
+    /// The display preferences as last stored.
+    QJsonObject prefs() const { return m_prefs; }
+
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
     void eventChanged(const QJsonObject& body);
@@ -51,6 +66,15 @@ private:
     void addTimed(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QString& series = {});
     void addAllDay(const QString& id, const QString& calendarId, const QString& title, QDate first, QDate after);
+    void addAvailability(QDate today);
+    void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
+    void serveAvailability();
+    QJsonObject overview() const;
+    FakeServer::Reply listStructure(const FakeServer::Request& request) const;
+    FakeServer::Reply changePage(const FakeServer::Request& request);
+    FakeServer::Reply deletePage(const FakeServer::Request& request);
+    FakeServer::Reply changeCalendar(const FakeServer::Request& request);
+    FakeServer::Reply deletePoll(const FakeServer::Request& request);
     bool allowed(const FakeServer::Request& request) const;
     FakeServer::Reply logIn(const FakeServer::Request& request) const;
     FakeServer::Reply listEvents(const FakeServer::Request& request) const;
@@ -62,6 +86,12 @@ private:
     Account m_account;
     QList<QJsonObject> m_events;
     QList<QJsonObject> m_changes;
+    QList<QJsonObject> m_calendars;
+    QList<QJsonObject> m_structures;
+    QStringList m_structureOrder;
+    QList<QJsonObject> m_open; ///< events of the availability calendars
+    QList<QJsonObject> m_polls;
+    QJsonObject m_prefs;
     QDate m_weekStart;
     int m_made = 0;
 };

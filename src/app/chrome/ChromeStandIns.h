@@ -4,26 +4,12 @@
 // the editor footer place or call, each under the name it will have, kept in
 // their own namespace until the real ones replace them.
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
 class CalendarModel;
-#include "ui/controls/TolvaPopover.h"
 
 namespace standin {
-
-/// Whether the server cannot be reached (the reachability state's flag).
-bool offline(const CalendarModel& model);
-/// Whether the picked resources' combination shows: never yet (no resource can be picked).
-bool showsCombination(const CalendarModel& model);
-/// Asks for a new poll: not yet offered, so nothing happens.
-void askPoll(CalendarModel& model);
-/// Whether an update is offered: never yet.
-bool updateAvailable();
 
 /// The update pill (never shown while no update is offered).
 class UpdatePill : public QWidget {
@@ -79,37 +65,6 @@ class StructureList : public QWidget {
     Q_OBJECT
 public:
     explicit StructureList(CalendarModel& model, QWidget* parent = nullptr);
-};
-
-/// The last peek closed by its own dismissal: its id and when (frame clock seconds).
-struct PeekPopovers {
-    struct Dismissed {
-        QString id;
-        double at = 0;
-    };
-    static std::optional<Dismissed>& dismissed();
-};
-
-/// Hangs `content` in a popover on its right while shown; a press outside calls `dismiss`.
-class PeekAnchor : public QWidget {
-    Q_OBJECT
-public:
-    PeekAnchor(std::function<QWidget*()> content, std::function<void()> dismiss, QWidget* parent = nullptr);
-    ~PeekAnchor() override;
-    void setShown(bool shown);
-    bool isPopoverOpen() const;
-
-private:
-    std::function<QWidget*()> m_content;
-    std::function<void()> m_dismiss;
-    QPointer<TolvaPopover> m_popover;
-};
-
-/// The quick polls' peek, as a plain note for now.
-class QuickPollsPeek : public QWidget {
-    Q_OBJECT
-public:
-    QuickPollsPeek(CalendarModel& model, double fontSize, std::function<void()> done, QWidget* parent = nullptr);
 };
 
 } // namespace standin

@@ -104,7 +104,8 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     // Taking the widget turns its background filling on: the grounds are ours.
     m_content->setAutoFillBackground(false);
     static constexpr CalendarModel::Changes inputs { CalendarModel::Field::TranslucentSidebar,
-        CalendarModel::Field::Edit, CalendarModel::Field::EditorDockRoom, CalendarModel::Field::CalendarInfos };
+        CalendarModel::Field::Edit, CalendarModel::Field::EditorDockRoom, CalendarModel::Field::CalendarInfos,
+        CalendarModel::Field::Workspaces };
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.intersects(inputs))
             follow();
@@ -171,8 +172,8 @@ void Sidebar::place()
 void Sidebar::applyFades()
 {
     const bool on = m_model && m_model->translucentSidebar();
-    const auto stops = ListFades::stops(
-        on, m_monthHeight, ListFades::bottom(m_model && standin::showsCombination(*m_model)), height());
+    const auto stops
+        = ListFades::stops(on, m_monthHeight, ListFades::bottom(m_model && m_model->showsCombination()), height());
     if (stops.empty()) {
         if (m_fades) {
             m_scroll->viewport()->setGraphicsEffect(nullptr);

@@ -3,6 +3,8 @@
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/GroundFade.h"
+#include "app/sidebar/PeekAnchor.h"
+#include "app/sidebar/QuickPollsPeek.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
@@ -62,15 +64,12 @@ QString PollsButton::pollsId()
 PollsButton::PollsButton(CalendarModel& model, QWidget* parent)
     : FootIcon(Icon::checksFill(), 12, u"Polls"_s, parent)
     , m_model(&model)
-    , m_anchor(new standin::PeekAnchor(
-          [this]() -> QWidget* { return new standin::QuickPollsPeek(*m_model, 14, [this] { closePolls(); }); },
-          [this] { closePolls(); }, this))
+    , m_anchor(new PeekAnchor(this))
 {
-    m_anchor->setGeometry(rect());
     connect(this, &QAbstractButton::clicked, this, &PollsButton::pressed);
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.has(CalendarModel::Field::PeekStructure))
-            m_anchor->setShown(polls());
+            follow();
     });
 }
 
@@ -79,12 +78,38 @@ bool PollsButton::polls() const
     return m_model && m_model->peekStructure() == pollsId();
 }
 
+void PollsButton::follow()
+{
+    const bool shown = polls();
+    // The content is built only when the peek opens; an open peek keeps its own.
+    std::function<QWidget*()> content;
+    if (shown && !m_anchor->popoverShown()) {
+        QPointer<PollsButton> self(this);
+        content = [self]() -> QWidget* {
+            if (!self || !self->m_model)
+                return nullptr;
+            return new QuickPollsPeek(*self->m_model, 14, [self] {
+                if (self)
+                    self->closePolls();
+            });
+        };
+    }
+    QPointer<PollsButton> self(this);
+    m_anchor->update(
+        shown,
+        [self] {
+            if (self)
+                self->closePolls();
+        },
+        content);
+}
+
 void PollsButton::closePolls()
 {
     if (!m_model)
         return;
     if (polls())
-        standin::PeekPopovers::dismissed() = standin::PeekPopovers::Dismissed { pollsId(), FrameClock::shared().now() };
+        PeekPopovers::noteDismissed(pollsId());
     m_model->setPeekStructure(std::nullopt);
 }
 
@@ -93,9 +118,8 @@ void PollsButton::pressed()
     if (!m_model)
         return;
     const bool open = polls();
-    const auto& last = standin::PeekPopovers::dismissed();
     // The press that closed the peek from outside must not open it again.
-    if (!open && last && last->id == pollsId() && FrameClock::shared().now() - last->at < rule)
+    if (!open && PeekPopovers::ignoresClick(pollsId()))
         return;
     m_model->setPeekStructure(open ? std::nullopt : std::optional<QString>(pollsId()));
 }
@@ -134,7 +158,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
             m_model->toggle(Sheet::Settings);
     });
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
-        if (changes.has(CalendarModel::Field::Edit))
+        if (changes.intersects({ CalendarModel::Field::Edit, CalendarModel::Field::Workspaces }))
             follow();
         if (changes.intersects(ChromeGround::inputs))
             m_ground->update();
@@ -154,7 +178,7 @@ QSize SidebarFoot::sizeHint() const
 
 void SidebarFoot::follow()
 {
-    m_picks->setVisible(m_model && standin::showsCombination(*m_model));
+    m_picks->setVisible(m_model && m_model->showsCombination());
     updateGeometry();
     place();
 }

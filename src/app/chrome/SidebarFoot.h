@@ -10,9 +10,10 @@ class CalendarModel;
 class GroundFade;
 class QHBoxLayout;
 
+class PeekAnchor;
+
 namespace standin {
 class CombinedPicks;
-class PeekAnchor;
 } // namespace standin
 
 /// An icon button of the sidebar's foot: a glyph at 14 in a 20 × 33 frame,
@@ -58,13 +59,14 @@ public:
     bool polls() const;
     /// Closes the peek, remembering when if it was open.
     void closePolls();
-    standin::PeekAnchor* anchor() const { return m_anchor; }
+    PeekAnchor* anchor() const { return m_anchor; }
 
 private:
     void pressed();
+    void follow();
 
     QPointer<CalendarModel> m_model;
-    standin::PeekAnchor* m_anchor;
+    PeekAnchor* m_anchor;
 };
 
 /// The sidebar's foot: Dashboard at the left; Polls, Sharing and Settings at

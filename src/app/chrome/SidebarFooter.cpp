@@ -152,11 +152,11 @@ QMenu* PollsMenu::makeMenu(QWidget* parent) const
 {
     auto* menu = new QMenu(parent);
     QAction* create = menu->addAction(u"Create Poll"_s);
-    create->setEnabled(m_model && !standin::offline(*m_model));
+    create->setEnabled(m_model && !m_model->offline());
     QPointer<CalendarModel> model = m_model;
     connect(create, &QAction::triggered, menu, [model] {
         if (model)
-            standin::askPoll(*model);
+            model->askPoll();
     });
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "app/chrome/TopBar.h"
 
+#include "app/AppUpdater.h"
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
@@ -129,7 +130,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     m_lapseFade = new ChromeFade(m_lapse, false);
     m_cloudFade = new ChromeFade(m_cloud, false);
     m_pillsFade = new ChromeFade(m_pills, false);
-    m_update->hide();
+    m_update->setVisible(AppUpdater::shared().updateAvailable());
 
     connect(m_pageBack, &QAbstractButton::clicked, this, [this] {
         if (m_model)

@@ -9,6 +9,8 @@
 #include "app/chrome/TopBar.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/sidebar/CalendarList.h"
+#include "app/sidebar/PeekAnchor.h"
+#include "app/sidebar/QuickPollsPeek.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -33,6 +35,16 @@ void fillCalendars(CalendarModel& model, int count)
     model.setCalendarInfos(calendars);
 }
 
+/// Whether a picture shows more than one colour.
+bool manyColoured(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestSidebar : public ModelSuite {
@@ -44,7 +56,7 @@ protected:
         Animator::setAnimationsEnabled(false);
         FrameClock::shared().reset();
         FrameClock::shared().setManual(true);
-        standin::PeekPopovers::dismissed().reset();
+        PeekPopovers::resetForTesting();
     }
 
 private Q_SLOTS:
@@ -192,6 +204,36 @@ private Q_SLOTS:
         QVERIFY(polls->polls());
     }
 
+    // The foot hangs the quick polls' own peek beside its icon; a press on the icon while the peek is open closes
+    // it, and the same click does not open it again.
+    void pollsPeekInWindow()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        CalendarModel model;
+        QWidget window;
+        window.resize(600, 400);
+        auto* foot = new SidebarFoot(model, &window);
+        foot->setGeometry(0, 300, 272, int(SidebarFoot::height));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PollsButton* polls = foot->pollsButton();
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(polls->polls());
+        QVERIFY(polls->anchor()->popoverShown());
+        QVERIFY(polls->anchor()->popover()->findChild<QuickPollsPeek*>());
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(!polls->polls());
+        QTRY_VERIFY(!polls->anchor()->popoverShown());
+        FrameClock::shared().advance(0.5);
+        QTest::mouseClick(polls, Qt::LeftButton);
+        ModelEnvironment::settle();
+        QVERIFY(polls->polls());
+        QVERIFY(polls->anchor()->popoverShown());
+        TolvaPopover::setForcedMode(std::nullopt);
+    }
+
     // The footer's first button takes the window's corner: Back when there is one, else Links.
     void footerCorner()
     {
@@ -250,18 +292,23 @@ private Q_SLOTS:
         QVERIFY(!menu->actions().first()->isEnabled());
     }
 
-    // Pictures of the chrome in its states, light and dark, into $TOLVA_CHROME_SHOTS (kept as artefacts).
+    // Pictures of the chrome in its states, light and dark, kept as artefacts: into $TOLVA_CHROME_SHOTS, else
+    // $TOLVA_ARTEFACTS, else the build folder's "artifacts"; each must show more than one colour.
     void shots()
     {
-        const QString folder = qEnvironmentVariable("TOLVA_CHROME_SHOTS");
+        QString folder = qEnvironmentVariable("TOLVA_CHROME_SHOTS");
         if (folder.isEmpty())
-            QSKIP("TOLVA_CHROME_SHOTS is not set");
-        QDir().mkpath(folder);
+            folder = (qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
+                                                                   : QStringLiteral(TOLVA_ARTEFACTS_DIR))
+                + u"/chrome"_s;
+        QVERIFY(QDir().mkpath(folder));
         for (const bool dark : { false, true }) {
             const QString scheme = dark ? u"dark"_s : u"light"_s;
             const auto save = [&](QWidget& widget, const QString& name) {
                 ModelEnvironment::settle();
-                QVERIFY(widget.grab().save(folder + u'/' + name + u'-' + scheme + u".png"_s));
+                const QImage image = widget.grab().toImage();
+                QVERIFY2(manyColoured(image), qPrintable(name));
+                QVERIFY(image.save(folder + u'/' + name + u'-' + scheme + u".png"_s));
             };
             CalendarModel model;
             model.goToToday();
@@ -301,7 +348,13 @@ private Q_SLOTS:
             save(*footer, u"editor-footer"_s);
             model.setSheet(std::nullopt);
             TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
-            standin::PeekPopovers::dismissed().reset();
+            PeekPopovers::resetForTesting();
+            Poll quick;
+            quick.id = u"p1"_s;
+            quick.title = u"Coffee chat"_s;
+            quick.kind = u"quick"_s;
+            quick.status = u"open"_s;
+            model.setPolls({ quick });
             sidebar->foot()->pollsButton()->click();
             save(window, u"window-polls-peek"_s);
             sidebar->foot()->pollsButton()->closePolls();
