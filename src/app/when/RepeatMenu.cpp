@@ -35,7 +35,7 @@ RepeatMenu::RepeatMenu(
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(!face);
+    policy.setHeightForWidth(!face || face->hasHeightForWidth());
     setSizePolicy(policy);
     if (face) {
         face->setParent(this);
@@ -154,7 +154,7 @@ QRect RepeatMenu::labelRect(int width) const
 int RepeatMenu::heightForWidth(int width) const
 {
     if (m_face)
-        return m_face->sizeHint().height();
+        return m_face->hasHeightForWidth() ? m_face->heightForWidth(width) : m_face->sizeHint().height();
     const QFontMetrics metrics(TolvaFont::field());
     const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, labelRect(width).width()), 10000),
         Qt::AlignLeft | Qt::TextWordWrap, label(m_rule, m_day));
