@@ -5,6 +5,8 @@
 #include "app/inspector/MenuAtPointer.h"
 #include "app/inspector/RepeatBox.h"
 #include "app/inspector/WhenFields.h"
+#include "app/when/PhraseField.h"
+#include "app/when/WhenLook.h"
 #include "base/TimeText.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
@@ -90,6 +92,27 @@ public:
 
 private:
     std::function<void(bool)> m_focus;
+};
+
+/// The draft's phrase field in its box, which always has the focused fill.
+class DraftTitleBox : public QWidget {
+public:
+    DraftTitleBox(PhraseField* field, QWidget* parent)
+        : QWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(10, 8, 10, 8);
+        layout->addWidget(field);
+        setMinimumHeight(38);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        WhenLook::paintBox(painter, QRectF(rect()), this, true, 8);
+    }
 };
 
 /// The hairline between sections.
@@ -321,6 +344,8 @@ QWidget* InspectorCard::titleField()
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return label;
     }
+    if (v.isDraft())
+        return draftTitle();
     auto* field = new QLineEdit(v.title(), this);
     QFont font = field->font();
     font.setPointSizeF(17);
@@ -330,8 +355,6 @@ QWidget* InspectorCard::titleField()
     field->setMinimumHeight(38);
     field->setTextMargins(10, 8, 10, 8);
     field->setObjectName(u"title"_s);
-    if (v.isDraft())
-        field->setPlaceholderText(u"Create New Event\u2026"_s);
     QPointer<InspectorView> view(m_view);
     connect(field, &QLineEdit::textEdited, field, [view](const QString& typed) {
         if (view)
@@ -347,15 +370,43 @@ QWidget* InspectorCard::titleField()
         if (field->text() != view->title())
             field->setText(view->title());
     });
-    if (!v.isDraft())
-        new FocusWatch(field, [view](bool focused) {
-            if (view)
-                view->setTitleFocused(focused);
-        });
-    else
-        QMetaObject::invokeMethod(
-            field, [field] { field->setFocus(); }, Qt::QueuedConnection);
+    new FocusWatch(field, [view](bool focused) {
+        if (view)
+            view->setTitleFocused(focused);
+    });
     return field;
+}
+
+// The draft's title is typed as a phrase: its recognised words are marked,
+// Return creates the event and Escape drops the draft. The field takes the
+// focus by itself once on screen, with any keystrokes held for it.
+QWidget* InspectorCard::draftTitle()
+{
+    auto* field = new PhraseField(u"Create New Event\u2026"_s);
+    field->setObjectName(u"title"_s);
+    field->setText(m_view->title());
+    field->setMarks(m_view->marks());
+    QPointer<InspectorView> view(m_view);
+    connect(field, &PhraseField::textEdited, field, [view](const QString& typed) {
+        if (view)
+            view->setTitle(typed);
+    });
+    connect(field, &PhraseField::submitted, field, [view] {
+        if (view)
+            view->saveTitle();
+    });
+    connect(field, &PhraseField::cancelled, field, [view] {
+        if (view)
+            view->close();
+    });
+    connect(m_view, &InspectorView::changed, field, [field, view](InspectorView::Changes changes) {
+        if (!view || !changes.test(InspectorView::TitleField))
+            return;
+        if (field->text() != view->title())
+            field->setText(view->title());
+        field->setMarks(view->marks());
+    });
+    return new DraftTitleBox(field, this);
 }
 
 QWidget* InspectorCard::whenRows()

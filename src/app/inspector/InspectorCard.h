@@ -53,6 +53,7 @@ private:
 
     QWidget* header();
     QWidget* titleField();
+    QWidget* draftTitle();
     QWidget* whenRows();
     QWidget* repeatRow();
     QWidget* availabilityRow();

@@ -62,6 +62,9 @@ void InspectorView::mark(Field field)
             const Changes changes = std::exchange(m_pending, {});
             if (changes.none())
                 return;
+            // The draft's times, whoever moved them, go back to its reading.
+            if (m_appeared)
+                watchDraftTimes();
             // The draft on the grid follows every change of what it reads.
             if (isDraft() && m_appeared && m_model) {
                 const DraftPreview now = draftNow();
@@ -182,6 +185,9 @@ void InspectorView::setTitle(const QString& title)
         return;
     m_title = title;
     mark(TitleField);
+    // A draft's typed title is read as a phrase.
+    if (isDraft() && m_appeared && m_model && !restricted())
+        readTypedTitle(title);
 }
 
 void InspectorView::setTitleFocused(bool focused)
@@ -345,7 +351,7 @@ std::optional<std::pair<Poll, Poll::Option>> InspectorView::held() const
 DraftPreview InspectorView::draftNow() const
 {
     DraftPreview draft;
-    draft.title = m_title;
+    draft.title = m_reading.title(m_title);
     draft.start = m_start;
     draft.end = m_end;
     draft.calendarId = m_calendarId;
@@ -359,6 +365,13 @@ DraftPreview InspectorView::draftNow() const
     draft.visibility = m_draftVisibility;
     if (m_zone.id() != QTimeZone::systemTimeZone().id())
         draft.timeZone = QString::fromUtf8(m_zone.id());
+    // Guests, the video call and reminders come only from the typed phrase.
+    if (const std::optional<EventPhrase>& typed = m_reading.phrase) {
+        draft.guests = typed->guests;
+        draft.meet = typed->meet;
+        for (const int minutes : typed->reminders)
+            draft.reminders.append(minutes);
+    }
     return draft;
 }
 
@@ -400,6 +413,9 @@ void InspectorView::reset()
     m_draftColour.reset();
     m_draftFree = false;
     m_draftVisibility = u"default"_s;
+    // 9. A fresh reading of the times just set; the times watcher starts from them.
+    m_reading = DraftReading(DraftReading::Times { m_start, m_end, m_allDay });
+    m_lastDraftTimes = m_reading.drawn;
     // 10.–12. The detail in hand.
     m_detail = m_initialDetail;
     m_zone = zoneNamed(m_initialDetail ? m_initialDetail->timeZone : std::nullopt);
@@ -527,7 +543,7 @@ void InspectorView::saveTitle()
 
 void InspectorView::create()
 {
-    if (m_title.trimmed().isEmpty())
+    if (m_reading.title(m_title).trimmed().isEmpty())
         return;
     m_model->setDraftPreview(draftNow());
     m_model->setSelection(std::nullopt);

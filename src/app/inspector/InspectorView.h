@@ -6,8 +6,10 @@
 
 #include "model/CalendarModel.h"
 #include "model/DraftPreview.h"
+#include "model/DraftReading.h"
 #include "model/Selection.h"
 #include "phrase/RepeatRule.h"
+#include "phrase/TextRange.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
@@ -211,6 +213,21 @@ public:
     /// Settles the poll on the option and closes the card at once.
     void confirmTime(const Poll& poll, const Poll::Option& option);
 
+    // ---- The draft's typed title (InspectorView+Phrase.cpp) ----
+
+    /// The reading of the draft's typed title.
+    const DraftReading& reading() const { return m_reading; }
+    /// The phrase last read from the draft's title.
+    const std::optional<EventPhrase>& phrase() const { return m_reading.phrase; }
+    /// The recognised words of the typed title, in the phrase's order.
+    QList<TextRange> marks() const;
+    /// Looks up a place typed into the draft's title half a second after the
+    /// typing that named it; what is found replaces the typed place in the
+    /// location while the location still reads as typed.
+    void lookUpTypedPlace();
+    /// How many place lookups this card has started.
+    quint64 placeLookups() const { return m_placeLookup; }
+
 Q_SIGNALS:
     /// The fields that changed in the last event-loop turn.
     void changed(InspectorView::Changes changes);
@@ -238,6 +255,15 @@ private:
         PendingTimes pending, std::optional<QString> zoneId);
     QCoro::Task<void> waitAndSendTimes(quint64 generation);
     void startDetailTask();
+
+    // The draft's typed title: the reading, the times last seen by the
+    // times watcher, and the generation of the latest place lookup.
+    void readTypedTitle(const QString& text);
+    void watchDraftTimes();
+    QCoro::Task<void> waitAndLookUp(quint64 generation, QString place);
+    DraftReading m_reading;
+    std::optional<DraftReading::Times> m_lastDraftTimes;
+    quint64 m_placeLookup = 0;
 
     QPointer<CalendarModel> m_model;
     Selection m_selection;

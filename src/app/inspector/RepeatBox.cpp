@@ -1,5 +1,7 @@
 #include "app/inspector/RepeatBox.h"
 
+#include "app/when/RepeatMenu.h"
+
 #include "base/RGB.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -8,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,12 +55,11 @@ private:
     bool m_on;
 };
 
-/// The sentence of the rule; a click opens the menu.
+/// The sentence of the rule: the repeat menu's face, wrapping when long.
 class RuleFace : public QWidget {
 public:
-    RuleFace(const std::pair<QString, QString>& texts, std::function<void()> click, QWidget* parent)
+    explicit RuleFace(const std::pair<QString, QString>& texts, QWidget* parent = nullptr)
         : QWidget(parent)
-        , m_click(std::move(click))
     {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(11, 0, 8, 0);
@@ -80,16 +79,6 @@ public:
         layout->addStretch(1);
         setMinimumHeight(22);
     }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (rect().contains(event->position().toPoint()) && m_click)
-            m_click();
-    }
-
-private:
-    std::function<void()> m_click;
 };
 
 } // namespace
@@ -106,15 +95,18 @@ RepeatBox::RepeatBox(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 6, 0, 6);
     column->setSpacing(2);
-    column->addWidget(new RuleFace(
-        line(m_rule, m_day),
-        [this] {
-            if (m_disabled)
-                return;
-            if (QMenu* shown = menu())
-                shown->popup(QCursor::pos());
+    // The whole sentence is the menu's face: a click opens the presets and
+    // the custom form; every choice goes to `onChange`.
+    m_menu = new RepeatMenu(
+        m_day, m_rule,
+        [change = m_onChange](const std::optional<RepeatRule>& chosen) {
+            if (change)
+                change(chosen);
         },
-        this));
+        new RuleFace(line(m_rule, m_day)), this);
+    m_menu->setObjectName(u"repeatMenu"_s);
+    m_menu->setDisabled(m_disabled);
+    column->addWidget(m_menu);
     if (m_rule && m_rule->freq == RepeatRule::Freq::weekly) {
         auto* strip = new QWidget(this);
         strip->setFixedHeight(28);
@@ -162,23 +154,6 @@ RepeatRule RepeatBox::toggled(const RepeatRule& rule, int index, const QDateTime
     if (copy.byDay.isEmpty())
         copy.byDay = { RepeatRule::code(day) };
     return copy;
-}
-
-QMenu* RepeatBox::menu()
-{
-    if (m_disabled)
-        return nullptr;
-    auto* shown = new QMenu(this);
-    shown->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* none = shown->addAction(u"Does not repeat"_s);
-    connect(none, &QAction::triggered, this, [change = m_onChange] { change(std::nullopt); });
-    for (const auto& [title, preset] : RepeatRule::presets(m_day)) {
-        QAction* action = shown->addAction(title);
-        action->setCheckable(true);
-        action->setChecked(m_rule && *m_rule == preset);
-        connect(action, &QAction::triggered, this, [change = m_onChange, preset] { change(preset); });
-    }
-    return shown;
 }
 
 void RepeatBox::clickChip(int index)

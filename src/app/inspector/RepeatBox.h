@@ -1,7 +1,8 @@
 #pragma once
 
-// The repeat row's box: the rule in words (a click opens the repeat menu)
-// and, for a weekly rule, the weekdays as chips that switch days on and off.
+// The repeat row's box: the rule in words (a click opens the repeat menu,
+// with its presets and the custom form) and, for a weekly rule, the weekdays
+// as chips that switch days on and off.
 
 #include "phrase/RepeatRule.h"
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QMenu;
+class RepeatMenu;
 
 class RepeatBox : public QWidget {
     Q_OBJECT
@@ -30,8 +31,8 @@ public:
     /// The rule after a click on the chip of weekday `index`.
     static RepeatRule toggled(const RepeatRule& rule, int index, const QDateTime& day);
 
-    /// The menu of rules: "Does not repeat" and the presets of the day.
-    QMenu* menu();
+    /// The repeat menu whose face is the sentence.
+    RepeatMenu* menu() const { return m_menu; }
     /// Clicks the chip of weekday `index` (0 = Sunday).
     void clickChip(int index);
     bool isDisabled() const { return m_disabled; }
@@ -41,4 +42,5 @@ private:
     std::optional<RepeatRule> m_rule;
     bool m_disabled;
     OnChange m_onChange;
+    RepeatMenu* m_menu = nullptr;
 };

@@ -35,7 +35,7 @@ RepeatMenu::RepeatMenu(
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHeightForWidth(!face);
+    policy.setHeightForWidth(!face || face->hasHeightForWidth());
     setSizePolicy(policy);
     if (face) {
         face->setParent(this);
@@ -153,8 +153,10 @@ QRect RepeatMenu::labelRect(int width) const
 
 int RepeatMenu::heightForWidth(int width) const
 {
-    if (m_face)
-        return m_face->sizeHint().height();
+    if (m_face) {
+        const int wanted = m_face->hasHeightForWidth() ? m_face->heightForWidth(width) : m_face->sizeHint().height();
+        return std::max(wanted, m_face->minimumHeight());
+    }
     const QFontMetrics metrics(TolvaFont::field());
     const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, labelRect(width).width()), 10000),
         Qt::AlignLeft | Qt::TextWordWrap, label(m_rule, m_day));
@@ -164,7 +166,7 @@ int RepeatMenu::heightForWidth(int width) const
 QSize RepeatMenu::sizeHint() const
 {
     if (m_face)
-        return m_face->sizeHint();
+        return m_face->sizeHint().expandedTo(m_face->minimumSize());
     const int width = this->width() > 0 && testAttribute(Qt::WA_Resized) ? this->width() : 200;
     return { width, heightForWidth(width) };
 }

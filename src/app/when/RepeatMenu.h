@@ -47,7 +47,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return !m_face; }
+    bool hasHeightForWidth() const override { return !m_face || m_face->hasHeightForWidth(); }
     int heightForWidth(int width) const override;
 
 protected:

@@ -4,6 +4,10 @@
 #include "app/inspector/InspectorIconButton.h"
 #include "app/inspector/MenuAtPointer.h"
 #include "app/inspector/RepeatBox.h"
+#include "app/when/CustomRepeat.h"
+#include "app/when/PhraseField.h"
+#include "app/when/PhraseTextView.h"
+#include "app/when/RepeatMenu.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAction>
@@ -12,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -104,9 +109,13 @@ private Q_SLOTS:
         InspectorCard drafted(new InspectorView(model, draft));
         ModelEnvironment::settle();
         QCOMPARE(tips(&drafted), QStringList { u"Close"_s });
-        QCOMPARE(static_cast<QLineEdit*>(drafted.section(u"title"_s))->placeholderText(), u"Create New Event\u2026"_s);
+        QCOMPARE(drafted.section(u"title"_s)->findChild<PhraseField*>()->placeholder(), u"Create New Event\u2026"_s);
         QVERIFY(drafted.section(u"details"_s));
         keep(drafted, u"draft"_s);
+        // The draft's typed title with its recognised words marked.
+        drafted.view().setTitle(u"Lunch 12:30 at Cafe Luna"_s);
+        ModelEnvironment::settle();
+        keep(drafted, u"draft-typed"_s);
     }
 
     // A held poll slot shows its voters and closes the card on confirming.
@@ -162,6 +171,76 @@ private Q_SLOTS:
         QCOMPARE(card.builds(u"when"_s), when + 1);
         QCOMPARE(card.builds(u"title"_s), title);
         QCOMPARE(card.builds(u"calendar"_s), calendar);
+    }
+
+    // The draft's title is a phrase field: typing reads it, its words are
+    // marked, Return with a blank read title makes nothing, Escape drops the draft.
+    void draftTitleField()
+    {
+        CalendarModel model;
+        open(model, {});
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* card = new InspectorCard(new InspectorView(model, draft));
+        layout->addWidget(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* field = card->findChild<PhraseField*>();
+        QVERIFY(field);
+        // The field takes the focus by itself.
+        QVERIFY(nettest::pumpUntil([&] { return field->view()->hasFocus(); }));
+        QTest::keyClicks(field->view(), u"12:30"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(card->view().title(), u"12:30"_s);
+        QCOMPARE(card->view().start(), at(18, 12, 30));
+        QCOMPARE(field->view()->marks(), card->view().marks());
+        QVERIFY(!field->view()->marks().isEmpty());
+        QTest::keyClick(field->view(), Qt::Key_Return);
+        QVERIFY(model.selection());
+        // The view's title reaches the field; the field is not rebuilt for it.
+        const int builds = card->builds(u"title"_s);
+        card->view().setTitle(u"Lunch 12:30"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(field->text(), u"Lunch 12:30"_s);
+        QCOMPARE(card->builds(u"title"_s), builds);
+        QTest::keyClick(field->view(), Qt::Key_Escape);
+        QVERIFY(!model.selection());
+    }
+
+    // The repeat box opens the repeat menu: presets, then the custom form.
+    void repeatMenu()
+    {
+        CalendarModel model;
+        open(model, {});
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        InspectorCard card(new InspectorView(model, draft));
+        ModelEnvironment::settle();
+        RepeatMenu* menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
+        QVERIFY(menu && menu->isEnabled());
+        QStringList texts;
+        for (QAction* action : menu->buildMenu()->actions())
+            if (!action->isSeparator())
+                texts.append(action->text());
+        QCOMPARE(texts.first(), u"Does not repeat"_s);
+        QCOMPARE(texts.last(), u"Custom\u2026"_s);
+        for (QAction* action : menu->buildMenu()->actions())
+            if (action->text() == u"Daily"_s)
+                action->trigger();
+        ModelEnvironment::settle();
+        QCOMPARE(card.view().draftRule(), std::optional(RepeatRule::daily()));
+        // The box was built again for the new rule: its menu opens the custom form.
+        menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
+        menu->openCustom();
+        QVERIFY(menu->customForm());
+        menu->customForm()->intervalField()->setText(u"3"_s);
+        menu->customForm()->done();
+        ModelEnvironment::settle();
+        QVERIFY(card.view().draftRule());
+        QCOMPARE(card.view().draftRule()->interval, 3);
+        QCOMPARE(card.view().draftRule()->freq, RepeatRule::Freq::daily);
     }
 
     // The menu at the pointer: shown entries, a separator, "Hidden", the hidden ones.
