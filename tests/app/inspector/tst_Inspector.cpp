@@ -3,12 +3,14 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "app/inspector/EditPanel.h"
 #include "app/inspector/Inspector.h"
 #include "app/inspector/InspectorPanel.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -256,6 +258,35 @@ private Q_SLOTS:
         const QRectF rest = inspector.cardInWindow();
         QCOMPARE(rest.bottom(), 800.0 - 8);
         QCOMPARE(rest.left(), 272.0);
+    }
+
+    // Without room to dock, an open editor floats in the panel at the
+    // editor's width and left-middle; its growing editor re-places the panel.
+    void floatingEditorRefitsAsItGrows()
+    {
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s, u"Consulting"_s) };
+        model.setOverview(overview);
+        model.calendarWidthChanged(400, true);
+        model.assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        QVERIFY(!model.editorDocked());
+        auto* panel = qobject_cast<EditPanel*>(shownContent());
+        QVERIFY(panel);
+        QCOMPARE(inspector.shownKey(), u"edit:s1:structure::"_s);
+        QCOMPARE(inspector.editorDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Middle }));
+        QCOMPARE(inspector.cardInWindow().width(), Inspector::editorWidth);
+        const double before = inspector.cardInWindow().height();
+
+        panel->editor()->setMinimumHeight(300);
+        QTRY_VERIFY(inspector.cardInWindow().height() > before + 200);
+        // Capped: the calendar is 754 high, so the area stays at 454 and the card within the calendar.
+        panel->editor()->setMinimumHeight(2000);
+        QTRY_COMPARE(panel->area()->height(), 454);
+        QVERIFY(inspector.cardInWindow().height() < 754);
     }
 
     // Escape over the panel is the model's.
