@@ -5,6 +5,7 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>

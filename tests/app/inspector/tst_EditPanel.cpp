@@ -7,11 +7,13 @@
 #include "app/inspector/EditPanel.h"
 #include "app/inspector/EditorFrame.h"
 #include "app/inspector/EditorStandIns.h"
+#include "app/inspector/Inspector.h"
 #include "app/inspector/PanelGrabStrip.h"
 #include "app/window/WindowGeometry.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -55,6 +57,13 @@ protected:
         ServerModelSuite::setUpTest();
         m_model = std::make_unique<CalendarModel>();
         m_model->setCalendarFrame(QRectF(300, 46, 900, 754));
+        setStructures();
+        m_model->setPolls({ pollOf(u"q1"_s, true, 2), pollOf(u"p7"_s, false, 1) });
+    }
+
+    /// Two structures: one with a page, one standing for a resource.
+    void setStructures()
+    {
         Structure booked = structureOf(u"s1"_s, u"Consulting"_s);
         booked.pages = { pageOf(u"p1"_s, u"Intro call"_s) };
         Structure room = structureOf(u"s2"_s, u"Room 4"_s);
@@ -62,7 +71,6 @@ protected:
         Overview overview;
         overview.sites = { booked, room };
         m_model->setOverview(overview);
-        m_model->setPolls({ pollOf(u"q1"_s, true, 2), pollOf(u"p7"_s, false, 1) });
     }
 
     std::unique_ptr<EditPanel> panel(bool docked = false)
@@ -260,6 +268,8 @@ private Q_SLOTS:
         questions.answers = { answer };
         m_model->setQuestions(&questions);
         m_model->setConnection(connectionTo(m_server));
+        // A new connection starts from nothing; its loads answer only later.
+        setStructures();
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         m_model->setSettingsDraft(SettingsDraft { u"page:s1:p1"_s, u"s1"_s, {} });
         auto shown = panel();
