@@ -10,6 +10,9 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QCoreApplication>
@@ -31,12 +34,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A soft edge over the scrolling editor: the ground fading out towards the editor.
+/// A soft edge over the scrolling editor: the colour behind the panel (the
+/// card's ground floating, the window's docked) fading out towards the editor.
 class Fade : public QWidget {
 public:
-    Fade(bool top, QWidget* parent)
+    Fade(bool top, bool docked, QWidget* parent)
         : QWidget(parent)
         , m_top(top)
+        , m_docked(docked)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -45,7 +50,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        QColor ground = TolvaPalette::of(this).ground();
+        const QColor ground
+            = m_docked ? toColor(Theme::window(ColorScheme::isDark(this))) : TolvaPalette::of(this).ground();
         QColor clear = ground;
         clear.setAlpha(0);
         QLinearGradient gradient(0, 0, 0, height());
@@ -56,6 +62,7 @@ protected:
 
 private:
     bool m_top;
+    bool m_docked;
 };
 
 constexpr double floatingPadding = 14;
@@ -74,7 +81,14 @@ public:
 
     double side() const { return m_panel.m_docked ? EditPanel::dockedGap : floatingPadding; }
     double spacing() const { return m_panel.m_docked ? 0 : 8; }
-    double headerHeight() const { return m_panel.m_header ? m_panel.m_header->sizeHint().height() : 0; }
+    double headerHeight() const
+    {
+        const PanelGrabStrip* header = m_panel.m_header;
+        if (!header)
+            return 0;
+        // The docked strip's height is fixed; a layout's hint does not know it.
+        return std::clamp(header->sizeHint().height(), header->minimumHeight(), header->maximumHeight());
+    }
     double footerHeight() const
     {
         return m_panel.m_footer && !m_panel.m_footerKey.isEmpty() ? m_panel.m_footer->sizeHint().height() : 0;
@@ -174,14 +188,15 @@ EditPanel::EditPanel(CalendarModel& model, bool docked, QWidget* parent)
     m_area->viewport()->setAutoFillBackground(false);
     m_area->setAutoFillBackground(false);
     m_holder = new QWidget;
-    m_holder->setAutoFillBackground(false);
     auto* holding = new QVBoxLayout(m_holder);
     holding->setContentsMargins(0, int(fadeTop), 0, int(fadeFoot));
     holding->setSpacing(0);
     m_area->setWidget(m_holder);
+    // The scroll area fills its widget's background; the card shows through instead.
+    m_holder->setAutoFillBackground(false);
     m_holder->installEventFilter(this);
-    m_fadeTop = new Fade(true, m_body);
-    m_fadeFoot = new Fade(false, m_body);
+    m_fadeTop = new Fade(true, docked, m_body);
+    m_fadeFoot = new Fade(false, docked, m_body);
     m_footer = new QWidget(m_body);
 
     m_frame = new EditorFrame(m_body, docked, true, this);

@@ -321,6 +321,8 @@ private Q_SLOTS:
         QCOMPARE(shown->header()->height(), int(windowmetrics::rowHeight));
         QCOMPARE(shown->header()->geometry().top(), 0);
         QCOMPARE(shown->header()->geometry().left(), int(EditPanel::dockedGap));
+        // The editor's area starts under the header, its top fade running under it.
+        QCOMPARE(shown->area()->geometry().top(), int(windowmetrics::rowHeight - EditPanel::fadeTop));
         QVERIFY(!shown->header()->floating());
         shown->setProperty("dockedHeaderInset", 79.0);
         QCOMPARE(shown->header()->dockedInset(), 79.0);

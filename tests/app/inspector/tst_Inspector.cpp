@@ -272,6 +272,8 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { structureOf(u"s1"_s, u"Consulting"_s) };
         model.setOverview(overview);
+        // Without the sidebar the docked editor would take the calendar's room.
+        model.setSidebarShown(false);
         model.calendarWidthChanged(590, true);
         model.assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
@@ -307,8 +309,10 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { structureOf(u"s1"_s) };
         model.setOverview(overview);
+        model.setSidebarShown(false);
         model.calendarWidthChanged(590, true);
-        // Seven columns of about 129 from x 300; the editor at left-middle covers x 272...544.
+        // Seven columns of about 129 from x 10; the editor at left-middle covers x 6...278.
+        model.setCalendarFrame(QRectF(10, 46, 900, 754));
         QCOMPARE(model.dayCount(), 7);
         const QDateTime today = CalendarModel::startOfDay(Clock::shared().now());
         const QDateTime first = CalendarModel::addDays(today, -1);

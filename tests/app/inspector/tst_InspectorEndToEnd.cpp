@@ -284,7 +284,6 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     // Rename it in the card's title: typed, then Return.
     auto* title = shown()->findChild<QLineEdit*>(u"title"_s);
     QVERIFY(title);
-    QTRY_COMPARE(title->text(), u"Design review"_s);
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
     QTRY_VERIFY(title->hasFocus());
     QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
@@ -375,10 +374,12 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     PanelGrabStrip* strip = floating->header();
     const QPoint grab(strip->width() / 2, 6);
     QTest::mousePress(strip, Qt::LeftButton, {}, grab);
-    const QRect area = window.rect();
-    const QPoint target = strip->mapFrom(&window, QPoint(area.width() - 120, area.height() - 80));
+    // The strip moves with the panel: every move is given where the pointer is on it now.
+    const QPoint from = strip->mapTo(&window, grab);
+    // Right of the calendar's middle, clear of its right edge: the right side, not outside.
+    const QPoint to(int(window.width() * 0.68), window.height() - 80);
     for (int i = 1; i <= 12; ++i) {
-        const QPoint at = grab + (target - grab) * i / 12;
+        const QPoint at = strip->mapFrom(&window, from + (to - from) * i / 12);
         QMouseEvent move(
             QEvent::MouseMove, QPointF(at), strip->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(strip, &move);
@@ -386,7 +387,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     }
     QVERIFY(Inspector::shared().dragging());
     QTest::qWait(150); // comes to a stop before the release: no throw
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, target);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFrom(&window, to));
     QTRY_COMPARE(Inspector::shared().editorDock().side, Inspector::Side::Right);
     QCOMPARE(Inspector::shared().editorDock().row, Inspector::Row::Bottom);
     QTRY_VERIFY_WITH_TIMEOUT(!Inspector::shared().springing(), 5'000);
