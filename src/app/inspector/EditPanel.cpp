@@ -205,7 +205,8 @@ EditPanel::EditPanel(CalendarModel& model, bool docked, QWidget* parent)
     layout->addWidget(m_frame, docked ? 1 : 0, docked ? Qt::Alignment() : Qt::AlignTop);
 
     using F = CalendarModel::Field;
-    model.observe(this, { F::Edit, F::SettingsDraft, F::Overview, F::RawStructures, F::Polls, F::PollDraft },
+    model.observe(this,
+        { F::Edit, F::EditorDockRoom, F::SettingsDraft, F::Overview, F::RawStructures, F::Polls, F::PollDraft },
         [this] { refresh(); });
     model.observe(this, F::CalendarFrame, [this] {
         if (!m_docked)
@@ -271,12 +272,18 @@ void EditPanel::refresh()
 {
     if (!m_model)
         return;
-    m_shown = shown(*m_model);
+    // The window's column holds an editor only while the editor is docked, so
+    // one editor at a time edits the draft.
+    m_shown = m_docked && !m_model->editorDocked() ? std::nullopt : shown(*m_model);
     m_frame->setVisible(m_shown.has_value());
     if (m_shown) {
         buildHeader(*m_shown);
         showEditor(*m_shown);
         buildFooter(*m_shown);
+    } else if (m_editor) {
+        delete m_editor.data();
+        m_editorKey.clear();
+        measureEditor();
     }
     m_body->relayout();
     updateGeometry();

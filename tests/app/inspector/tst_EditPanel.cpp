@@ -294,6 +294,21 @@ private Q_SLOTS:
         m_model->setQuestions(nullptr);
     }
 
+    // The window's column shows the editor only while it is docked there.
+    void dockedOnlyWhileDocked()
+    {
+        m_model->assignEdit(EditState { u"s1"_s });
+        auto docked = panel(true);
+        QVERIFY(m_model->editorDocked());
+        QVERIFY(docked->editor());
+        // Beside the docked column the calendar keeps less than its least width.
+        m_model->calendarWidthChanged(300, true);
+        ModelEnvironment::settle();
+        QVERIFY(!m_model->editorDocked());
+        QVERIFY(!docked->editor());
+        QVERIFY(!docked->frame()->isVisible());
+    }
+
     // Escape in the panel is the model's.
     void escapeGoesToTheModel()
     {
