@@ -339,6 +339,9 @@ private Q_SLOTS:
         // The editor's area starts under the header, its top fade running under it.
         QCOMPARE(shown->area()->geometry().top(), int(windowmetrics::rowHeight - EditPanel::fadeTop));
         QVERIFY(!shown->header()->floating());
+        // Set on any ancestor, the nearest value wins; the window sets it on the editor itself.
+        EditorFrame::setDockedHeaderInset(&column, 50);
+        QCOMPARE(shown->header()->dockedInset(), 50.0);
         shown->setProperty("dockedHeaderInset", 79.0);
         QCOMPARE(shown->header()->dockedInset(), 79.0);
         QCOMPARE(shown->header()->layout()->contentsMargins().left(), 79);
