@@ -81,6 +81,17 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TolvaPalette::of(this).divider()); }
 };
 
+/// A row whose content takes the row's whole width.
+InspectorRow* wideRow(const Icon& icon, QWidget* content)
+{
+    auto* row = new InspectorRow(icon, content);
+    auto* line = static_cast<QHBoxLayout*>(row->layout());
+    // The content, not the row's trailing space, takes what is left.
+    line->setStretch(line->count() - 1, 0);
+    line->setStretchFactor(content, 1);
+    return row;
+}
+
 QString capitalised(const QString& text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -221,7 +232,7 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                     if (self)
                         self->locationFieldGone();
                 });
-                return new InspectorRow(Icon::mapPin(), field);
+                return wideRow(Icon::mapPin(), field);
             } };
 }
 
@@ -306,10 +317,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                     if (self && changes.test(InspectorView::NotesField) && !field->hasFocus())
                         field->setBoundText(self->notes());
                 });
-                auto* row = new InspectorRow(Icon::textAlignLeft(), field);
-                // The field takes the row's width.
-                static_cast<QHBoxLayout*>(row->layout())->setStretchFactor(field, 1);
-                return row;
+                return wideRow(Icon::textAlignLeft(), field);
             } };
 }
 
@@ -345,8 +353,7 @@ InspectorView::DetailRow InspectorView::freeBusyRow(const EventDetail& detail)
                 if (self)
                     self->save(QJsonObject { { u"visibility"_s, chosen } });
             }));
-            line->addStretch(1);
-            return new InspectorRow(Icon::calendarBlank(), content);
+            return wideRow(Icon::calendarBlank(), content);
         } };
 }
 
