@@ -56,6 +56,17 @@ QStringList names(const QList<InspectorView::DetailRow>& rows)
     return found;
 }
 
+/// Keeps pictures of the card in the light and the dark scheme.
+void keepBoth(InspectorCard& card, const QString& name)
+{
+    for (const bool dark : { false, true }) {
+        ColorScheme::setDark(&card, dark);
+        card.refresh();
+        card.adjustSize();
+        QVERIFY(Artefacts::keep(card.grab().toImage(), u"%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s)));
+    }
+}
+
 QStringList titles(const QList<ScriptedQuestions::Asked>& asked)
 {
     QStringList found;
@@ -311,6 +322,7 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList { u"No location"_s, u"No description"_s }));
         QVERIFY(!card.findChild<LocationField*>());
         QVERIFY(!card.findChild<DescriptionField*>());
+        keepBoth(card, u"inspector-details-read-only"_s);
     }
 
     // Free/busy and visibility send their choices; the booking state goes to the booking.
@@ -341,7 +353,7 @@ private Q_SLOTS:
         // Rows whose inputs did not change were kept.
         QCOMPARE(section->builds(u"location"_s), locationBuilds);
         QCOMPARE(sentProps(model).value(0), (QJsonObject { { u"free"_s, true } }));
-        Artefacts::keep(card.grab().toImage(), u"inspector-details-booking.png"_s);
+        keepBoth(card, u"inspector-details-booking"_s);
     }
 
     // The visibility menu: one item per option, the current one checked;
