@@ -287,7 +287,10 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
         co_return;
     }
     const std::optional<QJsonObject> undo = undoFor(*model, props, false, detail);
-    co_await sendSave(model, nullptr, ref, props, false, undo, std::nullopt, std::nullopt);
+    // Named, not built inside the await: the compiler would destroy such temporaries twice.
+    const QPointer<InspectorView> noCard;
+    const std::optional<ShownFields> nothingShown;
+    co_await sendSave(model, noCard, ref, props, false, undo, nothingShown, nothingShown);
 }
 
 // ---- Description ----

@@ -246,6 +246,26 @@ private Q_SLOTS:
         QCOMPARE(props.value(0), (QJsonObject { { u"location"_s, typed }, { u"resource"_s, resource } }));
     }
 
+    // A card handed another event first saves the location typed for the one it showed.
+    void switchingSavesLocation()
+    {
+        CalendarModel model;
+        const CalendarEvent a = timed(u"a"_s, 16, 9);
+        const CalendarEvent b = timed(u"b"_s, 16, 11);
+        open(model, { a, b });
+        answerDetail(u"a"_s, u"Home"_s);
+        auto card = cardFor(model, a);
+        card->setLocation(u"Cafe"_s);
+        card->setSelection(selected(b));
+        sentProps(model);
+        const QList<FakeServer::Request> requests = sent(u"PATCH"_s);
+        QCOMPARE(requests.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(requests.first().body).object();
+        QCOMPARE(body.value(u"eventId"_s).toString(), u"a"_s);
+        QCOMPARE(body.value(u"props"_s).toObject(),
+            (QJsonObject { { u"location"_s, u"Cafe"_s }, { u"resource"_s, QJsonValue::Null } }));
+    }
+
     // Return commits with the resource the text names; clearing commits with none.
     void fieldCommits()
     {
