@@ -198,7 +198,8 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                 } };
     }
     QPointer<InspectorView> self(this);
-    return { u"location"_s, u"edit"_s, DetailRow::Group::First, [self] {
+    // Another event gets a field of its own.
+    return { u"location"_s, u"edit|"_s + m_selection.key, DetailRow::Group::First, [self] {
                 auto* field = new ::LocationField(
                     self->location(),
                     [self](const QString& typed) {
@@ -238,7 +239,7 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
 
 void InspectorView::locationFieldGone()
 {
-    if (isDraft() || !m_detail || m_location == m_detail->location)
+    if (isDraft() || !m_model || !m_detail || m_location == m_detail->location)
         return;
     saveLocation(m_model->workspaces().resourceForLocation(m_location));
 }
@@ -308,7 +309,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                 } };
     }
     QPointer<InspectorView> self(this);
-    return { u"description"_s, u"edit"_s, DetailRow::Group::Middle, [self, onSave] {
+    return { u"description"_s, u"edit|"_s + m_selection.key, DetailRow::Group::Middle, [self, onSave] {
                 auto* field = new DescriptionField(
                     self->notes(),
                     [self](const QString& typed) {

@@ -246,8 +246,9 @@ private Q_SLOTS:
         QCOMPARE(props.value(0), (QJsonObject { { u"location"_s, typed }, { u"resource"_s, resource } }));
     }
 
-    // A card handed another event first saves the location typed for the one it showed.
-    void switchingSavesLocation()
+    // A card handed another event first saves the location and description
+    // typed for the one it showed.
+    void switchingSavesEdits()
     {
         CalendarModel model;
         const CalendarEvent a = timed(u"a"_s, 16, 9);
@@ -256,14 +257,20 @@ private Q_SLOTS:
         answerDetail(u"a"_s, u"Home"_s);
         auto card = cardFor(model, a);
         card->setLocation(u"Cafe"_s);
+        card->setNotes(u"Agenda"_s);
         card->setSelection(selected(b));
         sentProps(model);
-        const QList<FakeServer::Request> requests = sent(u"PATCH"_s);
-        QCOMPARE(requests.size(), 1);
-        const QJsonObject body = QJsonDocument::fromJson(requests.first().body).object();
-        QCOMPARE(body.value(u"eventId"_s).toString(), u"a"_s);
-        QCOMPARE(body.value(u"props"_s).toObject(),
-            (QJsonObject { { u"location"_s, u"Cafe"_s }, { u"resource"_s, QJsonValue::Null } }));
+        QJsonObject props;
+        for (const FakeServer::Request& request : sent(u"PATCH"_s)) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            QCOMPARE(body.value(u"eventId"_s).toString(), u"a"_s);
+            const QJsonObject part = body.value(u"props"_s).toObject();
+            for (auto it = part.begin(); it != part.end(); ++it)
+                props.insert(it.key(), it.value());
+        }
+        QCOMPARE(props,
+            (QJsonObject { { u"location"_s, u"Cafe"_s }, { u"resource"_s, QJsonValue::Null },
+                { u"description"_s, u"Agenda"_s } }));
     }
 
     // Return commits with the resource the text names; clearing commits with none.
