@@ -31,6 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -140,6 +142,24 @@ void InspectorEndToEndTest::initTestCase()
     QVERIFY(m_server->start());
     m_server->serveCatalogue();
     m_demo = std::make_unique<DemoServer>(*m_server, demoDay);
+    // The card reads each event's detail: the demo's events as they stand.
+    m_server->onAdmin(u"GET"_s, u"calendar-events/detail"_s, [this](const FakeServer::Request& request) {
+        const QJsonObject event = m_demo->event(request.query().value(u"eventId"_s));
+        if (event.isEmpty())
+            return FakeServer::Reply::error(404, u"No such event."_s);
+        QJsonObject detail;
+        for (const QString& key : { u"calendarId"_s, u"eventId"_s, u"title"_s, u"start"_s, u"end"_s, u"allDay"_s })
+            detail.insert(key, event.value(key));
+        detail.insert(u"description"_s, QString());
+        detail.insert(u"location"_s, u"Studio B"_s);
+        detail.insert(u"free"_s, false);
+        detail.insert(u"visibility"_s, u"default"_s);
+        detail.insert(u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray() } });
+        detail.insert(u"defaultReminders"_s, QJsonArray());
+        detail.insert(u"attendees"_s, QJsonArray());
+        detail.insert(u"canEdit"_s, true);
+        return FakeServer::Reply::json(QJsonDocument(detail).toJson(QJsonDocument::Compact));
+    });
     m_app->delegate().launchFinished();
     m_app->showWindow();
     MainWindow& window = m_app->window();
@@ -284,6 +304,7 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     // Rename it in the card's title: typed, then Return.
     auto* title = shown()->findChild<QLineEdit*>(u"title"_s);
     QVERIFY(title);
+    QTRY_COMPARE(title->text(), u"Design review"_s);
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
     QTRY_VERIFY(title->hasFocus());
     QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
