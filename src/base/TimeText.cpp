@@ -57,6 +57,8 @@ QString clock(const QDateTime& instant)
             hour = 12;
     }
     const int minute = time.minute();
+    if (!time.isValid())
+        return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(minute, 2, 10, QChar(u'0'));
     QString text;
     text.reserve(4 + style.separator.size());
     text.append(QChar(char16_t(u'0' + hour / 10))).append(QChar(char16_t(u'0' + hour % 10)));
