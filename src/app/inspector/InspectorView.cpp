@@ -127,6 +127,12 @@ void InspectorView::appear()
 void InspectorView::setSelection(const Selection& selection)
 {
     const bool newKey = selection.key != m_selection.key;
+    // A location or description typed for the event shown so far is saved
+    // before the card moves on.
+    if (newKey && m_appeared) {
+        locationFieldGone();
+        saveNotes();
+    }
     m_selection = selection;
     mark(SelectionField);
     if (!m_appeared)
@@ -539,12 +545,4 @@ void InspectorView::saveTitle()
         if (card)
             co_await card->loadDetail();
     }(m_model, self, *eventRef, trimmed);
-}
-
-void InspectorView::create()
-{
-    if (m_reading.title(m_title).trimmed().isEmpty())
-        return;
-    m_model->setDraftPreview(draftNow());
-    m_model->setSelection(std::nullopt);
 }
