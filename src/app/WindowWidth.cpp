@@ -348,8 +348,9 @@ bool WindowWidth::slideSidebar(bool open, CalendarModel* model)
     if (!usable() || fullScreen() || m_window->inLiveResize() || m_slide)
         return false;
     const QRect frame = m_window->geometry();
-    Perf::note(u"sidebar "_s + (open ? u"open"_s : u"close"_s) + u": window "_s + number(frame.width()) + u", pushed "_s
-        + pushedText() + u", set "_s + number(m_setWidth.value_or(-1)));
+    // Built with arg(): GCC 12 at -O3 misreads this long QStringBuilder chain as an overflow.
+    Perf::note(u"sidebar %1: window %2, pushed %3, set %4"_s.arg(
+        open ? u"open"_s : u"close"_s, number(frame.width()), pushedText(), number(m_setWidth.value_or(-1))));
     if (open) {
         const double width = withSidebar(frame.width());
         if (width <= frame.width() + 0.5)

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,13 +41,13 @@ ClockStyle clockStyle(const QLocale& locale)
 QString clock(const QDateTime& instant)
 {
     // The grid asks for many clocks per picture: read the locale's format
-    // once per locale, not per call.
-    thread_local QString cachedLocale;
+    // once per locale, not per call, and write the digits directly.
+    thread_local std::optional<QLocale> cachedLocale;
     thread_local ClockStyle style;
     const QLocale locale;
-    if (locale.name() != cachedLocale || cachedLocale.isEmpty()) {
+    if (!cachedLocale || *cachedLocale != locale) {
         style = clockStyle(locale);
-        cachedLocale = locale.name();
+        cachedLocale = locale;
     }
     const QTime time = instant.toLocalTime().time();
     int hour = time.hour();
@@ -54,7 +56,15 @@ QString clock(const QDateTime& instant)
         if (hour == 0)
             hour = 12;
     }
-    return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(time.minute(), 2, 10, QChar(u'0'));
+    const int minute = time.minute();
+    if (!time.isValid())
+        return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(minute, 2, 10, QChar(u'0'));
+    QString text;
+    text.reserve(4 + style.separator.size());
+    text.append(QChar(char16_t(u'0' + hour / 10))).append(QChar(char16_t(u'0' + hour % 10)));
+    text.append(style.separator);
+    text.append(QChar(char16_t(u'0' + minute / 10))).append(QChar(char16_t(u'0' + minute % 10)));
+    return text;
 }
 
 QString timeRange(const QDateTime& start, const QDateTime& end)

@@ -6,12 +6,45 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// The border of a plain or evenly rounded layer as the ring between its
+// outline and the outline inset by the border's width: filled, it is the
+// clipped double-width stroke's shape at a fraction of its cost (a clip to
+// a curved path and a stroke per bordered box made most of a week's paint).
+// None for masked corners, where the clipped stroke stays.
+std::optional<QPainterPath> borderRing(const Layer& layer, const Layer::Presentation& p)
+{
+    const QRectF rect(QPointF(0, 0), p.frame.size());
+    if (rect.isEmpty())
+        return std::nullopt;
+    const double r = std::clamp(p.cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r > 0 && layer.maskedCorners() != Layer::AllCorners)
+        return std::nullopt;
+    const double width = p.borderWidth;
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    if (r > 0)
+        ring.addRoundedRect(rect, r, r);
+    else
+        ring.addRect(rect);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (!inner.isEmpty()) {
+        const double innerRadius = std::max(0.0, r - width);
+        if (innerRadius > 0)
+            ring.addRoundedRect(inner, innerRadius, innerRadius);
+        else
+            ring.addRect(inner);
+    }
+    return ring;
+}
 
 void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
 {
@@ -73,11 +106,15 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         paintLayer(painter, *sub, local);
 
     if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
-        // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
-        painter.save();
-        painter.setClipPath(outline, Qt::IntersectClip);
-        painter.strokePath(outline, QPen(p.borderColor, 2 * p.borderWidth));
-        painter.restore();
+        if (const std::optional<QPainterPath> ring = borderRing(layer, p)) {
+            painter.fillPath(*ring, p.borderColor);
+        } else {
+            // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
+            painter.save();
+            painter.setClipPath(outline, Qt::IntersectClip);
+            painter.strokePath(outline, QPen(p.borderColor, 2 * p.borderWidth));
+            painter.restore();
+        }
     }
     painter.restore();
 }

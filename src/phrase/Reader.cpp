@@ -71,6 +71,22 @@ const std::vector<TitleRule>& titleRules()
     return rules;
 }
 
+// Whether `text` is ASCII whose only blanks are single spaces: the first
+// title rule would leave it as it is.
+bool plainSpaced(const QString& text)
+{
+    bool afterSpace = false;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 || (c.unicode() < 0x20) || c.unicode() == 0x7f)
+            return false;
+        const bool space = c == u' ';
+        if (space && afterSpace)
+            return false;
+        afterSpace = space;
+    }
+    return true;
+}
+
 bool trimmedFromTitle(QChar c)
 {
     return c.isSpace() || c == u',' || c == u';' || c == u'-' || c == u'\u2013' || c == u'@';
@@ -294,8 +310,17 @@ QString Reader::title(const QList<EventPhrase::Token>& tokens) const
     QString text = m_text;
     for (const TextRange& range : std::as_const(removed))
         text.remove(range.location, range.length);
-    for (const TitleRule& rule : titleRules())
-        text.replace(rule.pattern, rule.replacement);
+    // The rules are regular expressions, slow next to a look at the text:
+    // each runs only when the text holds what it could change.
+    const std::vector<TitleRule>& rules = titleRules();
+    if (!plainSpaced(text))
+        text.replace(rules[0].pattern, rules[0].replacement);
+    if (text.contains(u',') || text.contains(u';')) {
+        text.replace(rules[1].pattern, rules[1].replacement);
+        text.replace(rules[2].pattern, rules[2].replacement);
+    }
+    if (text.contains(u'('))
+        text.replace(rules[3].pattern, rules[3].replacement);
 
     qsizetype begin = 0;
     qsizetype end = text.size();

@@ -156,17 +156,44 @@ const QStringList& knownCities()
     return cities;
 }
 
-// The platform's generic zone names are slow to make; they are made once per locale.
-QString genericName(const QByteArray& id, const QLocale& locale)
+// Every known identifier in lower case, in the order of `knownZoneIds`.
+const QStringList& knownLowerIds()
+{
+    static const QStringList lowered = [] {
+        QStringList made;
+        for (const QByteArray& id : knownZoneIds())
+            made.append(QString::fromUtf8(id).toLower());
+        return made;
+    }();
+    return lowered;
+}
+
+// Making a zone reads its rules from the system's files: each is made once.
+QTimeZone zoneOf(const QByteArray& id)
+{
+    static QMutex mutex;
+    static QHash<QByteArray, QTimeZone> made;
+    const QMutexLocker lock(&mutex);
+    const auto found = made.constFind(id);
+    if (found != made.cend())
+        return *found;
+    const QTimeZone zone(id);
+    made.insert(id, zone);
+    return zone;
+}
+
+// The platform's generic zone names are slow to make; they are made once per
+// locale (`localeName` is the locale's name, read once per search).
+QString genericName(const QByteArray& id, const QLocale& locale, const QString& localeName)
 {
     static QMutex mutex;
     static QHash<QString, QHash<QByteArray, QString>> names;
     const QMutexLocker lock(&mutex);
-    QHash<QByteArray, QString>& forLocale = names[locale.name()];
+    QHash<QByteArray, QString>& forLocale = names[localeName];
     const auto found = forLocale.constFind(id);
     if (found != forLocale.cend())
         return *found;
-    const QString name = QTimeZone(id).displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale).toLower();
+    const QString name = zoneOf(id).displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale).toLower();
     forLocale.insert(id, name);
     return name;
 }
@@ -302,20 +329,22 @@ QList<QTimeZone> zones(const QString& text, int limit, const Calendar& calendar,
         if (result.size() >= limit || seen.contains(id))
             return;
         seen.insert(id);
-        result.append(zone ? *zone : QTimeZone(id));
+        result.append(zone ? *zone : zoneOf(id));
     };
     if (const EventPhrase phrase = EventPhrase::parse(u"at 9 "_s + query, now, calendar); phrase.timeZone)
         keep(phrase.timeZone->id(), *phrase.timeZone);
     const QList<QByteArray>& ids = knownZoneIds();
     const QStringList& cities = knownCities();
+    const QStringList& lowerIds = knownLowerIds();
+    const QString localeName = calendar.locale.name();
     for (qsizetype i = 0; i < ids.size() && result.size() < limit; ++i)
         if (cities[i].startsWith(query))
             keep(ids[i]);
     for (qsizetype i = 0; i < ids.size() && result.size() < limit; ++i) {
         if (seen.contains(ids[i]))
             continue;
-        if (cities[i].contains(query) || QString::fromUtf8(ids[i]).toLower().contains(query)
-            || genericName(ids[i], calendar.locale).contains(query))
+        if (cities[i].contains(query) || lowerIds[i].contains(query)
+            || genericName(ids[i], calendar.locale, localeName).contains(query))
             keep(ids[i]);
     }
     return result;
@@ -346,7 +375,7 @@ QList<QTimeZone> common(const Calendar& calendar)
         if (seen.contains(id) || !knownZoneIds().contains(id))
             continue;
         seen.insert(id);
-        result.append(QTimeZone(id));
+        result.append(zoneOf(id));
     }
     return result;
 }

@@ -3,6 +3,8 @@
 // an event an hour down until the server has it, and slide the sidebar out
 // and back. Runs in real time in a home of its own, without a session bus.
 
+#include "TestArtefacts.h"
+
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
@@ -60,15 +62,6 @@ QStringList missingTitles(CalendarCanvas& canvas, const QStringList& titles)
     return missing;
 }
 
-/// Where the screenshots go: $TOLVA_ARTEFACTS, else "artifacts" in the build folder.
-QString artefactFolder()
-{
-    const QString folder = qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
-                                                                        : QStringLiteral(TOLVA_ARTEFACTS_DIR);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 /// Saves a picture of `widget` and says where; an empty picture, or one of a
 /// single colour, is a failure.
 QString keepPicture(QWidget& widget, const QString& name)
@@ -76,16 +69,14 @@ QString keepPicture(QWidget& widget, const QString& name)
     const QImage image = widget.grab().toImage();
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         return u"the picture of %1 is empty"_s.arg(name);
-    const QString path = QDir(artefactFolder()).filePath(name);
-    if (!image.save(path))
-        return u"cannot write %1"_s.arg(path);
-    qInfo().noquote() << "screenshot:" << path;
+    if (!Artefacts::keep(image, name))
+        return u"cannot write %1"_s.arg(name);
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); y += 3)
         for (int x = 0; x < image.width(); x += 3)
             if (image.pixel(x, y) != first)
                 return {};
-    return u"the picture %1 is all one colour"_s.arg(path);
+    return u"the picture %1 is all one colour"_s.arg(name);
 }
 
 template <typename T> T* withText(const QList<T*>& widgets, const QString& text)

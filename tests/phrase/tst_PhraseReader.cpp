@@ -114,6 +114,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("end without repeat") << u"conference for 3 days"_s << u"conference for 3 days"_s << QString();
         QTest::newRow("two ends") << u"for 3 times yoga 5 times daily"_s << u"yoga"_s << u"for 3 times|5 times|daily"_s;
+        // Blank runs of every kind become one space, whichever characters the title holds.
+        QTest::newRow("tab and double space") << u"Team\tsync  notes"_s << u"Team sync notes"_s << QString();
+        QTest::newRow("no-break space") << u"Team\u00A0sync"_s << u"Team sync"_s << QString();
+        QTest::newRow("ideographic space") << u"Team\u3000sync"_s << u"Team sync"_s << QString();
+        QTest::newRow("accented, double space") << u"Caf\u00E9  Luna"_s << u"Caf\u00E9 Luna"_s << QString();
+        QTest::newRow("plain") << u"Caf\u00E9 Luna review"_s << u"Caf\u00E9 Luna review"_s << QString();
     }
 
     void title()

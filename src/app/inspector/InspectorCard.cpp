@@ -222,6 +222,7 @@ void InspectorCard::refresh()
 void InspectorCard::setSections(const QList<Section>& sections)
 {
     QStringList order;
+    bool rebuilt = false;
     for (const Section& section : sections) {
         order.append(section.name);
         const QString key = section.key();
@@ -235,6 +236,7 @@ void InspectorCard::setSections(const QList<Section>& sections)
         m_sections.insert(section.name, built);
         m_keys.insert(section.name, key);
         ++m_builds[section.name];
+        rebuilt = true;
     }
     for (const QString& name : m_sections.keys())
         if (!order.contains(name)) {
@@ -242,18 +244,24 @@ void InspectorCard::setSections(const QList<Section>& sections)
             m_keys.remove(name);
             old->hide();
             old->deleteLater();
+            rebuilt = true;
         }
-    // Lay the sections out in order.
-    while (m_layout->count() > 0)
-        delete m_layout->takeAt(0);
-    for (const QString& name : order) {
-        QWidget* widget = m_sections.value(name);
-        if (!widget)
-            continue;
-        m_layout->addWidget(widget);
-        widget->show();
+    // Lay the sections out in order, unless they are the ones laid out
+    // already (typing a title changes no section): a new layout would
+    // measure every row again.
+    if (rebuilt || order != m_order) {
+        while (m_layout->count() > 0)
+            delete m_layout->takeAt(0);
+        for (const QString& name : order) {
+            QWidget* widget = m_sections.value(name);
+            if (!widget)
+                continue;
+            m_layout->addWidget(widget);
+            widget->show();
+        }
+        m_order = order;
     }
-    m_order = order;
+    // A row may have grown in place (a title wrapping to a second line).
     adjustSize();
 }
 

@@ -38,6 +38,5 @@ QWidget* WhenFields::zone(const QTimeZone& zone, std::function<void(const QTimeZ
 
 QString WhenFields::zoneName(const QTimeZone& zone)
 {
-    const QString name = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName);
-    return name.isEmpty() ? QString::fromUtf8(zone.id()) : name;
+    return ZoneField::name(zone);
 }

@@ -3,7 +3,10 @@
 #include "app/when/WhenLook.h"
 #include "phrase/WhenTyping.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -35,10 +38,23 @@ QString ZoneRow::city(const QTimeZone& zone)
     return QString(parts.last()).replace(u'_', u' ');
 }
 
+// The platform makes a generic zone name by walking every zone it knows
+// (milliseconds each): each is made once per locale, as the card and the
+// zone list ask for the same few names on every build and paint.
 QString ZoneField::name(const QTimeZone& zone)
 {
-    const QString generic = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, QLocale());
-    return generic.isEmpty() ? QString::fromUtf8(zone.id()) : generic;
+    static QMutex mutex;
+    static QHash<QString, QHash<QByteArray, QString>> names;
+    const QLocale locale;
+    const QMutexLocker lock(&mutex);
+    QHash<QByteArray, QString>& forLocale = names[locale.name()];
+    const auto found = forLocale.constFind(zone.id());
+    if (found != forLocale.cend())
+        return *found;
+    const QString generic = zone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale);
+    const QString name = generic.isEmpty() ? QString::fromUtf8(zone.id()) : generic;
+    forLocale.insert(zone.id(), name);
+    return name;
 }
 
 ZoneList::ZoneList(QList<QTimeZone> zones, const QTimeZone& current, Pick pick, QWidget* parent)

@@ -14,6 +14,7 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QInputEvent>
 #include <QLinearGradient>
@@ -108,40 +109,57 @@ bool commandClick(const QInputEvent* event)
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void FadeTruncated::paint(
-    QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& color)
+namespace {
+
+// A name as drawn for one box: its text laid out and faded in an image. A
+// list repaints every row's name, and laying the text out again each time
+// was most of a sidebar repaint; the names drawn lately are kept.
+QImage drawnName(const QSizeF& box, qreal ratio, const QString& text, const QFont& font, const QColor& color)
 {
-    if (box.width() <= 0 || text.isEmpty())
-        return;
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    if (!fades(width, box.width())) {
-        painter.save();
-        painter.setFont(font);
-        painter.setPen(color);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter.restore();
-        return;
-    }
-    // Drawn into a layer of its own so the fade takes away only the name.
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    QImage layer((box.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    static QHash<QString, QImage> drawn;
+    const QString key = QStringList { text, font.key(), QString::number(color.rgba(), 16), QString::number(box.width()),
+        QString::number(box.height()), QString::number(ratio) }
+                            .join(QChar(0x1f));
+    if (const auto found = drawn.constFind(key); found != drawn.cend())
+        return *found;
+    QImage layer((box * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
     layer.fill(Qt::transparent);
     {
         QPainter inner(&layer);
         inner.setFont(font);
         inner.setPen(color);
-        const QRectF local(0, 0, box.width(), box.height());
-        inner.drawText(local.adjusted(0, 0, width, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        inner.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        const double from = box.width() - fade;
-        QLinearGradient gradient(from, 0, box.width(), 0);
-        gradient.setColorAt(0, QColor(0, 0, 0, 0));
-        gradient.setColorAt(1, QColor(0, 0, 0, 255));
-        inner.fillRect(QRectF(from, 0, fade, box.height()), gradient);
+        const QRectF local(QPointF(0, 0), box);
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        if (!FadeTruncated::fades(width, box.width())) {
+            inner.drawText(local, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        } else {
+            // The fade takes away only the name.
+            inner.drawText(local.adjusted(0, 0, width, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            inner.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            const double from = box.width() - FadeTruncated::fade;
+            QLinearGradient gradient(from, 0, box.width(), 0);
+            gradient.setColorAt(0, QColor(0, 0, 0, 0));
+            gradient.setColorAt(1, QColor(0, 0, 0, 255));
+            inner.fillRect(QRectF(from, 0, FadeTruncated::fade, box.height()), gradient);
+        }
     }
-    painter.drawImage(box.topLeft(), layer);
+    // A few screens of rows at most.
+    if (drawn.size() >= 600)
+        drawn.clear();
+    drawn.insert(key, layer);
+    return layer;
+}
+
+} // namespace
+
+void FadeTruncated::paint(
+    QPainter& painter, const QRectF& box, const QString& text, const QFont& font, const QColor& color)
+{
+    if (box.width() <= 0 || box.height() <= 0 || text.isEmpty())
+        return;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawImage(box.topLeft(), drawnName(box.size(), ratio, text, font, color));
 }
 
 // ---- ListAddButton ----

@@ -1,6 +1,7 @@
 // The sidebar's frame, its foot and the editor column's footer.
 
 #include "ModelTestSupport.h"
+#include "TestArtefacts.h"
 
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/Sidebar.h"
@@ -16,7 +17,6 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 
-#include <QDir>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -292,23 +292,17 @@ private Q_SLOTS:
         QVERIFY(!menu->actions().first()->isEnabled());
     }
 
-    // Pictures of the chrome in its states, light and dark, kept as artefacts: into $TOLVA_CHROME_SHOTS, else
-    // $TOLVA_ARTEFACTS, else the build folder's "artifacts"; each must show more than one colour.
+    // Pictures of the chrome in its states, light and dark, kept with the other test pictures as
+    // "chrome-<state>-<scheme>.png"; each must show more than one colour.
     void shots()
     {
-        QString folder = qEnvironmentVariable("TOLVA_CHROME_SHOTS");
-        if (folder.isEmpty())
-            folder = (qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
-                                                                   : QStringLiteral(TOLVA_ARTEFACTS_DIR))
-                + u"/chrome"_s;
-        QVERIFY(QDir().mkpath(folder));
         for (const bool dark : { false, true }) {
             const QString scheme = dark ? u"dark"_s : u"light"_s;
             const auto save = [&](QWidget& widget, const QString& name) {
                 ModelEnvironment::settle();
                 const QImage image = widget.grab().toImage();
                 QVERIFY2(manyColoured(image), qPrintable(name));
-                QVERIFY(image.save(folder + u'/' + name + u'-' + scheme + u".png"_s));
+                QVERIFY(Artefacts::keep(image, u"chrome-"_s + name + u'-' + scheme + u".png"_s));
             };
             CalendarModel model;
             model.goToToday();

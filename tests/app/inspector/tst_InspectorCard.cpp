@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestArtefacts.h"
 
 #include "app/inspector/InspectorCard.h"
 #include "app/inspector/InspectorIconButton.h"
@@ -11,7 +12,6 @@
 #include "ui/style/ColorScheme.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -52,16 +52,15 @@ private:
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(body));
     }
 
-    /// Keeps a picture of the card in both schemes beside the test.
+    /// Keeps a picture of the card in both schemes with the other test pictures.
     void keep(InspectorCard& card, const QString& name)
     {
-        const QString folder = QDir::current().filePath(u"artefacts"_s);
-        QDir().mkpath(folder);
         for (bool dark : { false, true }) {
             ColorScheme::setDark(&card, dark);
             card.refresh();
             card.adjustSize();
-            QVERIFY(card.grab().save(u"%1/card-%2-%3.png"_s.arg(folder, name, dark ? u"dark"_s : u"light"_s)));
+            const QString file = u"card-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s);
+            QVERIFY2(Artefacts::keep(card.grab().toImage(), file), qPrintable(file));
         }
     }
 

@@ -1,6 +1,8 @@
 // The window's one modal on a stepped clock: its states, replacements and the
 // answers of its questions.
 
+#include "TestArtefacts.h"
+
 #include "app/modal/WindowModal.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
@@ -11,7 +13,6 @@
 #include "ui/style/Motion.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -310,7 +311,6 @@ private Q_SLOTS:
     // A question over the window, dark and light, kept as pictures.
     void screenshots()
     {
-        QDir().mkpath(u"artefacts"_s);
         for (const bool dark : { true, false }) {
             ColorScheme::setDark(m_window.get(), dark);
             m_window->show();
@@ -324,7 +324,7 @@ private Q_SLOTS:
             settle();
             const QImage image = m_window->grab().toImage();
             QVERIFY(!image.isNull());
-            QVERIFY(image.save(u"artefacts/question-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
+            QVERIFY(Artefacts::keep(image, u"modal-question-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
             WindowModal::shared().hide();
             FrameClock::shared().advance(1);
             settle();

@@ -3,6 +3,7 @@
 // sidebar writes, and pictures of them, light and dark, are kept as artefacts.
 #include "ModelTestSupport.h"
 #include "NetTestSupport.h"
+#include "TestArtefacts.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarRow.h"
@@ -19,7 +20,6 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QVBoxLayout>
@@ -27,13 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// Where the pictures go: $TOLVA_ARTEFACTS, else "artifacts" in the build folder.
-QString artefacts()
-{
-    return qEnvironmentVariableIsSet("TOLVA_ARTEFACTS") ? qEnvironmentVariable("TOLVA_ARTEFACTS")
-                                                        : QStringLiteral(TOLVA_ARTEFACTS_DIR);
-}
 
 /// Whether a picture shows something: more than one colour.
 bool drawn(const QImage& image)
@@ -173,15 +166,13 @@ private Q_SLOTS:
         const auto model = loaded();
         QVERIFY(model);
         model->goToToday();
-        const QString folder = artefacts();
-        QVERIFY(QDir().mkpath(folder));
         for (const bool dark : { false, true }) {
             const QString scheme = dark ? u"dark"_s : u"light"_s;
             const auto keep = [&](QWidget& widget, const QString& name) {
                 ModelEnvironment::settle();
                 const QImage image = widget.grab().toImage();
                 QVERIFY2(drawn(image), qPrintable(name));
-                QVERIFY(image.save(folder + u"/sidebar-"_s + name + u'-' + scheme + u".png"_s));
+                QVERIFY(Artefacts::keep(image, u"sidebar-"_s + name + u'-' + scheme + u".png"_s));
             };
             QWidget ground;
             ColorScheme::setDark(&ground, dark);

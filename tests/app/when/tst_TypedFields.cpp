@@ -98,6 +98,7 @@ private Q_SLOTS:
     void zoneOffsets_data();
     void zoneOffsets();
     void zoneField();
+    void zoneNameFollowsLocale();
     void customDone_data();
     void customDone();
     void customWeekdays();
@@ -400,6 +401,20 @@ void TestTypedFields::zoneOffsets()
     QVERIFY(timeZone.isValid());
     QCOMPARE(ZoneRow::offset(timeZone, berlin(2026, 12, 17, 12)), offset);
     QCOMPARE(ZoneRow::city(timeZone), city);
+}
+
+// A zone's name is kept once made, per locale: another locale gets its own.
+void TestTypedFields::zoneNameFollowsLocale()
+{
+    const QLocale before;
+    const QTimeZone berlinZone(QByteArrayLiteral("Europe/Berlin"));
+    for (const char* name : { "en_US", "de_DE", "en_US" }) {
+        const QLocale locale { QString::fromLatin1(name) };
+        QLocale::setDefault(locale);
+        const QString platform = berlinZone.displayName(QTimeZone::GenericTime, QTimeZone::LongName, locale);
+        QCOMPARE(ZoneField::name(berlinZone), platform.isEmpty() ? u"Europe/Berlin"_s : platform);
+    }
+    QLocale::setDefault(before);
 }
 
 void TestTypedFields::zoneField()
