@@ -24,13 +24,40 @@ QColor faded(QColor colour, double alpha)
     return colour;
 }
 
-QLabel* captionLabel(const QString& text, double size, QWidget* parent)
+/// One line of text that never asks for more width than it gets: a long
+/// name or address ends in an ellipsis instead of widening the card.
+class FittedLabel : public QLabel {
+public:
+    FittedLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
+
+QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPointSizeF(size);
-    label->setFont(font);
-    label->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(parent).caption().name(QColor::HexArgb)));
+    auto* label = new FittedLabel(text, parent);
+    if (size) {
+        QFont font = label->font();
+        font.setPointSizeF(*size);
+        label->setFont(font);
+    }
+    QPalette ink = label->palette();
+    ink.setColor(QPalette::WindowText, TolvaPalette::of(parent).caption());
+    label->setPalette(ink);
     return label;
 }
 
@@ -150,13 +177,21 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
         column->addWidget(guestLine(guest, editable));
     if (editable)
         column->addWidget(addLine());
-    if (const std::optional<EventDetail::Attendee> self = InspectorView::answering(detail))
-        column->addWidget(answerLine(*self));
 
     auto* content = new QWidget(this);
-    auto* line = new QHBoxLayout(content);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    auto* line = new QHBoxLayout();
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
+    stack->addLayout(line);
+    // The answer chips take the row's whole width, below the poll button,
+    // so that they never have to squeeze beside it.
+    if (const std::optional<EventDetail::Attendee> self = InspectorView::answering(detail))
+        stack->addWidget(answerLine(*self));
+    // The guests take what the poll button leaves; their texts shorten to fit.
+    guests->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(guests, 1);
     if (view.showsPollButton()) {
         QPointer<InspectorView> card(&view);
@@ -190,7 +225,7 @@ QWidget* GuestRows::guestLine(const EventDetail::Attendee& guest, bool editable)
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* first = new QLabel(shown, texts);
+    auto* first = new FittedLabel(shown, texts);
     first->setObjectName(u"guest"_s);
     column->addWidget(first);
     QStringList second;
@@ -202,8 +237,7 @@ QWidget* GuestRows::guestLine(const EventDetail::Attendee& guest, bool editable)
         second.append(guest.email);
     if (!second.isEmpty())
         column->addWidget(captionLabel(second.join(u" \u00b7 "_s), 10, texts));
-    layout->addWidget(texts, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    layout->addWidget(texts, 1, Qt::AlignVCenter);
 
     if (editable && !guest.isSelf.value_or(false)) {
         auto* remove = new PlainIconButton(Icon::x(), 10, u"Remove "_s + guest.email, line);
@@ -250,9 +284,12 @@ QWidget* GuestRows::answerLine(const EventDetail::Attendee& self)
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(captionLabel(u"Going?"_s, 13, line), 0, Qt::AlignVCenter);
-    const std::pair<QString, QString> answers[] = { { u"Yes"_s, u"accepted"_s }, { u"No"_s, u"declined"_s },
-        { u"Maybe"_s, u"tentative"_s } };
+    QLabel* going = captionLabel(u"Going?"_s, std::nullopt, line);
+    going->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    going->setMinimumWidth(going->sizeHint().width());
+    layout->addWidget(going, 0, Qt::AlignVCenter);
+    const std::pair<QString, QString> answers[]
+        = { { u"Yes"_s, u"accepted"_s }, { u"No"_s, u"declined"_s }, { u"Maybe"_s, u"tentative"_s } };
     QPointer<InspectorView> card(m_view);
     for (const auto& [label, value] : answers) {
         auto* chip = new AnswerChip(label, self.response == value, line);

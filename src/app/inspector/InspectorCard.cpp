@@ -1,5 +1,7 @@
 #include "app/inspector/InspectorCard.h"
 
+#include "app/inspector/DetailSection.h"
+
 #include "app/inspector/InspectorIconButton.h"
 #include "app/inspector/InspectorRow.h"
 #include "app/inspector/MenuAtPointer.h"
@@ -150,6 +152,14 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     refresh();
 }
 
+InspectorCard::~InspectorCard()
+{
+    // The rows go first, while the card's state is still there to take what
+    // a field that goes with a changed text saves.
+    qDeleteAll(m_sections);
+    m_sections.clear();
+}
+
 void InspectorCard::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -206,6 +216,7 @@ void InspectorCard::refresh()
         setSections(heldSections(held->first, held->second));
     else
         setSections(eventSections());
+    fillDetails();
 }
 
 void InspectorCard::setSections(const QList<Section>& sections)
@@ -235,6 +246,10 @@ void InspectorCard::setSections(const QList<Section>& sections)
     // Lay the sections out in order.
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
+    // The layout sets the card's least and largest sizes: the strut keeps its
+    // width at the card's own, whatever the rows' texts would take.
+    const QMargins margins = m_layout->contentsMargins();
+    m_layout->addStrut(width - margins.left() - margins.right());
     for (const QString& name : order) {
         QWidget* widget = m_sections.value(name);
         if (!widget)
@@ -285,14 +300,9 @@ QList<InspectorCard::Section> InspectorCard::eventSections()
         if (slot->id && v.model().structure(slot->id))
             sections.append({ u"availability"_s, [id = *slot->id]() -> QString { return id; },
                 [this] { return availabilityRow(); } });
+    // The section stays; its rows are built again one by one (`fillDetails`).
     if (v.detail() || v.isDraft())
-        sections.append({ u"details"_s,
-            [&v] {
-                return QStringList { QString::number(v.restricted()), QString::number(v.editable()),
-                    v.detail() ? v.detail()->description : QString(), QString::number(v.detail().has_value()) }
-                    .join(u'|');
-            },
-            [this] { return detailSection(); } });
+        sections.append({ u"details"_s, [] { return QString(); }, [this] { return detailSection(); } });
     sections.append({ u"calendar"_s,
         [&v] {
             const InspectorView::CalendarRow row = v.calendarRow();
@@ -548,45 +558,21 @@ QWidget* InspectorCard::availabilityRow()
 
 QWidget* InspectorCard::detailSection()
 {
+    auto* section = new DetailSection(this);
+    section->setObjectName(u"details"_s);
+    return section;
+}
+
+void InspectorCard::fillDetails()
+{
+    auto* section = qobject_cast<DetailSection*>(m_sections.value(u"details"_s));
+    if (!section)
+        return;
     InspectorView& v = *m_view;
-    QPointer<InspectorView> view(m_view);
-    QList<QWidget*> rows;
-    if (!v.restricted()) {
-        auto* location = new QLineEdit(v.location(), this);
-        location->setFrame(false);
-        location->setPlaceholderText(u"Location"_s);
-        connect(location, &QLineEdit::textEdited, location, [view](const QString& typed) {
-            if (view)
-                view->setLocation(typed);
-        });
-        new FocusWatch(location, [view](bool focused) {
-            if (view)
-                view->setLocationFocused(focused);
-        });
-        rows.append(new InspectorRow(Icon::mapPin(), location, this));
-    }
-    rows.append(divider());
-    if (v.editable() || v.isDraft()) {
-        auto* notes = new QPlainTextEdit(v.notes(), this);
-        notes->setFrameShape(QFrame::NoFrame);
-        notes->setPlaceholderText(u"Description"_s);
-        notes->setFixedHeight(60);
-        connect(notes, &QPlainTextEdit::textChanged, notes, [notes, view] {
-            if (view)
-                view->setNotes(notes->toPlainText());
-        });
-        new FocusWatch(notes, [view](bool focused) {
-            if (view)
-                view->setNotesFocused(focused);
-        });
-        rows.append(new InspectorRow(Icon::textAlignLeft(), notes, this));
-    } else {
-        const QString description = v.detail() ? v.detail()->description : QString();
-        QLabel* shown = description.isEmpty() ? secondary(u"No description"_s, this) : text(description, this);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        rows.append(new InspectorRow(Icon::textAlignLeft(), shown, this));
-    }
-    return column(this, rows, 12);
+    if (v.isDraft())
+        section->setRows(v.draftDetails());
+    else if (v.detail())
+        section->setRows(v.details(*v.detail()));
 }
 
 QWidget* InspectorCard::calendarPicker()

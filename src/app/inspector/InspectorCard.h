@@ -20,6 +20,7 @@ public:
 
     /// A card showing `view`, which it keeps (and deletes with itself).
     explicit InspectorCard(InspectorView* view, QWidget* parent = nullptr);
+    ~InspectorCard() override;
 
     InspectorView& view() const { return *m_view; }
     /// The section widgets by name ("header", "title", "when", …), for the rows' owners and tests.
@@ -58,6 +59,8 @@ private:
     QWidget* repeatRow();
     QWidget* availabilityRow();
     QWidget* detailSection();
+    /// Gives the detail section the rows of the card as it is now.
+    void fillDetails();
     QWidget* calendarPicker();
     QWidget* heldCard(const Poll& poll, const Poll::Option& option);
     QWidget* divider();

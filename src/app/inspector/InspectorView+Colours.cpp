@@ -1,6 +1,8 @@
-// InspectorView: the colour row's swatches for an event and for a draft.
+// InspectorView: the colour row: its swatches for an event and for a draft, and the row of an event.
 #include "app/inspector/InspectorView.h"
 
+#include "app/inspector/ColourRow.h"
+#include "app/inspector/InspectorRow.h"
 #include "records/EventColors.h"
 
 #include <QJsonObject>
@@ -27,13 +29,13 @@ QList<InspectorView::Swatch> InspectorView::colourSwatches(const EventDetail& de
     const std::optional<RGB> label = detail.colorId ? std::nullopt : RGB::fromHex(detail.labelColor);
     QPointer<InspectorView> self(const_cast<InspectorView*>(this));
     QList<Swatch> swatches;
-    swatches.append({ calendarColour(calendars, detail.calendarId), !detail.colorId && !label, u"Calendar colour"_s,
-        [self] {
-            if (self)
-                self->chooseColour(std::nullopt);
-        } });
+    swatches.append(
+        { calendarColour(calendars, detail.calendarId), !detail.colorId && !label, u"Calendar colour"_s, [self] {
+             if (self)
+                 self->chooseColour(std::nullopt);
+         } });
     for (const EventColors::EventColor& colour : EventColors::all())
-        swatches.append({ RGB::fromHex(colour.hex).value_or(RGB::fallback()), detail.colorId == colour.id,
+        swatches.append({ RGB::fromHex(QStringView(colour.hex)).value_or(RGB::fallback()), detail.colorId == colour.id,
             colour.name, [self, id = colour.id] {
                 if (self)
                     self->chooseColour(id);
@@ -63,7 +65,7 @@ QList<InspectorView::Swatch> InspectorView::draftSwatches() const
                              self->setDraftColour(std::nullopt);
                      } });
     for (const EventColors::EventColor& colour : EventColors::all())
-        swatches.append({ RGB::fromHex(colour.hex).value_or(RGB::fallback()), m_draftColour == colour.id,
+        swatches.append({ RGB::fromHex(QStringView(colour.hex)).value_or(RGB::fallback()), m_draftColour == colour.id,
             colour.name, [self, id = colour.id] {
                 if (self)
                     self->setDraftColour(id);
@@ -74,4 +76,20 @@ QList<InspectorView::Swatch> InspectorView::draftSwatches() const
 void InspectorView::chooseColour(const std::optional<QString>& id)
 {
     save(QJsonObject { { u"colorId"_s, id ? QJsonValue(*id) : QJsonValue(QJsonValue::Null) } });
+}
+
+// ---- The row ----
+
+QList<InspectorView::DetailRow> InspectorView::colourRow(const EventDetail& detail)
+{
+    const QList<Swatch> swatches = colourSwatches(detail);
+    QStringList key;
+    for (const Swatch& swatch : swatches)
+        key.append(swatch.colour.hex() + (swatch.on ? u"*"_s : QString()));
+    QPointer<InspectorView> self(this);
+    return { { u"colour"_s, key.join(u'|'), DetailRow::Group::Last, [self, swatches]() -> QWidget* {
+                  if (!self)
+                      return new QWidget();
+                  return new InspectorRow(std::nullopt, new ColourRow(*self, swatches));
+              } } };
 }

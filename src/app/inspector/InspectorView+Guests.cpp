@@ -1,6 +1,8 @@
 // InspectorView: the participants row's operations: adding, removing, the notify question, answering, polls.
 #include "app/inspector/InspectorView.h"
 
+#include "app/inspector/GuestRows.h"
+
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -72,8 +74,8 @@ namespace {
 
 /// Asks, then sends the list; `typed` is the add field's text to empty once
 /// the user has chosen, unless it was changed meanwhile.
-QCoro::Task<void> sendGuests(QPointer<InspectorView> card, QList<EventDetail::Attendee> guests, bool inviting,
-    std::optional<QString> typed)
+QCoro::Task<void> sendGuests(
+    QPointer<InspectorView> card, QList<EventDetail::Attendee> guests, bool inviting, std::optional<QString> typed)
 {
     if (!card)
         co_return;
@@ -143,4 +145,20 @@ void InspectorView::pollFromEvent()
     if (const std::optional<EventRef> shown = ref())
         from.append(*shown);
     m_model->askPoll(m_title, QList<Span> { Span { m_start, m_end } }, from, std::nullopt, {});
+}
+
+// ---- The row ----
+
+QList<InspectorView::DetailRow> InspectorView::participantsRows(const EventDetail& detail)
+{
+    QStringList key { QString::number(editable()), QString::number(showsPollButton()),
+        QString::number(m_model && m_model->offline()) };
+    for (const EventDetail::Attendee& guest : detail.attendees)
+        key.append(QStringList { guest.email, guest.name.value_or(QString()), guest.response.value_or(QString()),
+            QString::number(guest.isSelf.value_or(false)), QString::number(guest.organizer.value_or(false)),
+            QString::number(guest.optional.value_or(false)) }
+                       .join(u'\u001f'));
+    QPointer<InspectorView> self(this);
+    return { { u"participants"_s, key.join(u'|'), DetailRow::Group::First,
+        [self, detail]() -> QWidget* { return self ? new GuestRows(*self, detail) : new QWidget(); } } };
 }

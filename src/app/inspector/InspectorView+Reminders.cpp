@@ -1,6 +1,8 @@
 // InspectorView: the notifications row's wording, its add menu and the reminder saves.
 #include "app/inspector/InspectorView.h"
 
+#include "app/inspector/NotificationsRow.h"
+
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
@@ -82,4 +84,16 @@ QList<InspectorView::MenuItem> InspectorView::reminderMenu(const EventDetail& de
                       } });
     }
     return items;
+}
+
+// ---- The row ----
+
+QList<InspectorView::DetailRow> InspectorView::notificationsRow(const EventDetail& detail)
+{
+    QStringList key { QString::number(editable()), QString::number(detail.reminders.useDefault) };
+    for (const EventDetail::Reminder& each : shownReminders(detail))
+        key.append(each.method + u':' + QString::number(each.minutes));
+    QPointer<InspectorView> self(this);
+    return { { u"notifications"_s, key.join(u'|'), DetailRow::Group::Last,
+        [self, detail]() -> QWidget* { return self ? new NotificationsRow(*self, detail) : new QWidget(); } } };
 }

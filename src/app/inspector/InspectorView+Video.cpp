@@ -1,6 +1,8 @@
 // InspectorView: the video call row's link, its add menu and the join, copy and remove actions.
 #include "app/inspector/InspectorView.h"
 
+#include "app/inspector/VideoRows.h"
+
 #include <QDesktopServices>
 #include <QJsonObject>
 
@@ -65,7 +67,8 @@ QList<InspectorView::MenuItem> InspectorView::videoMenu()
     } else {
         items.append({ u"Zoom (not set up on the server)"_s, false, [model] {
                           if (model)
-                              model->setError(u"Zoom needs setting up on the server first: a Zoom app's ID and secret."_s);
+                              model->setError(
+                                  u"Zoom needs setting up on the server first: a Zoom app's ID and secret."_s);
                       } });
     }
     return items;
@@ -94,4 +97,18 @@ void InspectorView::copyLink(const VideoLink& link)
 void InspectorView::setVideo(VideoKind kind, bool on)
 {
     save(QJsonObject { { key(kind), on } });
+}
+
+// ---- The row ----
+
+QList<InspectorView::DetailRow> InspectorView::videoRows(const EventDetail& detail)
+{
+    const std::optional<VideoLink> link = videoLink(detail);
+    if (!link && !editable())
+        return {};
+    const QString shown
+        = link ? QStringList { key(link->kind), link->text, QString::number(editable()) }.join(u'|') : u"add"_s;
+    QPointer<InspectorView> self(this);
+    return { { u"video"_s, shown, DetailRow::Group::First,
+        [self, detail]() -> QWidget* { return self ? new VideoRows(*self, detail) : new QWidget(); } } };
 }

@@ -540,11 +540,3 @@ void InspectorView::saveTitle()
             co_await card->loadDetail();
     }(m_model, self, *eventRef, trimmed);
 }
-
-void InspectorView::create()
-{
-    if (m_reading.title(m_title).trimmed().isEmpty())
-        return;
-    m_model->setDraftPreview(draftNow());
-    m_model->setSelection(std::nullopt);
-}

@@ -27,7 +27,10 @@
 #include <QCoroTask>
 
 #include <bitset>
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 class InspectorView : public QObject {
     Q_OBJECT
@@ -64,6 +67,18 @@ public:
         QString title;
         bool on = false;
         std::function<void()> action;
+    };
+
+    /// One piece of the detail section: its name, what it shows as text (a
+    /// piece whose key is unchanged is kept, not built again), its group
+    /// (the first and last groups are spaced apart from the others) and how
+    /// its widget is built.
+    struct DetailRow {
+        enum class Group { First, Middle, Last };
+        QString name;
+        QString key;
+        Group group = Group::Middle;
+        std::function<QWidget*()> build;
     };
 
     /// The calendar row as it is drawn now.
@@ -166,6 +181,34 @@ public:
     void close();
     /// Sends a changed title of an event; creates a draft.
     void saveTitle();
+
+    // ---- Detail rows (InspectorView+Details.cpp) ----
+
+    /// The detail rows of a loaded event, in order.
+    QList<DetailRow> details(const EventDetail& detail);
+    /// Saves the typed location with `resource` (none: no resource), after
+    /// asking to drop or make a resource booking where that changes.
+    void saveLocation(const std::optional<WorkspaceStore::Resource>& resource);
+    /// The location field went away: a changed text is saved with the
+    /// resource it names.
+    void locationFieldGone();
+    /// The description field lost the focus: a changed text is saved.
+    void saveNotes();
+    /// The visibility options as menu entries, the current one checked;
+    /// choosing another calls `onChange` with its raw value.
+    static QList<MenuItem> visibilityItems(const QString& value, std::function<void(const QString&)> onChange);
+    /// The visibility menu's face; a click pops up `visibilityItems`.
+    static QWidget* visibilityMenu(const QString& value, std::function<void(const QString&)> onChange);
+
+    // ---- Guests, video, colour, reminders and draft rows ----
+    // (InspectorView+Guests.cpp, +Video.cpp, +Colours.cpp, +Reminders.cpp, +Draft.cpp)
+
+    QList<DetailRow> participantsRows(const EventDetail& detail);
+    QList<DetailRow> videoRows(const EventDetail& detail);
+    QList<DetailRow> colourRow(const EventDetail& detail);
+    QList<DetailRow> notificationsRow(const EventDetail& detail);
+    /// The rows of a new draft.
+    QList<DetailRow> draftDetails();
 
     // ---- Saving detail edits (InspectorView+Save.cpp) ----
 
@@ -361,6 +404,40 @@ private:
         PendingTimes pending, std::optional<QString> zoneId);
     QCoro::Task<void> waitAndSendTimes(quint64 generation);
     void startDetailTask();
+
+    // The detail rows' pieces, for events and drafts.
+    DetailRow bookingRow(const CalendarEvent& shown);
+    DetailRow locationRow(const std::optional<EventDetail>& detail);
+    DetailRow descriptionRow(const std::optional<EventDetail>& detail, std::function<void()> onSave);
+    DetailRow freeBusyRow(const EventDetail& detail);
+    static DetailRow dividerRow(const QString& name);
+    static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
+        EventRef ref, std::optional<WorkspaceStore::Resource> resource, QString kept,
+        std::optional<EventDetail> detail);
+
+    // A save: the shown fields before it and as it wrote them, put back when
+    // the model refuses the change.
+    struct ShownFields {
+        bool free = false;
+        QString visibility;
+        std::optional<QString> colorId;
+        QString location;
+        QString description;
+
+        static ShownFields of(const EventDetail& detail);
+        /// Writes the patch's values of the five fields into `detail`.
+        static void write(EventDetail& detail, const QJsonObject& props);
+        /// Puts back the fields `props` wrote (this holds what they were),
+        /// each only while it still shows `written`: a later save or reading
+        /// owns it otherwise.
+        void putBack(EventDetail& detail, const QJsonObject& props, const ShownFields& written) const;
+    };
+    /// The undo of a patch against `detail`, with the resource the old location names.
+    static std::optional<QJsonObject> undoFor(
+        CalendarModel& model, const QJsonObject& props, bool notify, const std::optional<EventDetail>& detail);
+    static QCoro::Task<void> sendSave(QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
+        QJsonObject props, bool notify, std::optional<QJsonObject> undo, std::optional<ShownFields> before,
+        std::optional<ShownFields> written);
 
     // The draft's typed title: the reading, the times last seen by the
     // times watcher, and the generation of the latest place lookup.

@@ -49,19 +49,20 @@ QWidget* VideoRows::linkRow(const InspectorView::VideoLink& link, bool editable)
         m_join = join;
         line->addWidget(join, 0, Qt::AlignVCenter);
     }
-    line->addWidget(new InspectorIconButton(Icon::copy(), u"Copy link"_s, 14, [card, link] {
-        if (card)
-            card->copyLink(link);
-    }),
+    line->addWidget(new InspectorIconButton(Icon::copy(), u"Copy link"_s, 14,
+                        [card, link] {
+                            if (card)
+                                card->copyLink(link);
+                        }),
         0, Qt::AlignVCenter);
     if (editable) {
         const InspectorView::VideoKind kind = link.kind;
-        line->addWidget(new InspectorIconButton(Icon::x(), meet ? u"Remove Google Meet"_s : u"Remove Zoom meeting"_s,
-                            14,
-                            [card, kind] {
-                                if (card)
-                                    card->setVideo(kind, false);
-                            }),
+        line->addWidget(
+            new InspectorIconButton(Icon::x(), meet ? u"Remove Google Meet"_s : u"Remove Zoom meeting"_s, 14,
+                [card, kind] {
+                    if (card)
+                        card->setVideo(kind, false);
+                }),
             0, Qt::AlignVCenter);
     }
     return new InspectorRow(Icon::linkSimple(), content, this);

@@ -2,8 +2,8 @@
 #include "TestArtefacts.h"
 
 #include "app/inspector/ColourRow.h"
-#include "app/inspector/InspectorCard.h"
 #include "app/inspector/GuestRows.h"
+#include "app/inspector/InspectorCard.h"
 #include "app/inspector/InspectorIconButton.h"
 #include "app/inspector/InspectorView.h"
 #include "app/inspector/NotificationsRow.h"
@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -85,11 +86,11 @@ class TestInspectorRows : public GridEditSuite {
 
 private:
     /// A card for `event` with the detail the server answers, loaded.
-    std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event,
-        const QJsonObject& extra = {}, bool canEdit = true)
+    std::unique_ptr<InspectorView> cardFor(
+        CalendarModel& model, const CalendarEvent& event, const QJsonObject& extra = {}, bool canEdit = true)
     {
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
-            FakeServer::Reply::json(detailJson(event.eventId, extra, canEdit)));
+            FakeServer::Reply::json(detailJson(event.eventId.value_or(QString()), extra, canEdit)));
         model.setSelection(selected(event));
         auto card = std::make_unique<InspectorView>(model, selected(event));
         card->appear();
@@ -222,8 +223,9 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         auto card = cardFor(model, event,
-            { { u"attendees"_s, QJsonArray { guest(u"me@x.com"_s, { { u"self"_s, true }, { u"organizer"_s, true } }),
-                                    guest(u"opt@x.com"_s, { { u"optional"_s, true } }) } } });
+            { { u"attendees"_s,
+                QJsonArray { guest(u"me@x.com"_s, { { u"self"_s, true }, { u"organizer"_s, true } }),
+                    guest(u"opt@x.com"_s, { { u"optional"_s, true } }) } } });
         if (!window)
             model.setQuestions(nullptr);
         m_questions.answers = { answer };
@@ -233,8 +235,7 @@ private Q_SLOTS:
         if (window) {
             QCOMPARE(m_questions.asked.size(), 1);
             QCOMPARE(m_questions.asked.first().title, u"Send invitations?"_s);
-            QCOMPARE(m_questions.asked.first().buttons,
-                (QStringList { u"Cancel"_s, u"Don\u2019t send"_s, u"Send"_s }));
+            QCOMPARE(m_questions.asked.first().buttons, (QStringList { u"Cancel"_s, u"Don\u2019t send"_s, u"Send"_s }));
         }
         QCOMPARE(card->guest(), sends ? QString() : u"bo@y.com, OPT@x.com"_s);
         if (!sends) {
@@ -292,10 +293,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("chosen");
         QTest::addRow("accepted") << guest(u"me@x.com"_s, { { u"self"_s, true }, { u"response"_s, u"accepted"_s } })
                                   << true << 0;
-        QTest::addRow("needs action") << guest(u"me@x.com"_s,
-            { { u"self"_s, true }, { u"response"_s, u"needsAction"_s } }) << true << -1;
-        QTest::addRow("organiser") << guest(u"me@x.com"_s, { { u"self"_s, true }, { u"organizer"_s, true } })
-                                   << false << -1;
+        QTest::addRow("needs action") << guest(
+            u"me@x.com"_s, { { u"self"_s, true }, { u"response"_s, u"needsAction"_s } })
+                                      << true << -1;
+        QTest::addRow("organiser") << guest(u"me@x.com"_s, { { u"self"_s, true }, { u"organizer"_s, true } }) << false
+                                   << -1;
         QTest::addRow("not a guest") << guest(u"other@x.com"_s) << false << -1;
     }
     void answerLine()
@@ -404,20 +406,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("offersDefault");
         QTest::addColumn<QJsonValue>("sent");
-        const QJsonObject defaults { { u"reminders"_s,
-                                         QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray {} } } },
-            { u"defaultReminders"_s, QJsonArray { QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } } } } };
+        const QJsonObject defaults {
+            { u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray {} } } },
+            { u"defaultReminders"_s, QJsonArray { QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } } } }
+        };
         const QJsonObject own { { u"reminders"_s,
             QJsonObject { { u"useDefault"_s, false },
                 { u"overrides"_s,
                     QJsonArray { QJsonObject { { u"method"_s, u"email"_s }, { u"minutes"_s, 1440 } } } } } } };
         const QJsonObject noneOwn { { u"reminders"_s,
             QJsonObject { { u"useDefault"_s, false }, { u"overrides"_s, QJsonArray {} } } } };
-        QTest::addRow("defaults: add one more") << defaults << u"10 minutes before"_s
-                                                << QStringList { u"10 minutes before"_s } << false
-                                                << QJsonValue(QJsonArray {
-                                                       QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } },
-                                                       QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } } });
+        QTest::addRow("defaults: add one more")
+            << defaults << u"10 minutes before"_s << QStringList { u"10 minutes before"_s } << false
+            << QJsonValue(QJsonArray { QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } },
+                   QJsonObject { { u"method"_s, u"popup"_s }, { u"minutes"_s, 10 } } });
         QTest::addRow("own: remove the only one")
             << own << u"remove 0"_s << QStringList { u"1 day before (email)"_s } << true << QJsonValue(QJsonArray {});
         QTest::addRow("own: back to the default")
@@ -429,8 +431,8 @@ private Q_SLOTS:
                    QJsonObject { { u"method"_s, u"email"_s }, { u"minutes"_s, 60 } } });
         QTest::addRow("own, empty") << noneOwn << QString() << QStringList { u"No notifications"_s } << true
                                     << QJsonValue();
-        QTest::addRow("defaults, empty")
-            << QJsonObject {} << QString() << QStringList { u"No notifications"_s } << false << QJsonValue();
+        QTest::addRow("defaults, empty") << QJsonObject {} << QString() << QStringList { u"No notifications"_s }
+                                         << false << QJsonValue();
     }
     void reminders()
     {
@@ -598,7 +600,8 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("extra");
         QTest::addColumn<QString>("kind");
         QTest::addRow("both: Meet wins") << QJsonObject { { u"meet"_s, u"https://meet.example/abc"_s },
-            { u"zoom"_s, u"https://zoom.example/j/1"_s } } << u"meet"_s;
+            { u"zoom"_s, u"https://zoom.example/j/1"_s } }
+                                         << u"meet"_s;
         QTest::addRow("unreadable Meet, Zoom")
             << QJsonObject { { u"meet"_s, u"not a link"_s }, { u"zoom"_s, u"https://zoom.example/j/1"_s } }
             << u"zoom"_s;
@@ -664,7 +667,7 @@ private Q_SLOTS:
         CalendarModel model;
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
-        const QString stored = u"  https://zoom.example/j/1?pwd=A%20b  "_s;
+        const QString stored = u"https://Zoom.Example/j/1?pwd=A%20b"_s;
         auto card = cardFor(model, event, { { u"zoom"_s, stored } });
         VideoRows row(*card, *card->detail());
         InspectorIconButton* copy = nullptr;
@@ -723,13 +726,13 @@ private Q_SLOTS:
         QCOMPARE(titles(items), (QStringList { u"Google Meet"_s, zoomItem }));
         QVERIFY(std::none_of(items.begin(), items.end(), [](const auto& item) { return item.on; }));
         items[1].action();
-        pass();
-        if (status == 2) {
-            QCOMPARE(patches().first().value(u"props"_s).toObject(), (QJsonObject { { u"zoom"_s, true } }));
-        } else if (status < 1) {
+        if (status < 1) {
             QCOMPARE(model.error(),
                 std::optional(u"Zoom needs setting up on the server first: a Zoom app's ID and secret."_s));
+            pass();
             QVERIFY(sent(u"PATCH"_s).isEmpty());
+        } else if (status == 2) {
+            QCOMPARE(patches().first().value(u"props"_s).toObject(), (QJsonObject { { u"zoom"_s, true } }));
         }
         m_server.clearRequests();
         VideoRows row(*card, *card->detail());
@@ -769,7 +772,8 @@ private Q_SLOTS:
             { u"attendees"_s,
                 QJsonArray { guest(u"me@x.com"_s, { { u"self"_s, true }, { u"response"_s, u"accepted"_s } }),
                     guest(u"ann@x.com"_s,
-                        { { u"name"_s, u"Ann Example"_s }, { u"organizer"_s, true }, { u"response"_s, u"accepted"_s } }),
+                        { { u"name"_s, u"Ann Example"_s }, { u"organizer"_s, true },
+                            { u"response"_s, u"accepted"_s } }),
                     guest(u"bo@y.com"_s, { { u"response"_s, u"declined"_s } }),
                     guest(u"cy@y.com"_s, { { u"optional"_s, true }, { u"response"_s, u"tentative"_s } }) } },
             { u"reminders"_s,
@@ -782,9 +786,17 @@ private Q_SLOTS:
                 ColorScheme::setDark(&card, dark);
                 card.refresh();
                 ModelEnvironment::settle();
-                card.adjustSize();
-                QVERIFY(Artefacts::keep(card.grab().toImage(),
-                    u"card-rows-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s)));
+                // Sized for its width, as inside the panel (a window of its own stops at part of the screen).
+                card.resize(InspectorCard::width, card.heightForWidth(InspectorCard::width));
+                card.layout()->activate();
+                // Every row gets the height it asks for: nothing overlaps.
+                for (const QWidget* row : { static_cast<QWidget*>(card.findChild<GuestRows*>()),
+                         static_cast<QWidget*>(card.findChild<NotificationsRow*>()) })
+                    if (row)
+                        QVERIFY(row->height() >= row->sizeHint().height());
+                QCOMPARE(card.QWidget::width(), InspectorCard::width);
+                QVERIFY(Artefacts::keep(
+                    card.grab().toImage(), u"card-rows-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s)));
             }
         };
         {
