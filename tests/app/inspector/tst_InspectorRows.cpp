@@ -897,6 +897,58 @@ private Q_SLOTS:
             QCOMPARE(props.value(key), expected.value(key));
     }
 
+    // The draft's rows follow its typed title: guests, the video call and
+    // reminders show only when read; the people row stays for the poll.
+    void draftRows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList rest { u"location"_s, u"divider"_s, u"description"_s, u"lastDivider"_s, u"colour"_s };
+        QTest::addRow("plain, timed") << u"Plan"_s << false << false
+                                      << QStringList { u"draftPeople"_s } + rest + QStringList { u"freeBusy"_s };
+        QTest::addRow("plain, all-day") << u"Plan"_s << true << false << rest + QStringList { u"freeBusy"_s };
+        QTest::addRow("guest, meet, reminder")
+            << u"Sync with ann@x.com on google meet remind me 10 minutes before"_s << true << false
+            << QStringList { u"draftPeople"_s, u"draftVideo"_s } + rest
+                + QStringList { u"draftReminders"_s, u"freeBusy"_s };
+        QTest::addRow("for an availability") << u"Sync with ann@x.com"_s << false << true
+                                             << QStringList { u"divider"_s, u"description"_s };
+    }
+    void draftRows()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, allDay);
+        QFETCH(bool, restricted);
+        QFETCH(QStringList, rows);
+        CalendarModel model;
+        open(model, {});
+        if (restricted)
+            model.setDraftStructure(u"s1"_s);
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        InspectorView card(model, draft);
+        card.appear();
+        card.setTitle(typed);
+        if (allDay)
+            card.setAllDay(true);
+        ModelEnvironment::settle();
+        QStringList names;
+        for (const InspectorView::DetailRow& row : card.draftDetails())
+            names.append(row.name);
+        QCOMPARE(names, rows);
+        // The people row: the poll button only for a timed draft, disabled while offline.
+        for (const InspectorView::DetailRow& row : card.draftDetails())
+            if (row.name == u"draftPeople"_s) {
+                std::unique_ptr<QWidget> built(row.build());
+                const auto* poll = built->findChild<QAbstractButton*>(u"createPoll"_s);
+                QCOMPARE(poll != nullptr, !allDay);
+                if (poll)
+                    QVERIFY(poll->isEnabled());
+            }
+    }
+
     // The draft offers a poll only while timed and while no editor is open.
     void draftOffersPoll()
     {
