@@ -1,6 +1,7 @@
 #include "app/inspector/GuestRows.h"
 
 #include "app/inspector/CreatePollButton.h"
+#include "app/inspector/FittedLabel.h"
 #include "app/inspector/InspectorRow.h"
 #include "app/inspector/PlainIconButton.h"
 #include "ui/icons/IconView.h"
@@ -24,40 +25,14 @@ QColor faded(QColor colour, double alpha)
     return colour;
 }
 
-/// One line of text that never asks for more width than it gets: a long
-/// name or address ends in an ellipsis instead of widening the card.
-class FittedLabel : public QLabel {
-public:
-    FittedLabel(const QString& text, QWidget* parent)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-};
-
 QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* parent)
 {
-    auto* label = new FittedLabel(text, parent);
+    auto* label = new FittedLabel(text, &TolvaPalette::caption, parent);
     if (size) {
         QFont font = label->font();
         font.setPointSizeF(*size);
         label->setFont(font);
     }
-    QPalette ink = label->palette();
-    ink.setColor(QPalette::WindowText, TolvaPalette::of(parent).caption());
-    label->setPalette(ink);
     return label;
 }
 
@@ -169,9 +144,7 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     if (detail.attendees.isEmpty() && !editable) {
-        auto* none = new QLabel(u"No participants"_s, guests);
-        none->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(this).placeholder().name(QColor::HexArgb)));
-        column->addWidget(none);
+        column->addWidget(new FittedLabel(u"No participants"_s, &TolvaPalette::placeholder, guests));
     }
     for (const EventDetail::Attendee& guest : detail.attendees)
         column->addWidget(guestLine(guest, editable));
@@ -225,7 +198,7 @@ QWidget* GuestRows::guestLine(const EventDetail::Attendee& guest, bool editable)
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* first = new FittedLabel(shown, texts);
+    auto* first = new FittedLabel(shown, {}, texts);
     first->setObjectName(u"guest"_s);
     column->addWidget(first);
     QStringList second;

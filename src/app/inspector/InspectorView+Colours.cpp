@@ -50,10 +50,12 @@ RGB InspectorView::draftCalendarColour() const
 {
     if (!m_model)
         return RGB::fallback();
-    std::optional<QString> id = m_calendarId;
-    if (!id && !m_model->edit())
-        id = m_model->defaultCalendar();
-    return calendarColour(m_model->calendarInfos(), id);
+    if (m_calendarId)
+        return calendarColour(m_model->calendarInfos(), m_calendarId);
+    // While an editor is open the draft names no calendar of its own.
+    if (m_model->edit())
+        return RGB::fallback();
+    return calendarColour(m_model->calendarInfos(), m_model->defaultCalendar());
 }
 
 QList<InspectorView::Swatch> InspectorView::draftSwatches() const

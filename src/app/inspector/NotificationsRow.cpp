@@ -1,5 +1,6 @@
 #include "app/inspector/NotificationsRow.h"
 
+#include "app/inspector/FittedLabel.h"
 #include "app/inspector/InspectorRow.h"
 #include "app/inspector/PlainIconButton.h"
 #include "ui/controls/PanelGrab.h"
@@ -8,17 +9,44 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A plain button of text in the label ink of the scheme it paints in.
+class TextButton : public QAbstractButton {
+public:
+    TextButton(const QString& text, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setText(text);
+        setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QSize sizeHint() const override
+    {
+        return { fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(TolvaPalette::of(this).label());
+        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+} // namespace
 
 NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detail, QWidget* parent)
     : QWidget(parent)
     , m_view(&view)
     , m_detail(detail)
 {
-    const TolvaPalette palette = TolvaPalette::of(parent ? parent : this);
     const bool editable = view.editable();
     const QList<EventDetail::Reminder> shown = InspectorView::shownReminders(detail);
     auto* content = new QWidget(this);
@@ -26,10 +54,8 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     if (shown.isEmpty()) {
-        auto* none = new QLabel(u"No notifications"_s, content);
-        none->setStyleSheet(u"color: %1;"_s.arg(palette.placeholder().name(QColor::HexArgb)));
-        m_lines.append(none->text());
-        column->addWidget(none);
+        m_lines.append(u"No notifications"_s);
+        column->addWidget(new FittedLabel(m_lines.last(), &TolvaPalette::placeholder, content));
     }
     QPointer<InspectorView> card(&view);
     for (int i = 0; i < shown.size(); ++i) {
@@ -55,13 +81,9 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
         column->addWidget(line);
     }
     if (editable) {
-        auto* add = new QPushButton(u"Add notification"_s, content);
+        auto* add = new TextButton(u"Add notification"_s, content);
         add->setObjectName(u"addNotification"_s);
-        add->setFlat(true);
-        add->setCursor(Qt::ArrowCursor);
-        add->setStyleSheet(u"QPushButton { border: none; background: transparent; padding: 0; color: %1; }"_s.arg(
-            palette.label().name(QColor::HexArgb)));
-        connect(add, &QPushButton::clicked, add, [this, add] {
+        connect(add, &QAbstractButton::clicked, add, [this, add] {
             if (QMenu* menu = buildMenu())
                 menu->popup(add->mapToGlobal(QPoint(0, add->height())));
         });

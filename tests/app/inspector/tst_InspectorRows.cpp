@@ -913,8 +913,8 @@ private Q_SLOTS:
             << u"Sync with ann@x.com on google meet remind me 10 minutes before"_s << true << false
             << QStringList { u"draftPeople"_s, u"draftVideo"_s } + rest
                 + QStringList { u"draftReminders"_s, u"freeBusy"_s };
-        QTest::addRow("for an availability") << u"Sync with ann@x.com"_s << false << true
-                                             << QStringList { u"divider"_s, u"description"_s };
+        QTest::addRow("for an availability")
+            << u"Sync with ann@x.com"_s << false << true << QStringList { u"divider"_s, u"description"_s };
     }
     void draftRows()
     {
