@@ -3,7 +3,6 @@
 #include "app/inspector/CreatePollButton.h"
 #include "app/inspector/FittedLabel.h"
 #include "app/inspector/InspectorRow.h"
-#include "app/inspector/PlainIconButton.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -12,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -38,24 +38,126 @@ QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* p
 
 } // namespace
 
-// ---- Avatar and badge ----
+// ---- Guest lines ----
 
-GuestAvatar::GuestAvatar(const QString& initial, const std::optional<QString>& response, QWidget* parent)
+GuestList::GuestList(QList<EventDetail::Attendee> guests, QList<bool> removable,
+    std::function<void(const QString&)> remove, QWidget* parent)
     : QWidget(parent)
-    , m_initial(initial)
-    , m_response(response)
+    , m_remove(std::move(remove))
 {
-    setFixedSize(side, side);
+    for (int i = 0; i < guests.size(); ++i) {
+        const EventDetail::Attendee& guest = guests[i];
+        Line line;
+        const bool named = guest.name && !guest.name->isEmpty();
+        line.first = named ? *guest.name : guest.email;
+        QStringList second;
+        if (guest.organizer.value_or(false))
+            second.append(u"Organizer"_s);
+        if (guest.optional.value_or(false))
+            second.append(u"Optional"_s);
+        if (named)
+            second.append(guest.email);
+        line.second = second.join(u" \u00b7 "_s);
+        line.initial = line.first.left(1).toUpper();
+        line.response = guest.response;
+        line.email = guest.email;
+        line.removable = removable.value(i);
+        m_lines.append(line);
+    }
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    measure();
 }
 
-std::optional<QString> GuestAvatar::badgeFor(const std::optional<QString>& response)
+QFont GuestList::secondFont() const
+{
+    QFont small = font();
+    small.setPointSizeF(10);
+    return small;
+}
+
+void GuestList::measure()
+{
+    const QFontMetricsF first(font());
+    const QFontMetricsF second(secondFont());
+    double top = 0;
+    for (Line& line : m_lines) {
+        line.top = top;
+        line.height
+            = std::ceil(std::max<double>(avatar, first.height() + (line.second.isEmpty() ? 0 : second.height())));
+        top += line.height + spacing;
+    }
+    m_height = m_lines.isEmpty() ? 0 : top - spacing;
+    updateGeometry();
+}
+
+void GuestList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measure();
+}
+
+QSize GuestList::sizeHint() const
+{
+    return { 200, int(std::ceil(m_height)) };
+}
+
+QStringList GuestList::texts() const
+{
+    QStringList found;
+    for (const Line& line : m_lines)
+        found.append(line.second.isEmpty() ? line.first : line.first + u'\n' + line.second);
+    return found;
+}
+
+QRectF GuestList::lineRect(int index) const
+{
+    const Line& line = m_lines[index];
+    return { 0, line.top, double(width()), line.height };
+}
+
+std::optional<QRectF> GuestList::removeRect(int index) const
+{
+    if (index < 0 || index >= m_lines.size() || !m_lines[index].removable)
+        return std::nullopt;
+    const QRectF frame = lineRect(index);
+    const double side = 16;
+    return QRectF(frame.right() - side, frame.center().y() - side / 2, side, side);
+}
+
+std::optional<int> GuestList::removeAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (const std::optional<QRectF> frame = removeRect(i); frame && frame->contains(point))
+            return i;
+    return std::nullopt;
+}
+
+void GuestList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? removeAt(event->position()) : std::nullopt;
+    if (!m_pressed)
+        QWidget::mousePressEvent(event);
+}
+
+void GuestList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::optional<int> pressed = std::exchange(m_pressed, std::nullopt);
+    if (!pressed || removeAt(event->position()) != pressed || !m_remove)
+        return;
+    // The card may rebuild this list on the way: take the address first.
+    const QString email = m_lines[*pressed].email;
+    m_remove(email);
+}
+
+std::optional<QString> GuestList::badgeFor(const std::optional<QString>& response)
 {
     if (response == u"accepted"_s || response == u"declined"_s || response == u"tentative"_s)
         return response;
     return std::nullopt;
 }
 
-void GuestAvatar::paintBadge(QPainter& painter, const QRectF& frame, const std::optional<QString>& response)
+void GuestList::paintBadge(QPainter& painter, const QRectF& frame, const std::optional<QString>& response)
 {
     const std::optional<QString> kind = badgeFor(response);
     if (!kind)
@@ -85,21 +187,53 @@ void GuestAvatar::paintBadge(QPainter& painter, const QRectF& frame, const std::
     IconView::paint(painter, yes ? Icon::checkBold() : Icon::xBold(), glyph, Qt::white);
 }
 
-void GuestAvatar::paintEvent(QPaintEvent*)
+void GuestList::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const TolvaPalette palette = TolvaPalette::of(this);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(faded(palette.label(), 0.08));
-    painter.drawEllipse(QRectF(rect()));
-    QFont font = painter.font();
-    font.setPointSizeF(10);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
-    painter.setPen(palette.label());
-    painter.drawText(QRectF(rect()), Qt::AlignCenter, m_initial);
-    paintBadge(painter, QRectF(side - badge, side - badge, badge, badge), m_response);
+    const QFont firstFont = font();
+    const QFont smallFont = secondFont();
+    const QFontMetricsF first(firstFont);
+    const QFontMetricsF second(smallFont);
+    QFont initialFont = font();
+    initialFont.setPointSizeF(10);
+    initialFont.setWeight(QFont::DemiBold);
+    const QColor ink = palette.label();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        const QRectF frame = lineRect(i);
+        if (!frame.intersects(QRectF(event->rect())))
+            continue;
+        // The avatar, its initial and the answer badge.
+        const QRectF circle(0, frame.center().y() - avatar / 2.0, avatar, avatar);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(ink, 0.08));
+        painter.drawEllipse(circle);
+        painter.setFont(initialFont);
+        painter.setPen(ink);
+        painter.drawText(circle, Qt::AlignCenter, line.initial);
+        paintBadge(painter, QRectF(circle.right() - badge, circle.bottom() - badge, badge, badge), line.response);
+        // The texts, cut to the room left beside the remove button.
+        const double left = avatar + 8;
+        const double right = line.removable ? frame.right() - 16 - 8 : frame.right();
+        const double textHeight = first.height() + (line.second.isEmpty() ? 0 : second.height());
+        double y = frame.center().y() - textHeight / 2;
+        painter.setFont(firstFont);
+        painter.drawText(QRectF(left, y, right - left, first.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            first.elidedText(line.first, Qt::ElideRight, right - left));
+        if (!line.second.isEmpty()) {
+            y += first.height();
+            painter.setFont(smallFont);
+            painter.setPen(palette.caption());
+            painter.drawText(QRectF(left, y, right - left, second.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                second.elidedText(line.second, Qt::ElideRight, right - left));
+        }
+        if (const std::optional<QRectF> remove = removeRect(i)) {
+            const QRectF glyph(remove->center().x() - 5, remove->center().y() - 5, 10, 10);
+            IconView::paint(painter, Icon::x(), glyph, palette.caption());
+        }
+    }
 }
 
 // ---- Answer chip ----
@@ -146,8 +280,20 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
     if (detail.attendees.isEmpty() && !editable) {
         column->addWidget(new FittedLabel(u"No participants"_s, &TolvaPalette::placeholder, guests));
     }
-    for (const EventDetail::Attendee& guest : detail.attendees)
-        column->addWidget(guestLine(guest, editable));
+    if (!detail.attendees.isEmpty()) {
+        QList<bool> removable;
+        for (const EventDetail::Attendee& guest : detail.attendees)
+            removable.append(editable && !guest.isSelf.value_or(false));
+        QPointer<InspectorView> card(m_view);
+        m_list = new GuestList(
+            detail.attendees, removable,
+            [card](const QString& email) {
+                if (card)
+                    card->removeGuest(email);
+            },
+            guests);
+        column->addWidget(m_list);
+    }
     if (editable)
         column->addWidget(addLine());
 
@@ -183,45 +329,6 @@ GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* pa
     auto* row = new InspectorRow(Icon::users(), content, this);
     InspectorRow::fillWidth(row);
     layout->addWidget(row);
-}
-
-QWidget* GuestRows::guestLine(const EventDetail::Attendee& guest, bool editable)
-{
-    auto* line = new QWidget(this);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    const QString shown = guest.name && !guest.name->isEmpty() ? *guest.name : guest.email;
-    layout->addWidget(new GuestAvatar(shown.left(1).toUpper(), guest.response, line), 0, Qt::AlignVCenter);
-
-    auto* texts = new QWidget(line);
-    auto* column = new QVBoxLayout(texts);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* first = new FittedLabel(shown, {}, texts);
-    first->setObjectName(u"guest"_s);
-    column->addWidget(first);
-    QStringList second;
-    if (guest.organizer.value_or(false))
-        second.append(u"Organizer"_s);
-    if (guest.optional.value_or(false))
-        second.append(u"Optional"_s);
-    if (guest.name && !guest.name->isEmpty())
-        second.append(guest.email);
-    if (!second.isEmpty())
-        column->addWidget(captionLabel(second.join(u" \u00b7 "_s), 10, texts));
-    layout->addWidget(texts, 1, Qt::AlignVCenter);
-
-    if (editable && !guest.isSelf.value_or(false)) {
-        auto* remove = new PlainIconButton(Icon::x(), 10, u"Remove "_s + guest.email, line);
-        QPointer<InspectorView> card(m_view);
-        connect(remove, &QAbstractButton::clicked, remove, [card, email = guest.email] {
-            if (card)
-                card->removeGuest(email);
-        });
-        layout->addWidget(remove, 0, Qt::AlignVCenter);
-    }
-    return line;
 }
 
 QWidget* GuestRows::addLine()

@@ -9,32 +9,67 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 
-/// A guest's round avatar: the first letter of the name (or address), with
-/// the answer badge over its bottom-trailing corner.
-class GuestAvatar : public QWidget {
+/// The guests' lines, painted in one widget (a long list stays cheap to
+/// build and draw): each a round avatar with the first letter of the name
+/// (or address) and the answer badge over its bottom-trailing corner, the
+/// name or address, a second line ("Organizer", "Optional", the address of a
+/// named guest) and, where a guest may be removed, an x that removes them.
+class GuestList : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int side = 22;
+    static constexpr int avatar = 22;
     static constexpr int badge = 9;
+    static constexpr int spacing = 6;
 
-    GuestAvatar(const QString& initial, const std::optional<QString>& response, QWidget* parent = nullptr);
+    /// `removable` holds the addresses that get a remove button (by line).
+    GuestList(QList<EventDetail::Attendee> guests, QList<bool> removable, std::function<void(const QString&)> remove,
+        QWidget* parent = nullptr);
+
+    /// The line texts: the first line, then the second when there is one, joined by "\n".
+    QStringList texts() const;
+    /// The remove button of line `index`, if it has one.
+    std::optional<QRectF> removeRect(int index) const;
+    /// The line's frame.
+    QRectF lineRect(int index) const;
 
     /// The badge an answer shows: "accepted", "declined", "tentative"; none for anything else.
     static std::optional<QString> badgeFor(const std::optional<QString>& response);
     /// Paints the badge of `response` into `frame`, nothing for no answer.
     static void paintBadge(QPainter& painter, const QRectF& frame, const std::optional<QString>& response);
 
-    QSize sizeHint() const override { return { side, side }; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QString m_initial;
-    std::optional<QString> m_response;
+    struct Line {
+        QString first;
+        QString second;
+        QString initial;
+        std::optional<QString> response;
+        QString email;
+        bool removable = false;
+        double top = 0;
+        double height = 0;
+    };
+    void measure();
+    QFont secondFont() const;
+    std::optional<int> removeAt(const QPointF& point) const;
+
+    QList<Line> m_lines;
+    std::function<void(const QString&)> m_remove;
+    std::optional<int> m_pressed;
+    double m_height = 0;
 };
 
 /// One answer of the "Going?" line: a capsule, tinted when it is the user's answer.
@@ -66,9 +101,10 @@ public:
     QList<AnswerChip*> chips() const { return m_chips; }
     /// The poll button, when it shows.
     QWidget* pollButton() const { return m_poll; }
+    /// The guests' lines, when there are guests.
+    GuestList* list() const { return m_list; }
 
 private:
-    QWidget* guestLine(const EventDetail::Attendee& guest, bool editable);
     QWidget* addLine();
     QWidget* answerLine(const EventDetail::Attendee& self);
 
@@ -76,4 +112,5 @@ private:
     QLineEdit* m_add = nullptr;
     QList<AnswerChip*> m_chips;
     QWidget* m_poll = nullptr;
+    GuestList* m_list = nullptr;
 };

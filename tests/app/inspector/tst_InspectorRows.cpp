@@ -336,20 +336,20 @@ private Q_SLOTS:
                     guest(u"org@x.com"_s, { { u"organizer"_s, true } }),
                     guest(u"opt@x.com"_s, { { u"optional"_s, true }, { u"name"_s, u"Opt"_s } }) } } });
         GuestRows rows(*card, *card->detail());
-        QStringList texts;
-        for (const QLabel* label : rows.findChildren<QLabel*>())
-            texts.append(label->text());
-        QVERIFY(texts.contains(u"Me Myself"_s));
-        QVERIFY(texts.contains(u"me@x.com"_s));
-        QVERIFY(texts.contains(u"org@x.com"_s));
-        QVERIFY(texts.contains(u"Organizer"_s));
-        QVERIFY(texts.contains(u"Optional \u00b7 opt@x.com"_s));
-        // The user's own line has no remove button.
-        int removes = 0;
-        for (const QAbstractButton* button : rows.findChildren<QAbstractButton*>())
-            if (button->accessibleName().startsWith(u"Remove "_s))
-                ++removes;
-        QCOMPARE(removes, 2);
+        QVERIFY(rows.list());
+        QCOMPARE(rows.list()->texts(),
+            (QStringList { u"Me Myself\nme@x.com"_s, u"org@x.com\nOrganizer"_s, u"Opt\nOptional \u00b7 opt@x.com"_s }));
+        // The user's own line has no remove button; a click on another's removes exactly that address.
+        QVERIFY(!rows.list()->removeRect(0));
+        QVERIFY(rows.list()->removeRect(1) && rows.list()->removeRect(2));
+        rows.resize(330, rows.sizeHint().height());
+        rows.list()->resize(200, rows.list()->sizeHint().height());
+        m_questions.answers = { u"Send"_s };
+        QTest::mouseClick(rows.list(), Qt::LeftButton, {}, rows.list()->removeRect(1)->center().toPoint());
+        const QList<QJsonObject> bodies = patches();
+        QCOMPARE(bodies.first().value(u"props"_s).toObject().value(u"attendees"_s).toArray(),
+            (QJsonArray { QJsonObject { { u"email"_s, u"me@x.com"_s } },
+                QJsonObject { { u"email"_s, u"opt@x.com"_s }, { u"optional"_s, true } } }));
         QVERIFY(rows.addField());
         QVERIFY(rows.pollButton());
         // All-day cards offer no poll.
@@ -361,7 +361,7 @@ private Q_SLOTS:
         auto empty = cardFor(model, event);
         GuestRows editable(*empty, *empty->detail());
         QVERIFY(editable.addField());
-        QVERIFY(editable.findChildren<GuestAvatar*>().isEmpty());
+        QVERIFY(!editable.list());
         QVERIFY(editable.findChildren<QLabel*>().isEmpty());
         auto readOnly = cardFor(model, theirs, {}, false);
         GuestRows none(*readOnly, *readOnly->detail());
