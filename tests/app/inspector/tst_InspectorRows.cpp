@@ -2,6 +2,7 @@
 #include "TestArtefacts.h"
 
 #include "app/inspector/ColourRow.h"
+#include "app/inspector/DetailSection.h"
 #include "app/inspector/GuestRows.h"
 #include "app/inspector/InspectorCard.h"
 #include "app/inspector/InspectorIconButton.h"
@@ -561,6 +562,30 @@ private Q_SLOTS:
         QCOMPARE(card->detail()->colorId, std::nullopt);
         QCOMPARE(patches().first().value(u"props"_s).toObject(),
             (QJsonObject { { u"colorId"_s, QJsonValue(QJsonValue::Null) } }));
+    }
+
+    // A colour click builds the colour row again and keeps every other row.
+    void colourClickKeepsRows()
+    {
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        auto view = cardFor(model, event,
+            { { u"attendees"_s, QJsonArray { guest(u"a@x.com"_s), guest(u"b@x.com"_s) } },
+                { u"meet"_s, u"https://meet.example/abc"_s } });
+        InspectorCard card(view.release());
+        ModelEnvironment::settle();
+        auto* section = qobject_cast<DetailSection*>(card.section(u"details"_s));
+        QVERIFY(section);
+        const QStringList names { u"participants"_s, u"video"_s, u"colour"_s, u"notifications"_s };
+        QHash<QString, int> before;
+        for (const QString& name : names)
+            before.insert(name, section->builds(name));
+        card.findChild<ColourRow*>()->swatches()[3].action();
+        ModelEnvironment::settle();
+        for (const QString& name : names)
+            QCOMPARE(section->builds(name), before.value(name) + (name == u"colour"_s ? 1 : 0));
+        QVERIFY(card.findChild<ColourRow*>()->swatches()[3].on);
     }
 
     // One tooltip at a time: moving straight onto a neighbour shows only its tip;
