@@ -49,7 +49,8 @@ QCoro::Task<bool> askToUnbook(CalendarModel& model, EventRef ref)
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(action, ModalButtonKind::destructive, true));
     const std::optional<QString> shownMessage = message.isEmpty() ? std::nullopt : std::optional(message);
-    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, shownMessage, false, buttons);
+    const std::optional<QString> noSubtitle;
+    const std::optional<int> chosen = co_await questions->ask(title, noSubtitle, shownMessage, false, buttons);
     co_return Questions::titleAt(buttons, chosen) == action;
 }
 

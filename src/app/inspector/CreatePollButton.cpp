@@ -44,7 +44,7 @@ QFont CreatePollButton::titleFont() const
 QSize CreatePollButton::sizeHint() const
 {
     const double textWidth = QFontMetricsF(titleFont()).horizontalAdvance(kTitle);
-    return { int(std::ceil(kPadding + kIcon + kSpacing + textWidth + kPadding)), int(height) };
+    return { int(std::ceil(kPadding + kIcon + kSpacing + textWidth + kPadding)), int(boxHeight) };
 }
 
 bool CreatePollButton::event(QEvent* event)
@@ -78,12 +78,12 @@ void CreatePollButton::paintEvent(QPaintEvent*)
     painter.setOpacity(isEnabled() ? 1.0 : 0.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(focusedFill() ? palette.chipFocused() : palette.chip());
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()), boxRadius, boxRadius);
     const QColor ink = palette.header1();
-    const QRectF icon(kPadding, (height - kIcon) / 2, kIcon, kIcon);
+    const QRectF icon(kPadding, (boxHeight - kIcon) / 2, kIcon, kIcon);
     IconView::paint(painter, Icon::checksFill(), icon, ink);
     painter.setFont(titleFont());
     painter.setPen(ink);
-    const QRectF title(icon.right() + kSpacing, 0, width() - icon.right() - kSpacing - kPadding, height);
+    const QRectF title(icon.right() + kSpacing, 0, width() - icon.right() - kSpacing - kPadding, boxHeight);
     painter.drawText(title, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, kTitle);
 }

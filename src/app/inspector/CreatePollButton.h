@@ -12,8 +12,8 @@ class CreatePollButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    static constexpr double height = 26;
-    static constexpr double radius = 8;
+    static constexpr double boxHeight = 26;
+    static constexpr double boxRadius = 8;
 
     explicit CreatePollButton(bool disabled, std::function<void()> action = {}, QWidget* parent = nullptr);
 

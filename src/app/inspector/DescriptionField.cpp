@@ -40,6 +40,12 @@ DescriptionField::DescriptionField(
     applyScrolling();
 }
 
+DescriptionField::~DescriptionField()
+{
+    if (hasFocus() && m_onSave)
+        m_onSave();
+}
+
 void DescriptionField::setBoundText(const QString& text)
 {
     if (text == toPlainText())

@@ -20,6 +20,8 @@ public:
     /// `edited` receives every change of the text; `onSave` runs when the focus leaves.
     DescriptionField(const QString& text, std::function<void(const QString&)> edited, std::function<void()> onSave,
         QWidget* parent = nullptr);
+    /// A field that goes while focused saves what was typed, as losing the focus would.
+    ~DescriptionField() override;
 
     /// Shows the caller's text without reporting it back.
     void setBoundText(const QString& text);

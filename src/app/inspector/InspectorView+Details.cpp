@@ -81,6 +81,17 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TolvaPalette::of(this).divider()); }
 };
 
+/// A row whose content takes the row's whole width.
+InspectorRow* wideRow(const Icon& icon, QWidget* content)
+{
+    auto* row = new InspectorRow(icon, content);
+    auto* line = static_cast<QHBoxLayout*>(row->layout());
+    // The content, not the row's trailing space, takes what is left.
+    line->setStretch(line->count() - 1, 0);
+    line->setStretchFactor(content, 1);
+    return row;
+}
+
 QString capitalised(const QString& text)
 {
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
@@ -187,7 +198,8 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                 } };
     }
     QPointer<InspectorView> self(this);
-    return { u"location"_s, u"edit"_s, DetailRow::Group::First, [self] {
+    // Another event gets a field of its own.
+    return { u"location"_s, u"edit|"_s + m_selection.key, DetailRow::Group::First, [self] {
                 auto* field = new ::LocationField(
                     self->location(),
                     [self](const QString& typed) {
@@ -221,13 +233,13 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                     if (self)
                         self->locationFieldGone();
                 });
-                return new InspectorRow(Icon::mapPin(), field);
+                return wideRow(Icon::mapPin(), field);
             } };
 }
 
 void InspectorView::locationFieldGone()
 {
-    if (isDraft() || !m_detail || m_location == m_detail->location)
+    if (isDraft() || !m_model || !m_detail || m_location == m_detail->location)
         return;
     saveLocation(m_model->workspaces().resourceForLocation(m_location));
 }
@@ -276,7 +288,10 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
         co_return;
     }
     const std::optional<QJsonObject> undo = undoFor(*model, props, false, detail);
-    co_await sendSave(model, nullptr, ref, props, false, undo, std::nullopt, std::nullopt);
+    // Named, not built inside the await: the compiler would destroy such temporaries twice.
+    const QPointer<InspectorView> noCard;
+    const std::optional<ShownFields> nothingShown;
+    co_await sendSave(model, noCard, ref, props, false, undo, nothingShown, nothingShown);
 }
 
 // ---- Description ----
@@ -294,7 +309,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                 } };
     }
     QPointer<InspectorView> self(this);
-    return { u"description"_s, u"edit"_s, DetailRow::Group::Middle, [self, onSave] {
+    return { u"description"_s, u"edit|"_s + m_selection.key, DetailRow::Group::Middle, [self, onSave] {
                 auto* field = new DescriptionField(
                     self->notes(),
                     [self](const QString& typed) {
@@ -306,10 +321,7 @@ InspectorView::DetailRow InspectorView::descriptionRow(
                     if (self && changes.test(InspectorView::NotesField) && !field->hasFocus())
                         field->setBoundText(self->notes());
                 });
-                auto* row = new InspectorRow(Icon::textAlignLeft(), field);
-                // The field takes the row's width.
-                static_cast<QHBoxLayout*>(row->layout())->setStretchFactor(field, 1);
-                return row;
+                return wideRow(Icon::textAlignLeft(), field);
             } };
 }
 
@@ -345,8 +357,7 @@ InspectorView::DetailRow InspectorView::freeBusyRow(const EventDetail& detail)
                 if (self)
                     self->save(QJsonObject { { u"visibility"_s, chosen } });
             }));
-            line->addStretch(1);
-            return new InspectorRow(Icon::calendarBlank(), content);
+            return wideRow(Icon::calendarBlank(), content);
         } };
 }
 

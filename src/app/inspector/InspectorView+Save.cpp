@@ -108,8 +108,10 @@ QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointe
 {
     if (!model)
         co_return;
-    const bool accepted
-        = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props, notify, undo);
+    // Named, not built inside the await: the compiler would destroy such temporaries twice.
+    const std::optional<QString> sameTitle;
+    const std::optional<QDateTime> sameTime;
+    const bool accepted = co_await model->changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
     if (!card)
         co_return;
     // A refused change must not stay on screen, even when the reading below fails.

@@ -127,6 +127,12 @@ void InspectorView::appear()
 void InspectorView::setSelection(const Selection& selection)
 {
     const bool newKey = selection.key != m_selection.key;
+    // A location or description typed for the event shown so far is saved
+    // before the card moves on.
+    if (newKey && m_appeared) {
+        locationFieldGone();
+        saveNotes();
+    }
     m_selection = selection;
     mark(SelectionField);
     if (!m_appeared)
