@@ -220,6 +220,7 @@ void GuestList::paintEvent(QPaintEvent* event)
         const double textHeight = first.height() + (line.second.isEmpty() ? 0 : second.height());
         double y = frame.center().y() - textHeight / 2;
         painter.setFont(firstFont);
+        painter.setPen(ink);
         painter.drawText(QRectF(left, y, right - left, first.height()), Qt::AlignLeft | Qt::AlignVCenter,
             first.elidedText(line.first, Qt::ElideRight, right - left));
         if (!line.second.isEmpty()) {
