@@ -10,6 +10,7 @@
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
+#include "net/ServerReach.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -144,6 +145,8 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     m_layout->setSpacing(12);
     m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     connect(m_view, &InspectorView::changed, this, [this] { refresh(); });
+    // The poll buttons are disabled while the server cannot be reached.
+    connect(&ServerReach::shared(), &ServerReach::offlineChanged, this, [this] { refresh(); });
     view->model().observe(this,
         CalendarModel::Changes { CalendarModel::Field::CalendarInfos, CalendarModel::Field::SidebarHidden,
             CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection },

@@ -9,6 +9,7 @@
 #include "app/inspector/InspectorView.h"
 #include "app/inspector/NotificationsRow.h"
 #include "app/inspector/VideoRows.h"
+#include "net/ServerReach.h"
 #include "records/EventColors.h"
 #include "ui/style/ColorScheme.h"
 
@@ -368,6 +369,26 @@ private Q_SLOTS:
         GuestRows none(*readOnly, *readOnly->detail());
         QVERIFY(!none.addField());
         QCOMPARE(none.findChild<QLabel*>()->text(), u"No participants"_s);
+    }
+
+    // Going offline disables the participants row's poll button.
+    void pollButtonOffline()
+    {
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        InspectorCard card(cardFor(model, event).release());
+        ModelEnvironment::settle();
+        const auto poll = [&card] {
+            auto* section = qobject_cast<DetailSection*>(card.section(u"details"_s));
+            return qobject_cast<GuestRows*>(section->row(u"participants"_s))->pollButton();
+        };
+        QVERIFY(poll()->isEnabled());
+        ServerReach::shared().unreachable();
+        ModelEnvironment::settle();
+        const bool disabled = !poll()->isEnabled();
+        ServerReach::shared().answered();
+        QVERIFY(disabled);
     }
 
     // ---- Notifications ----
