@@ -5,6 +5,7 @@
 #include "app/WindowWidth.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
+#include "app/inspector/EditPanel.h"
 #include "app/inspector/Inspector.h"
 #include "app/pages/FullScreenHost.h"
 #include "app/pane/CalendarPane.h"
@@ -31,6 +32,8 @@ void install()
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));
         view->setSidebar(new Sidebar(model, view));
+        // The editor column beside the calendar while the window has room for it.
+        view->setDockedEditor(new EditPanel(model, true, view));
         // The full-screen pages over the content, and the veils over the chrome beside them.
         new FullScreenHost(*view, model);
         return view;

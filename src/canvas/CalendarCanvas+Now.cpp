@@ -38,7 +38,7 @@ void CalendarCanvas::layoutNow()
 
     const QString text = clock(present);
     QFont font;
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     font.setWeight(QFont::DemiBold);
     const double w = std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8;
     nowBadge->setFrame(QRectF(gutter - 6 - w, y(minute) - 8, w, 16));

@@ -357,6 +357,10 @@ void Inspector::release()
 {
     if (!m_panel || !m_parent)
         return;
+    // Only the movement of the last moments throws: a drag held still before
+    // the release lands where it is.
+    const double released = FrameClock::shared().now();
+    m_samples.removeIf([released](const Sample& sample) { return sample.t < released - sampleAge; });
     m_velocity = throwVelocity(m_samples);
     const Frame f = frame();
     const QRectF now = card();

@@ -1,8 +1,9 @@
-// The inspector's contents. The editor and the range panel are plain cards
-// naming what they stand for until their own views exist.
+// The inspector's contents. The range panel is a plain card naming what it
+// stands for until its own view exists.
 #include "app/inspector/InspectorContent.h"
 
 #include "app/inspector/BookingView.h"
+#include "app/inspector/EditPanel.h"
 #include "app/inspector/InspectorCard.h"
 #include "app/inspector/InspectorView.h"
 #include "model/CalendarModel.h"
@@ -83,10 +84,7 @@ QWidget* bookingForm(CalendarModel& model)
 
 QWidget* editPanel(CalendarModel& model)
 {
-    const auto edit = model.edit();
-    auto* card = new PlainCard(edit ? title(edit->view) : QString(), QString());
-    card->setObjectName(u"editPanel"_s);
-    return card;
+    return new EditPanel(model);
 }
 
 QWidget* rangePanel(CalendarModel&, bool leftOfRange)

@@ -1,7 +1,10 @@
 #include "app/inspector/PanelGrabStrip.h"
 
+#include "app/inspector/EditorFrame.h"
 #include "app/inspector/Inspector.h"
 #include "app/inspector/InspectorPanel.h"
+#include "app/window/WindowDragArea.h"
+#include "app/window/WindowGeometry.h"
 #include "ui/controls/PanelGrab.h"
 
 #include <QMouseEvent>
@@ -10,9 +13,26 @@
 #include <cmath>
 
 PanelGrabStrip::PanelGrabStrip(QWidget* row, QWidget* parent)
+    : PanelGrabStrip(row, true, parent)
+{
+}
+
+PanelGrabStrip::PanelGrabStrip(QWidget* row, bool enabled, QWidget* parent)
     : QWidget(parent)
+    , m_enabled(enabled)
 {
     auto* layout = new QVBoxLayout(this);
+    if (!enabled) {
+        // Part of the window's title row: its height, and the window moves from its empty parts.
+        m_dragArea = new WindowDragArea(true, this);
+        m_dragArea->lower();
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(row, 0, Qt::AlignVCenter);
+        setFixedHeight(int(windowmetrics::rowHeight));
+        row->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        readDockedInset();
+        return;
+    }
     layout->setContentsMargins(reach, reach, reach, 0);
     layout->addWidget(row);
     setMouseTracking(true);
@@ -40,8 +60,54 @@ void PanelGrabStrip::hover(QPointF at)
         setCursor(Qt::OpenHandCursor);
 }
 
+void PanelGrabStrip::readDockedInset()
+{
+    const double inset = EditorFrame::dockedHeaderInset(this);
+    if (!m_enabled && layout()) {
+        m_dockedInset = inset;
+        layout()->setContentsMargins(int(inset), 0, 0, 0);
+    }
+}
+
+bool PanelGrabStrip::event(QEvent* event)
+{
+    // The window's value reaches the strip when it is set and when the strip
+    // comes into the docked column.
+    if (event->type() == QEvent::DynamicPropertyChange || event->type() == QEvent::ParentChange
+        || event->type() == QEvent::Show)
+        readDockedInset();
+    return QWidget::event(event);
+}
+
+void PanelGrabStrip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dragArea)
+        m_dragArea->setGeometry(rect());
+}
+
+void PanelGrabStrip::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The row's empty parts pass their presses up here; docked, they act as the title row's.
+    if (!m_enabled && event->button() == Qt::LeftButton) {
+        WindowDragArea::toggleMaximised(window());
+        event->accept();
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void PanelGrabStrip::mousePressEvent(QMouseEvent* event)
 {
+    if (!m_enabled) {
+        if (event->button() == Qt::LeftButton) {
+            WindowDragArea::drag(this, event->globalPosition(), {});
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+        return;
+    }
     if (event->button() != Qt::LeftButton || PanelGrab::isExempt(this, event->position())) {
         QWidget::mousePressEvent(event);
         return;
@@ -52,6 +118,10 @@ void PanelGrabStrip::mousePressEvent(QMouseEvent* event)
 
 void PanelGrabStrip::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_enabled) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     if (!m_pressed) {
         hover(event->position());
         QWidget::mouseMoveEvent(event);
@@ -85,7 +155,7 @@ void PanelGrabStrip::mouseReleaseEvent(QMouseEvent* event)
 
 bool PanelGrabStrip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && !m_pressed) {
+    if (m_enabled && event->type() == QEvent::MouseMove && !m_pressed) {
         const auto* move = static_cast<QMouseEvent*>(event);
         if (auto* widget = qobject_cast<QWidget*>(watched))
             hover(QPointF(widget->mapTo(this, move->position().toPoint())));

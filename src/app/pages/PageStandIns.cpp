@@ -84,7 +84,7 @@ void SettingsTabs::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const TolvaPalette palette = TolvaPalette::of(this);
     QFont font = TolvaFont::label();
-    font.setPointSizeF(14);
+    font.setPixelSize(14);
     painter.setFont(font);
     for (int i = 0; i < m_set.tabs.size(); ++i) {
         const QRect row = rowRect(i).adjusted(4, 2, -4, -2);

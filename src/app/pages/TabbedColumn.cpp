@@ -29,7 +29,7 @@ TabbedColumn::Layout TabbedColumn::layout(double W, double tabsWidth, double wid
 double TabbedColumn::tabsWidth(const PageTabSet& set, const Measure& measure)
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(14);
+    font.setPixelSize(14);
     font.setWeight(QFont::Normal);
     const QFontMetricsF metrics(font);
     double widest = 0;

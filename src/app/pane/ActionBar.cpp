@@ -18,7 +18,7 @@ namespace {
 QFont barFont()
 {
     QFont font;
-    font.setPointSizeF(12);
+    font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
     return font;
 }

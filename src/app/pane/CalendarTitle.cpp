@@ -26,7 +26,7 @@ bool isYear(const QString& word)
 QFont runFont(bool bold)
 {
     QFont font;
-    font.setPointSizeF(kTitleSize);
+    font.setPixelSize(qRound(kTitleSize));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
 }

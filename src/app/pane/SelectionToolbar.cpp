@@ -18,7 +18,7 @@ namespace {
 QFont toolFont()
 {
     QFont font;
-    font.setPointSizeF(11);
+    font.setPixelSize(11);
     font.setWeight(QFont::Medium);
     return font;
 }

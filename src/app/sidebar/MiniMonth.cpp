@@ -22,7 +22,7 @@ using Field = CalendarModel::Field;
 QFont systemFont(double size, QFont::Weight weight)
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(size);
+    font.setPixelSize(qRound(size));
     font.setWeight(weight);
     return font;
 }

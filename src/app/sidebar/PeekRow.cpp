@@ -39,7 +39,7 @@ PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& tim
 QFont PeekRow::font() const
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(m_card ? 12 : m_fontSize);
+    font.setPixelSize(qRound(m_card ? 12 : m_fontSize));
     return font;
 }
 

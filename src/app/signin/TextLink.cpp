@@ -11,7 +11,7 @@ TextLink::TextLink(const QString& title, QWidget* parent)
 {
     setText(title);
     QFont font = this->font();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     font.setWeight(QFont::Light);
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

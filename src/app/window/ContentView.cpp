@@ -739,6 +739,9 @@ void ContentView::applyLayout()
     m_sidebarColumn->place(now.sidebarColumn);
     m_dockSlot->place(now.dockedEditor);
     m_dockSlot->raise();
+    // The docked editor's header leaves this much room at its leading edge.
+    if (m_editor && m_editor->property("dockedHeaderInset") != QVariant(now.dockedHeaderInset))
+        m_editor->setProperty("dockedHeaderInset", now.dockedHeaderInset);
     m_panel->dark = dark;
     m_panel->setGeometry(now.calendarPanel.toAlignedRect());
     m_panel->caps()->set(now.panelCorner, dark);

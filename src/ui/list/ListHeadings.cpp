@@ -19,7 +19,7 @@ namespace {
 QFont systemFont(double size, QFont::Weight weight = QFont::Normal)
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(std::max(1.0, size));
+    font.setPixelSize(qRound(std::max(1.0, size)));
     font.setWeight(weight);
     return font;
 }

@@ -97,7 +97,7 @@ void Press::click(QObject* owner, std::function<void(bool)> flag)
 QFont ListName::font(double size)
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(size);
+    font.setPixelSize(qRound(size));
     return font;
 }
 

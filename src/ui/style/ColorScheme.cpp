@@ -1,7 +1,10 @@
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QList>
 #include <QPalette>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -22,11 +25,25 @@ std::optional<bool> inherited(const QWidget* widget, const char* name)
 
 void store(QWidget* widget, const char* name, std::optional<bool> value)
 {
-    widget->setProperty(name, value ? QVariant(*value) : QVariant());
-    // Children paint inside their parent's area, so this repaints the subtree.
-    widget->update();
+    const QVariant stored = value ? QVariant(*value) : QVariant();
+    if (widget->property(name) == stored)
+        return;
+    widget->setProperty(name, stored);
+    // Widgets that resolve their colours once (the canvas's layers, rows with
+    // colours in style sheets) hear of the change as a palette change; the
+    // rest just repaint. A widget may rebuild its children when told, so the
+    // subtree is held weakly.
+    QList<QPointer<QWidget>> subtree { widget };
     for (QWidget* child : widget->findChildren<QWidget*>())
-        child->update();
+        subtree.append(child);
+    for (const QPointer<QWidget>& w : subtree) {
+        if (!w)
+            continue;
+        QEvent change(QEvent::PaletteChange);
+        QCoreApplication::sendEvent(w, &change);
+        if (w)
+            w->update();
+    }
 }
 
 } // namespace

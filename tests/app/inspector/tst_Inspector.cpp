@@ -3,12 +3,16 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "base/Clock.h"
+
+#include "app/inspector/EditPanel.h"
 #include "app/inspector/Inspector.h"
 #include "app/inspector/InspectorPanel.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -256,6 +260,108 @@ private Q_SLOTS:
         const QRectF rest = inspector.cardInWindow();
         QCOMPARE(rest.bottom(), 800.0 - 8);
         QCOMPARE(rest.left(), 272.0);
+    }
+
+    // Without room to dock, an open editor floats in the panel at the
+    // editor's width and left-middle; its growing editor re-places the panel.
+    void floatingEditorRefitsAsItGrows()
+    {
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s, u"Consulting"_s) };
+        model.setOverview(overview);
+        // Without the sidebar the docked editor would take the calendar's room.
+        model.setSidebarShown(false);
+        model.calendarWidthChanged(590, true);
+        model.assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        QVERIFY(!model.editorDocked());
+        auto* panel = qobject_cast<EditPanel*>(shownContent());
+        QVERIFY(panel);
+        QCOMPARE(inspector.shownKey(), u"edit:s1:structure::"_s);
+        QCOMPARE(inspector.editorDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Middle }));
+        QCOMPARE(inspector.cardInWindow().width(), Inspector::editorWidth);
+        const double before = inspector.cardInWindow().height();
+
+        panel->editor()->setMinimumHeight(300);
+        QTRY_VERIFY(inspector.cardInWindow().height() > before + 200);
+        // Capped: the calendar is 754 high, so the area stays at 454 and the card within the calendar.
+        panel->editor()->setMinimumHeight(2000);
+        QTRY_COMPARE(panel->area()->height(), 454);
+        QVERIFY(inspector.cardInWindow().height() < 754);
+    }
+
+    // An editor opening over today's column moves today to the middle column
+    // and back when it closes, unless the user navigated meanwhile.
+    void todayKeptInView_data()
+    {
+        QTest::addColumn<bool>("navigate");
+        QTest::newRow("put back") << false;
+        QTest::newRow("navigated meanwhile") << true;
+    }
+    void todayKeptInView()
+    {
+        QFETCH(bool, navigate);
+        CalendarModel& model = *m_model;
+        Inspector::shared().attach(m_window.get(), &model);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s) };
+        model.setOverview(overview);
+        model.setSidebarShown(false);
+        model.calendarWidthChanged(590, true);
+        // Seven columns of about 129 from x 10; the editor at left-middle covers x 6...278.
+        model.setCalendarFrame(QRectF(10, 46, 900, 754));
+        QCOMPARE(model.dayCount(), 7);
+        const QDateTime today = CalendarModel::startOfDay(Clock::shared().now());
+        const QDateTime first = CalendarModel::addDays(today, -1);
+        model.setAnchor(first);
+        ModelEnvironment::settle();
+
+        model.assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        QVERIFY(qobject_cast<EditPanel*>(shownContent()));
+        QCOMPARE(model.anchor(), CalendarModel::addDays(today, -3));
+        const QDateTime elsewhere = CalendarModel::addDays(today, 7);
+        if (navigate)
+            model.setAnchor(elsewhere);
+        model.assignEdit(std::nullopt);
+        ModelEnvironment::settle();
+        QCOMPARE(model.anchor(), navigate ? elsewhere : first);
+    }
+
+    // A quick flick throws the panel to the far side; the same flick held
+    // still before the release throws nothing.
+    void flickOrHold_data()
+    {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<bool>("thrown");
+        QTest::newRow("released moving") << 0.0 << true;
+        QTest::newRow("held before the release") << 0.2 << false;
+    }
+    void flickOrHold()
+    {
+        QFETCH(double, held);
+        QFETCH(bool, thrown);
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        model.setSelection(
+            eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(400, 300, 100, 40))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        const QRectF start = inspector.cardInWindow();
+        QVERIFY2(start.left() > 600, qPrintable(QString::number(start.left())));
+        const QPointF grab = start.topLeft() + QPointF(20, 10);
+        inspector.beginDrag(grab);
+        for (int i = 1; i <= 3; ++i) {
+            FrameClock::shared().advance(0.01);
+            inspector.dragged(grab - QPointF(40 * i, 0));
+        }
+        FrameClock::shared().advance(0.01 + held);
+        inspector.endDrag();
+        QCOMPARE(inspector.eventDock().side == Inspector::Side::Left, thrown);
     }
 
     // Escape over the panel is the model's.

@@ -205,6 +205,47 @@ private Q_SLOTS:
         ColorScheme::setDark(panel, std::nullopt);
         QVERIFY(ColorScheme::isDark(leaf));
     }
+
+    // Widgets that resolve colours once hear of a scheme change as a palette
+    // change, even when one of them rebuilds its children on hearing it; the
+    // same scheme set again tells nobody.
+    void schemeChangeIsAPaletteChange()
+    {
+        struct Rebuilding : QWidget {
+            using QWidget::QWidget;
+            int heard = 0;
+            void changeEvent(QEvent* event) override
+            {
+                if (event->type() == QEvent::PaletteChange) {
+                    ++heard;
+                    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+                    new QWidget(new QWidget(this));
+                }
+                QWidget::changeEvent(event);
+            }
+        };
+        QWidget window;
+        auto* card = new Rebuilding(&window);
+        new QWidget(new QWidget(card));
+        struct Counting : QWidget {
+            using QWidget::QWidget;
+            int heard = 0;
+            void changeEvent(QEvent* event) override
+            {
+                heard += event->type() == QEvent::PaletteChange ? 1 : 0;
+                QWidget::changeEvent(event);
+            }
+        };
+        auto* leaf = new Counting(&window);
+
+        ColorScheme::setDark(&window, true);
+        QCOMPARE(card->heard, 1);
+        QCOMPARE(leaf->heard, 1);
+        ColorScheme::setDark(&window, true);
+        QCOMPARE(leaf->heard, 1);
+        ColorScheme::setDark(&window, std::nullopt);
+        QCOMPARE(leaf->heard, 2);
+    }
 };
 
 QTEST_MAIN(TestTheme)
