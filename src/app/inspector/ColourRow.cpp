@@ -20,7 +20,7 @@ const Animation& hoverCurve()
 QFont tipFont()
 {
     QFont font;
-    font.setPointSizeF(11);
+    font.setPixelSize(11);
     font.setWeight(QFont::Medium);
     return font;
 }

@@ -30,7 +30,7 @@ QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* p
     auto* label = new FittedLabel(text, &TolvaPalette::caption, parent);
     if (size) {
         QFont font = label->font();
-        font.setPointSizeF(*size);
+        font.setPixelSize(int(*size));
         label->setFont(font);
     }
     return label;
@@ -71,7 +71,7 @@ GuestList::GuestList(QList<EventDetail::Attendee> guests, QList<bool> removable,
 QFont GuestList::secondFont() const
 {
     QFont small = font();
-    small.setPointSizeF(10);
+    small.setPixelSize(10);
     return small;
 }
 
@@ -174,7 +174,7 @@ void GuestList::paintBadge(QPainter& painter, const QRectF& frame, const std::op
     painter.drawEllipse(frame);
     if (*kind == u"tentative"_s) {
         QFont font = painter.font();
-        font.setPointSizeF(7);
+        font.setPixelSize(7);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(Qt::white);
@@ -197,7 +197,7 @@ void GuestList::paintEvent(QPaintEvent* event)
     const QFontMetricsF first(firstFont);
     const QFontMetricsF second(smallFont);
     QFont initialFont = font();
-    initialFont.setPointSizeF(10);
+    initialFont.setPixelSize(10);
     initialFont.setWeight(QFont::DemiBold);
     const QColor ink = palette.label();
     for (int i = 0; i < m_lines.size(); ++i) {
