@@ -329,6 +329,9 @@ QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
 void CalendarModel::askPoll(
     const QString&, const QList<Span>&, const QList<EventRef>&, std::optional<int>, std::function<void()>)
 {
+    // The new-poll question belongs to the poll commands; until they land it only keeps the edits gate.
+    if (editsOff())
+        editsOffNote();
 }
 
 QList<TimeChoice> CalendarModel::timeChoices(

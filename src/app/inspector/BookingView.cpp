@@ -54,7 +54,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
 
     m_title = new QLabel(this);
     QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(17);
+    titleFont.setPixelSize(17);
     titleFont.setWeight(QFont::DemiBold);
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);

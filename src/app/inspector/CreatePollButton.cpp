@@ -36,7 +36,7 @@ CreatePollButton::CreatePollButton(bool disabled, std::function<void()> action, 
 QFont CreatePollButton::titleFont() const
 {
     QFont font = this->font();
-    font.setPointSizeF(13);
+    font.setPixelSize(13);
     font.setWeight(QFont::Medium);
     return font;
 }

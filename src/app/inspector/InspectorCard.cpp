@@ -1,5 +1,7 @@
 #include "app/inspector/InspectorCard.h"
 
+#include "ui/style/ColorScheme.h"
+
 #include "app/inspector/DetailSection.h"
 
 #include "app/inspector/InspectorIconButton.h"
@@ -10,6 +12,7 @@
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
+#include "net/ServerReach.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -33,7 +36,7 @@ QLabel* text(const QString& shown, QWidget* parent, double size = 13, bool bold 
 {
     auto* label = new QLabel(shown, parent);
     QFont font = label->font();
-    font.setPointSizeF(size);
+    font.setPixelSize(qRound(size));
     font.setBold(bold);
     label->setFont(font);
     label->setWordWrap(true);
@@ -144,6 +147,8 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     m_layout->setSpacing(12);
     m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     connect(m_view, &InspectorView::changed, this, [this] { refresh(); });
+    // The poll buttons are disabled while the server cannot be reached.
+    connect(&ServerReach::shared(), &ServerReach::offlineChanged, this, [this] { refresh(); });
     view->model().observe(this,
         CalendarModel::Changes { CalendarModel::Field::CalendarInfos, CalendarModel::Field::SidebarHidden,
             CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection },
@@ -195,6 +200,11 @@ void InspectorCard::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ParentChange)
         applyInk();
+    // A change of scheme builds every section again in the new colours.
+    if (event->type() == QEvent::PaletteChange && m_builtDark && *m_builtDark != ColorScheme::isDark(this)) {
+        m_keys.clear();
+        refresh();
+    }
 }
 
 void InspectorCard::applyInk()
@@ -212,6 +222,7 @@ void InspectorCard::applyInk()
 void InspectorCard::refresh()
 {
     applyInk();
+    m_builtDark = ColorScheme::isDark(this);
     if (const auto held = m_view->held())
         setSections(heldSections(held->first, held->second));
     else
@@ -252,6 +263,10 @@ void InspectorCard::setSections(const QList<Section>& sections)
     if (rebuilt || order != m_order) {
         while (m_layout->count() > 0)
             delete m_layout->takeAt(0);
+        // The layout sets the card's least and largest sizes: the strut keeps its
+        // width at the card's own, whatever the rows' texts would take.
+        const QMargins margins = m_layout->contentsMargins();
+        m_layout->addStrut(width - margins.left() - margins.right());
         for (const QString& name : order) {
             QWidget* widget = m_sections.value(name);
             if (!widget)
@@ -362,7 +377,7 @@ QWidget* InspectorCard::titleField()
         return draftTitle();
     auto* field = new QLineEdit(v.title(), this);
     QFont font = field->font();
-    font.setPointSizeF(17);
+    font.setPixelSize(17);
     font.setBold(true);
     field->setFont(font);
     field->setFrame(false);

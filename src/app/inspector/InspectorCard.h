@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The event card's view: lays out the rows of an `InspectorView` (header,
 // title, when rows, repeat, details, calendar; or a held poll slot) and
 // rebuilds a section only when what it shows changed.
@@ -70,5 +72,7 @@ private:
     QStringList m_order;
     QHash<QString, QWidget*> m_sections;
     QHash<QString, QString> m_keys;
+    /// The scheme the sections were built in: their colours are taken once.
+    std::optional<bool> m_builtDark;
     QHash<QString, int> m_builds;
 };

@@ -25,3 +25,10 @@ InspectorRow::InspectorRow(const std::optional<Icon>& icon, QWidget* content, QW
     layout->addWidget(content, 0, Qt::AlignTop);
     layout->addStretch(1);
 }
+
+void InspectorRow::fillWidth(InspectorRow* row)
+{
+    auto* layout = static_cast<QHBoxLayout*>(row->layout());
+    layout->setStretch(1, 1);
+    layout->setStretch(2, 0);
+}

@@ -19,6 +19,8 @@ public:
     InspectorRow(const std::optional<Icon>& icon, QWidget* content, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
+    /// Lets the content take the row's whole width instead of its natural one.
+    static void fillWidth(InspectorRow* row);
     /// The icon column (an icon view, or an empty 16 × 16 square).
     QWidget* iconColumn() const { return m_icon; }
 

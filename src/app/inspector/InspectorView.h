@@ -17,10 +17,12 @@
 #include "records/Poll.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -199,6 +201,7 @@ public:
     static QWidget* visibilityMenu(const QString& value, std::function<void(const QString&)> onChange);
 
     // ---- Guests, video, colour, reminders and draft rows ----
+    // (InspectorView+Guests.cpp, +Video.cpp, +Colours.cpp, +Reminders.cpp, +Draft.cpp)
 
     QList<DetailRow> participantsRows(const EventDetail& detail);
     QList<DetailRow> videoRows(const EventDetail& detail);
@@ -277,6 +280,102 @@ public:
     void lookUpTypedPlace();
     /// How many place lookups this card has started.
     quint64 placeLookups() const { return m_placeLookup; }
+
+    // ---- Participants (InspectorView+Guests.cpp) ----
+
+    /// The addresses in the add field's text: the pieces between commas and
+    /// spaces that hold an "@", in typed order.
+    static QStringList typedAddresses(const QString& typed);
+    /// `guests` with `addresses` appended, each unless an address equal
+    /// ignoring case is there already; an empty list first takes the
+    /// organiser's address, else the id of the primary calendar of `calendars`.
+    static QList<EventDetail::Attendee> withAddresses(QList<EventDetail::Attendee> guests,
+        const std::optional<EventDetail::Organizer>& organizer, const QList<CalendarInfo>& calendars,
+        const QStringList& addresses);
+    /// The "attendees" value of a participant list: "email", and "optional"
+    /// only for optional guests.
+    static QJsonArray attendeesValue(const QList<EventDetail::Attendee>& guests);
+    /// The user's own participant line when it is asked to answer (present,
+    /// and not the organiser).
+    static std::optional<EventDetail::Attendee> answering(const EventDetail& detail);
+    /// Whether the participants row shows its poll button.
+    bool showsPollButton() const { return !m_allDay && pollable(); }
+    /// Adds the typed addresses to the detail's participants, once the user
+    /// chose whether to tell them; the field is emptied only then.
+    void addGuests();
+    /// Sends the participants without every entry of exactly this address.
+    void removeGuest(const QString& email);
+    /// Asks whether to tell the guests, then sends `guests` as the new list.
+    void setGuests(const QList<EventDetail::Attendee>& guests, bool inviting = false);
+    /// true to tell the guests, false not to, none to cancel.
+    QCoro::Task<std::optional<bool>> askNotify(bool inviting);
+    /// Sends the user's answer to the invitation; the guests are always told.
+    void respond(const QString& response);
+    /// Asks for a poll over the card's times, from the shown event.
+    void pollFromEvent();
+
+    // ---- Video call (InspectorView+Video.cpp) ----
+
+    enum class VideoKind { meet, zoom };
+    /// The event's conference link: the text as stored and its parsed address.
+    struct VideoLink {
+        VideoKind kind = VideoKind::meet;
+        QString text;
+        QUrl url;
+    };
+    /// The Meet link when it parses as an address, else the Zoom link when it does.
+    static std::optional<VideoLink> videoLink(const EventDetail& detail);
+    /// Whether "Join" may hand the address to the desktop: links are written
+    /// by other people, so only https, or http on a loopback host.
+    static bool joinable(const QUrl& url);
+    /// The add menu's entries from the model's Zoom status of this moment.
+    QList<MenuItem> videoMenu();
+    /// The add menu closed: reads the Zoom status again for its next opening.
+    void videoMenuClosed();
+    /// Opens a joinable link in the default handler; anything else is refused.
+    bool join(const VideoLink& link);
+    void copyLink(const VideoLink& link);
+    /// Asks the server to attach (`on`) or drop a conference of that kind.
+    void setVideo(VideoKind kind, bool on);
+
+    // ---- Colour (InspectorView+Colours.cpp) ----
+
+    /// One colour swatch: its fill, its mark, its tooltip (also its identity
+    /// for the shared hover) and what a click does.
+    struct Swatch {
+        RGB colour;
+        bool on = false;
+        QString tip;
+        std::function<void()> action;
+    };
+    /// The event's swatches: its calendar's colour, the eleven event colours
+    /// and, while it has no colour id, the label colour set elsewhere.
+    QList<Swatch> colourSwatches(const EventDetail& detail) const;
+    /// The draft's swatches: its calendar's colour and the eleven event colours.
+    QList<Swatch> draftSwatches() const;
+    /// The colour of the draft's calendar; the fallback grey when unknown.
+    RGB draftCalendarColour() const;
+    /// Saves an event colour id, or none for the calendar's colour.
+    void chooseColour(const std::optional<QString>& id);
+
+    // ---- Notifications (InspectorView+Reminders.cpp) ----
+
+    /// "At time of event", "2 hours before", "1 week before (email)", ….
+    static QString reminderText(const EventDetail::Reminder& reminder);
+    /// The reminders the row lists: the calendar's defaults while the event
+    /// uses them, else its own.
+    static QList<EventDetail::Reminder> shownReminders(const EventDetail& detail);
+    /// Saves `reminders` as the event's own.
+    void setReminders(const QList<EventDetail::Reminder>& reminders);
+    /// The add menu; an entry with an empty title is a divider.
+    QList<MenuItem> reminderMenu(const EventDetail& detail);
+
+    // ---- The draft's rows (InspectorView+Draft.cpp) ----
+
+    /// Whether the draft's people row offers a poll: timed, and no editor open.
+    bool draftOffersPoll() const;
+    /// Asks for a poll over the draft's times; the draft goes once it is confirmed.
+    void draftPoll();
 
 Q_SIGNALS:
     /// The fields that changed in the last event-loop turn.

@@ -44,7 +44,7 @@ protected:
         if (!m_on)
             ink.setAlphaF(0.31f);
         QFont font = this->font();
-        font.setPointSizeF(10);
+        font.setPixelSize(10);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(ink);

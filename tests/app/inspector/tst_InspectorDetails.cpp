@@ -305,13 +305,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("rows");
         QTest::addRow("editable") << u"editable"_s
-                                  << QStringList { u"location"_s, u"divider"_s, u"description"_s, u"lastDivider"_s,
+                                  << QStringList { u"participants"_s, u"video"_s, u"location"_s, u"divider"_s,
+                                         u"description"_s, u"lastDivider"_s, u"colour"_s, u"notifications"_s,
                                          u"freeBusy"_s };
         QTest::addRow("books a room") << u"booking"_s
-                                      << QStringList { u"booking"_s, u"location"_s, u"divider"_s, u"description"_s,
-                                             u"lastDivider"_s, u"freeBusy"_s };
+                                      << QStringList { u"booking"_s, u"participants"_s, u"video"_s, u"location"_s,
+                                             u"divider"_s, u"description"_s, u"lastDivider"_s, u"colour"_s,
+                                             u"notifications"_s, u"freeBusy"_s };
         QTest::addRow("read-only") << u"read"_s
-                                   << QStringList { u"location"_s, u"divider"_s, u"description"_s, u"lastDivider"_s };
+                                   << QStringList { u"participants"_s, u"location"_s, u"divider"_s, u"description"_s,
+                                          u"lastDivider"_s, u"notifications"_s };
         QTest::addRow("availability") << u"availability"_s << QStringList { u"divider"_s, u"description"_s };
     }
     void order()
