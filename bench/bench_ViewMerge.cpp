@@ -102,7 +102,7 @@ void report(benchmark::State& state, const std::vector<double>& micros)
 void ViewMerge(benchmark::State& state)
 {
     Environment environment;
-    const CalendarModel model;
+    CalendarModel model;
     const auto [heldEvents, fetchedEvents] = events(int(state.range(0)));
     const auto [heldLayers, fetchedLayers] = layers();
     std::vector<double> micros;
@@ -122,7 +122,7 @@ BENCHMARK(ViewMerge)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void FeedSplice(benchmark::State& state)
 {
     Environment environment;
-    const CalendarModel model;
+    CalendarModel model;
     const auto [held, fetched] = events(int(state.range(0)));
     AdminAPI::ChangeFeed answer;
     for (int i = 0; i < 50 && i < fetched.size(); ++i)

@@ -2,10 +2,10 @@
 // slide (width, layout, the canvas following quietly, paint) and one move
 // commit through the coalesced change, the snapshot, the canvas and the paint
 // of what the move marked.
+#include "app/chrome/TopBar.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/window/ContentView.h"
-#include "app/window/TopBar.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WindowMotion.h"
@@ -103,13 +103,17 @@ void WindowSlideStep(benchmark::State& state)
 {
     Environment environment;
     CalendarModel model;
+    ContentView::setTopBarMaker([](CalendarModel& m, QWidget* parent) -> QWidget* {
+        auto* bar = new TopBar(m, parent);
+        bar->setTitleWidget(new CalendarTitle(m, bar));
+        return bar;
+    });
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* content = new ContentView(model, &window);
     auto* pane = new CalendarPane(model, content);
     content->setCalendarPane(pane);
-    content->topBar()->setTitleWidget(new CalendarTitle(model, content->topBar()));
     layout->addWidget(content);
     const int narrow = 900;
     const int wide = 1300;
