@@ -59,10 +59,10 @@ void PanelGround::set(double radius, double bottomTrailing, const RGB& fill, dou
     m_bottomTrailing = bottomTrailing;
     m_shadow = shadow;
     m_blur = blur;
+    if (shape || look)
+        m_shadowImage = {};
     if (shape)
         rebuildOutline();
-    else if (look)
-        m_shadowImage = {};
     update();
 }
 
@@ -85,8 +85,47 @@ void PanelGround::rebuildOutline()
     const QSizeF size = QSizeF(width() - 2 * m, height() - 2 * m).expandedTo(QSizeF(0, 0));
     m_panelSize = size;
     m_outline = roundedPath(QRectF(QPointF(0, 0), size), m_radius, m_bottomTrailing);
-    m_shadowImage = {};
     ++m_outlineBuilds;
+}
+
+// The shadow is blurred once for a small panel of the same corners and drawn
+// in nine slices: along a straight edge a blurred outline is the same at
+// every point, so the slices stretch without a seam, and a panel that changes
+// size every frame (a window slide) blurs nothing. A panel too small for the
+// slices is blurred whole.
+void PanelGround::paintShadow(QPainter& painter)
+{
+    const double extra = margin();
+    const double corner = std::max(m_radius, m_bottomTrailing) + 3 * extra;
+    const QSizeF whole(m_panelSize.width() + 2 * extra, m_panelSize.height() + 2 * extra);
+    const double ratio = devicePixelRatioF();
+    const bool sliced = whole.width() >= 2 * corner + 2 && whole.height() >= 2 * corner + 2;
+    const QSizeF built = sliced ? QSizeF(2 * corner + 2, 2 * corner + 2) : whole;
+    if (m_shadowImage.isNull() || m_shadowImage.devicePixelRatio() != ratio
+        || QSizeF(m_shadowImage.size()) / ratio != built) {
+        const QSizeF panel(built.width() - 2 * extra, built.height() - 2 * extra);
+        const QPainterPath outline
+            = sliced ? roundedPath(QRectF(QPointF(0, 0), panel), m_radius, m_bottomTrailing) : m_outline;
+        m_shadowImage = windowshadow::make(outline, m_blur, m_shadow, ratio);
+        ++m_shadowBuilds;
+    }
+    if (m_shadowImage.isNull())
+        return;
+    if (!sliced) {
+        painter.drawImage(QPointF(0, 0), m_shadowImage);
+        return;
+    }
+    const double from[4] = { 0, corner, built.width() - corner, built.width() };
+    const double fromY[4] = { 0, corner, built.height() - corner, built.height() };
+    const double to[4] = { 0, corner, whole.width() - corner, whole.width() };
+    const double toY[4] = { 0, corner, whole.height() - corner, whole.height() };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRectF target(QPointF(to[column], toY[row]), QPointF(to[column + 1], toY[row + 1]));
+            const QRectF source(QPointF(from[column] * ratio, fromY[row] * ratio),
+                QPointF(from[column + 1] * ratio, fromY[row + 1] * ratio));
+            painter.drawImage(target, m_shadowImage, source);
+        }
 }
 
 void PanelGround::paintEvent(QPaintEvent*)
@@ -95,13 +134,8 @@ void PanelGround::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     const double m = margin();
-    if (m_shadow > 0) {
-        if (m_shadowImage.isNull()) {
-            m_shadowImage = windowshadow::make(m_outline, m_blur, m_shadow, devicePixelRatioF());
-            ++m_shadowBuilds;
-        }
-        painter.drawImage(QPointF(0, 0), m_shadowImage);
-    }
+    if (m_shadow > 0)
+        paintShadow(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(m, m);
     painter.fillPath(m_outline, toColor(m_fill));

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QWidget>
 
+class QPainter;
+
 /// The outline the row of columns is clipped to: the row's rectangle, plus a
 /// band standing on its top edge where the docked editor reaches up into the
 /// top bar's row.
@@ -56,6 +58,7 @@ protected:
 private:
     double margin() const;
     void rebuildOutline();
+    void paintShadow(QPainter& painter);
 
     double m_radius = 0;
     double m_bottomTrailing = 0;

@@ -7,6 +7,7 @@
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
 #include "app/window/WindowDragArea.h"
+#include "app/window/WindowShadow.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 
@@ -253,6 +254,48 @@ private Q_SLOTS:
         ground->setPanel(QRectF(20, 20, 500, 300));
         QCOMPARE(ground->outlineBuilds(), outlines + 2);
         QVERIFY(ground->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // The shadow drawn in slices from a small blurred panel matches the whole
+    // panel blurred at once, for a panel that just fits the slices and a large one.
+    void panelGroundShadowSlices_data()
+    {
+        QTest::addColumn<QSizeF>("panel");
+        QTest::newRow("large") << QSizeF(420, 260);
+        QTest::newRow("just fits") << QSizeF(82, 82);
+        QTest::newRow("too small for slices") << QSizeF(40, 30);
+    }
+
+    void panelGroundShadowSlices()
+    {
+        QFETCH(QSizeF, panel);
+        QWidget parent;
+        auto* ground = new PanelGround(&parent);
+        ground->set(14, 11, RGB::white(), 0.6, 8.15);
+        ground->setPanel(QRectF(QPointF(30, 30), panel));
+        parent.resize(600, 400);
+        const double ratio = ground->devicePixelRatioF();
+        QImage drawn((QSizeF(ground->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        ground->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(ratio);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPointF(0, 0), windowshadow::make(ground->outline(), 8.15, 0.6, ratio));
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double margin = windowshadow::reach(8.15);
+            painter.translate(margin, margin);
+            painter.fillPath(ground->outline(), Qt::white);
+        }
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
+        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
     }
 
     // "Link Copied" draws its check before the text; another text is wider without one only by its text.
