@@ -87,6 +87,7 @@ QWidget* DraftRows::freeBusy(InspectorView& view)
         if (card)
             card->setDraftVisibility(chosen);
     }));
-    line->addStretch(1);
-    return new InspectorRow(Icon::calendarBlank(), content);
+    auto* row = new InspectorRow(Icon::calendarBlank(), content);
+    InspectorRow::fillWidth(row);
+    return row;
 }
