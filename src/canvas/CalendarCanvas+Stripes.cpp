@@ -270,8 +270,10 @@ void CalendarCanvas::layoutStripes(bool dark)
         if (!stripe->solid)
             continue;
         seen.insert(stripe->key);
+        // `cover` points into this copy, which lives to the end of the turn.
+        const auto tracks = index.tracks.value(stripeKey(*stripe));
         const GridStripe* cover = nullptr;
-        for (const GridStripe& track : index.tracks.value(stripeKey(*stripe))) {
+        for (const GridStripe& track : tracks) {
             if (track.lane == stripe->lane && track.from < stripe->to && stripe->from < track.to) {
                 cover = &track;
                 break;
