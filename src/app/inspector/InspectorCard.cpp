@@ -50,6 +50,9 @@ QLabel* secondary(const QString& shown, QWidget* parent, double size = 13)
     return label;
 }
 
+/// The room between the pieces of a line of the when rows.
+constexpr int whenSpacing = 5;
+
 QWidget* line(QWidget* parent, const QList<QWidget*>& pieces, int spacing = 8)
 {
     auto* box = new QWidget(parent);
@@ -205,6 +208,13 @@ void InspectorCard::changeEvent(QEvent* event)
         m_keys.clear();
         refresh();
     }
+}
+
+QSize InspectorCard::sizeHint() const
+{
+    const QSize natural = QWidget::sizeHint();
+    const int height = m_layout->hasHeightForWidth() ? m_layout->totalHeightForWidth(width) : natural.height();
+    return { width, height };
 }
 
 void InspectorCard::applyInk()
@@ -542,6 +552,12 @@ QWidget* InspectorCard::whenRows()
         else
             lines.append(secondary(WhenFields::zoneName(v.zone()), this, 11));
     }
+    // This desktop's text is wider than the card was drawn for: the pieces of a
+    // line sit a little closer, so two times, a length such as "12h 45m" and
+    // the switch stay inside the card's width.
+    for (QWidget* piece : lines)
+        if (auto* pieces = qobject_cast<QHBoxLayout*>(piece->layout()))
+            pieces->setSpacing(whenSpacing);
     return new InspectorRow(Icon::clock(), column(this, lines, 7), this);
 }
 

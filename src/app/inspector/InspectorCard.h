@@ -32,6 +32,8 @@ public:
 
     /// Builds every section whose inputs changed.
     void refresh();
+    /// The card's own width, whatever its rows would like; their height there.
+    QSize sizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;
