@@ -101,7 +101,9 @@ void StructureRow::paintEvent(QPaintEvent*)
         painter.setBrush(listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
     else
         painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(whole, 11, 11);
+    // Most rows have no ground: building the rounded outline for nothing is skipped.
+    if (painter.brush().style() != Qt::NoBrush)
+        painter.drawRoundedRect(whole, 11, 11);
     bool drawnAsMarquee = false;
     if (marquee && !isCurrent)
         for (const StructureLayer& layer : m_model->calendarLayersShown())

@@ -21,6 +21,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <cstring>
+
 QColor listInk(bool dark, double opacity)
 {
     QColor ink = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
@@ -30,28 +33,100 @@ QColor listInk(bool dark, double opacity)
 
 // ---- ListCheckbox ----
 
-void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RGB& rgb, bool dashed, const QColor& tick)
+namespace {
+
+void drawCheckbox(QPainter& painter, const QRectF& box, bool on, const RGB& rgb, bool dashed, const QColor& tick)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const double radius = box.width() / 4;
     if (on) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(toColor(rgb));
         painter.drawRoundedRect(box, radius, radius);
-        const double side = box.width() * tickShare;
+        const double side = box.width() * ListCheckbox::tickShare;
         const QRectF mark(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
         IconView::paint(painter, Icon::checkBold(), mark, tick);
     } else {
         // Stroked inside the edge: the path is inset by half the line.
-        const double half = outlineWidth / 2;
-        QPen pen(toColor(rgb, 0.25), outlineWidth);
+        const double half = ListCheckbox::outlineWidth / 2;
+        QPen pen(toColor(rgb, 0.25), ListCheckbox::outlineWidth);
         if (dashed)
-            pen.setDashPattern({ dash / outlineWidth, dash / outlineWidth });
+            pen.setDashPattern(
+                { ListCheckbox::dash / ListCheckbox::outlineWidth, ListCheckbox::dash / ListCheckbox::outlineWidth });
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(half, half, -half, -half), radius - half, radius - half);
     }
+}
+
+// Everything that decides how a box looks on the device, laid out without
+// padding so its bytes can be the key of the kept pictures.
+struct CheckboxLook {
+    double r, g, b;
+    double width, height, scale;
+    double fractionX, fractionY;
+    quint64 tick;
+    quint8 on, dashed;
+};
+
+} // namespace
+
+void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RGB& rgb, bool dashed, const QColor& tick)
+{
+    // Every row draws its box on each repaint of a list, and filling the
+    // rounded square and the tick's outline was a third of it; each look is
+    // drawn once into a picture at the box's place within a device pixel and
+    // then copied. A turned or sheared painter, a see-through one (where the
+    // tick would show the box through it) and the rare dashed outline draw afresh.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || box.isEmpty() || dashed) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawCheckbox(painter, box, on, rgb, dashed, tick);
+        painter.restore();
+        return;
+    }
+    const QPointF corner = device.map(box.topLeft());
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    CheckboxLook look;
+    std::memset(&look, 0, sizeof look);
+    look.r = rgb.r;
+    look.g = rgb.g;
+    look.b = rgb.b;
+    look.width = box.width();
+    look.height = box.height();
+    look.scale = scale;
+    look.fractionX = corner.x() - pixel.x();
+    look.fractionY = corner.y() - pixel.y();
+    look.tick = tick.rgba64();
+    look.on = on;
+    look.dashed = dashed;
+    const QByteArray key(reinterpret_cast<const char*>(&look), sizeof look);
+    static QHash<QByteArray, QImage> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        const QSize size(int(std::ceil(look.fractionX + box.width() * scale)) + 1,
+            int(std::ceil(look.fractionY + box.height() * scale)) + 1);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter inner(&picture);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.translate(look.fractionX, look.fractionY);
+            inner.scale(scale, scale);
+            inner.translate(-box.topLeft());
+            drawCheckbox(inner, box, on, rgb, dashed, tick);
+        }
+        // Colours × states × sizes of a few lists at most.
+        if (drawn.size() >= 400)
+            drawn.clear();
+        found = drawn.insert(key, picture);
+    }
+    // One device pixel of the picture to one of the device.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
+    painter.drawImage(QPointF(0, 0), *found);
     painter.restore();
 }
 

@@ -1,4 +1,5 @@
 // The list kit: drag arithmetic, branch paths, press flash and fade.
+#include "base/RGB.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListMover.h"
 #include "ui/list/ListPieces.h"
@@ -223,6 +224,67 @@ private Q_SLOTS:
         }
         QVERIFY(leadAlpha > 200);
         QVERIFY(tailAlpha < 30);
+    }
+
+    // A box is copied from a picture kept for its look; the copy matches a box
+    // drawn afresh (a turned painter draws afresh) wherever it lands within a
+    // pixel, on a plain and a doubled device, and looks that differ only in
+    // colour, state or place never share a picture.
+    void checkboxKept_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("dashed");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("on, whole pixel") << true << false << 1.0 << QPointF(4, 3);
+        QTest::newRow("on, between pixels") << true << false << 1.0 << QPointF(4.5, 3.25);
+        QTest::newRow("off") << false << false << 1.0 << QPointF(4.3, 3.7);
+        QTest::newRow("on, doubled device") << true << false << 2.0 << QPointF(4.25, 3);
+        QTest::newRow("off, doubled device") << false << false << 2.0 << QPointF(4, 3.5);
+    }
+    void checkboxKept()
+    {
+        QFETCH(bool, on);
+        QFETCH(bool, dashed);
+        QFETCH(double, ratio);
+        QFETCH(QPointF, at);
+        const auto picture = [&](const RGB& rgb, bool turned) {
+            QImage image(QSize(60, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            if (turned)
+                painter.rotate(1e-9);
+            for (int i = 0; i < 3; ++i)
+                ListCheckbox::paint(painter, QRectF(at + QPointF(i * 19, 0), QSizeF(14, 14)), on, rgb, dashed);
+            return image;
+        };
+        const RGB blue { 0.2, 0.4, 0.9 };
+        const RGB red { 0.9, 0.2, 0.1 };
+        for (const RGB& rgb : { blue, red, blue }) {
+            const QImage kept = picture(rgb, false);
+            const QImage fresh = picture(rgb, true);
+            int worst = 0;
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x) {
+                    const QRgb a = kept.pixel(x, y);
+                    const QRgb b = fresh.pixel(x, y);
+                    worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)) });
+                }
+            // Blending the picture rounds once more at the soft edges: a level or two at most.
+            QVERIFY2(worst <= 2, qPrintable(u"differs by %1"_s.arg(worst)));
+            // The box is drawn: its colour shows where the fill or the outline is.
+            const QColor corner = kept.pixelColor(QPoint(int((at.x() + 10) * ratio), int((at.y() + 11) * ratio)));
+            const QColor centre = kept.pixelColor(QPoint(int((at.x() + 7) * ratio), int((at.y() + 7) * ratio)));
+            const QColor edge = kept.pixelColor(QPoint(int((at.x() + 7) * ratio), int((at.y() + 0.75) * ratio)));
+            if (on)
+                QVERIFY2(std::abs(corner.redF() - rgb.r) < 0.02 && std::abs(corner.blueF() - rgb.b) < 0.02,
+                    qPrintable(corner.name()));
+            else
+                QVERIFY2(centre == Qt::white && (dashed || edge != Qt::white),
+                    qPrintable(centre.name() + u' ' + edge.name()));
+        }
     }
 
     // The "+" button answers in a square 4 points larger on every side and draws at size − 2.
