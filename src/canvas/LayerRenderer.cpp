@@ -1,6 +1,7 @@
 #include "canvas/LayerRenderer.h"
 
 #include "canvas/BackdropLayer.h"
+#include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
 
 #include <QImage>
@@ -10,8 +11,12 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <typeinfo>
 
 namespace {
 
@@ -44,6 +49,91 @@ std::optional<QPainterPath> borderRing(const Layer& layer, const Layer::Presenta
             ring.addRect(inner);
     }
     return ring;
+}
+
+// Whether a rectangle (layer coordinates) lies inside the layer's outline of
+// that size and corner radius. The outline is convex, so it holds when the
+// rectangle's four corners lie inside: inside the frame, and within the
+// rounding's circle when in a rounded corner's square.
+bool insideOutline(const Layer& layer, const QSizeF& size, double r, const QRectF& rect)
+{
+    if (!QRectF(QPointF(0, 0), size).contains(rect))
+        return false;
+    if (r <= 0)
+        return true;
+    const int corners = layer.maskedCorners();
+    const std::array<std::pair<Layer::Corner, QPointF>, 4> centres { {
+        { Layer::TopLeft, QPointF(r, r) },
+        { Layer::TopRight, QPointF(size.width() - r, r) },
+        { Layer::BottomLeft, QPointF(r, size.height() - r) },
+        { Layer::BottomRight, QPointF(size.width() - r, size.height() - r) },
+    } };
+    for (const QPointF point : { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
+        for (const auto& [corner, centre] : centres) {
+            if (!(corners & corner))
+                continue;
+            const bool left = corner == Layer::TopLeft || corner == Layer::BottomLeft;
+            const bool top = corner == Layer::TopLeft || corner == Layer::TopRight;
+            const double dx = left ? centre.x() - point.x() : point.x() - centre.x();
+            const double dy = top ? centre.y() - point.y() : point.y() - centre.y();
+            if (dx > 0 && dy > 0 && dx * dx + dy * dy > r * r)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether a layer's draw() paints nothing: a plain layer's.
+bool drawsNothing(const Layer& layer)
+{
+    return typeid(layer) == typeid(Layer);
+}
+
+// Whether a layer's draw() stays inside its own outline: a box's stripes do.
+bool drawsInsideOutline(const Layer& layer)
+{
+    return drawsNothing(layer) || typeid(layer) == typeid(BoxLayer);
+}
+
+// A sublayer that paints nothing but its fill: no contents, border, shadow,
+// mask, stripes or visible sublayers.
+bool fillsOnly(const Layer& layer, const Layer::Presentation& p)
+{
+    if (!drawsNothing(layer) || !layer.mask().isEmpty() || layer.fillPattern())
+        return false;
+    if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0)
+        return false;
+    if (p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0)
+        return false;
+    return std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
+        [](const std::shared_ptr<Layer>& sub) { return sub->isHidden(); });
+}
+
+// The part of a sublayer's outline inside its superlayer's rounded outline:
+// kept, as the same boxes are painted frame after frame, and a fill of it
+// costs far less than a clip to the curved outline.
+const QPainterPath& clippedOutline(const QPainterPath& outer, const QSizeF& outerSize, double outerRadius,
+    int outerCorners, const Layer& sub, const Layer::Presentation& sp)
+{
+    struct Key {
+        double w, h, r, x, y, sw, sh, sr;
+        int corners, subCorners;
+        bool operator<(const Key& o) const
+        {
+            return std::tie(w, h, r, x, y, sw, sh, sr, corners, subCorners)
+                < std::tie(o.w, o.h, o.r, o.x, o.y, o.sw, o.sh, o.sr, o.corners, o.subCorners);
+        }
+    };
+    static std::map<Key, QPainterPath> kept;
+    const Key key { outerSize.width(), outerSize.height(), outerRadius, sp.frame.x(), sp.frame.y(), sp.frame.width(),
+        sp.frame.height(), sp.cornerRadius, outerCorners, sub.maskedCorners() };
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    if (kept.size() >= 512)
+        kept.clear();
+    QPainterPath path = sub.outline().translated(sp.frame.topLeft()).intersected(outer);
+    path.translate(-sp.frame.topLeft());
+    return kept.emplace(key, std::move(path)).first->second;
 }
 
 void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
@@ -89,8 +179,20 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
             painter.drawLine(QPointF(x, box.bottom()), QPointF(x + box.height(), box.top()));
         painter.restore();
     }
-    if (layer.masksToBounds())
-        painter.setClipPath(outline, Qt::IntersectClip);
+    // A rounded layer that clips its sublayers clips only once something
+    // reaches past its frame or into a rounded corner: a clip to a curved
+    // outline is dear, and most sublayers lie well inside.
+    const QSizeF size = p.frame.size();
+    const double radius = std::clamp(p.cornerRadius, 0.0, std::min(size.width(), size.height()) / 2);
+    bool clipped = false;
+    auto clip = [&] {
+        if (!clipped)
+            painter.setClipPath(outline, Qt::IntersectClip);
+        clipped = true;
+    };
+    const bool lazyClip = layer.masksToBounds() && radius > 0;
+    if (layer.masksToBounds() && (!lazyClip || !drawsInsideOutline(layer)))
+        clip();
 
     if (layer.cachesContents()) {
         const auto [image, at] = layer.contentsImage(painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
@@ -102,8 +204,30 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         painter.restore();
     }
 
-    for (const auto& sub : layer.sublayersInPaintOrder())
+    for (const auto& sub : layer.sublayersInPaintOrder()) {
+        if (lazyClip && !clipped && !sub->isHidden()) {
+            const Layer::Presentation sp = sub->presentation();
+            const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
+            if (!bounds.isEmpty() && !insideOutline(layer, size, radius, bounds)) {
+                const double subOpacity = std::clamp(sp.opacity, 0.0, 1.0);
+                if (fillsOnly(*sub, sp)) {
+                    if (subOpacity > 0 && sp.fillColor.isValid() && sp.fillColor.alpha() > 0
+                        && bounds.intersects(local)) {
+                        const QPainterPath& part
+                            = clippedOutline(outline, size, radius, layer.maskedCorners(), *sub, sp);
+                        painter.save();
+                        painter.translate(sp.frame.topLeft());
+                        painter.setOpacity(painter.opacity() * subOpacity);
+                        painter.fillPath(part, sp.fillColor);
+                        painter.restore();
+                    }
+                    continue;
+                }
+                clip();
+            }
+        }
         paintLayer(painter, *sub, local);
+    }
 
     if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
         if (const std::optional<QPainterPath> ring = borderRing(layer, p)) {

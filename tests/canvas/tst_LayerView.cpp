@@ -240,6 +240,70 @@ private Q_SLOTS:
         CHECK_PIXEL(image, 85, 75, QColor(Qt::white));
     }
 
+    // A rounded layer that clips to its bounds keeps every kind of sublayer
+    // inside its curved outline, whether it reaches a corner, lies inside or
+    // passes beyond a straight edge.
+    void roundedClip_data()
+    {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QPoint>("shown");
+        QTest::addColumn<QPoint>("clipped");
+        enum { Plain, Drawn, Nested, Bordered };
+        QTest::newRow("plain fill over it all")
+            << QRectF(0, 0, 40, 40) << int(Plain) << QPoint(30, 30) << QPoint(11, 11);
+        QTest::newRow("plain bar down the left")
+            << QRectF(0, 0, 4, 40) << int(Plain) << QPoint(11, 30) << QPoint(10, 48);
+        QTest::newRow("plain bar in the bottom right")
+            << QRectF(30, 30, 10, 10) << int(Plain) << QPoint(44, 44) << QPoint(49, 49);
+        QTest::newRow("drawn over it all") << QRectF(0, 0, 40, 40) << int(Drawn) << QPoint(30, 30) << QPoint(48, 11);
+        QTest::newRow("with a sublayer") << QRectF(0, 0, 40, 40) << int(Nested) << QPoint(30, 30) << QPoint(11, 48);
+        QTest::newRow("bordered") << QRectF(0, 0, 40, 40) << int(Bordered) << QPoint(30, 30) << QPoint(48, 48);
+        QTest::newRow("past the top edge") << QRectF(15, -8, 10, 56) << int(Plain) << QPoint(30, 30) << QPoint(30, 7);
+        QTest::newRow("inside") << QRectF(6, 6, 28, 28) << int(Drawn) << QPoint(30, 30) << QPoint(13, 13);
+    }
+
+    void roundedClip()
+    {
+        QFETCH(QRectF, frame);
+        QFETCH(int, kind);
+        QFETCH(QPoint, shown);
+        QFETCH(QPoint, clipped);
+        auto root = box(QRectF(0, 0, 60, 60), Qt::white);
+        auto rounded = Layer::make();
+        rounded->setFrame(QRectF(10, 10, 40, 40));
+        rounded->setCornerRadius(12);
+        rounded->setMasksToBounds(true);
+        root->addSublayer(rounded);
+        std::shared_ptr<Layer> sub;
+        if (kind == 1) {
+            auto shape = ShapeLayer::make();
+            QPainterPath all;
+            all.addRect(QRectF(QPointF(0, 0), frame.size()));
+            shape->setPath(all);
+            shape->setPathFillColor(Qt::blue);
+            sub = shape;
+        } else {
+            sub = box(QRectF(), kind == 2 ? Qt::black : Qt::blue);
+        }
+        sub->setFrame(frame);
+        if (kind == 2)
+            sub->addSublayer(box(QRectF(QPointF(0, 0), frame.size()), Qt::blue));
+        if (kind == 3) {
+            sub->setBorderWidth(2);
+            sub->setBorderColor(Qt::blue);
+        }
+        rounded->addSublayer(sub);
+
+        for (int pass = 0; pass < 2; ++pass) { // the second paint reuses what the first kept
+            QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            LayerRenderer::render(*root, image);
+            CHECK_PIXEL(image, shown.x(), shown.y(), QColor(Qt::blue));
+            CHECK_PIXEL(image, clipped.x(), clipped.y(), QColor(Qt::white));
+        }
+    }
+
     void renderShapesBordersAndShadows()
     {
         auto root = box(QRectF(0, 0, 100, 100), Qt::white);
