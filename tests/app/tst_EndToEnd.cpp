@@ -3,7 +3,7 @@
 // an event an hour down until the server has it, and slide the sidebar out
 // and back. Runs in real time in a home of its own, without a session bus.
 
-#include "TestArtefacts.h"
+#include "EndToEndSupport.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
@@ -12,7 +12,6 @@
 #include "app/signin/ConnectField.h"
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInButton.h"
-#include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowGeometry.h"
 #include "canvas/CalendarCanvas.h"
@@ -20,13 +19,9 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "net/KeysFile.h"
-#include "shared/AppProfile.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -36,12 +31,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The home the program sees: every XDG folder and the settings inside it.
-QTemporaryDir& home()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
+using endtoend::click;
+using endtoend::home;
+using endtoend::keepPicture;
+using endtoend::withText;
 
 void collectTexts(const LayerDump& layer, QStringList& texts)
 {
@@ -62,68 +55,13 @@ QStringList missingTitles(CalendarCanvas& canvas, const QStringList& titles)
     return missing;
 }
 
-/// Saves a picture of `widget` and says where; an empty picture, or one of a
-/// single colour, is a failure.
-QString keepPicture(QWidget& widget, const QString& name)
-{
-    const QImage image = widget.grab().toImage();
-    if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return u"the picture of %1 is empty"_s.arg(name);
-    if (!Artefacts::keep(image, name))
-        return u"cannot write %1"_s.arg(name);
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            if (image.pixel(x, y) != first)
-                return {};
-    return u"the picture %1 is all one colour"_s.arg(name);
-}
-
-template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
-{
-    const auto found
-        = std::find_if(widgets.begin(), widgets.end(), [&](const T* widget) { return widget->text() == text; });
-    return found == widgets.end() ? nullptr : *found;
-}
-
-void click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
 } // namespace
 
 class EndToEndTest : public QObject {
     Q_OBJECT
 
 public:
-    /// Before the application exists: the program's folders, settings and
-    /// keys all land in a temporary home, and no session bus answers, so the
-    /// keys go to the keys file and nothing of the developer's is touched.
-    static void initMain()
-    {
-        QTemporaryDir& folder = home();
-        if (!folder.isValid())
-            qFatal("no temporary home");
-        const auto put = [&](const char* name, const QString& sub) {
-            const QString path = folder.filePath(sub);
-            QDir().mkpath(path);
-            qputenv(name, path.toUtf8());
-        };
-        put("HOME", u"home"_s);
-        put("XDG_CONFIG_HOME", u"config"_s);
-        put("XDG_DATA_HOME", u"data"_s);
-        put("XDG_CACHE_HOME", u"cache"_s);
-        put("XDG_STATE_HOME", u"state"_s);
-        put("XDG_RUNTIME_DIR", u"runtime"_s);
-        QFile::setPermissions(
-            folder.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(u"no-bus"_s).toUtf8());
-        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        AppProfile::setBundleId(AppProfile::mainBundleId());
-        // As the program does: the page previews are web views, which share GL contexts.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+    static void initMain() { endtoend::useOwnHome(); }
 
 private Q_SLOTS:
     void initTestCase();

@@ -4,7 +4,7 @@
 // chrome, each pictured dark and light. Runs in real time in a home of its
 // own, without a session bus.
 
-#include "TestArtefacts.h"
+#include "EndToEndSupport.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
@@ -14,22 +14,14 @@
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/PageStandIns.h"
 #include "app/pages/TabbedColumnView.h"
-#include "app/signin/ConnectField.h"
-#include "app/signin/ConnectView.h"
-#include "app/signin/SignInButton.h"
-#include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "shared/AppProfile.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoroTask>
@@ -40,39 +32,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTemporaryDir& home()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-/// Saves a picture of `widget`; an empty picture, or one of a single colour, is a failure.
-QString keepPicture(QWidget& widget, const QString& name)
-{
-    const QImage image = widget.grab().toImage();
-    if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return u"the picture of %1 is empty"_s.arg(name);
-    if (!Artefacts::keep(image, name))
-        return u"cannot write %1"_s.arg(name);
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            if (image.pixel(x, y) != first)
-                return {};
-    return u"the picture %1 is all one colour"_s.arg(name);
-}
-
-template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
-{
-    const auto found
-        = std::find_if(widgets.begin(), widgets.end(), [&](const T* widget) { return widget->text() == text; });
-    return found == widgets.end() ? nullptr : *found;
-}
-
-void click(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using endtoend::click;
+using endtoend::home;
+using endtoend::keepPicture;
+using endtoend::withText;
 
 constexpr int unanswered = -2;
 
@@ -93,29 +56,7 @@ class PagesEndToEndTest : public QObject {
     Q_OBJECT
 
 public:
-    static void initMain()
-    {
-        QTemporaryDir& folder = home();
-        if (!folder.isValid())
-            qFatal("no temporary home");
-        const auto put = [&](const char* name, const QString& sub) {
-            const QString path = folder.filePath(sub);
-            QDir().mkpath(path);
-            qputenv(name, path.toUtf8());
-        };
-        put("HOME", u"home"_s);
-        put("XDG_CONFIG_HOME", u"config"_s);
-        put("XDG_DATA_HOME", u"data"_s);
-        put("XDG_CACHE_HOME", u"cache"_s);
-        put("XDG_STATE_HOME", u"state"_s);
-        put("XDG_RUNTIME_DIR", u"runtime"_s);
-        QFile::setPermissions(
-            folder.filePath(u"runtime"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(u"no-bus"_s).toUtf8());
-        qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        AppProfile::setBundleId(AppProfile::mainBundleId());
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    }
+    static void initMain() { endtoend::useOwnHome(); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -152,40 +93,7 @@ void PagesEndToEndTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     // Sign in to the demo account through the sign-in screen.
-    ConnectView* connect = content()->connectView();
-    QVERIFY(connect);
-    QTRY_VERIFY(withText(connect->links(), u"Self-Hosted"_s));
-    click(withText(connect->links(), u"Self-Hosted"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(connect->fields().size() == 3, 5'000);
-    ConnectField* serverField = nullptr;
-    ConnectField* loginField = nullptr;
-    ConnectField* passwordField = nullptr;
-    for (ConnectField* field : connect->fields()) {
-        if (field->placeholderText() == u"calendar.example.com"_s)
-            serverField = field;
-        else if (field->isSecure())
-            passwordField = field;
-        else
-            loginField = field;
-    }
-    QVERIFY(serverField && loginField && passwordField);
-    QTRY_VERIFY(serverField->isVisible());
-    click(serverField);
-    QTest::keyClick(serverField, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(serverField, m_server->origin().toString());
-    click(loginField);
-    QTest::keyClicks(loginField, m_demo->account().username);
-    click(passwordField);
-    QTest::keyClicks(passwordField, m_demo->account().password);
-    SignInButton* signIn = withText(connect->buttons(), u"Sign In"_s);
-    QVERIFY(signIn);
-    QTRY_VERIFY(signIn->isEnabled());
-    click(signIn);
-    CalendarModel& model = m_app->model();
-    QTRY_VERIFY_WITH_TIMEOUT(model.connection().has_value(), 20'000);
-    QTRY_VERIFY_WITH_TIMEOUT(!content()->signInShown(), 10'000);
-    QTRY_VERIFY_WITH_TIMEOUT(model.loadedRange() && !model.loading(), 30'000);
-    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+    endtoend::signIn(*content(), m_app->model(), *m_server, *m_demo);
 }
 
 void PagesEndToEndTest::cleanupTestCase()

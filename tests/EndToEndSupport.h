@@ -1,0 +1,142 @@
+#pragma once
+
+// What the end-to-end suites share: a home of their own for the program,
+// finding and clicking widgets, keeping pictures, and signing in to the demo
+// account through the window's sign-in screen.
+
+#include "TestArtefacts.h"
+
+#include "app/signin/ConnectField.h"
+#include "app/signin/ConnectView.h"
+#include "app/signin/SignInButton.h"
+#include "app/signin/TextLink.h"
+#include "app/window/ContentView.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+#include "shared/AppProfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace endtoend {
+
+/// The home the program sees: every XDG folder and the settings inside it.
+inline QTemporaryDir& home()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+/// Before the application exists: the program's folders, settings and keys
+/// all land in the temporary home, and no session bus answers, so the keys go
+/// to the keys file and nothing of the developer's is touched.
+inline void useOwnHome()
+{
+    QTemporaryDir& folder = home();
+    if (!folder.isValid())
+        qFatal("no temporary home");
+    const auto put = [&](const char* name, const QString& sub) {
+        const QString path = folder.filePath(sub);
+        QDir().mkpath(path);
+        qputenv(name, path.toUtf8());
+    };
+    put("HOME", QStringLiteral("home"));
+    put("XDG_CONFIG_HOME", QStringLiteral("config"));
+    put("XDG_DATA_HOME", QStringLiteral("data"));
+    put("XDG_CACHE_HOME", QStringLiteral("cache"));
+    put("XDG_STATE_HOME", QStringLiteral("state"));
+    put("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    QFile::setPermissions(folder.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.filePath(QStringLiteral("no-bus")).toUtf8());
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    AppProfile::setBundleId(AppProfile::mainBundleId());
+    // As the program does: the page previews are web views, which share GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
+{
+    const auto found
+        = std::find_if(widgets.begin(), widgets.end(), [&](const T* widget) { return widget->text() == text; });
+    return found == widgets.end() ? nullptr : *found;
+}
+
+inline void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+/// Whether a picture holds more than one colour.
+inline bool varied(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+/// Saves a picture of `widget`; an empty picture, or one of a single colour,
+/// is a failure, whose reason comes back (empty when all went well).
+inline QString keepPicture(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return QStringLiteral("the picture of %1 is empty").arg(name);
+    if (!Artefacts::keep(image, name))
+        return QStringLiteral("cannot write %1").arg(name);
+    return varied(image) ? QString() : QStringLiteral("the picture %1 is all one colour").arg(name);
+}
+
+/// Signs in to the demo account at `server` through the window's sign-in
+/// screen ("Self-Hosted", then server, login and password) and waits for the
+/// first load. Failures are the test's; check `QTest::currentTestFailed()`.
+inline void signIn(ContentView& content, CalendarModel& model, const FakeServer& server, const DemoServer& demo)
+{
+    const QString selfHosted = QStringLiteral("Self-Hosted");
+    ConnectView* connect = content.connectView();
+    QVERIFY(connect);
+    QTRY_VERIFY(withText(connect->links(), selfHosted));
+    click(withText(connect->links(), selfHosted));
+    QTRY_VERIFY_WITH_TIMEOUT(connect->fields().size() == 3, 5'000);
+    ConnectField* serverField = nullptr;
+    ConnectField* loginField = nullptr;
+    ConnectField* passwordField = nullptr;
+    for (ConnectField* field : connect->fields()) {
+        if (field->placeholderText() == QStringLiteral("calendar.example.com"))
+            serverField = field;
+        else if (field->isSecure())
+            passwordField = field;
+        else
+            loginField = field;
+    }
+    QVERIFY(serverField && loginField && passwordField);
+    QTRY_VERIFY(serverField->isVisible());
+    click(serverField);
+    QTest::keyClick(serverField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(serverField, server.origin().toString());
+    click(loginField);
+    QTest::keyClicks(loginField, demo.account().username);
+    click(passwordField);
+    QTest::keyClicks(passwordField, demo.account().password);
+    SignInButton* button = withText(connect->buttons(), QStringLiteral("Sign In"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isEnabled());
+    click(button);
+    QTRY_VERIFY_WITH_TIMEOUT(model.connection().has_value(), 20'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!content.signInShown(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(model.loadedRange() && !model.loading(), 30'000);
+    QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+}
+
+} // namespace endtoend
