@@ -8,6 +8,8 @@
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
+#include "BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,20 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
-
-void report(benchmark::State& state, const std::vector<double>& micros)
-{
-    if (micros.empty())
-        return;
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
-}
 
 QDateTime weekStart()
 {
@@ -109,7 +97,7 @@ void InspectorOpen(benchmark::State& state)
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     Inspector::shared().detach();
-    report(state, micros);
+    benchstats::report(state, micros);
 }
 BENCHMARK(InspectorOpen)->Unit(benchmark::kMicrosecond);
 
@@ -161,7 +149,7 @@ void CanvasMenuBuild(benchmark::State& state)
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         flip = !flip;
     }
-    report(state, micros);
+    benchstats::report(state, micros);
 }
 BENCHMARK(CanvasMenuBuild)->Unit(benchmark::kMicrosecond);
 

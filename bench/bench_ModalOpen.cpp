@@ -7,88 +7,31 @@
 #include "app/window/ContentView.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "shared/AppProfile.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBody.h"
 #include "ui/style/FrameClock.h"
+
+#include "BenchStats.h"
+#include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-double percentile(std::vector<double> samples, double p)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
-}
-
-struct Environment {
-    QTemporaryDir home;
-    ManualClock clock { QDateTime::currentDateTimeUtc() };
-    Environment()
-    {
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        AppProfile::resetForTesting({ u"tolva"_s }, {});
-        Clock::install(&clock);
-    }
-    ~Environment() { Clock::install(nullptr); }
-};
-
-QList<CalendarEvent> events(const CalendarModel& model, int count)
-{
-    const QList<QDateTime> days = model.days();
-    QList<CalendarEvent> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        CalendarEvent event;
-        event.calendarId = event.calendar = i % 3 == 0 ? u"home"_s : u"work"_s;
-        event.eventId = u"e%1"_s.arg(i);
-        event.title = u"Event %1 with a longer title"_s.arg(i);
-        const QDateTime day = days.at(i % days.size());
-        event.start = day.addSecs(8 * 3600 + qint64((i / days.size()) % 40) * 900);
-        event.end = event.start.addSecs(i % 4 == 0 ? 5400 : 3600);
-        list.append(event);
-    }
-    return list;
-}
-
-void prepare(CalendarModel& model, int count)
-{
-    model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
-    QList<CalendarInfo> calendars;
-    for (const QString& id : { u"work"_s, u"home"_s }) {
-        CalendarInfo info;
-        info.id = id;
-        info.summary = id;
-        info.accessRole = u"owner"_s;
-        calendars.append(info);
-    }
-    model.setCalendarInfos(calendars);
-    model.setEvents(events(model, count));
-}
-
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using windowbench::Environment;
+using windowbench::events;
+using windowbench::prepare;
+using windowbench::settle;
 
 /// A question's card, as the modal shows one.
 QWidget* card(int turn)
@@ -158,8 +101,7 @@ void ModalOpenFrame(benchmark::State& state)
     WindowModal::shared().hide();
     clock.advance(0.3);
     clock.setManual(false);
-    state.counters["p50_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    benchstats::report(state, samples);
     state.counters["dropped"] = dropped;
     state.counters["snapshots"] = pane->snapshotsBuilt() - snapshotsBefore;
 }

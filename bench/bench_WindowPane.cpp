@@ -10,15 +10,16 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WindowMotion.h"
 #include "model/CalendarModel.h"
-#include "shared/AppProfile.h"
 #include "ui/style/Motion.h"
+
+#include "BenchStats.h"
+#include "WindowBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,72 +30,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double percentile(std::vector<double> samples, double p)
-{
-    if (samples.empty())
-        return 0;
-    std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
-}
-
-/// A home of its own, and a clock that only moves when told: the edit queue's
-/// waits never end, so nothing is sent (the outbox stays put).
-struct Environment {
-    QTemporaryDir home;
-    ManualClock clock { QDateTime::currentDateTimeUtc() };
-    Environment()
-    {
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        AppProfile::resetForTesting({ u"tolva"_s }, {});
-        Clock::install(&clock);
-    }
-    ~Environment() { Clock::install(nullptr); }
-};
-
-/// `count` events spread over the shown days, 8:00 to 18:00, some overlapping.
-QList<CalendarEvent> events(const CalendarModel& model, int count)
-{
-    const QList<QDateTime> days = model.days();
-    QList<CalendarEvent> list;
-    list.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        CalendarEvent event;
-        event.calendarId = event.calendar = i % 3 == 0 ? u"home"_s : u"work"_s;
-        event.eventId = u"e%1"_s.arg(i);
-        event.title = u"Event %1 with a longer title"_s.arg(i);
-        const QDateTime day = days.at(i % days.size());
-        event.start = day.addSecs(8 * 3600 + qint64((i / days.size()) % 40) * 900);
-        event.end = event.start.addSecs(i % 4 == 0 ? 5400 : 3600);
-        list.append(event);
-    }
-    return list;
-}
-
-/// A connected model (to a port nobody answers) holding `count` events of the shown week.
-void prepare(CalendarModel& model, int count)
-{
-    model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
-    QList<CalendarInfo> calendars;
-    for (const QString& id : { u"work"_s, u"home"_s }) {
-        CalendarInfo info;
-        info.id = id;
-        info.summary = id;
-        info.accessRole = u"owner"_s;
-        calendars.append(info);
-    }
-    model.setCalendarInfos(calendars);
-    model.setEvents(events(model, count));
-}
-
-/// Runs the event loop for a while (a refused load answers, the change arrives, paints settle).
-void settle(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using windowbench::Environment;
+using windowbench::events;
+using windowbench::prepare;
+using windowbench::settle;
 
 // One frame of a window slide: the window's next width, the content's layout
 // and the canvas following without animation (the window is moving), then
@@ -149,8 +88,7 @@ void WindowSlideStep(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     WindowMotion::setMoving(false);
-    state.counters["p50_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    benchstats::report(state, samples);
     state.counters["canvas_width"] = pane->canvas()->width();
 }
 BENCHMARK(WindowSlideStep)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(240)->Unit(benchmark::kMicrosecond);
@@ -192,8 +130,7 @@ void PaneCommitFrame(benchmark::State& state)
         benchmark::DoNotOptimize(picture.constBits());
         QCoreApplication::processEvents();
     }
-    state.counters["p50_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    benchstats::report(state, samples);
     state.counters["snapshots"] = double(pane.snapshotsBuilt() - snapshotsBefore) / double(std::max(turn, 1));
 }
 BENCHMARK(PaneCommitFrame)->Arg(170)->Arg(1000)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);

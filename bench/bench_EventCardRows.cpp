@@ -8,6 +8,8 @@
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
+#include "BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,20 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
-
-void report(benchmark::State& state, const std::vector<double>& micros)
-{
-    if (micros.empty())
-        return;
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
-}
 
 CalendarInfo writable()
 {
@@ -125,7 +113,7 @@ void InspectorDetailRows(benchmark::State& state)
         painter.end();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, micros);
+    benchstats::report(state, micros);
 }
 BENCHMARK(InspectorDetailRows)->Unit(benchmark::kMicrosecond);
 
@@ -165,7 +153,7 @@ void InspectorDetailSwatchClick(benchmark::State& state)
         }
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    report(state, micros);
+    benchstats::report(state, micros);
 }
 BENCHMARK(InspectorDetailSwatchClick)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,8 @@
 #include "records/EventDetail.h"
 #include "ui/style/FrameClock.h"
 
+#include "BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,14 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
 
 double micros(std::chrono::steady_clock::time_point since)
 {
@@ -148,10 +142,9 @@ void InspectorCardBuild(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         drafting = !drafting;
     }
-    state.counters["p50_us"] = percentile(all, 0.5);
-    state.counters["p99_us"] = percentile(all, 0.99);
-    state.counters["p99_event_us"] = percentile(events, 0.99);
-    state.counters["p99_draft_us"] = percentile(drafts, 0.99);
+    benchstats::report(state, all);
+    state.counters["p99_event_us"] = benchstats::percentile(events, 0.99);
+    state.counters["p99_draft_us"] = benchstats::percentile(drafts, 0.99);
 }
 BENCHMARK(InspectorCardBuild)->Unit(benchmark::kMicrosecond);
 
@@ -195,8 +188,7 @@ void DraftKeystrokeFrame(benchmark::State& state)
             QCoreApplication::processEvents();
         }
     }
-    state.counters["p50_us"] = percentile(samples, 0.5);
-    state.counters["p99_us"] = percentile(samples, 0.99);
+    benchstats::report(state, samples);
 }
 BENCHMARK(DraftKeystrokeFrame)->Unit(benchmark::kMicrosecond);
 
