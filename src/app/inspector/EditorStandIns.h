@@ -2,7 +2,7 @@
 
 // Stand-ins for the three editors the edit panel hosts (the availability
 // editor, the booking-page editor and the poll settings) and for the model
-// commands the panel calls that their own subsystems bring: each keeps the
+// commands the panel calls that their own features bring: each keeps the
 // name and the least form of its contract, so the real one replaces it
 // without touching the panel.
 

@@ -3,7 +3,7 @@
 // saving of the location with its resource booking.
 #include "app/inspector/InspectorView.h"
 
-#include "app/inspector/BookingStandIns.h"
+#include "app/inspector/BookingCommands.h"
 #include "app/inspector/DescriptionField.h"
 #include "app/inspector/InspectorRow.h"
 #include "app/inspector/LocationField.h"
@@ -146,7 +146,7 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
 {
     const WorkspaceStore::ResourceBooking booking = *m_model->workspaces().booking(shown);
     const WorkspaceStore::Resource& resource = booking.resource;
-    const bool bookable = BookingStandIns::canBook(resource);
+    const bool bookable = BookingCommands::canBook(resource);
     const RGB colour = resource.rgb().value_or(Theme::structureDefault());
     const QString key = QStringList { resource.id, resource.name, colour.hex(), booking.who.value_or(QString()),
         toString(booking.state), QString::number(bookable) }
@@ -174,7 +174,7 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
                     choice->setObjectName(u"bookingState"_s);
                     QObject::connect(choice, &TolvaSegmented::chosen, choice, [model, shown](const QVariant& value) {
                         if (model)
-                            BookingStandIns::setState(*model, BookingState(value.toInt()), shown);
+                            BookingCommands::setState(*model, BookingState(value.toInt()), shown);
                     });
                     stack->addWidget(choice);
                 } else {
@@ -267,7 +267,7 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
 {
     if (!model)
         co_return;
-    bool going = co_await BookingStandIns::askToUnbook(*model, ref);
+    bool going = co_await BookingCommands::askToUnbook(*model, ref);
     if (going && resource && model) {
         const std::optional<CalendarEvent> loaded = model->event(ref);
         const QDateTime start = loaded ? loaded->start : QDateTime();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The event card's location field, until the workspace subsystem brings its
+// The event card's location field, until the workspace feature brings its
 // suggestions of resources and places: a text field over the card's
 // location text that commits on Return (with the resource whose location
 // text equals the typed text, else none) and when it is cleared (none).

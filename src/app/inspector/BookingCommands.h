@@ -1,7 +1,7 @@
 #pragma once
 
 // Resource booking commands the event card calls before the bookings and
-// workspaces subsystems provide them: the question before a booking is
+// workspace features provide them: the question before a booking is
 // dropped, the rights on a resource and the change of a booking's state.
 // Each keeps the contract its caller relies on, in the least form.
 
@@ -9,7 +9,7 @@
 
 #include <QCoroTask>
 
-namespace BookingStandIns {
+namespace BookingCommands {
 
 /// Whether the user may book `resource`. The store keeps no role yet, and no
 /// role counts as an owner's.
@@ -20,8 +20,8 @@ bool canBook(const WorkspaceStore::Resource& resource);
 QCoro::Task<bool> askToUnbook(CalendarModel& model, EventRef ref);
 
 /// Changes the state of the booking the event stands for. Only the store's
-/// copy changes until the workspace subsystem sends it to the server;
+/// copy changes until the workspace feature sends it to the server;
 /// nothing happens for an event that is no booking.
 void setState(CalendarModel& model, BookingState state, const CalendarEvent& event);
 
-} // namespace BookingStandIns
+} // namespace BookingCommands

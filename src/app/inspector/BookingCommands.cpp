@@ -1,4 +1,4 @@
-#include "app/inspector/BookingStandIns.h"
+#include "app/inspector/BookingCommands.h"
 
 #include "base/TimeText.h"
 
@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace BookingStandIns {
+namespace BookingCommands {
 
 bool canBook(const WorkspaceStore::Resource&)
 {
@@ -65,4 +65,4 @@ void setState(CalendarModel& model, BookingState state, const CalendarEvent& eve
     store.setState(now);
 }
 
-} // namespace BookingStandIns
+} // namespace BookingCommands
