@@ -454,6 +454,10 @@ QWidget* InspectorCard::whenRows()
     QPointer<InspectorView> view(m_view);
     QList<QWidget*> lines;
     const auto dash = [this] { return secondary(u"\u2013"_s, this); };
+    // This desktop's text is wider than the card was drawn for: the pieces of a
+    // line sit a little closer, so two times, a length such as "12h 45m" and
+    // the switch stay inside the card's width.
+    const auto whenLine = [this](const QList<QWidget*>& pieces) { return line(this, pieces, whenSpacing); };
     const auto allDaySwitch = [this, &v, view]() -> QWidget* {
         if (!v.showsAllDaySwitch())
             return new QWidget(this);
@@ -473,23 +477,22 @@ QWidget* InspectorCard::whenRows()
             lines.append(secondary(texts.value(1), this));
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
-        lines.append(line(this,
-            { WhenFields::day(
-                  v.start(), calendar,
-                  [view](const QDateTime& d) {
-                      if (view)
-                          view->moveAllDay(d, std::nullopt);
-                  },
-                  this),
-                dash(),
-                WhenFields::day(
-                    v.lastDay(), calendar,
-                    [view](const QDateTime& d) {
-                        if (view)
-                            view->moveAllDay(std::nullopt, d);
-                    },
-                    this),
-                allDaySwitch() }));
+        lines.append(whenLine({ WhenFields::day(
+                                    v.start(), calendar,
+                                    [view](const QDateTime& d) {
+                                        if (view)
+                                            view->moveAllDay(d, std::nullopt);
+                                    },
+                                    this),
+            dash(),
+            WhenFields::day(
+                v.lastDay(), calendar,
+                [view](const QDateTime& d) {
+                    if (view)
+                        view->moveAllDay(std::nullopt, d);
+                },
+                this),
+            allDaySwitch() }));
     } else {
         const Calendar zoned = v.zoned();
         const auto startDay = WhenFields::day(
@@ -507,37 +510,35 @@ QWidget* InspectorCard::whenRows()
             },
             this);
         if (v.spansDays()) {
-            lines.append(line(this, { startDay, startTime, dash(), allDaySwitch() }));
-            lines.append(line(this,
-                { WhenFields::day(
-                      v.end(), zoned,
-                      [view](const QDateTime& d) {
-                          if (view)
-                              view->moveEndDay(d);
-                      },
-                      this),
-                    WhenFields::time(
-                        v.end(), zoned,
-                        [view](const QString& typed) {
-                            if (!view)
-                                return;
-                            if (const std::optional<QDateTime> end = view->endOnItsDay(typed))
-                                view->setEnd(*end);
-                        },
-                        this),
-                    secondary(v.durationText(), this) }));
+            lines.append(whenLine({ startDay, startTime, dash(), allDaySwitch() }));
+            lines.append(whenLine({ WhenFields::day(
+                                        v.end(), zoned,
+                                        [view](const QDateTime& d) {
+                                            if (view)
+                                                view->moveEndDay(d);
+                                        },
+                                        this),
+                WhenFields::time(
+                    v.end(), zoned,
+                    [view](const QString& typed) {
+                        if (!view)
+                            return;
+                        if (const std::optional<QDateTime> end = view->endOnItsDay(typed))
+                            view->setEnd(*end);
+                    },
+                    this),
+                secondary(v.durationText(), this) }));
         } else {
-            lines.append(line(this, { startDay }));
-            lines.append(line(this,
-                { startTime, dash(),
-                    WhenFields::time(
-                        v.end(), zoned,
-                        [view](const QString& typed) {
-                            if (view)
-                                view->typedEnd(typed);
-                        },
-                        this),
-                    secondary(v.durationText(), this), allDaySwitch() }));
+            lines.append(whenLine({ startDay }));
+            lines.append(whenLine({ startTime, dash(),
+                WhenFields::time(
+                    v.end(), zoned,
+                    [view](const QString& typed) {
+                        if (view)
+                            view->typedEnd(typed);
+                    },
+                    this),
+                secondary(v.durationText(), this), allDaySwitch() }));
         }
     }
     if (!v.allDay()) {
@@ -552,12 +553,6 @@ QWidget* InspectorCard::whenRows()
         else
             lines.append(secondary(WhenFields::zoneName(v.zone()), this, 11));
     }
-    // This desktop's text is wider than the card was drawn for: the pieces of a
-    // line sit a little closer, so two times, a length such as "12h 45m" and
-    // the switch stay inside the card's width.
-    for (QWidget* piece : lines)
-        if (auto* pieces = qobject_cast<QHBoxLayout*>(piece->layout()))
-            pieces->setSpacing(whenSpacing);
     return new InspectorRow(Icon::clock(), column(this, lines, 7), this);
 }
 
