@@ -247,7 +247,8 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
             setup.group = u"s:"_s + id;
             setup.items = [this, id] {
                 QList<ReorderItem> items;
-                for (const QString& member : m_blocks.value(id).structures)
+                const QStringList members = m_blocks.value(id).structures;
+                for (const QString& member : members)
                     items.append({ member, pitch() });
                 return items;
             };

@@ -393,7 +393,9 @@ void PaneModelTest::changeSelectedOnTheDraft()
 
     QStringList ids;
     QStringList disabled;
-    for (const Poll::Option& kept : model.pollDraft()->options) {
+    const std::optional<Poll> draft = model.pollDraft();
+    QVERIFY(draft);
+    for (const Poll::Option& kept : draft->options) {
         ids.append(kept.optionId);
         if (kept.disabled)
             disabled.append(kept.optionId);
