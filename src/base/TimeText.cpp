@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <ctime>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,28 @@ ClockStyle clockStyle(const QLocale& locale)
     return style;
 }
 
+// The hour and minute of an instant in the system's zone. Qt reads the zone
+// database again (a file status call) on each local conversion, and a grid
+// asks for hundreds of clocks per picture; localtime_r uses the zone as last
+// read, so it is read again here at most every tenth of a second, which still
+// follows a change of the system's zone at once for a person.
+std::optional<std::pair<int, int>> localHourMinute(const QDateTime& instant)
+{
+    using namespace std::chrono;
+    thread_local steady_clock::time_point zoneRead;
+    const steady_clock::time_point now = steady_clock::now();
+    if (zoneRead == steady_clock::time_point {} || now - zoneRead > milliseconds(100)) {
+        tzset();
+        zoneRead = now;
+    }
+    const qint64 msecs = instant.toMSecsSinceEpoch();
+    const std::time_t seconds = std::time_t(msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000));
+    std::tm parts {};
+    if (!localtime_r(&seconds, &parts))
+        return std::nullopt;
+    return std::pair { parts.tm_hour, parts.tm_min };
+}
+
 } // namespace
 
 QString clock(const QDateTime& instant)
@@ -49,15 +73,21 @@ QString clock(const QDateTime& instant)
         style = clockStyle(locale);
         cachedLocale = locale;
     }
-    const QTime time = instant.toLocalTime().time();
-    int hour = time.hour();
+    std::optional<std::pair<int, int>> local;
+    if (instant.isValid())
+        local = localHourMinute(instant);
+    if (!local) {
+        const QTime time = instant.toLocalTime().time();
+        local = std::pair { time.hour(), time.minute() };
+    }
+    int hour = local->first;
     if (style.twelveHour) {
         hour %= 12;
         if (hour == 0)
             hour = 12;
     }
-    const int minute = time.minute();
-    if (!time.isValid())
+    const int minute = local->second;
+    if (hour < 0 || minute < 0)
         return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(minute, 2, 10, QChar(u'0'));
     QString text;
     text.reserve(4 + style.separator.size());

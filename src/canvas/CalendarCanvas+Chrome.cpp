@@ -9,7 +9,33 @@
 #include <QPainterPath>
 #include <QTimeZone>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QString zoneAbbreviation(const QTimeZone& zone, const QDateTime& at)
+{
+    if (!zone.isValid())
+        return {};
+    // Naming a zone goes through the locale data and is slow; the name only
+    // changes with the zone's offset.
+    struct Named {
+        QByteArray zone;
+        int offset = 0;
+        QLocale locale;
+        QString name;
+    };
+    thread_local std::optional<Named> last;
+    const int offset = zone.offsetFromUtc(at);
+    const QLocale locale;
+    if (!last || last->zone != zone.id() || last->offset != offset || last->locale != locale)
+        last = Named { zone.id(), offset, locale, zone.displayName(at, QTimeZone::ShortName) };
+    return last->name;
+}
+
+} // namespace
 
 QColor CalendarCanvas::hourColor(bool dark)
 {
@@ -48,9 +74,7 @@ void CalendarCanvas::layoutChrome(bool dark)
     bodyClip->setFrame(QRectF(gutter, headerHeight(), bodyWidth(), bodyHeight()));
     corner->setFrame(QRectF(0, (dateRow - 13) / 2 + 4, gutter, 14));
     corner->setContentsScale(scale());
-    const QDateTime at = Clock::shared().now();
-    corner->setString(
-        m_snapshot.timeZone.isValid() ? m_snapshot.timeZone.displayName(at, QTimeZone::ShortName) : QString());
+    corner->setString(zoneAbbreviation(m_snapshot.timeZone, Clock::shared().now()));
     corner->setForegroundColor(toColor(dark ? Theme::inkDark() : Theme::ink(), 0.45));
 }
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 LayerView::LayerView(QWidget* parent)
     : QWidget(parent)
     , m_root(Layer::make())
@@ -45,6 +47,7 @@ void LayerView::layerTreeChanged(const QRectF& changed)
     if (rect.isEmpty())
         return;
     m_pending += rect;
+    m_stale += rect;
     update(rect);
 }
 
@@ -58,15 +61,39 @@ void LayerView::paintEvent(QPaintEvent* event)
     if (m_backing.size() != pixels || m_backing.devicePixelRatio() != ratio) {
         m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(ratio);
-        m_backing.fill(Qt::transparent);
+        m_stale = QRegion(rect());
     }
-    {
+    // The backing keeps the last picture: only what changed since is drawn
+    // again (a paint of the whole widget from above, such as a dim over it,
+    // only copies). A few separate rectangles are drawn one by one, each under
+    // a plain rectangle clip: long lines and big shapes are cut to the
+    // rectangle before they are rasterised, which a clip of many pieces
+    // would not do.
+    const QRegion redraw = event->region() & m_stale;
+    if (!redraw.isEmpty()) {
+        constexpr int separateLimit = 16;
         QPainter backing(&m_backing);
-        backing.setClipRegion(event->region());
-        backing.setCompositionMode(QPainter::CompositionMode_Source);
-        backing.fillRect(event->region().boundingRect(), Qt::transparent);
-        backing.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        LayerRenderer::render(*m_root, backing, QRectF(event->region().boundingRect()));
+        const auto draw = [&](const QRect& area) {
+            backing.setClipRect(area);
+            backing.setCompositionMode(QPainter::CompositionMode_Source);
+            backing.fillRect(area, Qt::transparent);
+            backing.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            LayerRenderer::render(*m_root, backing, QRectF(area));
+            m_stale -= area;
+        };
+        // A blur reads the picture around each point: it is drawn in one piece.
+        const bool blurs = std::any_of(m_backdrops.begin(), m_backdrops.end(), [&](const std::weak_ptr<Layer>& weak) {
+            const std::shared_ptr<Layer> backdrop = weak.lock();
+            return backdrop && !backdrop->isHidden()
+                && redraw.intersects(
+                    QRectF(backdrop->originInRoot(), backdrop->presentation().frame.size()).toAlignedRect());
+        });
+        if (!blurs && redraw.rectCount() <= separateLimit) {
+            for (const QRect& area : redraw)
+                draw(area);
+        } else {
+            draw(redraw.boundingRect());
+        }
     }
     QPainter painter(this);
     for (const QRect& area : event->region())

@@ -40,7 +40,8 @@ protected:
 private:
     std::shared_ptr<Layer> m_root;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
-    QImage m_backing; // the picture, kept so backdrops can read what lies below them
+    QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
+    QRegion m_stale; // what changed since the backing was drawn
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;

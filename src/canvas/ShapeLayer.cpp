@@ -7,7 +7,8 @@
 
 void ShapeLayer::setPath(const QPainterPath& path)
 {
-    changing([&] { m_path = path; });
+    if (path != m_path)
+        changing([&] { m_path = path; });
 }
 
 void ShapeLayer::setFillRule(Qt::FillRule rule)
@@ -36,6 +37,8 @@ void ShapeLayer::setLineWidth(double width)
 
 void ShapeLayer::setLineDashPattern(const QList<qreal>& dashes, double phase)
 {
+    if (dashes == m_dashes && phase == m_dashPhase)
+        return;
     changing([&] {
         m_dashes = dashes;
         m_dashPhase = phase;

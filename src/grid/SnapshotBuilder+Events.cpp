@@ -75,6 +75,10 @@ void SnapshotBuilder::eventsPhase()
         }
     }
     addDraftItems();
+    qsizetype pieces = s.events.size();
+    for (const auto& [day, items] : m_timedByDay)
+        pieces += items.size();
+    s.events.reserve(pieces);
     for (auto& [day, items] : m_timedByDay)
         s.events.append(GridLayout::cascade(std::move(items), m_surface, GridLayout::lead(s.lanes.value(day, 0))));
     m_timedByDay.clear();

@@ -38,6 +38,26 @@ private Q_SLOTS:
         QCOMPARE(clock(instant.toUTC()), text);
     }
 
+    // The clock reads the same hour and minute as Qt's own local conversion,
+    // across both daylight-saving changes and before 1970.
+    void clockFollowsLocalTime_data()
+    {
+        QTest::addColumn<QDateTime>("instant");
+        QTest::newRow("before spring change") << QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59), Qt::UTC);
+        QTest::newRow("after spring change") << QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC);
+        QTest::newRow("first of the repeated hour") << QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC);
+        QTest::newRow("second of the repeated hour") << QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC);
+        QTest::newRow("half a second before 1970") << QDateTime::fromMSecsSinceEpoch(-500, Qt::UTC);
+        QTest::newRow("1969") << QDateTime(QDate(1969, 7, 20), QTime(20, 17, 40), Qt::UTC);
+    }
+
+    void clockFollowsLocalTime()
+    {
+        QFETCH(QDateTime, instant);
+        QLocale::setDefault(QLocale(u"de_DE"_s));
+        QCOMPARE(clock(instant), instant.toLocalTime().time().toString(u"HH:mm"_s));
+    }
+
     // The range joins two clocks with a spaced en dash.
     void range()
     {

@@ -122,6 +122,64 @@ private Q_SLOTS:
         QCOMPARE(far->draws, drawn + 1);
     }
 
+    // A paint of the whole view that no change asked for (a dim or a
+    // window picture drawn over it) copies the last picture; changed areas
+    // are drawn again, each separately, and the picture is whole.
+    void unchangedAreasAreCopied()
+    {
+        Fixture f;
+        auto counted = CountingLayer::make();
+        counted->setFrame(QRectF(150, 150, 20, 20));
+        f.view.rootLayer()->addSublayer(counted);
+        f.paint();
+        const int drawn = counted->draws;
+        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        QCOMPARE(counted->draws, drawn);
+        CHECK_PIXEL(picture, 20, 20, QColor(Qt::red));
+        CHECK_PIXEL(picture, 155, 155, QColor(Qt::magenta));
+
+        // Two changes far apart: the red box moves, the counted layer redraws.
+        f.red->setFrame(QRectF(40, 100, 20, 20));
+        counted->setNeedsDisplay();
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        QCOMPARE(counted->draws, drawn + 1);
+        QCOMPARE(picture.pixel(20, 20), picture.pixel(100, 20)); // the view's own background
+        CHECK_PIXEL(picture, 50, 110, QColor(Qt::red));
+        CHECK_PIXEL(picture, 155, 155, QColor(Qt::magenta));
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        QCOMPARE(counted->draws, drawn + 1);
+        CHECK_PIXEL(picture, 50, 110, QColor(Qt::red));
+    }
+
+    // Setting a shape's path or dashes to what they are marks nothing.
+    void sameShapeMarksNothing()
+    {
+        Fixture f;
+        auto lines = ShapeLayer::make();
+        lines->setFrame(QRectF(0, 0, 200, 200));
+        QPainterPath path;
+        path.moveTo(0, 50.5);
+        path.lineTo(200, 50.5);
+        lines->setPath(path);
+        lines->setStrokeColor(Qt::black);
+        lines->setLineDashPattern({ 2, 2 }, 0);
+        f.view.rootLayer()->addSublayer(lines);
+        f.paint();
+        QVERIFY(f.view.pendingRegion().isEmpty());
+        QPainterPath same;
+        same.moveTo(0, 50.5);
+        same.lineTo(200, 50.5);
+        lines->setPath(same);
+        lines->setLineDashPattern({ 2, 2 }, 0);
+        QVERIFY(f.view.pendingRegion().isEmpty());
+        lines->setLineDashPattern({ 2, 2 }, 1);
+        QVERIFY(!f.view.pendingRegion().isEmpty());
+    }
+
     // Cached contents are drawn once and again only when asked or resized.
     void cachedContents()
     {
