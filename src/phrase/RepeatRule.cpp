@@ -30,8 +30,43 @@ const QString& untilFormat()
     return format;
 }
 
+// Reads `count` digits at `from`; -1 when one is not a digit.
+int digits(const QString& text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The two usual forms, "yyyyMMdd" and "yyyyMMddTHHmmssZ", read directly: the
+// general parser goes through the C library's local time, which re-reads the
+// zone file, on each call, and a repeat is read on every keystroke.
+std::optional<QDateTime> readUsualUntil(const QString& value)
+{
+    if (value.size() != 8 && !(value.size() == 16 && value[8] == u'T' && value[15] == u'Z'))
+        return std::nullopt;
+    const QDate date(digits(value, 0, 4), digits(value, 4, 2), digits(value, 6, 2));
+    if (digits(value, 0, 8) < 0 || !date.isValid())
+        return std::nullopt;
+    if (value.size() == 8)
+        return date.startOfDay(QTimeZone::utc());
+    const int hour = digits(value, 9, 2);
+    const int minute = digits(value, 11, 2);
+    const int second = digits(value, 13, 2);
+    if (hour < 0 || minute < 0 || second < 0 || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return QDateTime(date, QTime(hour, minute, second), QTimeZone::utc());
+}
+
 std::optional<QDateTime> readUntil(const QString& value)
 {
+    if (const std::optional<QDateTime> usual = readUsualUntil(value))
+        return usual;
     QDateTime read;
     if (value.size() <= 8) {
         const QDate date = QDate::fromString(value, u"yyyyMMdd");

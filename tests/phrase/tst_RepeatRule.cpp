@@ -101,6 +101,33 @@ private Q_SLOTS:
         QVERIFY(!RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL=20250310T090000"_s)->until);
     }
 
+    // The end as read: the two standard forms, and what is not a time at all.
+    void readsUntil_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QDateTime>("until");
+        const QDateTime none;
+        QTest::newRow("date") << u"20250310"_s << QDateTime(QDate(2025, 3, 10), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("time in UTC") << u"20250310T225959Z"_s
+                                     << QDateTime(QDate(2025, 3, 10), QTime(22, 59, 59), QTimeZone::utc());
+        QTest::newRow("leap day") << u"20240229"_s << QDateTime(QDate(2024, 2, 29), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("no such day") << u"20250230"_s << none;
+        QTest::newRow("no such month") << u"20251310T090000Z"_s << none;
+        QTest::newRow("no such hour") << u"20250310T250000Z"_s << none;
+        QTest::newRow("letters") << u"2025O310"_s << none;
+        QTest::newRow("sign") << u"2025-310T090000Z"_s << none;
+        QTest::newRow("floating") << u"20250310T090000"_s << none;
+    }
+
+    void readsUntil()
+    {
+        QFETCH(QString, value);
+        QFETCH(QDateTime, until);
+        const std::optional<RepeatRule> rule = RepeatRule::fromLine(u"RRULE:FREQ=DAILY;UNTIL="_s + value);
+        QVERIFY(rule);
+        QCOMPARE(rule->until.value_or(QDateTime()), until);
+    }
+
     // A changed end is written the standard way: 23:59:59 of the day in the user's zone, in UTC.
     void changedEndIsRewritten()
     {
