@@ -272,7 +272,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        m_server.onAdmin(u"GET"_s, u"display-prefs"_s, FakeServer::Reply::json("{\"prefs\":null}"));
+        // Like a real server, it has a record once this machine has sent one
+        // (the connection's own load reads the preferences too, and may do so
+        // after the send).
+        m_server.onAdmin(u"GET"_s, u"display-prefs"_s, [this](const FakeServer::Request&) {
+            const QList<FakeServer::Request> sent = puts(m_server);
+            return FakeServer::Reply::json(sent.isEmpty() ? QByteArray("{\"prefs\":null}")
+                                                          : QByteArray("{\"prefs\":") + sent.last().body + '}');
+        });
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
         QVERIFY(model.displayPrefsSending());
