@@ -58,9 +58,21 @@ void LayerView::paintEvent(QPaintEvent* event)
     m_pending = {};
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_backing.size() != pixels || m_backing.devicePixelRatio() != ratio) {
-        m_backing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // The backing is allocated with room to grow, so a view widening over a
+    // slide draws into one image rather than a new and bigger one each frame
+    // (whose fresh memory the first fill would fault in); it is made smaller
+    // only when it holds more than twice what is needed.
+    const bool tooSmall = m_backing.width() < pixels.width() || m_backing.height() < pixels.height();
+    const bool tooLarge = qint64(m_backing.width()) * m_backing.height() > 2 * qint64(pixels.width()) * pixels.height();
+    if (m_backing.isNull() || tooSmall || tooLarge || m_backing.devicePixelRatio() != ratio) {
+        const auto roomy = [](int extent) { return (extent + 255) / 256 * 256; };
+        m_backing = QImage(QSize(roomy(pixels.width()), roomy(pixels.height())), QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(ratio);
+        m_backing.fill(Qt::transparent);
+        m_stale = QRegion(rect());
+    }
+    if (m_backingSize != size()) {
+        m_backingSize = size();
         m_stale = QRegion(rect());
     }
     // The backing keeps the last picture: only what changed since is drawn

@@ -42,6 +42,7 @@ private:
     std::vector<std::weak_ptr<Layer>> m_backdrops;
     QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
     QRegion m_stale; // what changed since the backing was drawn
+    QSize m_backingSize; // the view's size when the backing was last drawn
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;

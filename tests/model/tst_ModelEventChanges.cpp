@@ -372,7 +372,9 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         const auto weekly = RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
         bool bHeld = false;
-        auto b = [&]() -> QCoro::Task<void> { bHeld = co_await model.setRepeat(refOf(u"s_1"_s), weekly, {}); }();
+        // The lambda outlives its coroutine: the coroutine reads its captures through it.
+        const auto setB = [&]() -> QCoro::Task<void> { bHeld = co_await model.setRepeat(refOf(u"s_1"_s), weekly, {}); };
+        auto b = setB();
         QVERIFY(nettest::pumpUntil([&] { return questions.open == 1; }));
         await(model.setRepeat(refOf(u"a"_s), weekly, {}));
         QCOMPARE(model.editQueue().pendingRepeat()->ref, refOf(u"a"_s));
