@@ -4,6 +4,7 @@
 #include "ui/icons/IconView.h"
 #include "ui/style/Animation.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintScale.h"
 #include "ui/style/Theme.h"
 
 #include <QPainter>
@@ -61,7 +62,7 @@ void RefreshCloud::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor ink = Theme::icon(ColorScheme::isDark(this));
     // The cloud is drawn once; its pulse only changes how strongly it is laid on.
-    const QImage& face = m_face.face(rect().size(), painter.device()->devicePixelRatio(), ink.rgba(), [&](QPainter& p) {
+    const QImage& face = m_face.face(rect().size(), paintScale(painter), ink.rgba(), [&](QPainter& p) {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF frame(rect());
         IconView::paint(p, Icon::cloudBold(),

@@ -5,6 +5,7 @@
 #include "net/ServerReach.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintScale.h"
 #include "ui/style/Theme.h"
 
 #include <QHashFunctions>
@@ -57,8 +58,8 @@ void StatusTag::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor ink = Theme::icon(ColorScheme::isDark(this));
     const std::size_t key = qHashMulti(0, ink.rgba(), m_text, tagFont().key());
-    painter.drawImage(QPointF(0, 0),
-        m_face.face(size(), painter.device()->devicePixelRatio(), key, [&](QPainter& face) { paintFace(face, ink); }));
+    painter.drawImage(
+        QPointF(0, 0), m_face.face(size(), paintScale(painter), key, [&](QPainter& face) { paintFace(face, ink); }));
 }
 
 void StatusTag::paintFace(QPainter& painter, const QColor& ink) const

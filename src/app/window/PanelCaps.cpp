@@ -3,6 +3,7 @@
 #include "app/window/PanelGround.h"
 #include "app/window/WindowGeometry.h"
 #include "ui/style/Color.h"
+#include "ui/style/PaintScale.h"
 #include "ui/style/Theme.h"
 
 #include <QPaintEvent>
@@ -116,7 +117,12 @@ void PanelCaps::paintEvent(QPaintEvent*)
         paintWhole(painter, QSizeF(size()), m_bottomTrailing, m_dark);
         return;
     }
-    const double ratio = painter.device()->devicePixelRatio();
+    // Strips at a fractional density would not fall on whole pixels.
+    const double ratio = paintScale(painter);
+    if (ratio != std::round(ratio)) {
+        paintWhole(painter, QSizeF(size()), m_bottomTrailing, m_dark);
+        return;
+    }
     if (m_strips.height != height() || m_strips.ratio != ratio || m_strips.bottomTrailing != m_bottomTrailing
         || m_strips.dark != m_dark || m_strips.ground != groundColor(m_dark) || m_strips.line != lineColor(m_dark))
         buildStrips(ratio);

@@ -2,6 +2,7 @@
 
 #include "app/window/WindowShadow.h"
 #include "ui/style/Color.h"
+#include "ui/style/PaintScale.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -102,7 +103,7 @@ void PanelGround::paintShadow(QPainter& painter, const QRegion& region)
     const double extra = margin();
     const double corner = std::max(m_radius, m_bottomTrailing) + 3 * extra;
     const QSizeF whole(m_panelSize.width() + 2 * extra, m_panelSize.height() + 2 * extra);
-    const double ratio = painter.device()->devicePixelRatio();
+    const double ratio = paintScale(painter);
     const bool sliced = whole.width() >= 2 * corner + 2 && whole.height() >= 2 * corner + 2;
     const QSizeF built = sliced ? QSizeF(2 * corner + 2, 2 * corner + 2) : whole;
     if (m_shadowImage.isNull() || m_shadowImage.devicePixelRatio() != ratio

@@ -308,12 +308,15 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<double>("bottomTrailing");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << QSize(640, 480) << 14.0 << false;
-        QTest::newRow("dark") << QSize(640, 480) << 14.0 << true;
-        QTest::newRow("larger bottom corner") << QSize(500, 300) << 23.5 << false;
-        QTest::newRow("square bottom corner") << QSize(500, 300) << 0.0 << true;
-        QTest::newRow("just wide enough") << QSize(34, 200) << 14.0 << false;
-        QTest::newRow("too small for strips") << QSize(30, 20) << 14.0 << false;
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("light") << QSize(640, 480) << 14.0 << false << 1.0;
+        QTest::newRow("dark") << QSize(640, 480) << 14.0 << true << 1.0;
+        QTest::newRow("larger bottom corner") << QSize(500, 300) << 23.5 << false << 1.0;
+        QTest::newRow("square bottom corner") << QSize(500, 300) << 0.0 << true << 1.0;
+        QTest::newRow("just wide enough") << QSize(34, 200) << 14.0 << false << 1.0;
+        QTest::newRow("too small for strips") << QSize(30, 20) << 14.0 << false << 1.0;
+        QTest::newRow("double density") << QSize(400, 300) << 11.0 << false << 2.0;
+        QTest::newRow("double density, dark") << QSize(400, 300) << 14.0 << true << 2.0;
     }
 
     void panelCapsStrips()
@@ -321,25 +324,28 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(double, bottomTrailing);
         QFETCH(bool, dark);
+        QFETCH(double, ratio);
         PanelCaps caps;
         caps.set(bottomTrailing, dark);
         caps.resize(size);
-        const auto drawn = [&caps] {
-            QImage image(caps.size(), QImage::Format_ARGB32_Premultiplied);
+        const auto drawn = [&caps, ratio] {
+            QImage image(caps.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
             image.fill(Qt::transparent);
             caps.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
             return image;
         };
         const QImage strips = drawn();
-        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        QImage whole(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
         whole.fill(Qt::transparent);
         {
             QPainter painter(&whole);
             PanelCaps::paintWhole(painter, QSizeF(size), bottomTrailing, dark);
         }
         int worst = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
                 const QRgb a = strips.pixel(x, y);
                 const QRgb b = whole.pixel(x, y);
                 for (const int d :
@@ -349,9 +355,9 @@ private Q_SLOTS:
         QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
         // The straight edges carry the line; the middle stays clear.
         if (size.width() > 100) {
-            QVERIFY(qAlpha(strips.pixel(size.width() / 2, 0)) > 0);
-            QVERIFY(qAlpha(strips.pixel(0, size.height() / 2)) > 0);
-            QCOMPARE(qAlpha(strips.pixel(size.width() / 2, size.height() / 2)), 0);
+            QVERIFY(qAlpha(strips.pixel(whole.width() / 2, 0)) > 0);
+            QVERIFY(qAlpha(strips.pixel(0, whole.height() / 2)) > 0);
+            QCOMPARE(qAlpha(strips.pixel(whole.width() / 2, whole.height() / 2)), 0);
         }
         const int builds = caps.stripBuilds();
         caps.resize(size.width() + 37, size.height());
