@@ -23,16 +23,19 @@ bool CalendarCanvas::outOfDays(int day) const
 void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container, bool /*dark*/)
 {
     const QString prefix = prefixOf(container, *events, *blocks);
-    QSet<QString> seen;
+    // The boxes of this pass, by address: every key seen ends up in the pool
+    // with its own box, and an address hashes far faster than a long key.
+    QSet<const BoxLayer*> seen;
     seen.reserve(items.size());
     for (const GridItem& item : items) {
         if (!live(item))
             continue;
         const QString key = prefix + item.key;
-        seen.insert(key);
         const auto existing = pool.constFind(key);
-        if (outOfDays(item.day) && existing != pool.constEnd())
+        if (outOfDays(item.day) && existing != pool.constEnd()) {
+            seen.insert(existing->get());
             continue;
+        }
         Layer& target = (&container == events.get() && isDraft(item) && (m_snapshot.blurOthers || m_snapshot.focus))
             ? *marks
             : container;
@@ -49,13 +52,14 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             target.addSublayer(box);
             pool.insert(key, box);
         }
+        seen.insert(box.get());
         if (box->superlayer() != &target)
             target.addSublayer(box);
         const bool hovered = &container != marks.get() && hoveredEvent == item.key && !drag;
         configureBox(*box, key, item, frameOf(item), hovered);
     }
     for (auto it = pool.begin(); it != pool.end();) {
-        if (it.key().startsWith(prefix) && !seen.contains(it.key())) {
+        if (!seen.contains(it.value().get()) && it.key().startsWith(prefix)) {
             it.value()->removeFromSuperlayer();
             boxLooks.remove(it.key());
             followed.remove(it.key());

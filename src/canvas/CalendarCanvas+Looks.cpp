@@ -48,6 +48,20 @@ std::optional<double> CalendarCanvas::textIndent(const GridItem& item, const QRe
     return std::nullopt;
 }
 
+namespace {
+
+// Whether two looks differ at most in their frames (compared without a copy).
+bool sameApartFromFrame(BoxLook& look, const BoxLook& old)
+{
+    const QRectF frame = look.frame;
+    look.frame = old.frame;
+    const bool same = look == old;
+    look.frame = frame;
+    return same;
+}
+
+} // namespace
+
 bool CalendarCanvas::quietLayout() const
 {
     return !settling && (inLiveResize || PanelSlide::active());
@@ -56,25 +70,29 @@ bool CalendarCanvas::quietLayout() const
 void CalendarCanvas::configureBox(
     BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered)
 {
-    const GridItem s = shown(item);
+    // Only an item held at another place is copied to be shown there.
+    std::optional<GridItem> moved;
+    if (placed(item))
+        moved = shown(item);
+    const GridItem& s = moved ? *moved : item;
     const std::optional<double> indent = textIndent(item, frame);
     const bool isLifted = lifted(item);
     const bool hidden = held.leaving.contains(item.key);
-    const BoxLook look
+    BoxLook look
         = BoxLook::of(s, frame, m_snapshot.dark, scale(), isLifted, indent, hovered, hidden, eventTextSize::current());
     const bool quiet = quietLayout();
 
-    const auto old = boxLooks.constFind(key);
-    if (old != boxLooks.constEnd()) {
+    const auto old = boxLooks.find(key);
+    if (old != boxLooks.end()) {
         if (*old == look) {
             if (quiet || !followed.contains(key))
                 return;
-        } else if (quiet && !isLifted && look.at(old->frame) == *old) {
+        } else if (quiet && !isLifted && sameApartFromFrame(look, *old)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
             ++configuredBoxes;
             box.follow(frame);
-            boxLooks.insert(key, look);
+            old->frame = frame;
             followed.insert(key);
             return;
         }
@@ -82,9 +100,10 @@ void CalendarCanvas::configureBox(
 
     ++configuredBoxes;
     followed.remove(key);
-    boxLooks.insert(key, look);
+    const double ratio = look.scale;
+    boxLooks.insert(key, std::move(look));
     box.setName(key);
-    box.configure(s, frame, scale(), m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered);
+    box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered);
     if (hidden)
         box.setOpacity(0);
 }

@@ -4,6 +4,7 @@
 #include "ui/icons/IconView.h"
 #include "ui/style/Animation.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintScale.h"
 #include "ui/style/Theme.h"
 
 #include <QPainter>
@@ -59,10 +60,14 @@ void RefreshCloud::stop()
 void RefreshCloud::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = Theme::icon(ColorScheme::isDark(this));
+    // The cloud is drawn once; its pulse only changes how strongly it is laid on.
+    const QImage& face = m_face.face(rect().size(), paintScale(painter), ink.rgba(), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame(rect());
+        IconView::paint(p, Icon::cloudBold(),
+            QRectF(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size), ink);
+    });
     painter.setOpacity(m_opacity);
-    const QRectF frame(rect());
-    IconView::paint(painter, Icon::cloudBold(),
-        QRectF(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size),
-        Theme::icon(ColorScheme::isDark(this)));
+    painter.drawImage(QPointF(0, 0), face);
 }

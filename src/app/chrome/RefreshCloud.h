@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/chrome/FaceCache.h"
 #include "ui/style/FrameClock.h"
 
 #include <QWidget>
@@ -36,4 +37,5 @@ private:
     FrameClock::Id m_tick = 0;
     double m_start = 0;
     double m_opacity = 1;
+    FaceCache m_face;
 };

@@ -5,8 +5,10 @@
 #include "net/ServerReach.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/PaintScale.h"
 #include "ui/style/Theme.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 
 #include <cmath>
@@ -54,8 +56,15 @@ QSize StatusTag::sizeHint() const
 void StatusTag::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = Theme::icon(ColorScheme::isDark(this));
+    const std::size_t key = qHashMulti(0, ink.rgba(), m_text, tagFont().key());
+    painter.drawImage(
+        QPointF(0, 0), m_face.face(size(), paintScale(painter), key, [&](QPainter& face) { paintFace(face, ink); }));
+}
+
+void StatusTag::paintFace(QPainter& painter, const QColor& ink) const
+{
+    painter.setRenderHint(QPainter::Antialiasing);
     QColor capsule = ink;
     capsule.setAlphaF(0.1f);
     const QRectF frame(0, (rect().height() - height) / 2, rect().width(), height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/chrome/FaceCache.h"
 #include "ui/icons/Icon.h"
 
 #include <QDateTime>
@@ -30,9 +31,11 @@ protected:
 
 private:
     QFont tagFont() const;
+    void paintFace(QPainter& painter, const QColor& ink) const;
 
     Icon m_icon;
     QString m_text;
+    FaceCache m_face;
 };
 
 /// The tag shown while the server cannot be reached, with the last sync.

@@ -4,6 +4,7 @@
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInBackground.h"
 #include "app/window/LeavePrompt.h"
+#include "app/window/PanelCaps.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
@@ -121,52 +122,6 @@ private:
     double m_contentWidth;
     QWidget* m_holder;
     QPointer<QWidget> m_content;
-};
-
-/// The round corners of the calendar panel, as caps painted over the pane in
-/// the window's ground, with the panel's edge line. Transparent for the mouse.
-class PanelCaps : public QWidget {
-public:
-    explicit PanelCaps(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    }
-    void set(double bottomTrailing, bool dark)
-    {
-        if (bottomTrailing == m_bottomTrailing && dark == m_dark)
-            return;
-        m_bottomTrailing = bottomTrailing;
-        m_dark = dark;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF bounds(rect());
-        const QPainterPath shape = PanelGround::roundedPath(bounds, windowmetrics::panelRadius, m_bottomTrailing);
-        QPainterPath outside;
-        outside.addRect(bounds);
-        painter.fillPath(outside.subtracted(shape), toColor(Theme::window(m_dark)));
-        if (m_dark) {
-            QColor line(Qt::white);
-            line.setAlphaF(0.09f);
-            painter.setPen(QPen(line, 0.5));
-            painter.drawPath(PanelGround::roundedPath(
-                bounds.adjusted(0.25, 0.25, -0.25, -0.25), windowmetrics::panelRadius, m_bottomTrailing));
-        } else {
-            painter.setPen(QPen(Theme::hairline(), 0.5));
-            painter.drawPath(PanelGround::roundedPath(
-                bounds.adjusted(0.25, 0.25, -0.25, -0.25), windowmetrics::panelRadius, m_bottomTrailing));
-        }
-    }
-
-private:
-    double m_bottomTrailing = windowmetrics::panelRadius;
-    bool m_dark = false;
 };
 
 /// The calendar panel: its surface, the pane (or a full-screen page over it)

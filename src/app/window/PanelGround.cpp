@@ -2,7 +2,9 @@
 
 #include "app/window/WindowShadow.h"
 #include "ui/style/Color.h"
+#include "ui/style/PaintScale.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -90,15 +92,18 @@ void PanelGround::rebuildOutline()
 
 // The shadow is blurred once for a small panel of the same corners and drawn
 // in nine slices: along a straight edge a blurred outline is the same at
-// every point, so the slices stretch without a seam, and a panel that changes
-// size every frame (a window slide) blurs nothing. A panel too small for the
-// slices is blurred whole.
-void PanelGround::paintShadow(QPainter& painter)
+// every point, so a panel that changes size every frame (a window slide)
+// blurs nothing. The corners are drawn as they are; the edges are bands cut
+// from the blurred image once and laid side by side, and the middle is one
+// colour, so no slice is ever scaled or converted while it is drawn. Only the
+// parts in the painted region are drawn: under the opaque panel nothing
+// shows. A panel too small for the slices is blurred whole.
+void PanelGround::paintShadow(QPainter& painter, const QRegion& region)
 {
     const double extra = margin();
     const double corner = std::max(m_radius, m_bottomTrailing) + 3 * extra;
     const QSizeF whole(m_panelSize.width() + 2 * extra, m_panelSize.height() + 2 * extra);
-    const double ratio = devicePixelRatioF();
+    const double ratio = paintScale(painter);
     const bool sliced = whole.width() >= 2 * corner + 2 && whole.height() >= 2 * corner + 2;
     const QSizeF built = sliced ? QSizeF(2 * corner + 2, 2 * corner + 2) : whole;
     if (m_shadowImage.isNull() || m_shadowImage.devicePixelRatio() != ratio
@@ -107,6 +112,7 @@ void PanelGround::paintShadow(QPainter& painter)
         const QPainterPath outline
             = sliced ? roundedPath(QRectF(QPointF(0, 0), panel), m_radius, m_bottomTrailing) : m_outline;
         m_shadowImage = windowshadow::make(outline, m_blur, m_shadow, ratio);
+        m_bands = sliced ? cutBands(m_shadowImage, corner) : Bands {};
         ++m_shadowBuilds;
     }
     if (m_shadowImage.isNull())
@@ -122,20 +128,86 @@ void PanelGround::paintShadow(QPainter& painter)
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             const QRectF target(QPointF(to[column], toY[row]), QPointF(to[column + 1], toY[row + 1]));
-            const QRectF source(QPointF(from[column] * ratio, fromY[row] * ratio),
-                QPointF(from[column + 1] * ratio, fromY[row + 1] * ratio));
-            painter.drawImage(target, m_shadowImage, source);
+            if (!region.intersects(target.toAlignedRect()))
+                continue;
+            if (row == 1 && column == 1) {
+                painter.fillRect(target, m_bands.middle);
+            } else if (row == 1 || column == 1) {
+                const QImage& band = row == 0 ? m_bands.top
+                    : row == 2                ? m_bands.bottom
+                    : column == 0             ? m_bands.leading
+                                              : m_bands.trailing;
+                drawBand(painter, band, target, row == 1);
+            } else {
+                const QRectF source(QPointF(from[column] * ratio, fromY[row] * ratio),
+                    QPointF(from[column + 1] * ratio, fromY[row + 1] * ratio));
+                painter.drawImage(target.topLeft(), m_shadowImage, source);
+            }
         }
 }
 
-void PanelGround::paintEvent(QPaintEvent*)
+// An edge slice's middle line repeated into a band that a long edge is tiled
+// from. Bands along a vertical edge are short, so that no single draw covers
+// many rows.
+PanelGround::Bands PanelGround::cutBands(const QImage& image, double corner)
+{
+    const double ratio = image.devicePixelRatio();
+    const int edge = int(std::lround(corner * ratio));
+    const int middleX = edge;
+    const int middleY = edge;
+    const auto across = [&](int y, int height) {
+        QImage band(bandLength, height, QImage::Format_ARGB32_Premultiplied);
+        for (int row = 0; row < height; ++row) {
+            const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y + row))[middleX];
+            std::fill_n(reinterpret_cast<QRgb*>(band.scanLine(row)), bandLength, pixel);
+        }
+        band.setDevicePixelRatio(ratio);
+        return band;
+    };
+    const auto down = [&](int x, int width) {
+        QImage band(width, bandLength, QImage::Format_ARGB32_Premultiplied);
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(middleY)) + x;
+        for (int row = 0; row < bandLength; ++row)
+            std::copy_n(line, width, reinterpret_cast<QRgb*>(band.scanLine(row)));
+        band.setDevicePixelRatio(ratio);
+        return band;
+    };
+    Bands bands;
+    bands.top = across(0, edge);
+    bands.bottom = across(image.height() - edge, edge);
+    bands.leading = down(0, edge);
+    bands.trailing = down(image.width() - edge, edge);
+    bands.middle
+        = QColor::fromRgba(qUnpremultiply(reinterpret_cast<const QRgb*>(image.constScanLine(middleY))[middleX]));
+    return bands;
+}
+
+void PanelGround::drawBand(QPainter& painter, const QImage& band, const QRectF& target, bool vertical)
+{
+    const double ratio = band.devicePixelRatio();
+    const double step = bandLength / ratio;
+    const double length = vertical ? target.height() : target.width();
+    for (double at = 0; at < length; at += step) {
+        const double piece = std::min(step, length - at);
+        const QPointF place
+            = vertical ? QPointF(target.left(), target.top() + at) : QPointF(target.left() + at, target.top());
+        const QRectF source
+            = vertical ? QRectF(0, 0, band.width(), piece * ratio) : QRectF(0, 0, piece * ratio, band.height());
+        painter.drawImage(place, band, source);
+    }
+}
+
+void PanelGround::paintEvent(QPaintEvent* event)
 {
     if (m_panelSize.isEmpty())
         return;
     QPainter painter(this);
     const double m = margin();
     if (m_shadow > 0)
-        paintShadow(painter);
+        paintShadow(painter, event->region());
+    // Under an opaque panel the fill is never seen.
+    if (!event->region().intersects(QRectF(QPointF(m, m), m_panelSize).toAlignedRect()))
+        return;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(m, m);
     painter.fillPath(m_outline, toColor(m_fill));

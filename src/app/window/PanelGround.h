@@ -2,6 +2,7 @@
 
 #include "base/RGB.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPainterPath>
 #include <QWidget>
@@ -58,7 +59,18 @@ protected:
 private:
     double margin() const;
     void rebuildOutline();
-    void paintShadow(QPainter& painter);
+    /// The edges and middle of the sliced shadow, ready to draw unscaled.
+    struct Bands {
+        QImage top;
+        QImage bottom;
+        QImage leading;
+        QImage trailing;
+        QColor middle;
+    };
+    static constexpr int bandLength = 64;
+    static Bands cutBands(const QImage& image, double corner);
+    static void drawBand(QPainter& painter, const QImage& band, const QRectF& target, bool vertical);
+    void paintShadow(QPainter& painter, const QRegion& region);
 
     double m_radius = 0;
     double m_bottomTrailing = 0;
@@ -68,6 +80,7 @@ private:
     QSizeF m_panelSize;
     QPainterPath m_outline;
     QImage m_shadowImage;
+    Bands m_bands;
     int m_outlineBuilds = 0;
     int m_shadowBuilds = 0;
 };

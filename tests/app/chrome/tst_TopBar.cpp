@@ -550,6 +550,43 @@ private Q_SLOTS:
         QCOMPARE(cloud.opacity(), 1.0);
     }
 
+    // The cloud's face is drawn once and laid on at the pulse's strength;
+    // a tag's face follows its scheme (a kept face is never stale).
+    void facesFromImages()
+    {
+        const auto drawn = [](QWidget& widget) {
+            QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const auto strongest = [](const QImage& image) {
+            int most = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    most = std::max(most, qAlpha(image.pixel(x, y)));
+            return most;
+        };
+        RefreshCloud cloud;
+        cloud.resize(cloud.sizeHint());
+        cloud.show();
+        const int full = strongest(drawn(cloud));
+        QVERIFY(full > 200);
+        FrameClock::shared().advance(0.6);
+        const int faint = strongest(drawn(cloud));
+        QVERIFY2(qAbs(faint - full / 4) <= 3, qPrintable(QString::number(faint)));
+
+        OfflineTag tag;
+        tag.resize(tag.sizeHint());
+        ColorScheme::setDark(&tag, false);
+        const QImage light = drawn(tag);
+        QCOMPARE(drawn(tag), light);
+        ColorScheme::setDark(&tag, true);
+        QVERIFY(drawn(tag) != light);
+        ColorScheme::setDark(&tag, false);
+        QCOMPARE(drawn(tag), light);
+    }
+
     // Paging the mini month brings the back button in, and paging back takes it away.
     void miniMonthControls()
     {

@@ -1,6 +1,8 @@
 // The window's pieces as widgets: the drag area's click and move, the chrome
 // on a window (buttons, corner mask, a render with clear corners), the panel
-// ground's caches, the toast and the status bar.
+// ground's caches, the panel caps drawn from strips, the toast and the status
+// bar.
+#include "app/window/PanelCaps.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
@@ -296,6 +298,109 @@ private Q_SLOTS:
             for (int x = 0; x < drawn.width(); ++x)
                 worst = std::max(worst, std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(expected.pixel(x, y))));
         QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+    }
+
+    // The caps drawn from their strips match the caps drawn whole, for both
+    // schemes, a round and a square bottom trailing corner and a panel just
+    // wide enough for the strips; a new width draws no strip again.
+    void panelCapsStrips_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("bottomTrailing");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("light") << QSize(640, 480) << 14.0 << false << 1.0;
+        QTest::newRow("dark") << QSize(640, 480) << 14.0 << true << 1.0;
+        QTest::newRow("larger bottom corner") << QSize(500, 300) << 23.5 << false << 1.0;
+        QTest::newRow("square bottom corner") << QSize(500, 300) << 0.0 << true << 1.0;
+        QTest::newRow("just wide enough") << QSize(34, 200) << 14.0 << false << 1.0;
+        QTest::newRow("too small for strips") << QSize(30, 20) << 14.0 << false << 1.0;
+        QTest::newRow("double density") << QSize(400, 300) << 11.0 << false << 2.0;
+        QTest::newRow("double density, dark") << QSize(400, 300) << 14.0 << true << 2.0;
+    }
+
+    void panelCapsStrips()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, bottomTrailing);
+        QFETCH(bool, dark);
+        QFETCH(double, ratio);
+        PanelCaps caps;
+        caps.set(bottomTrailing, dark);
+        caps.resize(size);
+        const auto drawn = [&caps, ratio] {
+            QImage image(caps.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            caps.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const QImage strips = drawn();
+        QImage whole(size * ratio, QImage::Format_ARGB32_Premultiplied);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        {
+            QPainter painter(&whole);
+            PanelCaps::paintWhole(painter, QSizeF(size), bottomTrailing, dark);
+        }
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = strips.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                for (const int d :
+                    { qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b) })
+                    worst = std::max(worst, std::abs(d));
+            }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        // The straight edges carry the line; the middle stays clear.
+        if (size.width() > 100) {
+            QVERIFY(qAlpha(strips.pixel(whole.width() / 2, 0)) > 0);
+            QVERIFY(qAlpha(strips.pixel(0, whole.height() / 2)) > 0);
+            QCOMPARE(qAlpha(strips.pixel(whole.width() / 2, whole.height() / 2)), 0);
+        }
+        const int builds = caps.stripBuilds();
+        caps.resize(size.width() + 37, size.height());
+        drawn();
+        QCOMPARE(caps.stripBuilds(), builds);
+        caps.resize(size.width() + 37, size.height() + 5);
+        drawn();
+        QCOMPARE(caps.stripBuilds(), builds == 0 ? 0 : builds + 1);
+    }
+
+    // Under an opaque panel the ground draws only its shadow ring, and the
+    // ring is the same as when the ground is drawn alone.
+    void panelGroundUnderOpaquePanel()
+    {
+        QWidget parent;
+        parent.resize(600, 400);
+        auto* ground = new PanelGround(&parent);
+        ground->set(14, 11, RGB::white(), 0.3, 8.15);
+        const QRectF panelFrame(40, 40, 420, 260);
+        ground->setPanel(panelFrame);
+        auto* panel = new RedGround;
+        panel->setParent(&parent);
+        panel->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        panel->setGeometry(panelFrame.toRect());
+        QImage window(parent.size(), QImage::Format_ARGB32_Premultiplied);
+        window.fill(Qt::transparent);
+        parent.render(&window, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage alone(ground->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        ground->render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPoint at = ground->pos();
+        int worst = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                if (panelFrame.toRect().contains(at + QPoint(x, y))) {
+                    QCOMPARE(QColor(window.pixel(at + QPoint(x, y))), QColor(Qt::red));
+                    continue;
+                }
+                worst = std::max(worst, std::abs(qAlpha(window.pixel(at + QPoint(x, y))) - qAlpha(alone.pixel(x, y))));
+            }
+        QCOMPARE(worst, 0);
+        // The ring holds the shadow.
+        QVERIFY(qAlpha(window.pixel(at + QPoint(ground->width() / 2, 8))) > 0);
     }
 
     // "Link Copied" draws its check before the text; another text is wider without one only by its text.
