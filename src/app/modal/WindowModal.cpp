@@ -1,5 +1,7 @@
 #include "app/modal/WindowModal.h"
 
+#include "model/CalendarModel.h"
+
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
@@ -167,7 +169,6 @@ WindowModal::~WindowModal()
 
 bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget* content)
 {
-    Q_UNUSED(model) // the content reaches the model itself
     if (!back)
         back = [] {};
     if (m_panel) {
@@ -184,6 +185,7 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
         m_morph->setContent(content, m_version, Motion::crossFade());
         m_panel->setPresented(true);
         m_panel->raise();
+        followModel(model);
         focusContent();
         return true;
     }
@@ -199,6 +201,9 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     m_morph = new TolvaModalMorph(content, ++m_version);
     auto* panel = new ModalPanel(m_morph, true, window);
     m_panel = panel;
+    // While the modal moves, the window beneath is drawn from a picture.
+    panel->setStandsIn(true);
+    followModel(model);
     connect(panel, &TolvaModalBackdrop::back, this, [this] { goBack(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -209,6 +214,19 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     panel->show();
     focusContent();
     return true;
+}
+
+void WindowModal::followModel(CalendarModel* model)
+{
+    if (!model || !m_panel || m_followed.contains(model))
+        return;
+    m_followed.append(model);
+    // What the window shows beneath follows the model: a change there renews the picture of it.
+    QPointer<TolvaModalBackdrop> panel = m_panel;
+    connect(model, &CalendarModel::changed, m_panel, [panel] {
+        if (panel)
+            panel->beneathChanged();
+    });
 }
 
 void WindowModal::focusContent()
@@ -249,6 +267,7 @@ void WindowModal::close()
         return;
     delete m_panel.data();
     m_morph = nullptr;
+    m_followed.clear();
 }
 
 void WindowModal::goBack()

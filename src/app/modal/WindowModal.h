@@ -2,6 +2,7 @@
 
 #include "model/ModelHosts.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -82,10 +83,12 @@ private:
     void close();
     void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
     void focusContent();
+    void followModel(CalendarModel* model);
 
     QPointer<TolvaModalBackdrop> m_panel;
     TolvaModalMorph* m_morph = nullptr;
     QPointer<QWidget> m_returnFocus;
+    QList<QPointer<CalendarModel>> m_followed; // models whose changes renew the picture beneath
     std::function<void()> m_back;
     std::function<void()> m_dismissed;
     quint64 m_closing = 0;

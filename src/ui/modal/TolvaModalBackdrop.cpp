@@ -7,6 +7,7 @@
 #include "ui/style/ViewEffect.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +23,13 @@ TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget
     if (content) {
         content->setParent(m_holder);
         content->installEventFilter(this);
+        if (auto* morph = qobject_cast<TolvaModalMorph*>(content))
+            connect(morph, &TolvaModalMorph::movingChanged, this, [this](bool moving) {
+                if (moving)
+                    movementStarted();
+                else
+                    movementMaybeOver();
+            });
     }
     if (parent)
         parent->installEventFilter(this);
@@ -68,6 +76,7 @@ void TolvaModalBackdrop::transition(bool animated)
     const auto frame = [this] {
         applyEffect();
         update();
+        movementMaybeOver();
     };
     FrameClock::shared().cancel(m_settle);
     m_settle = 0;
@@ -94,6 +103,97 @@ void TolvaModalBackdrop::transition(bool animated)
     const Animation& curve = on ? Motion::modalIn() : Motion::modalOut();
     m_opacity.animateTo(on ? 1 : 0, curve, frame);
     m_scale.animateTo(restingScale(), curve, frame);
+    movementStarted();
+}
+
+void TolvaModalBackdrop::setStandsIn(bool standsIn)
+{
+    if (standsIn == m_standsIn)
+        return;
+    m_standsIn = standsIn;
+    if (standsIn && moving())
+        movementStarted();
+    else if (!standsIn)
+        setCovering(false);
+}
+
+bool TolvaModalBackdrop::moving() const
+{
+    if (m_dim.isRunning() || m_opacity.isRunning() || m_scale.isRunning())
+        return true;
+    const auto* morph = qobject_cast<const TolvaModalMorph*>(m_content.data());
+    return morph && morph->moving();
+}
+
+void TolvaModalBackdrop::movementStarted()
+{
+    if (m_standsIn && m_appeared)
+        setCovering(true);
+}
+
+void TolvaModalBackdrop::movementMaybeOver()
+{
+    if (!m_covering || m_restCheckPosted || moving())
+        return;
+    // The frame that ended the movement is still drawn from the picture; the
+    // live window comes back on the next turn, unless another movement began.
+    m_restCheckPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_restCheckPosted = false;
+            if (!moving())
+                setCovering(false);
+        },
+        Qt::QueuedConnection);
+}
+
+void TolvaModalBackdrop::setCovering(bool covering)
+{
+    if (covering == m_covering)
+        return;
+    m_covering = covering;
+    m_pictureStale = true;
+    if (!covering)
+        m_beneath = QImage();
+    // Covering, the views beneath are not drawn at all; uncovered, they are drawn live again.
+    setAttribute(Qt::WA_OpaquePaintEvent, covering);
+    update();
+}
+
+void TolvaModalBackdrop::beneathChanged()
+{
+    if (!m_covering || m_pictureStale)
+        return;
+    m_pictureStale = true;
+    update();
+}
+
+void TolvaModalBackdrop::takePicture()
+{
+    m_pictureStale = false;
+    ++m_pictures;
+    QWidget* window = parentWidget();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_beneath.size() != pixels || m_beneath.format() != QImage::Format_ARGB32_Premultiplied)
+        m_beneath = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_beneath.setDevicePixelRatio(ratio);
+    m_beneath.fill(Qt::transparent);
+    if (!window)
+        return;
+    QPainter painter(&m_beneath);
+    // The window's own ground, then every view stacked below this layer, each
+    // as the window draws it; views above the layer are drawn over it anyway.
+    window->render(&painter, -pos(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    for (QObject* child : window->children()) {
+        if (child == this)
+            break;
+        auto* view = qobject_cast<QWidget*>(child);
+        if (!view || view->isHidden() || view->isWindow() || !view->geometry().intersects(geometry()))
+            continue;
+        view->render(&painter, view->pos() - pos(), QRegion(), QWidget::DrawChildren);
+    }
 }
 
 void TolvaModalBackdrop::applyEffect()
@@ -126,8 +226,10 @@ void TolvaModalBackdrop::placeContent()
 
 bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         followParent();
+        beneathChanged();
+    }
     if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
         const QRect frame = contentFrame();
         if (m_holder->geometry() != frame || m_content->geometry() != QRect(QPoint(0, 0), frame.size()))
@@ -136,9 +238,33 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool TolvaModalBackdrop::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ScreenChangeInternal:
+        beneathChanged();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void TolvaModalBackdrop::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (m_covering) {
+        const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+        if (m_pictureStale || m_beneath.size() != pixels)
+            takePicture();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), m_beneath);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     QColor dim = TolvaPalette::of(this).backdrop();
     dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
     painter.fillRect(rect(), dim);

@@ -11,8 +11,12 @@
 
 #include <QGraphicsEffect>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +63,64 @@ struct Window {
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, point));
     }
 };
+
+// A view of one flat colour, as a stand-in for what a window shows beneath a modal.
+class Flat : public QWidget {
+public:
+    QColor colour = Qt::darkCyan;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// A window with a view of its own under a morph card on a backdrop that stands in for it.
+struct Covered {
+    QWidget window;
+    Flat* view = new Flat;
+    TolvaModalMorph* morph = new TolvaModalMorph(question(u"Move the meeting?"_s), 0);
+    TolvaModalBackdrop* backdrop = nullptr;
+
+    Covered()
+    {
+        window.resize(600, 400);
+        view->setParent(&window);
+        view->setGeometry(window.rect());
+        backdrop = new TolvaModalBackdrop(morph, true, &window);
+        backdrop->setStandsIn(true);
+        window.show();
+    }
+
+    QImage frame()
+    {
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        window.render(&image);
+        return image;
+    }
+
+    // Runs the clock and the turns after it, so a movement's end is taken in.
+    void advance(double seconds)
+    {
+        frames().advance(seconds);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max(
+                { largest, std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
+                    std::abs(qBlue(left[x]) - qBlue(right[x])), std::abs(qAlpha(left[x]) - qAlpha(right[x])) });
+        }
+    }
+    return largest;
+}
 
 } // namespace
 
@@ -230,6 +292,88 @@ private Q_SLOTS:
         QVERIFY(!fading);
         frames().advance(1);
         QCOMPARE(morph.version(), 3);
+    }
+
+    // While the modal comes in, it draws the window beneath from one picture,
+    // exactly as the live window would look; at rest the live window is back.
+    void standsInWhileMoving()
+    {
+        Covered c;
+        c.advance(0.1);
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        const QImage again = c.frame();
+        QCOMPARE(c.backdrop->picturesTaken(), 1);
+        QCOMPARE(largestDifference(covered, again), 0);
+        // The same frame drawn live.
+        c.backdrop->setStandsIn(false);
+        QVERIFY(!c.backdrop->covering());
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+
+        c.backdrop->setStandsIn(true);
+        QVERIFY(c.backdrop->covering());
+        c.advance(2);
+        QVERIFY(!c.morph->moving());
+        QVERIFY(!c.backdrop->covering());
+    }
+
+    // A change beneath reaches the frames: told of it, on a resize, and at rest in any case.
+    void changesBeneathShow()
+    {
+        Covered c;
+        c.advance(0.05);
+        const QPoint corner(5, 5);
+        const QColor before = c.frame().pixelColor(corner);
+        c.view->colour = Qt::darkRed;
+        c.view->update();
+        c.backdrop->beneathChanged();
+        const QColor told = c.frame().pixelColor(corner);
+        QCOMPARE(c.backdrop->picturesTaken(), 2);
+        QVERIFY(told.red() > before.red());
+
+        c.view->colour = Qt::darkGreen;
+        c.window.resize(640, 420);
+        c.view->setGeometry(c.window.rect());
+        QCOMPARE(c.backdrop->size(), QSize(640, 420));
+        const QImage resized = c.frame();
+        QCOMPARE(c.backdrop->picturesTaken(), 3);
+        QVERIFY(resized.pixelColor(630, 415).green() > resized.pixelColor(630, 415).red());
+
+        // Not told: the movement's end brings it.
+        c.view->colour = Qt::darkBlue;
+        c.advance(2);
+        QVERIFY(!c.backdrop->covering());
+        const QColor rest = c.frame().pixelColor(corner);
+        QVERIFY(rest.blue() > rest.green());
+    }
+
+    // A new view cross-fading in, or the card springing to a new size, draws from a picture again.
+    void replacementStandsIn()
+    {
+        Covered c;
+        c.advance(2);
+        QVERIFY(!c.backdrop->covering());
+        QSignalSpy moves(c.morph, &TolvaModalMorph::movingChanged);
+        c.morph->setContent(
+            question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
+        QVERIFY(c.backdrop->covering());
+        QCOMPARE(moves.count(), 1);
+        c.frame();
+        const int pictures = c.backdrop->picturesTaken();
+        c.advance(0.1);
+        c.frame();
+        QCOMPARE(c.backdrop->picturesTaken(), pictures);
+        c.advance(2);
+        QVERIFY(!c.backdrop->covering());
+        QCOMPARE(moves.count(), 2);
+        QCOMPARE(moves.last().first().toBool(), false);
+
+        // Closing fades over a picture too, and leaves the live window.
+        c.backdrop->setPresented(false);
+        QVERIFY(c.backdrop->covering());
+        c.advance(1);
+        QVERIFY(!c.backdrop->covering());
+        QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
     }
 
     // A card's fill and shadow depend on the scheme and on an enclosing card frame.
