@@ -7,6 +7,7 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalBody.h"
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaFont.h"
@@ -165,6 +166,7 @@ WindowModal::~WindowModal()
 {
     FrameClock::shared().cancel(m_closing);
     delete m_panel.data();
+    delete m_picture.data();
 }
 
 bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget* content)
@@ -201,8 +203,15 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     m_morph = new TolvaModalMorph(content, ++m_version);
     auto* panel = new ModalPanel(m_morph, true, window);
     m_panel = panel;
-    // While the modal moves, the window beneath is drawn from a picture.
-    panel->setStandsIn(true);
+    // While the modal moves, the window beneath is drawn from a picture of it,
+    // kept by the window from one modal to the next.
+    if (!m_picture || m_picture->parentWidget() != window) {
+        delete m_picture.data();
+        m_picture = new WindowPicture(window);
+        m_picture->show();
+    }
+    m_picture->stackUnder(panel);
+    panel->setStandIn(m_picture);
     followModel(model);
     connect(panel, &TolvaModalBackdrop::back, this, [this] { goBack(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
@@ -222,10 +231,10 @@ void WindowModal::followModel(CalendarModel* model)
         return;
     m_followed.append(model);
     // What the window shows beneath follows the model: a change there renews the picture of it.
-    QPointer<TolvaModalBackdrop> panel = m_panel;
-    connect(model, &CalendarModel::changed, m_panel, [panel] {
-        if (panel)
-            panel->beneathChanged();
+    QPointer<WindowPicture> picture = m_picture;
+    connect(model, &CalendarModel::changed, m_panel, [picture] {
+        if (picture)
+            picture->invalidate();
     });
 }
 
@@ -303,6 +312,11 @@ QWidget* WindowModal::overlay() const
 TolvaModalBackdrop* WindowModal::backdrop() const
 {
     return m_panel;
+}
+
+WindowPicture* WindowModal::picture() const
+{
+    return m_picture;
 }
 
 QString WindowModal::questionTitle() const

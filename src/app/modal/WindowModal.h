@@ -15,6 +15,7 @@ class CalendarModel;
 class QWidget;
 class TolvaModalBackdrop;
 class TolvaModalMorph;
+class WindowPicture;
 
 /// The application's one in-window modal: a dimmed backdrop over the whole
 /// window "main" with a card in its middle. Any view or command puts its
@@ -65,6 +66,8 @@ public:
     QWidget* overlay() const;
     TolvaModalBackdrop* backdrop() const;
     TolvaModalMorph* morph() const { return m_morph; }
+    /// The picture of the window beneath that covers it while the modal moves.
+    WindowPicture* picture() const;
 
     /// Runs the back action, as Escape or a click on the dim would.
     void goBack();
@@ -86,6 +89,7 @@ private:
     void followModel(CalendarModel* model);
 
     QPointer<TolvaModalBackdrop> m_panel;
+    QPointer<WindowPicture> m_picture;
     TolvaModalMorph* m_morph = nullptr;
     QPointer<QWidget> m_returnFocus;
     QList<QPointer<CalendarModel>> m_followed; // models whose changes renew the picture beneath

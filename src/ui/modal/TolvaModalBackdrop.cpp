@@ -1,15 +1,17 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaPalette.h"
 #include "ui/style/ViewEffect.h"
 
 #include <QEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget* parent)
     : QWidget(parent)
@@ -41,6 +43,8 @@ TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget
 TolvaModalBackdrop::~TolvaModalBackdrop()
 {
     FrameClock::shared().cancel(m_settle);
+    FrameClock::shared().cancel(m_rest);
+    setCovering(false);
 }
 
 double TolvaModalBackdrop::restingScale() const
@@ -106,15 +110,24 @@ void TolvaModalBackdrop::transition(bool animated)
     movementStarted();
 }
 
-void TolvaModalBackdrop::setStandsIn(bool standsIn)
+void TolvaModalBackdrop::setStandIn(WindowPicture* picture)
 {
-    if (standsIn == m_standsIn)
+    if (picture == m_standIn)
         return;
-    m_standsIn = standsIn;
-    if (standsIn && moving())
+    setCovering(false);
+    m_standIn = picture;
+    if (moving())
         movementStarted();
-    else if (!standsIn)
-        setCovering(false);
+}
+
+WindowPicture* TolvaModalBackdrop::standIn() const
+{
+    return m_standIn;
+}
+
+bool TolvaModalBackdrop::covering() const
+{
+    return m_standIn && m_standIn->covering();
 }
 
 bool TolvaModalBackdrop::moving() const
@@ -127,73 +140,28 @@ bool TolvaModalBackdrop::moving() const
 
 void TolvaModalBackdrop::movementStarted()
 {
-    if (m_standsIn && m_appeared)
+    FrameClock::shared().cancel(std::exchange(m_rest, 0));
+    if (m_appeared)
         setCovering(true);
 }
 
 void TolvaModalBackdrop::movementMaybeOver()
 {
-    if (!m_covering || m_restCheckPosted || moving())
+    if (!covering() || m_rest || moving())
         return;
-    // The frame that ended the movement is still drawn from the picture; the
-    // live window comes back on the next turn, unless another movement began.
-    m_restCheckPosted = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_restCheckPosted = false;
-            if (!moving())
-                setCovering(false);
-        },
-        Qt::QueuedConnection);
+    // The live window comes back once the modal has been still for a moment,
+    // so one movement following another does not repaint it in between.
+    m_rest = FrameClock::shared().schedule(restSeconds, [this] {
+        m_rest = 0;
+        if (!moving())
+            setCovering(false);
+    });
 }
 
 void TolvaModalBackdrop::setCovering(bool covering)
 {
-    if (covering == m_covering)
-        return;
-    m_covering = covering;
-    m_pictureStale = true;
-    if (!covering)
-        m_beneath = QImage();
-    // Covering, the views beneath are not drawn at all; uncovered, they are drawn live again.
-    setAttribute(Qt::WA_OpaquePaintEvent, covering);
-    update();
-}
-
-void TolvaModalBackdrop::beneathChanged()
-{
-    if (!m_covering || m_pictureStale)
-        return;
-    m_pictureStale = true;
-    update();
-}
-
-void TolvaModalBackdrop::takePicture()
-{
-    m_pictureStale = false;
-    ++m_pictures;
-    QWidget* window = parentWidget();
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (m_beneath.size() != pixels || m_beneath.format() != QImage::Format_ARGB32_Premultiplied)
-        m_beneath = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    m_beneath.setDevicePixelRatio(ratio);
-    m_beneath.fill(Qt::transparent);
-    if (!window)
-        return;
-    QPainter painter(&m_beneath);
-    // The window's own ground, then every view stacked below this layer, each
-    // as the window draws it; views above the layer are drawn over it anyway.
-    window->render(&painter, -pos(), QRegion(geometry()), QWidget::DrawWindowBackground);
-    for (QObject* child : window->children()) {
-        if (child == this)
-            break;
-        auto* view = qobject_cast<QWidget*>(child);
-        if (!view || view->isHidden() || view->isWindow() || !view->geometry().intersects(geometry()))
-            continue;
-        view->render(&painter, view->pos() - pos(), QRegion(), QWidget::DrawChildren);
-    }
+    if (m_standIn)
+        m_standIn->setCovering(covering);
 }
 
 void TolvaModalBackdrop::applyEffect()
@@ -228,7 +196,6 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         followParent();
-        beneathChanged();
     }
     if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
         const QRect frame = contentFrame();
@@ -238,33 +205,9 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool TolvaModalBackdrop::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::ScreenChangeInternal:
-        beneathChanged();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
 void TolvaModalBackdrop::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (m_covering) {
-        const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
-        if (m_pictureStale || m_beneath.size() != pixels)
-            takePicture();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(0, 0), m_beneath);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
     QColor dim = TolvaPalette::of(this).backdrop();
     dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
     painter.fillRect(rect(), dim);

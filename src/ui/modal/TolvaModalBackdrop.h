@@ -2,9 +2,10 @@
 
 #include "ui/style/Animator.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+class WindowPicture;
 
 /// The dimming layer behind modal content, filling its parent, with the
 /// content centred on it at its own size. Coming on screen (or presented
@@ -14,13 +15,10 @@
 /// content fades, and when the fade is over the layer lets clicks through to
 /// the window beneath.
 ///
-/// Standing in for the window (`setStandsIn`): while the layer or its content
-/// moves, it covers the window with a picture of what lies beneath it under
-/// the dim, so a frame repaints the layer and its content rather than every
-/// view under the dim. The picture is taken when a movement starts and again
-/// after a resize, a change of look or `beneathChanged`; at rest the layer
-/// dims the live window again, so nothing beneath stays stale for longer than
-/// a movement.
+/// Standing in for the window (`setStandIn`): while the layer or its content
+/// moves, and for a moment after, the `WindowPicture` below it covers the
+/// window, so a frame repaints the layer and its content rather than every
+/// view under the dim. Then the live window is back.
 class TolvaModalBackdrop : public QWidget {
     Q_OBJECT
 
@@ -42,21 +40,18 @@ public:
     /// Whether a click on the dim now asks to go back.
     bool armed() const { return shown(); }
 
-    void setStandsIn(bool standsIn);
-    bool standsIn() const { return m_standsIn; }
-    /// Something beneath the layer changed: a picture in use is taken again for the next frame.
-    void beneathChanged();
-    /// Whether frames now come from a picture of the window beneath.
-    bool covering() const { return m_covering; }
-    /// How many pictures of the window beneath were taken (tests, benchmarks).
-    int picturesTaken() const { return m_pictures; }
+    /// How long the picture keeps covering after the last movement ended.
+    static constexpr double restSeconds = 0.25;
+    void setStandIn(WindowPicture* picture);
+    WindowPicture* standIn() const;
+    /// Whether frames now draw the window beneath from its picture.
+    bool covering() const;
 
 Q_SIGNALS:
     /// The user clicked the dim beside the content while the modal was up.
     void back();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -76,7 +71,6 @@ private:
     void movementStarted();
     void movementMaybeOver();
     void setCovering(bool covering);
-    void takePicture();
 
     QPointer<QWidget> m_content;
     QWidget* m_holder; // carries the entry and exit effect, so the content keeps any effect of its own
@@ -87,10 +81,6 @@ private:
     Animator m_opacity;
     Animator m_scale;
     quint64 m_settle = 0;
-    bool m_standsIn = false;
-    bool m_covering = false;
-    bool m_pictureStale = true;
-    bool m_restCheckPosted = false;
-    int m_pictures = 0;
-    QImage m_beneath; // what lies beneath the layer, at the device's pixel ratio
+    QPointer<WindowPicture> m_standIn;
+    quint64 m_rest = 0;
 };

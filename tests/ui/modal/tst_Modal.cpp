@@ -4,6 +4,7 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalBody.h"
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
@@ -73,10 +74,12 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
 };
 
-// A window with a view of its own under a morph card on a backdrop that stands in for it.
+// A window with a view of its own under a morph card on a backdrop that a
+// picture of the window stands in for.
 struct Covered {
     QWidget window;
     Flat* view = new Flat;
+    WindowPicture* picture = nullptr;
     TolvaModalMorph* morph = new TolvaModalMorph(question(u"Move the meeting?"_s), 0);
     TolvaModalBackdrop* backdrop = nullptr;
 
@@ -85,20 +88,29 @@ struct Covered {
         window.resize(600, 400);
         view->setParent(&window);
         view->setGeometry(window.rect());
+        picture = new WindowPicture(&window);
         backdrop = new TolvaModalBackdrop(morph, true, &window);
-        backdrop->setStandsIn(true);
+        backdrop->setStandIn(picture);
         window.show();
     }
 
-    QImage frame()
+    // The whole window drawn at `offset` in a picture of its size.
+    QImage frame(QPoint offset = {})
     {
-        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        QImage image(window.size() + QSize(offset.x(), offset.y()), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        window.render(&image);
-        return image;
+        window.render(&image, offset);
+        return image.copy(QRect(offset, window.size()));
     }
 
-    // Runs the clock and the turns after it, so a movement's end is taken in.
+    // Steps the clock until the modal stands still.
+    void settleMovement()
+    {
+        for (int i = 0; i < 600 && (backdrop->contentScale() != 1 || morph->moving()); ++i)
+            advance(FrameClock::frameInterval);
+    }
+
+    // Runs the clock and the turns after it.
     void advance(double seconds)
     {
         frames().advance(seconds);
@@ -294,30 +306,31 @@ private Q_SLOTS:
         QCOMPARE(morph.version(), 3);
     }
 
-    // While the modal comes in, it draws the window beneath from one picture,
-    // exactly as the live window would look; at rest the live window is back.
+    // While the modal comes in, the window beneath is drawn from one picture,
+    // exactly as the live window would look; shortly after rest the live window is back.
     void standsInWhileMoving()
     {
         Covered c;
         c.advance(0.1);
         QVERIFY(c.backdrop->covering());
         const QImage covered = c.frame();
-        const QImage again = c.frame();
-        QCOMPARE(c.backdrop->picturesTaken(), 1);
-        QCOMPARE(largestDifference(covered, again), 0);
+        QCOMPARE(c.picture->picturesTaken(), 1);
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+        QCOMPARE(c.picture->picturesTaken(), 1);
         // The same frame drawn live.
-        c.backdrop->setStandsIn(false);
-        QVERIFY(!c.backdrop->covering());
+        c.backdrop->setStandIn(nullptr);
+        QVERIFY(!c.picture->covering());
         QCOMPARE(largestDifference(covered, c.frame()), 0);
 
-        c.backdrop->setStandsIn(true);
+        c.backdrop->setStandIn(c.picture);
         QVERIFY(c.backdrop->covering());
-        c.advance(2);
-        QVERIFY(!c.morph->moving());
+        c.settleMovement();
+        QVERIFY(c.backdrop->covering());
+        c.advance(TolvaModalBackdrop::restSeconds + FrameClock::frameInterval);
         QVERIFY(!c.backdrop->covering());
     }
 
-    // A change beneath reaches the frames: told of it, on a resize, and at rest in any case.
+    // A change beneath reaches the frames: told of it, on a resize, and once live again in any case.
     void changesBeneathShow()
     {
         Covered c;
@@ -326,20 +339,20 @@ private Q_SLOTS:
         const QColor before = c.frame().pixelColor(corner);
         c.view->colour = Qt::darkRed;
         c.view->update();
-        c.backdrop->beneathChanged();
+        c.picture->invalidate();
         const QColor told = c.frame().pixelColor(corner);
-        QCOMPARE(c.backdrop->picturesTaken(), 2);
+        QCOMPARE(c.picture->picturesTaken(), 2);
         QVERIFY(told.red() > before.red());
 
         c.view->colour = Qt::darkGreen;
         c.window.resize(640, 420);
         c.view->setGeometry(c.window.rect());
-        QCOMPARE(c.backdrop->size(), QSize(640, 420));
+        QCOMPARE(c.picture->size(), QSize(640, 420));
         const QImage resized = c.frame();
-        QCOMPARE(c.backdrop->picturesTaken(), 3);
+        QCOMPARE(c.picture->picturesTaken(), 3);
         QVERIFY(resized.pixelColor(630, 415).green() > resized.pixelColor(630, 415).red());
 
-        // Not told: the movement's end brings it.
+        // Not told: the live window brings it.
         c.view->colour = Qt::darkBlue;
         c.advance(2);
         QVERIFY(!c.backdrop->covering());
@@ -347,32 +360,64 @@ private Q_SLOTS:
         QVERIFY(rest.blue() > rest.green());
     }
 
-    // A new view cross-fading in, or the card springing to a new size, draws from a picture again.
+    // Live, the picture follows what the window draws (wherever it is drawn
+    // to), so the next movement covers with it without rendering the views again.
+    void liveFramesKeepThePicture()
+    {
+        Covered c;
+        c.advance(3);
+        QVERIFY(!c.backdrop->covering());
+        const int taken = c.picture->picturesTaken();
+        c.view->colour = Qt::darkMagenta;
+        const QPoint offset(30, 20);
+        c.frame(offset);
+        QVERIFY(c.picture->current());
+        const QImage live = c.frame();
+
+        c.morph->setContent(
+            question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), taken);
+        QCOMPARE(covered.pixelColor(5, 5), live.pixelColor(5, 5));
+
+        // Told of a change while live, the picture is taken again when it next covers.
+        c.advance(3);
+        c.frame();
+        c.picture->invalidate();
+        c.backdrop->setPresented(false);
+        c.frame();
+        QCOMPARE(c.picture->picturesTaken(), taken + 1);
+    }
+
+    // A new view cross-fading in, or the card springing to a new size, covers
+    // again; one movement right after another keeps covering.
     void replacementStandsIn()
     {
         Covered c;
-        c.advance(2);
+        c.advance(3);
         QVERIFY(!c.backdrop->covering());
         QSignalSpy moves(c.morph, &TolvaModalMorph::movingChanged);
         c.morph->setContent(
             question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
         QVERIFY(c.backdrop->covering());
         QCOMPARE(moves.count(), 1);
-        c.frame();
-        const int pictures = c.backdrop->picturesTaken();
-        c.advance(0.1);
-        c.frame();
-        QCOMPARE(c.backdrop->picturesTaken(), pictures);
-        c.advance(2);
-        QVERIFY(!c.backdrop->covering());
+        c.settleMovement();
         QCOMPARE(moves.count(), 2);
         QCOMPARE(moves.last().first().toBool(), false);
-
-        // Closing fades over a picture too, and leaves the live window.
-        c.backdrop->setPresented(false);
         QVERIFY(c.backdrop->covering());
+        c.morph->setContent(question(u"Short"_s), 2, Motion::crossFade());
+        c.advance(TolvaModalBackdrop::restSeconds);
+        QVERIFY(c.backdrop->covering());
+
+        // Closing fades over the picture too; with the layer gone the live window is back.
+        c.backdrop->setPresented(false);
         c.advance(1);
         QVERIFY(!c.backdrop->covering());
+        c.backdrop->setPresented(true);
+        QVERIFY(c.backdrop->covering());
+        delete c.backdrop;
+        QVERIFY(!c.picture->covering());
         QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
     }
 

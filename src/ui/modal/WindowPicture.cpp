@@ -1,0 +1,137 @@
+#include "ui/modal/WindowPicture.h"
+
+#include <QEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+
+WindowPicture::WindowPicture(QWidget* window)
+    : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setAttribute(Qt::WA_NoSystemBackground, true);
+    setFocusPolicy(Qt::NoFocus);
+    if (window) {
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+    }
+}
+
+QSize WindowPicture::pixelSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void WindowPicture::setCovering(bool covering)
+{
+    if (covering == m_covering)
+        return;
+    m_covering = covering;
+    // Covering, Qt draws none of the views below; live, they are drawn again
+    // (and copied) at once, with whatever changed while covered.
+    setAttribute(Qt::WA_OpaquePaintEvent, covering);
+    update();
+}
+
+void WindowPicture::invalidate()
+{
+    if (!m_current)
+        return;
+    m_current = false;
+    if (m_covering)
+        update();
+}
+
+void WindowPicture::takePicture()
+{
+    ++m_taken;
+    m_current = true;
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.size() != pixelSize() || m_picture.format() != QImage::Format_ARGB32_Premultiplied)
+        m_picture = QImage(pixelSize(), QImage::Format_ARGB32_Premultiplied);
+    m_picture.setDevicePixelRatio(ratio);
+    m_picture.fill(Qt::transparent);
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    QPainter painter(&m_picture);
+    // The window's own ground, then every view stacked below, each as the window draws it.
+    window->render(&painter, -pos(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    for (QObject* child : window->children()) {
+        if (child == this)
+            break;
+        auto* view = qobject_cast<QWidget*>(child);
+        if (!view || view->isHidden() || view->isWindow() || !view->geometry().intersects(geometry()))
+            continue;
+        view->render(&painter, view->pos() - pos(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
+bool WindowPicture::capture(QPainter& painter, const QRegion& region)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxScale)
+        return false;
+    const auto* drawn = static_cast<const QImage*>(device);
+    if (m_picture.size() != pixelSize())
+        return false;
+    QPainter copy(&m_picture);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : region) {
+        const QRect source = toDevice.mapRect(QRectF(rect)).toAlignedRect();
+        if (!drawn->rect().contains(source))
+            return false;
+        copy.drawImage(QRectF(rect), *drawn, QRectF(source));
+    }
+    return true;
+}
+
+void WindowPicture::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    if (m_covering) {
+        if (!m_current || m_picture.size() != pixelSize())
+            takePicture();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), m_picture);
+        return;
+    }
+    // Live: the views below are drawn for this region; keep a copy of them.
+    const QRegion region = event->region() & rect();
+    if (m_picture.size() != pixelSize()) {
+        m_picture = QImage(pixelSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(devicePixelRatioF());
+        m_current = false;
+    }
+    if (!capture(painter, region))
+        m_current = false;
+    else if ((QRegion(rect()) - region).isEmpty())
+        m_current = true;
+}
+
+bool WindowPicture::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ScreenChangeInternal:
+        invalidate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool WindowPicture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        invalidate();
+    }
+    return QWidget::eventFilter(watched, event);
+}

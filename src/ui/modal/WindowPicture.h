@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+/// A picture of the views of a window stacked below it, filling the window.
+/// It paints nothing of its own while live, but copies what the window draws
+/// beneath it as the window draws it, so the picture follows every repaint.
+/// Covering (`setCovering`), it is opaque and paints the picture instead: Qt
+/// then draws none of the views it covers, and a layer above it (a modal's
+/// dim and card) repaints without them. What changes beneath while it covers
+/// is not drawn: `invalidate` has the picture taken again (by rendering the
+/// views below) before the next frame. Takes no clicks and no focus.
+class WindowPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WindowPicture(QWidget* window);
+
+    void setCovering(bool covering);
+    bool covering() const { return m_covering; }
+    /// Something beneath changed: the picture is taken again before it is shown.
+    void invalidate();
+    /// Whether the picture is believed to match what lies beneath.
+    bool current() const { return m_current; }
+    /// How many times the picture was taken by rendering the views below (tests, benchmarks).
+    int picturesTaken() const { return m_taken; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize pixelSize() const;
+    void takePicture();
+    /// Copies `region` of what the painter's device now holds; false when it cannot.
+    bool capture(QPainter& painter, const QRegion& region);
+
+    QImage m_picture;
+    bool m_covering = false;
+    bool m_current = false;
+    int m_taken = 0;
+};
