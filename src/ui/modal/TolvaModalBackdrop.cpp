@@ -79,6 +79,7 @@ void TolvaModalBackdrop::transition(bool animated)
     const bool on = shown();
     const auto frame = [this] {
         applyEffect();
+        passVeil();
         update();
         movementMaybeOver();
     };
@@ -160,8 +161,31 @@ void TolvaModalBackdrop::movementMaybeOver()
 
 void TolvaModalBackdrop::setCovering(bool covering)
 {
+    if (!m_standIn)
+        return;
+    passVeil();
+    m_standIn->setCovering(covering);
+    update();
+}
+
+QColor TolvaModalBackdrop::dimColour() const
+{
+    QColor dim = TolvaPalette::of(this).backdrop();
+    dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
+    return dim;
+}
+
+void TolvaModalBackdrop::passVeil()
+{
     if (m_standIn)
-        m_standIn->setCovering(covering);
+        m_standIn->setVeil(dimColour());
+}
+
+bool TolvaModalBackdrop::event(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        passVeil();
+    return QWidget::event(event);
 }
 
 void TolvaModalBackdrop::applyEffect()
@@ -207,10 +231,11 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
 
 void TolvaModalBackdrop::paintEvent(QPaintEvent*)
 {
+    // Covered, the picture beneath carries the dim.
+    if (covering())
+        return;
     QPainter painter(this);
-    QColor dim = TolvaPalette::of(this).backdrop();
-    dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
-    painter.fillRect(rect(), dim);
+    painter.fillRect(rect(), dimColour());
 }
 
 void TolvaModalBackdrop::mousePressEvent(QMouseEvent* event)

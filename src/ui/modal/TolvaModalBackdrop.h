@@ -52,6 +52,7 @@ Q_SIGNALS:
     void back();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +72,10 @@ private:
     void movementStarted();
     void movementMaybeOver();
     void setCovering(bool covering);
+    /// The dim's colour now.
+    QColor dimColour() const;
+    /// Covered, the picture lays the dim over the window beneath.
+    void passVeil();
 
     QPointer<QWidget> m_content;
     QWidget* m_holder; // carries the entry and exit effect, so the content keeps any effect of its own

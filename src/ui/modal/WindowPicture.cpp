@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 WindowPicture::WindowPicture(QWidget* window)
     : QWidget(window)
 {
@@ -27,10 +29,22 @@ void WindowPicture::setCovering(bool covering)
     if (covering == m_covering)
         return;
     m_covering = covering;
+    m_veiled = QImage();
+    m_veiledWith = QColor();
+    m_lastVeil = QColor();
     // Covering, Qt draws none of the views below; live, they are drawn again
     // (and copied) at once, with whatever changed while covered.
     setAttribute(Qt::WA_OpaquePaintEvent, covering);
     update();
+}
+
+void WindowPicture::setVeil(const QColor& veil)
+{
+    if (veil == m_veil)
+        return;
+    m_veil = veil;
+    if (m_covering)
+        update();
 }
 
 void WindowPicture::invalidate()
@@ -45,6 +59,7 @@ void WindowPicture::invalidate()
 void WindowPicture::takePicture()
 {
     ++m_taken;
+    m_veiledWith = QColor();
     m_current = true;
     const qreal ratio = devicePixelRatioF();
     if (m_picture.size() != pixelSize() || m_picture.format() != QImage::Format_ARGB32_Premultiplied)
@@ -77,6 +92,7 @@ bool WindowPicture::capture(QPainter& painter, const QRegion& region)
     const auto* drawn = static_cast<const QImage*>(device);
     if (m_picture.size() != pixelSize())
         return false;
+    m_veiledWith = QColor();
     QPainter copy(&m_picture);
     copy.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& rect : region) {
@@ -94,8 +110,7 @@ void WindowPicture::paintEvent(QPaintEvent* event)
     if (m_covering) {
         if (!m_current || m_picture.size() != pixelSize())
             takePicture();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(0, 0), m_picture);
+        drawCovered(painter);
         return;
     }
     // Live: the views below are drawn for this region; keep a copy of them.
@@ -109,6 +124,31 @@ void WindowPicture::paintEvent(QPaintEvent* event)
         m_current = false;
     else if ((QRegion(rect()) - region).isEmpty())
         m_current = true;
+}
+
+void WindowPicture::drawCovered(QPainter& painter)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QColor veil = std::exchange(m_lastVeil, m_veil);
+    if (m_veil.alpha() == 0) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+        return;
+    }
+    if (m_veiledWith != m_veil && veil == m_veil) {
+        // The veil holds still: lay it once and draw the veiled copy from now on.
+        m_veiled = m_picture.copy();
+        QPainter laying(&m_veiled);
+        laying.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), m_veil);
+        m_veiledWith = m_veil;
+    }
+    if (m_veiledWith == m_veil) {
+        painter.drawImage(QPoint(0, 0), m_veiled);
+        return;
+    }
+    // The veil changes every frame (fading in or out): lay it as the picture is drawn.
+    painter.drawImage(QPoint(0, 0), m_picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.fillRect(rect(), m_veil);
 }
 
 bool WindowPicture::event(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
@@ -19,6 +20,10 @@ public:
 
     void setCovering(bool covering);
     bool covering() const { return m_covering; }
+    /// A colour laid over the picture while it covers (a modal's dim), so the
+    /// layer above need not lay it over the whole window itself.
+    void setVeil(const QColor& veil);
+    QColor veil() const { return m_veil; }
     /// Something beneath changed: the picture is taken again before it is shown.
     void invalidate();
     /// Whether the picture is believed to match what lies beneath.
@@ -37,7 +42,14 @@ private:
     /// Copies `region` of what the painter's device now holds; false when it cannot.
     bool capture(QPainter& painter, const QRegion& region);
 
+    /// Draws the picture under the veil; a veil held for a second frame is drawn from one veiled copy.
+    void drawCovered(QPainter& painter);
+
     QImage m_picture;
+    QImage m_veiled; // the picture under `m_veiledWith`, while that veil holds
+    QColor m_veiledWith;
+    QColor m_veil = Qt::transparent;
+    QColor m_lastVeil;
     bool m_covering = false;
     bool m_current = false;
     int m_taken = 0;
