@@ -160,7 +160,29 @@ void WindowModal::resetShared()
     delete modal;
 }
 
-WindowModal::WindowModal() = default;
+WindowModal::WindowModal()
+{
+    // Once the window is up, its picture starts following what it draws, so
+    // even the first modal covers it without rendering it all again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* window = mainWindow(); window && !m_picture)
+                placePicture(window);
+        },
+        Qt::QueuedConnection);
+}
+
+void WindowModal::placePicture(QWidget* window)
+{
+    if (m_picture && m_picture->parentWidget() == window)
+        return;
+    delete m_picture.data();
+    m_picture = new WindowPicture(window);
+    m_picture->show();
+    // One whole repaint of the window gives the picture all of it.
+    m_picture->update();
+}
 
 WindowModal::~WindowModal()
 {
@@ -205,11 +227,7 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     m_panel = panel;
     // While the modal moves, the window beneath is drawn from a picture of it,
     // kept by the window from one modal to the next.
-    if (!m_picture || m_picture->parentWidget() != window) {
-        delete m_picture.data();
-        m_picture = new WindowPicture(window);
-        m_picture->show();
-    }
+    placePicture(window);
     m_picture->stackUnder(panel);
     panel->setStandIn(m_picture);
     followModel(model);

@@ -87,6 +87,7 @@ private:
     void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
     void focusContent();
     void followModel(CalendarModel* model);
+    void placePicture(QWidget* window);
 
     QPointer<TolvaModalBackdrop> m_panel;
     QPointer<WindowPicture> m_picture;

@@ -29,7 +29,6 @@ void WindowPicture::setCovering(bool covering)
     if (covering == m_covering)
         return;
     m_covering = covering;
-    m_veiled = QImage();
     m_veiledWith = QColor();
     m_lastVeil = QColor();
     // Covering, Qt draws none of the views below; live, they are drawn again
@@ -136,8 +135,14 @@ void WindowPicture::drawCovered(QPainter& painter)
     }
     if (m_veiledWith != m_veil && veil == m_veil) {
         // The veil holds still: lay it once and draw the veiled copy from now on.
-        m_veiled = m_picture.copy();
+        // The copy's memory is kept from one modal to the next: fresh memory costs more to fill than to copy.
+        if (m_veiled.size() != m_picture.size())
+            m_veiled = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
+        m_veiled.setDevicePixelRatio(m_picture.devicePixelRatio());
         QPainter laying(&m_veiled);
+        laying.setCompositionMode(QPainter::CompositionMode_Source);
+        laying.drawImage(QPoint(0, 0), m_picture);
+        laying.setCompositionMode(QPainter::CompositionMode_SourceOver);
         laying.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), m_veil);
         m_veiledWith = m_veil;
     }

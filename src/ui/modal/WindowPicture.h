@@ -46,7 +46,7 @@ private:
     void drawCovered(QPainter& painter);
 
     QImage m_picture;
-    QImage m_veiled; // the picture under `m_veiledWith`, while that veil holds
+    QImage m_veiled; // the picture under `m_veiledWith`, while that veil holds (memory kept)
     QColor m_veiledWith;
     QColor m_veil = Qt::transparent;
     QColor m_lastVeil;
