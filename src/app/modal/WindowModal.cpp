@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QShortcut>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -162,26 +163,26 @@ void WindowModal::resetShared()
 
 WindowModal::WindowModal()
 {
-    // Once the window is up, its picture starts following what it draws, so
-    // even the first modal covers it without rendering it all again.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (QWidget* window = mainWindow(); window && !m_picture)
-                placePicture(window);
-        },
-        Qt::QueuedConnection);
+    m_pictureKept.setSingleShot(true);
+    m_pictureKept.setInterval(pictureKept);
+    connect(&m_pictureKept, &QTimer::timeout, this, &WindowModal::dropPicture);
 }
 
 void WindowModal::placePicture(QWidget* window)
 {
-    if (m_picture && m_picture->parentWidget() == window)
-        return;
-    delete m_picture.data();
-    m_picture = new WindowPicture(window);
+    m_pictureKept.stop();
+    if (m_picture && m_picture->parentWidget() != window)
+        delete m_picture.data();
+    if (!m_picture)
+        m_picture = new WindowPicture(window);
     m_picture->show();
-    // One whole repaint of the window gives the picture all of it.
-    m_picture->update();
+}
+
+void WindowModal::dropPicture()
+{
+    m_pictureKept.stop();
+    if (m_picture && !m_panel)
+        m_picture->hide();
 }
 
 WindowModal::~WindowModal()
@@ -295,6 +296,8 @@ void WindowModal::close()
     delete m_panel.data();
     m_morph = nullptr;
     m_followed.clear();
+    // The picture follows the window a while longer, for a modal that comes soon after.
+    m_pictureKept.start();
 }
 
 void WindowModal::goBack()

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -67,7 +69,14 @@ public:
     TolvaModalBackdrop* backdrop() const;
     TolvaModalMorph* morph() const { return m_morph; }
     /// The picture of the window beneath that covers it while the modal moves.
+    /// It follows what the window draws from the first modal until
+    /// `pictureKept` after the last one closed; then it rests (hidden, costing
+    /// nothing) and the next modal has it taken again.
     WindowPicture* picture() const;
+    static constexpr std::chrono::seconds pictureKept { 10 };
+    /// Rests the picture now, unless a modal is up (what the wait after the last modal ends with).
+    void dropPicture();
+    bool keepsPicture() const { return m_pictureKept.isActive(); }
 
     /// Runs the back action, as Escape or a click on the dim would.
     void goBack();
@@ -91,6 +100,7 @@ private:
 
     QPointer<TolvaModalBackdrop> m_panel;
     QPointer<WindowPicture> m_picture;
+    QTimer m_pictureKept;
     TolvaModalMorph* m_morph = nullptr;
     QPointer<QWidget> m_returnFocus;
     QList<QPointer<CalendarModel>> m_followed; // models whose changes renew the picture beneath

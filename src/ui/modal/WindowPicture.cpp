@@ -172,6 +172,15 @@ bool WindowPicture::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void WindowPicture::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    setCovering(false);
+    m_current = false;
+    m_picture = QImage();
+    m_veiled = QImage();
+}
+
 bool WindowPicture::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {

@@ -11,7 +11,8 @@
 /// then draws none of the views it covers, and a layer above it (a modal's
 /// dim and card) repaints without them. What changes beneath while it covers
 /// is not drawn: `invalidate` has the picture taken again (by rendering the
-/// views below) before the next frame. Takes no clicks and no focus.
+/// views below) before the next frame. Hidden, it rests: it follows nothing
+/// and lets its memory go. Takes no clicks and no focus.
 class WindowPicture : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
