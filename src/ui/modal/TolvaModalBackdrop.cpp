@@ -141,6 +141,11 @@ bool TolvaModalBackdrop::moving() const
 
 void TolvaModalBackdrop::movementStarted()
 {
+    // Animations switched off jump at once: nothing moves, nothing to cover.
+    if (!moving()) {
+        movementMaybeOver();
+        return;
+    }
     FrameClock::shared().cancel(std::exchange(m_rest, 0));
     if (m_appeared)
         setCovering(true);

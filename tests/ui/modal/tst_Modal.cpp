@@ -330,6 +330,19 @@ private Q_SLOTS:
         QVERIFY(!c.backdrop->covering());
     }
 
+    // Without animations, or under reduced motion with nothing to spring, the live window is drawn throughout.
+    void stillModalNeverCovers()
+    {
+        Animator::setAnimationsEnabled(false);
+        Covered c;
+        QVERIFY(!c.backdrop->covering());
+        c.morph->setContent(question(u"Another"_s), 1, Motion::crossFade());
+        c.backdrop->setPresented(false);
+        QVERIFY(!c.backdrop->covering());
+        QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
+        QCOMPARE(c.picture->picturesTaken(), 0);
+    }
+
     // A change beneath reaches the frames: told of it, on a resize, and once live again in any case.
     void changesBeneathShow()
     {
