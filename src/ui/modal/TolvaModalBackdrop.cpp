@@ -80,7 +80,11 @@ void TolvaModalBackdrop::transition(bool animated)
     const auto frame = [this] {
         applyEffect();
         passVeil();
-        update();
+        // The content's effect repaints the content; the whole layer only when the dim changes.
+        if (const double dim = m_dim.value(); dim != m_drawnDim) {
+            m_drawnDim = dim;
+            update();
+        }
         movementMaybeOver();
     };
     FrameClock::shared().cancel(m_settle);

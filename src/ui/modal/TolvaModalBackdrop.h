@@ -88,4 +88,5 @@ private:
     quint64 m_settle = 0;
     QPointer<WindowPicture> m_standIn;
     quint64 m_rest = 0;
+    double m_drawnDim = -1; // the dim the layer was last asked to repaint with
 };
