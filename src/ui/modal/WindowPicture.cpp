@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 WindowPicture::WindowPicture(QWidget* window)
@@ -109,7 +110,7 @@ void WindowPicture::paintEvent(QPaintEvent* event)
     if (m_covering) {
         if (!m_current || m_picture.size() != pixelSize())
             takePicture();
-        drawCovered(painter);
+        drawCovered(painter, event->rect() & rect());
         return;
     }
     // Live: the views below are drawn for this region; keep a copy of them.
@@ -125,35 +126,44 @@ void WindowPicture::paintEvent(QPaintEvent* event)
         m_current = true;
 }
 
-void WindowPicture::drawCovered(QPainter& painter)
+void WindowPicture::drawCovered(QPainter& painter, const QRect& area)
 {
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QColor veil = std::exchange(m_lastVeil, m_veil);
-    if (m_veil.alpha() == 0) {
-        painter.drawImage(QPoint(0, 0), m_picture);
-        return;
-    }
-    if (m_veiledWith != m_veil && veil == m_veil) {
+    if (m_veil.alpha() > 0 && m_veiledWith != m_veil && veil == m_veil) {
         // The veil holds still: lay it once and draw the veiled copy from now on.
         // The copy's memory is kept from one modal to the next: fresh memory costs more to fill than to copy.
         if (m_veiled.size() != m_picture.size())
             m_veiled = QImage(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
         m_veiled.setDevicePixelRatio(m_picture.devicePixelRatio());
         QPainter laying(&m_veiled);
-        laying.setCompositionMode(QPainter::CompositionMode_Source);
-        laying.drawImage(QPoint(0, 0), m_picture);
-        laying.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        laying.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), m_veil);
+        drawVeiled(laying, m_picture, rect(), m_veil);
         m_veiledWith = m_veil;
     }
-    if (m_veiledWith == m_veil) {
-        painter.drawImage(QPoint(0, 0), m_veiled);
-        return;
+    if (m_veil.alpha() == 0)
+        drawVeiled(painter, m_picture, area, Qt::transparent);
+    else if (m_veiledWith == m_veil)
+        drawVeiled(painter, m_veiled, area, Qt::transparent);
+    else
+        drawVeiled(painter, m_picture, area, m_veil); // fading in or out: laid as the picture is drawn
+}
+
+void WindowPicture::drawVeiled(QPainter& painter, const QImage& image, const QRect& area, const QColor& colour)
+{
+    // In bands of a few dozen pixel rows: each band is veiled while it is still
+    // in the cache, and the painter does the work here rather than waking helper
+    // threads for every large fill (which stalls frames on a busy machine).
+    const qreal ratio = image.devicePixelRatio();
+    const int band = std::max(1, int(48 / ratio));
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect strip(area.left(), top, area.width(), std::min(band, area.bottom() + 1 - top));
+        const QRectF source(strip.x() * ratio, strip.y() * ratio, strip.width() * ratio, strip.height() * ratio);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRectF(strip), image, source);
+        if (colour.alpha() > 0) {
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.fillRect(strip, colour);
+        }
     }
-    // The veil changes every frame (fading in or out): lay it as the picture is drawn.
-    painter.drawImage(QPoint(0, 0), m_picture);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.fillRect(rect(), m_veil);
 }
 
 bool WindowPicture::event(QEvent* event)

@@ -45,7 +45,9 @@ private:
     bool capture(QPainter& painter, const QRegion& region);
 
     /// Draws the picture under the veil; a veil held for a second frame is drawn from one veiled copy.
-    void drawCovered(QPainter& painter);
+    void drawCovered(QPainter& painter, const QRect& area);
+    /// Draws `area` of `image` (at the widget's scale) and lays `colour` over it.
+    static void drawVeiled(QPainter& painter, const QImage& image, const QRect& area, const QColor& colour);
 
     QImage m_picture;
     QImage m_veiled; // the picture under `m_veiledWith`, while that veil holds (memory kept)
