@@ -121,6 +121,7 @@ void TolvaModalBackdrop::setStandIn(WindowPicture* picture)
         return;
     setCovering(false);
     m_standIn = picture;
+    keepStandInBelow();
     if (moving())
         movementStarted();
 }
@@ -194,7 +195,22 @@ bool TolvaModalBackdrop::event(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         passVeil();
+    if (event->type() == QEvent::ZOrderChange)
+        keepStandInBelow();
     return QWidget::event(event);
+}
+
+void TolvaModalBackdrop::keepStandInBelow()
+{
+    // The picture carries the dim, so nothing may lie between it and the layer:
+    // raised over views placed since, it goes along and takes them in.
+    if (!m_standIn || m_standIn->parentWidget() != parentWidget())
+        return;
+    const QObjectList& siblings = parentWidget()->children();
+    if (siblings.indexOf(m_standIn.data()) + 1 == siblings.indexOf(this))
+        return;
+    m_standIn->stackUnder(this);
+    m_standIn->invalidate();
 }
 
 void TolvaModalBackdrop::applyEffect()

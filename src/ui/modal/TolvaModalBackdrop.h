@@ -76,6 +76,8 @@ private:
     QColor dimColour() const;
     /// Covered, the picture lays the dim over the window beneath.
     void passVeil();
+    /// Keeps the stand-in right under the layer.
+    void keepStandInBelow();
 
     QPointer<QWidget> m_content;
     QWidget* m_holder; // carries the entry and exit effect, so the content keeps any effect of its own

@@ -330,6 +330,29 @@ private Q_SLOTS:
         QVERIFY(!c.backdrop->covering());
     }
 
+    // The picture carries the dim, so it stays right under the layer: raised
+    // over a view placed since, the layer takes the picture along, which then
+    // shows that view under the dim too.
+    void pictureStaysUnderTheLayer()
+    {
+        Covered c;
+        QCOMPARE(c.window.children().indexOf(c.picture) + 1, c.window.children().indexOf(c.backdrop));
+        c.advance(0.1);
+        c.frame();
+        auto* sheet = new Flat;
+        sheet->colour = Qt::darkYellow;
+        sheet->setParent(&c.window);
+        sheet->setGeometry(0, 0, 50, 50);
+        sheet->show();
+        c.backdrop->raise();
+        QCOMPARE(c.window.children().indexOf(c.picture) + 1, c.window.children().indexOf(c.backdrop));
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), 2);
+        c.backdrop->setStandIn(nullptr);
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+    }
+
     // Without animations, or under reduced motion with nothing to spring, the live window is drawn throughout.
     void stillModalNeverCovers()
     {
