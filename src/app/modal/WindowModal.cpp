@@ -1,10 +1,13 @@
 #include "app/modal/WindowModal.h"
 
+#include "model/CalendarModel.h"
+
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalBody.h"
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaFont.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QShortcut>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -157,17 +161,39 @@ void WindowModal::resetShared()
     delete modal;
 }
 
-WindowModal::WindowModal() = default;
+WindowModal::WindowModal()
+{
+    m_pictureKept.setSingleShot(true);
+    m_pictureKept.setInterval(pictureKept);
+    connect(&m_pictureKept, &QTimer::timeout, this, &WindowModal::dropPicture);
+}
+
+void WindowModal::placePicture(QWidget* window)
+{
+    m_pictureKept.stop();
+    if (m_picture && m_picture->parentWidget() != window)
+        delete m_picture.data();
+    if (!m_picture)
+        m_picture = new WindowPicture(window);
+    m_picture->show();
+}
+
+void WindowModal::dropPicture()
+{
+    m_pictureKept.stop();
+    if (m_picture && !m_panel)
+        m_picture->hide();
+}
 
 WindowModal::~WindowModal()
 {
     FrameClock::shared().cancel(m_closing);
     delete m_panel.data();
+    delete m_picture.data();
 }
 
 bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget* content)
 {
-    Q_UNUSED(model) // the content reaches the model itself
     if (!back)
         back = [] {};
     if (m_panel) {
@@ -184,6 +210,7 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
         m_morph->setContent(content, m_version, Motion::crossFade());
         m_panel->setPresented(true);
         m_panel->raise();
+        followModel(model);
         focusContent();
         return true;
     }
@@ -199,6 +226,12 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     m_morph = new TolvaModalMorph(content, ++m_version);
     auto* panel = new ModalPanel(m_morph, true, window);
     m_panel = panel;
+    // While the modal moves, the window beneath is drawn from a picture of it,
+    // kept by the window from one modal to the next.
+    placePicture(window);
+    m_picture->stackUnder(panel);
+    panel->setStandIn(m_picture);
+    followModel(model);
     connect(panel, &TolvaModalBackdrop::back, this, [this] { goBack(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -209,6 +242,19 @@ bool WindowModal::show(CalendarModel* model, std::function<void()> back, QWidget
     panel->show();
     focusContent();
     return true;
+}
+
+void WindowModal::followModel(CalendarModel* model)
+{
+    if (!model || !m_panel || m_followed.contains(model))
+        return;
+    m_followed.append(model);
+    // What the window shows beneath follows the model: a change there renews the picture of it.
+    QPointer<WindowPicture> picture = m_picture;
+    connect(model, &CalendarModel::changed, m_panel, [picture] {
+        if (picture)
+            picture->invalidate();
+    });
 }
 
 void WindowModal::focusContent()
@@ -249,6 +295,9 @@ void WindowModal::close()
         return;
     delete m_panel.data();
     m_morph = nullptr;
+    m_followed.clear();
+    // The picture follows the window a while longer, for a modal that comes soon after.
+    m_pictureKept.start();
 }
 
 void WindowModal::goBack()
@@ -284,6 +333,11 @@ QWidget* WindowModal::overlay() const
 TolvaModalBackdrop* WindowModal::backdrop() const
 {
     return m_panel;
+}
+
+WindowPicture* WindowModal::picture() const
+{
+    return m_picture;
 }
 
 QString WindowModal::questionTitle() const

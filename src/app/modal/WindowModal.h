@@ -2,11 +2,14 @@
 
 #include "model/ModelHosts.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -14,6 +17,7 @@ class CalendarModel;
 class QWidget;
 class TolvaModalBackdrop;
 class TolvaModalMorph;
+class WindowPicture;
 
 /// The application's one in-window modal: a dimmed backdrop over the whole
 /// window "main" with a card in its middle. Any view or command puts its
@@ -64,6 +68,15 @@ public:
     QWidget* overlay() const;
     TolvaModalBackdrop* backdrop() const;
     TolvaModalMorph* morph() const { return m_morph; }
+    /// The picture of the window beneath that covers it while the modal moves.
+    /// It follows what the window draws from the first modal until
+    /// `pictureKept` after the last one closed; then it rests (hidden, costing
+    /// nothing) and the next modal has it taken again.
+    WindowPicture* picture() const;
+    static constexpr std::chrono::seconds pictureKept { 10 };
+    /// Rests the picture now, unless a modal is up (what the wait after the last modal ends with).
+    void dropPicture();
+    bool keepsPicture() const { return m_pictureKept.isActive(); }
 
     /// Runs the back action, as Escape or a click on the dim would.
     void goBack();
@@ -82,10 +95,15 @@ private:
     void close();
     void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
     void focusContent();
+    void followModel(CalendarModel* model);
+    void placePicture(QWidget* window);
 
     QPointer<TolvaModalBackdrop> m_panel;
+    QPointer<WindowPicture> m_picture;
+    QTimer m_pictureKept;
     TolvaModalMorph* m_morph = nullptr;
     QPointer<QWidget> m_returnFocus;
+    QList<QPointer<CalendarModel>> m_followed; // models whose changes renew the picture beneath
     std::function<void()> m_back;
     std::function<void()> m_dismissed;
     quint64 m_closing = 0;

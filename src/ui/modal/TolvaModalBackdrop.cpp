@@ -1,6 +1,7 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaPalette.h"
@@ -9,6 +10,8 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget* parent)
     : QWidget(parent)
@@ -22,6 +25,13 @@ TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget
     if (content) {
         content->setParent(m_holder);
         content->installEventFilter(this);
+        if (auto* morph = qobject_cast<TolvaModalMorph*>(content))
+            connect(morph, &TolvaModalMorph::movingChanged, this, [this](bool moving) {
+                if (moving)
+                    movementStarted();
+                else
+                    movementMaybeOver();
+            });
     }
     if (parent)
         parent->installEventFilter(this);
@@ -33,6 +43,8 @@ TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget
 TolvaModalBackdrop::~TolvaModalBackdrop()
 {
     FrameClock::shared().cancel(m_settle);
+    FrameClock::shared().cancel(m_rest);
+    setCovering(false);
 }
 
 double TolvaModalBackdrop::restingScale() const
@@ -67,7 +79,13 @@ void TolvaModalBackdrop::transition(bool animated)
     const bool on = shown();
     const auto frame = [this] {
         applyEffect();
-        update();
+        passVeil();
+        // The content's effect repaints the content; the whole layer only when the dim changes.
+        if (const double dim = m_dim.value(); dim != m_drawnDim) {
+            m_drawnDim = dim;
+            update();
+        }
+        movementMaybeOver();
     };
     FrameClock::shared().cancel(m_settle);
     m_settle = 0;
@@ -94,6 +112,105 @@ void TolvaModalBackdrop::transition(bool animated)
     const Animation& curve = on ? Motion::modalIn() : Motion::modalOut();
     m_opacity.animateTo(on ? 1 : 0, curve, frame);
     m_scale.animateTo(restingScale(), curve, frame);
+    movementStarted();
+}
+
+void TolvaModalBackdrop::setStandIn(WindowPicture* picture)
+{
+    if (picture == m_standIn)
+        return;
+    setCovering(false);
+    m_standIn = picture;
+    keepStandInBelow();
+    if (moving())
+        movementStarted();
+}
+
+WindowPicture* TolvaModalBackdrop::standIn() const
+{
+    return m_standIn;
+}
+
+bool TolvaModalBackdrop::covering() const
+{
+    return m_standIn && m_standIn->covering();
+}
+
+bool TolvaModalBackdrop::moving() const
+{
+    if (m_dim.isRunning() || m_opacity.isRunning() || m_scale.isRunning())
+        return true;
+    const auto* morph = qobject_cast<const TolvaModalMorph*>(m_content.data());
+    return morph && morph->moving();
+}
+
+void TolvaModalBackdrop::movementStarted()
+{
+    // Animations switched off jump at once: nothing moves, nothing to cover.
+    if (!moving()) {
+        movementMaybeOver();
+        return;
+    }
+    FrameClock::shared().cancel(std::exchange(m_rest, 0));
+    if (m_appeared)
+        setCovering(true);
+}
+
+void TolvaModalBackdrop::movementMaybeOver()
+{
+    if (!covering() || m_rest || moving())
+        return;
+    // The live window comes back once the modal has been still for a moment,
+    // so one movement following another does not repaint it in between.
+    m_rest = FrameClock::shared().schedule(restSeconds, [this] {
+        m_rest = 0;
+        if (!moving())
+            setCovering(false);
+    });
+}
+
+void TolvaModalBackdrop::setCovering(bool covering)
+{
+    if (!m_standIn)
+        return;
+    passVeil();
+    m_standIn->setCovering(covering);
+    update();
+}
+
+QColor TolvaModalBackdrop::dimColour() const
+{
+    QColor dim = TolvaPalette::of(this).backdrop();
+    dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
+    return dim;
+}
+
+void TolvaModalBackdrop::passVeil()
+{
+    if (m_standIn)
+        m_standIn->setVeil(dimColour());
+}
+
+bool TolvaModalBackdrop::event(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        passVeil();
+    if (event->type() == QEvent::ZOrderChange)
+        keepStandInBelow();
+    return QWidget::event(event);
+}
+
+void TolvaModalBackdrop::keepStandInBelow()
+{
+    // The picture carries the dim, so nothing may lie between it and the layer:
+    // raised over views placed since, it goes along and takes them in.
+    if (!m_standIn || m_standIn->parentWidget() != parentWidget())
+        return;
+    const QObjectList& siblings = parentWidget()->children();
+    if (siblings.indexOf(m_standIn.data()) + 1 == siblings.indexOf(this))
+        return;
+    m_standIn->stackUnder(this);
+    m_standIn->invalidate();
 }
 
 void TolvaModalBackdrop::applyEffect()
@@ -126,8 +243,9 @@ void TolvaModalBackdrop::placeContent()
 
 bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
         followParent();
+    }
     if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)) {
         const QRect frame = contentFrame();
         if (m_holder->geometry() != frame || m_content->geometry() != QRect(QPoint(0, 0), frame.size()))
@@ -138,10 +256,11 @@ bool TolvaModalBackdrop::eventFilter(QObject* watched, QEvent* event)
 
 void TolvaModalBackdrop::paintEvent(QPaintEvent*)
 {
+    // Covered, the picture beneath carries the dim.
+    if (covering())
+        return;
     QPainter painter(this);
-    QColor dim = TolvaPalette::of(this).backdrop();
-    dim.setAlphaF(float(dim.alphaF() * std::clamp(m_dim.value(), 0.0, 1.0)));
-    painter.fillRect(rect(), dim);
+    painter.fillRect(rect(), dimColour());
 }
 
 void TolvaModalBackdrop::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class WindowPicture;
+
 /// The dimming layer behind modal content, filling its parent, with the
 /// content centred on it at its own size. Coming on screen (or presented
 /// again) the dim eases in and the content springs in; set not presented, both
@@ -12,6 +14,11 @@
 /// while presented: once closing has begun, clicks are swallowed while the
 /// content fades, and when the fade is over the layer lets clicks through to
 /// the window beneath.
+///
+/// Standing in for the window (`setStandIn`): while the layer or its content
+/// moves, and for a moment after, the `WindowPicture` below it covers the
+/// window, so a frame repaints the layer and its content rather than every
+/// view under the dim. Then the live window is back.
 class TolvaModalBackdrop : public QWidget {
     Q_OBJECT
 
@@ -33,11 +40,19 @@ public:
     /// Whether a click on the dim now asks to go back.
     bool armed() const { return shown(); }
 
+    /// How long the picture keeps covering after the last movement ended.
+    static constexpr double restSeconds = 0.25;
+    void setStandIn(WindowPicture* picture);
+    WindowPicture* standIn() const;
+    /// Whether frames now draw the window beneath from its picture.
+    bool covering() const;
+
 Q_SIGNALS:
     /// The user clicked the dim beside the content while the modal was up.
     void back();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +68,17 @@ private:
 
     QRect contentFrame() const;
 
+    bool moving() const;
+    void movementStarted();
+    void movementMaybeOver();
+    void setCovering(bool covering);
+    /// The dim's colour now.
+    QColor dimColour() const;
+    /// Covered, the picture lays the dim over the window beneath.
+    void passVeil();
+    /// Keeps the stand-in right under the layer.
+    void keepStandInBelow();
+
     QPointer<QWidget> m_content;
     QWidget* m_holder; // carries the entry and exit effect, so the content keeps any effect of its own
     bool m_presented;
@@ -62,4 +88,7 @@ private:
     Animator m_opacity;
     Animator m_scale;
     quint64 m_settle = 0;
+    QPointer<WindowPicture> m_standIn;
+    quint64 m_rest = 0;
+    double m_drawnDim = -1; // the dim the layer was last asked to repaint with
 };

@@ -73,6 +73,7 @@ void TolvaModalMorph::setContent(QWidget* content, int version, std::optional<An
                     ViewEffect::on(leaving)->setOpacity(1 - t);
             if (!m_fade.isRunning())
                 dropLeaving();
+            noteMoving();
         });
     } else {
         dropLeaving();
@@ -82,6 +83,16 @@ void TolvaModalMorph::setContent(QWidget* content, int version, std::optional<An
     }
     measure();
     layoutChildren();
+    noteMoving();
+}
+
+void TolvaModalMorph::noteMoving()
+{
+    const bool now = moving();
+    if (now == m_wasMoving)
+        return;
+    m_wasMoving = now;
+    Q_EMIT movingChanged(now);
 }
 
 void TolvaModalMorph::dropLeaving()
@@ -115,6 +126,7 @@ void TolvaModalMorph::resizeTo(const QSizeF& size)
     }
     m_width.animateTo(size.width(), Motion::morph(), frame);
     m_height.animateTo(size.height(), Motion::morph(), frame);
+    noteMoving();
 }
 
 void TolvaModalMorph::sizeChanged()
@@ -123,6 +135,7 @@ void TolvaModalMorph::sizeChanged()
     resize(sizeHint());
     layoutChildren();
     update();
+    noteMoving();
 }
 
 QSize TolvaModalMorph::sizeHint() const

@@ -39,6 +39,13 @@ public:
 
     QSize sizeHint() const override;
 
+    /// Whether the card is springing to a size or cross-fading views.
+    bool moving() const { return m_width.isRunning() || m_height.isRunning() || m_fade.isRunning(); }
+
+Q_SIGNALS:
+    /// The card began or ended a movement (see `moving`).
+    void movingChanged(bool moving);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +56,8 @@ private:
     void sizeChanged();
 
     void dropLeaving();
+    /// Tells of a change of `moving` since the last call.
+    void noteMoving();
 
     QPointer<QWidget> m_content;
     // Each view sits in a holder of its own that carries the fade, so the view keeps any effect of its own.
@@ -58,4 +67,5 @@ private:
     Animator m_width;
     Animator m_height;
     Animator m_fade;
+    bool m_wasMoving = false;
 };

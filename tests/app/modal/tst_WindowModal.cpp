@@ -7,6 +7,7 @@
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
@@ -306,6 +307,56 @@ private Q_SLOTS:
         }
         WindowModal::shared().goBack();
         QCOMPARE(QApplication::focusWidget(), field);
+    }
+
+    // The window's picture comes with the first modal, lies right under it,
+    // covers while the modal comes in and goes, and is live again after; it
+    // rests a while after the last modal, and the next one takes it again.
+    void pictureUnderTheModal()
+    {
+        m_window->show();
+        WindowModal& modal = WindowModal::shared();
+        QVERIFY(!modal.picture());
+        Animator::setAnimationsEnabled(true);
+        auto answer = std::make_shared<int>(unset);
+        askInto(twoButtons(), answer);
+        QPointer<WindowPicture> picture = modal.picture();
+        QVERIFY(picture);
+        QCOMPARE(picture->parentWidget(), m_window.get());
+        QCOMPARE(picture->geometry(), m_window->rect());
+        QVERIFY(picture->testAttribute(Qt::WA_TransparentForMouseEvents));
+        const QObjectList& children = m_window->children();
+        QCOMPARE(children.indexOf(picture.data()) + 1, children.indexOf(modal.overlay()));
+        QVERIFY(picture->covering());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(picture->covering());
+        FrameClock::shared().advance(3);
+        settle();
+        QVERIFY(!picture->covering());
+        modal.pressButton(1);
+        QVERIFY(picture->covering());
+        FrameClock::shared().advance(1);
+        settle();
+        QCOMPARE(*answer, 1);
+        QCOMPARE(modal.state(), WindowModal::State::Closed);
+        QVERIFY(!picture->covering());
+        QVERIFY(picture->isVisible());
+        QVERIFY(modal.keepsPicture());
+
+        // Resting, it is hidden; the next modal shows it and takes the picture again.
+        modal.dropPicture();
+        QVERIFY(!picture->isVisible());
+        askInto(twoButtons(), answer);
+        QCOMPARE(modal.picture(), picture.data());
+        QVERIFY(picture->isVisible());
+        QVERIFY(picture->covering());
+        QVERIFY(!modal.keepsPicture());
+        const int taken = picture->picturesTaken();
+        m_window->grab();
+        QCOMPARE(picture->picturesTaken(), taken + 1);
+        // Never while a modal is up.
+        modal.dropPicture();
+        QVERIFY(picture->isVisible());
     }
 
     // A question over the window, dark and light, kept as pictures.

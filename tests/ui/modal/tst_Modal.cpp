@@ -4,6 +4,7 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalBody.h"
 #include "ui/modal/TolvaModalMorph.h"
+#include "ui/modal/WindowPicture.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
@@ -11,8 +12,12 @@
 
 #include <QGraphicsEffect>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +64,75 @@ struct Window {
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, point));
     }
 };
+
+// A view of one flat colour, as a stand-in for what a window shows beneath a modal.
+class Flat : public QWidget {
+public:
+    QColor colour = Qt::darkCyan;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+// A window with a view of its own under a morph card on a backdrop that a
+// picture of the window stands in for.
+struct Covered {
+    QWidget window;
+    Flat* view = new Flat;
+    WindowPicture* picture = nullptr;
+    TolvaModalMorph* morph = new TolvaModalMorph(question(u"Move the meeting?"_s), 0);
+    TolvaModalBackdrop* backdrop = nullptr;
+
+    Covered()
+    {
+        window.resize(600, 400);
+        view->setParent(&window);
+        view->setGeometry(window.rect());
+        picture = new WindowPicture(&window);
+        backdrop = new TolvaModalBackdrop(morph, true, &window);
+        backdrop->setStandIn(picture);
+        window.show();
+    }
+
+    // The whole window drawn at `offset` in a picture of its size.
+    QImage frame(QPoint offset = {})
+    {
+        QImage image(window.size() + QSize(offset.x(), offset.y()), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        window.render(&image, offset);
+        return image.copy(QRect(offset, window.size()));
+    }
+
+    // Steps the clock until the modal stands still.
+    void settleMovement()
+    {
+        for (int i = 0; i < 600 && (backdrop->contentScale() != 1 || morph->moving()); ++i)
+            advance(FrameClock::frameInterval);
+    }
+
+    // Runs the clock and the turns after it.
+    void advance(double seconds)
+    {
+        frames().advance(seconds);
+        QCoreApplication::processEvents();
+    }
+};
+
+// The largest difference of any channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max(
+                { largest, std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
+                    std::abs(qBlue(left[x]) - qBlue(right[x])), std::abs(qAlpha(left[x]) - qAlpha(right[x])) });
+        }
+    }
+    return largest;
+}
 
 } // namespace
 
@@ -230,6 +304,157 @@ private Q_SLOTS:
         QVERIFY(!fading);
         frames().advance(1);
         QCOMPARE(morph.version(), 3);
+    }
+
+    // While the modal comes in, the window beneath is drawn from one picture,
+    // exactly as the live window would look; shortly after rest the live window is back.
+    void standsInWhileMoving()
+    {
+        Covered c;
+        c.advance(0.1);
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), 1);
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+        QCOMPARE(c.picture->picturesTaken(), 1);
+        // The same frame drawn live.
+        c.backdrop->setStandIn(nullptr);
+        QVERIFY(!c.picture->covering());
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+
+        c.backdrop->setStandIn(c.picture);
+        QVERIFY(c.backdrop->covering());
+        c.settleMovement();
+        QVERIFY(c.backdrop->covering());
+        c.advance(TolvaModalBackdrop::restSeconds + FrameClock::frameInterval);
+        QVERIFY(!c.backdrop->covering());
+    }
+
+    // The picture carries the dim, so it stays right under the layer: raised
+    // over a view placed since, the layer takes the picture along, which then
+    // shows that view under the dim too.
+    void pictureStaysUnderTheLayer()
+    {
+        Covered c;
+        QCOMPARE(c.window.children().indexOf(c.picture) + 1, c.window.children().indexOf(c.backdrop));
+        c.advance(0.1);
+        c.frame();
+        auto* sheet = new Flat;
+        sheet->colour = Qt::darkYellow;
+        sheet->setParent(&c.window);
+        sheet->setGeometry(0, 0, 50, 50);
+        sheet->show();
+        c.backdrop->raise();
+        QCOMPARE(c.window.children().indexOf(c.picture) + 1, c.window.children().indexOf(c.backdrop));
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), 2);
+        c.backdrop->setStandIn(nullptr);
+        QCOMPARE(largestDifference(covered, c.frame()), 0);
+    }
+
+    // Without animations, or under reduced motion with nothing to spring, the live window is drawn throughout.
+    void stillModalNeverCovers()
+    {
+        Animator::setAnimationsEnabled(false);
+        Covered c;
+        QVERIFY(!c.backdrop->covering());
+        c.morph->setContent(question(u"Another"_s), 1, Motion::crossFade());
+        c.backdrop->setPresented(false);
+        QVERIFY(!c.backdrop->covering());
+        QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
+        QCOMPARE(c.picture->picturesTaken(), 0);
+    }
+
+    // A change beneath reaches the frames: told of it, on a resize, and once live again in any case.
+    void changesBeneathShow()
+    {
+        Covered c;
+        c.advance(0.05);
+        const QPoint corner(5, 5);
+        const QColor before = c.frame().pixelColor(corner);
+        c.view->colour = Qt::darkRed;
+        c.view->update();
+        c.picture->invalidate();
+        const QColor told = c.frame().pixelColor(corner);
+        QCOMPARE(c.picture->picturesTaken(), 2);
+        QVERIFY(told.red() > before.red());
+
+        c.view->colour = Qt::darkGreen;
+        c.window.resize(640, 420);
+        c.view->setGeometry(c.window.rect());
+        QCOMPARE(c.picture->size(), QSize(640, 420));
+        const QImage resized = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), 3);
+        QVERIFY(resized.pixelColor(630, 415).green() > resized.pixelColor(630, 415).red());
+
+        // Not told: the live window brings it.
+        c.view->colour = Qt::darkBlue;
+        c.advance(2);
+        QVERIFY(!c.backdrop->covering());
+        const QColor rest = c.frame().pixelColor(corner);
+        QVERIFY(rest.blue() > rest.green());
+    }
+
+    // Live, the picture follows what the window draws (wherever it is drawn
+    // to), so the next movement covers with it without rendering the views again.
+    void liveFramesKeepThePicture()
+    {
+        Covered c;
+        c.advance(3);
+        QVERIFY(!c.backdrop->covering());
+        const int taken = c.picture->picturesTaken();
+        c.view->colour = Qt::darkMagenta;
+        const QPoint offset(30, 20);
+        c.frame(offset);
+        QVERIFY(c.picture->current());
+        const QImage live = c.frame();
+
+        c.morph->setContent(
+            question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
+        QVERIFY(c.backdrop->covering());
+        const QImage covered = c.frame();
+        QCOMPARE(c.picture->picturesTaken(), taken);
+        QCOMPARE(covered.pixelColor(5, 5), live.pixelColor(5, 5));
+
+        // Told of a change while live, the picture is taken again when it next covers.
+        c.advance(3);
+        c.frame();
+        c.picture->invalidate();
+        c.backdrop->setPresented(false);
+        c.frame();
+        QCOMPARE(c.picture->picturesTaken(), taken + 1);
+    }
+
+    // A new view cross-fading in, or the card springing to a new size, covers
+    // again; one movement right after another keeps covering.
+    void replacementStandsIn()
+    {
+        Covered c;
+        c.advance(3);
+        QVERIFY(!c.backdrop->covering());
+        QSignalSpy moves(c.morph, &TolvaModalMorph::movingChanged);
+        c.morph->setContent(
+            question(u"A longer title that wraps onto a second line of the card"_s), 1, Motion::crossFade());
+        QVERIFY(c.backdrop->covering());
+        QCOMPARE(moves.count(), 1);
+        c.settleMovement();
+        QCOMPARE(moves.count(), 2);
+        QCOMPARE(moves.last().first().toBool(), false);
+        QVERIFY(c.backdrop->covering());
+        c.morph->setContent(question(u"Short"_s), 2, Motion::crossFade());
+        c.advance(TolvaModalBackdrop::restSeconds);
+        QVERIFY(c.backdrop->covering());
+
+        // Closing fades over the picture too; with the layer gone the live window is back.
+        c.backdrop->setPresented(false);
+        c.advance(1);
+        QVERIFY(!c.backdrop->covering());
+        c.backdrop->setPresented(true);
+        QVERIFY(c.backdrop->covering());
+        delete c.backdrop;
+        QVERIFY(!c.picture->covering());
+        QCOMPARE(c.frame().pixelColor(5, 5), QColor(Qt::darkCyan));
     }
 
     // A card's fill and shadow depend on the scheme and on an enclosing card frame.
