@@ -12,9 +12,22 @@
 
 using namespace Qt::StringLiterals;
 
-struct Defaults::Store {
-    explicit Store(const QString& file)
-        : path(QFileInfo(file).absoluteFilePath())
+namespace {
+
+void writeWaiting(const std::optional<QString>& path = std::nullopt);
+
+/// The absolute form of `file`, once changes other stores of this process
+/// still hold for it are in the file, so a new store reads them.
+QString readyPath(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    writeWaiting(path);
+    return path;
+}
+
+struct StoreState {
+    explicit StoreState(const QString& file)
+        : path(readyPath(file))
         , settings(file, QSettings::IniFormat)
     {
     }
@@ -26,6 +39,12 @@ struct Defaults::Store {
     bool unwritten = false;
 };
 
+} // namespace
+
+struct Defaults::Store : StoreState {
+    using StoreState::StoreState;
+};
+
 // ---- Writing ----
 //
 // Writing the file takes a lock file, a rewrite and a sync to disk: far too
@@ -33,14 +52,14 @@ struct Defaults::Store {
 // written once at the end of the event-loop turn that made it, however many
 // changes the turn made. Before the program ends (quit or the application
 // object going away), when a store is dropped, and before another store on the
-// same file reads it, pending changes are written. Without an application
-// object there is no turn to wait for, and a change is written at once.
+// same file opens or syncs it, pending changes are written. Without an
+// application object there is no turn to wait for, and a change is written at once.
 
 namespace {
 
 struct Pending {
     QMutex mutex;
-    std::vector<std::weak_ptr<Defaults::Store>> stores;
+    std::vector<std::weak_ptr<StoreState>> stores;
     bool hooked = false;
 };
 
@@ -50,7 +69,7 @@ Pending& pending()
     return *shared;
 }
 
-void writeOut(const std::shared_ptr<Defaults::Store>& store)
+void writeOut(const std::shared_ptr<StoreState>& store)
 {
     QMutexLocker lock(&store->mutex);
     if (!store->unwritten)
@@ -60,13 +79,13 @@ void writeOut(const std::shared_ptr<Defaults::Store>& store)
 }
 
 /// Takes the waiting stores (those on `path` only, when given) off the list.
-std::vector<std::shared_ptr<Defaults::Store>> takeWaiting(const std::optional<QString>& path)
+std::vector<std::shared_ptr<StoreState>> takeWaiting(const std::optional<QString>& path)
 {
-    std::vector<std::shared_ptr<Defaults::Store>> taken;
+    std::vector<std::shared_ptr<StoreState>> taken;
     Pending& all = pending();
     QMutexLocker lock(&all.mutex);
     for (auto it = all.stores.begin(); it != all.stores.end();) {
-        std::shared_ptr<Defaults::Store> store = it->lock();
+        std::shared_ptr<StoreState> store = it->lock();
         if (!store) {
             it = all.stores.erase(it);
             continue;
@@ -81,17 +100,15 @@ std::vector<std::shared_ptr<Defaults::Store>> takeWaiting(const std::optional<QS
     return taken;
 }
 
-void writeWaiting(const std::optional<QString>& path = std::nullopt)
+void writeWaiting(const std::optional<QString>& path)
 {
-    for (const std::shared_ptr<Defaults::Store>& store : takeWaiting(path))
+    for (const std::shared_ptr<StoreState>& store : takeWaiting(path))
         writeOut(store);
 }
 
-} // namespace
-
-void Defaults::changed(const std::shared_ptr<Store>& store)
+/// Marks `store` changed; called with its lock held.
+void changed(const std::shared_ptr<StoreState>& store)
 {
-    // Called with the store's lock held.
     if (store->unwritten)
         return;
     QCoreApplication* app = QCoreApplication::instance();
@@ -117,15 +134,10 @@ void Defaults::changed(const std::shared_ptr<Store>& store)
         app, [] { writeWaiting(); }, Qt::QueuedConnection);
 }
 
-std::shared_ptr<Defaults::Store> Defaults::open(const QString& filePath)
-{
-    // Changes another store of this process still holds are in the file before this one reads it.
-    writeWaiting(QFileInfo(filePath).absoluteFilePath());
-    return std::make_shared<Store>(filePath);
-}
+} // namespace
 
 Defaults::Defaults(const QString& domain)
-    : Defaults(open(folder() + u'/' + domain + u".conf"_s))
+    : Defaults(std::make_shared<Store>(folder() + u'/' + domain + u".conf"_s))
 {
 }
 
@@ -136,7 +148,7 @@ Defaults::Defaults(std::shared_ptr<Store> store)
 
 Defaults Defaults::atPath(const QString& filePath)
 {
-    return Defaults(open(filePath));
+    return Defaults(std::make_shared<Store>(filePath));
 }
 
 QString Defaults::folder()

@@ -56,14 +56,9 @@ public:
     static QString escapedKey(const QString& key);
     static QString unescapedKey(const QString& key);
 
-    /// The state copies share (opaque).
-    struct Store;
-
 private:
+    struct Store;
     explicit Defaults(std::shared_ptr<Store> store);
-    static std::shared_ptr<Store> open(const QString& filePath);
-    /// Marks the store changed; called with its lock held.
-    static void changed(const std::shared_ptr<Store>& store);
 
     std::shared_ptr<Store> m_store;
 };
