@@ -73,9 +73,7 @@ void CalendarRow::paintEvent(QPaintEvent*)
     if (m_mover && m_mover->lifted())
         ListMover::paintLifted(painter, whole, dark);
     if (const double opacity = groundOpacity(); opacity > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_selected ? toColor(m_entry.rgb, opacity) : listInk(dark, opacity));
-        painter.drawRoundedRect(whole, 11, 11);
+        ListGround::paint(painter, whole, 11, m_selected ? toColor(m_entry.rgb, opacity) : listInk(dark, opacity));
     }
     if (m_on) {
         const QRectF box = checkboxBox();

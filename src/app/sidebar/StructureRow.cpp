@@ -117,18 +117,13 @@ void StructureRow::paintEvent(QPaintEvent*)
     const QRectF whole(rect());
     if (m_mover && m_mover->lifted())
         ListMover::paintLifted(painter, whole, dark);
-    painter.setPen(Qt::NoPen);
+    // Most rows have no ground.
     if (look.current)
-        painter.setBrush(toColor(colour, 0.65));
+        ListGround::paint(painter, whole, 11, toColor(colour, 0.65));
     else if (look.lit)
-        painter.setBrush(toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
+        ListGround::paint(painter, whole, 11, toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
     else if (m_hover)
-        painter.setBrush(listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
-    else
-        painter.setBrush(Qt::NoBrush);
-    // Most rows have no ground: building the rounded outline for nothing is skipped.
-    if (painter.brush().style() != Qt::NoBrush)
-        painter.drawRoundedRect(whole, 11, 11);
+        ListGround::paint(painter, whole, 11, listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
     if (look.current || look.drawnAsMarquee) {
         QPen pen(toColor(colour, look.current ? 1.0 : 0.5), 2);
         pen.setDashPattern({ 2, 1.5 });

@@ -159,6 +159,80 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
     painter.restore();
 }
 
+// ---- ListGround ----
+
+namespace {
+
+// Everything that decides how a ground looks on the device, without padding.
+struct GroundLook {
+    double width, height, radius, scale;
+    double fractionX, fractionY;
+    quint64 color;
+};
+
+} // namespace
+
+void ListGround::paint(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+{
+    // A selected row's ground filled afresh on every repaint of a list cost
+    // as much as all its names; as with the boxes, each look is kept.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty()
+        || rect.width() * scale > 4096 || rect.height() * scale > 1024) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(rect, radius, radius);
+        painter.restore();
+        return;
+    }
+    const QPointF corner = device.map(rect.topLeft());
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    GroundLook look;
+    std::memset(&look, 0, sizeof look);
+    look.width = rect.width();
+    look.height = rect.height();
+    look.radius = radius;
+    look.scale = scale;
+    look.fractionX = corner.x() - pixel.x();
+    look.fractionY = corner.y() - pixel.y();
+    look.color = color.rgba64();
+    const QByteArray key(reinterpret_cast<const char*>(&look), sizeof look);
+    static QHash<QByteArray, QImage> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        const QSize size(int(std::ceil(look.fractionX + rect.width() * scale)) + 1,
+            int(std::ceil(look.fractionY + rect.height() * scale)) + 1);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter inner(&picture);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.translate(look.fractionX, look.fractionY);
+            inner.scale(scale, scale);
+            inner.translate(-rect.topLeft());
+            inner.setPen(Qt::NoPen);
+            inner.setBrush(color);
+            inner.drawRoundedRect(rect, radius, radius);
+        }
+        // Grounds of a few lists, their hover and pick tints.
+        if (drawn.size() >= 200)
+            drawn.clear();
+        found = drawn.insert(key, picture);
+    }
+    if (device.type() <= QTransform::TxTranslate) {
+        painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
+    painter.drawImage(QPointF(0, 0), *found);
+    painter.restore();
+}
+
 // ---- PressSpring ----
 
 double PressSpring::pressedScale(bool row)

@@ -51,6 +51,15 @@ public:
         const QColor& tick = Qt::white);
 };
 
+/// The tinted ground of a row: a filled rounded rectangle, drawn once per
+/// look and place within a device pixel, then copied.
+class ListGround {
+public:
+    ListGround() = delete;
+
+    static void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
+};
+
 /// The press feedback of a list item or row: a scale that springs to the
 /// pressed size and back. Views read value() when they paint, or attach it to
 /// a widget, which it then scales with a ViewEffect.
