@@ -124,7 +124,7 @@ void CalendarList::refresh(CalendarModel::Changes changes)
         return;
     if (!changes.intersects(readBeyondPicks)) {
         // The groups, the rows and their places are as they were.
-        refreshCalendars(m_groups);
+        refreshCalendars(m_groups, false);
         for (const CalendarEntry& entry : m_groups.availability)
             if (const auto block = m_blocks.find(entry.id); block != m_blocks.end())
                 refreshHeading(entry, *block);
@@ -134,7 +134,7 @@ void CalendarList::refresh(CalendarModel::Changes changes)
     m_groups = SidebarRules::group(m_model->calendarEntries(),
         m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
         m_model->sidebarHidden());
-    refreshCalendars(m_groups);
+    refreshCalendars(m_groups, true);
     refreshBlocks(m_groups);
     refreshHidden(m_groups);
     layoutSlots();
@@ -154,7 +154,7 @@ CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
     return row;
 }
 
-void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
+void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fresh)
 {
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
@@ -163,6 +163,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
         CalendarRow* row = m_rows.value(entry.id);
+        const bool made = !row;
         if (!row) {
             row = makeRow(entry.id, false);
             m_rows.insert(entry.id, row);
@@ -179,11 +180,14 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
             row->setMover(moverFor(row, setup));
         }
         const QString id = entry.id;
-        row->contextMenu = [this, entry](QPoint at) {
-            if (m_model)
-                CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
-        };
-        row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, m_model->writable(id));
+        // The entries and their write rights change only with the calendars' details.
+        if (fresh || made)
+            row->contextMenu = [this, entry](QPoint at) {
+                if (m_model)
+                    CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
+            };
+        const bool writable = fresh || made ? m_model->writable(id) : row->selectable();
+        row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, writable);
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (seen.contains(it.key())) {

@@ -95,7 +95,9 @@ private:
         bool animated = true;
     };
 
-    void refreshCalendars(const SidebarRules::Groups& groups);
+    /// With `fresh` false (the groups were not read again), the rows keep
+    /// their entries' menus and write rights.
+    void refreshCalendars(const SidebarRules::Groups& groups, bool fresh);
     void refreshHeading(const CalendarEntry& entry, Block& block);
     void refreshBlocks(const SidebarRules::Groups& groups);
     void refreshHidden(const SidebarRules::Groups& groups);
