@@ -651,9 +651,10 @@ void CalendarList::paintEvent(QPaintEvent*)
         double bottom = 0;
         for (const BranchLeaf& leaf : m_tree.leaves)
             bottom = std::max(bottom, leaf.y);
-        // The picture starts on a whole point so its pixels fall on the device's.
-        const double top = std::floor(m_treeTop);
-        const QSizeF size(Branched::indent + 2, m_treeTop - top + bottom + 2);
+        // The picture starts on a whole point so its pixels fall on the
+        // device's, and a little above the trunk so its cap is not cut.
+        const double top = std::floor(m_treeTop) - 2;
+        const QSizeF size(Branched::indent + 2, m_treeTop - top + bottom + 4);
         if (!m_tree.leaves.isEmpty()) {
             m_tree.picture = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
             m_tree.picture.setDevicePixelRatio(ratio);
