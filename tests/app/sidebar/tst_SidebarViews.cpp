@@ -6,6 +6,7 @@
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "app/sidebar/RenameField.h"
+#include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -126,8 +127,11 @@ private Q_SLOTS:
             list.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
             return image;
         };
-        const QRect row = list.structureRow(u"a1"_s)->geometry();
-        const QRect other = list.structureRow(u"a2"_s)->geometry();
+        // The rows' boxes and names, right of where the branches end.
+        const auto content
+            = [&](const QString& id) { return list.structureRow(id)->geometry().adjusted(2, 0, 0, 0) & list.rect(); };
+        const QRect row = content(u"a1"_s);
+        const QRect other = content(u"a2"_s);
         const auto differ = [](const QImage& a, const QImage& b, const QRect& area) {
             for (int y = area.top(); y <= area.bottom(); ++y)
                 for (int x = area.left(); x <= area.right(); ++x)
@@ -140,7 +144,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         const QImage hidden = picture();
         QVERIFY(differ(shown, hidden, row));
-        QVERIFY(differ(shown, hidden, QRect(0, row.top(), row.left(), row.height())));
+        QVERIFY(differ(shown, hidden, QRect(0, row.top(), Branched::indent, row.height())));
         QVERIFY(!differ(shown, hidden, other));
         model.setHiddenStructures({});
         ModelEnvironment::settle();
