@@ -1,5 +1,6 @@
 #include "base/Defaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -7,17 +8,133 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
-struct Defaults::Store {
-    explicit Store(const QString& path)
-        : settings(path, QSettings::IniFormat)
+namespace {
+
+void writeWaiting(const std::optional<QString>& path = std::nullopt);
+
+/// The absolute form of `file`, once changes other stores of this process
+/// still hold for it are in the file, so a new store reads them.
+QString readyPath(const QString& file)
+{
+    const QString path = QFileInfo(file).absoluteFilePath();
+    writeWaiting(path);
+    return path;
+}
+
+struct StoreState {
+    explicit StoreState(const QString& file)
+        : path(readyPath(file))
+        , settings(file, QSettings::IniFormat)
     {
     }
 
+    const QString path;
     mutable QMutex mutex;
     QSettings settings;
+    /// Changes made since the file was last written (guarded by `mutex`).
+    bool unwritten = false;
 };
+
+} // namespace
+
+struct Defaults::Store : StoreState {
+    using StoreState::StoreState;
+};
+
+// ---- Writing ----
+//
+// Writing the file takes a lock file, a rewrite and a sync to disk: far too
+// slow for every toggle of a list. A change is kept in memory and the file is
+// written once at the end of the event-loop turn that made it, however many
+// changes the turn made. Before the program ends (quit or the application
+// object going away), when a store is dropped, and before another store on the
+// same file opens or syncs it, pending changes are written. Without an
+// application object there is no turn to wait for, and a change is written at once.
+
+namespace {
+
+struct Pending {
+    QMutex mutex;
+    std::vector<std::weak_ptr<StoreState>> stores;
+    bool hooked = false;
+};
+
+Pending& pending()
+{
+    static Pending* shared = new Pending; // outlives every store, even static ones
+    return *shared;
+}
+
+void writeOut(const std::shared_ptr<StoreState>& store)
+{
+    QMutexLocker lock(&store->mutex);
+    if (!store->unwritten)
+        return;
+    store->unwritten = false;
+    store->settings.sync();
+}
+
+/// Takes the waiting stores (those on `path` only, when given) off the list.
+std::vector<std::shared_ptr<StoreState>> takeWaiting(const std::optional<QString>& path)
+{
+    std::vector<std::shared_ptr<StoreState>> taken;
+    Pending& all = pending();
+    QMutexLocker lock(&all.mutex);
+    for (auto it = all.stores.begin(); it != all.stores.end();) {
+        std::shared_ptr<StoreState> store = it->lock();
+        if (!store) {
+            it = all.stores.erase(it);
+            continue;
+        }
+        if (path && store->path != *path) {
+            ++it;
+            continue;
+        }
+        taken.push_back(std::move(store));
+        it = all.stores.erase(it);
+    }
+    return taken;
+}
+
+void writeWaiting(const std::optional<QString>& path)
+{
+    for (const std::shared_ptr<StoreState>& store : takeWaiting(path))
+        writeOut(store);
+}
+
+/// Marks `store` changed; called with its lock held.
+void changed(const std::shared_ptr<StoreState>& store)
+{
+    if (store->unwritten)
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QCoreApplication::closingDown()) {
+        store->settings.sync();
+        return;
+    }
+    store->unwritten = true;
+    Pending& all = pending();
+    QMutexLocker lock(&all.mutex);
+    all.stores.push_back(store);
+    if (!all.hooked) {
+        all.hooked = true;
+        // Quit, then the application object's end: nothing waiting is left behind.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { writeWaiting(); });
+        qAddPostRoutine([] {
+            writeWaiting();
+            QMutexLocker again(&pending().mutex);
+            pending().hooked = false;
+        });
+    }
+    QMetaObject::invokeMethod(
+        app, [] { writeWaiting(); }, Qt::QueuedConnection);
+}
+
+} // namespace
 
 Defaults::Defaults(const QString& domain)
     : Defaults(std::make_shared<Store>(folder() + u'/' + domain + u".conf"_s))
@@ -129,19 +246,22 @@ void Defaults::set(const QString& key, const QVariant& value)
 {
     QMutexLocker lock(&m_store->mutex);
     m_store->settings.setValue(escapedKey(key), value);
-    m_store->settings.sync();
+    changed(m_store);
 }
 
 void Defaults::remove(const QString& key)
 {
     QMutexLocker lock(&m_store->mutex);
     m_store->settings.remove(escapedKey(key));
-    m_store->settings.sync();
+    changed(m_store);
 }
 
 void Defaults::sync()
 {
+    // What other stores of this process hold for the same file goes first, so the read sees it.
+    writeWaiting(m_store->path);
     QMutexLocker lock(&m_store->mutex);
+    m_store->unwritten = false;
     m_store->settings.sync();
 }
 

@@ -14,7 +14,11 @@ class QSettings;
 ///
 /// Keys are used as given: characters that the file format treats as group
 /// separators ("/" and "\\") are escaped inside, so "notifiedUpTo.https://x/"
-/// is one key. Copies share one store; every write reaches the file at once.
+/// is one key. Copies share one store. A write is seen at once by the store
+/// and its copies, and reaches the file at the end of the event-loop turn
+/// (at once when there is no application object); anything waiting is
+/// written before the program ends, when the store is dropped, and before
+/// another store of the process opens or syncs the same file.
 /// Safe to use from any thread.
 class Defaults {
 public:

@@ -1,5 +1,6 @@
 #include "base/Defaults.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,6 +86,42 @@ private Q_SLOTS:
         other.sync();
         QCOMPARE(other.string(u"k"_s), std::optional<QString>(u"1"_s));
         QVERIFY(other.isWritable());
+    }
+
+    // A change is kept in memory and written once the event-loop turn that
+    // made it is over; a store dropped before then writes what it holds.
+    void writesReachTheFile()
+    {
+        const QString file = path(u"later.conf"_s);
+        const auto onDisk
+            = [&](const QString& key) { return QSettings(file, QSettings::IniFormat).value(key).toString(); };
+        {
+            Defaults defaults = Defaults::atPath(file);
+            defaults.set(u"first"_s, u"1"_s);
+            defaults.set(u"second"_s, u"2"_s);
+            QCOMPARE(defaults.string(u"second"_s), std::optional<QString>(u"2"_s));
+            QTRY_COMPARE(onDisk(u"second"_s), u"2"_s);
+            QCOMPARE(onDisk(u"first"_s), u"1"_s);
+            defaults.remove(u"first"_s);
+            QTRY_COMPARE(onDisk(u"first"_s), QString());
+
+            defaults.set(u"dropped"_s, u"3"_s);
+        }
+        QCOMPARE(onDisk(u"dropped"_s), u"3"_s);
+    }
+
+    // Another store of the process that opens or syncs the same file reads
+    // changes still waiting for the end of the turn.
+    void otherStoresSeeWaitingChanges()
+    {
+        const QString file = path(u"waiting.conf"_s);
+        Defaults first = Defaults::atPath(file);
+        Defaults other = Defaults::atPath(file);
+        first.set(u"k"_s, u"1"_s);
+        other.sync();
+        QCOMPARE(other.string(u"k"_s), std::optional<QString>(u"1"_s));
+        first.set(u"k"_s, u"2"_s);
+        QCOMPARE(Defaults::atPath(file).string(u"k"_s), std::optional<QString>(u"2"_s));
     }
 
     // A named domain lives in the user's configuration folder.

@@ -105,6 +105,9 @@ public:
     void reset()
     {
         Clock::install(nullptr);
+        // Settings reach their file at the end of the event-loop turn: the
+        // last case's are written before the files are wiped, not after.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         QDir(m_home.filePath(u"config"_s)).removeRecursively();
         QDir(m_home.filePath(u"data"_s)).removeRecursively();
         KeyStore::install(nullptr);

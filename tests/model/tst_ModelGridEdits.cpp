@@ -191,7 +191,10 @@ private Q_SLOTS:
         std::get<CalendarModel::GridEdit::Create>(edit.kind).draft = draft;
         auto task = model.commit(edit);
         QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
-        QVERIFY(model.events().isEmpty());
+        // The placeholder is gone. The failure starts a reload of the week,
+        // whose server events may already be in, depending on timing.
+        for (const CalendarEvent& event : model.events())
+            QVERIFY(event.title != u"Lunch"_s);
         // The drawn span ended; what the grid previews now is the draft given back.
         QVERIFY(model.bench().lastPreview());
         QCOMPARE(model.bench().lastPreview()->start, at(18, 10));

@@ -292,8 +292,16 @@ private Q_SLOTS:
         QVERIFY(!model.hoverStructures());
         QCOMPARE(model.dayCount(), 3);
         ModelEnvironment::settle();
-        QCOMPARE(spy.count(), 1);
-        const auto changes = spy.last().first().value<CalendarModel::Changes>();
+        // The new server's loads end when its refusal arrives, in this turn or
+        // a later one; the delivery of just their loading flag is not counted.
+        QList<CalendarModel::Changes> deliveries;
+        for (const QList<QVariant>& call : spy) {
+            const auto delivered = call.first().value<CalendarModel::Changes>();
+            if (!(delivered == CalendarModel::Changes(CalendarModel::Field::Loading)))
+                deliveries.append(delivered);
+        }
+        QCOMPARE(deliveries.size(), 1);
+        const CalendarModel::Changes changes = deliveries.first();
         QVERIFY(changes.has(CalendarModel::Field::ShownStructures));
         QVERIFY(changes.has(CalendarModel::Field::HoverStructures));
     }

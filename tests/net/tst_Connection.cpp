@@ -3,6 +3,7 @@
 #include "net/KeysFile.h"
 #include "shared/AppProfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,9 @@ private Q_SLOTS:
 
     void init()
     {
+        // Settings reach their file at the end of the event-loop turn: the
+        // last case's are written before the files are wiped, not after.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
         QDir(m_home.filePath(u"config"_s)).removeRecursively();
         QDir(m_home.filePath(u"data"_s)).removeRecursively();
         KeyStore::install(nullptr);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -53,13 +54,19 @@ QSet<QString> idSet(const QStringList& ids)
 
 } // namespace
 
+// What the list reads besides the picks: ticking a calendar or picking one
+// (the picks) changes no row's place, so it updates only the calendar rows
+// and the block headings; anything here reads everything again.
+constexpr CalendarModel::Changes readBeyondPicks { Field::CalendarInfos, Field::Google, Field::SeenCalendars,
+    Field::CalendarOrder, Field::SidebarHidden, Field::HiddenFolded, Field::ActiveStructure, Field::ShownStructures,
+    Field::HoverStructures, Field::Overview, Field::Order, Field::HiddenStructures, Field::Edit, Field::Workspaces,
+    Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched, Field::Polls, Field::StyleVersion, Field::Layers,
+    Field::PeekStructure, Field::TranslucentSidebar };
+constexpr CalendarModel::Changes picks { Field::HiddenCalendars, Field::ActiveCalendar };
+
 CalendarModel::Changes CalendarList::observed()
 {
-    return { Field::CalendarInfos, Field::Google, Field::SeenCalendars, Field::CalendarOrder, Field::SidebarHidden,
-        Field::HiddenCalendars, Field::HiddenFolded, Field::ActiveCalendar, Field::ActiveStructure,
-        Field::ShownStructures, Field::HoverStructures, Field::Overview, Field::Order, Field::HiddenStructures,
-        Field::Edit, Field::Workspaces, Field::OverlayHeld, Field::ShiftHeld, Field::OverlayLatched, Field::Polls,
-        Field::StyleVersion, Field::Layers, Field::PeekStructure, Field::TranslucentSidebar };
+    return readBeyondPicks | picks;
 }
 
 CalendarList::CalendarList(
@@ -84,7 +91,10 @@ CalendarList::CalendarList(
             m_model->pressEye();
     });
     connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
-    model.observe(this, observed(), [this] { refresh(); });
+    connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
+        if (changes.intersects(observed()))
+            refresh(changes);
+    });
     refresh();
 }
 
@@ -105,12 +115,26 @@ CalendarEntry CalendarList::shortName(const CalendarEntry& entry) const
 
 void CalendarList::refresh()
 {
+    refresh(observed());
+}
+
+void CalendarList::refresh(CalendarModel::Changes changes)
+{
     if (!m_model)
         return;
+    if (!changes.intersects(readBeyondPicks)) {
+        // The groups, the rows and their places are as they were.
+        refreshCalendars(m_groups, false);
+        for (const CalendarEntry& entry : m_groups.availability)
+            if (const auto block = m_blocks.find(entry.id); block != m_blocks.end())
+                refreshHeading(entry, *block);
+        refreshHidden(m_groups);
+        return;
+    }
     m_groups = SidebarRules::group(m_model->calendarEntries(),
         m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
         m_model->sidebarHidden());
-    refreshCalendars(m_groups);
+    refreshCalendars(m_groups, true);
     refreshBlocks(m_groups);
     refreshHidden(m_groups);
     layoutSlots();
@@ -130,7 +154,7 @@ CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
     return row;
 }
 
-void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
+void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fresh)
 {
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
@@ -139,6 +163,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
         CalendarRow* row = m_rows.value(entry.id);
+        const bool made = !row;
         if (!row) {
             row = makeRow(entry.id, false);
             m_rows.insert(entry.id, row);
@@ -155,11 +180,14 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
             row->setMover(moverFor(row, setup));
         }
         const QString id = entry.id;
-        row->contextMenu = [this, entry](QPoint at) {
-            if (m_model)
-                CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
-        };
-        row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, m_model->writable(id));
+        // The entries and their write rights change only with the calendars' details.
+        if (fresh || made)
+            row->contextMenu = [this, entry](QPoint at) {
+                if (m_model)
+                    CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
+            };
+        const bool writable = fresh || made ? m_model->writable(id) : row->selectable();
+        row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, writable);
     }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (seen.contains(it.key())) {
@@ -176,8 +204,6 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups)
 void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
 {
     const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
-    const std::optional<QString> chosen = m_model->defaultCalendar();
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
     QSet<QString> seenBlocks;
     QSet<QString> seenStructures;
     m_branched = false;
@@ -228,11 +254,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
             if (m_model)
                 CalendarMenu::popup(this, at, *m_model, entry, false, {});
         };
-        block.heading->setText(shortName(entry).name);
-        const bool picked = m_model->activeCalendar() == id && shown && *shown == idSet(block.structures)
-            && !block.structures.isEmpty();
-        block.heading->setSelected(picked || (!m_model->activeStructure() && chosen == id));
-        block.heading->setSelectable(m_model->writable(id));
+        refreshHeading(entry, block);
         for (const Structure& structure : structures) {
             seenStructures.insert(structure.id);
             StructureRow* row = m_structureRows.value(structure.id);
@@ -293,6 +315,17 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
     }
     m_availabilityHeading->setVisible(
         !groups.availability.isEmpty() || !m_model->workspaces().state().resources.isEmpty());
+}
+
+void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
+{
+    const QString& id = entry.id;
+    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    block.heading->setText(shortName(entry).name);
+    const bool picked
+        = m_model->activeCalendar() == id && shown && !block.structures.isEmpty() && *shown == idSet(block.structures);
+    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->defaultCalendar() == id));
+    block.heading->setSelectable(m_model->writable(id));
 }
 
 void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
@@ -606,7 +639,34 @@ void CalendarList::paintEvent(QPaintEvent*)
     if (!m_branched || !m_availabilityHeading->isVisibleTo(this))
         return;
     QPainter painter(this);
-    Branched::paint(painter, Branched::paths(Branched::leaves(this, m_treeTop)), ColorScheme::isDark(this), m_treeTop);
+    // The tree is drawn into a picture once per set of leaves and look:
+    // stroking its curves again on every paint was a good part of one.
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = target ? target->devicePixelRatioF() : 1.0;
+    QList<BranchLeaf> leaves = Branched::leaves(this, m_treeTop);
+    const bool dark = ColorScheme::isDark(this);
+    if (leaves != m_tree.leaves || m_treeTop != m_tree.top || dark != m_tree.dark || ratio != m_tree.ratio
+        || m_tree.picture.isNull()) {
+        m_tree = Tree { std::move(leaves), m_treeTop, dark, ratio, {}, {} };
+        double bottom = 0;
+        for (const BranchLeaf& leaf : m_tree.leaves)
+            bottom = std::max(bottom, leaf.y);
+        // The picture starts on a whole point so its pixels fall on the
+        // device's, and a little above the trunk so its cap is not cut.
+        const double top = std::floor(m_treeTop) - 2;
+        const QSizeF size(Branched::indent + 2, m_treeTop - top + bottom + 4);
+        if (!m_tree.leaves.isEmpty()) {
+            m_tree.picture = QImage((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            m_tree.picture.setDevicePixelRatio(ratio);
+            m_tree.picture.fill(Qt::transparent);
+            QPainter inner(&m_tree.picture);
+            inner.translate(0, -top);
+            Branched::paint(inner, Branched::paths(m_tree.leaves), dark, m_treeTop);
+            m_tree.at = QPointF(0, top);
+        }
+    }
+    if (!m_tree.picture.isNull())
+        painter.drawImage(m_tree.at, m_tree.picture);
 }
 
 // ---- HiddenFoldHeader ----

@@ -4,10 +4,12 @@
 #include "app/sidebar/StructureRow.h"
 #include "model/CalendarEntry.h"
 #include "model/CalendarModel.h"
+#include "ui/list/Branched.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +61,10 @@ public:
 
     /// Reads the model again and updates the rows in place.
     void refresh();
+    /// Updates what reads the `changes`: a change of which calendars are
+    /// ticked or picked touches only the calendar rows and the block
+    /// headings; any other change reads everything again.
+    void refresh(CalendarModel::Changes changes);
 
     ListDragState& drag() { return m_drag; }
     CalendarRow* row(const QString& id) const { return m_rows.value(id); }
@@ -89,7 +95,10 @@ private:
         bool animated = true;
     };
 
-    void refreshCalendars(const SidebarRules::Groups& groups);
+    /// With `fresh` false (the groups were not read again), the rows keep
+    /// their entries' menus and write rights.
+    void refreshCalendars(const SidebarRules::Groups& groups, bool fresh);
+    void refreshHeading(const CalendarEntry& entry, Block& block);
     void refreshBlocks(const SidebarRules::Groups& groups);
     void refreshHidden(const SidebarRules::Groups& groups);
     CalendarRow* makeRow(const QString& id, bool hidden);
@@ -122,6 +131,16 @@ private:
     std::unordered_map<QWidget*, std::unique_ptr<Animator>> m_offsets;
     bool m_branched = false;
     double m_treeTop = 0;
+    /// The tree as last drawn, and what it was drawn from.
+    struct Tree {
+        QList<BranchLeaf> leaves;
+        double top = 0;
+        bool dark = false;
+        qreal ratio = 1;
+        QImage picture;
+        QPointF at;
+    };
+    Tree m_tree;
     double m_height = 0;
 };
 

@@ -50,7 +50,7 @@ double CalendarRow::nameStart() const
 
 double CalendarRow::groundOpacity() const
 {
-    const bool dark = ColorScheme::isDark(this);
+    const bool dark = m_scheme.isDark(this);
     if (m_selected)
         return Theme::chromeInk(0.16, 0.24, dark);
     if (m_hover && m_selectable)
@@ -58,31 +58,39 @@ double CalendarRow::groundOpacity() const
     return 0;
 }
 
+bool CalendarRow::event(QEvent* event)
+{
+    m_scheme.heard(event);
+    return QWidget::event(event);
+}
+
 void CalendarRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = ColorScheme::isDark(this);
+    const bool dark = m_scheme.isDark(this);
     const QRectF whole(rect());
     if (m_mover && m_mover->lifted())
         ListMover::paintLifted(painter, whole, dark);
     if (const double opacity = groundOpacity(); opacity > 0) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_selected ? toColor(m_entry.rgb, opacity) : listInk(dark, opacity));
-        painter.drawRoundedRect(whole, 11, 11);
+        ListGround::paint(painter, whole, 11, m_selected ? toColor(m_entry.rgb, opacity) : listInk(dark, opacity));
     }
     if (m_on) {
         const QRectF box = checkboxBox();
         const double scale = m_boxSpring.value();
-        painter.save();
-        painter.translate(box.center());
-        painter.scale(scale, scale);
-        painter.translate(-box.center());
-        ListCheckbox::paint(painter, box, *m_on, m_entry.rgb);
-        painter.restore();
+        if (scale == 1) {
+            ListCheckbox::paint(painter, box, *m_on, m_entry.rgb);
+        } else {
+            painter.save();
+            painter.translate(box.center());
+            painter.scale(scale, scale);
+            painter.translate(-box.center());
+            ListCheckbox::paint(painter, box, *m_on, m_entry.rgb);
+            painter.restore();
+        }
     }
     const double start = nameStart();
-    const QColor ink = TolvaPalette::of(this).label();
+    const QColor ink = TolvaPalette(dark).label();
     QColor name = ink;
     name.setAlphaF(float(ink.alphaF() * ListName::opacity(m_on.value_or(true))));
     FadeTruncated::paint(

@@ -41,6 +41,7 @@ public:
     void setMover(ListMover* mover) { m_mover = mover; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -61,4 +62,5 @@ private:
     PressSpring m_rowSpring { true };
     PressSpring m_boxSpring { false };
     ListMover* m_mover = nullptr;
+    KnownScheme m_scheme;
 };

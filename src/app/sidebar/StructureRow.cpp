@@ -31,6 +31,7 @@ StructureRow::StructureRow(
     setAttribute(Qt::WA_Hover);
     setFixedHeight(int(std::round(height)));
     m_rowSpring.attach(this);
+    m_look = readLook();
 }
 
 void StructureRow::setStructure(const Structure& structure)
@@ -38,12 +39,32 @@ void StructureRow::setStructure(const Structure& structure)
     if (structure == m_structure)
         return;
     m_structure = structure;
+    m_look = readLook();
     update();
 }
 
 void StructureRow::refresh()
 {
+    const Look look = readLook();
+    if (look == m_look)
+        return;
+    m_look = look;
     update();
+}
+
+StructureRow::Look StructureRow::readLook() const
+{
+    Look look;
+    if (!m_model)
+        return look;
+    look.shown = !m_model->hiddenStructures().contains(m_structure.id);
+    look.marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
+    look.current = current();
+    look.lit = lit();
+    if (look.marquee && !look.current)
+        for (const StructureLayer& layer : m_model->calendarLayersShown())
+            look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
+    return look;
 }
 
 RGB StructureRow::rowColor(const Structure& structure)
@@ -78,38 +99,33 @@ QRectF StructureRow::checkboxFrame() const
     return { 10 - 4, 0, m_fontSize + 8, m_height };
 }
 
+bool StructureRow::event(QEvent* event)
+{
+    m_scheme.heard(event);
+    return QWidget::event(event);
+}
+
 void StructureRow::paintEvent(QPaintEvent*)
 {
     if (!m_model)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = ColorScheme::isDark(this);
+    const bool dark = m_scheme.isDark(this);
     const RGB colour = rowColor(m_structure);
-    const bool shown = !m_model->hiddenStructures().contains(m_structure.id);
-    const bool marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
-    const bool isCurrent = current();
+    const Look& look = m_look;
     const QRectF whole(rect());
     if (m_mover && m_mover->lifted())
         ListMover::paintLifted(painter, whole, dark);
-    painter.setPen(Qt::NoPen);
-    if (isCurrent)
-        painter.setBrush(toColor(colour, 0.65));
-    else if (lit())
-        painter.setBrush(toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
+    // Most rows have no ground.
+    if (look.current)
+        ListGround::paint(painter, whole, 11, toColor(colour, 0.65));
+    else if (look.lit)
+        ListGround::paint(painter, whole, 11, toColor(colour, Theme::chromeInk(0.2, 0.28, dark)));
     else if (m_hover)
-        painter.setBrush(listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
-    else
-        painter.setBrush(Qt::NoBrush);
-    // Most rows have no ground: building the rounded outline for nothing is skipped.
-    if (painter.brush().style() != Qt::NoBrush)
-        painter.drawRoundedRect(whole, 11, 11);
-    bool drawnAsMarquee = false;
-    if (marquee && !isCurrent)
-        for (const StructureLayer& layer : m_model->calendarLayersShown())
-            drawnAsMarquee = drawnAsMarquee || layer.id() == m_structure.id;
-    if (isCurrent || drawnAsMarquee) {
-        QPen pen(toColor(colour, isCurrent ? 1.0 : 0.5), 2);
+        ListGround::paint(painter, whole, 11, listInk(dark, Theme::chromeInk(0.05, 0.08, dark)));
+    if (look.current || look.drawnAsMarquee) {
+        QPen pen(toColor(colour, look.current ? 1.0 : 0.5), 2);
         pen.setDashPattern({ 2, 1.5 });
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -118,16 +134,21 @@ void StructureRow::paintEvent(QPaintEvent*)
     painter.setOpacity(m_structure.status == u"live"_s ? 1.0 : 0.5);
     const QRectF frame = checkboxFrame();
     const QRectF box(frame.center().x() - m_fontSize / 2, frame.center().y() - m_fontSize / 2, m_fontSize, m_fontSize);
-    painter.save();
-    painter.translate(box.center());
-    painter.scale(m_boxSpring.value(), m_boxSpring.value());
-    painter.translate(-box.center());
-    ListCheckbox::paint(painter, box, shown, colour, marquee);
-    painter.restore();
+    const double scale = m_boxSpring.value();
+    if (scale == 1) {
+        ListCheckbox::paint(painter, box, look.shown, colour, look.marquee);
+    } else {
+        painter.save();
+        painter.translate(box.center());
+        painter.scale(scale, scale);
+        painter.translate(-box.center());
+        ListCheckbox::paint(painter, box, look.shown, colour, look.marquee);
+        painter.restore();
+    }
     if (!m_rename) {
         const double start = frame.right() + 8;
-        QColor ink = TolvaPalette::of(this).label();
-        ink.setAlphaF(float(ink.alphaF() * ListName::opacity(shown)));
+        QColor ink = TolvaPalette(dark).label();
+        ink.setAlphaF(float(ink.alphaF() * ListName::opacity(look.shown)));
         FadeTruncated::paint(painter, QRectF(start, 0, width() - start - 8, height()), m_structure.name,
             ListName::font(m_fontSize), ink);
     }

@@ -30,7 +30,7 @@ public:
 
     void setStructure(const Structure& structure);
     const Structure& structure() const { return m_structure; }
-    /// Re-reads the model's picks and looks.
+    /// Re-reads the model's picks and looks; repaints only when they changed.
     void refresh();
 
     /// The row's colour: the structure's, else the default structure colour.
@@ -52,6 +52,7 @@ public:
     void setMover(ListMover* mover) { m_mover = mover; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -61,6 +62,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// What a paint reads of the model, read when the model changes.
+    struct Look {
+        bool shown = true;
+        bool marquee = false;
+        bool current = false;
+        bool lit = false;
+        bool drawnAsMarquee = false;
+
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look readLook() const;
     QRectF checkboxFrame() const;
     void click(const QMouseEvent* event);
     void pressedSetup();
@@ -79,4 +91,6 @@ private:
     PressSpring m_boxSpring { false };
     RenameField* m_rename = nullptr;
     ListMover* m_mover = nullptr;
+    Look m_look;
+    KnownScheme m_scheme;
 };

@@ -3,27 +3,40 @@
 
 #include "ui/list/ListPieces.h"
 
+#include <QHash>
 #include <QPainter>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* leafKey = "tolvaBranchLeaf";
-constexpr const char* dashedKey = "tolvaBranchDashed";
-constexpr const char* shownKey = "tolvaBranchShown";
+// The leaves' looks by row. Asking each row for named properties on every
+// paint of a long list was slow (each name is looked for among the widget's
+// own properties first); the rows are kept here until they are gone.
+struct LeafLook {
+    bool dashed = false;
+    bool shown = true;
+};
+
+QHash<const QObject*, LeafLook>& leafLooks()
+{
+    static QHash<const QObject*, LeafLook> looks;
+    return looks;
+}
 
 void gather(const QWidget* container, const QWidget* widget, double origin, QList<BranchLeaf>& into)
 {
+    const QHash<const QObject*, LeafLook>& looks = leafLooks();
     for (const QObject* child : widget->children()) {
-        const auto* row = qobject_cast<const QWidget*>(child);
-        if (!row || row->isHidden())
+        if (!child->isWidgetType())
             continue;
-        if (row->property(leafKey).toBool()) {
+        const auto* row = static_cast<const QWidget*>(child);
+        if (row->isHidden())
+            continue;
+        if (const auto found = looks.constFind(row); found != looks.cend()) {
             const QPointF middle = row->mapTo(container, QPointF(0, row->height() / 2.0));
-            into.append({ middle.y() - origin, row->property(dashedKey).toBool(), row->property(shownKey).toBool() });
+            into.append({ middle.y() - origin, found->dashed, found->shown });
         }
         gather(container, row, origin, into);
     }
@@ -33,9 +46,14 @@ void gather(const QWidget* container, const QWidget* widget, double origin, QLis
 
 void Branched::branchLeaf(QWidget* row, bool dashed, bool shown, bool leaf)
 {
-    row->setProperty(leafKey, leaf);
-    row->setProperty(dashedKey, dashed);
-    row->setProperty(shownKey, shown);
+    QHash<const QObject*, LeafLook>& looks = leafLooks();
+    if (!leaf) {
+        looks.remove(row);
+        return;
+    }
+    if (!looks.contains(row))
+        QObject::connect(row, &QObject::destroyed, [row] { leafLooks().remove(row); });
+    looks.insert(row, { dashed, shown });
 }
 
 QList<BranchLeaf> Branched::leaves(const QWidget* container, double origin)

@@ -15,6 +15,8 @@ struct BranchLeaf {
     double y = 0;
     bool dashed = false;
     bool shown = true;
+
+    friend bool operator==(const BranchLeaf&, const BranchLeaf&) = default;
 };
 
 /// One stroked path of the tree and its look.

@@ -18,11 +18,33 @@
 #include <QImage>
 #include <QInputEvent>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
 #include <cstring>
+
+bool KnownScheme::isDark(const QWidget* widget) const
+{
+    if (!m_dark)
+        m_dark = ColorScheme::isDark(widget);
+    return *m_dark;
+}
+
+void KnownScheme::heard(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::StyleChange:
+        m_dark.reset();
+        break;
+    default:
+        break;
+    }
+}
 
 QColor listInk(bool dark, double opacity)
 {
@@ -75,18 +97,20 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
     // Every row draws its box on each repaint of a list, and filling the
     // rounded square and the tick's outline was a third of it; each look is
     // drawn once into a picture at the box's place within a device pixel and
-    // then copied. A turned or sheared painter, a see-through one (where the
-    // tick would show the box through it) and the rare dashed outline draw afresh.
+    // then copied. A turned or sheared painter and a see-through one (where
+    // the tick would show the box through it) draw afresh.
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
     if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || box.isEmpty() || dashed) {
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || box.isEmpty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         drawCheckbox(painter, box, on, rgb, dashed, tick);
         painter.restore();
         return;
     }
+    // Only an empty box shows its outline's dash.
+    dashed = dashed && !on;
     const QPointF corner = device.map(box.topLeft());
     const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
     CheckboxLook look;
@@ -124,6 +148,85 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
         found = drawn.insert(key, picture);
     }
     // One device pixel of the picture to one of the device.
+    if (device.type() <= QTransform::TxTranslate) {
+        // Points are device pixels: the picture goes at its pixel as it is.
+        painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
+    painter.drawImage(QPointF(0, 0), *found);
+    painter.restore();
+}
+
+// ---- ListGround ----
+
+namespace {
+
+// Everything that decides how a ground looks on the device, without padding.
+struct GroundLook {
+    double width, height, radius, scale;
+    double fractionX, fractionY;
+    quint64 color;
+};
+
+} // namespace
+
+void ListGround::paint(QPainter& painter, const QRectF& rect, double radius, const QColor& color)
+{
+    // A selected row's ground filled afresh on every repaint of a list cost
+    // as much as all its names; as with the boxes, each look is kept.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty()
+        || rect.width() * scale > 4096 || rect.height() * scale > 1024) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawRoundedRect(rect, radius, radius);
+        painter.restore();
+        return;
+    }
+    const QPointF corner = device.map(rect.topLeft());
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    GroundLook look;
+    std::memset(&look, 0, sizeof look);
+    look.width = rect.width();
+    look.height = rect.height();
+    look.radius = radius;
+    look.scale = scale;
+    look.fractionX = corner.x() - pixel.x();
+    look.fractionY = corner.y() - pixel.y();
+    look.color = color.rgba64();
+    const QByteArray key(reinterpret_cast<const char*>(&look), sizeof look);
+    static QHash<QByteArray, QImage> drawn;
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend()) {
+        const QSize size(int(std::ceil(look.fractionX + rect.width() * scale)) + 1,
+            int(std::ceil(look.fractionY + rect.height() * scale)) + 1);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter inner(&picture);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.translate(look.fractionX, look.fractionY);
+            inner.scale(scale, scale);
+            inner.translate(-rect.topLeft());
+            inner.setPen(Qt::NoPen);
+            inner.setBrush(color);
+            inner.drawRoundedRect(rect, radius, radius);
+        }
+        // Grounds of a few lists, their hover and pick tints.
+        if (drawn.size() >= 200)
+            drawn.clear();
+        found = drawn.insert(key, picture);
+    }
+    if (device.type() <= QTransform::TxTranslate) {
+        painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
+        return;
+    }
     painter.save();
     painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
     painter.drawImage(QPointF(0, 0), *found);
@@ -186,44 +289,98 @@ bool commandClick(const QInputEvent* event)
 
 namespace {
 
-// A name as drawn for one box: its text laid out and faded in an image. A
-// list repaints every row's name, and laying the text out again each time
-// was most of a sidebar repaint; the names drawn lately are kept.
-QImage drawnName(const QSizeF& box, qreal ratio, const QString& text, const QFont& font, const QColor& color)
+// Everything that decides how a name looks in its box.
+struct NameLook {
+    QString text;
+    QFont font;
+    QRgb color;
+    double width;
+    double height;
+    double ratio;
+
+    friend bool operator==(const NameLook&, const NameLook&) = default;
+};
+
+size_t qHash(const NameLook& look, size_t seed = 0)
 {
-    static QHash<QString, QImage> drawn;
-    const QString key = QStringList { text, font.key(), QString::number(color.rgba(), 16), QString::number(box.width()),
-        QString::number(box.height()), QString::number(ratio) }
-                            .join(QChar(0x1f));
-    if (const auto found = drawn.constFind(key); found != drawn.cend())
-        return *found;
-    QImage layer((box * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
+    return qHashMulti(seed, look.text, look.font, look.color, look.width, look.height, look.ratio);
+}
+
+// A name as drawn for one box, cut to the pixels it covers.
+struct DrawnName {
+    QImage picture;
+    /// Where the picture sits in the box.
+    QPointF at;
+};
+
+QImage nameLayer(const NameLook& look)
+{
+    const QSizeF box(look.width, look.height);
+    QImage layer((box * look.ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(look.ratio);
     layer.fill(Qt::transparent);
-    {
-        QPainter inner(&layer);
-        inner.setFont(font);
-        inner.setPen(color);
-        const QRectF local(QPointF(0, 0), box);
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        if (!FadeTruncated::fades(width, box.width())) {
-            inner.drawText(local, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        } else {
-            // The fade takes away only the name.
-            inner.drawText(local.adjusted(0, 0, width, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-            inner.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            const double from = box.width() - FadeTruncated::fade;
-            QLinearGradient gradient(from, 0, box.width(), 0);
-            gradient.setColorAt(0, QColor(0, 0, 0, 0));
-            gradient.setColorAt(1, QColor(0, 0, 0, 255));
-            inner.fillRect(QRectF(from, 0, FadeTruncated::fade, box.height()), gradient);
+    QPainter inner(&layer);
+    inner.setFont(look.font);
+    inner.setPen(QColor::fromRgba(look.color));
+    const QRectF local(QPointF(0, 0), box);
+    const double width = QFontMetricsF(look.font).horizontalAdvance(look.text);
+    if (!FadeTruncated::fades(width, box.width())) {
+        inner.drawText(local, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.text);
+    } else {
+        // The fade takes away only the name.
+        inner.drawText(
+            local.adjusted(0, 0, width, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, look.text);
+        inner.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        const double from = box.width() - FadeTruncated::fade;
+        QLinearGradient gradient(from, 0, box.width(), 0);
+        gradient.setColorAt(0, QColor(0, 0, 0, 0));
+        gradient.setColorAt(1, QColor(0, 0, 0, 255));
+        inner.fillRect(QRectF(from, 0, FadeTruncated::fade, box.height()), gradient);
+    }
+    return layer;
+}
+
+/// The smallest rectangle of `layer` holding every pixel that is not clear.
+QRect inked(const QImage& layer)
+{
+    int left = layer.width();
+    int right = -1;
+    int top = layer.height();
+    int bottom = -1;
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A list repaints every row's name, and laying the text out again each time
+// was most of a sidebar repaint; the names drawn lately are kept, cut to
+// their ink so that copying one blends no clear pixels.
+const DrawnName& drawnName(const NameLook& look)
+{
+    static QHash<NameLook, DrawnName> drawn;
+    if (const auto found = drawn.constFind(look); found != drawn.cend())
+        return *found;
+    const QImage layer = nameLayer(look);
+    const QRect ink = inked(layer);
+    DrawnName name;
+    if (!ink.isEmpty()) {
+        name.picture = layer.copy(ink);
+        name.picture.setDevicePixelRatio(look.ratio);
+        name.at = QPointF(ink.topLeft()) / look.ratio;
     }
     // A few screens of rows at most.
     if (drawn.size() >= 600)
         drawn.clear();
-    drawn.insert(key, layer);
-    return layer;
+    return *drawn.insert(look, name);
 }
 
 } // namespace
@@ -233,8 +390,13 @@ void FadeTruncated::paint(
 {
     if (box.width() <= 0 || box.height() <= 0 || text.isEmpty())
         return;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    painter.drawImage(box.topLeft(), drawnName(box.size(), ratio, text, font, color));
+    // The pixels per point of what is painted on: for a widget, the image
+    // behind it (asking the widget itself looks up its screen, which is slow).
+    const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal ratio = target ? target->devicePixelRatioF() : 1.0;
+    const DrawnName& name = drawnName({ text, font, color.rgba(), box.width(), box.height(), ratio });
+    if (!name.picture.isNull())
+        painter.drawImage(box.topLeft() + name.at, name.picture);
 }
 
 // ---- ListAddButton ----

@@ -14,9 +14,24 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QEvent;
 class QInputEvent;
 class QPainter;
+
+/// A widget's scheme (dark or light), looked up once. Finding it walks up
+/// the widget's ancestors, too slow for rows painted by the hundred; a change
+/// of scheme reaches a widget as a palette change, which the widget passes to
+/// `heard` along with its other events.
+class KnownScheme {
+public:
+    bool isDark(const QWidget* widget) const;
+    void heard(const QEvent* event);
+
+private:
+    mutable std::optional<bool> m_dark;
+};
 
 /// The primary label colour of the scheme at `opacity`.
 QColor listInk(bool dark, double opacity = 1.0);
@@ -34,6 +49,15 @@ public:
     /// Draws the box in `box` (a size × size square).
     static void paint(QPainter& painter, const QRectF& box, bool on, const RGB& rgb, bool dashed = false,
         const QColor& tick = Qt::white);
+};
+
+/// The tinted ground of a row: a filled rounded rectangle, drawn once per
+/// look and place within a device pixel, then copied.
+class ListGround {
+public:
+    ListGround() = delete;
+
+    static void paint(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 };
 
 /// The press feedback of a list item or row: a scale that springs to the

@@ -6,6 +6,7 @@
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "app/sidebar/RenameField.h"
+#include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -71,6 +72,83 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(list.row(u"work"_s), work);
         QCOMPARE(work->on(), std::optional(false));
+    }
+
+    // Ticks and picks reach the calendar rows, the fold's rows and the block
+    // headings in place, each change on its own.
+    void picksUpdateInPlace()
+    {
+        CalendarModel model;
+        fill(model);
+        model.setHiddenFolded(false);
+        CalendarList list(model);
+        ModelEnvironment::settle();
+        QVERIFY(list.hiddenRow(u"gone"_s));
+        QCOMPARE(list.hiddenRow(u"gone"_s)->on(), std::optional(true));
+        model.toggleCalendar(u"gone"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(list.hiddenRow(u"gone"_s)->on(), std::optional(false));
+        model.toggleCalendar(u"home"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(list.row(u"home"_s)->on(), std::optional(false));
+        QCOMPARE(list.row(u"work"_s)->on(), std::optional(true));
+
+        model.setActiveCalendar(u"home"_s);
+        ModelEnvironment::settle();
+        QVERIFY(list.row(u"home"_s)->selected());
+        QVERIFY(!list.row(u"work"_s)->selected());
+        QVERIFY(list.row(u"home"_s)->selectable());
+        QVERIFY(!list.row(u"ro"_s)->selectable());
+
+        model.setShownStructures(QSet<QString> { u"a1"_s, u"a2"_s });
+        ModelEnvironment::settle();
+        QVERIFY(!list.subheading(u"auto"_s)->selected());
+        model.setActiveCalendar(u"auto"_s);
+        ModelEnvironment::settle();
+        QVERIFY(list.subheading(u"auto"_s)->selected());
+        QVERIFY(!list.row(u"home"_s)->selected());
+        model.setActiveCalendar(u"work"_s);
+        ModelEnvironment::settle();
+        QVERIFY(!list.subheading(u"auto"_s)->selected());
+        QVERIFY(list.row(u"work"_s)->selected());
+    }
+
+    // An availability row and its branch are drawn as the model now has them:
+    // hiding one empties its box and dims its branch, showing it again puts both back.
+    void structureLooksFollowTheModel()
+    {
+        CalendarModel model;
+        fill(model);
+        CalendarList list(model);
+        list.resize(260, list.sizeHint().height());
+        const auto picture = [&] {
+            QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            list.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        // The rows' boxes and names, right of where the branches end.
+        const auto content
+            = [&](const QString& id) { return list.structureRow(id)->geometry().adjusted(2, 0, 0, 0) & list.rect(); };
+        const QRect row = content(u"a1"_s);
+        const QRect other = content(u"a2"_s);
+        const auto differ = [](const QImage& a, const QImage& b, const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (a.pixel(x, y) != b.pixel(x, y))
+                        return true;
+            return false;
+        };
+        const QImage shown = picture();
+        model.setHiddenStructures({ u"a1"_s });
+        ModelEnvironment::settle();
+        const QImage hidden = picture();
+        QVERIFY(differ(shown, hidden, row));
+        QVERIFY(differ(shown, hidden, QRect(0, row.top(), Branched::indent, row.height())));
+        QVERIFY(!differ(shown, hidden, other));
+        model.setHiddenStructures({});
+        ModelEnvironment::settle();
+        QVERIFY(!differ(shown, picture(), list.rect()));
     }
 
     // A row's name is written in its scheme's ink: light on the dark ground, dark on the light one.
