@@ -67,6 +67,9 @@ void ModalOpenFrame(benchmark::State& state)
     FrameClock& clock = FrameClock::shared();
     clock.setManual(true);
     QImage picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    // The target is written once before the frames, as a window's own buffer
+    // is: its first touch of fresh memory is not a cost of the frames.
+    picture.fill(Qt::transparent);
     std::vector<double> samples;
     int dropped = 0;
     const int entry = 36;
