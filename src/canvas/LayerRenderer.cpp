@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -207,6 +208,49 @@ void prepareTexts(const Layer& layer)
 
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
 
+// The pictures made, oldest first, so that together they stay within a budget
+// (a week of boxes at twice the density takes some 10 MB).
+constexpr qsizetype pictureBudget = qsizetype(48) << 20;
+
+struct MadePicture {
+    std::weak_ptr<const Layer> layer;
+    qint64 key = 0; // the image's cache key: a picture made again is another
+    qsizetype bytes = 0;
+};
+
+std::deque<MadePicture>& madePictures()
+{
+    static std::deque<MadePicture> made;
+    return made;
+}
+
+qsizetype madeBytes = 0;
+
+// Counts a new picture in, letting go of the oldest ones over the budget.
+void count(const Layer& layer, const QImage& image)
+{
+    std::deque<MadePicture>& made = madePictures();
+    made.push_back({ layer.weak_from_this(), image.cacheKey(), image.sizeInBytes() });
+    madeBytes += image.sizeInBytes();
+    if (madeBytes <= pictureBudget)
+        return;
+    // Counts again what is still held: pictures are also dropped with their layers or by changes.
+    auto held = [](const MadePicture& m) {
+        const std::shared_ptr<const Layer> owner = m.layer.lock();
+        return owner && owner->subtreePicture().image.cacheKey() == m.key;
+    };
+    std::erase_if(made, [&](const MadePicture& m) { return !held(m); });
+    madeBytes = 0;
+    for (const MadePicture& m : made)
+        madeBytes += m.bytes;
+    while (madeBytes > pictureBudget && made.size() > 1) {
+        if (const std::shared_ptr<const Layer> owner = made.front().layer.lock())
+            owner->subtreePicture().image = QImage();
+        madeBytes -= made.front().bytes;
+        made.pop_front();
+    }
+}
+
 // Paints the layer (all but its shadow) from the picture kept of its subtree,
 // making the picture first when there is none. The painter is at the layer's
 // origin with its opacity applied. False when the layer is to be painted
@@ -282,6 +326,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         // Drawing the texts told the tree nothing new about this subtree.
         kept.stale = false;
         kept.image = std::move(image);
+        count(layer, kept.image);
         kept.fraction = fraction;
         kept.ratio = ratio;
         // Pictures kept of its sublayers while this one changed are not needed now.

@@ -296,6 +296,37 @@ private Q_SLOTS:
         QVERIFY(!kept(*large));
     }
 
+    // Pictures together stay within a budget: the oldest are let go of first.
+    void picturesStayWithinABudget()
+    {
+        std::vector<std::shared_ptr<Layer>> roots;
+        std::vector<std::shared_ptr<Layer>> cards;
+        for (int i = 0; i < 120; ++i) {
+            auto root = Layer::make();
+            root->setFrame(QRectF(0, 0, 400, 400));
+            auto card = Layer::make();
+            card->setFrame(QRectF(0, 0, 400, 400));
+            card->setCornerRadius(12);
+            card->setFillColor(QColor(20, 2 * i, 100));
+            root->addSublayer(card);
+            render(*root);
+            QVERIFY(kept(*card));
+            roots.push_back(root);
+            cards.push_back(card);
+        }
+        qsizetype bytes = 0;
+        for (const auto& card : cards)
+            bytes += card->subtreePicture().image.sizeInBytes();
+        QVERIFY2(bytes <= qsizetype(48) << 20, qPrintable(QString::number(bytes)));
+        QVERIFY(bytes >= qsizetype(40) << 20);
+        QVERIFY(!kept(*cards.front()));
+        QVERIFY(kept(*cards.back()));
+        // One let go of is made again when painted, and looks the same.
+        const QImage again = render(*roots.front());
+        QVERIFY(kept(*cards.front()));
+        QCOMPARE(again.pixel(200, 200), QColor(20, 0, 100).rgba());
+    }
+
     // A layer of a class the renderer does not know may draw something new at
     // any time: it and the subtrees holding it are drawn every time.
     void unknownLayersAreDrawnEachTime()
