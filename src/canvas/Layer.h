@@ -178,15 +178,14 @@ public:
     std::pair<QImage, QPointF> shadowImage() const;
 
     /// What the renderer keeps of this subtree between paints: a picture of it
-    /// (everything but the layer's own shadow) and how often it changed lately.
+    /// (everything but the layer's own shadow) and when it last changed.
     struct SubtreePicture {
         QImage image; ///< null: none kept
-        QPoint at; ///< device pixel of the picture's top left corner, at the last paint
         QPointF fraction; ///< the layer's position within its device pixel the picture was drawn for
         QPointF seenFraction; ///< that position at the last paint
         double ratio = 0;
         bool stale = true; ///< something in the subtree changed since the last paint
-        int changedPaints = 0; ///< paints in a row that found the subtree changed
+        std::optional<double> changedAt; ///< frame clock time of the last paint that found the subtree changed
         std::optional<bool> suitable; ///< whether every layer in it may be kept as a picture; unset: not known
     };
     SubtreePicture& subtreePicture() const { return m_picture; }

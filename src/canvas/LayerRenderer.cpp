@@ -10,6 +10,7 @@
 #include "canvas/StaggerLayer.h"
 #include "canvas/StaggerShapeLayer.h"
 #include "canvas/TextLayer.h"
+#include "ui/style/FrameClock.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -285,14 +286,18 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         kept.suitable.reset();
     kept.stale = false;
     kept.seenFraction = fraction;
+    // A subtree changing again within a quarter of a second is likely to go on
+    // changing (an animation, a live resize): it is drawn directly, making no
+    // picture per frame, until it rests that long.
+    const double now = FrameClock::shared().now();
+    const auto recent = [&] { return kept.changedAt && now >= *kept.changedAt && now - *kept.changedAt < 0.25; };
+    const bool restless = recent();
     if (changed) {
         kept.image = QImage();
-        ++kept.changedPaints;
-    } else {
-        kept.changedPaints = 0;
+        kept.changedAt = now;
     }
     if (kept.image.isNull()) {
-        if (kept.changedPaints >= 2)
+        if (restless)
             return false;
         if (!kept.suitable)
             kept.suitable = keepable(layer);
@@ -333,7 +338,6 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         for (const auto& sub : layer.sublayers())
             sub->dropSubtreePictures();
     }
-    kept.at = whole;
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(QTransform());
     painter.setOpacity(1); // the layer's own opacity is in the picture

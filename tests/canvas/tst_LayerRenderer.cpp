@@ -224,14 +224,16 @@ private Q_SLOTS:
         default:
             QFAIL("no such change");
         }
+        clock().advance(1); // a change after a rest is kept at once
         const QImage after = render(*scene.root);
+        QVERIFY(kept(*scene.box));
         const QImage direct = renderDirectly(*scene.root);
         QVERIFY(difference(after, before) > 20);
         QVERIFY2(difference(after, direct) <= 2, qPrintable(QString::number(difference(after, direct))));
     }
 
-    // A box whose size animates is drawn directly while it changes, keeping no
-    // picture per frame, and is kept again once it rests.
+    // A stripe whose size animates is drawn directly while it changes, keeping
+    // no picture per frame, and is kept again once it rests.
     void animatingLayerDrawsDirectly()
     {
         Scene scene(QPointF(0, 0));
@@ -253,10 +255,30 @@ private Q_SLOTS:
         }
         clock().advance(1);
         QVERIFY(!scene.stripe->hasAnimation(LayerKey::Frame));
-        render(*scene.root); // the last step of the animation
         render(*scene.root);
         QVERIFY(kept(*scene.stripe));
         QVERIFY(difference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
+    }
+
+    // A box resized frame after frame (a live resize), each frame painted
+    // twice, makes no picture per frame; once it rests it is kept again.
+    void liveResizeDrawsDirectly()
+    {
+        Scene scene(QPointF(0, 0));
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        for (int frame = 1; frame <= 8; ++frame) {
+            clock().advance(1.0 / 60);
+            scene.box->follow(QRectF(10, 10, 96 + 3 * frame, 44));
+            render(*scene.root);
+            const QImage second = render(*scene.root);
+            if (frame > 1)
+                QVERIFY(!kept(*scene.box));
+            QVERIFY(difference(second, renderDirectly(*scene.root)) <= 2);
+        }
+        clock().advance(0.5);
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
     }
 
     // A superlayer's opacity applies to each drawing, not to the subtree as one
@@ -322,6 +344,7 @@ private Q_SLOTS:
         QVERIFY(!kept(*cards.front()));
         QVERIFY(kept(*cards.back()));
         // One let go of is made again when painted, and looks the same.
+        clock().advance(1);
         const QImage again = render(*roots.front());
         QVERIFY(kept(*cards.front()));
         QCOMPARE(again.pixel(200, 200), QColor(20, 0, 100).rgba());
