@@ -181,7 +181,8 @@ public:
     /// (everything but the layer's own shadow) and when it last changed.
     struct SubtreePicture {
         QImage image; ///< null: none kept
-        QPointF fraction; ///< the layer's position within its device pixel the picture was drawn for
+        QPointF fraction; ///< the painted bounds' position within a device pixel the picture was drawn for
+        QPoint offset; ///< the picture's top left device pixel from that of the painted bounds
         QPointF seenFraction; ///< that position at the last paint
         double ratio = 0;
         bool stale = true; ///< something in the subtree changed since the last paint

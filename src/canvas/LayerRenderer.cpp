@@ -196,6 +196,50 @@ bool worthKeeping(const Layer& layer, const Layer::Presentation& p)
         [](const std::shared_ptr<Layer>& sub) { return !sub->isHidden(); });
 }
 
+// What a layer's own drawing covers beyond its fill: a shape's path, a text's
+// picture, a box's stripes; none for the classes that draw nothing themselves.
+QRectF drawnBounds(const Layer& layer, const QRectF& own)
+{
+    if (layer.cachesContents())
+        return own.united(layer.contentsBounds());
+    const std::type_info& type = typeid(layer);
+    if (type == typeid(ShapeLayer) || type == typeid(StaggerShapeLayer) || type == typeid(TextLayer))
+        return layer.contentsBounds();
+    if (type == typeid(Layer) || type == typeid(StaggerLayer) || type == typeid(OutlineLayer)
+        || type == typeid(OutlineLayer::Stroke) || type == typeid(DateLayer) || type == typeid(LabelLayer))
+        return {};
+    return own.united(layer.contentsBounds());
+}
+
+// What a subtree of the known classes paints, in the layer's coordinates: its
+// painted bounds less the bare frames of layers that only hold others.
+QRectF inkBounds(const Layer& layer)
+{
+    if (layer.isHidden())
+        return {};
+    const Layer::Presentation p = layer.presentation();
+    if (p.opacity <= 0)
+        return {};
+    if (p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0)
+        return layer.paintedBounds();
+    const QRectF own(QPointF(0, 0), p.frame.size());
+    QRectF ink = drawnBounds(layer, own);
+    const bool fills = p.fillColor.isValid() && p.fillColor.alpha() > 0;
+    const bool border = p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0;
+    if (fills || border || layer.fillPattern())
+        ink |= own;
+    for (const auto& sub : layer.sublayers()) {
+        const QRectF inner = inkBounds(*sub);
+        if (!inner.isEmpty())
+            ink |= inner.translated(sub->presentation().frame.topLeft());
+    }
+    if (layer.masksToBounds())
+        ink &= own;
+    if (!layer.mask().isEmpty())
+        ink &= layer.mask().boundingRect();
+    return ink;
+}
+
 // Draws the text pictures of a subtree now, as their sizes count in its painted bounds.
 void prepareTexts(const Layer& layer)
 {
@@ -281,17 +325,20 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     QPointF device = toDevice.map(bounds.topLeft());
     QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
     QPointF fraction = device - QPointF(whole);
+    // Moved by a fraction of a pixel only (a superlayer scrolled): likely to move on.
+    const bool moved = !kept.stale && ratio == kept.ratio && fraction != kept.seenFraction;
     const bool changed = kept.stale || fraction != kept.seenFraction || ratio != kept.ratio;
     if (kept.stale)
         kept.suitable.reset();
     kept.stale = false;
     kept.seenFraction = fraction;
     // A subtree changing again within a quarter of a second is likely to go on
-    // changing (an animation, a live resize): it is drawn directly, making no
-    // picture per frame, until it rests that long.
+    // changing (an animation, a live resize), as is one moved by a fraction of a
+    // pixel (a scroll): it is drawn directly, making no picture per frame, until
+    // it rests that long.
     const double now = FrameClock::shared().now();
     const auto recent = [&] { return kept.changedAt && now >= *kept.changedAt && now - *kept.changedAt < 0.25; };
-    const bool restless = recent();
+    const bool restless = moved || recent();
     if (changed) {
         kept.image = QImage();
         kept.changedAt = now;
@@ -313,8 +360,16 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
             if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture)
                 return false;
         }
-        QImage image(int(std::ceil(bounds.width() * ratio + fraction.x())),
-            int(std::ceil(bounds.height() * ratio + fraction.y())), QImage::Format_ARGB32_Premultiplied);
+        // The picture covers what the subtree draws: an outline's column is
+        // as tall as the day, its dashes only as tall as the outline.
+        QRectF area = inkBounds(layer).intersected(bounds);
+        if (area.isEmpty())
+            area = QRectF(bounds.topLeft(), QSizeF(0, 0));
+        const QPointF from = (area.topLeft() - bounds.topLeft()) * ratio + fraction;
+        const QPoint offset(int(std::floor(from.x())), int(std::floor(from.y())));
+        const QPointF to = (area.bottomRight() - bounds.topLeft()) * ratio + fraction;
+        QImage image(std::max(1, int(std::ceil(to.x())) - offset.x()), std::max(1, int(std::ceil(to.y())) - offset.y()),
+            QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return false;
         image.setDevicePixelRatio(ratio);
@@ -322,7 +377,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         {
             QPainter picture(&image);
             picture.setRenderHints(painter.renderHints());
-            picture.translate(fraction / ratio - bounds.topLeft());
+            picture.translate((fraction - QPointF(offset)) / ratio - bounds.topLeft());
             picture.setOpacity(opacity);
             ++picturesUnderWay;
             paintBody(picture, layer, p, bounds);
@@ -333,6 +388,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         kept.image = std::move(image);
         count(layer, kept.image);
         kept.fraction = fraction;
+        kept.offset = offset;
         kept.ratio = ratio;
         // Pictures kept of its sublayers while this one changed are not needed now.
         for (const auto& sub : layer.sublayers())
@@ -341,7 +397,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(QTransform());
     painter.setOpacity(1); // the layer's own opacity is in the picture
-    painter.drawImage(QPointF(whole) / ratio, kept.image);
+    painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
     painter.setOpacity(opacity);
     painter.setWorldTransform(world);
     return true;

@@ -1,6 +1,7 @@
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
+#include "canvas/OutlineLayer.h"
 #include "canvas/StaggerLayer.h"
 #include "canvas/Transaction.h"
 #include "grid/GridItem.h"
@@ -171,6 +172,35 @@ private Q_SLOTS:
         QCOMPARE(again, first);
     }
 
+    // A picture covers what its subtree draws, not the bare frames holding it:
+    // an outline's column is as tall as the day, its outline two hours.
+    void pictureCoversWhatIsDrawn_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("dashed") << false;
+        QTest::newRow("filled") << true;
+    }
+    void pictureCoversWhatIsDrawn()
+    {
+        QFETCH(bool, filled);
+        auto root = Layer::make();
+        root->setFrame(QRectF(0, 0, 120, 600));
+        root->setFillColor(Qt::white);
+        auto column = Layer::make();
+        column->setFrame(QRectF(20.4, 0, 60, 576));
+        root->addSublayer(column);
+        auto outline = OutlineLayer::make();
+        column->addSublayer(outline);
+        outline->configure(QRectF(0, 240.5, 60, 96), 576, RGB { 0.5, 0.3, 0.8 }, 1, std::nullopt, std::nullopt, filled);
+        const QImage direct = renderDirectly(*root);
+        const QImage image = render(*root);
+        QVERIFY(kept(*column));
+        QVERIFY2(column->subtreePicture().image.height() < 110,
+            qPrintable(QString::number(column->subtreePicture().image.height())));
+        QVERIFY2(difference(image, direct) <= 2, qPrintable(QString::number(difference(image, direct))));
+        QCOMPARE(render(*root), image);
+    }
+
     // Whatever changes deep in a kept subtree, or the way it lies on the
     // device, the next paint shows it.
     void changesRedrawThePicture_data()
@@ -181,7 +211,7 @@ private Q_SLOTS:
         QTest::newRow("colour of a sublayer") << 2;
         QTest::newRow("hidden part") << 3;
         QTest::newRow("opacity") << 4;
-        QTest::newRow("moved by a fraction") << 5;
+        QTest::newRow("scrolled by a fraction") << 5;
         QTest::newRow("resized") << 6;
         QTest::newRow("added sublayer") << 7;
     }
@@ -209,7 +239,7 @@ private Q_SLOTS:
             scene.box->setOpacity(0.4);
             break;
         case 5:
-            scene.box->setFrame(scene.box->frame().translated(0.25, 0.5));
+            scene.root->setFrame(scene.root->frame().translated(0.25, 0.5)); // everything scrolls
             break;
         case 6:
             scene.box->follow(scene.box->frame().adjusted(0, 0, 10, 12));
@@ -224,12 +254,18 @@ private Q_SLOTS:
         default:
             QFAIL("no such change");
         }
-        clock().advance(1); // a change after a rest is kept at once
+        clock().advance(1);
         const QImage after = render(*scene.root);
-        QVERIFY(kept(*scene.box));
+        // A change after a rest is kept at once; a move by a fraction of a pixel
+        // (as in a scroll) is drawn directly until the box rests.
+        QCOMPARE(kept(*scene.box), change != 5);
         const QImage direct = renderDirectly(*scene.root);
         QVERIFY(difference(after, before) > 20);
         QVERIFY2(difference(after, direct) <= 2, qPrintable(QString::number(difference(after, direct))));
+        clock().advance(1);
+        const QImage rested = render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        QVERIFY2(difference(rested, direct) <= 2, qPrintable(QString::number(difference(rested, direct))));
     }
 
     // A stripe whose size animates is drawn directly while it changes, keeping
