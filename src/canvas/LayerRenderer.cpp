@@ -185,10 +185,12 @@ bool keepable(const Layer& layer)
 }
 
 // Whether painting the layer costs more than drawing a picture of it: a plain
-// rectangle's fill does not.
+// rectangle's fill does not, nor a text alone (its picture is kept already).
 bool worthKeeping(const Layer& layer, const Layer::Presentation& p)
 {
-    if (!drawsNothing(layer) || layer.fillPattern() || !layer.mask().isEmpty() || p.borderWidth > 0)
+    if (layer.fillPattern() || !layer.mask().isEmpty() || p.borderWidth > 0)
+        return true;
+    if (!drawsNothing(layer) && typeid(layer) != typeid(TextLayer) && !layer.cachesContents())
         return true;
     if (p.cornerRadius > 0 && p.fillColor.isValid() && p.fillColor.alpha() > 0)
         return true;
@@ -252,6 +254,17 @@ void prepareTexts(const Layer& layer)
 }
 
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
+
+// Draws a kept picture at whole device pixels; `whole`: the device pixel of the painted bounds.
+void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio, double opacity)
+{
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    painter.setOpacity(1); // the layer's own opacity is in the picture
+    painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
+    painter.setOpacity(opacity);
+    painter.setWorldTransform(world);
+}
 
 // The pictures made, oldest first, so that together they stay within a budget
 // (a week of boxes at twice the density takes some 10 MB).
@@ -332,13 +345,17 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         kept.suitable.reset();
     kept.stale = false;
     kept.seenFraction = fraction;
+    // Unchanged: the picture as it is.
+    if (!changed && !kept.image.isNull()) {
+        drawPicture(painter, kept, whole, ratio, opacity);
+        return true;
+    }
     // A subtree changing again within a quarter of a second is likely to go on
     // changing (an animation, a live resize), as is one moved by a fraction of a
     // pixel (a scroll): it is drawn directly, making no picture per frame, until
     // it rests that long.
     const double now = FrameClock::shared().now();
-    const auto recent = [&] { return kept.changedAt && now >= *kept.changedAt && now - *kept.changedAt < 0.25; };
-    const bool restless = moved || recent();
+    const bool restless = moved || (kept.changedAt && now >= *kept.changedAt && now - *kept.changedAt < 0.25);
     if (changed) {
         kept.image = QImage();
         kept.changedAt = now;
@@ -394,12 +411,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         for (const auto& sub : layer.sublayers())
             sub->dropSubtreePictures();
     }
-    const QTransform world = painter.worldTransform();
-    painter.setWorldTransform(QTransform());
-    painter.setOpacity(1); // the layer's own opacity is in the picture
-    painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
-    painter.setOpacity(opacity);
-    painter.setWorldTransform(world);
+    drawPicture(painter, kept, whole, ratio, opacity);
     return true;
 }
 
