@@ -277,6 +277,17 @@ LayerValue Layer::presentationValue(LayerKey key) const
 Layer::Presentation Layer::presentation() const
 {
     Presentation p;
+    if (m_running.empty()) {
+        // Nothing animates: the model values, without a lookup per key.
+        p.frame = std::get<QRectF>(value(LayerKey::Frame));
+        p.opacity = std::get<double>(value(LayerKey::Opacity));
+        p.fillColor = std::get<QColor>(value(LayerKey::FillColor));
+        p.cornerRadius = std::get<double>(value(LayerKey::CornerRadius));
+        p.borderWidth = std::get<double>(value(LayerKey::BorderWidth));
+        p.borderColor = std::get<QColor>(value(LayerKey::BorderColor));
+        p.shadowOpacity = std::get<double>(value(LayerKey::ShadowOpacity));
+        return p;
+    }
     p.frame = std::get<QRectF>(presentationValue(LayerKey::Frame));
     p.opacity = std::get<double>(presentationValue(LayerKey::Opacity));
     p.fillColor = std::get<QColor>(presentationValue(LayerKey::FillColor));
@@ -307,8 +318,11 @@ void Layer::setMasksToBounds(bool masks)
 
 void Layer::setHidden(bool hidden)
 {
-    if (hidden != m_hidden)
-        changing([&] { m_hidden = hidden; });
+    if (hidden == m_hidden)
+        return;
+    changing([&] { m_hidden = hidden; });
+    if (hidden)
+        dropSubtreePictures();
 }
 
 void Layer::setShadowColor(const QColor& colour)
@@ -369,6 +383,7 @@ void Layer::removeFromSuperlayer()
     auto& siblings = super->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
     m_superlayer = nullptr;
+    dropSubtreePictures();
 }
 
 void Layer::removeAllSublayers()
@@ -407,6 +422,7 @@ void Layer::setCachesContents(bool caches)
 {
     m_cachesContents = caches;
     m_contentsCache = QImage();
+    markChanged();
 }
 
 std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
@@ -433,6 +449,16 @@ std::pair<QImage, QPointF> Layer::contentsImage(double devicePixelRatio) const
 }
 
 QPainterPath Layer::outline() const
+{
+    // Kept until the layer changes (markChanged): the same path is filled frame after frame.
+    if (!m_outlineKnown) {
+        m_outline = makeOutline();
+        m_outlineKnown = true;
+    }
+    return m_outline;
+}
+
+QPainterPath Layer::makeOutline() const
 {
     const Presentation p = presentation();
     const QRectF rect(QPointF(0, 0), p.frame.size());
@@ -469,6 +495,9 @@ QRectF Layer::paintedBounds() const
 {
     if (m_hidden)
         return {};
+    // Kept until something in the subtree reports a change (markChanged).
+    if (m_boundsKnown)
+        return m_paintedBounds;
     const Presentation p = presentation();
     const QRectF own(QPointF(0, 0), p.frame.size());
     QRectF bounds = own.united(contentsBounds());
@@ -484,6 +513,8 @@ QRectF Layer::paintedBounds() const
                 bounds |= subBounds.translated(sub->presentation().frame.topLeft());
         }
     }
+    m_paintedBounds = bounds;
+    m_boundsKnown = true;
     return bounds;
 }
 
@@ -516,10 +547,33 @@ LayerHost* Layer::host() const
 
 void Layer::invalidate(const QRectF& rootRect) const
 {
+    markChanged();
     if (rootRect.isEmpty())
         return;
     if (LayerHost* h = host())
         h->layerTreeChanged(rootRect);
+}
+
+void Layer::markChanged() const
+{
+    for (const Layer* layer = this; layer; layer = layer->m_superlayer) {
+        layer->m_boundsKnown = false;
+        layer->m_outlineKnown = false;
+        layer->m_picture.stale = true;
+    }
+}
+
+void Layer::contentsChanged() const
+{
+    markChanged();
+}
+
+void Layer::dropSubtreePictures() const
+{
+    m_picture.image = QImage();
+    m_picture.suitable.reset();
+    for (const auto& sub : m_sublayers)
+        sub->dropSubtreePictures();
 }
 
 std::pair<QImage, QPointF> Layer::shadowImage() const

@@ -177,6 +177,22 @@ public:
     /// The cached blurred shadow image and where it goes (layer coordinates).
     std::pair<QImage, QPointF> shadowImage() const;
 
+    /// What the renderer keeps of this subtree between paints: a picture of it
+    /// (everything but the layer's own shadow) and when it last changed.
+    struct SubtreePicture {
+        QImage image; ///< null: none kept
+        QPointF fraction; ///< the painted bounds' position within a device pixel the picture was drawn for
+        QPoint offset; ///< the picture's top left device pixel from that of the painted bounds
+        QPointF seenFraction; ///< that position at the last paint
+        double ratio = 0;
+        bool stale = true; ///< something in the subtree changed since the last paint
+        std::optional<double> changedAt; ///< frame clock time of the last paint that found the subtree changed
+        std::optional<bool> suitable; ///< whether every layer in it may be kept as a picture; unset: not known
+    };
+    SubtreePicture& subtreePicture() const { return m_picture; }
+    /// Lets go of the kept pictures of this subtree.
+    void dropSubtreePictures() const;
+
     // Tests.
     LayerDump dump() const;
     /// A text shown by this layer, for dumps.
@@ -184,6 +200,11 @@ public:
 
 protected:
     Layer();
+
+    /// Tells the tree that what this layer paints changed outside the setters
+    /// (a picture drawn late, of a new size): painted bounds and kept pictures are
+    /// worked out again.
+    void contentsChanged() const;
 
     /// The curve the layer's actions table and the open transactions give `key`,
     /// whatever the reduced-motion setting says.
@@ -217,6 +238,8 @@ private:
     void updateSubscription();
     QRectF boundsInRoot() const;
     void invalidate(const QRectF& rootRect) const;
+    void markChanged() const;
+    QPainterPath makeOutline() const;
     LayerHost* host() const;
 
     std::array<LayerValue, layerKeyCount> m_model;
@@ -249,4 +272,9 @@ private:
     bool m_cachesContents = false;
     mutable QImage m_contentsCache; // null: to be drawn
     mutable QPointF m_contentsOrigin;
+    mutable SubtreePicture m_picture;
+    mutable QRectF m_paintedBounds; // valid while m_boundsKnown
+    mutable bool m_boundsKnown = false;
+    mutable QPainterPath m_outline; // valid while m_outlineKnown
+    mutable bool m_outlineKnown = false;
 };

@@ -2,7 +2,15 @@
 
 #include "canvas/BackdropLayer.h"
 #include "canvas/BoxLayer.h"
+#include "canvas/DateLayer.h"
+#include "canvas/LabelLayer.h"
 #include "canvas/Layer.h"
+#include "canvas/OutlineLayer.h"
+#include "canvas/ShapeLayer.h"
+#include "canvas/StaggerLayer.h"
+#include "canvas/StaggerShapeLayer.h"
+#include "canvas/TextLayer.h"
+#include "ui/style/FrameClock.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -13,10 +21,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <tuple>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -136,6 +146,275 @@ const QPainterPath& clippedOutline(const QPainterPath& outer, const QSizeF& oute
     return kept.emplace(key, std::move(path)).first->second;
 }
 
+void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty);
+
+// The largest subtree kept as a picture, in device pixels (a box at twice the
+// density is some 40 000); larger layers are painted part by part.
+constexpr double largestPicture = 160'000;
+
+// Paints under way into a kept picture: their sublayers are painted directly.
+int picturesUnderWay = 0;
+bool picturesKept = true;
+// The root of the paint under way: never kept whole, as a paint of part of it
+// would have to draw all of it.
+const Layer* paintRoot = nullptr;
+
+// Whether what a layer paints changes only through changes it reports (setters,
+// animations, setNeedsDisplay): the engine's own layer classes, and layers that
+// keep their draw() in an image until setNeedsDisplay(). Others (a backdrop
+// shows what lies behind it; a class of the application may draw anything) are
+// painted afresh each time.
+bool reportsEveryChange(const Layer& layer)
+{
+    if (dynamic_cast<const BackdropLayer*>(&layer))
+        return false;
+    if (layer.cachesContents())
+        return true;
+    const std::type_info& type = typeid(layer);
+    return type == typeid(Layer) || type == typeid(StaggerLayer) || type == typeid(ShapeLayer)
+        || type == typeid(StaggerShapeLayer) || type == typeid(TextLayer) || type == typeid(BoxLayer)
+        || type == typeid(DateLayer) || type == typeid(LabelLayer) || type == typeid(OutlineLayer)
+        || type == typeid(OutlineLayer::Stroke);
+}
+
+bool keepable(const Layer& layer)
+{
+    return reportsEveryChange(layer)
+        && std::all_of(layer.sublayers().begin(), layer.sublayers().end(),
+            [](const std::shared_ptr<Layer>& sub) { return keepable(*sub); });
+}
+
+// Whether painting the layer costs more than drawing a picture of it: a plain
+// rectangle's fill does not, nor a text alone (its picture is kept already).
+bool worthKeeping(const Layer& layer, const Layer::Presentation& p)
+{
+    if (layer.fillPattern() || !layer.mask().isEmpty() || p.borderWidth > 0)
+        return true;
+    if (!drawsNothing(layer) && typeid(layer) != typeid(TextLayer) && !layer.cachesContents())
+        return true;
+    if (p.cornerRadius > 0 && p.fillColor.isValid() && p.fillColor.alpha() > 0)
+        return true;
+    return std::any_of(layer.sublayers().begin(), layer.sublayers().end(),
+        [](const std::shared_ptr<Layer>& sub) { return !sub->isHidden(); });
+}
+
+// What a layer's own drawing covers beyond its fill: a shape's path, a text's
+// picture, a box's stripes; none for the classes that draw nothing themselves.
+QRectF drawnBounds(const Layer& layer, const QRectF& own)
+{
+    if (layer.cachesContents())
+        return own.united(layer.contentsBounds());
+    const std::type_info& type = typeid(layer);
+    if (type == typeid(ShapeLayer) || type == typeid(StaggerShapeLayer) || type == typeid(TextLayer))
+        return layer.contentsBounds();
+    if (type == typeid(Layer) || type == typeid(StaggerLayer) || type == typeid(OutlineLayer)
+        || type == typeid(OutlineLayer::Stroke) || type == typeid(DateLayer) || type == typeid(LabelLayer))
+        return {};
+    return own.united(layer.contentsBounds());
+}
+
+// What a subtree of the known classes paints, in the layer's coordinates: its
+// painted bounds less the bare frames of layers that only hold others.
+QRectF inkBounds(const Layer& layer)
+{
+    if (layer.isHidden())
+        return {};
+    const Layer::Presentation p = layer.presentation();
+    if (p.opacity <= 0)
+        return {};
+    if (p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0)
+        return layer.paintedBounds();
+    const QRectF own(QPointF(0, 0), p.frame.size());
+    QRectF ink = drawnBounds(layer, own);
+    const bool fills = p.fillColor.isValid() && p.fillColor.alpha() > 0;
+    const bool border = p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0;
+    if (fills || border || layer.fillPattern())
+        ink |= own;
+    for (const auto& sub : layer.sublayers()) {
+        const QRectF inner = inkBounds(*sub);
+        if (!inner.isEmpty())
+            ink |= inner.translated(sub->presentation().frame.topLeft());
+    }
+    if (layer.masksToBounds())
+        ink &= own;
+    if (!layer.mask().isEmpty())
+        ink &= layer.mask().boundingRect();
+    return ink;
+}
+
+// Draws the text pictures of a subtree now, as their sizes count in its painted bounds.
+void prepareTexts(const Layer& layer)
+{
+    if (layer.isHidden())
+        return;
+    if (const auto* text = dynamic_cast<const TextLayer*>(&layer))
+        text->displayIfNeeded();
+    for (const auto& sub : layer.sublayers())
+        prepareTexts(*sub);
+}
+
+void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
+
+// Draws a kept picture at whole device pixels; `whole`: the device pixel of the painted bounds.
+void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio, double opacity)
+{
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    painter.setOpacity(1); // the layer's own opacity is in the picture
+    painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
+    painter.setOpacity(opacity);
+    painter.setWorldTransform(world);
+}
+
+// The pictures made, oldest first, so that together they stay within a budget
+// (a week of boxes at twice the density takes some 10 MB).
+constexpr qsizetype pictureBudget = qsizetype(48) << 20;
+
+struct MadePicture {
+    std::weak_ptr<const Layer> layer;
+    qint64 key = 0; // the image's cache key: a picture made again is another
+    qsizetype bytes = 0;
+};
+
+std::deque<MadePicture>& madePictures()
+{
+    static std::deque<MadePicture> made;
+    return made;
+}
+
+qsizetype madeBytes = 0;
+
+// Counts a new picture in, letting go of the oldest ones over the budget.
+void count(const Layer& layer, const QImage& image)
+{
+    std::deque<MadePicture>& made = madePictures();
+    made.push_back({ layer.weak_from_this(), image.cacheKey(), image.sizeInBytes() });
+    madeBytes += image.sizeInBytes();
+    if (madeBytes <= pictureBudget)
+        return;
+    // Counts again what is still held: pictures are also dropped with their layers or by changes.
+    auto held = [](const MadePicture& m) {
+        const std::shared_ptr<const Layer> owner = m.layer.lock();
+        return owner && owner->subtreePicture().image.cacheKey() == m.key;
+    };
+    std::erase_if(made, [&](const MadePicture& m) { return !held(m); });
+    madeBytes = 0;
+    for (const MadePicture& m : made)
+        madeBytes += m.bytes;
+    while (madeBytes > pictureBudget && made.size() > 1) {
+        if (const std::shared_ptr<const Layer> owner = made.front().layer.lock())
+            owner->subtreePicture().image = QImage();
+        madeBytes -= made.front().bytes;
+        made.pop_front();
+    }
+}
+
+// Paints the layer (all but its shadow) from the picture kept of its subtree,
+// making the picture first when there is none. The painter is at the layer's
+// origin with its opacity applied. False when the layer is to be painted
+// directly: under a transform other than a move, a group opacity or another
+// composition, when too large, when some layer in it may change unreported,
+// or while it changes paint after paint (an animation draws directly and
+// makes no picture per frame).
+bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity)
+{
+    if (!picturesKept || &layer == paintRoot || picturesUnderWay > 0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    // The opacity of the superlayers would apply to the picture as a whole,
+    // not to each drawing in it.
+    if (painter.opacity() != opacity)
+        return false;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio)
+        return false;
+    QRectF bounds = layer.paintedBounds();
+    if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture
+        || !worthKeeping(layer, p))
+        return false;
+
+    Layer::SubtreePicture& kept = layer.subtreePicture();
+    QPointF device = toDevice.map(bounds.topLeft());
+    QPoint whole(int(std::floor(device.x())), int(std::floor(device.y())));
+    QPointF fraction = device - QPointF(whole);
+    // Moved by a fraction of a pixel only (a superlayer scrolled): likely to move on.
+    const bool moved = !kept.stale && ratio == kept.ratio && fraction != kept.seenFraction;
+    const bool changed = kept.stale || fraction != kept.seenFraction || ratio != kept.ratio;
+    if (kept.stale)
+        kept.suitable.reset();
+    kept.stale = false;
+    kept.seenFraction = fraction;
+    // Unchanged: the picture as it is.
+    if (!changed && !kept.image.isNull()) {
+        drawPicture(painter, kept, whole, ratio, opacity);
+        return true;
+    }
+    // A subtree changing again within a quarter of a second is likely to go on
+    // changing (an animation, a live resize), as is one moved by a fraction of a
+    // pixel (a scroll): it is drawn directly, making no picture per frame, until
+    // it rests that long.
+    const double now = FrameClock::shared().now();
+    const bool restless = moved || (kept.changedAt && now >= *kept.changedAt && now - *kept.changedAt < 0.25);
+    if (changed) {
+        kept.image = QImage();
+        kept.changedAt = now;
+    }
+    if (kept.image.isNull()) {
+        if (restless)
+            return false;
+        if (!kept.suitable)
+            kept.suitable = keepable(layer);
+        if (!*kept.suitable)
+            return false;
+        prepareTexts(layer);
+        if (const QRectF drawn = layer.paintedBounds(); drawn != bounds) {
+            bounds = drawn;
+            device = toDevice.map(bounds.topLeft());
+            whole = QPoint(int(std::floor(device.x())), int(std::floor(device.y())));
+            fraction = device - QPointF(whole);
+            kept.seenFraction = fraction;
+            if (bounds.isEmpty() || bounds.width() * bounds.height() * ratio * ratio > largestPicture)
+                return false;
+        }
+        // The picture covers what the subtree draws: an outline's column is
+        // as tall as the day, its dashes only as tall as the outline.
+        QRectF area = inkBounds(layer).intersected(bounds);
+        if (area.isEmpty())
+            area = QRectF(bounds.topLeft(), QSizeF(0, 0));
+        const QPointF from = (area.topLeft() - bounds.topLeft()) * ratio + fraction;
+        const QPoint offset(int(std::floor(from.x())), int(std::floor(from.y())));
+        const QPointF to = (area.bottomRight() - bounds.topLeft()) * ratio + fraction;
+        QImage image(std::max(1, int(std::ceil(to.x())) - offset.x()), std::max(1, int(std::ceil(to.y())) - offset.y()),
+            QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return false;
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter picture(&image);
+            picture.setRenderHints(painter.renderHints());
+            picture.translate((fraction - QPointF(offset)) / ratio - bounds.topLeft());
+            picture.setOpacity(opacity);
+            ++picturesUnderWay;
+            paintBody(picture, layer, p, bounds);
+            --picturesUnderWay;
+        }
+        // Drawing the texts told the tree nothing new about this subtree.
+        kept.stale = false;
+        kept.image = std::move(image);
+        count(layer, kept.image);
+        kept.fraction = fraction;
+        kept.offset = offset;
+        kept.ratio = ratio;
+        // Pictures kept of its sublayers while this one changed are not needed now.
+        for (const auto& sub : layer.sublayers())
+            sub->dropSubtreePictures();
+    }
+    drawPicture(painter, kept, whole, ratio, opacity);
+    return true;
+}
+
 void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
 {
     if (layer.isHidden())
@@ -159,9 +438,18 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         painter.drawImage(at, image);
         painter.setOpacity(before);
     }
+    if (!paintPicture(painter, layer, p, opacity))
+        paintBody(painter, layer, p, local);
+    painter.restore();
+}
+
+// Everything of a layer but its shadow: mask clip, fill, stripes, contents,
+// sublayers and border, the painter at the layer's origin. `local`: the area
+// to paint, in the layer's coordinates.
+void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
+{
     if (!layer.mask().isEmpty())
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
-
     const QPainterPath outline = layer.outline();
     if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
         backdrop->paintBackdrop(painter);
@@ -204,7 +492,14 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
         painter.restore();
     }
 
-    for (const auto& sub : layer.sublayersInPaintOrder()) {
+    // Sublayers mostly share one z: then they paint in the order they were added.
+    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
+    const bool ordered = std::is_sorted(
+        subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    std::vector<std::shared_ptr<Layer>> sorted;
+    if (!ordered)
+        sorted = layer.sublayersInPaintOrder();
+    for (const auto& sub : ordered ? subs : sorted) {
         if (lazyClip && !clipped && !sub->isHidden()) {
             const Layer::Presentation sp = sub->presentation();
             const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
@@ -240,7 +535,6 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
             painter.restore();
         }
     }
-    painter.restore();
 }
 
 } // namespace
@@ -248,7 +542,19 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
 void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
 {
     painter.setRenderHint(QPainter::Antialiasing);
+    const Layer* outer = std::exchange(paintRoot, &root);
     paintLayer(painter, root, dirty);
+    paintRoot = outer;
+}
+
+bool LayerRenderer::keepsPictures()
+{
+    return picturesKept;
+}
+
+void LayerRenderer::setKeepsPictures(bool keeps)
+{
+    picturesKept = keeps;
 }
 
 void LayerRenderer::render(const Layer& root, QImage& image)

@@ -224,6 +224,15 @@ void TextLayer::display() const
 
 void TextLayer::render() const
 {
+    // The picture's size is part of the painted bounds: a new one is told to the tree.
+    const QRectF before = contentsBounds();
+    paint();
+    if (contentsBounds() != before)
+        contentsChanged();
+}
+
+void TextLayer::paint() const
+{
     const QSizeF size = frame().size();
     const double scale = m_contentsScale > 0 ? m_contentsScale : 1;
     const QSize pixels(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));

@@ -105,6 +105,7 @@ private:
     void redraw() { setNeedsDisplay(); }
     void display() const;
     void render() const;
+    void paint() const;
 
     TextValue m_string;
     bool m_wrapped = false;

@@ -1,0 +1,408 @@
+#include "canvas/BoxLayer.h"
+#include "canvas/Layer.h"
+#include "canvas/LayerRenderer.h"
+#include "canvas/OutlineLayer.h"
+#include "canvas/StaggerLayer.h"
+#include "canvas/Transaction.h"
+#include "grid/GridItem.h"
+#include "ui/style/Animator.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include "TestArtefacts.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+GridItem eventItem(const QString& title = u"Design review"_s)
+{
+    GridItem item;
+    item.key = u"e1"_s;
+    item.role = GridItem::Role::Event;
+    item.title = title;
+    item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
+    item.end = item.start.addSecs(3600);
+    item.time = u"09:30 – 10:30"_s;
+    item.fill = RGB { 0.8, 0.9, 1 };
+    item.text = RGB { 0.1, 0.2, 0.4 };
+    item.bar = RGB { 0.2, 0.4, 0.9 };
+    item.radius = 6;
+    return item;
+}
+
+// A small canvas: an event box, a rounded stripe with a border and a rounded
+// group with a sublayer reaching past its corner, at a fraction of a point.
+struct Scene {
+    std::shared_ptr<Layer> root = Layer::make();
+    std::shared_ptr<BoxLayer> box = BoxLayer::make();
+    std::shared_ptr<StaggerLayer> stripe = StaggerLayer::make();
+    std::shared_ptr<Layer> group = Layer::make();
+    std::shared_ptr<Layer> inner = Layer::make();
+
+    explicit Scene(QPointF offset)
+    {
+        root->setFrame(QRectF(0, 0, 200, 120));
+        root->setFillColor(Qt::white);
+        root->addSublayer(box);
+        box->configure(eventItem(), QRectF(QPointF(10, 10) + offset, QSizeF(96, 44)), 1, false, true, false, {});
+        root->addSublayer(stripe);
+        stripe->setFrame(QRectF(QPointF(120, 8) + offset, QSizeF(7, 90)));
+        stripe->setCornerRadius(3);
+        stripe->setFillColor(QColor(40, 160, 120));
+        stripe->setBorderWidth(1);
+        stripe->setBorderColor(QColor(10, 60, 40));
+        root->addSublayer(group);
+        group->setFrame(QRectF(QPointF(140, 60) + offset, QSizeF(50, 50)));
+        group->setCornerRadius(10);
+        group->setMasksToBounds(true);
+        group->setFillColor(QColor(230, 120, 40, 200));
+        group->addSublayer(inner);
+        inner->setFrame(QRectF(-5, 20, 30, 40));
+        inner->setCornerRadius(4);
+        inner->setFillColor(QColor(20, 40, 200, 160));
+    }
+};
+
+QImage render(const Layer& root, double ratio = 1)
+{
+    const QSizeF size = root.frame().size();
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    LayerRenderer::render(root, image);
+    return image;
+}
+
+QImage renderDirectly(const Layer& root, double ratio = 1)
+{
+    LayerRenderer::setKeepsPictures(false);
+    QImage image = render(root, ratio);
+    LayerRenderer::setKeepsPictures(true);
+    return image;
+}
+
+// The largest difference of a channel between two pictures of one size.
+int difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+        }
+    }
+    return most;
+}
+
+bool kept(const Layer& layer)
+{
+    return !layer.subtreePicture().image.isNull();
+}
+
+// A layer class the renderer does not know: it may draw anything at any time.
+class CountingLayer : public Layer {
+public:
+    static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
+    void draw(QPainter& painter) const override
+    {
+        ++draws;
+        painter.fillRect(QRectF(2, 2, 6, 6), colour);
+    }
+    mutable int draws = 0;
+    QColor colour = Qt::red;
+};
+
+} // namespace
+
+class TestLayerRenderer : public QObject {
+    Q_OBJECT
+
+    FrameClock& clock() { return FrameClock::shared(); }
+
+private Q_SLOTS:
+    void init()
+    {
+        clock().setManual(true);
+        clock().reset();
+        Motion::setReducedOverride(false);
+        Animator::setAnimationsEnabled(true);
+        LayerRenderer::setKeepsPictures(true);
+    }
+
+    void cleanup() { Motion::setReducedOverride(std::nullopt); }
+
+    // Painted from kept pictures, at any position within a device pixel and at
+    // any density, the canvas looks as when every layer is painted directly.
+    void picturesMatchDirectPainting_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("whole points") << QPointF(0, 0) << 1.0;
+        QTest::newRow("fractions") << QPointF(0.25, 0.6) << 1.0;
+        QTest::newRow("twice as dense") << QPointF(0.3, 0.45) << 2.0;
+        QTest::newRow("a fractional density") << QPointF(0.7, 0.1) << 1.5;
+    }
+    void picturesMatchDirectPainting()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(double, ratio);
+        const Scene scene(offset);
+        const QImage direct = renderDirectly(*scene.root, ratio);
+        const QImage first = render(*scene.root, ratio);
+        QVERIFY(kept(*scene.box));
+        QVERIFY(kept(*scene.stripe));
+        QVERIFY(kept(*scene.group));
+        QVERIFY(!kept(*scene.root)); // the root is too large to keep
+        const QImage again = render(*scene.root, ratio);
+        Artefacts::keep(
+            again, u"layerrenderer-kept-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
+        QVERIFY2(difference(direct, first) <= 2, qPrintable(QString::number(difference(direct, first))));
+        QCOMPARE(again, first);
+    }
+
+    // A picture covers what its subtree draws, not the bare frames holding it:
+    // an outline's column is as tall as the day, its outline two hours.
+    void pictureCoversWhatIsDrawn_data()
+    {
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("dashed") << false;
+        QTest::newRow("filled") << true;
+    }
+    void pictureCoversWhatIsDrawn()
+    {
+        QFETCH(bool, filled);
+        auto root = Layer::make();
+        root->setFrame(QRectF(0, 0, 120, 600));
+        root->setFillColor(Qt::white);
+        auto column = Layer::make();
+        column->setFrame(QRectF(20.4, 0, 60, 576));
+        root->addSublayer(column);
+        auto outline = OutlineLayer::make();
+        column->addSublayer(outline);
+        outline->configure(QRectF(0, 240.5, 60, 96), 576, RGB { 0.5, 0.3, 0.8 }, 1, std::nullopt, std::nullopt, filled);
+        const QImage direct = renderDirectly(*root);
+        const QImage image = render(*root);
+        QVERIFY(kept(*column));
+        QVERIFY2(column->subtreePicture().image.height() < 110,
+            qPrintable(QString::number(column->subtreePicture().image.height())));
+        QVERIFY2(difference(image, direct) <= 2, qPrintable(QString::number(difference(image, direct))));
+        QCOMPARE(render(*root), image);
+    }
+
+    // Whatever changes deep in a kept subtree, or the way it lies on the
+    // device, the next paint shows it.
+    void changesRedrawThePicture_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("fill colour") << 0;
+        QTest::newRow("text of a part") << 1;
+        QTest::newRow("colour of a sublayer") << 2;
+        QTest::newRow("hidden part") << 3;
+        QTest::newRow("opacity") << 4;
+        QTest::newRow("scrolled by a fraction") << 5;
+        QTest::newRow("resized") << 6;
+        QTest::newRow("added sublayer") << 7;
+    }
+    void changesRedrawThePicture()
+    {
+        QFETCH(int, change);
+        Scene scene(QPointF(0.5, 0));
+        const QImage before = render(*scene.root);
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        switch (change) {
+        case 0:
+            scene.box->setFillColor(QColor(250, 200, 0));
+            break;
+        case 1:
+            scene.box->configure(eventItem(u"Budget"_s), scene.box->frame(), 1, false, true, false, {});
+            break;
+        case 2:
+            scene.box->bar().setFillColor(QColor(0, 200, 0));
+            break;
+        case 3:
+            scene.box->title().setHidden(true);
+            break;
+        case 4:
+            scene.box->setOpacity(0.4);
+            break;
+        case 5:
+            scene.root->setFrame(scene.root->frame().translated(0.25, 0.5)); // everything scrolls
+            break;
+        case 6:
+            scene.box->follow(scene.box->frame().adjusted(0, 0, 10, 12));
+            break;
+        case 7: {
+            auto mark = Layer::make();
+            mark->setFrame(QRectF(60, 20, 10, 10));
+            mark->setFillColor(QColor(200, 0, 0));
+            scene.box->addSublayer(mark);
+            break;
+        }
+        default:
+            QFAIL("no such change");
+        }
+        clock().advance(1);
+        const QImage after = render(*scene.root);
+        // A change after a rest is kept at once; a move by a fraction of a pixel
+        // (as in a scroll) is drawn directly until the box rests.
+        QCOMPARE(kept(*scene.box), change != 5);
+        const QImage direct = renderDirectly(*scene.root);
+        QVERIFY(difference(after, before) > 20);
+        QVERIFY2(difference(after, direct) <= 2, qPrintable(QString::number(difference(after, direct))));
+        clock().advance(1);
+        const QImage rested = render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        QVERIFY2(difference(rested, direct) <= 2, qPrintable(QString::number(difference(rested, direct))));
+    }
+
+    // A stripe whose size animates is drawn directly while it changes, keeping
+    // no picture per frame, and is kept again once it rests.
+    void animatingLayerDrawsDirectly()
+    {
+        Scene scene(QPointF(0, 0));
+        render(*scene.root);
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        {
+            Transaction transaction;
+            transaction.setAnimation(Animation::linear(1));
+            scene.stripe->setFrame(QRectF(120, 8, 30, 100));
+        }
+        for (int frame = 0; frame < 5; ++frame) {
+            clock().advance(0.1);
+            const QImage image = render(*scene.root);
+            if (frame > 0)
+                QVERIFY(!kept(*scene.stripe));
+            QVERIFY(kept(*scene.box)); // what does not change stays kept
+            QVERIFY(difference(image, renderDirectly(*scene.root)) <= 2);
+        }
+        clock().advance(1);
+        QVERIFY(!scene.stripe->hasAnimation(LayerKey::Frame));
+        render(*scene.root);
+        QVERIFY(kept(*scene.stripe));
+        QVERIFY(difference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
+    }
+
+    // A box resized frame after frame (a live resize), each frame painted
+    // twice, makes no picture per frame; once it rests it is kept again.
+    void liveResizeDrawsDirectly()
+    {
+        Scene scene(QPointF(0, 0));
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        for (int frame = 1; frame <= 8; ++frame) {
+            clock().advance(1.0 / 60);
+            scene.box->follow(QRectF(10, 10, 96 + 3 * frame, 44));
+            render(*scene.root);
+            const QImage second = render(*scene.root);
+            if (frame > 1)
+                QVERIFY(!kept(*scene.box));
+            QVERIFY(difference(second, renderDirectly(*scene.root)) <= 2);
+        }
+        clock().advance(0.5);
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+    }
+
+    // A superlayer's opacity applies to each drawing, not to the subtree as one
+    // picture: a half transparent group keeps none and looks as painted directly.
+    void translucentSuperlayerKeepsNoPicture()
+    {
+        Scene scene(QPointF(0, 0));
+        auto fade = Layer::make();
+        fade->setFrame(scene.root->frame());
+        fade->setOpacity(0.5);
+        scene.root->addSublayer(fade);
+        scene.box->removeFromSuperlayer();
+        fade->addSublayer(scene.box);
+        const QImage image = render(*scene.root);
+        render(*scene.root);
+        QVERIFY(!kept(*scene.box));
+        QVERIFY(difference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
+    }
+
+    void picturesAreLetGoOf()
+    {
+        Scene scene(QPointF(0, 0));
+        render(*scene.root);
+        QVERIFY(kept(*scene.box));
+        QVERIFY(kept(*scene.stripe));
+        scene.box->removeFromSuperlayer();
+        QVERIFY(!kept(*scene.box));
+        scene.stripe->setHidden(true);
+        QVERIFY(!kept(*scene.stripe));
+
+        // Large layers are painted part by part, never kept whole.
+        auto large = Layer::make();
+        large->setFrame(QRectF(0, 0, 1000, 800));
+        large->setCornerRadius(8);
+        large->setFillColor(Qt::gray);
+        render(*large);
+        QVERIFY(!kept(*large));
+    }
+
+    // Pictures together stay within a budget: the oldest are let go of first.
+    void picturesStayWithinABudget()
+    {
+        std::vector<std::shared_ptr<Layer>> roots;
+        std::vector<std::shared_ptr<Layer>> cards;
+        for (int i = 0; i < 120; ++i) {
+            auto root = Layer::make();
+            root->setFrame(QRectF(0, 0, 400, 400));
+            auto card = Layer::make();
+            card->setFrame(QRectF(0, 0, 400, 400));
+            card->setCornerRadius(12);
+            card->setFillColor(QColor(20, 2 * i, 100));
+            root->addSublayer(card);
+            render(*root);
+            QVERIFY(kept(*card));
+            roots.push_back(root);
+            cards.push_back(card);
+        }
+        qsizetype bytes = 0;
+        for (const auto& card : cards)
+            bytes += card->subtreePicture().image.sizeInBytes();
+        QVERIFY2(bytes <= qsizetype(48) << 20, qPrintable(QString::number(bytes)));
+        QVERIFY(bytes >= qsizetype(40) << 20);
+        QVERIFY(!kept(*cards.front()));
+        QVERIFY(kept(*cards.back()));
+        // One let go of is made again when painted, and looks the same.
+        clock().advance(1);
+        const QImage again = render(*roots.front());
+        QVERIFY(kept(*cards.front()));
+        QCOMPARE(again.pixel(200, 200), QColor(20, 0, 100).rgba());
+    }
+
+    // A layer of a class the renderer does not know may draw something new at
+    // any time: it and the subtrees holding it are drawn every time.
+    void unknownLayersAreDrawnEachTime()
+    {
+        Scene scene(QPointF(0, 0));
+        auto counting = CountingLayer::make();
+        counting->setFrame(QRectF(4, 4, 10, 10));
+        scene.group->addSublayer(counting);
+        render(*scene.root);
+        render(*scene.root);
+        QCOMPARE(counting->draws, 2);
+        QVERIFY(!kept(*scene.group));
+        counting->colour = Qt::green;
+        const QImage image = render(*scene.root);
+        QCOMPARE(image.pixel(140 + 4 + 5, 60 + 4 + 5), QColor(Qt::green).rgba());
+    }
+};
+
+QTEST_MAIN(TestLayerRenderer)
+#include "tst_LayerRenderer.moc"
