@@ -277,8 +277,8 @@ private Q_SLOTS:
         // after the send).
         m_server.onAdmin(u"GET"_s, u"display-prefs"_s, [this](const FakeServer::Request&) {
             const QList<FakeServer::Request> sent = puts(m_server);
-            return FakeServer::Reply::json(sent.isEmpty() ? QByteArray("{\"prefs\":null}")
-                                                          : QByteArray("{\"prefs\":") + sent.last().body + '}');
+            return FakeServer::Reply::json(
+                sent.isEmpty() ? QByteArray("{\"prefs\":null}") : QByteArray("{\"prefs\":") + sent.last().body + '}');
         });
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
