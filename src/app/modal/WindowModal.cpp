@@ -178,6 +178,19 @@ void WindowModal::placePicture(QWidget* window)
     m_picture->show();
 }
 
+void WindowModal::prepare(QWidget* window)
+{
+    if (!window)
+        return;
+    if (m_picture && m_picture->parentWidget() != window && !m_panel)
+        delete m_picture.data();
+    if (!m_picture) {
+        m_picture = new WindowPicture(window);
+        m_picture->hide();
+    }
+    m_picture->prepare();
+}
+
 void WindowModal::dropPicture()
 {
     m_pictureKept.stop();

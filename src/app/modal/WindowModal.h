@@ -45,6 +45,10 @@ public:
     bool show(CalendarModel* model, std::function<void()> back, QWidget* content);
     /// Takes the modal down (animated); safe at any time and repeatedly.
     void hide();
+    /// Readies what the first modal over `window` needs (the picture of the
+    /// window beneath and its memory), so that modal's first frame is drawn
+    /// in time. The window calls it once shown.
+    void prepare(QWidget* window);
 
     QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
         bool centred, QList<ModalButton> buttons) override;

@@ -757,6 +757,12 @@ void ContentView::showEvent(QShowEvent* event)
         m_watchedWindow->installEventFilter(this);
         m_lastFullScreen = m_watchedWindow->isFullScreen();
     }
+    // The modal service readies the window's picture once the window is up,
+    // so a first question does not pay for it in its first frame.
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget* top = window(); top && top->isVisible() && top->objectName() == u"main"_s)
+            WindowModal::shared().prepare(top);
+    });
     appeared();
 }
 

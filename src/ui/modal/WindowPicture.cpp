@@ -14,6 +14,9 @@ WindowPicture::WindowPicture(QWidget* window)
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground, true);
     setFocusPolicy(Qt::NoFocus);
+    m_prepareLater.setSingleShot(true);
+    m_prepareLater.setInterval(300);
+    connect(&m_prepareLater, &QTimer::timeout, this, &WindowPicture::prepare);
     if (window) {
         window->installEventFilter(this);
         setGeometry(window->rect());
@@ -54,6 +57,26 @@ void WindowPicture::invalidate()
     m_current = false;
     if (m_covering)
         update();
+}
+
+void WindowPicture::prepare()
+{
+    const QSize pixels = pixelSize();
+    for (QImage* image : { &m_picture, &m_veiled }) {
+        if (image->size() == pixels && image->format() == QImage::Format_ARGB32_Premultiplied)
+            continue;
+        *image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
+        m_current = false;
+        m_veiledWith = QColor();
+    }
+    m_picture.setDevicePixelRatio(devicePixelRatioF());
+    m_veiled.setDevicePixelRatio(devicePixelRatioF());
+}
+
+bool WindowPicture::ready() const
+{
+    return m_picture.size() == pixelSize() && m_veiled.size() == pixelSize();
 }
 
 void WindowPicture::takePicture()
@@ -187,8 +210,6 @@ void WindowPicture::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     setCovering(false);
     m_current = false;
-    m_picture = QImage();
-    m_veiled = QImage();
 }
 
 bool WindowPicture::eventFilter(QObject* watched, QEvent* event)
@@ -196,6 +217,8 @@ bool WindowPicture::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         invalidate();
+        if (isHidden() && !m_picture.isNull())
+            m_prepareLater.start();
     }
     return QWidget::eventFilter(watched, event);
 }

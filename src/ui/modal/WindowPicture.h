@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 /// A picture of the views of a window stacked below it, filling the window.
@@ -12,7 +13,7 @@
 /// dim and card) repaints without them. What changes beneath while it covers
 /// is not drawn: `invalidate` has the picture taken again (by rendering the
 /// views below) before the next frame. Hidden, it rests: it follows nothing
-/// and lets its memory go. Takes no clicks and no focus.
+/// but keeps its memory ready for the next cover. Takes no clicks and no focus.
 class WindowPicture : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,11 @@ public:
     QColor veil() const { return m_veil; }
     /// Something beneath changed: the picture is taken again before it is shown.
     void invalidate();
+    /// Makes the picture's memory ready at the window's size ahead of the first
+    /// cover: the first fill of fresh memory costs far more than a frame.
+    void prepare();
+    /// Whether the memory for a picture of the window at its size is there.
+    bool ready() const;
     /// Whether the picture is believed to match what lies beneath.
     bool current() const { return m_current; }
     /// How many times the picture was taken by rendering the views below (tests, benchmarks).
@@ -49,6 +55,7 @@ private:
     /// Draws `area` of `image` (at the widget's scale) and lays `colour` over it.
     static void drawVeiled(QPainter& painter, const QImage& image, const QRect& area, const QColor& colour);
 
+    QTimer m_prepareLater; // readies the memory again once a resize has ended
     QImage m_picture;
     QImage m_veiled; // the picture under `m_veiledWith`, while that veil holds (memory kept)
     QColor m_veiledWith;

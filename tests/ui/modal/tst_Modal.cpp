@@ -426,6 +426,37 @@ private Q_SLOTS:
         QCOMPARE(c.picture->picturesTaken(), taken + 1);
     }
 
+    // A resting picture keeps its memory ready at the window's size, and
+    // readies it again once a resize of the window has ended; covering from
+    // it shows the window as it is.
+    void restingPictureStaysReady()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto* view = new Flat;
+        view->setParent(&window);
+        view->setGeometry(window.rect());
+        auto* picture = new WindowPicture(&window);
+        window.show();
+        picture->hide();
+        QVERIFY(!picture->ready());
+        picture->prepare();
+        QVERIFY(picture->ready());
+
+        window.resize(420, 260);
+        view->setGeometry(window.rect());
+        QVERIFY(!picture->ready());
+        QTRY_VERIFY(picture->ready());
+
+        view->colour = Qt::darkMagenta;
+        picture->show();
+        picture->setCovering(true);
+        QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        window.render(&image);
+        QCOMPARE(image.pixelColor(410, 250), QColor(Qt::darkMagenta));
+    }
+
     // A new view cross-fading in, or the card springing to a new size, covers
     // again; one movement right after another keeps covering.
     void replacementStandsIn()
