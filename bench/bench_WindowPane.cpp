@@ -66,6 +66,9 @@ void WindowSlideStep(benchmark::State& state)
     settle(100);
 
     QImage picture(wide, height, QImage::Format_ARGB32_Premultiplied);
+    // The target is written once before the frames, as a window's own buffer
+    // is: its first touch of fresh memory is not a cost of the frames.
+    picture.fill(Qt::transparent);
     WindowMotion::setMoving(true);
     std::vector<double> samples;
     const int frames = 24; // one slide: 0.4 s at 60 frames a second

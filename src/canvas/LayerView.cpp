@@ -58,14 +58,15 @@ void LayerView::paintEvent(QPaintEvent* event)
     m_pending = {};
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    // The backing is allocated with room to grow, so a view widening over a
-    // slide draws into one image rather than a new and bigger one each frame
-    // (whose fresh memory the first fill would fault in); it is made smaller
-    // only when it holds more than twice what is needed.
+    // The backing is allocated with room to grow (a quarter more, in steps of
+    // 256 pixels), so a view widening over a slide draws into one image rather
+    // than a new and bigger one each frame, whose fresh memory the first fill
+    // would fault in; it is made smaller only when it holds more than four
+    // times what is needed, so a view sliding back and forth keeps its image.
     const bool tooSmall = m_backing.width() < pixels.width() || m_backing.height() < pixels.height();
-    const bool tooLarge = qint64(m_backing.width()) * m_backing.height() > 2 * qint64(pixels.width()) * pixels.height();
+    const bool tooLarge = qint64(m_backing.width()) * m_backing.height() > 4 * qint64(pixels.width()) * pixels.height();
     if (m_backing.isNull() || tooSmall || tooLarge || m_backing.devicePixelRatio() != ratio) {
-        const auto roomy = [](int extent) { return (extent + 255) / 256 * 256; };
+        const auto roomy = [](int extent) { return (extent + extent / 4 + 255) / 256 * 256; };
         m_backing = QImage(QSize(roomy(pixels.width()), roomy(pixels.height())), QImage::Format_ARGB32_Premultiplied);
         m_backing.setDevicePixelRatio(ratio);
         m_backing.fill(Qt::transparent);
