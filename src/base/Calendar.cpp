@@ -1,6 +1,7 @@
 #include "base/Calendar.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <limits>
 
@@ -197,7 +198,27 @@ QDateTime Calendar::startOfDay(const QDateTime& instant) const
 
 QDateTime Calendar::startOfDay(QDate date) const
 {
-    return date.startOfDay(zone).toUTC();
+    // Reading a phrase asks for the same few day starts on every keystroke,
+    // and each is worked out from the zone's rules: the last ones are kept.
+    struct Start {
+        QByteArray zone;
+        qint64 day = 0;
+        QDateTime start;
+    };
+    constexpr std::size_t kept = 16;
+    thread_local std::array<Start, kept> starts;
+    thread_local std::size_t next = 0;
+    const QByteArray id = zone.id();
+    const qint64 day = date.toJulianDay();
+    for (const Start& known : starts)
+        if (known.day == day && known.start.isValid() && known.zone == id)
+            return known.start;
+    const QDateTime start = date.startOfDay(zone).toUTC();
+    if (start.isValid() && !id.isEmpty()) {
+        starts[next] = { id, day, start };
+        next = (next + 1) % kept;
+    }
+    return start;
 }
 
 QDate Calendar::weekStart(QDate date) const

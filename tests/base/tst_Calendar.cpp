@@ -22,6 +22,20 @@ class TestCalendar : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A day starts at its zone's midnight, whichever zones were asked before,
+    // on days of both offsets.
+    void startOfDayPerZone()
+    {
+        const Calendar tokyo { QTimeZone("Asia/Tokyo"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
+        for (int round = 0; round < 2; ++round) {
+            for (const QDate date : { QDate(2025, 1, 15), QDate(2025, 7, 15) }) {
+                QCOMPARE(berlin().startOfDay(date), date.startOfDay(QTimeZone("Europe/Berlin")).toUTC());
+                QCOMPARE(tokyo.startOfDay(date), date.startOfDay(QTimeZone("Asia/Tokyo")).toUTC());
+                QVERIFY(berlin().startOfDay(date) != tokyo.startOfDay(date));
+            }
+        }
+    }
+
     // A wall-clock time as a clock shows it: a skipped time gives the end of
     // the gap, a repeated time its first instant.
     void atOrNext_data()
