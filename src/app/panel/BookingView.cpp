@@ -1,0 +1,295 @@
+// The owner's booking form.
+#include "app/panel/BookingView.h"
+
+#include "app/panel/Inspector.h"
+#include "app/panel/PanelGrabStrip.h"
+#include "base/TimeText.h"
+#include "model/CalendarModel.h"
+#include "ui/controls/PanelGrab.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <QCoroTask>
+
+using namespace Qt::StringLiterals;
+
+BookingView::BookingView(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+{
+    setObjectName(u"bookingForm"_s);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The header row is the panel's handle; its close button is not.
+    auto* headerRow = new QWidget;
+    auto* header = new QHBoxLayout(headerRow);
+    header->setContentsMargins(0, 0, 0, 0);
+    m_structure = new QLabel(headerRow);
+    auto* close = new QPushButton(u"Close"_s, headerRow);
+    close->setObjectName(u"close"_s);
+    close->setFlat(true);
+    PanelGrab::exempt(close);
+    header->addWidget(m_structure, 1);
+    header->addWidget(close);
+    outer->addWidget(new PanelGrabStrip(headerRow, this));
+
+    auto* body = new QWidget(this);
+    outer->addWidget(body);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(14, 12, 14, 14);
+    layout->setSpacing(12);
+
+    m_title = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(17);
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_title->setWordWrap(true);
+    layout->addWidget(m_title);
+
+    m_when = new QLabel(this);
+    m_when->setObjectName(u"when"_s);
+    layout->addWidget(m_when);
+    m_place = new QLabel(this);
+    m_place->setObjectName(u"place"_s);
+    layout->addWidget(m_place);
+    m_location = new QLineEdit(this);
+    m_location->setObjectName(u"location"_s);
+    layout->addWidget(m_location);
+
+    m_name = new QLineEdit(this);
+    m_name->setPlaceholderText(u"Name"_s);
+    m_email = new QLineEdit(this);
+    m_email->setPlaceholderText(u"Email"_s);
+    m_phone = new QLineEdit(this);
+    m_phone->setPlaceholderText(u"Phone"_s);
+    m_myself = new QPushButton(u"Myself"_s, this);
+    m_myself->setFlat(true);
+    layout->addWidget(m_name);
+    layout->addWidget(m_email);
+    layout->addWidget(m_phone);
+    layout->addWidget(m_myself, 0, Qt::AlignLeft);
+
+    m_notes = new QPlainTextEdit(this);
+    m_notes->setPlaceholderText(u"Notes"_s);
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 4 + 12);
+    layout->addWidget(m_notes);
+
+    m_buttons = new QWidget(this);
+    auto* buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_left = new QPushButton(m_buttons);
+    m_confirm = new QPushButton(u"Confirm booking"_s, m_buttons);
+    m_confirm->setDefault(true);
+    buttons->addWidget(m_left, 1);
+    buttons->addWidget(m_confirm, 1);
+    layout->addWidget(m_buttons);
+
+    const QPointer<CalendarModel> weak = m_model;
+    connect(close, &QPushButton::clicked, this, [weak] {
+        if (weak)
+            weak->setOwnBooking(std::nullopt);
+    });
+    connect(m_left, &QPushButton::clicked, this, [this] {
+        if (!m_model)
+            return;
+        const auto booking = m_model->ownBooking();
+        if (booking && booking->from)
+            m_model->setOwnBooking(std::nullopt);
+        else
+            m_model->bookAsEvent();
+    });
+    connect(m_confirm, &QPushButton::clicked, this, &BookingView::send);
+    connect(m_name, &QLineEdit::textChanged, this, &BookingView::nameChanged);
+    connect(m_email, &QLineEdit::textChanged, this, &BookingView::syncButtons);
+    connect(m_myself, &QPushButton::clicked, this, [this] {
+        if (!m_model || !m_model->overview() || !m_model->overview()->brand)
+            return;
+        const Brand brand = *m_model->overview()->brand;
+        if (brand.name)
+            m_name->setText(*brand.name);
+        if (brand.contactEmail)
+            m_email->setText(*brand.contactEmail);
+        if (brand.contactPhone)
+            m_phone->setText(*brand.contactPhone);
+    });
+    connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
+        if (changes.has(CalendarModel::Field::OwnBooking) || changes.has(CalendarModel::Field::Overview))
+            sync();
+    });
+    sync();
+}
+
+bool BookingView::emailOK(const QString& email)
+{
+    return email.contains(u'@') && email.contains(u'.');
+}
+
+bool BookingView::canConfirm(const QString& name, const QString& email, bool sending)
+{
+    return !sending && !trimmed(name).isEmpty() && emailOK(email);
+}
+
+QString BookingView::trimmed(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString BookingView::placeName(const std::optional<AdminPage::BookTo>& place)
+{
+    if (place && place->kind == u"in-person"_s)
+        return place->details && !place->details->isEmpty() ? *place->details : u"In person"_s;
+    if (place && place->kind == u"custom"_s)
+        return place->name && !place->name->isEmpty() ? *place->name : u"Location"_s;
+    return u"Google Meet"_s;
+}
+
+void BookingView::fill(const std::optional<FromEvent>& from)
+{
+    if (!from)
+        return;
+    const auto fillEmpty = [](QLineEdit* field, const QString& value) {
+        if (field->text().isEmpty())
+            field->setText(value);
+    };
+    fillEmpty(m_name, from->name);
+    fillEmpty(m_email, from->email);
+    if (m_notes->toPlainText().isEmpty())
+        m_notes->setPlainText(from->notes);
+    fillEmpty(m_location, from->location);
+}
+
+void BookingView::sync()
+{
+    if (!m_model)
+        return;
+    const auto booking = m_model->ownBooking();
+    if (!booking)
+        return;
+    const auto structure = m_model->structure(booking->structureId);
+    m_structure->setText(structure ? structure->name : QString());
+    const bool forEvent = booking->from.has_value();
+    if (forEvent)
+        m_title->setText(booking->from->title.isEmpty() ? u"(No title)"_s : booking->from->title);
+    else
+        m_title->setText(booking->page.title);
+    if (booking->chosen) {
+        const QDate day = booking->chosen->start.toLocalTime().date();
+        m_when->setText(QLocale().toString(day, QLocale::LongFormat) + u'\n'
+            + timeRange(booking->chosen->start, booking->chosen->end));
+    } else {
+        m_when->setText(u"Pick a slot on the calendar"_s);
+    }
+    m_location->setVisible(forEvent);
+    m_location->setPlaceholderText(placeName(booking->page.bookTo));
+    m_place->setVisible(!forEvent);
+    m_place->setText(placeName(booking->page.bookTo));
+    const auto brand = m_model->overview() ? m_model->overview()->brand : std::nullopt;
+    m_myself->setVisible(brand && (brand->name || brand->contactEmail));
+    m_left->setText(forEvent ? u"Cancel"_s : u"Add as event"_s);
+    m_buttons->setVisible(booking->chosen.has_value());
+    if (booking->from != m_from || !m_from) {
+        m_from = booking->from;
+        fill(m_from);
+    }
+    syncButtons();
+    // Rows come and go with the booking: the panel follows after this layout pass.
+    QTimer::singleShot(0, this, [] { Inspector::shared().fit(); });
+}
+
+void BookingView::syncButtons()
+{
+    m_confirm->setEnabled(canConfirm(m_name->text(), m_email->text(), m_sending));
+}
+
+void BookingView::nameChanged()
+{
+    syncButtons();
+    if (!m_model)
+        return;
+    if (auto booking = m_model->ownBooking()) {
+        const QString who = trimmed(m_name->text());
+        if (booking->who != who) {
+            booking->who = who;
+            m_model->setOwnBooking(booking);
+        }
+    }
+}
+
+void BookingView::send()
+{
+    if (!m_model || !canConfirm(m_name->text(), m_email->text(), m_sending))
+        return;
+    m_sending = true;
+    syncButtons();
+    const auto booking = m_model->ownBooking();
+    const bool forEvent = booking && booking->from;
+    [](QPointer<BookingView> self, QPointer<CalendarModel> model, bool forEvent, QString name, QString email,
+        QString phone, QString notes, QString location) -> QCoro::Task<void> {
+        if (model) {
+            if (forEvent)
+                co_await model->confirmEventBooking(name, email, phone, notes, location);
+            else
+                co_await model->confirmBooking(name, email, phone, notes);
+        }
+        if (self) {
+            self->m_sending = false;
+            self->syncButtons();
+        }
+    }(this, m_model, forEvent, trimmed(m_name->text()), trimmed(m_email->text()), m_phone->text(),
+                                                            m_notes->toPlainText(), m_location->text());
+}
+
+void BookingView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const TolvaPalette palette = TolvaPalette::of(this);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.fillPath(path, palette.card());
+    p.setPen(QPen(palette.divider(), 1));
+    p.drawPath(path);
+}
+
+void BookingView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_model) {
+        m_model->setOwnBooking(std::nullopt);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BookingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int height = sizeHint().height();
+    if (height != m_height) {
+        m_height = height;
+        // After the layout pass that changed the height.
+        QTimer::singleShot(0, this, [] { Inspector::shared().fit(); });
+    }
+}

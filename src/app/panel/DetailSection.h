@@ -1,0 +1,37 @@
+#pragma once
+
+// The detail section of the event card: lays out the card's detail rows in
+// order and builds a row again only when what it shows changed.
+
+#include "app/panel/InspectorView.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QVBoxLayout;
+
+class DetailSection : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Space between rows, and between two rows of the last group.
+    static constexpr int spacing = 12;
+    static constexpr int lastGroupSpacing = 11;
+
+    explicit DetailSection(QWidget* parent = nullptr);
+
+    /// Shows `rows` in their order, keeping every row whose key is unchanged.
+    void setRows(const QList<InspectorView::DetailRow>& rows);
+    QWidget* row(const QString& name) const { return m_rows.value(name); }
+    QStringList order() const { return m_order; }
+    /// How often the row was built.
+    int builds(const QString& name) const { return m_builds.value(name); }
+
+private:
+    QVBoxLayout* m_layout;
+    QStringList m_order;
+    QList<InspectorView::DetailRow::Group> m_groups;
+    QHash<QString, QWidget*> m_rows;
+    QHash<QString, QString> m_keys;
+    QHash<QString, int> m_builds;
+};

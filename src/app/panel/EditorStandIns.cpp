@@ -1,0 +1,103 @@
+#include "app/panel/EditorStandIns.h"
+
+#include "model/CalendarModel.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QLocale>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+EditorStandIn::EditorStandIn(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(6);
+}
+
+void EditorStandIn::setLines(const QStringList& lines)
+{
+    if (lines == m_lines)
+        return;
+    m_lines = lines;
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString& line : lines)
+        m_layout->addWidget(new TolvaLabel(
+            line, TolvaFont::caption(), [](const TolvaPalette& p) { return p.caption(); }, TolvaLabel::Lines::Wrapped,
+            this));
+    updateGeometry();
+}
+
+StructurePane::StructurePane(const Structure& structure, QWidget* parent)
+    : EditorStandIn(parent)
+{
+    setObjectName(u"structurePane"_s);
+    setStructure(structure);
+}
+
+void StructurePane::setStructure(const Structure& structure)
+{
+    const qsizetype pages = structure.livePages().size();
+    setLines(
+        { u"Availability: "_s + structure.name, pages == 1 ? u"1 booking page"_s : u"%1 booking pages"_s.arg(pages) });
+}
+
+PagePane::PagePane(const Structure& structure, const AdminPage& page, QWidget* parent)
+    : EditorStandIn(parent)
+{
+    setObjectName(u"pagePane"_s);
+    setPage(structure, page);
+}
+
+void PagePane::setPage(const Structure& structure, const AdminPage& page)
+{
+    setLines({ u"Booking page: "_s + page.title, u"Of "_s + structure.name });
+}
+
+PollSettings::PollSettings(const Poll& poll, QWidget* parent)
+    : EditorStandIn(parent)
+{
+    setObjectName(u"pollSettings"_s);
+    setPoll(poll);
+}
+
+void PollSettings::setPoll(const Poll& poll)
+{
+    const qsizetype times = poll.options.size();
+    setLines({ u"Poll: "_s + (poll.title.isEmpty() ? u"Untitled"_s : poll.title),
+        times == 1 ? u"1 time"_s : u"%1 times"_s.arg(times) });
+}
+
+namespace editorstandins {
+
+Structure drafted(const CalendarModel& model, const Structure& structure)
+{
+    const std::optional<SettingsDraft> draft = model.settingsDraft();
+    if (!draft || draft->structureId != structure.id)
+        return structure;
+    Structure shown = structure;
+    const QJsonValue name = draft->body.value(u"name"_s);
+    if (name.isString())
+        shown.name = name.toString();
+    return shown;
+}
+
+Poll drafted(const CalendarModel&, const Poll& poll)
+{
+    return poll;
+}
+
+QCoro::Task<void> createPollDraft(CalendarModel&)
+{
+    co_return;
+}
+
+void openResource(CalendarModel&, const QString&) { }
+
+} // namespace editorstandins

@@ -1,0 +1,25 @@
+#include "app/panel/FittedLabel.h"
+
+#include <QPainter>
+
+FittedLabel::FittedLabel(const QString& text, Ink ink, QWidget* parent)
+    : QLabel(text, parent)
+    , m_ink(std::move(ink))
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QSize FittedLabel::minimumSizeHint() const
+{
+    return { 0, QLabel::minimumSizeHint().height() };
+}
+
+void FittedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(m_ink ? m_ink(TolvaPalette::of(this)) : palette().color(foregroundRole()));
+    painter.setFont(font());
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}

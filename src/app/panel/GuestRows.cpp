@@ -1,0 +1,386 @@
+#include "app/panel/GuestRows.h"
+
+#include "app/panel/CreatePollButton.h"
+#include "app/panel/FittedLabel.h"
+#include "app/panel/InspectorRow.h"
+#include "ui/icons/IconView.h"
+#include "ui/style/Color.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor faded(QColor colour, double alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}
+
+QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* parent)
+{
+    auto* label = new FittedLabel(text, &TolvaPalette::caption, parent);
+    if (size) {
+        QFont font = label->font();
+        font.setPixelSize(int(*size));
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+// ---- Guest lines ----
+
+GuestList::GuestList(QList<EventDetail::Attendee> guests, QList<bool> removable,
+    std::function<void(const QString&)> remove, QWidget* parent)
+    : QWidget(parent)
+    , m_remove(std::move(remove))
+{
+    for (int i = 0; i < guests.size(); ++i) {
+        const EventDetail::Attendee& guest = guests[i];
+        Line line;
+        const bool named = guest.name && !guest.name->isEmpty();
+        line.first = named ? *guest.name : guest.email;
+        QStringList second;
+        if (guest.organizer.value_or(false))
+            second.append(u"Organizer"_s);
+        if (guest.optional.value_or(false))
+            second.append(u"Optional"_s);
+        if (named)
+            second.append(guest.email);
+        line.second = second.join(u" \u00b7 "_s);
+        line.initial = line.first.left(1).toUpper();
+        line.response = guest.response;
+        line.email = guest.email;
+        line.removable = removable.value(i);
+        m_lines.append(line);
+    }
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    measure();
+}
+
+QFont GuestList::secondFont() const
+{
+    QFont small = font();
+    small.setPixelSize(10);
+    return small;
+}
+
+void GuestList::measure()
+{
+    const QFontMetricsF first(font());
+    const QFontMetricsF second(secondFont());
+    double top = 0;
+    for (Line& line : m_lines) {
+        line.top = top;
+        line.height
+            = std::ceil(std::max<double>(avatar, first.height() + (line.second.isEmpty() ? 0 : second.height())));
+        top += line.height + spacing;
+    }
+    m_height = m_lines.isEmpty() ? 0 : top - spacing;
+    updateGeometry();
+}
+
+void GuestList::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        measure();
+}
+
+QSize GuestList::sizeHint() const
+{
+    return { 200, int(std::ceil(m_height)) };
+}
+
+QStringList GuestList::texts() const
+{
+    QStringList found;
+    for (const Line& line : m_lines)
+        found.append(line.second.isEmpty() ? line.first : line.first + u'\n' + line.second);
+    return found;
+}
+
+QRectF GuestList::lineRect(int index) const
+{
+    const Line& line = m_lines[index];
+    return { 0, line.top, double(width()), line.height };
+}
+
+std::optional<QRectF> GuestList::removeRect(int index) const
+{
+    if (index < 0 || index >= m_lines.size() || !m_lines[index].removable)
+        return std::nullopt;
+    const QRectF frame = lineRect(index);
+    const double side = 16;
+    return QRectF(frame.right() - side, frame.center().y() - side / 2, side, side);
+}
+
+std::optional<int> GuestList::removeAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_lines.size(); ++i)
+        if (const std::optional<QRectF> frame = removeRect(i); frame && frame->contains(point))
+            return i;
+    return std::nullopt;
+}
+
+void GuestList::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? removeAt(event->position()) : std::nullopt;
+    if (!m_pressed)
+        QWidget::mousePressEvent(event);
+}
+
+void GuestList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const std::optional<int> pressed = std::exchange(m_pressed, std::nullopt);
+    if (!pressed || removeAt(event->position()) != pressed || !m_remove)
+        return;
+    // The card may rebuild this list on the way: take the address first.
+    const QString email = m_lines[*pressed].email;
+    m_remove(email);
+}
+
+std::optional<QString> GuestList::badgeFor(const std::optional<QString>& response)
+{
+    if (response == u"accepted"_s || response == u"declined"_s || response == u"tentative"_s)
+        return response;
+    return std::nullopt;
+}
+
+void GuestList::paintBadge(QPainter& painter, const QRectF& frame, const std::optional<QString>& response)
+{
+    const std::optional<QString> kind = badgeFor(response);
+    if (!kind)
+        return;
+    QColor fill;
+    if (*kind == u"accepted"_s)
+        fill = toColor(Theme::green());
+    else if (*kind == u"declined"_s)
+        fill = toColor(Theme::danger());
+    else
+        fill = QColor(255, 149, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(frame);
+    if (*kind == u"tentative"_s) {
+        QFont font = painter.font();
+        font.setPixelSize(7);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(frame, Qt::AlignCenter, u"?"_s);
+        return;
+    }
+    const bool yes = *kind == u"accepted"_s;
+    const double size = yes ? 6 : 5;
+    const QRectF glyph(frame.center().x() - size / 2, frame.center().y() - size / 2, size, size);
+    IconView::paint(painter, yes ? Icon::checkBold() : Icon::xBold(), glyph, Qt::white);
+}
+
+void GuestList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TolvaPalette palette = TolvaPalette::of(this);
+    const QFont firstFont = font();
+    const QFont smallFont = secondFont();
+    const QFontMetricsF first(firstFont);
+    const QFontMetricsF second(smallFont);
+    QFont initialFont = font();
+    initialFont.setPixelSize(10);
+    initialFont.setWeight(QFont::DemiBold);
+    const QColor ink = palette.label();
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        const QRectF frame = lineRect(i);
+        if (!frame.intersects(QRectF(event->rect())))
+            continue;
+        // The avatar, its initial and the answer badge.
+        const QRectF circle(0, frame.center().y() - avatar / 2.0, avatar, avatar);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(faded(ink, 0.08));
+        painter.drawEllipse(circle);
+        painter.setFont(initialFont);
+        painter.setPen(ink);
+        painter.drawText(circle, Qt::AlignCenter, line.initial);
+        paintBadge(painter, QRectF(circle.right() - badge, circle.bottom() - badge, badge, badge), line.response);
+        // The texts, cut to the room left beside the remove button.
+        const double left = avatar + 8;
+        const double right = line.removable ? frame.right() - 16 - 8 : frame.right();
+        const double textHeight = first.height() + (line.second.isEmpty() ? 0 : second.height());
+        double y = frame.center().y() - textHeight / 2;
+        painter.setFont(firstFont);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left, y, right - left, first.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            first.elidedText(line.first, Qt::ElideRight, right - left));
+        if (!line.second.isEmpty()) {
+            y += first.height();
+            painter.setFont(smallFont);
+            painter.setPen(palette.caption());
+            painter.drawText(QRectF(left, y, right - left, second.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                second.elidedText(line.second, Qt::ElideRight, right - left));
+        }
+        if (const std::optional<QRectF> remove = removeRect(i)) {
+            const QRectF glyph(remove->center().x() - 5, remove->center().y() - 5, 10, 10);
+            IconView::paint(painter, Icon::x(), glyph, palette.caption());
+        }
+    }
+}
+
+// ---- Answer chip ----
+
+AnswerChip::AnswerChip(const QString& label, bool chosen, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_chosen(chosen)
+{
+    setText(label);
+    setCursor(Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize AnswerChip::sizeHint() const
+{
+    return { fontMetrics().horizontalAdvance(text()) + 20, 22 };
+}
+
+void AnswerChip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const TolvaPalette palette = TolvaPalette::of(this);
+    const QColor ink = m_chosen ? palette.primary() : palette.label();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(faded(ink, m_chosen ? 0.18 : 0.06));
+    const QRectF frame(rect());
+    painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
+    painter.setPen(ink);
+    painter.drawText(frame, Qt::AlignCenter, text());
+}
+
+// ---- The row ----
+
+GuestRows::GuestRows(InspectorView& view, const EventDetail& detail, QWidget* parent)
+    : QWidget(parent)
+    , m_view(&view)
+{
+    const bool editable = view.editable();
+    auto* guests = new QWidget(this);
+    auto* column = new QVBoxLayout(guests);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (detail.attendees.isEmpty() && !editable) {
+        column->addWidget(new FittedLabel(u"No participants"_s, &TolvaPalette::placeholder, guests));
+    }
+    if (!detail.attendees.isEmpty()) {
+        QList<bool> removable;
+        for (const EventDetail::Attendee& guest : detail.attendees)
+            removable.append(editable && !guest.isSelf.value_or(false));
+        QPointer<InspectorView> card(m_view);
+        m_list = new GuestList(
+            detail.attendees, removable,
+            [card](const QString& email) {
+                if (card)
+                    card->removeGuest(email);
+            },
+            guests);
+        column->addWidget(m_list);
+    }
+    if (editable)
+        column->addWidget(addLine());
+
+    auto* content = new QWidget(this);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    auto* line = new QHBoxLayout();
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    stack->addLayout(line);
+    // The answer chips take the row's whole width, below the poll button,
+    // so that they never have to squeeze beside it.
+    if (const std::optional<EventDetail::Attendee> self = InspectorView::answering(detail))
+        stack->addWidget(answerLine(*self));
+    // The guests take what the poll button leaves; their texts shorten to fit.
+    guests->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(guests, 1);
+    if (view.showsPollButton()) {
+        QPointer<InspectorView> card(&view);
+        auto* poll = new CreatePollButton(view.model().offline(), [card] {
+            if (card)
+                card->pollFromEvent();
+        });
+        m_poll = poll;
+        line->addWidget(poll, 0, Qt::AlignVCenter);
+    }
+    // The guest column takes the row's whole width.
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new InspectorRow(Icon::users(), content, this);
+    InspectorRow::fillWidth(row);
+    layout->addWidget(row);
+}
+
+QWidget* GuestRows::addLine()
+{
+    m_add = new QLineEdit(m_view->guest(), this);
+    m_add->setObjectName(u"addGuests"_s);
+    m_add->setFrame(false);
+    m_add->setPlaceholderText(u"Add participants"_s);
+    m_add->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
+    QPointer<InspectorView> card(m_view);
+    QLineEdit* field = m_add;
+    connect(field, &QLineEdit::textEdited, field, [card](const QString& typed) {
+        if (card)
+            card->setGuest(typed);
+    });
+    connect(field, &QLineEdit::returnPressed, field, [card, field] {
+        if (!card)
+            return;
+        card->setGuest(field->text());
+        card->addGuests();
+    });
+    // The card empties the text once the user has chosen whether to tell the guests.
+    connect(m_view, &InspectorView::changed, field, [card, field](InspectorView::Changes changes) {
+        if (card && changes.test(InspectorView::GuestField) && field->text() != card->guest())
+            field->setText(card->guest());
+    });
+    return m_add;
+}
+
+QWidget* GuestRows::answerLine(const EventDetail::Attendee& self)
+{
+    auto* line = new QWidget(this);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 2, 0, 0);
+    layout->setSpacing(6);
+    QLabel* going = captionLabel(u"Going?"_s, std::nullopt, line);
+    going->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    going->setMinimumWidth(going->sizeHint().width());
+    layout->addWidget(going, 0, Qt::AlignVCenter);
+    const std::pair<QString, QString> answers[]
+        = { { u"Yes"_s, u"accepted"_s }, { u"No"_s, u"declined"_s }, { u"Maybe"_s, u"tentative"_s } };
+    QPointer<InspectorView> card(m_view);
+    for (const auto& [label, value] : answers) {
+        auto* chip = new AnswerChip(label, self.response == value, line);
+        connect(chip, &QAbstractButton::clicked, chip, [card, value] {
+            if (card)
+                card->respond(value);
+        });
+        m_chips.append(chip);
+        layout->addWidget(chip, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    return line;
+}

@@ -1,0 +1,364 @@
+#include "app/panel/InspectorView.h"
+
+#include "base/Calendar.h"
+#include "base/TimeText.h"
+#include "model/ClockSleep.h"
+#include "phrase/WhenTyping.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// ---- Derived values of the when rows ----
+
+Calendar InspectorView::zoned() const
+{
+    return Calendar::current().inZone(m_zone);
+}
+
+QDateTime InspectorView::lastDay() const
+{
+    const std::optional<QDateTime> before = Calendar::current().addDays(m_end, -1);
+    if (!before)
+        return m_start;
+    return std::max(*before, m_start);
+}
+
+bool InspectorView::spansDays() const
+{
+    if (m_allDay)
+        return false;
+    const Calendar calendar = zoned();
+    const QDateTime last = std::max(m_start, m_end.addSecs(-1));
+    return calendar.dateOf(m_start) != calendar.dateOf(last);
+}
+
+QString InspectorView::durationText() const
+{
+    const qint64 minutes = m_start.secsTo(m_end) / 60;
+    if (minutes >= 60) {
+        const qint64 hours = minutes / 60;
+        const qint64 rest = minutes % 60;
+        return rest != 0 ? u"%1h %2m"_s.arg(hours).arg(rest) : u"%1h"_s.arg(hours);
+    }
+    return u"%1m"_s.arg(minutes);
+}
+
+QStringList InspectorView::readOnlyTimes() const
+{
+    const QLocale locale;
+    const auto day = [&](const QDateTime& at, QLocale::FormatType format) {
+        return locale.toString(at.toLocalTime().date(), format);
+    };
+    const auto dayTime = [&](const QDateTime& at) { return locale.toString(at.toLocalTime(), QLocale::ShortFormat); };
+    const QString dash = u" \u2013 "_s;
+    if (m_allDay) {
+        const QDateTime last = lastDay();
+        if (Calendar::current().dateOf(last) == Calendar::current().dateOf(m_start))
+            return { day(m_start, QLocale::LongFormat) };
+        return { day(m_start, QLocale::ShortFormat) + dash + day(last, QLocale::ShortFormat) };
+    }
+    if (spansDays())
+        return { dayTime(m_start) + dash + dayTime(m_end) };
+    return { day(m_start, QLocale::LongFormat), timeRange(m_start.toLocalTime(), m_end.toLocalTime()) };
+}
+
+// ---- Time edits ----
+
+void InspectorView::moveDay(const QDateTime& day)
+{
+    const Calendar calendar = zoned();
+    const qint64 n = calendar.daysBetween(m_start, day);
+    if (n == 0)
+        return;
+    const QDateTime start = calendar.addDays(m_start, n).value_or(m_start);
+    const QDateTime end = calendar.addDays(m_end, n).value_or(m_end);
+    setTimes(start, end);
+    saveTimes();
+}
+
+void InspectorView::moveEndDay(const QDateTime& day)
+{
+    const Calendar calendar = zoned();
+    const qint64 n = calendar.daysBetween(m_end, day);
+    if (n == 0)
+        return;
+    const std::optional<QDateTime> moved = calendar.addDays(m_end, n);
+    if (!moved)
+        return;
+    setEnd(*moved);
+}
+
+void InspectorView::setStart(const QDateTime& start)
+{
+    const qint64 length = m_start.msecsTo(m_end);
+    setTimes(start, start.addMSecs(length));
+    saveTimes();
+}
+
+void InspectorView::setEnd(const QDateTime& end)
+{
+    if (end <= m_start)
+        return;
+    setTimes(m_start, end);
+    saveTimes();
+}
+
+void InspectorView::typedStart(const QString& text)
+{
+    const Calendar calendar = zoned();
+    const std::optional<WhenTyping::TypedStart> read
+        = WhenTyping::start(text, calendar.startOfDay(m_start), calendar, Clock::shared().now());
+    if (!read)
+        return;
+    if (read->zone && read->zone->id() != m_zone.id()) {
+        m_zone = *read->zone;
+        m_zoneChanged = true;
+        mark(ZoneField);
+    }
+    setStart(read->start);
+}
+
+void InspectorView::typedEnd(const QString& text)
+{
+    const std::optional<QDateTime> read = WhenTyping::end(text, m_start, zoned(), Clock::shared().now());
+    if (!read)
+        return;
+    setEnd(*read);
+}
+
+std::optional<QDateTime> InspectorView::endOnItsDay(const QString& text) const
+{
+    const Calendar calendar = zoned();
+    const QDateTime now = Clock::shared().now();
+    const std::optional<QDateTime> typed = WhenTyping::end(text, m_start, calendar, now);
+    if (!typed)
+        return std::nullopt;
+    const std::optional<WhenTyping::TypedStart> onDay
+        = WhenTyping::start(text, calendar.startOfDay(m_end), calendar.inZone(m_zone), now);
+    if (onDay && onDay->start > m_start) {
+        const QTime a = calendar.timeOf(onDay->start);
+        const QTime b = calendar.timeOf(*typed);
+        if (a.hour() == b.hour() && a.minute() == b.minute())
+            return onDay->start;
+    }
+    return typed;
+}
+
+void InspectorView::setZone(const QTimeZone& zone)
+{
+    if (zone.id() == m_zone.id())
+        return;
+    const Calendar before = zoned();
+    const Calendar after = Calendar::current().inZone(zone);
+    const auto carry = [&](const QDateTime& at) {
+        const QDate date = before.dateOf(at);
+        const QTime time = before.timeOf(at);
+        return after.make(date.year(), date.month(), date.day(), time.hour(), time.minute(), 0).value_or(at);
+    };
+    const QDateTime start = carry(m_start);
+    const QDateTime end = carry(m_end);
+    m_zone = zone;
+    m_zoneChanged = true;
+    mark(ZoneField);
+    setTimes(start, end);
+    saveTimes();
+}
+
+void InspectorView::moveAllDay(const std::optional<QDateTime>& first, const std::optional<QDateTime>& last)
+{
+    const Calendar calendar = Calendar::current();
+    const Times before { m_start, m_end };
+    const QDateTime from = calendar.startOfDay(first.value_or(m_start));
+    QDateTime to = calendar.startOfDay(last.value_or(lastDay()));
+    if (to < from)
+        to = from;
+    const QDateTime newEnd = calendar.addDays(to, 1).value_or(to);
+    setTimes(from, newEnd);
+    const std::optional<EventRef> eventRef = ref();
+    if (isDraft() || !eventRef)
+        return;
+    const QJsonObject props { { u"allDay"_s,
+        QJsonObject {
+            { u"startDate"_s, CalendarModel::dayKey(from) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QJsonObject props, Times set,
+        Times before) -> QCoro::Task<void> {
+        if (card)
+            co_await card->flushTimes();
+        if (!model)
+            co_return;
+        const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        // A refused move leaves the card on the days the server has.
+        if (!ok && card && card->m_start == set.start && card->m_end == set.end)
+            card->setTimes(before.start, before.end);
+    }(m_model, this, *eventRef, props, Times { from, newEnd }, before);
+}
+
+// ---- The times save ----
+
+InspectorView::Times InspectorView::modelTimes(const EventRef& ref) const
+{
+    for (const CalendarEvent& shown : m_model->events())
+        if (shown.calendarId == ref.calendarId && shown.eventId == ref.eventId)
+            return { shown.start, shown.end };
+    return span();
+}
+
+void InspectorView::saveTimes()
+{
+    const std::optional<EventRef> eventRef = ref();
+    if (isDraft() || !eventRef)
+        return;
+    const Times times { m_start, m_end };
+    // The first change of a burst remembers where the event was.
+    const Times before = m_timesSave ? m_timesSave->before : modelTimes(*eventRef);
+    m_model->applyLocally(
+        *eventRef, false,
+        [times](CalendarEvent& shown) {
+            shown.start = times.start;
+            shown.end = times.end;
+        },
+        [times](Listings::Listing& listing) {
+            listing.start = times.start;
+            listing.end = times.end;
+        });
+    m_timesSave = PendingTimes { *eventRef, times, before };
+    waitAndSendTimes(++m_timesGeneration);
+}
+
+QCoro::Task<void> InspectorView::waitAndSendTimes(quint64 generation)
+{
+    QPointer<InspectorView> self(this);
+    co_await ClockSleep(700ms);
+    if (!self || self->m_timesGeneration != generation || !self->m_timesSave)
+        co_return;
+    co_await self->flushTimes();
+}
+
+QCoro::Task<void> InspectorView::flushTimes()
+{
+    if (!m_timesSave || !m_model)
+        co_return;
+    const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
+    const std::optional<QString> zoneId = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
+    co_await sendTimes(m_model, this, pending, zoneId);
+}
+
+QCoro::Task<void> InspectorView::sendTimes(
+    QPointer<CalendarModel> model, QPointer<InspectorView> card, PendingTimes pending, std::optional<QString> zoneId)
+{
+    if (!model)
+        co_return;
+    bool ok = false;
+    if (zoneId) {
+        const QJsonObject props { { u"timeZone"_s, *zoneId } };
+        ok = co_await model->changeEvent(pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
+    } else {
+        const CalendarModel::GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
+        ok = co_await model->commitMoveReporting(move, true, true);
+    }
+    if (ok || !model)
+        co_return;
+    // Refused, cancelled or unsent: grid and card go back to what the server has.
+    const Times before = pending.before;
+    model->applyLocally(
+        pending.ref, false,
+        [before](CalendarEvent& shown) {
+            shown.start = before.start;
+            shown.end = before.end;
+        },
+        [before](Listings::Listing& listing) {
+            listing.start = before.start;
+            listing.end = before.end;
+        });
+    if (card && !card->m_timesSave && !card->m_allDay && card->ref() == pending.ref)
+        card->setTimes(before.start, before.end);
+}
+
+// ---- The all-day switch ----
+
+void InspectorView::setAllDay(bool on)
+{
+    const Calendar calendar = Calendar::current();
+    const std::optional<EventRef> eventRef = ref();
+    // What a refused change puts back.
+    const bool wasAllDay = m_allDay;
+    const Times wasTimes { m_start, m_end };
+    const std::optional<Times> wasBefore = m_timedBefore;
+    const auto putBack = [wasAllDay, wasTimes, wasBefore](InspectorView& card) {
+        card.m_allDay = wasAllDay;
+        card.m_timedBefore = wasBefore;
+        card.m_start = wasTimes.start;
+        card.m_end = wasTimes.end;
+        card.mark(TimesField);
+    };
+
+    if (on) {
+        if (!m_allDay)
+            m_timedBefore = Times { m_start, m_end };
+        m_allDay = true;
+        const QDateTime first = calendar.startOfDay(m_start);
+        const QDateTime last = calendar.startOfDay(m_end.addSecs(-1));
+        const QDateTime after = calendar.addDays(last, 1).value_or(first);
+        const QDateTime newEnd = std::max(after, calendar.addDays(first, 1).value_or(first));
+        m_start = first;
+        m_end = newEnd;
+        mark(TimesField);
+        if (isDraft() || !eventRef)
+            return;
+        const QJsonObject props { { u"allDay"_s,
+            QJsonObject {
+                { u"startDate"_s, CalendarModel::dayKey(first) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
+        [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QJsonObject props,
+            std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
+            if (card)
+                co_await card->flushTimes();
+            if (!model)
+                co_return;
+            const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+            if (!ok && card && card->m_allDay)
+                back(*card);
+            if (card)
+                co_await card->loadDetail();
+        }(m_model, this, *eventRef, props, putBack);
+        return;
+    }
+
+    m_allDay = false;
+    const QDate day = calendar.dateOf(m_start);
+    const QDateTime nine = calendar.at(day, QTime(9, 0)).value_or(m_start);
+    std::optional<Times> restored;
+    if (m_timedBefore) {
+        const QTime was = calendar.timeOf(m_timedBefore->start);
+        if (const std::optional<QDateTime> s = calendar.at(day, QTime(was.hour(), was.minute()))) {
+            const qint64 length = std::max<qint64>(m_timedBefore->start.secsTo(m_timedBefore->end), 300);
+            restored = Times { *s, s->addSecs(length) };
+        }
+    }
+    std::optional<Times> kept;
+    if (!isDraft())
+        if (const auto times = m_model->keptTimes(eventRef ? std::optional(eventRef->eventId) : std::nullopt, m_start))
+            kept = Times { times->first, times->second };
+    const Times chosen = kept ? *kept : restored ? *restored : Times { nine, nine.addSecs(3600) };
+    m_start = chosen.start;
+    m_end = chosen.end;
+    mark(TimesField);
+    if (isDraft() || !eventRef)
+        return;
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
+        std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
+        if (card)
+            co_await card->flushTimes();
+        if (!model || !card)
+            co_return;
+        const QJsonObject props { { u"timed"_s, true } };
+        const QDateTime start = card->m_start;
+        const QDateTime end = card->m_end;
+        const bool ok = co_await model->changeEvent(ref, std::nullopt, start, end, props);
+        if (!ok && card && !card->m_allDay)
+            back(*card);
+        if (card)
+            co_await card->loadDetail();
+    }(m_model, this, *eventRef, putBack);
+}

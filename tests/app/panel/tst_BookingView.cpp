@@ -1,0 +1,122 @@
+// The owner's booking form.
+#include "ModelTestSupport.h"
+
+#include "app/panel/BookingView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QDateTime at(int day, int hour)
+{
+    return ModelEnvironment::local(2026, 12, day, hour);
+}
+
+OwnBooking eventBooking()
+{
+    OwnBooking booking;
+    booking.structureId = u"s1"_s;
+    booking.page.title = u"Intro call"_s;
+    booking.chosen = Span { at(17, 9), at(17, 10) };
+    booking.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
+    return booking;
+}
+
+} // namespace
+
+class TestBookingView : public ModelSuite {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void confirming_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("sending");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("complete") << u"Ada"_s << u"ada@example.com"_s << false << true;
+        QTest::newRow("no dot") << u"Ada"_s << u"ada@example"_s << false << false;
+        QTest::newRow("no at") << u"Ada"_s << u"ada.example.com"_s << false << false;
+        QTest::newRow("dot before at") << u"Ada"_s << u"a.da@example"_s << false << true;
+        QTest::newRow("spaces around the address") << u"Ada"_s << u"  ada@example.com "_s << false << true;
+        QTest::newRow("name of spaces") << u" \t "_s << u"ada@example.com"_s << false << false;
+        QTest::newRow("sending") << u"Ada"_s << u"ada@example.com"_s << true << false;
+    }
+    void confirming()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(bool, sending);
+        QFETCH(bool, enabled);
+        QCOMPARE(BookingView::canConfirm(name, email, sending), enabled);
+    }
+
+    void placeNames()
+    {
+        AdminPage::BookTo place;
+        place.kind = u"in-person"_s;
+        QCOMPARE(BookingView::placeName(place), u"In person"_s);
+        place.details = u"Main St 1"_s;
+        QCOMPARE(BookingView::placeName(place), u"Main St 1"_s);
+        place = {};
+        place.kind = u"custom"_s;
+        place.name = u""_s;
+        QCOMPARE(BookingView::placeName(place), u"Location"_s);
+        place.kind = u"resource"_s;
+        QCOMPARE(BookingView::placeName(place), u"Google Meet"_s);
+        QCOMPARE(BookingView::placeName(std::nullopt), u"Google Meet"_s);
+    }
+
+    // The event's details fill only what the user has not typed, also when
+    // they arrive later; the typed name goes to the booking trimmed.
+    void fillsOnlyEmptyFields()
+    {
+        CalendarModel model;
+        model.setOwnBooking(eventBooking());
+        BookingView form(model);
+        QVERIFY(form.confirmButton()->isVisibleTo(&form));
+        QVERIFY(!form.confirmButton()->isEnabled());
+        QCOMPARE(form.leftButton()->text(), u"Cancel"_s);
+
+        form.nameField()->setText(u"  Grace \t"_s);
+        QCOMPARE(model.ownBooking()->who, u"Grace"_s);
+
+        OwnBooking read = *model.ownBooking();
+        read.from->name = u"Ada"_s;
+        read.from->email = u"ada@example.com"_s;
+        read.from->notes = u"Agenda"_s;
+        read.from->location = u"Room 4"_s;
+        model.setOwnBooking(read);
+        ModelEnvironment::settle();
+        QCOMPARE(form.nameField()->text(), u"  Grace \t"_s);
+        QCOMPARE(form.emailField()->text(), u"ada@example.com"_s);
+        QCOMPARE(form.notesField()->toPlainText(), u"Agenda"_s);
+        QCOMPARE(form.locationField()->text(), u"Room 4"_s);
+        QCOMPARE(form.phoneField()->text(), QString());
+        QVERIFY(form.confirmButton()->isEnabled());
+
+        // Cancel ends the booking.
+        form.leftButton()->click();
+        QVERIFY(!model.ownBooking());
+    }
+
+    void pageBookingWithoutASlot()
+    {
+        CalendarModel model;
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        booking.chosen.reset();
+        model.setOwnBooking(booking);
+        BookingView form(model);
+        QVERIFY(!form.confirmButton()->isVisibleTo(&form));
+        QVERIFY(!form.locationField()->isVisibleTo(&form));
+        QCOMPARE(form.findChild<QLabel*>(u"when"_s)->text(), u"Pick a slot on the calendar"_s);
+        QCOMPARE(form.leftButton()->text(), u"Add as event"_s);
+    }
+};
+
+QTEST_MAIN(TestBookingView)
+#include "tst_BookingView.moc"

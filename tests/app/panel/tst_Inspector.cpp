@@ -1,0 +1,383 @@
+// The inspector controller against a model and a test server: what the
+// panel shows, the detail prefetch, docks and throws.
+#include "ModelDataSupport.h"
+#include "ModelServerSupport.h"
+
+#include "base/Clock.h"
+
+#include "app/panel/EditPanel.h"
+#include "app/panel/Inspector.h"
+#include "app/panel/InspectorPanel.h"
+#include "ui/style/Animator.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include <QScrollArea>
+#include <QWidget>
+
+namespace {
+
+QString admin(const QString& path)
+{
+    return u"/api/v1/admin/"_s + path;
+}
+
+QDateTime at(int day, int hour, int minute = 0)
+{
+    return ModelEnvironment::local(2026, 12, day, hour, minute);
+}
+
+Selection eventSelection(const CalendarEvent& event, const QRectF& rect)
+{
+    return Selection { event.key(), Selection::Event { event }, rect };
+}
+
+EventDetail detailOf(const CalendarEvent& event)
+{
+    EventDetail detail;
+    detail.calendarId = event.calendarId;
+    detail.eventId = event.eventId.value_or(QString());
+    detail.title = event.title;
+    detail.location = u"Room 4"_s;
+    detail.start = event.start;
+    detail.end = event.end;
+    return detail;
+}
+
+} // namespace
+
+class TestInspector : public ServerModelSuite {
+    Q_OBJECT
+
+protected:
+    void setUpTest() override
+    {
+        ServerModelSuite::setUpTest();
+        FrameClock::shared().reset();
+        FrameClock::shared().setManual(true);
+        // Fades and the spring run on the stepped clock, whatever the desktop's setting.
+        Motion::setReducedOverride(false);
+        Inspector::shared().detach();
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1200, 800);
+        m_window->show();
+        m_model = std::make_unique<CalendarModel>();
+        // The calendar area in the window: x 300...1200, below the title row.
+        m_model->setCalendarFrame(QRectF(300, 46, 900, 754));
+    }
+
+    /// A selection rectangle given in the window's coordinates, as the canvas reports it (on the screen).
+    QRectF onScreen(const QRectF& inWindow) const
+    {
+        return inWindow.translated(QPointF(m_window->mapToGlobal(QPoint(0, 0))));
+    }
+
+    QWidget* shownContent() const
+    {
+        InspectorPanel* panel = Inspector::shared().panel();
+        return panel && panel->isVisible() ? panel->content() : nullptr;
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<CalendarModel> m_model;
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        Inspector::shared().detach();
+        m_model.reset();
+        m_window.reset();
+        Motion::setReducedOverride(std::nullopt);
+        m_env.tearDown();
+    }
+
+    // The first match wins: booking, floating editor, range, card; hidden
+    // whenever a sheet covers the calendar.
+    void contentChoice_data()
+    {
+        QTest::addColumn<bool>("booking");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<QString>("expected");
+        const QString key = eventOf(u"Standup"_s, u"c1"_s, at(16, 9), at(16, 10)).key();
+        QTest::newRow("booking wins") << true << true << true << false << u"booking"_s;
+        QTest::newRow("edit with a selection: the card") << false << true << true << false << key;
+        QTest::newRow("selection") << false << false << true << false << key;
+        QTest::newRow("nothing") << false << false << false << false << QString();
+        QTest::newRow("covered by a sheet") << true << false << true << true << QString();
+    }
+    void contentChoice()
+    {
+        QFETCH(bool, booking);
+        QFETCH(bool, edit);
+        QFETCH(bool, selected);
+        QFETCH(bool, sheet);
+        QFETCH(QString, expected);
+        CalendarModel& model = *m_model;
+        if (booking)
+            model.setOwnBooking(OwnBooking {});
+        if (edit)
+            model.assignEdit(EditState { u"s1"_s });
+        if (selected)
+            model.setSelection(eventSelection(eventOf(u"Standup"_s, u"c1"_s, at(16, 9), at(16, 10)), QRectF()));
+        if (sheet)
+            model.setSheet(Sheet::Settings);
+        const auto key = Inspector::contentKey(model);
+        QCOMPARE(key.value_or(QString()), expected);
+    }
+
+    // A floating editor (not docked, nothing selected) is keyed by what it edits.
+    void editorKey()
+    {
+        CalendarModel& model = *m_model;
+        model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt });
+        // The editor docks in the window while there is room: no floating panel.
+        QCOMPARE(Inspector::contentKey(model), std::nullopt);
+    }
+
+    void cachedDetailShowsAtOnce()
+    {
+        CalendarModel& model = *m_model;
+        model.setConnection(connectionTo(m_server));
+        Inspector::shared().attach(m_window.get(), &model);
+        const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
+        model.detailCache().insert(*event.ref(), detailOf(event));
+        model.setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        ModelEnvironment::settle();
+        QWidget* card = shownContent();
+        QVERIFY(card);
+        QCOMPARE(card->property("selectionKey").toString(), event.key());
+        QVERIFY(card->property("hasDetail").toBool());
+        // No prefetch: the one request is the shown card refreshing its detail.
+        QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
+    }
+
+    // A held answer: the card waits 0.2 s, then shows without detail; the
+    // late answer still fills the cache; one request per key.
+    void prefetchWaitsAFifthOfASecond()
+    {
+        CalendarModel& model = *m_model;
+        model.setConnection(connectionTo(m_server));
+        Inspector::shared().attach(m_window.get(), &model);
+        const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
+        m_server.holdNext(admin(u"calendar-events/detail"_s));
+        model.setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        QCOMPARE(shownContent(), nullptr);
+        // Another update for the same key sends nothing more.
+        model.setSelection(eventSelection(event, onScreen(QRectF(400, 210, 120, 60))));
+        ModelEnvironment::settle();
+        QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
+
+        m_env.clock->advance(std::chrono::milliseconds(199));
+        QCOMPARE(shownContent(), nullptr);
+        m_env.clock->advance(std::chrono::milliseconds(1));
+        QWidget* card = shownContent();
+        QVERIFY(card);
+        QVERIFY(!card->property("hasDetail").toBool());
+
+        m_server.release();
+        QVERIFY(nettest::pumpUntil([&] { return model.detailCache().contains(*event.ref()); }));
+        // The card already shown stays as it is; the second request is its own refresh.
+        QCOMPARE(shownContent(), card);
+        QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 2);
+    }
+
+    // Holds and drafts have no detail to wait for.
+    void holdsAndDraftsShowAtOnce()
+    {
+        CalendarModel& model = *m_model;
+        model.setConnection(connectionTo(m_server));
+        Inspector::shared().attach(m_window.get(), &model);
+        CalendarEvent hold = eventOf(u"Held"_s, u"c1"_s, at(16, 14), at(16, 15));
+        hold.hold = true;
+        model.setSelection(eventSelection(hold, onScreen(QRectF(400, 300, 120, 60))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        model.setSelection(Selection::draft(at(16, 16), at(16, 17), onScreen(QRectF(400, 400, 120, 60))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        QCOMPARE(Inspector::shared().shownKey(), Selection::draftKey(at(16, 16), at(16, 17)));
+        // No prefetch: the one request is the hold's card refreshing its detail.
+        QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
+    }
+
+    // The card keeps clear of the selected item; a sheet hides it once faded.
+    void placedClearAndHiddenUnderASheet()
+    {
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
+        // Under the default dock (outside-top, inside the window's right edge).
+        const QRectF item(900, 100, 150, 80);
+        model.setSelection(eventSelection(event, onScreen(item)));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        QVERIFY(!inspector.cardInWindow().intersects(item));
+        QVERIFY(QRectF(m_window->rect()).contains(inspector.cardInWindow()));
+        QCOMPARE(inspector.shownDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Top }));
+        FrameClock::shared().advance(0.2); // faded in
+
+        model.setSheet(Sheet::Settings);
+        ModelEnvironment::settle();
+        QVERIFY(inspector.panel()->isVisible());
+        FrameClock::shared().advance(0.2);
+        QVERIFY(!inspector.panel()->isVisible());
+        QCOMPARE(inspector.shownKey(), std::nullopt);
+    }
+
+    // A drag released low on the left lands at left-bottom, saved for the next run.
+    void throwSavesTheDock()
+    {
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        model.setSelection(
+            eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        const QRectF start = inspector.cardInWindow();
+        const QPointF grab = start.topLeft() + QPointF(20, 10);
+        inspector.beginDrag(grab);
+        // Slowly to the lower left of the calendar area.
+        const QPointF to(310 + 20, 800 - 200 + 10);
+        for (int i = 1; i <= 10; ++i) {
+            FrameClock::shared().advance(0.05);
+            inspector.dragged(grab + (to - grab) * (i / 10.0));
+        }
+        FrameClock::shared().advance(0.2);
+        inspector.endDrag();
+        const Inspector::Dock leftBottom { Inspector::Side::Left, Inspector::Row::Bottom };
+        QCOMPARE(inspector.eventDock(), leftBottom);
+        QCOMPARE(m_env.settings().string(u"inspectorDock"_s), u"left-bottom"_s);
+        QCOMPARE(Inspector::savedDock(Inspector::eventDockKey(), {}), leftBottom);
+        // The spring carries it there and stops.
+        for (int i = 0; i < 240 && inspector.springing(); ++i)
+            FrameClock::shared().advance(1.0 / 60);
+        QVERIFY(!inspector.springing());
+        const QRectF rest = inspector.cardInWindow();
+        QCOMPARE(rest.bottom(), 800.0 - 8);
+        QCOMPARE(rest.left(), 272.0);
+    }
+
+    // Without room to dock, an open editor floats in the panel at the
+    // editor's width and left-middle; its growing editor re-places the panel.
+    void floatingEditorRefitsAsItGrows()
+    {
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s, u"Consulting"_s) };
+        model.setOverview(overview);
+        // Without the sidebar the docked editor would take the calendar's room.
+        model.setSidebarShown(false);
+        model.calendarWidthChanged(590, true);
+        model.assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        QVERIFY(!model.editorDocked());
+        auto* panel = qobject_cast<EditPanel*>(shownContent());
+        QVERIFY(panel);
+        QCOMPARE(inspector.shownKey(), u"edit:s1:structure::"_s);
+        QCOMPARE(inspector.editorDock(), (Inspector::Dock { Inspector::Side::Left, Inspector::Row::Middle }));
+        QCOMPARE(inspector.cardInWindow().width(), Inspector::editorWidth);
+        const double before = inspector.cardInWindow().height();
+
+        panel->editor()->setMinimumHeight(300);
+        QTRY_VERIFY(inspector.cardInWindow().height() > before + 200);
+        // Capped: the calendar is 754 high, so the area stays at 454 and the card within the calendar.
+        panel->editor()->setMinimumHeight(2000);
+        QTRY_COMPARE(panel->area()->height(), 454);
+        QVERIFY(inspector.cardInWindow().height() < 754);
+    }
+
+    // An editor opening over today's column moves today to the middle column
+    // and back when it closes, unless the user navigated meanwhile.
+    void todayKeptInView_data()
+    {
+        QTest::addColumn<bool>("navigate");
+        QTest::newRow("put back") << false;
+        QTest::newRow("navigated meanwhile") << true;
+    }
+    void todayKeptInView()
+    {
+        QFETCH(bool, navigate);
+        CalendarModel& model = *m_model;
+        Inspector::shared().attach(m_window.get(), &model);
+        Overview overview;
+        overview.sites = { structureOf(u"s1"_s) };
+        model.setOverview(overview);
+        model.setSidebarShown(false);
+        model.calendarWidthChanged(590, true);
+        // Seven columns of about 129 from x 10; the editor at left-middle covers x 6...278.
+        model.setCalendarFrame(QRectF(10, 46, 900, 754));
+        QCOMPARE(model.dayCount(), 7);
+        const QDateTime today = CalendarModel::startOfDay(Clock::shared().now());
+        const QDateTime first = CalendarModel::addDays(today, -1);
+        model.setAnchor(first);
+        ModelEnvironment::settle();
+
+        model.assignEdit(EditState { u"s1"_s });
+        ModelEnvironment::settle();
+        QVERIFY(qobject_cast<EditPanel*>(shownContent()));
+        QCOMPARE(model.anchor(), CalendarModel::addDays(today, -3));
+        const QDateTime elsewhere = CalendarModel::addDays(today, 7);
+        if (navigate)
+            model.setAnchor(elsewhere);
+        model.assignEdit(std::nullopt);
+        ModelEnvironment::settle();
+        QCOMPARE(model.anchor(), navigate ? elsewhere : first);
+    }
+
+    // A quick flick throws the panel to the far side; the same flick held
+    // still before the release throws nothing.
+    void flickOrHold_data()
+    {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<bool>("thrown");
+        QTest::newRow("released moving") << 0.0 << true;
+        QTest::newRow("held before the release") << 0.2 << false;
+    }
+    void flickOrHold()
+    {
+        QFETCH(double, held);
+        QFETCH(bool, thrown);
+        CalendarModel& model = *m_model;
+        Inspector& inspector = Inspector::shared();
+        inspector.attach(m_window.get(), &model);
+        model.setSelection(
+            eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(400, 300, 100, 40))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        const QRectF start = inspector.cardInWindow();
+        QVERIFY2(start.left() > 600, qPrintable(QString::number(start.left())));
+        const QPointF grab = start.topLeft() + QPointF(20, 10);
+        inspector.beginDrag(grab);
+        for (int i = 1; i <= 3; ++i) {
+            FrameClock::shared().advance(0.01);
+            inspector.dragged(grab - QPointF(40 * i, 0));
+        }
+        FrameClock::shared().advance(0.01 + held);
+        inspector.endDrag();
+        QCOMPARE(inspector.eventDock().side == Inspector::Side::Left, thrown);
+    }
+
+    // Escape over the panel is the model's.
+    void escapeGoesToTheModel()
+    {
+        CalendarModel& model = *m_model;
+        Inspector::shared().attach(m_window.get(), &model);
+        model.setSelection(
+            eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
+        ModelEnvironment::settle();
+        QVERIFY(shownContent());
+        QTest::keyClick(shownContent(), Qt::Key_Escape);
+        ModelEnvironment::settle();
+        QVERIFY(!model.selection());
+    }
+};
+
+QTEST_MAIN(TestInspector)
+#include "tst_Inspector.moc"

@@ -1,0 +1,321 @@
+#include "GridEditSupport.h"
+#include "TestArtefacts.h"
+
+#include "app/panel/InspectorCard.h"
+#include "app/panel/InspectorIconButton.h"
+#include "app/panel/MenuAtPointer.h"
+#include "app/panel/RepeatBox.h"
+#include "app/when/CustomRepeat.h"
+#include "app/when/PhraseField.h"
+#include "app/when/PhraseTextView.h"
+#include "app/when/RepeatMenu.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+Selection selected(const CalendarEvent& event)
+{
+    return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
+}
+
+QStringList tips(const QWidget* card)
+{
+    QStringList found;
+    for (const InspectorIconButton* button : card->findChildren<InspectorIconButton*>())
+        found.append(button->toolTip());
+    return found;
+}
+
+} // namespace
+
+class TestInspectorCard : public GridEditSuite {
+    Q_OBJECT
+
+private:
+    void answerDetail(const QString& id, bool canEdit)
+    {
+        const QByteArray body
+            = u"{\"calendarId\":\"work\",\"eventId\":\"%1\",\"title\":\"%2\",\"description\":\"\","
+              u"\"location\":\"Room 2\",\"free\":false,\"visibility\":\"default\",\"allDay\":false,"
+              u"\"start\":\"2026-12-16T08:00:00Z\",\"end\":\"2026-12-16T09:00:00Z\","
+              u"\"recurrence\":[\"RRULE:FREQ=WEEKLY;BYDAY=WE\"],"
+              u"\"reminders\":{\"useDefault\":true,\"overrides\":[]},\"defaultReminders\":[],"
+              u"\"attendees\":[],\"canEdit\":%3}"_s.arg(id, id.toUpper(), canEdit ? u"true"_s : u"false"_s)
+                  .toUtf8();
+        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(body));
+    }
+
+    /// Keeps a picture of the card in both schemes with the other test pictures.
+    void keep(InspectorCard& card, const QString& name)
+    {
+        for (bool dark : { false, true }) {
+            ColorScheme::setDark(&card, dark);
+            card.refresh();
+            card.adjustSize();
+            const QString file = u"card-%1-%2.png"_s.arg(name, dark ? u"dark"_s : u"light"_s);
+            QVERIFY2(Artefacts::keep(card.grab().toImage(), file), qPrintable(file));
+        }
+    }
+
+private Q_SLOTS:
+    // Every kind of card shows its own header, title form and rows.
+    void kinds()
+    {
+        CalendarModel model;
+        const CalendarEvent mine = timed(u"a"_s, 16, 9);
+        const CalendarEvent theirs = timed(u"r"_s, 16, 11, u"ro"_s);
+        open(model, { mine, theirs });
+
+        answerDetail(u"a"_s, true);
+        model.setSelection(selected(mine));
+        InspectorCard editable(new InspectorView(model, selected(mine)));
+        QVERIFY(nettest::pumpUntil([&] { return editable.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QCOMPARE(tips(&editable), (QStringList { u"Delete"_s, u"Close"_s }));
+        QVERIFY(editable.section(u"title"_s)->inherits("QLineEdit"));
+        QVERIFY(editable.section(u"details"_s));
+        QVERIFY(editable.findChild<QPushButton*>(u"calendar"_s));
+        keep(editable, u"editable"_s);
+
+        answerDetail(u"r"_s, false);
+        model.setSelection(selected(theirs));
+        InspectorCard readOnly(new InspectorView(model, selected(theirs)));
+        QVERIFY(!readOnly.section(u"repeat"_s));
+        QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        QCOMPARE(tips(&readOnly), QStringList { u"Close"_s });
+        QVERIFY(readOnly.section(u"title"_s)->inherits("QLabel"));
+        QVERIFY(readOnly.findChild<RepeatBox*>()->isDisabled());
+        QVERIFY(!readOnly.findChild<QPushButton*>(u"calendar"_s));
+        keep(readOnly, u"read-only"_s);
+
+        const Selection slot { u"slot"_s,
+            Selection::Structure { std::nullopt, listingOf(at(17, 9), at(17, 10)), std::nullopt }, {} };
+        InspectorCard listing(new InspectorView(model, slot));
+        QCOMPARE(tips(&listing), QStringList { u"Close"_s });
+        QVERIFY(!listing.section(u"details"_s));
+        keep(listing, u"listing"_s);
+
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        InspectorCard drafted(new InspectorView(model, draft));
+        ModelEnvironment::settle();
+        QCOMPARE(tips(&drafted), QStringList { u"Close"_s });
+        QCOMPARE(drafted.section(u"title"_s)->findChild<PhraseField*>()->placeholder(), u"Create New Event\u2026"_s);
+        QVERIFY(drafted.section(u"details"_s));
+        keep(drafted, u"draft"_s);
+        // The draft's typed title with its recognised words marked.
+        drafted.view().setTitle(u"Lunch 12:30 at Cafe Luna"_s);
+        ModelEnvironment::settle();
+        keep(drafted, u"draft-typed"_s);
+    }
+
+    // A held poll slot shows its voters and closes the card on confirming.
+    void heldSlot()
+    {
+        CalendarModel model;
+        open(model, {});
+        Poll poll;
+        poll.id = u"p1"_s;
+        poll.title = u"Team lunch"_s;
+        Poll::Option option;
+        option.optionId = u"o1"_s;
+        option.start = at(20, 12);
+        option.end = at(20, 13);
+        option.yes = { u"ann@example.com"_s, u"bo@example.com"_s };
+        option.maybe = QStringList { u"cy@example.com"_s };
+        poll.options = { option };
+        model.setPolls({ poll });
+        CalendarEvent hold = eventOf(u"Team lunch"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
+        hold.hold = true;
+        model.setEvents({ hold });
+        model.setSelection(selected(hold));
+        InspectorCard card(new InspectorView(model, selected(hold)));
+        QVERIFY(card.section(u"held"_s));
+        QVERIFY(tips(&card).isEmpty());
+        keep(card, u"held"_s);
+        auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
+        QVERIFY(confirm && confirm->isEnabled());
+        confirm->click();
+        QVERIFY(!model.selection());
+    }
+
+    // Typing a title rebuilds no row; a time change rebuilds only the rows that show times.
+    void rebuildsOnlyChanged()
+    {
+        CalendarModel model;
+        const CalendarEvent mine = timed(u"a"_s, 16, 9);
+        open(model, { mine });
+        answerDetail(u"a"_s, true);
+        model.setSelection(selected(mine));
+        InspectorCard card(new InspectorView(model, selected(mine)));
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
+        ModelEnvironment::settle();
+        const int title = card.builds(u"title"_s);
+        const int when = card.builds(u"when"_s);
+        const int calendar = card.builds(u"calendar"_s);
+        card.view().setTitle(u"Typed"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(card.builds(u"title"_s), title);
+        QCOMPARE(card.builds(u"when"_s), when);
+        card.view().setStart(at(16, 14));
+        ModelEnvironment::settle();
+        QCOMPARE(card.builds(u"when"_s), when + 1);
+        QCOMPARE(card.builds(u"title"_s), title);
+        QCOMPARE(card.builds(u"calendar"_s), calendar);
+    }
+
+    // The draft's title is a phrase field: typing reads it, its words are
+    // marked, Return with a blank read title makes nothing, Escape drops the draft.
+    void draftTitleField()
+    {
+        CalendarModel model;
+        open(model, {});
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* card = new InspectorCard(new InspectorView(model, draft));
+        layout->addWidget(card);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* field = card->findChild<PhraseField*>();
+        QVERIFY(field);
+        // The field takes the focus by itself.
+        QVERIFY(nettest::pumpUntil([&] { return field->view()->hasFocus(); }));
+        QTest::keyClicks(field->view(), u"12:30"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(card->view().title(), u"12:30"_s);
+        QCOMPARE(card->view().start(), at(18, 12, 30));
+        QCOMPARE(field->view()->marks(), card->view().marks());
+        QVERIFY(!field->view()->marks().isEmpty());
+        QTest::keyClick(field->view(), Qt::Key_Return);
+        QVERIFY(model.selection());
+        // The view's title reaches the field; the field is not rebuilt for it.
+        const int builds = card->builds(u"title"_s);
+        card->view().setTitle(u"Lunch 12:30"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(field->text(), u"Lunch 12:30"_s);
+        QCOMPARE(card->builds(u"title"_s), builds);
+        QTest::keyClick(field->view(), Qt::Key_Escape);
+        QVERIFY(!model.selection());
+    }
+
+    // The repeat box opens the repeat menu: presets, then the custom form.
+    void repeatMenu()
+    {
+        CalendarModel model;
+        open(model, {});
+        const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
+        model.setSelection(draft);
+        InspectorCard card(new InspectorView(model, draft));
+        ModelEnvironment::settle();
+        RepeatMenu* menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
+        QVERIFY(menu && menu->isEnabled());
+        QStringList texts;
+        for (QAction* action : menu->buildMenu()->actions())
+            if (!action->isSeparator())
+                texts.append(action->text());
+        QCOMPARE(texts.first(), u"Does not repeat"_s);
+        QCOMPARE(texts.last(), u"Custom\u2026"_s);
+        for (QAction* action : menu->buildMenu()->actions())
+            if (action->text() == u"Daily"_s)
+                action->trigger();
+        ModelEnvironment::settle();
+        QCOMPARE(card.view().draftRule(), std::optional(RepeatRule::daily()));
+        // The box was built again for the new rule: its menu opens the custom form.
+        menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
+        menu->openCustom();
+        QVERIFY(menu->customForm());
+        menu->customForm()->intervalField()->setText(u"3"_s);
+        menu->customForm()->done();
+        ModelEnvironment::settle();
+        QVERIFY(card.view().draftRule());
+        QCOMPARE(card.view().draftRule()->interval, 3);
+        QCOMPARE(card.view().draftRule()->freq, RepeatRule::Freq::daily);
+    }
+
+    // The menu at the pointer: shown entries, a separator, "Hidden", the hidden ones.
+    void menuSections_data()
+    {
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addRow("both") << QStringList { u"C"_s, u"D"_s } << QStringList { u"A"_s, u"B"_s }
+                              << QStringList { u"C"_s, u"D"_s, u"-"_s, u"Hidden"_s, u"A"_s, u"B"_s };
+        QTest::addRow("only hidden") << QStringList {} << QStringList { u"A"_s }
+                                     << QStringList { u"-"_s, u"Hidden"_s, u"A"_s };
+        QTest::addRow("none hidden") << QStringList { u"C"_s } << QStringList {} << QStringList { u"C"_s };
+    }
+    void menuSections()
+    {
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, texts);
+        int chosen = 0;
+        const auto entries = [&](const QStringList& titles) {
+            QList<MenuAtPointer::Entry> list;
+            for (const QString& title : titles)
+                list.append({ title, title == u"C"_s, [&chosen] { ++chosen; } });
+            return list;
+        };
+        QMenu* menu = MenuAtPointer::build(entries(shown), entries(hidden));
+        QStringList found;
+        for (QAction* action : menu->actions())
+            found.append(action->isSeparator() && action->text().isEmpty() ? u"-"_s : action->text());
+        QCOMPARE(found, texts);
+        for (QAction* action : menu->actions())
+            if (action->text() == u"C"_s) {
+                QVERIFY(action->isChecked());
+                action->trigger();
+            }
+        QCOMPARE(chosen, shown.contains(u"C"_s) ? 1 : 0);
+        delete menu;
+    }
+
+    // The sentence of the repeat box.
+    void repeatLine_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("main");
+        QTest::addColumn<QString>("second");
+        QTest::addRow("none") << QString() << u"Does not repeat"_s << QString();
+        QTest::addRow("weekly") << u"RRULE:FREQ=WEEKLY;BYDAY=WE"_s << u"Weekly"_s << QString();
+        QTest::addRow("every 3 weeks, 5 times")
+            << u"RRULE:FREQ=WEEKLY;INTERVAL=3;COUNT=5;BYDAY=WE"_s << u"Every 3 weeks"_s << u"5 times"_s;
+        QTest::addRow("until wins") << u"RRULE:FREQ=WEEKLY;UNTIL=20270305T000000Z;BYDAY=WE"_s << u"Weekly"_s
+                                    << u"until Mar 5, 2027"_s;
+    }
+    void repeatLine()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, main);
+        QFETCH(QString, second);
+        const std::optional<RepeatRule> read = rule.isEmpty() ? std::nullopt : RepeatRule::fromLine(rule);
+        const auto [first, next] = RepeatBox::line(read, at(16, 9));
+        QCOMPARE(first, main);
+        QCOMPARE(next, second);
+    }
+
+    // Chips keep the order days were switched on; the last day comes back as the event's own.
+    void chips()
+    {
+        RepeatRule rule = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s);
+        rule = RepeatBox::toggled(rule, 5, at(16, 9));
+        rule = RepeatBox::toggled(rule, 2, at(16, 9));
+        QCOMPARE(rule.byDay, (QStringList { u"MO"_s, u"FR"_s, u"TU"_s }));
+        RepeatRule single = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s);
+        single = RepeatBox::toggled(single, 1, at(16, 9));
+        QCOMPARE(single.byDay, QStringList { u"WE"_s });
+    }
+};
+
+QTEST_MAIN(TestInspectorCard)
+#include "tst_InspectorCard.moc"
