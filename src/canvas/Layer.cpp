@@ -461,19 +461,25 @@ QPainterPath Layer::outline() const
 QPainterPath Layer::makeOutline() const
 {
     const Presentation p = presentation();
-    const QRectF rect(QPointF(0, 0), p.frame.size());
+    return outlineOf(p.frame.size(), p.cornerRadius, m_maskedCorners);
+}
+
+QPainterPath Layer::outlineOf(QSizeF size, double radius, int corners)
+{
+    const QRectF rect(QPointF(0, 0), size);
     QPainterPath path;
-    const double r = std::clamp(p.cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    if (r <= 0) {
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r <= 0 || (corners & AllCorners) == 0) {
         path.addRect(rect);
         return path;
     }
-    if (m_maskedCorners == AllCorners) {
+    if ((corners & AllCorners) == AllCorners) {
         path.addRoundedRect(rect, r, r);
         return path;
     }
-    auto radius = [&](Corner c) { return (m_maskedCorners & c) ? r : 0.0; };
-    const double tl = radius(TopLeft), tr = radius(TopRight), bl = radius(BottomLeft), br = radius(BottomRight);
+    auto cornerRadius = [&](Corner c) { return (corners & c) ? r : 0.0; };
+    const double tl = cornerRadius(TopLeft), tr = cornerRadius(TopRight), bl = cornerRadius(BottomLeft),
+                 br = cornerRadius(BottomRight);
     path.moveTo(rect.left() + tl, rect.top());
     path.lineTo(rect.right() - tr, rect.top());
     if (tr > 0)

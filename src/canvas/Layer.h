@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -168,6 +169,9 @@ public:
     std::pair<QImage, QPointF> contentsImage(double devicePixelRatio) const;
     /// The layer's outline (frame size, rounded masked corners), in its coordinates.
     QPainterPath outline() const;
+    /// The outline of a rectangle of `size` at the origin, `radius` (limited to
+    /// half the shorter side) rounding `corners`.
+    static QPainterPath outlineOf(QSizeF size, double radius, int corners);
     /// What draw() paints beyond the frame, in the layer's coordinates.
     virtual QRectF contentsBounds() const;
     /// What this subtree paints, in the layer's own coordinates (shadows included).

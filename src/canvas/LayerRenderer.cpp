@@ -5,6 +5,7 @@
 #include "canvas/DateLayer.h"
 #include "canvas/LabelLayer.h"
 #include "canvas/Layer.h"
+#include "canvas/LayerPieces.h"
 #include "canvas/OutlineLayer.h"
 #include "canvas/ShapeLayer.h"
 #include "canvas/StaggerLayer.h"
@@ -37,60 +38,14 @@ namespace {
 // None for masked corners, where the clipped stroke stays.
 std::optional<QPainterPath> borderRing(const Layer& layer, const Layer::Presentation& p)
 {
-    const QRectF rect(QPointF(0, 0), p.frame.size());
-    if (rect.isEmpty())
-        return std::nullopt;
-    const double r = std::clamp(p.cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    if (r > 0 && layer.maskedCorners() != Layer::AllCorners)
-        return std::nullopt;
-    const double width = p.borderWidth;
-    QPainterPath ring;
-    ring.setFillRule(Qt::OddEvenFill);
-    if (r > 0)
-        ring.addRoundedRect(rect, r, r);
-    else
-        ring.addRect(rect);
-    const QRectF inner = rect.adjusted(width, width, -width, -width);
-    if (!inner.isEmpty()) {
-        const double innerRadius = std::max(0.0, r - width);
-        if (innerRadius > 0)
-            ring.addRoundedRect(inner, innerRadius, innerRadius);
-        else
-            ring.addRect(inner);
-    }
-    return ring;
+    return LayerPieces::borderRing(p.frame.size(), p.cornerRadius, layer.maskedCorners(), p.borderWidth);
 }
 
 // Whether a rectangle (layer coordinates) lies inside the layer's outline of
-// that size and corner radius. The outline is convex, so it holds when the
-// rectangle's four corners lie inside: inside the frame, and within the
-// rounding's circle when in a rounded corner's square.
+// that size and corner radius.
 bool insideOutline(const Layer& layer, const QSizeF& size, double r, const QRectF& rect)
 {
-    if (!QRectF(QPointF(0, 0), size).contains(rect))
-        return false;
-    if (r <= 0)
-        return true;
-    const int corners = layer.maskedCorners();
-    const std::array<std::pair<Layer::Corner, QPointF>, 4> centres { {
-        { Layer::TopLeft, QPointF(r, r) },
-        { Layer::TopRight, QPointF(size.width() - r, r) },
-        { Layer::BottomLeft, QPointF(r, size.height() - r) },
-        { Layer::BottomRight, QPointF(size.width() - r, size.height() - r) },
-    } };
-    for (const QPointF point : { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
-        for (const auto& [corner, centre] : centres) {
-            if (!(corners & corner))
-                continue;
-            const bool left = corner == Layer::TopLeft || corner == Layer::BottomLeft;
-            const bool top = corner == Layer::TopLeft || corner == Layer::TopRight;
-            const double dx = left ? centre.x() - point.x() : point.x() - centre.x();
-            const double dy = top ? centre.y() - point.y() : point.y() - centre.y();
-            if (dx > 0 && dy > 0 && dx * dx + dy * dy > r * r)
-                return false;
-        }
-    }
-    return true;
+    return LayerPieces::inside(QRectF(QPointF(0, 0), size), r, layer.maskedCorners(), rect);
 }
 
 // Whether a layer's draw() paints nothing: a plain layer's.
@@ -443,6 +398,95 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     painter.restore();
 }
 
+// Whether a layer draws only its fill and border: a plain layer, or a box
+// without stripes.
+bool fillAndBorderOnly(const Layer& layer)
+{
+    if (!layer.mask().isEmpty() || layer.fillPattern() || layer.cachesContents())
+        return false;
+    if (drawsNothing(layer))
+        return true;
+    const auto* box = dynamic_cast<const BoxLayer*>(&layer);
+    return box && typeid(layer) == typeid(BoxLayer) && !box->backgroundPattern();
+}
+
+// Paints a rounded or bordered layer's fill, its leading fill-only sublayers
+// and its border from kept pieces, then its other sublayers. False, having
+// painted nothing, when it draws anything else, when another sublayer could
+// reach its border (painted over them here) or would need the outline's clip,
+// or when the painter does not suit the pieces.
+bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
+{
+    if (!fillAndBorderOnly(layer))
+        return false;
+    const QSizeF size = p.frame.size();
+    if (size.isEmpty())
+        return false;
+    LayerPieces::Body body;
+    body.size = size;
+    body.radius = std::clamp(p.cornerRadius, 0.0, std::min(size.width(), size.height()) / 2);
+    body.corners = body.radius > 0 ? layer.maskedCorners() : 0;
+    if (p.fillColor.isValid() && p.fillColor.alpha() > 0)
+        body.fill = p.fillColor;
+    if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
+        body.borderWidth = p.borderWidth;
+        body.border = p.borderColor;
+    }
+    const bool border = body.border.isValid();
+    // A plain rectangle's fill is as cheap as a piece.
+    if ((!body.fill.isValid() && !border) || (body.radius <= 0 && !border))
+        return false;
+    const bool lazyClip = layer.masksToBounds() && body.radius > 0;
+    if (layer.masksToBounds() && !lazyClip)
+        return false;
+
+    const QRectF own(QPointF(0, 0), size);
+    const QRectF inner = own.adjusted(body.borderWidth, body.borderWidth, -body.borderWidth, -body.borderWidth);
+    const double innerRadius = std::max(0.0, body.radius - body.borderWidth);
+    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
+    const bool ordered = std::is_sorted(
+        subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
+    std::vector<std::shared_ptr<Layer>> sorted;
+    if (!ordered)
+        sorted = layer.sublayersInPaintOrder();
+    std::vector<const Layer*> others;
+    for (const auto& sub : ordered ? subs : sorted) {
+        if (sub->isHidden())
+            continue;
+        const Layer::Presentation sp = sub->presentation();
+        const double subOpacity = std::clamp(sp.opacity, 0.0, 1.0);
+        if (subOpacity <= 0)
+            continue;
+        const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
+        if (others.empty() && fillsOnly(*sub, sp)) {
+            if (!sp.fillColor.isValid() || sp.fillColor.alpha() == 0)
+                continue;
+            if (body.partCount == body.parts.size())
+                return false;
+            LayerPieces::Part& part = body.parts[body.partCount++];
+            part.frame = sp.frame;
+            part.radius = std::clamp(sp.cornerRadius, 0.0, std::min(sp.frame.width(), sp.frame.height()) / 2);
+            part.corners = part.radius > 0 ? sub->maskedCorners() : 0;
+            part.colour = sp.fillColor;
+            part.opacity = subOpacity;
+            part.clipped = lazyClip && !bounds.isEmpty() && !insideOutline(layer, size, body.radius, bounds);
+            continue;
+        }
+        if (bounds.isEmpty())
+            continue;
+        if (border && !LayerPieces::inside(inner, innerRadius, layer.maskedCorners(), bounds))
+            return false;
+        if (lazyClip && !insideOutline(layer, size, body.radius, bounds))
+            return false;
+        others.push_back(sub.get());
+    }
+    if (!LayerPieces::paint(painter, body))
+        return false;
+    for (const Layer* other : others)
+        paintLayer(painter, *other, local);
+    return true;
+}
+
 // Everything of a layer but its shadow: mask clip, fill, stripes, contents,
 // sublayers and border, the painter at the layer's origin. `local`: the area
 // to paint, in the layer's coordinates.
@@ -450,6 +494,8 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
 {
     if (!layer.mask().isEmpty())
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
+    if (paintPieces(painter, layer, p, local))
+        return;
     const QPainterPath outline = layer.outline();
     if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
         backdrop->paintBackdrop(painter);

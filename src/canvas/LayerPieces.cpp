@@ -1,0 +1,412 @@
+#include "canvas/LayerPieces.h"
+
+#include "canvas/Layer.h"
+
+#include <QHashFunctions>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Edges are placed to an eighth of a device pixel: eight positions within a
+// pixel each way, so pieces are shared while an edge moves by less than a
+// sixteenth of a pixel from where it is drawn.
+constexpr qint64 steps = 8;
+// The middle piece holds this many equal columns; a longer middle repeats it.
+constexpr int middleColumns = 64;
+// What all pieces together may hold; past it the least recently used half goes.
+constexpr qsizetype budget = qsizetype(16) << 20;
+
+qint64 eighths(double devicePixels)
+{
+    return std::llround(devicePixels * double(steps));
+}
+
+qint64 floorSteps(qint64 v)
+{
+    return v >= 0 ? v / steps : -((-v + steps - 1) / steps);
+}
+
+qint64 ceilSteps(qint64 v)
+{
+    return -floorSteps(-v);
+}
+
+enum class Kind : quint64 { Whole, Left, Middle, Right };
+
+// Everything a piece's pixels depend on, as words.
+struct Key {
+    std::array<quint64, 44> words {};
+    std::size_t count = 0;
+
+    void add(quint64 word)
+    {
+        Q_ASSERT(count < words.size());
+        words[count++] = word;
+    }
+    void add(double value) { add(std::bit_cast<quint64>(value)); }
+    void add(qint64 value) { add(quint64(value)); }
+    void add(int value) { add(quint64(qint64(value))); }
+    void add(const QColor& colour) { add(colour.isValid() ? quint64(colour.rgba64()) : quint64(0)); }
+    bool operator==(const Key& other) const
+    {
+        return count == other.count && std::equal(words.begin(), words.begin() + count, other.words.begin());
+    }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& key) const { return qHashBits(key.words.data(), key.count * sizeof(quint64)); }
+};
+
+struct Piece {
+    QImage image;
+    quint64 used = 0;
+};
+
+struct Store {
+    std::unordered_map<Key, Piece, KeyHash> pieces;
+    qsizetype bytes = 0;
+    quint64 uses = 0;
+    int made = 0;
+    bool enabled = true;
+};
+
+Store& store()
+{
+    static Store kept;
+    return kept;
+}
+
+void evictOldest(Store& s)
+{
+    std::vector<std::pair<quint64, const Key*>> ages;
+    ages.reserve(s.pieces.size());
+    for (const auto& [key, piece] : s.pieces)
+        ages.emplace_back(piece.used, &key);
+    std::sort(ages.begin(), ages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Key> gone;
+    for (const auto& [used, key] : ages) {
+        if (s.bytes <= budget / 2)
+            break;
+        s.bytes -= s.pieces.at(*key).image.sizeInBytes();
+        gone.push_back(*key);
+    }
+    for (const Key& key : gone)
+        s.pieces.erase(key);
+}
+
+// The body's geometry in device pixels, edges in eighths of a pixel.
+struct Placement {
+    double ratio = 1;
+    double opacity = 1;
+    qint64 left = 0, right = 0, top = 0, bottom = 0; // eighths
+    int leftReach = 0; // whole pixels from the left edge holding the left corners, border and parts
+    int rightReach = 0; // whole pixels from the right edge holding the right corners and border
+};
+
+// What every piece of a body shares in its key: density, opacity, the body's
+// height and its top within a pixel, its fill and border.
+void addCommon(Key& key, Kind kind, const Placement& at, const LayerPieces::Body& body)
+{
+    key.add(quint64(kind));
+    key.add(at.ratio);
+    key.add(qint64(std::lround(at.opacity * 4096)));
+    key.add(at.top - floorSteps(at.top) * steps);
+    key.add(at.bottom - at.top);
+    key.add(body.fill);
+    key.add(body.borderWidth);
+    key.add(body.border);
+}
+
+void addOutline(Key& key, const LayerPieces::Body& body)
+{
+    key.add(body.radius);
+    key.add(body.corners);
+}
+
+void addParts(Key& key, const LayerPieces::Body& body)
+{
+    for (std::size_t i = 0; i < body.partCount; ++i) {
+        const LayerPieces::Part& part = body.parts[i];
+        for (const double v :
+            { part.frame.x(), part.frame.y(), part.frame.width(), part.frame.height(), part.radius, part.opacity })
+            key.add(v);
+        key.add(part.corners);
+        key.add(part.colour);
+        key.add(int(part.clipped));
+    }
+}
+
+// Draws a piece: `columns` device pixels wide, the body `width` device pixels
+// wide with its left edge `x` device pixels from the piece's left.
+QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns, double x, double width, bool parts)
+{
+    const qint64 row = floorSteps(at.top);
+    const int rows = int(ceilSteps(at.bottom) - row);
+    QImage image(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(at.ratio);
+    LayerPieces::Body shape = body;
+    shape.size = QSizeF(width, double(at.bottom - at.top) / double(steps)) / at.ratio;
+    if (!parts)
+        shape.partCount = 0;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(at.opacity);
+    painter.translate(QPointF(x, double(at.top - row * steps) / double(steps)) / at.ratio);
+    LayerPieces::draw(painter, shape);
+    return image;
+}
+
+// The piece of that key, drawn by `make` when none is kept.
+template <typename Make> const QImage& piece(const Key& key, Make&& make)
+{
+    Store& s = store();
+    const auto found = s.pieces.find(key);
+    if (found != s.pieces.end()) {
+        found->second.used = ++s.uses;
+        return found->second.image;
+    }
+    QImage image = make();
+    ++s.made;
+    s.bytes += image.sizeInBytes();
+    if (s.bytes > budget)
+        evictOldest(s);
+    Piece& made = s.pieces[key];
+    made.image = std::move(image);
+    made.used = ++s.uses;
+    return made.image;
+}
+
+// Draws a piece's columns from `from` (device pixels) on, its rows from the body's top pixel.
+void drawAt(QPainter& painter, const Placement& at, const QImage& image, qint64 from, int columns = -1)
+{
+    if (image.isNull())
+        return;
+    const QPointF origin = QPointF(double(from), double(floorSteps(at.top))) / at.ratio;
+    if (columns < 0 || columns == image.width()) {
+        painter.drawImage(origin, image);
+        return;
+    }
+    painter.drawImage(
+        QRectF(origin, QSizeF(columns, image.height()) / at.ratio), image, QRectF(0, 0, columns, image.height()));
+}
+
+} // namespace
+
+bool LayerPieces::paint(QPainter& painter, const Body& body)
+{
+    Store& s = store();
+    if (!s.enabled || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    Placement at;
+    at.ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != at.ratio || toDevice.m22() != at.ratio)
+        return false;
+    at.opacity = painter.opacity();
+    at.left = eighths(toDevice.dx());
+    at.right = eighths(toDevice.dx() + body.size.width() * at.ratio);
+    at.top = eighths(toDevice.dy());
+    at.bottom = eighths(toDevice.dy() + body.size.height() * at.ratio);
+    // Under a pixel either way a path fill costs little; the edges would also move the most.
+    if (at.right - at.left < steps || at.bottom - at.top < steps)
+        return false;
+    double partsRight = 0;
+    const QRectF own(QPointF(0, 0), body.size);
+    for (std::size_t i = 0; i < body.partCount; ++i) {
+        const QRectF& frame = body.parts[i].frame;
+        if (!own.contains(frame))
+            return false;
+        partsRight = std::max(partsRight, frame.right());
+    }
+    at.leftReach = int(std::ceil(std::max({ body.radius, body.borderWidth, partsRight }) * at.ratio));
+    at.rightReach = int(std::ceil(std::max(body.radius, body.borderWidth) * at.ratio));
+
+    const qint64 firstColumn = floorSteps(at.left);
+    const qint64 endColumn = ceilSteps(at.right);
+    const qint64 leftEnd = ceilSteps(at.left + qint64(at.leftReach) * steps);
+    const qint64 rightStart = floorSteps(at.right) - at.rightReach;
+
+    const QTransform world = painter.worldTransform();
+    const double opacity = painter.opacity();
+    painter.setWorldTransform(QTransform());
+    if (painter.deviceTransform() != QTransform::fromScale(at.ratio, at.ratio)) {
+        painter.setWorldTransform(world);
+        return false;
+    }
+    painter.setOpacity(1); // the opacity is in the pieces
+
+    if (leftEnd > rightStart) {
+        // Too narrow for equal middle columns: kept whole, its width in the key.
+        Key key;
+        addCommon(key, Kind::Whole, at, body);
+        addOutline(key, body);
+        addParts(key, body);
+        key.add(at.left - firstColumn * steps);
+        key.add(at.right - at.left);
+        const QImage& whole = piece(key, [&] {
+            return makePiece(at, body, int(endColumn - firstColumn), double(at.left - firstColumn * steps) / steps,
+                double(at.right - at.left) / steps, true);
+        });
+        drawAt(painter, at, whole, firstColumn);
+    } else {
+        // Bodies far wider than their ends: the pieces leave out what lies beyond them.
+        const double fakeWidth = double(at.leftReach + at.rightReach + middleColumns + 8);
+        Key left;
+        addCommon(left, Kind::Left, at, body);
+        addOutline(left, body);
+        addParts(left, body);
+        left.add(at.left - firstColumn * steps);
+        const QImage& leftPiece = piece(left, [&] {
+            return makePiece(
+                at, body, int(leftEnd - firstColumn), double(at.left - firstColumn * steps) / steps, fakeWidth, true);
+        });
+        drawAt(painter, at, leftPiece, firstColumn);
+
+        if (rightStart > leftEnd) {
+            Key middle;
+            addCommon(middle, Kind::Middle, at, body);
+            const QImage& middlePiece = piece(middle,
+                [&] { return makePiece(at, body, middleColumns, -double(at.leftReach + 4), fakeWidth, false); });
+            for (qint64 column = leftEnd; column < rightStart; column += middleColumns)
+                drawAt(painter, at, middlePiece, column, int(std::min<qint64>(middleColumns, rightStart - column)));
+        }
+
+        Key right;
+        addCommon(right, Kind::Right, at, body);
+        addOutline(right, body);
+        const qint64 within = at.right - rightStart * steps; // the right edge from the piece's left, in eighths
+        right.add(within);
+        const QImage& rightPiece = piece(right, [&] {
+            return makePiece(
+                at, body, int(endColumn - rightStart), double(within) / steps - fakeWidth, fakeWidth, false);
+        });
+        drawAt(painter, at, rightPiece, rightStart);
+    }
+    painter.setOpacity(opacity);
+    painter.setWorldTransform(world);
+    return true;
+}
+
+void LayerPieces::draw(QPainter& painter, const Body& body)
+{
+    const QPainterPath outline = Layer::outlineOf(body.size, body.radius, body.corners);
+    if (body.fill.isValid() && body.fill.alpha() > 0)
+        painter.fillPath(outline, body.fill);
+    for (std::size_t i = 0; i < body.partCount; ++i) {
+        const Part& part = body.parts[i];
+        if (!part.colour.isValid() || part.colour.alpha() == 0 || part.opacity <= 0)
+            continue;
+        QPainterPath shape = Layer::outlineOf(part.frame.size(), part.radius, part.corners);
+        if (part.clipped) {
+            shape.translate(part.frame.topLeft());
+            shape = shape.intersected(outline);
+            shape.translate(-part.frame.topLeft());
+        }
+        painter.save();
+        painter.translate(part.frame.topLeft());
+        painter.setOpacity(painter.opacity() * part.opacity);
+        painter.fillPath(shape, part.colour);
+        painter.restore();
+    }
+    if (body.borderWidth <= 0 || !body.border.isValid() || body.border.alpha() == 0)
+        return;
+    if (const std::optional<QPainterPath> ring = borderRing(body.size, body.radius, body.corners, body.borderWidth)) {
+        painter.fillPath(*ring, body.border);
+    } else {
+        // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
+        painter.save();
+        painter.setClipPath(outline, Qt::IntersectClip);
+        painter.strokePath(outline, QPen(body.border, 2 * body.borderWidth));
+        painter.restore();
+    }
+}
+
+std::optional<QPainterPath> LayerPieces::borderRing(QSizeF size, double radius, int corners, double width)
+{
+    const QRectF rect(QPointF(0, 0), size);
+    if (rect.isEmpty())
+        return std::nullopt;
+    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (r > 0 && (corners & Layer::AllCorners) != Layer::AllCorners)
+        return std::nullopt;
+    QPainterPath ring;
+    ring.setFillRule(Qt::OddEvenFill);
+    if (r > 0)
+        ring.addRoundedRect(rect, r, r);
+    else
+        ring.addRect(rect);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (!inner.isEmpty()) {
+        const double innerRadius = std::max(0.0, r - width);
+        if (innerRadius > 0)
+            ring.addRoundedRect(inner, innerRadius, innerRadius);
+        else
+            ring.addRect(inner);
+    }
+    return ring;
+}
+
+bool LayerPieces::inside(const QRectF& frame, double r, int corners, const QRectF& rect)
+{
+    if (!frame.contains(rect))
+        return false;
+    if (r <= 0)
+        return true;
+    // The outline is convex: the rectangle is inside when its four corners are,
+    // each within the rounding's circle when in a rounded corner's square.
+    const std::array<std::pair<Layer::Corner, QPointF>, 4> centres { {
+        { Layer::TopLeft, QPointF(frame.left() + r, frame.top() + r) },
+        { Layer::TopRight, QPointF(frame.right() - r, frame.top() + r) },
+        { Layer::BottomLeft, QPointF(frame.left() + r, frame.bottom() - r) },
+        { Layer::BottomRight, QPointF(frame.right() - r, frame.bottom() - r) },
+    } };
+    for (const QPointF point : { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
+        for (const auto& [corner, centre] : centres) {
+            if (!(corners & corner))
+                continue;
+            const bool leftSide = corner == Layer::TopLeft || corner == Layer::BottomLeft;
+            const bool topSide = corner == Layer::TopLeft || corner == Layer::TopRight;
+            const double dx = leftSide ? centre.x() - point.x() : point.x() - centre.x();
+            const double dy = topSide ? centre.y() - point.y() : point.y() - centre.y();
+            if (dx > 0 && dy > 0 && dx * dx + dy * dy > r * r)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool LayerPieces::enabled()
+{
+    return store().enabled;
+}
+
+void LayerPieces::setEnabled(bool enabled)
+{
+    store().enabled = enabled;
+}
+
+int LayerPieces::piecesMade()
+{
+    return store().made;
+}
+
+void LayerPieces::clear()
+{
+    Store& s = store();
+    s.pieces.clear();
+    s.bytes = 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+class QPainter;
+
+/// Paints the body of a rounded layer (its fill, the plain fills of sublayers
+/// within it, its border) from pieces drawn once at device pixels and kept.
+///
+/// A path fill costs Qt several microseconds however small the shape, and a
+/// week of boxes is three fills each (box, bar, border). The body is cut at
+/// whole device pixels into a left piece (left corners, bar), a run of equal
+/// middle columns and a right piece: each depends only on the body's height and
+/// its edges' positions within a device pixel, so a box that widens or moves
+/// sideways (a window slide) reuses them. A narrow body is kept whole. Edges
+/// are placed to an eighth of a device pixel. Every device pixel is drawn by
+/// one piece only, and a piece is painted over clear pixels with the same
+/// fills at the same opacity, so the result is that of painting directly.
+class LayerPieces {
+public:
+    LayerPieces() = delete;
+
+    /// A plain fill of a sublayer inside the body, painted over the body's fill.
+    struct Part {
+        QRectF frame; ///< in the body's coordinates
+        double radius = 0; ///< already limited to the frame
+        int corners = 0; ///< the rounded ones (Layer::Corner)
+        QColor colour;
+        double opacity = 1;
+        bool clipped = false; ///< cut to the body's outline
+    };
+
+    /// What the body paints, in its own coordinates.
+    struct Body {
+        QSizeF size;
+        double radius = 0; ///< already limited to the size
+        int corners = 0; ///< the rounded ones (Layer::Corner)
+        QColor fill; ///< invalid: none
+        double borderWidth = 0;
+        QColor border; ///< invalid: none
+        static constexpr std::size_t maxParts = 3;
+        std::array<Part, maxParts> parts;
+        std::size_t partCount = 0;
+    };
+
+    /// Paints `body` with its origin at the painter's origin. False, having
+    /// painted nothing, when the painter is rotated or sheared, scales other than
+    /// to its device's pixels, composes other than over, or the body is too small.
+    static bool paint(QPainter& painter, const Body& body);
+    /// Paints `body` with path fills (what the pieces hold).
+    static void draw(QPainter& painter, const Body& body);
+
+    /// The ring of a border inside an evenly rounded outline (all or no corners
+    /// rounded); none for other corners, which need a clipped stroke.
+    static std::optional<QPainterPath> borderRing(QSizeF size, double radius, int corners, double width);
+    /// Whether `rect` lies inside the outline of `frame` rounded by `radius` at `corners`.
+    static bool inside(const QRectF& frame, double radius, int corners, const QRectF& rect);
+
+    /// Whether bodies are painted from pieces (on by default; off draws them with path fills).
+    static bool enabled();
+    static void setEnabled(bool enabled);
+    /// Pieces drawn since the start (tests).
+    static int piecesMade();
+    /// Lets go of every piece.
+    static void clear();
+};

@@ -1,0 +1,237 @@
+#include "canvas/BoxLayer.h"
+#include "canvas/Layer.h"
+#include "canvas/LayerPieces.h"
+#include "canvas/LayerRenderer.h"
+#include "grid/GridItem.h"
+
+#include "TestArtefacts.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A rounded box with a border and a bar along its left edge, as an event's.
+LayerPieces::Body eventBody(QSizeF size, double radius = 6)
+{
+    LayerPieces::Body body;
+    body.size = size;
+    body.radius = std::min({ radius, size.width() / 2, size.height() / 2 });
+    body.corners = Layer::AllCorners;
+    body.fill = QColor(205, 225, 250);
+    body.borderWidth = 1;
+    body.border = QColor(60, 90, 160);
+    LayerPieces::Part& bar = body.parts[body.partCount++];
+    bar.frame = QRectF(0, 0, 4, size.height());
+    bar.radius = std::min(radius, 2.0);
+    bar.corners = Layer::TopLeft | Layer::BottomLeft;
+    bar.colour = QColor(30, 90, 220);
+    return body;
+}
+
+QImage canvas(QSize size, double ratio)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(250, 250, 245));
+    return image;
+}
+
+// The body painted at `at` by path fills, or from pieces.
+QImage paint(const LayerPieces::Body& body, QPointF at, double ratio, double opacity, bool pieces)
+{
+    QImage image = canvas(QSize(int(body.size.width()) + 20, int(body.size.height()) + 20), ratio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(at);
+    painter.setOpacity(opacity);
+    if (pieces) {
+        if (!LayerPieces::paint(painter, body))
+            return {};
+    } else {
+        LayerPieces::draw(painter, body);
+    }
+    return image;
+}
+
+// The largest difference of a channel between two pictures of one size.
+int difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+        }
+    }
+    return most;
+}
+
+// Edges placed to an eighth of a pixel move by at most a sixteenth each way:
+// a straight edge's pixel changes by at most 16 of 255, a rounded corner's,
+// moved both ways at once, by up to 1.42 times that.
+constexpr int placementTolerance = 24;
+
+} // namespace
+
+class TestLayerPieces : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        LayerPieces::clear();
+        LayerPieces::setEnabled(true);
+    }
+
+    // Composed from pieces, at any position within a pixel and any density, a
+    // body looks as when it is painted with path fills: whole (narrow) or cut in
+    // left, middle and right pieces.
+    void piecesMatchPathFills_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("wide, whole points") << QSizeF(96, 44) << QPointF(10, 10) << 1.0 << 1.0;
+        QTest::newRow("wide, fractions") << QSizeF(96.3, 44.6) << QPointF(10.37, 9.81) << 1.0 << 1.0;
+        QTest::newRow("wide, twice as dense") << QSizeF(71.45, 60.2) << QPointF(5.3, 7.45) << 2.0 << 1.0;
+        QTest::newRow("wide, a fractional density") << QSizeF(150.7, 30.1) << QPointF(3.7, 4.1) << 1.5 << 1.0;
+        QTest::newRow("wide, faded") << QSizeF(80.2, 40) << QPointF(6.5, 6.25) << 1.0 << 0.45;
+        QTest::newRow("longer than a middle piece") << QSizeF(240.6, 22) << QPointF(2.2, 3.9) << 1.0 << 1.0;
+        QTest::newRow("narrow") << QSizeF(4.6, 40) << QPointF(10.2, 10.6) << 1.0 << 1.0;
+        QTest::newRow("narrow, twice as dense") << QSizeF(9.3, 70.5) << QPointF(7.71, 3.3) << 2.0 << 1.0;
+        QTest::newRow("just wide enough for a middle") << QSizeF(15, 40) << QPointF(10.5, 10) << 1.0 << 1.0;
+    }
+    void piecesMatchPathFills()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, at);
+        QFETCH(double, ratio);
+        QFETCH(double, opacity);
+        const LayerPieces::Body body = eventBody(size);
+        const QImage direct = paint(body, at, ratio, opacity, false);
+        const QImage pieces = paint(body, at, ratio, opacity, true);
+        QVERIFY(!pieces.isNull());
+        Artefacts::keep(
+            pieces, u"layerpieces-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
+        QVERIFY2(
+            difference(direct, pieces) <= placementTolerance, qPrintable(QString::number(difference(direct, pieces))));
+        // Painted again at once: the same pieces, nothing drawn anew.
+        const int made = LayerPieces::piecesMade();
+        QCOMPARE(paint(body, at, ratio, opacity, true), pieces);
+        QCOMPARE(LayerPieces::piecesMade(), made);
+    }
+
+    // Bodies that only widen or move sideways by whole pixels reuse their end
+    // pieces: a window slide draws a few pieces, not one per box and frame.
+    void slidingBodiesReusePieces()
+    {
+        const LayerPieces::Body first = eventBody(QSizeF(60, 44));
+        const int before = LayerPieces::piecesMade();
+        QVERIFY(!paint(first, QPointF(4.25, 5.5), 1, 1, true).isNull());
+        const int made = LayerPieces::piecesMade();
+        QCOMPARE(made - before, 3); // left, middle, right
+        for (int step = 1; step <= 12; ++step) {
+            const LayerPieces::Body wider = eventBody(QSizeF(60 + step, 44));
+            QVERIFY(!paint(wider, QPointF(4.25 + step, 5.5), 1, 1, true).isNull());
+        }
+        QCOMPARE(LayerPieces::piecesMade(), made);
+        // Another position within a pixel moves both ends within theirs: two new pieces.
+        QVERIFY(!paint(first, QPointF(4.5, 5.5), 1, 1, true).isNull());
+        QCOMPARE(LayerPieces::piecesMade(), made + 2);
+    }
+
+    // Painters the pieces do not suit are refused, painting nothing.
+    void refusesUnsuitedPainters_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::newRow("rotated") << 0;
+        QTest::newRow("scaled") << 1;
+        QTest::newRow("other composition") << 2;
+        QTest::newRow("under a pixel high") << 3;
+    }
+    void refusesUnsuitedPainters()
+    {
+        QFETCH(int, setup);
+        LayerPieces::Body body = eventBody(QSizeF(50, 30));
+        const int made = LayerPieces::piecesMade();
+        QImage image = canvas(QSize(80, 60), 1);
+        const QImage before = image;
+        QPainter painter(&image);
+        painter.translate(10, 10);
+        if (setup == 0)
+            painter.rotate(10);
+        else if (setup == 1)
+            painter.scale(1.2, 1.2);
+        else if (setup == 2)
+            painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        else
+            body.size.setHeight(0.1);
+        QVERIFY(!LayerPieces::paint(painter, body));
+        painter.end();
+        QCOMPARE(image, before);
+        QCOMPARE(LayerPieces::piecesMade(), made);
+    }
+
+    // A week of boxes painted by the renderer looks the same with pieces as
+    // without: fill, bar, border and texts in their order.
+    void boxesLookTheSame_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+    void boxesLookTheSame()
+    {
+        QFETCH(double, ratio);
+        auto root = Layer::make();
+        root->setFrame(QRectF(0, 0, 360, 200));
+        root->setFillColor(Qt::white);
+        for (int i = 0; i < 6; ++i) {
+            GridItem item;
+            item.key = u"e%1"_s.arg(i);
+            item.role = GridItem::Role::Event;
+            item.title = u"Review %1"_s.arg(i);
+            item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
+            item.end = item.start.addSecs(3600);
+            item.time = u"09:30 – 10:30"_s;
+            item.fill = RGB { 0.8, 0.9, 1 };
+            item.text = RGB { 0.1, 0.2, 0.4 };
+            item.bar = RGB { 0.2, 0.4, 0.9 };
+            item.border = RGB { 0.3, 0.5, 0.8 };
+            item.radius = 6;
+            auto box = BoxLayer::make();
+            root->addSublayer(box);
+            const double width = i < 3 ? 4.6 + i * 0.7 : 70.3 + i * 9.1;
+            box->configure(
+                item, QRectF(8.3 + i * 58.7, 10.6 + i * 7.2, width, 44.5 + i * 13), 1, false, true, false, {});
+        }
+        LayerRenderer::setKeepsPictures(false);
+        LayerPieces::setEnabled(false);
+        const int made = LayerPieces::piecesMade();
+        QImage direct = canvas(QSize(360, 200), ratio);
+        LayerRenderer::render(*root, direct);
+        LayerPieces::setEnabled(true);
+        QImage pieces = canvas(QSize(360, 200), ratio);
+        LayerRenderer::render(*root, pieces);
+        LayerRenderer::setKeepsPictures(true);
+        QVERIFY(LayerPieces::piecesMade() > made);
+        Artefacts::keep(pieces, u"layerpieces-boxes-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY2(
+            difference(direct, pieces) <= placementTolerance, qPrintable(QString::number(difference(direct, pieces))));
+    }
+};
+
+QTEST_MAIN(TestLayerPieces)
+#include "tst_LayerPieces.moc"
