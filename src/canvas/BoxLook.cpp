@@ -15,12 +15,18 @@ auto exact(const QSizeF& s)
     return std::make_tuple(s.width(), s.height());
 }
 
+// Times and texts come last, and a text held by both looks compares without reading it:
+// a look is compared with the last one for every box on every layout.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 auto fields(const BoxLook& l)
 {
-    return std::tie(l.role, l.title, l.time, l.start, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border,
-        l.alpha, l.selected, l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z,
-        l.labelAbove, l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden,
-        l.textSize);
+    return std::tie(l.role, l.fill, l.fillAlpha, l.text, l.bar, l.radius, l.shadow, l.border, l.alpha, l.selected,
+        l.stripes, l.dashed, l.eventLook, l.stripEdit, l.timeOnly, l.unconfirmed, l.radio, l.z, l.labelAbove,
+        l.cardStyle, l.card, l.under, l.dark, l.scale, l.lifted, l.indent, l.hovered, l.hidden, l.textSize, l.start);
 }
 
 } // namespace
@@ -75,5 +81,6 @@ BoxLook BoxLook::at(const QRectF& other) const
 
 bool operator==(const BoxLook& a, const BoxLook& b)
 {
-    return exact(a.frame) == exact(b.frame) && exact(a.inset) == exact(b.inset) && fields(a) == fields(b);
+    return exact(a.frame) == exact(b.frame) && exact(a.inset) == exact(b.inset) && fields(a) == fields(b)
+        && sameText(a.title, b.title) && sameText(a.time, b.time);
 }

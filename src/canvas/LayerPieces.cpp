@@ -190,18 +190,19 @@ template <typename Make> const QImage& piece(const Key& key, Make&& make)
     return made.image;
 }
 
-// Draws a piece's columns from `from` (device pixels) on, its rows from the body's top pixel.
-void drawAt(QPainter& painter, const Placement& at, const QImage& image, qint64 from, int columns = -1)
+// Draws a piece's columns from device column `from` on, its rows from the
+// body's top pixel; `origin`: the painter's origin in device pixels.
+void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage& image, qint64 from, int columns = -1)
 {
     if (image.isNull())
         return;
-    const QPointF origin = QPointF(double(from), double(floorSteps(at.top))) / at.ratio;
+    const QPointF place = (QPointF(double(from), double(floorSteps(at.top))) - origin) / at.ratio;
     if (columns < 0 || columns == image.width()) {
-        painter.drawImage(origin, image);
+        painter.drawImage(place, image);
         return;
     }
     painter.drawImage(
-        QRectF(origin, QSizeF(columns, image.height()) / at.ratio), image, QRectF(0, 0, columns, image.height()));
+        QRectF(place, QSizeF(columns, image.height()) / at.ratio), image, QRectF(0, 0, columns, image.height()));
 }
 
 } // namespace
@@ -240,14 +241,10 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
     const qint64 leftEnd = ceilSteps(at.left + qint64(at.leftReach) * steps);
     const qint64 rightStart = floorSteps(at.right) - at.rightReach;
 
-    const QTransform world = painter.worldTransform();
+    const QPointF origin(toDevice.dx(), toDevice.dy());
     const double opacity = painter.opacity();
-    painter.setWorldTransform(QTransform());
-    if (painter.deviceTransform() != QTransform::fromScale(at.ratio, at.ratio)) {
-        painter.setWorldTransform(world);
-        return false;
-    }
-    painter.setOpacity(1); // the opacity is in the pieces
+    if (opacity != 1)
+        painter.setOpacity(1); // the opacity is in the pieces
 
     if (leftEnd > rightStart) {
         // Too narrow for equal middle columns: kept whole, its width in the key.
@@ -261,7 +258,7 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
             return makePiece(at, body, int(endColumn - firstColumn), double(at.left - firstColumn * steps) / steps,
                 double(at.right - at.left) / steps, true);
         });
-        drawAt(painter, at, whole, firstColumn);
+        drawAt(painter, at, origin, whole, firstColumn);
     } else {
         // Bodies far wider than their ends: the pieces leave out what lies beyond them.
         const double fakeWidth = double(at.leftReach + at.rightReach + middleColumns + 8);
@@ -274,7 +271,7 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
             return makePiece(
                 at, body, int(leftEnd - firstColumn), double(at.left - firstColumn * steps) / steps, fakeWidth, true);
         });
-        drawAt(painter, at, leftPiece, firstColumn);
+        drawAt(painter, at, origin, leftPiece, firstColumn);
 
         if (rightStart > leftEnd) {
             Key middle;
@@ -282,7 +279,8 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
             const QImage& middlePiece = piece(middle,
                 [&] { return makePiece(at, body, middleColumns, -double(at.leftReach + 4), fakeWidth, false); });
             for (qint64 column = leftEnd; column < rightStart; column += middleColumns)
-                drawAt(painter, at, middlePiece, column, int(std::min<qint64>(middleColumns, rightStart - column)));
+                drawAt(painter, at, origin, middlePiece, column,
+                    int(std::min<qint64>(middleColumns, rightStart - column)));
         }
 
         Key right;
@@ -294,10 +292,10 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
             return makePiece(
                 at, body, int(endColumn - rightStart), double(within) / steps - fakeWidth, fakeWidth, false);
         });
-        drawAt(painter, at, rightPiece, rightStart);
+        drawAt(painter, at, origin, rightPiece, rightStart);
     }
-    painter.setOpacity(opacity);
-    painter.setWorldTransform(world);
+    if (opacity != 1)
+        painter.setOpacity(opacity);
     return true;
 }
 
