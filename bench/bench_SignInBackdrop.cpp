@@ -21,21 +21,23 @@ double percentile(std::vector<double> values, double p)
 } // namespace
 
 // One frame of the sign-in backdrop over a 1400 × 900 window: the mesh at a
-// quarter of the size, then drawn scaled into the window's picture.
+// quarter of the size, enlarged to the window's pixels and drawn into its picture.
 static void SignInBackdropFrame(benchmark::State& state)
 {
     const QSizeF size(1400, 900);
     QImage window(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::black); // a window's buffer is written before its frames
     QImage picture;
+    QImage shown;
     std::vector<double> micros;
     QElapsedTimer timer;
     double t = 0;
     for (auto _ : state) {
         timer.start();
         SignInBackground::render(picture, size, t, false);
+        SignInBackground::enlarge(picture, shown, size, 1);
         QPainter painter(&window);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(), size), picture);
+        painter.drawImage(QPointF(), shown);
         painter.end();
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         t += 1.0 / 30.0;

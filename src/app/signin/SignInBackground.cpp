@@ -1,5 +1,7 @@
 #include "app/signin/SignInBackground.h"
 
+#include "app/signin/SmoothEnlarge.h"
+
 #include "ui/style/Motion.h"
 
 #include <QEvent>
@@ -63,13 +65,20 @@ void SignInBackground::render(QImage& picture, QSizeF size, double t, bool reduc
     paintTolvaMesh(picture, size, float(t), reduced ? 0.0f : 1.0f, colors());
 }
 
+void SignInBackground::enlarge(const QImage& picture, QImage& shown, QSizeF size, double ratio)
+{
+    const QSize pixels(
+        std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
+    smoothEnlarge(picture, shown, pixels);
+    shown.setDevicePixelRatio(ratio);
+}
+
 void SignInBackground::paintEvent(QPaintEvent*)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull() || m_shown.isNull() || m_shown.devicePixelRatio() != devicePixelRatioF())
         renderNow();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(rect()), m_picture);
+    painter.drawImage(QPointF(0, 0), m_shown);
 }
 
 void SignInBackground::renderNow()
@@ -77,6 +86,7 @@ void SignInBackground::renderNow()
     const double now = FrameClock::shared().now();
     m_shownTime = now - m_start;
     render(m_picture, QSizeF(size()), m_shownTime, Motion::reduced());
+    enlarge(m_picture, m_shown, QSizeF(size()), devicePixelRatioF());
 }
 
 bool SignInBackground::canBeSeen() const

@@ -12,11 +12,10 @@
 #include <array>
 
 /// The animated backdrop behind the sign-in and connection screens: the mesh
-/// gradient of `tolvaMesh` drawn at a quarter of the widget's size and scaled
-/// up. It animates at most 30 times a second, and not at all while its window
-/// cannot be seen (hidden, minimised, not exposed) or under reduced motion;
-/// its clock keeps running, so the picture jumps on when it resumes. It
-/// takes no clicks.
+/// gradient of `tolvaMesh` drawn at a quarter of the widget's size and
+/// enlarged smoothly to its pixels once per frame. It animates at most 30 times a second, and not at all while its
+/// window cannot be seen (hidden, minimised, not exposed) or under reduced motion; its clock keeps running, so the
+/// picture jumps on when it resumes. It takes no clicks.
 class SignInBackground : public QWidget {
     Q_OBJECT
 
@@ -43,6 +42,8 @@ public:
 
     /// Draws the mesh for `size` points at `t` seconds into `picture` (a quarter of the size).
     static void render(QImage& picture, QSizeF size, double t, bool reduced);
+    /// Enlarges `picture` to the pixels of `size` points at `ratio` into `shown`, which paints unscaled.
+    static void enlarge(const QImage& picture, QImage& shown, QSizeF size, double ratio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +65,7 @@ private:
     FrameClock::Id m_frame = 0;
     FrameClock::Id m_recheck = 0;
     QImage m_picture;
+    QImage m_shown; // m_picture at the widget's pixels
     QPointer<QWidget> m_watched;
     QPointer<QWindow> m_watchedHandle;
 };

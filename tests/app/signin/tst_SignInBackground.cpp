@@ -3,7 +3,10 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -73,6 +76,35 @@ private Q_SLOTS:
         const mesh::Linear c = tolvaMesh(QPointF(700, 450), size, 3.5f, 1.0f, SignInBackground::colors());
         QVERIFY(c.r >= 0 && c.r <= mesh::linear(0.9));
         QVERIFY(c.g >= 0 && c.g <= mesh::linear(0.45));
+    }
+
+    // The widget shows its picture enlarged smoothly over all of itself,
+    // after a resize too.
+    void showsThePictureEnlarged()
+    {
+        SignInBackground backdrop;
+        backdrop.resize(400, 300);
+        backdrop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+        backdrop.resize(416, 240);
+        QImage expected(backdrop.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(expected.rect()), backdrop.picture());
+        }
+        const QImage shown = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), expected.size());
+        int most = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                most = std::max({ most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+            }
+        }
+        QVERIFY2(most <= 2, qPrintable(QString::number(most)));
     }
 
     // The mesh moves with time, and holds still with no motion.
