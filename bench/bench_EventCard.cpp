@@ -10,6 +10,7 @@
 #include "ui/style/FrameClock.h"
 
 #include "BenchStats.h"
+#include "PanelBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using panelbench::eventAt;
+using panelbench::writable;
+
 double micros(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - since).count();
@@ -37,27 +41,6 @@ double micros(std::chrono::steady_clock::time_point since)
 QDateTime weekStart(const CalendarModel& model)
 {
     return model.days().isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0)) : model.days().first();
-}
-
-CalendarEvent eventAt(const QDateTime& week, int i)
-{
-    CalendarEvent event;
-    event.calendarId = u"mine"_s;
-    event.eventId = u"e%1"_s.arg(i);
-    event.title = u"Meeting %1"_s.arg(i);
-    event.start = week.addDays(i % 7).addSecs(3600 * (7 + (i / 7) % 12) + 60 * (i % 4) * 15);
-    event.end = event.start.addSecs(2700);
-    return event;
-}
-
-CalendarInfo writable(const QString& id, const QString& name, bool primary)
-{
-    CalendarInfo info;
-    info.id = id;
-    info.summary = name;
-    info.accessRole = u"owner"_s;
-    info.primary = primary;
-    return info;
 }
 
 /// A week of 170 events in three writable calendars.

@@ -9,6 +9,7 @@
 #include "ui/style/FrameClock.h"
 
 #include "BenchStats.h"
+#include "PanelBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,30 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using panelbench::eventAt;
+using panelbench::writable;
+
 QDateTime weekStart()
 {
     return QDateTime(QDate(2026, 12, 14), QTime(0, 0), QTimeZone::systemTimeZone());
-}
-
-CalendarEvent eventAt(int i)
-{
-    CalendarEvent event;
-    event.calendarId = u"mine"_s;
-    event.eventId = u"e%1"_s.arg(i);
-    event.title = u"Meeting %1"_s.arg(i);
-    event.start = weekStart().addDays(i % 7).addSecs(3600 * (7 + (i / 7) % 12) + 60 * (i % 4) * 15);
-    event.end = event.start.addSecs(2700);
-    return event;
-}
-
-CalendarInfo writable()
-{
-    CalendarInfo info;
-    info.id = u"mine"_s;
-    info.summary = u"Mine"_s;
-    info.accessRole = u"owner"_s;
-    info.primary = true;
-    return info;
 }
 
 Selection selectionOf(const CalendarEvent& event, const QRectF& rect)
@@ -70,7 +53,7 @@ void InspectorOpen(benchmark::State& state)
     model.setCalendarFrame(QRectF(300, 46, 1100, 854));
     QList<CalendarEvent> events;
     for (int i = 0; i < 170; ++i)
-        events.append(eventAt(i));
+        events.append(eventAt(weekStart(), i));
     model.setEvents(events);
     for (const CalendarEvent& event : events) {
         EventDetail detail;
@@ -109,7 +92,7 @@ void CanvasMenuBuild(benchmark::State& state)
     QList<CalendarEvent> events;
     QList<Selection> picked;
     for (int i = 0; i < 1000; ++i) {
-        events.append(eventAt(i));
+        events.append(eventAt(weekStart(), i));
         if (i > 0)
             picked.append(selectionOf(events.last(), QRectF()));
     }
