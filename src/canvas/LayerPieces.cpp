@@ -24,6 +24,8 @@ namespace {
 constexpr qint64 steps = 8;
 // The middle piece holds this many equal columns; a longer middle repeats it.
 constexpr int middleColumns = 64;
+// The tallest body kept in pieces, in device pixels: a middle piece of it holds 1 MB.
+constexpr qint64 tallest = 4096;
 // What all pieces together may hold; past it the least recently used half goes.
 constexpr qsizetype budget = qsizetype(16) << 20;
 
@@ -224,6 +226,10 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
     at.bottom = eighths(toDevice.dy() + body.size.height() * at.ratio);
     // Under a pixel either way a path fill costs little; the edges would also move the most.
     if (at.right - at.left < steps || at.bottom - at.top < steps)
+        return false;
+    // A body taller than a screen is painted part by part, as the area asked
+    // for; its pieces would be drawn whole.
+    if (at.bottom - at.top > tallest * steps)
         return false;
     double partsRight = 0;
     const QRectF own(QPointF(0, 0), body.size);

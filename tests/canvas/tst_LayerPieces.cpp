@@ -160,6 +160,7 @@ private Q_SLOTS:
         QTest::newRow("scaled") << 1;
         QTest::newRow("other composition") << 2;
         QTest::newRow("under a pixel high") << 3;
+        QTest::newRow("taller than a screen") << 4;
     }
     void refusesUnsuitedPainters()
     {
@@ -176,8 +177,10 @@ private Q_SLOTS:
             painter.scale(1.2, 1.2);
         else if (setup == 2)
             painter.setCompositionMode(QPainter::CompositionMode_Multiply);
-        else
+        else if (setup == 3)
             body.size.setHeight(0.1);
+        else
+            body.size.setHeight(5000);
         QVERIFY(!LayerPieces::paint(painter, body));
         painter.end();
         QCOMPARE(image, before);
