@@ -326,17 +326,22 @@ void LayerPieces::draw(QPainter& painter, const Body& body)
         painter.fillPath(shape, part.colour);
         painter.restore();
     }
-    if (body.borderWidth <= 0 || !body.border.isValid() || body.border.alpha() == 0)
+    if (body.borderWidth > 0 && body.border.isValid() && body.border.alpha() > 0)
+        drawBorder(painter, outline, body.size, body.radius, body.corners, body.borderWidth, body.border);
+}
+
+void LayerPieces::drawBorder(QPainter& painter, const QPainterPath& outline, QSizeF size, double radius, int corners,
+    double width, const QColor& colour)
+{
+    if (const std::optional<QPainterPath> ring = borderRing(size, radius, corners, width)) {
+        painter.fillPath(*ring, colour);
         return;
-    if (const std::optional<QPainterPath> ring = borderRing(body.size, body.radius, body.corners, body.borderWidth)) {
-        painter.fillPath(*ring, body.border);
-    } else {
-        // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
-        painter.save();
-        painter.setClipPath(outline, Qt::IntersectClip);
-        painter.strokePath(outline, QPen(body.border, 2 * body.borderWidth));
-        painter.restore();
     }
+    // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
+    painter.save();
+    painter.setClipPath(outline, Qt::IntersectClip);
+    painter.strokePath(outline, QPen(colour, 2 * width));
+    painter.restore();
 }
 
 std::optional<QPainterPath> LayerPieces::borderRing(QSizeF size, double radius, int corners, double width)

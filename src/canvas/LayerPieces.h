@@ -57,6 +57,11 @@ public:
     /// Paints `body` with path fills (what the pieces hold).
     static void draw(QPainter& painter, const Body& body);
 
+    /// Draws a border inside `outline` (of `size`, rounded by `radius` at
+    /// `corners`): the ring for an evenly rounded outline, else a stroke
+    /// twice as wide clipped to it.
+    static void drawBorder(QPainter& painter, const QPainterPath& outline, QSizeF size, double radius, int corners,
+        double width, const QColor& colour);
     /// The ring of a border inside an evenly rounded outline (all or no corners
     /// rounded); none for other corners, which need a clipped stroke.
     static std::optional<QPainterPath> borderRing(QSizeF size, double radius, int corners, double width);

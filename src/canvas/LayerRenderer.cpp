@@ -31,21 +31,23 @@
 
 namespace {
 
-// The border of a plain or evenly rounded layer as the ring between its
-// outline and the outline inset by the border's width: filled, it is the
-// clipped double-width stroke's shape at a fraction of its cost (a clip to
-// a curved path and a stroke per bordered box made most of a week's paint).
-// None for masked corners, where the clipped stroke stays.
-std::optional<QPainterPath> borderRing(const Layer& layer, const Layer::Presentation& p)
-{
-    return LayerPieces::borderRing(p.frame.size(), p.cornerRadius, layer.maskedCorners(), p.borderWidth);
-}
-
 // Whether a rectangle (layer coordinates) lies inside the layer's outline of
 // that size and corner radius.
 bool insideOutline(const Layer& layer, const QSizeF& size, double r, const QRectF& rect)
 {
     return LayerPieces::inside(QRectF(QPointF(0, 0), size), r, layer.maskedCorners(), rect);
+}
+
+// The sublayers in painting order: as held when they share one z (as they
+// mostly do), else sorted into `sorted`.
+const std::vector<std::shared_ptr<Layer>>& paintOrder(const Layer& layer, std::vector<std::shared_ptr<Layer>>& sorted)
+{
+    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
+    if (std::is_sorted(
+            subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); }))
+        return subs;
+    sorted = layer.sublayersInPaintOrder();
+    return sorted;
 }
 
 // Whether a layer's draw() paints nothing: a plain layer's.
@@ -443,14 +445,9 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
     const QRectF own(QPointF(0, 0), size);
     const QRectF inner = own.adjusted(body.borderWidth, body.borderWidth, -body.borderWidth, -body.borderWidth);
     const double innerRadius = std::max(0.0, body.radius - body.borderWidth);
-    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
-    const bool ordered = std::is_sorted(
-        subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
     std::vector<std::shared_ptr<Layer>> sorted;
-    if (!ordered)
-        sorted = layer.sublayersInPaintOrder();
     std::vector<const Layer*> others;
-    for (const auto& sub : ordered ? subs : sorted) {
+    for (const auto& sub : paintOrder(layer, sorted)) {
         if (sub->isHidden())
             continue;
         const Layer::Presentation sp = sub->presentation();
@@ -538,14 +535,8 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
         painter.restore();
     }
 
-    // Sublayers mostly share one z: then they paint in the order they were added.
-    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
-    const bool ordered = std::is_sorted(
-        subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); });
     std::vector<std::shared_ptr<Layer>> sorted;
-    if (!ordered)
-        sorted = layer.sublayersInPaintOrder();
-    for (const auto& sub : ordered ? subs : sorted) {
+    for (const auto& sub : paintOrder(layer, sorted)) {
         if (lazyClip && !clipped && !sub->isHidden()) {
             const Layer::Presentation sp = sub->presentation();
             const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
@@ -571,15 +562,8 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     }
 
     if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
-        if (const std::optional<QPainterPath> ring = borderRing(layer, p)) {
-            painter.fillPath(*ring, p.borderColor);
-        } else {
-            // The border lies inside the outline (masked corners included): twice as wide, clipped to it.
-            painter.save();
-            painter.setClipPath(outline, Qt::IntersectClip);
-            painter.strokePath(outline, QPen(p.borderColor, 2 * p.borderWidth));
-            painter.restore();
-        }
+        LayerPieces::drawBorder(
+            painter, outline, p.frame.size(), p.cornerRadius, layer.maskedCorners(), p.borderWidth, p.borderColor);
     }
 }
 

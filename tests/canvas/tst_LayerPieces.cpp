@@ -4,6 +4,7 @@
 #include "canvas/LayerRenderer.h"
 #include "grid/GridItem.h"
 
+#include "ImageDifference.h"
 #include "TestArtefacts.h"
 
 #include <QImage>
@@ -60,23 +61,6 @@ QImage paint(const LayerPieces::Body& body, QPointF at, double ratio, double opa
     return image;
 }
 
-// The largest difference of a channel between two pictures of one size.
-int difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    }
-    return most;
-}
-
 // Edges placed to an eighth of a pixel move by at most a sixteenth each way:
 // a straight edge's pixel changes by at most 16 of 255, a rounded corner's,
 // moved both ways at once, by up to 1.42 times that.
@@ -125,8 +109,8 @@ private Q_SLOTS:
         QVERIFY(!pieces.isNull());
         Artefacts::keep(
             pieces, u"layerpieces-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
-        QVERIFY2(
-            difference(direct, pieces) <= placementTolerance, qPrintable(QString::number(difference(direct, pieces))));
+        QVERIFY2(imagetest::largestDifference(direct, pieces) <= placementTolerance,
+            qPrintable(QString::number(imagetest::largestDifference(direct, pieces))));
         // Painted again at once: the same pieces, nothing drawn anew.
         const int made = LayerPieces::piecesMade();
         QCOMPARE(paint(body, at, ratio, opacity, true), pieces);
@@ -231,8 +215,8 @@ private Q_SLOTS:
         LayerRenderer::setKeepsPictures(true);
         QVERIFY(LayerPieces::piecesMade() > made);
         Artefacts::keep(pieces, u"layerpieces-boxes-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
-        QVERIFY2(
-            difference(direct, pieces) <= placementTolerance, qPrintable(QString::number(difference(direct, pieces))));
+        QVERIFY2(imagetest::largestDifference(direct, pieces) <= placementTolerance,
+            qPrintable(QString::number(imagetest::largestDifference(direct, pieces))));
     }
 };
 

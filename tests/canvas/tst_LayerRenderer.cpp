@@ -9,6 +9,7 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include "ImageDifference.h"
 #include "TestArtefacts.h"
 
 #include <QImage>
@@ -89,23 +90,6 @@ QImage renderDirectly(const Layer& root, double ratio = 1)
     return image;
 }
 
-// The largest difference of a channel between two pictures of one size.
-int difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    }
-    return most;
-}
-
 bool kept(const Layer& layer)
 {
     return !layer.subtreePicture().image.isNull();
@@ -168,7 +152,8 @@ private Q_SLOTS:
         const QImage again = render(*scene.root, ratio);
         Artefacts::keep(
             again, u"layerrenderer-kept-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
-        QVERIFY2(difference(direct, first) <= 2, qPrintable(QString::number(difference(direct, first))));
+        QVERIFY2(imagetest::largestDifference(direct, first) <= 2,
+            qPrintable(QString::number(imagetest::largestDifference(direct, first))));
         QCOMPARE(again, first);
     }
 
@@ -197,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(kept(*column));
         QVERIFY2(column->subtreePicture().image.height() < 110,
             qPrintable(QString::number(column->subtreePicture().image.height())));
-        QVERIFY2(difference(image, direct) <= 2, qPrintable(QString::number(difference(image, direct))));
+        QVERIFY2(imagetest::largestDifference(image, direct) <= 2,
+            qPrintable(QString::number(imagetest::largestDifference(image, direct))));
         QCOMPARE(render(*root), image);
     }
 
@@ -260,12 +246,14 @@ private Q_SLOTS:
         // (as in a scroll) is drawn directly until the box rests.
         QCOMPARE(kept(*scene.box), change != 5);
         const QImage direct = renderDirectly(*scene.root);
-        QVERIFY(difference(after, before) > 20);
-        QVERIFY2(difference(after, direct) <= 2, qPrintable(QString::number(difference(after, direct))));
+        QVERIFY(imagetest::largestDifference(after, before) > 20);
+        QVERIFY2(imagetest::largestDifference(after, direct) <= 2,
+            qPrintable(QString::number(imagetest::largestDifference(after, direct))));
         clock().advance(1);
         const QImage rested = render(*scene.root);
         QVERIFY(kept(*scene.box));
-        QVERIFY2(difference(rested, direct) <= 2, qPrintable(QString::number(difference(rested, direct))));
+        QVERIFY2(imagetest::largestDifference(rested, direct) <= 2,
+            qPrintable(QString::number(imagetest::largestDifference(rested, direct))));
     }
 
     // A stripe whose size animates is drawn directly while it changes, keeping
@@ -287,13 +275,13 @@ private Q_SLOTS:
             if (frame > 0)
                 QVERIFY(!kept(*scene.stripe));
             QVERIFY(kept(*scene.box)); // what does not change stays kept
-            QVERIFY(difference(image, renderDirectly(*scene.root)) <= 2);
+            QVERIFY(imagetest::largestDifference(image, renderDirectly(*scene.root)) <= 2);
         }
         clock().advance(1);
         QVERIFY(!scene.stripe->hasAnimation(LayerKey::Frame));
         render(*scene.root);
         QVERIFY(kept(*scene.stripe));
-        QVERIFY(difference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
+        QVERIFY(imagetest::largestDifference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
     }
 
     // A box resized frame after frame (a live resize), each frame painted
@@ -310,7 +298,7 @@ private Q_SLOTS:
             const QImage second = render(*scene.root);
             if (frame > 1)
                 QVERIFY(!kept(*scene.box));
-            QVERIFY(difference(second, renderDirectly(*scene.root)) <= 2);
+            QVERIFY(imagetest::largestDifference(second, renderDirectly(*scene.root)) <= 2);
         }
         clock().advance(0.5);
         render(*scene.root);
@@ -331,7 +319,7 @@ private Q_SLOTS:
         const QImage image = render(*scene.root);
         render(*scene.root);
         QVERIFY(!kept(*scene.box));
-        QVERIFY(difference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
+        QVERIFY(imagetest::largestDifference(render(*scene.root), renderDirectly(*scene.root)) <= 2);
     }
 
     void picturesAreLetGoOf()

@@ -3,10 +3,10 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include "ImageDifference.h"
+
 #include <QPainter>
 #include <QTest>
-
-#include <algorithm>
 
 #include <cmath>
 
@@ -94,16 +94,7 @@ private Q_SLOTS:
             painter.drawImage(QRectF(expected.rect()), backdrop.picture());
         }
         const QImage shown = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.size(), expected.size());
-        int most = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y);
-                const QRgb b = expected.pixel(x, y);
-                most = std::max({ most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                    std::abs(qBlue(a) - qBlue(b)) });
-            }
-        }
+        const int most = imagetest::largestDifference(shown, expected);
         QVERIFY2(most <= 2, qPrintable(QString::number(most)));
     }
 

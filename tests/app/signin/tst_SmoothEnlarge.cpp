@@ -1,5 +1,7 @@
 #include "app/signin/SmoothEnlarge.h"
 
+#include "ImageDifference.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -37,20 +39,6 @@ QImage scaledByQt(const QImage& small, QSize size)
     return image;
 }
 
-int difference(const QImage& a, const QImage& b)
-{
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
-        }
-    }
-    return most;
-}
-
 } // namespace
 
 class SmoothEnlargeTest : public QObject {
@@ -79,8 +67,8 @@ private Q_SLOTS:
         smoothEnlarge(picture, large, size);
         QCOMPARE(large.size(), size);
         QCOMPARE(large.format(), picture.format());
-        QVERIFY2(difference(large, scaledByQt(picture, size)) <= 3,
-            qPrintable(QString::number(difference(large, scaledByQt(picture, size)))));
+        QVERIFY2(imagetest::largestDifference(large, scaledByQt(picture, size)) <= 3,
+            qPrintable(QString::number(imagetest::largestDifference(large, scaledByQt(picture, size)))));
     }
 
     // The image of the last frame is written over, not made again.

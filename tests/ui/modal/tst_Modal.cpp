@@ -10,6 +10,8 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include "ImageDifference.h"
+
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -117,22 +119,6 @@ struct Covered {
         QCoreApplication::processEvents();
     }
 };
-
-// The largest difference of any channel between two pictures of one size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* left = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* right = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            largest = std::max(
-                { largest, std::abs(qRed(left[x]) - qRed(right[x])), std::abs(qGreen(left[x]) - qGreen(right[x])),
-                    std::abs(qBlue(left[x]) - qBlue(right[x])), std::abs(qAlpha(left[x]) - qAlpha(right[x])) });
-        }
-    }
-    return largest;
-}
 
 } // namespace
 
@@ -315,12 +301,12 @@ private Q_SLOTS:
         QVERIFY(c.backdrop->covering());
         const QImage covered = c.frame();
         QCOMPARE(c.picture->picturesTaken(), 1);
-        QCOMPARE(largestDifference(covered, c.frame()), 0);
+        QCOMPARE(imagetest::largestDifference(covered, c.frame()), 0);
         QCOMPARE(c.picture->picturesTaken(), 1);
         // The same frame drawn live.
         c.backdrop->setStandIn(nullptr);
         QVERIFY(!c.picture->covering());
-        QCOMPARE(largestDifference(covered, c.frame()), 0);
+        QCOMPARE(imagetest::largestDifference(covered, c.frame()), 0);
 
         c.backdrop->setStandIn(c.picture);
         QVERIFY(c.backdrop->covering());
@@ -350,7 +336,7 @@ private Q_SLOTS:
         const QImage covered = c.frame();
         QCOMPARE(c.picture->picturesTaken(), 2);
         c.backdrop->setStandIn(nullptr);
-        QCOMPARE(largestDifference(covered, c.frame()), 0);
+        QCOMPARE(imagetest::largestDifference(covered, c.frame()), 0);
     }
 
     // Without animations, or under reduced motion with nothing to spring, the live window is drawn throughout.
