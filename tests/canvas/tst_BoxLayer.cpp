@@ -10,6 +10,8 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include "CanvasTestItems.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QTest>
@@ -29,19 +31,7 @@ const QString twoLineTitle = u"Quarterly planning review with design"_s;
 
 GridItem eventItem(const QString& title = u"Standup"_s)
 {
-    GridItem item;
-    item.key = u"e1"_s;
-    item.role = GridItem::Role::Event;
-    item.title = title;
-    item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
-    item.end = item.start.addSecs(3600);
-    item.time = u"09:30 – 10:30"_s;
-    item.fill = RGB { 0.8, 0.9, 1 };
-    item.text = RGB { 0.1, 0.2, 0.4 };
-    item.bar = RGB { 0.2, 0.4, 0.9 };
-    item.radius = 6;
-    item.z = 3;
-    return item;
+    return canvastest::eventItem(title, 3);
 }
 
 GridItem block()

@@ -4,6 +4,7 @@
 #include "canvas/LayerRenderer.h"
 #include "grid/GridItem.h"
 
+#include "CanvasTestItems.h"
 #include "ImageDifference.h"
 #include "TestArtefacts.h"
 
@@ -186,18 +187,9 @@ private Q_SLOTS:
         root->setFrame(QRectF(0, 0, 360, 200));
         root->setFillColor(Qt::white);
         for (int i = 0; i < 6; ++i) {
-            GridItem item;
+            GridItem item = canvastest::eventItem(u"Review %1"_s.arg(i));
             item.key = u"e%1"_s.arg(i);
-            item.role = GridItem::Role::Event;
-            item.title = u"Review %1"_s.arg(i);
-            item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
-            item.end = item.start.addSecs(3600);
-            item.time = u"09:30 – 10:30"_s;
-            item.fill = RGB { 0.8, 0.9, 1 };
-            item.text = RGB { 0.1, 0.2, 0.4 };
-            item.bar = RGB { 0.2, 0.4, 0.9 };
             item.border = RGB { 0.3, 0.5, 0.8 };
-            item.radius = 6;
             auto box = BoxLayer::make();
             root->addSublayer(box);
             const double width = i < 3 ? 4.6 + i * 0.7 : 70.3 + i * 9.1;

@@ -9,6 +9,7 @@
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include "CanvasTestItems.h"
 #include "ImageDifference.h"
 #include "TestArtefacts.h"
 
@@ -25,18 +26,7 @@ namespace {
 
 GridItem eventItem(const QString& title = u"Design review"_s)
 {
-    GridItem item;
-    item.key = u"e1"_s;
-    item.role = GridItem::Role::Event;
-    item.title = title;
-    item.start = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
-    item.end = item.start.addSecs(3600);
-    item.time = u"09:30 – 10:30"_s;
-    item.fill = RGB { 0.8, 0.9, 1 };
-    item.text = RGB { 0.1, 0.2, 0.4 };
-    item.bar = RGB { 0.2, 0.4, 0.9 };
-    item.radius = 6;
-    return item;
+    return canvastest::eventItem(title);
 }
 
 // A small canvas: an event box, a rounded stripe with a border and a rounded
