@@ -166,6 +166,9 @@ void SignInBackground::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     follow();
+    // The enlarged picture holds the widget's every pixel (20 MB for a large
+    // window at twice the density); the next paint makes it again.
+    m_shown = QImage();
 }
 
 void SignInBackground::resizeEvent(QResizeEvent* event)

@@ -39,6 +39,8 @@ public:
     double shownTime() const { return m_shownTime; }
     /// The current picture at its small size.
     const QImage& picture() const { return m_picture; }
+    /// That picture enlarged to the widget's pixels; null while hidden.
+    const QImage& shownPixels() const { return m_shown; }
 
     /// Draws the mesh for `size` points at `t` seconds into `picture` (a quarter of the size).
     static void render(QImage& picture, QSizeF size, double t, bool reduced);

@@ -96,6 +96,14 @@ private Q_SLOTS:
         const QImage shown = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int most = imagetest::largestDifference(shown, expected);
         QVERIFY2(most <= 2, qPrintable(QString::number(most)));
+
+        // Hidden, it lets go of its pixels; shown again, it paints them anew.
+        backdrop.hide();
+        QVERIFY(backdrop.shownPixels().isNull());
+        backdrop.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+        backdrop.grab();
+        QCOMPARE(backdrop.shownPixels().size(), backdrop.size());
     }
 
     // The mesh moves with time, and holds still with no motion.
