@@ -412,14 +412,33 @@ bool fillAndBorderOnly(const Layer& layer)
     return box && typeid(layer) == typeid(BoxLayer) && !box->backgroundPattern();
 }
 
+// Whether what a layer's pieces hold changes from frame to frame: its looks
+// or the opacity it is painted at animating. Each frame would draw new pieces,
+// dearer than drawing the body directly; a move or a resize is not counted, as
+// a box moved or widened keeps its pieces.
+bool lookAnimating(const Layer& layer)
+{
+    for (const LayerKey key :
+        { LayerKey::FillColor, LayerKey::BorderColor, LayerKey::BorderWidth, LayerKey::CornerRadius }) {
+        if (layer.hasAnimation(key))
+            return true;
+    }
+    for (const Layer* l = &layer; l; l = l->superlayer()) {
+        if (l->hasAnimation(LayerKey::Opacity))
+            return true;
+    }
+    return false;
+}
+
 // Paints a rounded or bordered layer's fill, its leading fill-only sublayers
 // and its border from kept pieces, then its other sublayers. False, having
 // painted nothing, when it draws anything else, when another sublayer could
 // reach its border (painted over them here) or would need the outline's clip,
-// or when the painter does not suit the pieces.
+// or when the painter does not suit the pieces. Not into a kept picture: that
+// picture is kept already.
 bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
-    if (!fillAndBorderOnly(layer))
+    if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())

@@ -3,6 +3,8 @@
 #include "canvas/LayerPieces.h"
 #include "canvas/LayerRenderer.h"
 #include "grid/GridItem.h"
+#include "ui/style/Animation.h"
+#include "ui/style/FrameClock.h"
 
 #include "CanvasTestItems.h"
 #include "ImageDifference.h"
@@ -170,6 +172,45 @@ private Q_SLOTS:
         painter.end();
         QCOMPARE(image, before);
         QCOMPARE(LayerPieces::piecesMade(), made);
+    }
+
+    // A kept picture is drawn with paths (it is kept already), and so is a
+    // body whose opacity or looks animate: each frame would make new pieces.
+    void picturesAndAnimationsMakeNoPieces()
+    {
+        FrameClock::shared().setManual(true);
+        auto root = Layer::make();
+        root->setFrame(QRectF(0, 0, 200, 100));
+        root->setFillColor(Qt::white);
+        auto body = Layer::make();
+        root->addSublayer(body);
+        body->setFrame(QRectF(10.3, 10.6, 80, 40));
+        body->setCornerRadius(6);
+        body->setFillColor(QColor(205, 225, 250));
+        body->setBorderWidth(1);
+        body->setBorderColor(QColor(60, 90, 160));
+        QImage image = canvas(QSize(200, 100), 1);
+
+        const int made = LayerPieces::piecesMade();
+        LayerRenderer::render(*root, image);
+        QVERIFY(!body->subtreePicture().image.isNull());
+        QCOMPARE(LayerPieces::piecesMade(), made);
+
+        LayerRenderer::setKeepsPictures(false);
+        // The superlayer fading.
+        root->addAnimation(LayerKey::Opacity, LayerAnimation { 0.2, 1.0, Animation::linear(1) });
+        LayerRenderer::render(*root, image);
+        QCOMPARE(LayerPieces::piecesMade(), made);
+        root->removeAllAnimations();
+        // The body changing colour.
+        body->addAnimation(LayerKey::FillColor, LayerAnimation { QColor(Qt::red), std::nullopt, Animation::linear(1) });
+        LayerRenderer::render(*root, image);
+        QCOMPARE(LayerPieces::piecesMade(), made);
+        body->removeAllAnimations();
+        // At rest, painted directly: pieces.
+        LayerRenderer::render(*root, image);
+        LayerRenderer::setKeepsPictures(true);
+        QVERIFY(LayerPieces::piecesMade() > made);
     }
 
     // A week of boxes painted by the renderer looks the same with pieces as

@@ -1,5 +1,6 @@
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
+#include "canvas/LayerPieces.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/OutlineLayer.h"
 #include "canvas/StaggerLayer.h"
@@ -72,10 +73,14 @@ QImage render(const Layer& root, double ratio = 1)
     return image;
 }
 
+// Every layer painted directly, with paths as a picture is (pieces place
+// edges to an eighth of a pixel).
 QImage renderDirectly(const Layer& root, double ratio = 1)
 {
     LayerRenderer::setKeepsPictures(false);
+    LayerPieces::setEnabled(false);
     QImage image = render(root, ratio);
+    LayerPieces::setEnabled(true);
     LayerRenderer::setKeepsPictures(true);
     return image;
 }
