@@ -320,6 +320,8 @@ void Layer::setHidden(bool hidden)
 {
     if (hidden == m_hidden)
         return;
+    if (m_superlayer)
+        m_superlayer->m_shownKnown = false;
     changing([&] { m_hidden = hidden; });
     if (hidden)
         dropSubtreePictures();
@@ -358,8 +360,11 @@ void Layer::setMask(const QPainterPath& mask)
 
 void Layer::setZPosition(double z)
 {
-    if (z != m_z)
-        changing([&] { m_z = z; });
+    if (z == m_z)
+        return;
+    if (m_superlayer)
+        m_superlayer->m_shownKnown = false;
+    changing([&] { m_z = z; });
 }
 
 void Layer::addSublayer(const std::shared_ptr<Layer>& layer)
@@ -369,6 +374,7 @@ void Layer::addSublayer(const std::shared_ptr<Layer>& layer)
     const std::shared_ptr<Layer> keep = layer;
     keep->removeFromSuperlayer();
     m_sublayers.push_back(keep);
+    m_shownKnown = false;
     keep->m_superlayer = this;
     keep->invalidate(keep->boundsInRoot());
 }
@@ -382,6 +388,7 @@ void Layer::removeFromSuperlayer()
     const std::shared_ptr<Layer> keep = shared_from_this();
     auto& siblings = super->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+    super->m_shownKnown = false;
     m_superlayer = nullptr;
     dropSubtreePictures();
 }
@@ -397,6 +404,20 @@ std::vector<std::shared_ptr<Layer>> Layer::sublayersInPaintOrder() const
     std::vector<std::shared_ptr<Layer>> ordered = m_sublayers;
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->m_z < b->m_z; });
     return ordered;
+}
+
+const std::vector<const Layer*>& Layer::shownSublayers() const
+{
+    if (m_shownKnown)
+        return m_shown;
+    m_shown.clear();
+    for (const auto& sub : m_sublayers) {
+        if (!sub->m_hidden)
+            m_shown.push_back(sub.get());
+    }
+    std::stable_sort(m_shown.begin(), m_shown.end(), [](const Layer* a, const Layer* b) { return a->m_z < b->m_z; });
+    m_shownKnown = true;
+    return m_shown;
 }
 
 std::shared_ptr<Layer> Layer::find(const QString& name)

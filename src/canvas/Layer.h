@@ -121,6 +121,10 @@ public:
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return m_sublayers; }
     /// The sublayers in painting order: by z, then by the order they were added.
     std::vector<std::shared_ptr<Layer>> sublayersInPaintOrder() const;
+    /// The sublayers that are not hidden, in painting order. Kept until a
+    /// sublayer is added, removed, hidden, shown or given another z: a paint
+    /// reads only these, not every sublayer it would skip.
+    const std::vector<const Layer*>& shownSublayers() const;
     Layer* superlayer() const { return m_superlayer; }
     /// The first layer of that name in this subtree (this one included), else null.
     std::shared_ptr<Layer> find(const QString& name);
@@ -255,12 +259,14 @@ private:
     int m_maskedCorners = AllCorners;
     bool m_masksToBounds = false;
     bool m_hidden = false;
+    // Read for every sublayer of every painted layer: beside the hidden flag,
+    // so a paint touches one cache line of a sublayer it skips.
+    double m_z = 0;
     QColor m_shadowColor = Qt::black;
     double m_shadowRadius = 3;
     QPointF m_shadowOffset { 0, 3 };
     std::optional<QPainterPath> m_shadowPath;
     QPainterPath m_mask;
-    double m_z = 0;
     QString m_name;
 
     std::vector<std::shared_ptr<Layer>> m_sublayers;
@@ -281,4 +287,6 @@ private:
     mutable bool m_boundsKnown = false;
     mutable QPainterPath m_outline; // valid while m_outlineKnown
     mutable bool m_outlineKnown = false;
+    mutable std::vector<const Layer*> m_shown; // valid while m_shownKnown
+    mutable bool m_shownKnown = false;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <list>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ constexpr qint64 steps = 8;
 constexpr int middleColumns = 64;
 // The tallest body kept in pieces, in device pixels: a middle piece of it holds 1 MB.
 constexpr qint64 tallest = 4096;
-// What all pieces together may hold; past it the least recently used half goes.
+// What all pieces together may hold; past it the least recently used go.
 constexpr qsizetype budget = qsizetype(16) << 20;
 
 qint64 eighths(double devicePixels)
@@ -72,13 +73,13 @@ struct KeyHash {
 
 struct Piece {
     QImage image;
-    quint64 used = 0;
+    std::list<const Key*>::iterator age; // its place in Store::ages
 };
 
 struct Store {
     std::unordered_map<Key, Piece, KeyHash> pieces;
+    std::list<const Key*> ages; // the keys, least recently used first
     qsizetype bytes = 0;
-    quint64 uses = 0;
     int made = 0;
     bool enabled = true;
 };
@@ -89,22 +90,16 @@ Store& store()
     return kept;
 }
 
-void evictOldest(Store& s)
+// Lets go of the least recently used pieces until `room` more bytes fit: one
+// at a time, so no frame pays for sorting them all.
+void makeRoom(Store& s, qsizetype room)
 {
-    std::vector<std::pair<quint64, const Key*>> ages;
-    ages.reserve(s.pieces.size());
-    for (const auto& [key, piece] : s.pieces)
-        ages.emplace_back(piece.used, &key);
-    std::sort(ages.begin(), ages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Key> gone;
-    for (const auto& [used, key] : ages) {
-        if (s.bytes <= budget / 2)
-            break;
-        s.bytes -= s.pieces.at(*key).image.sizeInBytes();
-        gone.push_back(*key);
+    while (s.bytes + room > budget && !s.ages.empty()) {
+        const auto oldest = s.pieces.find(*s.ages.front());
+        s.ages.pop_front();
+        s.bytes -= oldest->second.image.sizeInBytes();
+        s.pieces.erase(oldest);
     }
-    for (const Key& key : gone)
-        s.pieces.erase(key);
 }
 
 // The body's geometry in device pixels, edges in eighths of a pixel.
@@ -176,20 +171,18 @@ QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns
 template <typename Make> const QImage& piece(const Key& key, Make&& make)
 {
     Store& s = store();
-    const auto found = s.pieces.find(key);
-    if (found != s.pieces.end()) {
-        found->second.used = ++s.uses;
+    if (const auto found = s.pieces.find(key); found != s.pieces.end()) {
+        s.ages.splice(s.ages.end(), s.ages, found->second.age);
         return found->second.image;
     }
     QImage image = make();
     ++s.made;
+    makeRoom(s, image.sizeInBytes());
     s.bytes += image.sizeInBytes();
-    if (s.bytes > budget)
-        evictOldest(s);
-    Piece& made = s.pieces[key];
-    made.image = std::move(image);
-    made.used = ++s.uses;
-    return made.image;
+    const auto made = s.pieces.try_emplace(key).first;
+    made->second.image = std::move(image);
+    made->second.age = s.ages.insert(s.ages.end(), &made->first);
+    return made->second.image;
 }
 
 // Draws a piece's columns from device column `from` on, its rows from the
@@ -413,9 +406,15 @@ int LayerPieces::piecesMade()
     return store().made;
 }
 
+qsizetype LayerPieces::bytesKept()
+{
+    return store().bytes;
+}
+
 void LayerPieces::clear()
 {
     Store& s = store();
+    s.ages.clear();
     s.pieces.clear();
     s.bytes = 0;
 }

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
+#include <QtGlobal>
 
 #include <array>
 #include <cstddef>
@@ -73,6 +74,8 @@ public:
     static void setEnabled(bool enabled);
     /// Pieces drawn since the start (tests).
     static int piecesMade();
+    /// What the pieces kept now hold, in bytes; never more than 16 MB.
+    static qsizetype bytesKept();
     /// Lets go of every piece.
     static void clear();
 };

@@ -38,18 +38,6 @@ bool insideOutline(const Layer& layer, const QSizeF& size, double r, const QRect
     return LayerPieces::inside(QRectF(QPointF(0, 0), size), r, layer.maskedCorners(), rect);
 }
 
-// The sublayers in painting order: as held when they share one z (as they
-// mostly do), else sorted into `sorted`.
-const std::vector<std::shared_ptr<Layer>>& paintOrder(const Layer& layer, std::vector<std::shared_ptr<Layer>>& sorted)
-{
-    const std::vector<std::shared_ptr<Layer>>& subs = layer.sublayers();
-    if (std::is_sorted(
-            subs.begin(), subs.end(), [](const auto& a, const auto& b) { return a->zPosition() < b->zPosition(); }))
-        return subs;
-    sorted = layer.sublayersInPaintOrder();
-    return sorted;
-}
-
 // Whether a layer's draw() paints nothing: a plain layer's.
 bool drawsNothing(const Layer& layer)
 {
@@ -464,11 +452,8 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
     const QRectF own(QPointF(0, 0), size);
     const QRectF inner = own.adjusted(body.borderWidth, body.borderWidth, -body.borderWidth, -body.borderWidth);
     const double innerRadius = std::max(0.0, body.radius - body.borderWidth);
-    std::vector<std::shared_ptr<Layer>> sorted;
     std::vector<const Layer*> others;
-    for (const auto& sub : paintOrder(layer, sorted)) {
-        if (sub->isHidden())
-            continue;
+    for (const Layer* sub : layer.shownSublayers()) {
         const Layer::Presentation sp = sub->presentation();
         const double subOpacity = std::clamp(sp.opacity, 0.0, 1.0);
         if (subOpacity <= 0)
@@ -494,7 +479,7 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
             return false;
         if (lazyClip && !insideOutline(layer, size, body.radius, bounds))
             return false;
-        others.push_back(sub.get());
+        others.push_back(sub);
     }
     if (!LayerPieces::paint(painter, body))
         return false;
@@ -554,9 +539,8 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
         painter.restore();
     }
 
-    std::vector<std::shared_ptr<Layer>> sorted;
-    for (const auto& sub : paintOrder(layer, sorted)) {
-        if (lazyClip && !clipped && !sub->isHidden()) {
+    for (const Layer* sub : layer.shownSublayers()) {
+        if (lazyClip && !clipped) {
             const Layer::Presentation sp = sub->presentation();
             const QRectF bounds = sub->paintedBounds().translated(sp.frame.topLeft());
             if (!bounds.isEmpty() && !insideOutline(layer, size, radius, bounds)) {

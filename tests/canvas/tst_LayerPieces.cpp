@@ -139,6 +139,26 @@ private Q_SLOTS:
         QCOMPARE(LayerPieces::piecesMade(), made + 2);
     }
 
+    // Pieces stay within their budget however many bodies come, the least
+    // recently used going first: the body painted last keeps its pieces.
+    void piecesStayWithinABudget()
+    {
+        constexpr qsizetype budget = qsizetype(16) << 20;
+        for (int i = 0; i < 1200; ++i) {
+            // Tall bodies of distinct heights: three new pieces each (some 16 kB together).
+            QVERIFY(!paint(eventBody(QSizeF(120, 40 + i * 0.125)), QPointF(3, 4), 1, 1, true).isNull());
+            QVERIFY(LayerPieces::bytesKept() <= budget);
+        }
+        QVERIFY(LayerPieces::bytesKept() > budget / 2);
+        const LayerPieces::Body last = eventBody(QSizeF(120, 40 + 1199 * 0.125));
+        const int made = LayerPieces::piecesMade();
+        QVERIFY(!paint(last, QPointF(3, 4), 1, 1, true).isNull());
+        QCOMPARE(LayerPieces::piecesMade(), made);
+        // The first is gone, and is drawn again.
+        QVERIFY(!paint(eventBody(QSizeF(120, 40)), QPointF(3, 4), 1, 1, true).isNull());
+        QVERIFY(LayerPieces::piecesMade() > made);
+    }
+
     // Painters the pieces do not suit are refused, painting nothing.
     void refusesUnsuitedPainters_data()
     {
