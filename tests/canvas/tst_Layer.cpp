@@ -71,6 +71,41 @@ private Q_SLOTS:
         QCOMPARE(layer->presentation().frame, QRectF(1, 2, 3, 4));
     }
 
+    // The shown sublayers: none hidden, by z and then as added, and up to date
+    // after each change that could alter them.
+    void shownSublayersFollowTheTree()
+    {
+        auto root = Layer::make();
+        std::vector<std::shared_ptr<Layer>> subs;
+        for (const QString& name : { u"a"_s, u"b"_s, u"c"_s, u"d"_s }) {
+            subs.push_back(Layer::make());
+            subs.back()->setName(name);
+            root->addSublayer(subs.back());
+        }
+        const auto names = [&] {
+            QStringList list;
+            for (const Layer* layer : root->shownSublayers())
+                list << layer->name();
+            return list.join(u',');
+        };
+        QCOMPARE(names(), u"a,b,c,d"_s);
+        subs[1]->setHidden(true);
+        QCOMPARE(names(), u"a,c,d"_s);
+        subs[0]->setZPosition(2);
+        subs[3]->setZPosition(1);
+        QCOMPARE(names(), u"c,d,a"_s);
+        subs[1]->setHidden(false);
+        QCOMPARE(names(), u"b,c,d,a"_s);
+        subs[2]->removeFromSuperlayer();
+        QCOMPARE(names(), u"b,d,a"_s);
+        auto e = Layer::make();
+        e->setName(u"e"_s);
+        root->addSublayer(e);
+        QCOMPARE(names(), u"b,e,d,a"_s);
+        root->removeAllSublayers();
+        QCOMPARE(names(), QString());
+    }
+
     // Half way through a linear second every animatable key shows its middle value.
     void midwayPresentation()
     {
