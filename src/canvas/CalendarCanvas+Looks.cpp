@@ -84,15 +84,19 @@ void CalendarCanvas::configureBox(
 
     const auto old = boxLooks.find(key);
     if (old != boxLooks.end()) {
+        // An equal look is kept as the new one, so that the next comparison
+        // finds the texts of the same snapshot and compares them by address.
         if (*old == look) {
-            if (quiet || !followed.contains(key))
+            if (quiet || !followed.contains(key)) {
+                *old = std::move(look);
                 return;
+            }
         } else if (quiet && !isLifted && sameApartFromFrame(look, *old)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
             ++configuredBoxes;
             box.follow(frame);
-            old->frame = frame;
+            *old = std::move(look);
             followed.insert(key);
             return;
         }
