@@ -554,8 +554,15 @@ QPointF Layer::originInRoot() const
 {
     QPointF origin;
     for (const Layer* layer = this; layer; layer = layer->m_superlayer)
-        origin += layer->presentation().frame.topLeft();
+        origin += layer->presentationFrame().topLeft();
     return origin;
+}
+
+QRectF Layer::presentationFrame() const
+{
+    if (m_running.empty())
+        return std::get<QRectF>(value(LayerKey::Frame));
+    return std::get<QRectF>(presentationValue(LayerKey::Frame));
 }
 
 QRectF Layer::boundsInRoot() const

@@ -240,6 +240,8 @@ private:
     };
 
     const LayerValue& value(LayerKey key) const { return m_model[static_cast<std::size_t>(key)]; }
+    /// The frame on screen now (presentation() without the other keys).
+    QRectF presentationFrame() const;
     void set(LayerKey key, const LayerValue& value);
     void start(LayerKey key, Running running);
     void frameTick(double now);
