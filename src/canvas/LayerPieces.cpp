@@ -167,8 +167,8 @@ QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns
     return image;
 }
 
-// The piece of that key, drawn by `make` when none is kept.
-template <typename Make> const QImage& piece(const Key& key, Make&& make)
+// The piece of that key, drawn by `make` when none is kept; null when it could not be.
+template <typename Make> QImage piece(const Key& key, Make&& make)
 {
     Store& s = store();
     if (const auto found = s.pieces.find(key); found != s.pieces.end()) {
@@ -176,6 +176,8 @@ template <typename Make> const QImage& piece(const Key& key, Make&& make)
         return found->second.image;
     }
     QImage image = make();
+    if (image.isNull())
+        return image;
     ++s.made;
     makeRoom(s, image.sizeInBytes());
     s.bytes += image.sizeInBytes();
@@ -189,8 +191,6 @@ template <typename Make> const QImage& piece(const Key& key, Make&& make)
 // body's top pixel; `origin`: the painter's origin in device pixels.
 void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage& image, qint64 from, int columns = -1)
 {
-    if (image.isNull())
-        return;
     const QPointF place = (QPointF(double(from), double(floorSteps(at.top))) - origin) / at.ratio;
     if (columns < 0 || columns == image.width()) {
         painter.drawImage(place, image);
@@ -240,11 +240,9 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
     const qint64 leftEnd = ceilSteps(at.left + qint64(at.leftReach) * steps);
     const qint64 rightStart = floorSteps(at.right) - at.rightReach;
 
-    const QPointF origin(toDevice.dx(), toDevice.dy());
-    const double opacity = painter.opacity();
-    if (opacity != 1)
-        painter.setOpacity(1); // the opacity is in the pieces
-
+    // The pieces first, held as shared copies (a later piece may push an
+    // earlier one out of the store); nothing is drawn when one could not be made.
+    QImage whole, leftPiece, middlePiece, rightPiece;
     if (leftEnd > rightStart) {
         // Too narrow for equal middle columns: kept whole, its width in the key.
         Key key;
@@ -253,11 +251,12 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
         addParts(key, body);
         key.add(at.left - firstColumn * steps);
         key.add(at.right - at.left);
-        const QImage& whole = piece(key, [&] {
+        whole = piece(key, [&] {
             return makePiece(at, body, int(endColumn - firstColumn), double(at.left - firstColumn * steps) / steps,
                 double(at.right - at.left) / steps, true);
         });
-        drawAt(painter, at, origin, whole, firstColumn);
+        if (whole.isNull())
+            return false;
     } else {
         // Bodies far wider than their ends: the pieces leave out what lies beyond them.
         const double fakeWidth = double(at.leftReach + at.rightReach + middleColumns + 8);
@@ -266,31 +265,39 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
         addOutline(left, body);
         addParts(left, body);
         left.add(at.left - firstColumn * steps);
-        const QImage& leftPiece = piece(left, [&] {
+        leftPiece = piece(left, [&] {
             return makePiece(
                 at, body, int(leftEnd - firstColumn), double(at.left - firstColumn * steps) / steps, fakeWidth, true);
         });
-        drawAt(painter, at, origin, leftPiece, firstColumn);
-
         if (rightStart > leftEnd) {
             Key middle;
             addCommon(middle, Kind::Middle, at, body);
-            const QImage& middlePiece = piece(middle,
+            middlePiece = piece(middle,
                 [&] { return makePiece(at, body, middleColumns, -double(at.leftReach + 4), fakeWidth, false); });
-            for (qint64 column = leftEnd; column < rightStart; column += middleColumns)
-                drawAt(painter, at, origin, middlePiece, column,
-                    int(std::min<qint64>(middleColumns, rightStart - column)));
         }
-
         Key right;
         addCommon(right, Kind::Right, at, body);
         addOutline(right, body);
         const qint64 within = at.right - rightStart * steps; // the right edge from the piece's left, in eighths
         right.add(within);
-        const QImage& rightPiece = piece(right, [&] {
+        rightPiece = piece(right, [&] {
             return makePiece(
                 at, body, int(endColumn - rightStart), double(within) / steps - fakeWidth, fakeWidth, false);
         });
+        if (leftPiece.isNull() || rightPiece.isNull() || (rightStart > leftEnd && middlePiece.isNull()))
+            return false;
+    }
+
+    const QPointF origin(toDevice.dx(), toDevice.dy());
+    const double opacity = painter.opacity();
+    if (opacity != 1)
+        painter.setOpacity(1); // the opacity is in the pieces
+    if (!whole.isNull()) {
+        drawAt(painter, at, origin, whole, firstColumn);
+    } else {
+        drawAt(painter, at, origin, leftPiece, firstColumn);
+        for (qint64 column = leftEnd; column < rightStart; column += middleColumns)
+            drawAt(painter, at, origin, middlePiece, column, int(std::min<qint64>(middleColumns, rightStart - column)));
         drawAt(painter, at, origin, rightPiece, rightStart);
     }
     if (opacity != 1)
