@@ -1,7 +1,7 @@
 // The event card: building, laying out and painting a card, and the frame of
 // one letter typed into a draft's title.
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
+#include "app/panel/EventCard.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"

@@ -1,9 +1,9 @@
 // The event card's detail rows: building, laying out and painting the
 // detail section of a busy event, and one colour click on it.
+#include "app/panel/CardView.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DetailSection.h"
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorView.h"
+#include "app/panel/EventCard.h"
 #include "model/CalendarModel.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"

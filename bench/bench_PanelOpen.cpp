@@ -1,8 +1,8 @@
 // The inspector panel: opening a card for a selection and building the
 // canvas's context menu.
 #include "app/panel/CanvasMenu.h"
-#include "app/panel/Inspector.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
 #include "records/CalendarInfo.h"

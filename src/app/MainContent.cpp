@@ -9,7 +9,7 @@
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/panel/EditPanel.h"
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"

@@ -1,7 +1,7 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppUpdater.h"
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
 #include "canvas/CalendarCanvas.h"

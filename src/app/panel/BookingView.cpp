@@ -1,7 +1,7 @@
 // The owner's booking form.
 #include "app/panel/BookingView.h"
 
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"

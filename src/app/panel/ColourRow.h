@@ -6,7 +6,7 @@
 // paints the hovered swatch above its neighbours and shows its tooltip above
 // the row, over whatever lies there.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 #include "ui/style/Animator.h"
 
 #include <QWidget>

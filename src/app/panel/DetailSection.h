@@ -3,7 +3,7 @@
 // The detail section of the event card: lays out the card's detail rows in
 // order and builds a row again only when what it shows changed.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/panel/DraftRows.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
-#include "app/panel/InspectorRow.h"
 #include "ui/controls/TolvaSegmented.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // title with the poll button, the asked-for video call, the reminders read
 // from the title, and free/busy with visibility over the card's draft state.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 class QWidget;
 

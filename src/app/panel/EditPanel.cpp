@@ -2,7 +2,7 @@
 
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EditorStandIns.h"
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"

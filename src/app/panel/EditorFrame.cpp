@@ -1,6 +1,6 @@
 #include "app/panel/EditorFrame.h"
 
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"

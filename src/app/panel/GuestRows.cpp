@@ -1,8 +1,8 @@
 #include "app/panel/GuestRows.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/FittedLabel.h"
-#include "app/panel/InspectorRow.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"

@@ -4,7 +4,7 @@
 // and answer badge, the add field, the "Going?" answer line and the poll
 // button. Built from one detail; every change goes through the card.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QAbstractButton>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "app/panel/NotificationsRow.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/FittedLabel.h"
-#include "app/panel/InspectorRow.h"
 #include "app/panel/PlainIconButton.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/style/TolvaPalette.h"

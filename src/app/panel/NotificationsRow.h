@@ -4,7 +4,7 @@
 // a remove button, and the "Add notification" menu, on an editable card;
 // the list alone otherwise. Built from one detail.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #include "app/panel/PanelGrabStrip.h"
 
 #include "app/panel/EditorFrame.h"
-#include "app/panel/Inspector.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "ui/controls/PanelGrab.h"

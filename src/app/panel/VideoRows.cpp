@@ -1,8 +1,8 @@
 #include "app/panel/VideoRows.h"
 
-#include "app/panel/InspectorIconButton.h"
-#include "app/panel/InspectorRow.h"
+#include "app/panel/CardRow.h"
 #include "app/panel/MenuAtPointer.h"
+#include "app/panel/PanelIconButton.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"

@@ -4,7 +4,7 @@
 // event's Meet or Zoom link, or "Add video call" on an editable event
 // without one. Built from one detail.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/when/PhraseField.h"
 
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/when/PhraseTextView.h"
 
 #include <QFontDatabase>

@@ -7,7 +7,7 @@
 #include "app/panel/EditPanel.h"
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EditorStandIns.h"
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/window/WindowGeometry.h"
 #include "ui/controls/TolvaButton.h"

@@ -1,6 +1,6 @@
 #include "GridEditSupport.h"
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QJsonDocument>
 
@@ -695,4 +695,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestInspectorView)
-#include "tst_InspectorView.moc"
+#include "tst_CardView.moc"

@@ -1,11 +1,11 @@
 // The inspector's contents. The range panel is a plain card naming what it
 // stands for until its own view exists.
-#include "app/panel/InspectorContent.h"
+#include "app/panel/PanelContent.h"
 
 #include "app/panel/BookingView.h"
+#include "app/panel/CardView.h"
 #include "app/panel/EditPanel.h"
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorView.h"
+#include "app/panel/EventCard.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"

@@ -12,10 +12,10 @@
 #include "app/OVCalendarApp.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/EditPanel.h"
-#include "app/panel/Inspector.h"
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/EventCard.h"
+#include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "app/panel/PanelOverlay.h"
 #include "app/window/ContentView.h"
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
@@ -356,4 +356,4 @@ void InspectorEndToEndTest::bookingForm()
 }
 
 QTEST_MAIN(InspectorEndToEndTest)
-#include "tst_InspectorEndToEnd.moc"
+#include "tst_PanelEndToEnd.moc"

@@ -1,6 +1,6 @@
 // InspectorView: saving the card's detail edits as property patches, and
 // turning a draft into an event.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "base/Perf.h"
 

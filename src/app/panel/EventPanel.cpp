@@ -1,9 +1,9 @@
 // The inspector controller: what the panel shows, the detail prefetch,
 // typing passed through to a new draft, and hiding.
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 
-#include "app/panel/InspectorContent.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/PanelContent.h"
+#include "app/panel/PanelOverlay.h"
 #include "app/panel/RangePanelState.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"

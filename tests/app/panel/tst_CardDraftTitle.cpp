@@ -1,6 +1,6 @@
 #include "GridEditSupport.h"
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 #include "platform/PlaceSearch.h"
 
 namespace {
@@ -256,4 +256,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorDraftTitle)
-#include "tst_InspectorDraftTitle.moc"
+#include "tst_CardDraftTitle.moc"

@@ -1,11 +1,11 @@
 // InspectorView: the detail rows of a loaded event (resource booking,
 // location, description, free/busy and visibility), their order, and the
 // saving of the location with its resource booking.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "app/panel/BookingCommands.h"
+#include "app/panel/CardRow.h"
 #include "app/panel/DescriptionField.h"
-#include "app/panel/InspectorRow.h"
 #include "app/panel/LocationField.h"
 #include "app/panel/MenuAtPointer.h"
 #include "ui/controls/TolvaDropdown.h"

@@ -1,6 +1,6 @@
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/PanelOverlay.h"
 
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

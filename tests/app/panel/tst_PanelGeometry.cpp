@@ -1,5 +1,5 @@
 // The inspector panel's placement, throw and spring rules, as pure functions.
-#include "app/panel/InspectorGeometry.h"
+#include "app/panel/PanelGeometry.h"
 
 #include <QtTest>
 
@@ -241,4 +241,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorGeometry)
-#include "tst_InspectorGeometry.moc"
+#include "tst_PanelGeometry.moc"

@@ -1,5 +1,5 @@
 // InspectorView: the participants row's operations: adding, removing, the notify question, answering, polls.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "app/panel/GuestRows.h"
 

@@ -1,4 +1,4 @@
-#include "app/panel/InspectorIconButton.h"
+#include "app/panel/PanelIconButton.h"
 
 #include "ui/controls/PanelGrab.h"
 #include "ui/icons/IconView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/panel/InspectorGeometry.h"
+#include "app/panel/PanelGeometry.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "ui/style/Animator.h"
@@ -29,7 +29,7 @@ struct Selection;
 ///
 /// The panel is an overlay inside the main window. Placement works on card
 /// rectangles in a y-up space whose origin is the window's bottom-left corner
-/// (see InspectorGeometry.h); `toWindow`/`fromWindow` convert.
+/// (see PanelGeometry.h); `toWindow`/`fromWindow` convert.
 class Inspector : public QObject {
     Q_OBJECT
 

@@ -6,8 +6,8 @@
 #include "base/Clock.h"
 
 #include "app/panel/EditPanel.h"
-#include "app/panel/Inspector.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -380,4 +380,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspector)
-#include "tst_Inspector.moc"
+#include "tst_EventPanel.moc"

@@ -1,8 +1,8 @@
 // InspectorView: the colour row: its swatches for an event and for a draft, and the row of an event.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
-#include "app/panel/InspectorRow.h"
 #include "records/EventColors.h"
 
 #include <QJsonObject>

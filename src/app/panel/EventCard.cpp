@@ -1,12 +1,12 @@
-#include "app/panel/InspectorCard.h"
+#include "app/panel/EventCard.h"
 
 #include "ui/style/ColorScheme.h"
 
 #include "app/panel/DetailSection.h"
 
-#include "app/panel/InspectorIconButton.h"
-#include "app/panel/InspectorRow.h"
+#include "app/panel/CardRow.h"
 #include "app/panel/MenuAtPointer.h"
+#include "app/panel/PanelIconButton.h"
 #include "app/panel/RepeatBox.h"
 #include "app/panel/WhenFields.h"
 #include "app/when/PhraseField.h"

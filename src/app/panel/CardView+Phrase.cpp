@@ -2,7 +2,7 @@
 // draft's times, location and repeat rule; the draft's times are reported
 // back to the reading; a typed place is looked up after a quiet moment.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "model/ClockSleep.h"
 

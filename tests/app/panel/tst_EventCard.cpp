@@ -1,9 +1,9 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorIconButton.h"
+#include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
+#include "app/panel/PanelIconButton.h"
 #include "app/panel/RepeatBox.h"
 #include "app/when/CustomRepeat.h"
 #include "app/when/PhraseField.h"
@@ -318,4 +318,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorCard)
-#include "tst_InspectorCard.moc"
+#include "tst_EventCard.moc"

@@ -1,5 +1,5 @@
 // The inspector panel's placement rules, on y-up card rectangles.
-#include "app/panel/InspectorGeometry.h"
+#include "app/panel/PanelGeometry.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -1,6 +1,6 @@
 #include "GridEditSupport.h"
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -330,4 +330,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorSave)
-#include "tst_InspectorSave.moc"
+#include "tst_CardSave.moc"

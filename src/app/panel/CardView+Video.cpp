@@ -1,5 +1,5 @@
 // InspectorView: the video call row's link, its add menu and the join, copy and remove actions.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "app/panel/VideoRows.h"
 

@@ -1,13 +1,13 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 
+#include "app/panel/CardView.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DetailSection.h"
+#include "app/panel/EventCard.h"
 #include "app/panel/GuestRows.h"
-#include "app/panel/InspectorCard.h"
-#include "app/panel/InspectorIconButton.h"
-#include "app/panel/InspectorView.h"
 #include "app/panel/NotificationsRow.h"
+#include "app/panel/PanelIconButton.h"
 #include "app/panel/VideoRows.h"
 #include "net/ServerReach.h"
 #include "records/EventColors.h"
@@ -1012,4 +1012,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorRows)
-#include "tst_InspectorRows.moc"
+#include "tst_CardRows.moc"

@@ -1,9 +1,9 @@
 // InspectorView: the rows of a new draft and their poll.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DraftRows.h"
-#include "app/panel/InspectorRow.h"
 
 using namespace Qt::StringLiterals;
 

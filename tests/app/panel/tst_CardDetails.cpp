@@ -4,7 +4,7 @@
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/DescriptionField.h"
 #include "app/panel/DetailSection.h"
-#include "app/panel/InspectorCard.h"
+#include "app/panel/EventCard.h"
 #include "app/panel/LocationField.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
@@ -531,4 +531,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspectorDetails)
-#include "tst_InspectorDetails.moc"
+#include "tst_CardDetails.moc"

@@ -1,9 +1,9 @@
 // The inspector controller: where the panel stands, its remembered docks,
 // dragging, throwing and the spring, and the Command hover over the range panel.
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 
-#include "app/panel/InspectorContent.h"
-#include "app/panel/InspectorPanel.h"
+#include "app/panel/PanelContent.h"
+#include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"

@@ -1,4 +1,4 @@
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "base/Calendar.h"
 #include "base/TimeText.h"

@@ -1,6 +1,6 @@
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
-#include "app/panel/Inspector.h"
+#include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
 #include "net/AdminAPI.h"

@@ -6,7 +6,7 @@
 // title, when rows, repeat, details, calendar; or a held poll slot) and
 // rebuilds a section only when what it shows changed.
 
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include <QHash>
 #include <QWidget>

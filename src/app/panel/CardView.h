@@ -182,7 +182,7 @@ public:
     /// Sends a changed title of an event; creates a draft.
     void saveTitle();
 
-    // ---- Detail rows (InspectorView+Details.cpp) ----
+    // ---- Detail rows (CardView+Details.cpp) ----
 
     /// The detail rows of a loaded event, in order.
     QList<DetailRow> details(const EventDetail& detail);
@@ -201,7 +201,7 @@ public:
     static QWidget* visibilityMenu(const QString& value, std::function<void(const QString&)> onChange);
 
     // ---- Guests, video, colour, reminders and draft rows ----
-    // (InspectorView+Guests.cpp, +Video.cpp, +Colours.cpp, +Reminders.cpp, +Draft.cpp)
+    // (CardView+Guests.cpp, +Video.cpp, +Colours.cpp, +Reminders.cpp, +Draft.cpp)
 
     QList<DetailRow> participantsRows(const EventDetail& detail);
     QList<DetailRow> videoRows(const EventDetail& detail);
@@ -210,7 +210,7 @@ public:
     /// The rows of a new draft.
     QList<DetailRow> draftDetails();
 
-    // ---- Saving detail edits (InspectorView+Save.cpp) ----
+    // ---- Saving detail edits (CardView+Save.cpp) ----
 
     /// Saves one property patch of the shown event (a JSON null is a value,
     /// not a missing key): the detail shows it at once, the model queues it
@@ -266,7 +266,7 @@ public:
     /// Settles the poll on the option and closes the card at once.
     void confirmTime(const Poll& poll, const Poll::Option& option);
 
-    // ---- The draft's typed title (InspectorView+Phrase.cpp) ----
+    // ---- The draft's typed title (CardView+Phrase.cpp) ----
 
     /// The reading of the draft's typed title.
     const DraftReading& reading() const { return m_reading; }
@@ -281,7 +281,7 @@ public:
     /// How many place lookups this card has started.
     quint64 placeLookups() const { return m_placeLookup; }
 
-    // ---- Participants (InspectorView+Guests.cpp) ----
+    // ---- Participants (CardView+Guests.cpp) ----
 
     /// The addresses in the add field's text: the pieces between commas and
     /// spaces that hold an "@", in typed order.
@@ -314,7 +314,7 @@ public:
     /// Asks for a poll over the card's times, from the shown event.
     void pollFromEvent();
 
-    // ---- Video call (InspectorView+Video.cpp) ----
+    // ---- Video call (CardView+Video.cpp) ----
 
     enum class VideoKind { meet, zoom };
     /// The event's conference link: the text as stored and its parsed address.
@@ -338,7 +338,7 @@ public:
     /// Asks the server to attach (`on`) or drop a conference of that kind.
     void setVideo(VideoKind kind, bool on);
 
-    // ---- Colour (InspectorView+Colours.cpp) ----
+    // ---- Colour (CardView+Colours.cpp) ----
 
     /// One colour swatch: its fill, its mark, its tooltip (also its identity
     /// for the shared hover) and what a click does.
@@ -358,7 +358,7 @@ public:
     /// Saves an event colour id, or none for the calendar's colour.
     void chooseColour(const std::optional<QString>& id);
 
-    // ---- Notifications (InspectorView+Reminders.cpp) ----
+    // ---- Notifications (CardView+Reminders.cpp) ----
 
     /// "At time of event", "2 hours before", "1 week before (email)", ….
     static QString reminderText(const EventDetail::Reminder& reminder);
@@ -370,7 +370,7 @@ public:
     /// The add menu; an entry with an empty title is a divider.
     QList<MenuItem> reminderMenu(const EventDetail& detail);
 
-    // ---- The draft's rows (InspectorView+Draft.cpp) ----
+    // ---- The draft's rows (CardView+Draft.cpp) ----
 
     /// Whether the draft's people row offers a poll: timed, and no editor open.
     bool draftOffersPoll() const;

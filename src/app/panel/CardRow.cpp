@@ -1,4 +1,4 @@
-#include "app/panel/InspectorRow.h"
+#include "app/panel/CardRow.h"
 
 #include "ui/icons/IconView.h"
 #include "ui/style/TolvaPalette.h"

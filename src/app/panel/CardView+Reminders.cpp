@@ -1,5 +1,5 @@
 // InspectorView: the notifications row's wording, its add menu and the reminder saves.
-#include "app/panel/InspectorView.h"
+#include "app/panel/CardView.h"
 
 #include "app/panel/NotificationsRow.h"
 
