@@ -53,6 +53,78 @@ QColor listInk(bool dark, double opacity)
     return ink;
 }
 
+// ---- Kept pictures ----
+
+namespace {
+
+// Where a drawing's top-left corner falls on the device: its whole pixel and
+// the fraction within it.
+struct DevicePlace {
+    QTransform device;
+    double scale = 1;
+    QPointF pixel;
+    QPointF fraction;
+};
+
+DevicePlace placeOf(const QPainter& painter, QPointF topLeft)
+{
+    DevicePlace at;
+    at.device = painter.deviceTransform();
+    at.scale = at.device.m11();
+    const QPointF corner = at.device.map(topLeft);
+    at.pixel = QPointF(std::floor(corner.x()), std::floor(corner.y()));
+    at.fraction = corner - at.pixel;
+    return at;
+}
+
+// Whether a painter can take kept pictures: moved and evenly scaled only,
+// opaque and composing over.
+bool keepsPictures(const QPainter& painter, const QTransform& device)
+{
+    return device.type() <= QTransform::TxScale && device.m11() == device.m22() && device.m11() > 0
+        && painter.opacity() >= 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// Paints what `draw` draws over `area` from a picture kept under `key` (all
+// that decides its look on the device), drawing it first when there is none.
+// The picture is made at the area's place within a device pixel and copied
+// at whole device pixels; past `limit` pictures the store starts afresh.
+template <typename Draw>
+void paintKept(QPainter& painter, const DevicePlace& at, QHash<QByteArray, QImage>& kept, qsizetype limit,
+    const QByteArray& key, const QRectF& area, Draw&& draw)
+{
+    auto found = kept.constFind(key);
+    if (found == kept.cend()) {
+        const QSize size(int(std::ceil(at.fraction.x() + area.width() * at.scale)) + 1,
+            int(std::ceil(at.fraction.y() + area.height() * at.scale)) + 1);
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter inner(&picture);
+            inner.setRenderHint(QPainter::Antialiasing);
+            inner.translate(at.fraction);
+            inner.scale(at.scale, at.scale);
+            inner.translate(-area.topLeft());
+            draw(inner);
+        }
+        if (kept.size() >= limit)
+            kept.clear();
+        found = kept.insert(key, picture);
+    }
+    // One device pixel of the picture to one of the device.
+    if (at.device.type() <= QTransform::TxTranslate) {
+        // Points are device pixels: the picture goes at its pixel as it is.
+        painter.drawImage(at.pixel - QPointF(at.device.dx(), at.device.dy()), *found);
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(at.pixel.x(), at.pixel.y()) * at.device.inverted(), true);
+    painter.drawImage(QPointF(0, 0), *found);
+    painter.restore();
+}
+
+} // namespace
+
 // ---- ListCheckbox ----
 
 namespace {
@@ -99,10 +171,7 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
     // drawn once into a picture at the box's place within a device pixel and
     // then copied. A turned or sheared painter and a see-through one (where
     // the tick would show the box through it) draw afresh.
-    const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || box.isEmpty()) {
+    if (!keepsPictures(painter, painter.deviceTransform()) || box.isEmpty()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         drawCheckbox(painter, box, on, rgb, dashed, tick);
@@ -111,8 +180,7 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
     }
     // Only an empty box shows its outline's dash.
     dashed = dashed && !on;
-    const QPointF corner = device.map(box.topLeft());
-    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    const DevicePlace at = placeOf(painter, box.topLeft());
     CheckboxLook look;
     std::memset(&look, 0, sizeof look);
     look.r = rgb.r;
@@ -120,43 +188,16 @@ void ListCheckbox::paint(QPainter& painter, const QRectF& box, bool on, const RG
     look.b = rgb.b;
     look.width = box.width();
     look.height = box.height();
-    look.scale = scale;
-    look.fractionX = corner.x() - pixel.x();
-    look.fractionY = corner.y() - pixel.y();
+    look.scale = at.scale;
+    look.fractionX = at.fraction.x();
+    look.fractionY = at.fraction.y();
     look.tick = tick.rgba64();
     look.on = on;
     look.dashed = dashed;
-    const QByteArray key(reinterpret_cast<const char*>(&look), sizeof look);
     static QHash<QByteArray, QImage> drawn;
-    auto found = drawn.constFind(key);
-    if (found == drawn.cend()) {
-        const QSize size(int(std::ceil(look.fractionX + box.width() * scale)) + 1,
-            int(std::ceil(look.fractionY + box.height() * scale)) + 1);
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter inner(&picture);
-            inner.setRenderHint(QPainter::Antialiasing);
-            inner.translate(look.fractionX, look.fractionY);
-            inner.scale(scale, scale);
-            inner.translate(-box.topLeft());
-            drawCheckbox(inner, box, on, rgb, dashed, tick);
-        }
-        // Colours × states × sizes of a few lists at most.
-        if (drawn.size() >= 400)
-            drawn.clear();
-        found = drawn.insert(key, picture);
-    }
-    // One device pixel of the picture to one of the device.
-    if (device.type() <= QTransform::TxTranslate) {
-        // Points are device pixels: the picture goes at its pixel as it is.
-        painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
-        return;
-    }
-    painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
-    painter.drawImage(QPointF(0, 0), *found);
-    painter.restore();
+    // Colours × states × sizes of a few lists at most.
+    paintKept(painter, at, drawn, 400, QByteArray(reinterpret_cast<const char*>(&look), sizeof look), box,
+        [&](QPainter& inner) { drawCheckbox(inner, box, on, rgb, dashed, tick); });
 }
 
 // ---- ListGround ----
@@ -177,10 +218,8 @@ void ListGround::paint(QPainter& painter, const QRectF& rect, double radius, con
     // A selected row's ground filled afresh on every repaint of a list cost
     // as much as all its names; as with the boxes, each look is kept.
     const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (device.type() > QTransform::TxScale || scale != device.m22() || scale <= 0 || painter.opacity() < 1.0
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty()
-        || rect.width() * scale > 4096 || rect.height() * scale > 1024) {
+    if (!keepsPictures(painter, device) || rect.isEmpty() || rect.width() * device.m11() > 4096
+        || rect.height() * device.m11() > 1024) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -189,48 +228,24 @@ void ListGround::paint(QPainter& painter, const QRectF& rect, double radius, con
         painter.restore();
         return;
     }
-    const QPointF corner = device.map(rect.topLeft());
-    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    const DevicePlace at = placeOf(painter, rect.topLeft());
     GroundLook look;
     std::memset(&look, 0, sizeof look);
     look.width = rect.width();
     look.height = rect.height();
     look.radius = radius;
-    look.scale = scale;
-    look.fractionX = corner.x() - pixel.x();
-    look.fractionY = corner.y() - pixel.y();
+    look.scale = at.scale;
+    look.fractionX = at.fraction.x();
+    look.fractionY = at.fraction.y();
     look.color = color.rgba64();
-    const QByteArray key(reinterpret_cast<const char*>(&look), sizeof look);
     static QHash<QByteArray, QImage> drawn;
-    auto found = drawn.constFind(key);
-    if (found == drawn.cend()) {
-        const QSize size(int(std::ceil(look.fractionX + rect.width() * scale)) + 1,
-            int(std::ceil(look.fractionY + rect.height() * scale)) + 1);
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter inner(&picture);
-            inner.setRenderHint(QPainter::Antialiasing);
-            inner.translate(look.fractionX, look.fractionY);
-            inner.scale(scale, scale);
-            inner.translate(-rect.topLeft());
+    // Grounds of a few lists, their hover and pick tints.
+    paintKept(painter, at, drawn, 200, QByteArray(reinterpret_cast<const char*>(&look), sizeof look), rect,
+        [&](QPainter& inner) {
             inner.setPen(Qt::NoPen);
             inner.setBrush(color);
             inner.drawRoundedRect(rect, radius, radius);
-        }
-        // Grounds of a few lists, their hover and pick tints.
-        if (drawn.size() >= 200)
-            drawn.clear();
-        found = drawn.insert(key, picture);
-    }
-    if (device.type() <= QTransform::TxTranslate) {
-        painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
-        return;
-    }
-    painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(pixel.x(), pixel.y()) * device.inverted(), true);
-    painter.drawImage(QPointF(0, 0), *found);
-    painter.restore();
+        });
 }
 
 // ---- PressSpring ----
