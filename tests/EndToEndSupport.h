@@ -17,6 +17,8 @@
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -33,6 +35,17 @@ inline QTemporaryDir& home()
 {
     static QTemporaryDir folder;
     return folder;
+}
+
+/// The Tuesday of the week the model shows, where the demo account's week is
+/// put whatever weekday the suite runs on (today when the week has none).
+inline QDate demoDay(const CalendarModel& model)
+{
+    for (const QDateTime& day : model.days()) {
+        if (day.toLocalTime().date().dayOfWeek() == Qt::Tuesday)
+            return day.toLocalTime().date();
+    }
+    return QDate::currentDate();
 }
 
 /// Before the application exists: the program's folders, settings and keys

@@ -396,8 +396,7 @@ bool fillAndBorderOnly(const Layer& layer)
         return false;
     if (drawsNothing(layer))
         return true;
-    const auto* box = dynamic_cast<const BoxLayer*>(&layer);
-    return box && typeid(layer) == typeid(BoxLayer) && !box->backgroundPattern();
+    return typeid(layer) == typeid(BoxLayer) && !static_cast<const BoxLayer&>(layer).backgroundPattern();
 }
 
 // Whether what a layer's pieces hold changes from frame to frame: its looks

@@ -32,6 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using endtoend::click;
+using endtoend::demoDay;
 using endtoend::home;
 using endtoend::keepPicture;
 using endtoend::withText;
@@ -80,16 +81,11 @@ void EndToEndTest::initTestCase()
     maincontent::install();
     m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});
 
-    // The demo's week is the one the window will show (its Tuesday holds the
-    // event to drag), whatever weekday the test runs on.
-    QDate demoDay = QDate::currentDate();
-    for (const QDateTime& day : m_app->model().days())
-        if (day.toLocalTime().date().dayOfWeek() == Qt::Tuesday)
-            demoDay = day.toLocalTime().date();
     m_server = std::make_unique<FakeServer>();
     QVERIFY(m_server->start());
     m_server->serveCatalogue();
-    m_demo = std::make_unique<DemoServer>(*m_server, demoDay);
+    // The demo's week is the one the window will show (its Tuesday holds the event to drag).
+    m_demo = std::make_unique<DemoServer>(*m_server, demoDay(m_app->model()));
     m_app->delegate().launchFinished();
     m_app->showWindow();
     MainWindow& window = m_app->window();

@@ -38,6 +38,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using endtoend::click;
+using endtoend::demoDay;
 using endtoend::home;
 using endtoend::varied;
 using endtoend::withText;
@@ -79,15 +80,11 @@ void InspectorEndToEndTest::initTestCase()
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(home().path()));
     maincontent::install();
     m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});
-    // The demo's week is the one the window shows (its Tuesday holds the event to rename).
-    QDate demoDay = QDate::currentDate();
-    for (const QDateTime& day : m_app->model().days())
-        if (day.toLocalTime().date().dayOfWeek() == Qt::Tuesday)
-            demoDay = day.toLocalTime().date();
     m_server = std::make_unique<FakeServer>();
     QVERIFY(m_server->start());
     m_server->serveCatalogue();
-    m_demo = std::make_unique<DemoServer>(*m_server, demoDay);
+    // The demo's week is the one the window shows (its Tuesday holds the event to rename).
+    m_demo = std::make_unique<DemoServer>(*m_server, demoDay(m_app->model()));
     // The card reads each event's detail: the demo's events as they stand.
     m_server->onAdmin(u"GET"_s, u"calendar-events/detail"_s, [this](const FakeServer::Request& request) {
         const QJsonObject event = m_demo->event(request.query().value(u"eventId"_s));
