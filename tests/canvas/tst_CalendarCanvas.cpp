@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "base/Perf.h"
+#include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
 #include "model/ViewOptions.h"
@@ -999,6 +1000,32 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(c.labelPool.isEmpty());
         QVERIFY(c.labels->sublayers().empty());
+    }
+
+    // A block's label shows the times it is dragged to, and then held at.
+    void blockLabelsShowPlacedTimes()
+    {
+        GridSnapshot s = week(0);
+        GridItem block = timedItem(u"b1"_s, 2, 600, 660);
+        block.role = GridItem::Role::Structure;
+        block.labelAbove = true;
+        block.time = timeRange(monday.addDays(2).addSecs(600 * 60), monday.addDays(2).addSecs(660 * 60));
+        s.blocks = { block };
+        CalendarCanvas& c = make(s);
+        const auto labelTime = [&] { return c.labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
+        QCOMPARE(labelTime(), block.time);
+        Drag drag;
+        drag.kind = Drag::Kind::Move;
+        drag.target.value = CanvasHit::Item { block, std::nullopt };
+        drag.moved = true;
+        drag.live = Drag::Place { 3, 720, 780 };
+        c.drag = drag;
+        c.relayout();
+        QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
+        c.drag.reset();
+        c.hold([](Held& held) { held.spans.insert(u"b1"_s, Drag::Place { 4, 540, 600 }); });
+        c.relayout();
+        QCOMPARE(labelTime(), timeRange(c.date(4, 540), c.date(4, 600)));
     }
 
     void dragPreview()

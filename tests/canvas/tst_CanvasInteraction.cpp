@@ -563,6 +563,42 @@ private Q_SLOTS:
         QCOMPARE(c.drag->from, 630.0);
     }
 
+    // Every move redraws the pressed box and its group where they are dragged,
+    // before the release.
+    void draggedBoxesFollowThePointer()
+    {
+        GridItem a = timed(u"a"_s, 1, 600, 60);
+        a.selected = true;
+        GridItem b = timed(u"b"_s, 2, 480, 60);
+        b.selected = true;
+        CalendarCanvas& c = make(picture({ a, b }));
+        press(at(1, 630));
+        for (const double minute : { 690.0, 750.0 }) {
+            move(at(1, minute));
+            const double shift = minute - 630;
+            QCOMPARE(c.pool.value(u"e|a"_s)->frame(), c.frameOf(a));
+            QCOMPARE(c.pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
+            QCOMPARE(c.pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
+        }
+    }
+
+    // The hit index belongs to one picture: a new list, even one at the old
+    // one's address and of its size, is indexed afresh.
+    void hitIndexFollowsEveryPicture()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.hit(at(1, 630)).item()->item.key, u"a"_s);
+        const GridItem* address = s.events.constData();
+        c.apply(picture(), 0); // the canvas lets go of the list...
+        s.events[0] = timed(u"b"_s, 3, 600, 60); // ...which then changes in place
+        QCOMPARE(s.events.constData(), address);
+        c.apply(s, 0);
+        QVERIFY(c.hit(at(3, 630)).item());
+        QCOMPARE(c.hit(at(3, 630)).item()->item.key, u"b"_s);
+        QVERIFY(!c.hit(at(1, 630)).item());
+    }
+
     // ---- Moves keep the event's length ----
 
     void movesKeepTheDuration_data()
