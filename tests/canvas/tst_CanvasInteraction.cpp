@@ -1,5 +1,7 @@
 #include "base/Clock.h"
+#include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -580,6 +582,24 @@ private Q_SLOTS:
             QCOMPARE(c.pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
             QCOMPARE(c.pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
         }
+    }
+
+    // A dragged block's label moves and shows the dragged times with it.
+    void draggedBlockLabelFollows()
+    {
+        GridItem block = timed(u"b1"_s, 1, 600, 60);
+        block.role = GridItem::Role::Structure;
+        block.labelAbove = true;
+        GridSnapshot s = picture();
+        s.blocks = { block };
+        s.blocksShown = true;
+        CalendarCanvas& c = make(s);
+        press(at(1, 630));
+        move(at(1, 690));
+        QCOMPARE(c.pool.value(u"b|b1"_s)->frame().top(), c.y(660));
+        const std::shared_ptr<LabelLayer> label = c.labelPool.value(u"b1"_s);
+        QVERIFY(label);
+        QVERIFY(label->text().dumpText().endsWith(timeRange(c.date(1, 660), c.date(1, 720))));
     }
 
     // The hit index belongs to one picture: a new list, even one at the old
