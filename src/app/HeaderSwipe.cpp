@@ -3,11 +3,13 @@
 
 #include "app/CalendarCommands.h"
 #include "app/MainWindow.h"
+#include "app/window/ContentView.h"
 #include "base/Perf.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WheelClassifier.h"
 #include "model/CalendarModel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -313,7 +315,11 @@ bool HeaderSwipe::isMainWindow(QWindow* window)
     if (!window || window->type() == Qt::Tool || window->type() == Qt::Popup)
         return false;
     MainWindow* main = MainWindow::find();
-    return main && main->windowHandle() == window;
+    if (!main || main->windowHandle() != window)
+        return false;
+    // A sheet or a modal over the content takes the event: a click or swipe on
+    // its backdrop must not also move the sidebar (as for the key monitor).
+    return !ContentView::coveredAt(window) && !QApplication::activeModalWidget();
 }
 
 bool HeaderSwipe::eventFilter(QObject* watched, QEvent* event)

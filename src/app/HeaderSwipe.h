@@ -61,7 +61,7 @@ public:
         bool command = false;
         /// Seconds.
         double time = 0;
-        /// The event's window is the main window.
+        /// The event's window is the main window, and no sheet or modal covers it.
         bool mainWindow = true;
     };
 
@@ -124,6 +124,7 @@ private:
     void touchedCalendar(const QPointF& at, bool mainWindow);
     void filterWheel(QWindow* window, QWheelEvent* event);
     void endPhaseless();
+    /// The main window, with no sheet or modal over its content.
     static bool isMainWindow(QWindow* window);
 
     QPointer<WindowWidth> m_width;

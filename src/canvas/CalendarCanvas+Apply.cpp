@@ -89,6 +89,8 @@ void CalendarCanvas::applyNow(const GridSnapshot& next, int key)
     m_snapshot = next;
     m_applied = true;
     index = PieceIndex(m_snapshot);
+    // Built again on the next hit test: a new list may lie at the old one's address.
+    hitIndex.reset();
 
     if (eventTextSize::current() != laidTextSize) {
         laidTextSize = eventTextSize::current();

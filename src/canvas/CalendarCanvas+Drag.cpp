@@ -310,6 +310,33 @@ void CalendarCanvas::reportLive(const Drag& d)
     GridActions::call(actions.live, std::optional<LiveDrag>(LiveDrag { LiveDrag::Kind::Move, start, end, item.ref }));
 }
 
+QString CalendarCanvas::poolKey(const GridItem& item)
+{
+    switch (item.role) {
+    case GridItem::Role::Event:
+        return u"e|"_s + item.key;
+    case GridItem::Role::Structure:
+        return u"b|"_s + item.key;
+    case GridItem::Role::Mark:
+        break;
+    }
+    return u"m|"_s + item.key;
+}
+
+void CalendarCanvas::configureDragged(const GridItem& item)
+{
+    const QString key = poolKey(item);
+    const std::shared_ptr<BoxLayer> box = pool.value(key);
+    if (!box)
+        return;
+    const QRectF frame = frameOf(item);
+    configureBox(*box, key, item, frame, false);
+    if (item.role != GridItem::Role::Structure)
+        return;
+    if (const std::shared_ptr<LabelLayer> label = labelPool.value(item.key))
+        label->configure(shown(item), frame, scale(), false, m_snapshot.dark);
+}
+
 void CalendarCanvas::copyDrag(bool copying)
 {
     if (!drag || drag->kind != Drag::Kind::Move || drag->copying == copying)

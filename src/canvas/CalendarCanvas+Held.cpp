@@ -31,11 +31,12 @@ void CalendarCanvas::layoutDrag()
             return;
         const GridItem& item = hit->item;
         const Drag::Place live = *d.live;
+        // The dragged boxes follow the pointer in their own pooled layers.
+        configureDragged(item);
+        for (const GridItem& member : d.members)
+            configureDragged(member);
         if (d.toAllDay) {
-            const QString key = (item.role == GridItem::Role::Event              ? u"e|"_s
-                                        : item.role == GridItem::Role::Structure ? u"b|"_s
-                                                                                 : u"m|"_s)
-                + item.key;
+            const QString key = poolKey(item);
             if (!d.copying) {
                 if (const auto box = pool.value(key)) {
                     box->setOpacity(0);

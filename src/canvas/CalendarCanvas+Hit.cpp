@@ -11,10 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-/// The positions of a list's items by day, for the list it was built from.
+/// The positions of the picture's events by day.
 struct CalendarCanvas::HitIndex {
-    const GridItem* data = nullptr;
-    qsizetype size = -1;
     QHash<int, QList<qsizetype>> byDay;
 };
 
@@ -83,10 +81,8 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const bool blocksOn = (m_snapshot.blocksShown || focusShown) && !m_snapshot.blocksInert;
     // While everything is in place, only the events of the pointer's day can be under it.
     const QList<GridItem>& all = m_snapshot.events;
-    if (inPlace && (!hitIndex || hitIndex->data != all.constData() || hitIndex->size != all.size())) {
+    if (inPlace && !hitIndex) {
         hitIndex = std::make_shared<HitIndex>();
-        hitIndex->data = all.constData();
-        hitIndex->size = all.size();
         for (qsizetype i = 0; i < all.size(); ++i)
             hitIndex->byDay[all[i].day].append(i);
     }

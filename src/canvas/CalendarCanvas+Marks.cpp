@@ -20,7 +20,8 @@ void CalendarCanvas::layoutLabels(bool dark)
             labels->addSublayer(label);
         }
         const bool hovered = hoveredEvent == item.key && !drag;
-        label->configure(item, frameOf(item), scale(), hovered, dark);
+        // Dragged or held, a label shows the times the block is drawn with.
+        label->configure(shown(item), frameOf(item), scale(), hovered, dark);
     }
     for (auto it = labelPool.begin(); it != labelPool.end();) {
         if (!seen.contains(it.key())) {

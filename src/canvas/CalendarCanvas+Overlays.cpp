@@ -84,24 +84,27 @@ void CalendarCanvas::layoutRange()
     while (rangeTimes.size() < std::size_t(texts.size())) {
         auto text = TextLayer::make();
         text->setName(u"rangeTime"_s);
+        text->setFont(TextLayer::systemFont(11, QFont::DemiBold));
         rangeTimes.push_back(text);
     }
     qsizetype pieceCount = 0;
     for (std::size_t i = 0; i < rangeTimes.size(); ++i) {
         TextLayer& text = *rangeTimes[i];
-        if (qsizetype(i) >= texts.size()) {
+        const GridRange* r = qsizetype(i) < texts.size() ? &texts[qsizetype(i)] : nullptr;
+        // A range without pieces (one that ends before it starts) has no band to show its time in.
+        const qsizetype pieces = r ? r->pieces().size() : 0;
+        if (pieces == 0) {
             text.setHidden(true);
             continue;
         }
-        const GridRange& r = texts[qsizetype(i)];
         const std::shared_ptr<Layer>& owner = rangeBands[std::size_t(pieceCount)];
-        pieceCount += r.pieces().size();
+        pieceCount += pieces;
         if (text.superlayer() != owner.get())
             owner->addSublayer(rangeTimes[i]);
         text.setHidden(false);
-        const QDateTime start = date(r.fromDay, r.from);
-        const QDateTime end = date(r.toDay, r.to);
-        if (r.fromDay == r.toDay) {
+        const QDateTime start = date(r->fromDay, r->from);
+        const QDateTime end = date(r->toDay, r->to);
+        if (r->fromDay == r->toDay) {
             text.setString(timeRange(start, end));
         } else {
             const QLocale locale;
@@ -110,11 +113,10 @@ void CalendarCanvas::layoutRange()
         }
         text.setContentsScale(scale());
         const double inset = !m_snapshot.blocksShown || m_snapshot.stripesKept
-            ? GridLayout::besideStripes(m_snapshot, r.fromDay, m_snapshot.regularStripes)
+            ? GridLayout::besideStripes(m_snapshot, r->fromDay, m_snapshot.regularStripes)
             : 0;
         const double left = inset + 6;
         text.setFrame(QRectF(left, 3, std::max(0.0, owner->frame().width() - left - 4), 14));
-        text.setFontSize(11);
         text.setForegroundColor(toColor(editGrey(), 0.7));
     }
 }
@@ -163,10 +165,22 @@ QList<std::pair<QRectF, qsizetype>> CalendarCanvas::litStripes(
             QRectF r = stripeFrame(stripe);
             if (Theme::compact && !focusShown && !m_snapshot.regularStripes)
                 r.adjust(1, 0, -1, 0);
+            // Rounded like the stripe itself: square where its track runs on beyond it.
+            const QList<GridStripe> tracks = index.tracks.value(stripeKey(stripe));
+            const GridStripe* track = nullptr;
+            for (const GridStripe& piece : tracks) {
+                if (piece.lane == stripe.lane && piece.from < stripe.to && stripe.from < piece.to) {
+                    track = &piece;
+                    break;
+                }
+            }
+            const bool top = !track || stripe.from <= track->from + 0.5;
+            const bool bottom = !track || stripe.to >= track->to - 0.5;
             auto layer = Layer::make();
             layer->setFrame(r.translated(-clipFrame.topLeft()));
             layer->setCornerRadius(
                 focusShown ? std::min(GridLayout::eventRadius, r.width() / 2) : GridLayout::stripeWidth / 2);
+            layer->setMaskedCorners(corners(top, bottom));
             layer->setFillColor(toColor(stripe.color));
             clip.addSublayer(layer);
             lit.append({ r.intersected(clipFrame), k });

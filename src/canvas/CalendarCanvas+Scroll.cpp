@@ -76,7 +76,24 @@ void CalendarCanvas::settleDays(int days)
 
 double CalendarCanvas::zoomAnchor() const
 {
-    // The minute under the pointer while it is over the body, else the middle of the body.
+    const auto visible = [this](double minute) { return y(minute) >= scrollY && y(minute) <= scrollY + bodyHeight(); };
+    // The middle of the selected event or block on a day in view, then the
+    // edit cursor, when they are in view.
+    const int first = canvasgeometry::floorInt(offset);
+    const int end = first + std::max(m_snapshot.dayCount, 1);
+    for (const QList<GridItem>* list : { &m_snapshot.events, &m_snapshot.blocks }) {
+        const auto selected = std::find_if(list->cbegin(), list->cend(),
+            [&](const GridItem& item) { return item.selected && item.day >= first && item.day < end; });
+        if (selected == list->cend())
+            continue;
+        const double middle = (selected->from + selected->to) / 2;
+        if (visible(middle))
+            return middle;
+        break;
+    }
+    if (m_snapshot.cursor && visible(m_snapshot.cursor->minute))
+        return m_snapshot.cursor->minute;
+    // Then the minute under the pointer while it is over the body, else the middle of the body.
     double anchorY = bodyHeight() / 2;
     if (pointer && pointer->y() >= headerHeight())
         anchorY = pointer->y() - headerHeight();

@@ -105,6 +105,7 @@ void CalendarCanvas::setUp()
     }
     ghost->setHidden(true);
     ghostTime->setName(u"ghostTime"_s);
+    ghostTime->setFont(TextLayer::systemFont(11, QFont::DemiBold));
     ghost->addSublayer(ghostTime);
     gutterContent->addSublayer(nowBadge);
     nowBadge->setZPosition(10);

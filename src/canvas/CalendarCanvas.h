@@ -218,6 +218,10 @@ public:
     void heldToRange(bool option);
     void groupDrag(Drag& drag, const GridItem& item) const;
     void reportLive(const Drag& drag);
+    /// The key of an item's box in `pool`: "e|", "b|" or "m|" by role, then the item's key.
+    static QString poolKey(const GridItem& item);
+    /// Redraws a dragged item's box (and a block's label) where it is placed now.
+    void configureDragged(const GridItem& item);
     void pointerUp(QPointF point);
     void pickRange(const GridRange& range);
     void cancelDrag();
@@ -231,7 +235,8 @@ public:
     /// Asks the model for the menu of what lies under `point`.
     std::unique_ptr<QMenu> contextMenu(QPointF point);
 
-    /// The picture's events by day, built on the first hit test of a picture.
+    /// The picture's events by day, built on the first hit test of a picture
+    /// and dropped by every apply.
     struct HitIndex;
     mutable std::shared_ptr<HitIndex> hitIndex;
 

@@ -5,11 +5,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+DayRange dayRange(const CalendarModel::DayOffsets& days)
+{
+    return { days.lower, days.upper };
+}
+
+} // namespace
+
 ModelGridInput::ModelGridInput(CalendarModel& model)
     : m(model)
     , m_workspaces(model.workspaces())
     , m_anchor(model.anchor())
     , m_days(model.days())
+    , m_loadedDays(dayRange(model.loadedDays()))
     , m_reveal(model.reveal())
     , m_events(model.events())
     , m_visibleEvents(model.visibleEvents())
@@ -63,6 +73,13 @@ CalendarModel::Changes ModelGridInput::fields()
         F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
         F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
         F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google };
+}
+
+const QHash<QString, double>& ModelGridInput::keptLengths() const
+{
+    if (!m_keptLengths)
+        m_keptLengths = m.keptLengths();
+    return *m_keptLengths;
 }
 
 bool ModelGridInput::isSelected(const QString& key) const

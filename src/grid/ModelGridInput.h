@@ -5,19 +5,23 @@
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
-/// Members the model does not have yet are answered with fixed values or
-/// with the rules in GridRules.h.
+/// Members the model does not have yet (the next poll's name, the bench, the
+/// resource bookings drawn as marquees or over the overlay) are answered
+/// with fixed values.
 class ModelGridInput final : public GridInput {
 public:
     explicit ModelGridInput(CalendarModel& model);
 
     /// The model fields the build reads: the pane builds anew when one of
-    /// them changes (and when the Google lapse changes).
+    /// them changes (and when the Google lapse changes). The laid-out days
+    /// follow the anchor, the day count, the month view and the first
+    /// weekday; the kept lengths change only on the way to making an event
+    /// all-day, which changes the events.
     static CalendarModel::Changes fields();
 
     const QDateTime& anchor() const override { return m_anchor; }
     const QList<QDateTime>& days() const override { return m_days; }
-    DayRange loadedDays() const override { return { 0, int(m_days.size()) }; }
+    DayRange loadedDays() const override { return m_loadedDays; }
     double hourHeight() const override { return m.hourHeight(); }
     int overlayWeekTurns() const override { return m.overlayWeekTurns(); }
     const std::optional<GridReveal>& reveal() const override { return m_reveal; }
@@ -47,7 +51,7 @@ public:
     bool bookingsAsMarquee(const QString& resourceId) const override { return m.bookingsAsMarquee(resourceId); }
 
     bool overlayOn() const override { return m_overlayOn; }
-    bool structureEventsShown() const override { return m_overlayOn; }
+    bool structureEventsShown() const override { return m.structureEventsShown(); }
     bool focusOverlay() const override { return m.focusOverlay(); }
     bool overlayHeld() const override { return m.overlayHeld(); }
     double othersOpacity() const override { return m.othersOpacity(); }
@@ -87,14 +91,15 @@ public:
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;
-    bool rangePanelShown() const override { return false; }
+    bool rangePanelShown() const override { return m.rangePanelShown(); }
     bool benchReady() const override { return false; }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
     std::optional<WorkspaceStore::ResourceBooking> booking(const CalendarEvent& event) const override;
     const QList<EventBooking>& marqueeBookings() const override { return m_noBookings; }
     const QList<EventBooking>& overlayBookings() const override { return m_noBookings; }
-    const QHash<QString, double>& keptLengths() const override { return m_keptLengths; }
+    /// Read from the settings on the first call: only the all-day lanes ask.
+    const QHash<QString, double>& keptLengths() const override;
     bool googleLapse() const override { return m_googleLapse; }
     const QDateTime& now() const override { return m_now; }
 
@@ -103,6 +108,7 @@ private:
     const WorkspaceStore& m_workspaces;
     QDateTime m_anchor;
     QList<QDateTime> m_days;
+    DayRange m_loadedDays;
     std::optional<GridReveal> m_reveal;
     QList<CalendarEvent> m_events;
     QList<CalendarEvent> m_visibleEvents;
@@ -140,7 +146,7 @@ private:
     std::optional<OwnBooking> m_ownBooking;
     QSet<QString> m_bookingsCalendarIds;
     QList<EventBooking> m_noBookings;
-    QHash<QString, double> m_keptLengths;
+    mutable std::optional<QHash<QString, double>> m_keptLengths;
     bool m_googleLapse = false;
     QDateTime m_now;
 };

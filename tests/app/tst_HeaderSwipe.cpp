@@ -4,10 +4,13 @@
 #include "app/HeaderSwipe.h"
 #include "app/MainWindow.h"
 #include "app/WindowWidth.h"
+#include "app/modal/WindowModal.h"
+#include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -53,6 +56,13 @@ Mouse mouseAt(Mouse::Kind kind, QPointF at, double screenX, double time, Qt::Key
     event.time = time;
     event.modifiers = modifiers;
     return event;
+}
+
+/// Asks a question through `questions` and keeps the answer, so the test can look while it is up.
+QCoro::Task<void> askInto(Questions* questions, std::shared_ptr<std::optional<int>> into)
+{
+    const QList<ModalButton> buttons { ModalButton(u"OK"_s, ModalButtonKind::secondary, true) };
+    *into = co_await questions->ask(u"Go on?"_s, std::nullopt, std::nullopt, false, buttons);
 }
 
 } // namespace
@@ -322,6 +332,66 @@ private Q_SLOTS:
             m_swipe->key(true, touch == u"typing"_s);
         QFETCH(bool, closes);
         QCOMPARE(!m_model->miniMonth().has_value(), closes);
+    }
+
+    // Through the application: while a modal covers the main window's content,
+    // a swipe, a click in the hours column or a click on the calendar (all on
+    // the modal's backdrop) moves no sidebar and closes no mini month.
+    void coveredWindowMovesNothing()
+    {
+        MainWindow window;
+        window.setObjectName(u"main"_s);
+        auto* content = new ContentView(*m_model);
+        window.setCentralWidget(content);
+        window.resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_model->setCalendarFrame(body);
+        m_model->setSidebarShown(false);
+        m_model->setMiniMonth(ModelEnvironment::start());
+        QWindow* handle = window.windowHandle();
+        // A click on the backdrop may dismiss the modal: each touch gets one of its own.
+        const auto cover = [&] {
+            settle();
+            if (!ContentView::coveredAt(handle))
+                askInto(m_model->questions(), std::make_shared<std::optional<int>>());
+            QVERIFY(ContentView::coveredAt(handle));
+        };
+        const auto click = [&](QPointF at) {
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(handle, &event);
+            }
+        };
+
+        cover();
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(onHeader, window.mapToGlobal(onHeader), QPoint(), QPoint(40, 0), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, true);
+            wheel.setTimestamp(ulong(1000 + i * 10));
+            QCoreApplication::sendEvent(handle, &wheel);
+        }
+        QVERIFY(m_swipe->tracking() != std::optional<bool>(true));
+        QVERIFY(!m_model->sidebarReveal());
+        cover();
+        click(inHours);
+        QVERIFY(!m_swipe->hoursPressed());
+        cover();
+        click(inBody);
+        settle();
+        QVERIFY(!m_model->sidebarShown());
+        QVERIFY(!m_model->sidebarReveal());
+        QVERIFY(m_model->miniMonth());
+
+        // Once nothing covers the window the same click in the hours column shows the sidebar.
+        if (WindowModal::shared().isUp())
+            WindowModal::shared().goBack();
+        settle();
+        QVERIFY(!ContentView::coveredAt(handle));
+        click(inHours);
+        settle();
+        QVERIFY(m_model->sidebarShown());
     }
 
     // Through the application: a touchpad without phases over the main window's

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "base/Perf.h"
+#include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerRenderer.h"
 #include "model/ViewOptions.h"
@@ -956,6 +957,124 @@ private Q_SLOTS:
         QCOMPARE(visible(c.rangeBands), 0);
     }
 
+    // A range that ends before it starts (a zero-length pick at midnight) has
+    // no band and no time text; the texts of the others stay in their bands.
+    void backwardsRangeShowsNoTime_data()
+    {
+        QTest::addColumn<bool>("another");
+        QTest::newRow("alone") << false;
+        QTest::newRow("before another") << true;
+    }
+    void backwardsRangeShowsNoTime()
+    {
+        QFETCH(bool, another);
+        GridSnapshot s = week(0);
+        s.ranges = { GridRange { 2, 0, 1, 1440, false } };
+        if (another)
+            s.ranges.append(GridRange { 3, 600, 3, 660, false });
+        CalendarCanvas& c = make(s);
+        QStringList shown;
+        for (const auto& text : c.rangeTimes) {
+            if (!text->isHidden()) {
+                QCOMPARE(text->superlayer(), c.rangeBands[0].get());
+                shown << text->dumpText();
+            }
+        }
+        QCOMPARE(shown, another ? QStringList { timeRange(c.date(3, 600), c.date(3, 660)) } : QStringList());
+        for (const auto& band : c.rangeBands)
+            QCOMPARE(band->isHidden(), band != c.rangeBands.front() || !another);
+    }
+
+    // The time texts of ranges and of the ghost are semibold.
+    void rangeAndGhostTimesAreSemibold()
+    {
+        GridSnapshot s = week(0);
+        s.ranges = { GridRange { 1, 600, 1, 660, false } };
+        CalendarCanvas& c = make(s);
+        for (const TextLayer* text : { c.rangeTimes.front().get(), c.ghostTime.get() }) {
+            QVERIFY(text->font());
+            QCOMPARE(text->font()->weight(), QFont::DemiBold);
+            QCOMPARE(text->font()->pixelSize(), 11);
+        }
+    }
+
+    // A lit stripe is rounded like the open span it lights: square where its
+    // track runs on beyond it.
+    void litStripesTakeTheTracksCorners()
+    {
+        GridSnapshot s = week(0);
+        GridStripe track;
+        track.key = u"track"_s;
+        track.day = 2;
+        track.from = 480;
+        track.to = 720;
+        track.structureId = u"desk"_s;
+        GridStripe inside = track;
+        inside.key = u"inside"_s;
+        inside.solid = true;
+        inside.from = 570;
+        inside.to = 630;
+        GridStripe opening = inside;
+        opening.key = u"opening"_s;
+        opening.from = 480;
+        opening.to = 540;
+        GridStripe alone = inside;
+        alone.key = u"alone"_s;
+        alone.lane = 1;
+        s.stripes = { track, inside, opening, alone };
+        s.ranges = { GridRange { 2, 450, 2, 700, false } };
+        s.rangeLit = true;
+        CalendarCanvas& c = make(s);
+        const std::vector<std::shared_ptr<Layer>>& lit = c.rangeClips.front()->sublayers();
+        QCOMPARE(lit.size(), std::size_t(3));
+        QList<int> corners;
+        for (const auto& layer : lit)
+            corners << layer->maskedCorners();
+        std::sort(corners.begin(), corners.end());
+        // Inside the track: none rounded; at the track's start: the top; alone in its lane: all.
+        QList<int> expected { 0, int(Layer::TopLeft | Layer::TopRight), int(Layer::AllCorners) };
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(corners, expected);
+    }
+
+    // A new hour height keeps the selected item's middle in place, else the
+    // edit cursor, else the minute under the pointer, else the body's middle.
+    void zoomAnchor_data()
+    {
+        QTest::addColumn<int>("selectedDay");
+        QTest::addColumn<double>("selectedFrom");
+        QTest::addColumn<double>("cursor");
+        QTest::addColumn<bool>("pointer");
+        QTest::addColumn<double>("anchor");
+        QTest::newRow("the selected event") << 1 << 780.0 << 900.0 << true << 810.0;
+        QTest::newRow("selected on a day out of view: the cursor") << 9 << 780.0 << 900.0 << true << 900.0;
+        QTest::newRow("selected scrolled away: the cursor") << 1 << 60.0 << 900.0 << true << 900.0;
+        QTest::newRow("cursor scrolled away: the pointer") << -1 << 0.0 << 100.0 << true << 1000.0;
+        QTest::newRow("nothing: the middle") << -1 << 0.0 << -1.0 << false << 975.0;
+    }
+    void zoomAnchor()
+    {
+        QFETCH(int, selectedDay);
+        QFETCH(double, selectedFrom);
+        QFETCH(double, cursor);
+        QFETCH(bool, pointer);
+        GridSnapshot s = week(0);
+        GridItem other = timedItem(u"other"_s, 1, 840, 900);
+        s.events = { other };
+        if (selectedDay >= 0) {
+            GridItem selected = timedItem(u"selected"_s, selectedDay, selectedFrom, selectedFrom + 60);
+            selected.selected = true;
+            s.events.append(selected);
+        }
+        if (cursor >= 0)
+            s.cursor = GridSnapshot::Cursor { 1, cursor };
+        CalendarCanvas& c = make(s);
+        c.scrollY = c.y(600); // 10:00 at the top: 10:00 to 22:30 in view
+        if (pointer)
+            c.pointer = QPointF(CalendarCanvas::gutter + 150, c.headerHeight() + c.y(1000) - c.scrollY);
+        QTEST(c.zoomAnchor(), "anchor");
+    }
+
     void linksUnderThePointer()
     {
         GridSnapshot s = week(0);
@@ -999,6 +1118,32 @@ private Q_SLOTS:
         c.apply(s, 0);
         QVERIFY(c.labelPool.isEmpty());
         QVERIFY(c.labels->sublayers().empty());
+    }
+
+    // A block's label shows the times it is dragged to, and then held at.
+    void blockLabelsShowPlacedTimes()
+    {
+        GridSnapshot s = week(0);
+        GridItem block = timedItem(u"b1"_s, 2, 600, 660);
+        block.role = GridItem::Role::Structure;
+        block.labelAbove = true;
+        block.time = timeRange(monday.addDays(2).addSecs(600 * 60), monday.addDays(2).addSecs(660 * 60));
+        s.blocks = { block };
+        CalendarCanvas& c = make(s);
+        const auto labelTime = [&] { return c.labelPool.value(u"b1"_s)->text().dumpText().section(u'\n', -1); };
+        QCOMPARE(labelTime(), block.time);
+        Drag drag;
+        drag.kind = Drag::Kind::Move;
+        drag.target.value = CanvasHit::Item { block, std::nullopt };
+        drag.moved = true;
+        drag.live = Drag::Place { 3, 720, 780 };
+        c.drag = drag;
+        c.relayout();
+        QCOMPARE(labelTime(), timeRange(c.date(3, 720), c.date(3, 780)));
+        c.drag.reset();
+        c.hold([](Held& held) { held.spans.insert(u"b1"_s, Drag::Place { 4, 540, 600 }); });
+        c.relayout();
+        QCOMPARE(labelTime(), timeRange(c.date(4, 540), c.date(4, 600)));
     }
 
     void dragPreview()

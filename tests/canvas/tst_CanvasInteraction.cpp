@@ -1,5 +1,7 @@
 #include "base/Clock.h"
+#include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
+#include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -561,6 +563,60 @@ private Q_SLOTS:
         QCOMPARE(c.drag->kind, Drag::Kind::Draw);
         QVERIFY(c.drag->ranging);
         QCOMPARE(c.drag->from, 630.0);
+    }
+
+    // Every move redraws the pressed box and its group where they are dragged,
+    // before the release.
+    void draggedBoxesFollowThePointer()
+    {
+        GridItem a = timed(u"a"_s, 1, 600, 60);
+        a.selected = true;
+        GridItem b = timed(u"b"_s, 2, 480, 60);
+        b.selected = true;
+        CalendarCanvas& c = make(picture({ a, b }));
+        press(at(1, 630));
+        for (const double minute : { 690.0, 750.0 }) {
+            move(at(1, minute));
+            const double shift = minute - 630;
+            QCOMPARE(c.pool.value(u"e|a"_s)->frame(), c.frameOf(a));
+            QCOMPARE(c.pool.value(u"e|a"_s)->frame().top(), c.y(600 + shift));
+            QCOMPARE(c.pool.value(u"e|b"_s)->frame().top(), c.y(480 + shift));
+        }
+    }
+
+    // A dragged block's label moves and shows the dragged times with it.
+    void draggedBlockLabelFollows()
+    {
+        GridItem block = timed(u"b1"_s, 1, 600, 60);
+        block.role = GridItem::Role::Structure;
+        block.labelAbove = true;
+        GridSnapshot s = picture();
+        s.blocks = { block };
+        s.blocksShown = true;
+        CalendarCanvas& c = make(s);
+        press(at(1, 630));
+        move(at(1, 690));
+        QCOMPARE(c.pool.value(u"b|b1"_s)->frame().top(), c.y(660));
+        const std::shared_ptr<LabelLayer> label = c.labelPool.value(u"b1"_s);
+        QVERIFY(label);
+        QVERIFY(label->text().dumpText().endsWith(timeRange(c.date(1, 660), c.date(1, 720))));
+    }
+
+    // The hit index belongs to one picture: a new list, even one at the old
+    // one's address and of its size, is indexed afresh.
+    void hitIndexFollowsEveryPicture()
+    {
+        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        CalendarCanvas& c = make(s);
+        QCOMPARE(c.hit(at(1, 630)).item()->item.key, u"a"_s);
+        const GridItem* address = s.events.constData();
+        c.apply(picture(), 0); // the canvas lets go of the list...
+        s.events[0] = timed(u"b"_s, 3, 600, 60); // ...which then changes in place
+        QCOMPARE(s.events.constData(), address);
+        c.apply(s, 0);
+        QVERIFY(c.hit(at(3, 630)).item());
+        QCOMPARE(c.hit(at(3, 630)).item()->item.key, u"b"_s);
+        QVERIFY(!c.hit(at(1, 630)).item());
     }
 
     // ---- Moves keep the event's length ----

@@ -2,8 +2,8 @@
 
 #include "grid/GridInput.h"
 
-/// The model's answers that the grid input asks for but the model does not
-/// have yet, written once for the model's input and the fake one.
+/// How the fake grid input answers the questions the build asks the model
+/// (colours, structures, rights, listings' events): plain rules over its fields.
 namespace gridrules {
 
 /// The event's own colour, else its calendar's, else the fallback colour.
