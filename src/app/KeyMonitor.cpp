@@ -458,6 +458,9 @@ void KeyMonitor::deactivated()
     CalendarModel* model = m_model;
     if (!model)
         return;
+    // Leaving the application for another sends what waits in the queue now,
+    // rather than at the end of the edit wait, in case the program ends unseen.
+    model->flushEdits();
     if (model->commandHeld())
         model->setCommandHeld(false);
     if (model->shiftHeld())
