@@ -17,13 +17,13 @@ class LeavePrompt;
 class PanelGround;
 class QWindow;
 class StatusBar;
+class TipOverlay;
 class Toast;
 class WindowSheets;
 
 namespace contentview {
 class CalendarPanel;
 class ClipColumn;
-class TipBubble;
 } // namespace contentview
 
 /// The root of the main window: the sign-in screen over its backdrop while no
@@ -138,7 +138,6 @@ private:
     void syncLoad();
     void syncSheets();
     void syncStatus();
-    void syncTip();
     void syncToast();
     void syncLights();
     void layoutChanged(bool animated);
@@ -171,7 +170,7 @@ private:
     QPointer<QWidget> m_page;
 
     // Overlays.
-    contentview::TipBubble* m_tip = nullptr;
+    TipOverlay* m_tip = nullptr;
     Toast* m_toast = nullptr;
     Animator m_toastShown { 0 };
 

@@ -15,6 +15,7 @@
 #include "ui/style/Theme.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 
 using namespace panetest;
 
@@ -83,13 +84,20 @@ void PaneViewsTest::titleShowsSpinnerAndWarning()
     ModelEnvironment::settle();
     QVERIFY(title.spinner()->isVisible());
     QVERIFY(title.warning()->isVisible());
-    QCOMPARE(title.warning()->toolTip(), u"The server is down."_s);
+    // The message is the window's tip while the pointer rests on the button.
+    QVERIFY(title.warning()->toolTip().isEmpty());
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), title.warning()->mapToGlobal(QPointF(4, 4)));
+    QCoreApplication::sendEvent(title.warning(), &enter);
+    QVERIFY(model.tip());
+    QCOMPARE(model.tip()->text, u"The server is down."_s);
+    QCOMPARE(model.tip()->rect.size(), QSizeF(title.warning()->size()));
     // The spinner comes before the warning.
     QVERIFY(title.spinner()->x() < title.warning()->x());
     title.warning()->click();
     ModelEnvironment::settle();
     QVERIFY(!model.error());
     QVERIFY(title.warning()->isHidden());
+    QVERIFY(!model.tip());
 }
 
 void PaneViewsTest::titleInkFollowsTheScheme_data()
