@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,27 @@ bool isUndoKey(const QKeyEvent* event)
 }
 
 } // namespace
+
+QStringList KeyMonitor::Targets::unset() const
+{
+    const std::pair<bool, QString> members[] = {
+        { bool(typeOverRange), u"typeOverRange"_s },
+        { bool(passTyping), u"passTyping"_s },
+        { bool(passDelete), u"passDelete"_s },
+        { bool(stepRangeRow), u"stepRangeRow"_s },
+        { bool(runRangeRow), u"runRangeRow"_s },
+        { bool(selectStep), u"selectStep"_s },
+        { bool(deleteSelection), u"deleteSelection"_s },
+        { bool(canvasAt), u"canvasAt"_s },
+        { bool(inspectorTakesTyping), u"inspectorTakesTyping"_s },
+        { bool(endTyping), u"endTyping"_s },
+    };
+    QStringList names;
+    for (const auto& [set, name] : members)
+        if (!set)
+            names.append(name);
+    return names;
+}
 
 KeyMonitor::KeyMonitor(QObject* parent)
     : QObject(parent)

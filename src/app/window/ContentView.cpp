@@ -53,6 +53,12 @@ std::function<QWidget*(CalendarModel&, QWidget*)>& topBarMaker()
     return maker;
 }
 
+std::function<void(CalendarModel*)>& fullScreenCloser()
+{
+    static std::function<void(CalendarModel*)> closer;
+    return closer;
+}
+
 std::function<QWidget*(CalendarModel&)>& configureMaker()
 {
     static std::function<QWidget*(CalendarModel&)> maker;
@@ -179,6 +185,11 @@ void ContentView::setWidthHooks(WidthHooks hooks)
 void ContentView::setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget*)> maker)
 {
     topBarMaker() = std::move(maker);
+}
+
+void ContentView::setFullScreenCloser(std::function<void(CalendarModel*)> closer)
+{
+    fullScreenCloser() = std::move(closer);
 }
 
 void ContentView::setConfigureMaker(std::function<QWidget*(CalendarModel&)> maker)
@@ -721,10 +732,12 @@ void ContentView::appeared()
     WindowDragArea::setClicked([model] {
         if (!model)
             return;
-        if (model->fullScreen())
-            model->closeFullScreen();
-        else
+        if (!model->fullScreen())
             model->letGoOfPicks();
+        else if (fullScreenCloser())
+            fullScreenCloser()(model);
+        else
+            model->closeFullScreen();
     });
     model->sidebarWillSlide = [model](bool shown) {
         PanelSlide::begin(0.4);

@@ -81,6 +81,9 @@ public:
     // ---- The top bar ----
     /// Makes the bar across the top (46 high); without a maker the row is a plain drag area.
     static void setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget* parent)> maker);
+    /// Closes the full-screen page after a click on a drag area (the page's
+    /// slide out); without one the page closes at once.
+    static void setFullScreenCloser(std::function<void(CalendarModel*)> closer);
 
     // ---- Pieces ----
     QWidget* topBar() const { return m_topBar; }
