@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -39,6 +40,13 @@ void AppDelegate::setModel(CalendarModel* model)
 
 void AppDelegate::launchFinished()
 {
+    // Qt's own answer to a quit event is to close every window, which the
+    // main window turns into hiding itself: the program would neither end
+    // nor send what waits. The quit path takes the event instead.
+    if (!m_takesQuitEvents && qApp) {
+        m_takesQuitEvents = true;
+        qApp->installEventFilter(this);
+    }
     const QIcon icon = AppIcon::icon();
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
@@ -127,6 +135,14 @@ QCoro::Task<void> AppDelegate::quitAfterSettling(QPointer<AppDelegate> self, QPo
     co_await settle(model);
     if (self)
         self->finishQuit();
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Quit || watched != qApp || m_finished)
+        return false;
+    requestQuit(QuitCause::Session);
+    return true;
 }
 
 void AppDelegate::finishQuit()

@@ -41,7 +41,9 @@ public:
     /// The window that Show raises and a second launch brings forward.
     void setWindow(QWidget* window) { m_window = window; }
 
-    /// The icon and, where the desktop has a tray, the tray icon.
+    /// The icon and, where the desktop has a tray, the tray icon; from now on
+    /// an application quit event (the session ending the program, or anyone
+    /// calling `QCoreApplication::quit`) goes through `requestQuit` too.
     void launchFinished();
 
     /// Opens each link or file in order: "tolva" links go to the model (once
@@ -68,6 +70,9 @@ Q_SIGNALS:
     /// A calendar file or subscription link for the import.
     void importRequested(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static QCoro::Task<void> settle(QPointer<CalendarModel> model);
     static QCoro::Task<void> quitAfterSettling(QPointer<AppDelegate> self, QPointer<CalendarModel> model);
@@ -80,5 +85,6 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     bool m_quitting = false;
     bool m_finished = false;
+    bool m_takesQuitEvents = false;
     std::unique_ptr<ClockTimer> m_quitBound;
 };

@@ -19,6 +19,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,6 +86,33 @@ CalendarCommands::CalendarCommands(CalendarModel& model, AppDelegate& delegate, 
 }
 
 CalendarCommands::~CalendarCommands() = default;
+
+QStringList CalendarCommands::Targets::unsetItems() const
+{
+    const std::pair<bool, QString> items[] = {
+        { bool(copySelection), u"Copy"_s },
+        { bool(paste), u"Paste"_s },
+        { bool(duplicateSelection), u"Duplicate"_s },
+        { bool(undo), u"Undo"_s },
+        { bool(redo), u"Redo"_s },
+        { bool(newEvent), u"New Event"_s },
+        { bool(newWorkspace), u"New Workspace"_s },
+        { bool(newResource), u"New Resource"_s },
+        { bool(importFile), u"Import"_s },
+        { bool(subscriptions), u"Calendar Subscriptions"_s },
+        { bool(makeDefault), u"Make Tolva the Default Calendar App"_s },
+        { bool(toggleEdit), u"Setup"_s },
+        { bool(askPoll), u"Create Poll"_s },
+        { bool(toggleNotifications), u"Notifications"_s },
+        { bool(toggleSharing), u"Sharing"_s },
+        { bool(refresh), u"Refresh"_s },
+    };
+    QStringList unset;
+    for (const auto& [set, name] : items)
+        if (!set)
+            unset.append(name);
+    return unset;
+}
 
 bool CalendarCommands::typing()
 {
@@ -228,7 +257,7 @@ void CalendarCommands::buildFileMenu()
     add(menu, u"Import\u2026"_s, {}, [this] { run(m_targets.importFile); });
     add(menu, u"Calendar Subscriptions\u2026"_s, {}, [this] { run(m_targets.subscriptions); });
     menu->addSeparator();
-    add(menu, u"Open Profile\u2026"_s, {}, [this] { ProfileLauncher::ask(m_window, m_model.questions()); });
+    add(menu, u"Open Profile\u2026"_s, {}, [this] { ProfileLauncher::ask(m_model.questions()); });
 }
 
 // ---- Edit ----

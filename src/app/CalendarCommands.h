@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ public:
         std::function<void()> toggleNotifications;
         std::function<void()> toggleSharing;
         std::function<void()> refresh;
+
+        /// The names of the menu items whose target is unset.
+        QStringList unsetItems() const;
     };
 
     CalendarCommands(CalendarModel& model, AppDelegate& delegate, QMainWindow& window, QObject* parent = nullptr);

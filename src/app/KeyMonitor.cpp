@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,27 @@ bool isUndoKey(const QKeyEvent* event)
 }
 
 } // namespace
+
+QStringList KeyMonitor::Targets::unset() const
+{
+    const std::pair<bool, QString> members[] = {
+        { bool(typeOverRange), u"typeOverRange"_s },
+        { bool(passTyping), u"passTyping"_s },
+        { bool(passDelete), u"passDelete"_s },
+        { bool(stepRangeRow), u"stepRangeRow"_s },
+        { bool(runRangeRow), u"runRangeRow"_s },
+        { bool(selectStep), u"selectStep"_s },
+        { bool(deleteSelection), u"deleteSelection"_s },
+        { bool(canvasAt), u"canvasAt"_s },
+        { bool(inspectorTakesTyping), u"inspectorTakesTyping"_s },
+        { bool(endTyping), u"endTyping"_s },
+    };
+    QStringList names;
+    for (const auto& [set, name] : members)
+        if (!set)
+            names.append(name);
+    return names;
+}
 
 KeyMonitor::KeyMonitor(QObject* parent)
     : QObject(parent)
@@ -458,6 +480,9 @@ void KeyMonitor::deactivated()
     CalendarModel* model = m_model;
     if (!model)
         return;
+    // Leaving the application for another sends what waits in the queue now,
+    // rather than at the end of the edit wait, in case the program ends unseen.
+    model->flushEdits();
     if (model->commandHeld())
         model->setCommandHeld(false);
     if (model->shiftHeld())

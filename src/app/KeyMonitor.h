@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -122,6 +123,9 @@ public:
         /// A left press at a point of a window: ends a field's editing in the
         /// inspector when the press is on the calendar; true consumes the press.
         std::function<bool(QWindow*, const QPointF&)> endTyping;
+
+        /// The names of the members that are unset.
+        QStringList unset() const;
     };
 
     explicit KeyMonitor(QObject* parent = nullptr);

@@ -38,6 +38,8 @@ void install()
         new FullScreenHost(*view, model);
         return view;
     });
+    // A click on a drag area closes the full-screen page with its slide, as Escape does.
+    ContentView::setFullScreenCloser([](CalendarModel* model) { FullScreenHost::closeInSlide(model); });
     OVCalendarApp::addWindowHook([](MainWindow& window, CalendarModel& model) {
         WindowChrome::shared().attach(&window);
         // The inspector panel follows the model as an overlay of this window.

@@ -1,5 +1,6 @@
 #include "app/OVCalendarApp.h"
 
+#include "app/AppLinks.h"
 #include "app/AppUpdater.h"
 #include "app/panel/EventPanel.h"
 #include "app/window/ContentView.h"
@@ -29,6 +30,17 @@ std::vector<OVCalendarApp::WindowHook>& windowHooks()
     return hooks;
 }
 
+// The calendar canvas under a point of `window`'s own platform window, if any.
+CalendarCanvas* canvasAt(QWidget* window, QWindow* handle, const QPointF& at)
+{
+    if (!window || window->windowHandle() != handle)
+        return nullptr;
+    for (QWidget* w = window->childAt(at.toPoint()); w; w = w->parentWidget())
+        if (auto* canvas = qobject_cast<CalendarCanvas*>(w))
+            return canvas;
+    return nullptr;
+}
+
 } // namespace
 
 OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
@@ -52,6 +64,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.duplicateSelection = [this] { m_model->duplicateSelection(); };
     targets.undo = [this] { m_model->undo(); };
     targets.redo = [this] { m_model->redo(); };
+    // New Event opens quick entry: a draft with its card beside the middle of the window.
+    targets.newEvent = [this](const QRectF& at) { m_model->newEvent(at); };
+    targets.refresh = [this] { m_model->refresh(); };
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(
@@ -75,13 +90,18 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };
     m_keys.targets().passDelete = [] { Inspector::shared().passTyping(std::nullopt); };
     m_keys.targets().endTyping = [this](QWindow* window, const QPointF& at) {
-        if (!m_window || m_window->windowHandle() != window)
-            return false;
-        for (QWidget* w = m_window->childAt(at.toPoint()); w; w = w->parentWidget())
-            if (qobject_cast<CalendarCanvas*>(w))
-                return Inspector::shared().endTyping();
-        return false;
+        return canvasAt(m_window.get(), window, at) && Inspector::shared().endTyping();
     };
+    // A Shift-click on the calendar latches the overlay.
+    m_keys.targets().canvasAt
+        = [this](QWindow* window, const QPointF& at) { return canvasAt(m_window.get(), window, at) != nullptr; };
+    // Up and Down step the selection through the events of the canvas on screen.
+    m_keys.targets().selectStep = [](int direction) {
+        CalendarCanvas* canvas = CalendarCanvas::shown();
+        return canvas && canvas->isVisible() && canvas->selectStep(direction);
+    };
+    // "tolva" links, from this launch, another one or the desktop.
+    connect(&m_delegate, &AppDelegate::linkOpened, this, [this](const QUrl& link) { applinks::open(*m_model, link); });
 }
 
 OVCalendarApp::~OVCalendarApp()

@@ -1,13 +1,11 @@
 #include "app/ProfileLauncher.h"
 
+#include "app/modal/WindowModal.h"
 #include "model/ModelHosts.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QProcess>
-#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -78,16 +76,16 @@ void ProfileLauncher::open(const QString& typed, Questions* questions)
         tell(questions, error);
 }
 
-void ProfileLauncher::ask(QWidget* window, Questions* questions)
+void ProfileLauncher::ask(Questions* questions)
 {
-    QPointer<QInputDialog> dialog = new QInputDialog(window);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(u"Open Profile"_s);
-    dialog->setLabelText(u"Another Tolva, with its own settings and sign-ins."_s);
-    dialog->setOkButtonText(u"Open"_s);
-    dialog->setCancelButtonText(u"Cancel"_s);
-    dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QInputDialog::textValueSelected, dialog,
-        [questions](const QString& typed) { open(typed, questions); });
-    dialog->open();
+    [](Questions* questions) -> QCoro::Task<void> {
+        const QString title = u"Open Profile"_s;
+        const std::optional<QString> message = u"Another Tolva, with its own settings and sign-ins."_s;
+        const QString placeholder = u"Profile name"_s;
+        const QString confirm = u"Open"_s;
+        const std::optional<QString> typed
+            = co_await WindowModal::shared().askText(title, message, placeholder, QString(), confirm);
+        if (typed)
+            open(*typed, questions);
+    }(questions);
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 class Questions;
-class QWidget;
 
 /// Opens this program again under another launch profile, which has its own
 /// settings, sign-ins and folders. A profile that already runs only comes
@@ -20,8 +19,9 @@ public:
     /// the reason when it cannot.
     using Starter = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;
 
-    /// Asks for the profile's name over `window`, then opens it.
-    static void ask(QWidget* window, Questions* questions);
+    /// Asks for the profile's name in the window's modal ("Open Profile"),
+    /// then opens it; Cancel, Escape or a click beside the card open nothing.
+    static void ask(Questions* questions);
     /// Starts an instance for the typed name, cleaned; the default profile
     /// when nothing is left or it is "default". A failure is told through
     /// `questions` (logged without them).

@@ -16,6 +16,10 @@ namespace {
 
 int g_pipe[2] = { -1, -1 };
 
+// The signals that ask the program to end: kill's default, Ctrl+C in the
+// terminal, and the terminal it was started from going away.
+constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
 extern "C" void onQuitSignal(int)
 {
     const int saved = errno;
@@ -42,19 +46,28 @@ QuitSignals::QuitSignals(QObject* parent)
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : kSignals) {
+        // A signal the launcher chose to ignore ("nohup") stays ignored.
+        struct sigaction before { };
+        if (::sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(number, &action, nullptr);
+    }
 }
 
 QuitSignals::~QuitSignals()
 {
     if (!m_notifier)
         return;
-    struct sigaction action { };
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    for (const int number : kSignals) {
+        struct sigaction current { };
+        if (::sigaction(number, nullptr, &current) != 0 || current.sa_handler != onQuitSignal)
+            continue;
+        struct sigaction action { };
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(number, &action, nullptr);
+    }
 }
 
 void QuitSignals::drain()

@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-/// Turns SIGTERM and SIGINT into a signal on the main thread: the handler only
-/// writes a byte into a pipe, which the event loop reads.
+/// Turns SIGTERM, SIGINT and SIGHUP into a signal on the main thread: the
+/// handler only writes a byte into a pipe, which the event loop reads. A
+/// signal that was ignored when the program started stays ignored.
 class QuitSignals : public QObject {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ public:
     bool installed() const { return m_notifier != nullptr; }
 
 Q_SIGNALS:
-    /// SIGTERM or SIGINT arrived.
+    /// One of the signals arrived.
     void quitAsked();
 
 private:

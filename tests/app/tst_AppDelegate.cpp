@@ -3,13 +3,25 @@
 #include "app/AppDelegate.h"
 #include "app/AppIcon.h"
 #include "app/ConnectionTasks.h"
+#include "app/QuitSignals.h"
 
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
+
+#include <csignal>
 
 namespace {
 
 const QString kPrefsPath = u"/api/v1/admin/display-prefs"_s;
+
+int eventPatches(const FakeServer& server)
+{
+    int count = 0;
+    for (const FakeServer::Request& request : server.requestsTo(u"/api/v1/admin/calendar-events"_s))
+        count += request.method == u"PATCH"_s ? 1 : 0;
+    return count;
+}
 
 int prefsPuts(const FakeServer& server)
 {
@@ -117,6 +129,77 @@ private Q_SLOTS:
         QCOMPARE(quitting.exits, 0);
         quitting.delegate.requestQuit(AppDelegate::QuitCause::Signal);
         QCOMPARE(quitting.exits, 1);
+    }
+
+    // Every way of ending the program lets the queued edits reach the server
+    // first: the quit command, and a quit event (the session ending the
+    // program, or the platform asking), which on its own would only close
+    // the window.
+    void quitSendsQueuedEdits_data()
+    {
+        QTest::addColumn<bool>("event");
+        QTest::newRow("quit command") << false;
+        QTest::newRow("quit event") << true;
+    }
+    void quitSendsQueuedEdits()
+    {
+        QFETCH(bool, event);
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        model.queueChange(EventRef { u"work"_s, u"e1"_s }, u"Renamed"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(model.hasUnsentEdits());
+        Quitting quitting;
+        int patchesAtExit = -1;
+        quitting.delegate.exitProgram = [&] {
+            ++quitting.exits;
+            patchesAtExit = eventPatches(m_server);
+        };
+        quitting.delegate.setModel(&model);
+        quitting.delegate.launchFinished();
+        if (event) {
+            QEvent quit(QEvent::Quit);
+            QVERIFY(QCoreApplication::sendEvent(qApp, &quit));
+        } else {
+            quitting.delegate.requestQuit();
+        }
+        // The send goes out at once; the reload after it runs on the suite's clock.
+        QVERIFY(nettest::pumpUntil([&] { return eventPatches(m_server) == 1; }));
+        for (int step = 0; step < 60 && quitting.exits == 0; ++step) {
+            m_env.clock->advance(250ms);
+            nettest::pumpUntil([&] { return quitting.exits > 0; }, 20);
+        }
+        QCOMPARE(quitting.exits, 1);
+        QCOMPARE(patchesAtExit, 1);
+        QVERIFY(!model.hasUnsentEdits());
+    }
+
+    // The terminal the program was started from going away asks it to end
+    // like SIGTERM does; a launcher that ignores the signal ("nohup") is obeyed.
+    void hangupAsksToQuit()
+    {
+        QuitSignals quitSignals;
+        QVERIFY(quitSignals.installed());
+        QSignalSpy asked(&quitSignals, &QuitSignals::quitAsked);
+        ::raise(SIGHUP);
+        QTRY_COMPARE(asked.count(), 1);
+    }
+    void ignoredHangupStaysIgnored()
+    {
+        struct sigaction ignore { };
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction before { };
+        ::sigaction(SIGHUP, &ignore, &before);
+        {
+            QuitSignals quitSignals;
+            struct sigaction now { };
+            ::sigaction(SIGHUP, nullptr, &now);
+            QVERIFY(now.sa_handler == SIG_IGN);
+        }
+        struct sigaction after { };
+        ::sigaction(SIGHUP, nullptr, &after);
+        ::sigaction(SIGHUP, &before, nullptr);
+        QVERIFY(after.sa_handler == SIG_IGN);
     }
 
     // Each link or file is handed on, in order; those that come before the

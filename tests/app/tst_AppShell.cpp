@@ -6,6 +6,10 @@
 #include "app/OVCalendarApp.h"
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
+#include "app/modal/WindowModal.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaTextField.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,7 +78,12 @@ private:
     }
 
 private Q_SLOTS:
-    void cleanup() { m_app.reset(); }
+    void cleanup()
+    {
+        // The modal lives on the window that goes with the application.
+        WindowModal::resetShared();
+        m_app.reset();
+    }
 
     void windowIsMain()
     {
@@ -496,6 +507,61 @@ private Q_SLOTS:
         ProfileLauncher::open(u"work"_s, &questions);
         ProfileLauncher::setStarter(nullptr);
         QCOMPARE(questions.asked, QStringList { u"Couldn\u2019t Open the Profile: No such program [OK]"_s });
+    }
+
+    // "Open Profile…" asks for the name in the window's modal, its field
+    // holding the keys; Open or Return start the profile, Cancel and Escape
+    // start nothing.
+    void profileModal_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("started");
+        const QStringList work { u"-profile"_s, u"WorkCalendar"_s };
+        QTest::newRow("return") << u"return"_s << work;
+        QTest::newRow("open") << u"Open"_s << work;
+        QTest::newRow("cancel") << u"Cancel"_s << QStringList {};
+        QTest::newRow("escape") << u"escape"_s << QStringList {};
+    }
+    void profileModal()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, started);
+        QStringList given;
+        bool starts = false;
+        ProfileLauncher::setStarter([&](const QString&, const QStringList& arguments, QString*) {
+            starts = true;
+            given = arguments;
+            return true;
+        });
+        m_app->commands().action(u"Open Profile"_s)->trigger();
+        QTRY_VERIFY(WindowModal::shared().isUp());
+        // No dialog window of its own: the question is the window's modal.
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(tops.begin(), tops.end(), [](const QWidget* w) { return w->isVisible(); }), 1);
+        QWidget* card = WindowModal::shared().content();
+        auto* field = card->findChild<TolvaTextField*>();
+        QVERIFY(field);
+        QCOMPARE(field->editor()->placeholderText(), u"Profile name"_s);
+        QTRY_VERIFY(field->editor()->hasFocus());
+        QTest::keyClicks(field->editor(), u"Work Calendar"_s);
+        if (how == u"return"_s) {
+            QTest::keyClick(field->editor(), Qt::Key_Return);
+        } else if (how == u"escape"_s) {
+            QTest::keyClick(field->editor(), Qt::Key_Escape);
+        } else {
+            const QList<TolvaButton*> buttons = card->findChildren<TolvaButton*>();
+            const auto button
+                = std::find_if(buttons.begin(), buttons.end(), [&](const TolvaButton* b) { return b->text() == how; });
+            QVERIFY(button != buttons.end());
+            QTest::mouseClick(*button, Qt::LeftButton, {}, (*button)->rect().center());
+        }
+        QTRY_VERIFY(!WindowModal::shared().isUp());
+        // The answer reaches the command from the event loop.
+        if (started.isEmpty())
+            QTest::qWait(50);
+        QTRY_COMPARE(starts, !started.isEmpty());
+        ProfileLauncher::setStarter(nullptr);
+        QCOMPARE(given, started);
     }
 
     // The menus open as a popup on F10 where there is no global menu.

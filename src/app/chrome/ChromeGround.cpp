@@ -1,6 +1,6 @@
 #include "app/chrome/ChromeGround.h"
 
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 

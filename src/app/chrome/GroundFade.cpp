@@ -1,7 +1,7 @@
 #include "app/chrome/GroundFade.h"
 
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 

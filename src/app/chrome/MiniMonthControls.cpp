@@ -1,7 +1,7 @@
 #include "app/chrome/MiniMonthControls.h"
 
 #include "app/chrome/ChromeStandIns.h"
-#include "app/chrome/HoverTip.h"
+#include "app/window/HoverTip.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"

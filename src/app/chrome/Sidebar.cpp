@@ -8,7 +8,7 @@
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/GroundFade.h"
 #include "app/chrome/SidebarFoot.h"
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 #include "ui/style/ColorScheme.h"
 

@@ -1,7 +1,7 @@
 #include "app/chrome/ToolbarButton.h"
 
-#include "app/chrome/HoverTip.h"
 #include "app/chrome/ToolbarGroup.h"
+#include "app/window/HoverTip.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"

@@ -13,7 +13,7 @@
 #include "app/chrome/ToolbarGroup.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
 #include "net/GoogleActivity.h"
 #include "net/ServerReach.h"

@@ -2,7 +2,7 @@
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"

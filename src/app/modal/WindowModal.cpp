@@ -3,6 +3,8 @@
 #include "model/CalendarModel.h"
 
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/modal/TolvaModalBody.h"
@@ -16,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <QCoroSignal>
 
@@ -143,6 +146,53 @@ private:
         return made;
     }
 };
+
+namespace {
+
+// The card that asks for a line of text: its message, the field, "Cancel"
+// and the confirming button. Its focus goes to the field.
+class TextCard : public TolvaModal {
+public:
+    TextCard(const QString& title, const std::optional<QString>& message, TolvaTextField* field, const QString& confirm,
+        const std::function<void(int)>& answer)
+        : TolvaModal(title, std::nullopt, false, std::nullopt, content(message, field), buttons(confirm, answer))
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setFocusProxy(field->editor());
+        field->editor()->selectAll();
+        // Return in the field, or anywhere on the card, confirms.
+        QObject::connect(field->editor(), &QLineEdit::returnPressed, this, [answer] { answer(1); });
+        for (const QKeySequence& key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
+            auto* shortcut = new QShortcut(key, this);
+            shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, this, [answer] { answer(1); });
+        }
+    }
+
+private:
+    static QWidget* content(const std::optional<QString>& message, TolvaTextField* field)
+    {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        if (message)
+            layout->addWidget(new TolvaModalBody(*message));
+        layout->addWidget(field);
+        return content;
+    }
+
+    static QList<QWidget*> buttons(const QString& confirm, const std::function<void(int)>& answer)
+    {
+        auto* cancel = new TolvaButton(u"Cancel"_s, TolvaButtonKind::secondary);
+        auto* done = new TolvaButton(confirm, TolvaButtonKind::primary);
+        QObject::connect(cancel, &TolvaButton::clicked, cancel, [answer] { answer(0); });
+        QObject::connect(done, &TolvaButton::clicked, done, [answer] { answer(1); });
+        return { cancel, done };
+    }
+};
+
+} // namespace
 
 WindowModal& WindowModal::shared()
 {
@@ -411,6 +461,41 @@ QCoro::Task<std::optional<int>> WindowModal::ask(QString title, std::optional<QS
     if (question)
         question->deleteLater();
     co_return answer;
+}
+
+QCoro::Task<std::optional<QString>> WindowModal::askText(
+    QString title, std::optional<QString> message, QString placeholder, QString text, QString confirm)
+{
+    QPointer<ModalQuestion> question = new ModalQuestion;
+    auto finish = [question](std::optional<int> index) {
+        if (question)
+            question->finish(index);
+    };
+    // The text is read when the answer is given: the card is gone by the time the caller resumes.
+    auto typed = std::make_shared<QString>(text);
+    auto* field = new TolvaTextField(placeholder, text);
+    const auto answer = [finish, typed, field = QPointer<TolvaTextField>(field)](std::optional<int> index) {
+        if (field && index == 1)
+            *typed = field->text();
+        finish(index);
+    };
+    auto* card = new TextCard(title, message, field, confirm, answer);
+    if (!show(
+            nullptr, [finish] { finish(std::nullopt); }, card)) {
+        delete question.data();
+        co_return std::nullopt;
+    }
+    setDismissed([finish] { finish(std::nullopt); });
+    std::optional<int> chosen;
+    if (question) {
+        const auto heard = co_await qCoro(question.data(), &ModalQuestion::answered);
+        chosen = heard;
+    }
+    if (question)
+        question->deleteLater();
+    if (chosen != 1)
+        co_return std::nullopt;
+    co_return QString(*typed);
 }
 
 #include "WindowModal.moc"

@@ -53,6 +53,15 @@ public:
     QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
         bool centred, QList<ModalButton> buttons) override;
 
+    /// Asks for a line of text: a card with `title`, `message` when given, a
+    /// text field showing `placeholder` while empty and starting with `text`
+    /// (all of it selected, so typing replaces it), and the buttons "Cancel"
+    /// and `confirm`, the default, which Return in the field presses too. The
+    /// field has the keys from the start. The text as typed when confirmed;
+    /// none when cancelled, dismissed, replaced, or with no window "main".
+    QCoro::Task<std::optional<QString>> askText(
+        QString title, std::optional<QString> message, QString placeholder, QString text, QString confirm);
+
     /// The width of a question's card for its buttons: each title measured in
     /// the 13-point medium system font, rounded up, plus 20, at least 72;
     /// 7 between buttons, 30 around them; never under the card's default width.

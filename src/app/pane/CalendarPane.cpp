@@ -2,6 +2,7 @@
 #include "app/pane/CalendarPane.h"
 
 #include "app/pane/ActionBar.h"
+#include "app/pane/BarShadow.h"
 #include "app/pane/PaneActions.h"
 #include "app/pane/SelectionToolbar.h"
 #include "canvas/CalendarCanvas.h"
@@ -12,6 +13,7 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Motion.h"
 #include "ui/style/Theme.h"
+#include "ui/style/ViewEffect.h"
 
 #include <QPainter>
 #include <QWebEnginePage>
@@ -80,6 +82,9 @@ CalendarPane::CalendarPane(CalendarModel& model, QWidget* parent)
     , m_dim(new DimOverlay(this))
     , m_actionBar(new ActionBar(
           model, [this] { return m_preview; }, this))
+    // In the dark scheme both bars lift off the grid on a shadow of their own.
+    , m_toolbarShadow(new BarShadow(m_toolbar, 8, 6, 2, 0.4))
+    , m_actionBarShadow(new BarShadow(m_actionBar, 12, 12, 4, 0.4))
 {
     setObjectName(QStringLiteral("calendarPane"));
     // The table holds only the model, so one table serves every picture.
@@ -190,7 +195,7 @@ void CalendarPane::placeOverlays()
         m_toolbar->move(int(centre.x() - m_toolbar->width() / 2.0), int(centre.y() - m_toolbar->height() / 2.0));
         m_toolbar->raise();
     }
-    m_toolbar->setVisible(toolbar);
+    showToolbar(toolbar);
 
     const std::optional<QUrl> address = m_preview ? previewURL(m_model) : std::nullopt;
     showPreview(address);
@@ -203,6 +208,28 @@ void CalendarPane::placeOverlays()
         m_actionBar->move((width() - m_actionBar->width()) / 2, height() - kBarBottom - m_actionBar->height());
         m_actionBar->raise();
     }
+}
+
+void CalendarPane::showToolbar(bool shown)
+{
+    if (shown == m_toolbarShown)
+        return;
+    m_toolbarShown = shown;
+    // On its way out it keeps its last place and takes no more clicks.
+    m_toolbar->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (shown) {
+        // It comes in from where a fade out left it, not from a first frame at full strength.
+        ViewEffect::on(m_toolbar)->setOpacity(m_toolbarFade.value());
+        m_toolbarShadow->setStrength(m_toolbarFade.value());
+        m_toolbar->show();
+    }
+    m_toolbarFade.animateTo(shown ? 1 : 0, Animation::easeOut(toolbarFade), [this] {
+        const double opacity = m_toolbarFade.value();
+        ViewEffect::on(m_toolbar)->setOpacity(opacity);
+        m_toolbarShadow->setStrength(opacity);
+        if (opacity <= 0 && !m_toolbarFade.isRunning())
+            m_toolbar->hide();
+    });
 }
 
 void CalendarPane::showPreview(const std::optional<QUrl>& address)

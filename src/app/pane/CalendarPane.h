@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CalendarModel.h"
+#include "ui/style/Animator.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class ActionBar;
+class BarShadow;
 class CalendarCanvas;
 class QWebEngineProfile;
 class SelectionToolbar;
@@ -41,7 +43,13 @@ public:
 
     CalendarCanvas* canvas() const { return m_canvas; }
     SelectionToolbar* selectionToolbar() const { return m_toolbar; }
+    /// Whether the selection toolbar is meant to show (it fades in and out
+    /// over `toolbarFade` seconds; a move from one mark to another is not animated).
+    bool toolbarShown() const { return m_toolbarShown; }
+    static constexpr double toolbarFade = 0.12;
     ActionBar* actionBar() const { return m_actionBar; }
+    BarShadow* toolbarShadow() const { return m_toolbarShadow; }
+    BarShadow* actionBarShadow() const { return m_actionBarShadow; }
     QWidget* monthGrid() const { return m_month; }
     /// The preview's web view while the preview is shown.
     QWebEngineView* previewView() const { return m_previewView; }
@@ -61,6 +69,7 @@ private:
     void applySnapshot();
     void placeOverlays();
     void showPreview(const std::optional<QUrl>& address);
+    void showToolbar(bool shown);
 
     CalendarModel& m_model;
     // Before the views: the action bar reads the flag as it is made.
@@ -70,6 +79,10 @@ private:
     SelectionToolbar* m_toolbar;
     QWidget* m_dim;
     ActionBar* m_actionBar;
+    BarShadow* m_toolbarShadow;
+    BarShadow* m_actionBarShadow;
+    bool m_toolbarShown = false;
+    Animator m_toolbarFade { 0 };
     QPointer<QWebEngineView> m_previewView;
     QWebEngineProfile* m_profile = nullptr;
     std::optional<QUrl> m_loadedPreview;

@@ -1,6 +1,8 @@
 // CalendarTitle: the range title of the top bar with its spinner and warning button.
 #include "app/pane/CalendarTitle.h"
 
+#include "app/window/HoverTip.h"
+#include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -152,6 +154,9 @@ CalendarTitle::CalendarTitle(CalendarModel& model, QWidget* parent)
     row->addWidget(m_warning);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_warning, &QAbstractButton::clicked, this, [this] { m_model.setError(std::nullopt); });
+    // The message is offered in the window's own tip, under the button.
+    ViewEnvironment::setModel(this, &model);
+    m_warningTip = HoverTip::attach(m_warning, QString());
     using F = CalendarModel::Field;
     m_model.observe(this, { F::Loading, F::Error, F::Anchor, F::DayCount, F::Month, F::MiniMonth, F::FirstWeekday },
         [this] { refresh(); });
@@ -163,6 +168,10 @@ void CalendarTitle::refresh()
     m_text->setRuns(titleRuns(m_model.miniMonthTitle().value_or(m_model.title())));
     m_spinner->setVisible(m_model.loading());
     const std::optional<QString> error = m_model.error();
-    m_warning->setVisible(error.has_value());
-    m_warning->setToolTip(error.value_or(QString()));
+    // The button's tip goes with it when it hides, while it still holds the old message.
+    if (!error)
+        m_warning->setVisible(false);
+    m_warningTip->setText(error.value_or(QString()));
+    if (error)
+        m_warning->setVisible(true);
 }

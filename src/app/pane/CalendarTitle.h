@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CalendarModel;
+class HoverTip;
 class QHBoxLayout;
 
 /// One run of the calendar title: a word with the space before it.
@@ -73,7 +74,7 @@ protected:
 
 /// The title of the visible range for the top bar, followed by a spinner
 /// while the model loads and a warning button while it holds an error; the
-/// button offers the message as its tooltip and dismisses it when clicked.
+/// button offers the message in the window's tip and dismisses it when clicked.
 class CalendarTitle : public QWidget {
     Q_OBJECT
 
@@ -83,6 +84,7 @@ public:
     TitleText* text() const { return m_text; }
     TitleSpinner* spinner() const { return m_spinner; }
     WarningButton* warning() const { return m_warning; }
+    HoverTip* warningTip() const { return m_warningTip; }
 
 private:
     void refresh();
@@ -91,4 +93,5 @@ private:
     TitleText* m_text;
     TitleSpinner* m_spinner;
     WarningButton* m_warning;
+    HoverTip* m_warningTip = nullptr;
 };

@@ -92,6 +92,28 @@ namespace {
         return ref && model.writable(ref->calendarId);
     }
 
+    /// "Rename…" for an event of a writable calendar; events of availability
+    /// calendars take their titles from their structure and offer none. The
+    /// new title is asked in the window's modal, starting from the old one.
+    void renameItem(Builder& b, const CalendarEvent& event)
+    {
+        const std::optional<EventRef> ref = event.ref();
+        if (!writableRef(b.model, ref) || b.model.isAvailabilityCalendar(ref->calendarId))
+            return;
+        b.item(u"Rename…"_s, [ref = *ref, old = event.title](CalendarModel& m) {
+            [](QPointer<CalendarModel> weak, EventRef ref, QString old) -> QCoro::Task<void> {
+                const QString title = u"Rename Event"_s;
+                const QString placeholder = u"Title"_s;
+                const QString confirm = u"Rename"_s;
+                const std::optional<QString> typed
+                    = co_await WindowModal::shared().askText(title, std::nullopt, placeholder, old, confirm);
+                const QString trimmed = typed.value_or(QString()).trimmed();
+                if (weak && !trimmed.isEmpty() && trimmed != old)
+                    weak->rename(ref, trimmed);
+            }(&m, ref, old);
+        });
+    }
+
     /// Whether the poll being edited may change: open, or the unsaved quick poll.
     bool pollEditable(const CalendarModel& model, const std::optional<Poll>& poll)
     {
@@ -119,6 +141,7 @@ namespace {
     {
         const CalendarEvent event = item.event;
         b.item(u"Copy"_s, [title = event.title](CalendarModel& m) { m.copy(title, u"Copied"_s); });
+        renameItem(b, event);
         const auto ref = event.ref();
         if (writableRef(b.model, ref)) {
             b.separator();
@@ -257,6 +280,7 @@ namespace {
         if (writable)
             b.item(u"Duplicate"_s, u"d"_s, [event](CalendarModel& m) { m.duplicate(event); });
         b.item(u"Copy"_s, u"c"_s, [item, event](CalendarModel& m) { copyEvent(m, item, event); });
+        renameItem(b, event);
 
         const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.offline();
         QList<CalendarEvent> chosen;

@@ -1,5 +1,6 @@
 #include "app/panel/CardView.h"
 
+#include "app/when/TimeField.h"
 #include "base/Calendar.h"
 #include "base/TimeText.h"
 #include "model/ClockSleep.h"
@@ -51,7 +52,9 @@ QStringList InspectorView::readOnlyTimes() const
     const auto day = [&](const QDateTime& at, QLocale::FormatType format) {
         return locale.toString(at.toLocalTime().date(), format);
     };
-    const auto dayTime = [&](const QDateTime& at) { return locale.toString(at.toLocalTime(), QLocale::ShortFormat); };
+    // Hours and minutes, also where the locale's short form writes seconds.
+    const QString dayTimeFormat = TimeFormat::withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat));
+    const auto dayTime = [&](const QDateTime& at) { return locale.toString(at.toLocalTime(), dayTimeFormat); };
     const QString dash = u" \u2013 "_s;
     if (m_allDay) {
         const QDateTime last = lastDay();

@@ -10,12 +10,18 @@
 #include <optional>
 
 /// How the time field and its list write a time: the locale's short time
-/// in one zone ("9:15 AM", "09:15").
+/// in one zone, hours and minutes ("9:15 AM", "09:15").
 struct TimeFormat {
     QTimeZone zone;
     QLocale locale;
 
     QString write(const QDateTime& time) const;
+    /// The locale's short time pattern without seconds or their fractions
+    /// (some locales, the C locale among them, write "HH:mm:ss" there), each
+    /// dropped with the separator before it.
+    static QString pattern(const QLocale& locale);
+    /// A date or time pattern without its seconds fields.
+    static QString withoutSeconds(const QString& format);
 };
 
 /// The drop-down list of the time field: one row per offered time, the row

@@ -7,6 +7,7 @@
 #include "app/window/PanelCaps.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
+#include "app/window/TipOverlay.h"
 #include "app/window/Toast.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
@@ -50,6 +51,12 @@ std::function<QWidget*(CalendarModel&, QWidget*)>& topBarMaker()
 {
     static std::function<QWidget*(CalendarModel&, QWidget*)> maker;
     return maker;
+}
+
+std::function<void(CalendarModel*)>& fullScreenCloser()
+{
+    static std::function<void(CalendarModel*)> closer;
+    return closer;
 }
 
 std::function<QWidget*(CalendarModel&)>& configureMaker()
@@ -164,55 +171,6 @@ private:
     PanelCaps* m_caps;
 };
 
-/// The tip bubble: the text on a small dark card with an arrow up, centred at a point.
-class TipBubble : public QWidget {
-public:
-    explicit TipBubble(QWidget* parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        hide();
-    }
-    void showAt(const QString& text, const QPointF& centre)
-    {
-        m_text = text;
-        m_centre = centre;
-        QFont font;
-        font.setPixelSize(12);
-        setFont(font);
-        const QSizeF size(QFontMetricsF(font).horizontalAdvance(text) + 16, 24 + arrow);
-        setGeometry(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size).toAlignedRect());
-        show();
-        raise();
-        update();
-    }
-    std::optional<QPointF> centre() const { return isHidden() ? std::nullopt : std::optional<QPointF>(m_centre); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card(0, arrow, width(), height() - arrow);
-        QPainterPath shape;
-        shape.addRoundedRect(card, 6, 6);
-        QPainterPath tip;
-        const double mid = width() / 2.0;
-        tip.moveTo(mid - arrow, arrow);
-        tip.lineTo(mid, 0);
-        tip.lineTo(mid + arrow, arrow);
-        tip.closeSubpath();
-        painter.fillPath(shape.united(tip), QColor(0x24, 0x24, 0x24, 235));
-        painter.setPen(Qt::white);
-        painter.drawText(card, Qt::AlignCenter | Qt::TextSingleLine, m_text);
-    }
-
-private:
-    static constexpr double arrow = 5;
-    QString m_text;
-    QPointF m_centre;
-};
-
 } // namespace contentview
 
 using namespace contentview;
@@ -227,6 +185,11 @@ void ContentView::setWidthHooks(WidthHooks hooks)
 void ContentView::setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget*)> maker)
 {
     topBarMaker() = std::move(maker);
+}
+
+void ContentView::setFullScreenCloser(std::function<void(CalendarModel*)> closer)
+{
+    fullScreenCloser() = std::move(closer);
 }
 
 void ContentView::setConfigureMaker(std::function<QWidget*(CalendarModel&)> maker)
@@ -249,7 +212,7 @@ ContentView::ContentView(CalendarModel& model, QWidget* parent)
     , m_model(&model)
     , m_prompt(new LeavePrompt(this))
     , m_sheets(new WindowSheets(this))
-    , m_tip(new TipBubble(this))
+    , m_tip(new TipOverlay(&model, this))
     , m_toast(new Toast(QString(), this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -295,7 +258,6 @@ void ContentView::observeModel()
         if (m_model)
             m_prompt->sync(*m_model);
     });
-    m_model->observe(this, F::Tip, [this] { syncTip(); });
     m_model->observe(this, F::Toast, [this] { syncToast(); });
     m_model->observe(this, { F::People, F::Edit, F::Layers }, [this] { syncStatus(); });
     m_model->observe(this, { F::WidthClass, F::SidebarShown, F::Edit, F::EditorDockRoom, F::Sheet, F::Workspaces },
@@ -529,19 +491,11 @@ void ContentView::syncStatus()
     m_statusBar->setStatus(m_model->intersectionStatus());
 }
 
-void ContentView::syncTip()
-{
-    if (!m_model)
-        return;
-    if (const std::optional<Tip> tip = m_model->tip())
-        m_tip->showAt(tip->text, windowgeometry::tipCentre(tip->rect));
-    else
-        m_tip->hide();
-}
-
 std::optional<QPointF> ContentView::tipCentre() const
 {
-    return m_tip->centre();
+    if (!m_tip->showing())
+        return std::nullopt;
+    return TipOverlay::bubbleCenter(m_tip->shown()->rect);
 }
 
 void ContentView::syncToast()
@@ -778,10 +732,12 @@ void ContentView::appeared()
     WindowDragArea::setClicked([model] {
         if (!model)
             return;
-        if (model->fullScreen())
-            model->closeFullScreen();
-        else
+        if (!model->fullScreen())
             model->letGoOfPicks();
+        else if (fullScreenCloser())
+            fullScreenCloser()(model);
+        else
+            model->closeFullScreen();
     });
     model->sidebarWillSlide = [model](bool shown) {
         PanelSlide::begin(0.4);

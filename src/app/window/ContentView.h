@@ -17,13 +17,13 @@ class LeavePrompt;
 class PanelGround;
 class QWindow;
 class StatusBar;
+class TipOverlay;
 class Toast;
 class WindowSheets;
 
 namespace contentview {
 class CalendarPanel;
 class ClipColumn;
-class TipBubble;
 } // namespace contentview
 
 /// The root of the main window: the sign-in screen over its backdrop while no
@@ -81,6 +81,9 @@ public:
     // ---- The top bar ----
     /// Makes the bar across the top (46 high); without a maker the row is a plain drag area.
     static void setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget* parent)> maker);
+    /// Closes the full-screen page after a click on a drag area (the page's
+    /// slide out); without one the page closes at once.
+    static void setFullScreenCloser(std::function<void(CalendarModel*)> closer);
 
     // ---- Pieces ----
     QWidget* topBar() const { return m_topBar; }
@@ -138,7 +141,6 @@ private:
     void syncLoad();
     void syncSheets();
     void syncStatus();
-    void syncTip();
     void syncToast();
     void syncLights();
     void layoutChanged(bool animated);
@@ -171,7 +173,7 @@ private:
     QPointer<QWidget> m_page;
 
     // Overlays.
-    contentview::TipBubble* m_tip = nullptr;
+    TipOverlay* m_tip = nullptr;
     Toast* m_toast = nullptr;
     Animator m_toastShown { 0 };
 

@@ -4,10 +4,10 @@
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/HoverTip.h"
-#include "app/chrome/TipOverlay.h"
-#include "app/chrome/ViewEnvironment.h"
 #include "app/chrome/WindowGround.h"
+#include "app/window/HoverTip.h"
+#include "app/window/TipOverlay.h"
+#include "app/window/ViewEnvironment.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/Theme.h"

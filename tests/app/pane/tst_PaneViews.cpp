@@ -5,6 +5,7 @@
 #include "PaneTestSupport.h"
 
 #include "app/pane/ActionBar.h"
+#include "app/pane/BarShadow.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/pane/SelectionToolbar.h"
@@ -12,9 +13,12 @@
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
+#include "ui/style/ViewEffect.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 
 using namespace panetest;
 
@@ -37,6 +41,9 @@ private Q_SLOTS:
     void toolbarCentre_data();
     void toolbarCentre();
     void toolbarNeedsSelectedTimes();
+    void toolbarFades();
+    void barsCastShadowsInTheDark_data();
+    void barsCastShadowsInTheDark();
     void previewTurnsOffWithTheEditor();
     void monthViewHidesTheCanvas();
 };
@@ -83,13 +90,20 @@ void PaneViewsTest::titleShowsSpinnerAndWarning()
     ModelEnvironment::settle();
     QVERIFY(title.spinner()->isVisible());
     QVERIFY(title.warning()->isVisible());
-    QCOMPARE(title.warning()->toolTip(), u"The server is down."_s);
+    // The message is the window's tip while the pointer rests on the button.
+    QVERIFY(title.warning()->toolTip().isEmpty());
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), title.warning()->mapToGlobal(QPointF(4, 4)));
+    QCoreApplication::sendEvent(title.warning(), &enter);
+    QVERIFY(model.tip());
+    QCOMPARE(model.tip()->text, u"The server is down."_s);
+    QCOMPARE(model.tip()->rect.size(), QSizeF(title.warning()->size()));
     // The spinner comes before the warning.
     QVERIFY(title.spinner()->x() < title.warning()->x());
     title.warning()->click();
     ModelEnvironment::settle();
     QVERIFY(!model.error());
     QVERIFY(title.warning()->isHidden());
+    QVERIFY(!model.tip());
 }
 
 void PaneViewsTest::titleInkFollowsTheScheme_data()
@@ -290,6 +304,94 @@ void PaneViewsTest::toolbarNeedsSelectedTimes()
     QVERIFY(pane.selectionToolbar()->isVisible());
     QVERIFY(qAbs(QRectF(pane.selectionToolbar()->geometry()).center().x() - 240) <= 1);
     QVERIFY(!CalendarPane::dimmed(model, false));
+}
+
+// The toolbar fades in and out over 0.12 s; moving from one mark to another
+// moves it at once; on its way out it takes no clicks.
+void PaneViewsTest::toolbarFades()
+{
+    FrameClock::shared().setManual(true);
+    CalendarModel model;
+    CalendarPane pane(model);
+    pane.resize(900, 700);
+    pane.show();
+    SelectionToolbar* toolbar = pane.selectionToolbar();
+    const auto opacity = [toolbar] { return ViewEffect::on(toolbar)->opacity(); };
+    model.setSelectedOptions({ u"a"_s });
+    model.setMarkToolbar(QRectF(200, 300, 80, 40));
+    ModelEnvironment::settle();
+    QVERIFY(toolbar->isVisible());
+    QCOMPARE(opacity(), 0.0);
+    FrameClock::shared().advance(CalendarPane::toolbarFade / 2);
+    QVERIFY(opacity() > 0 && opacity() < 1);
+    FrameClock::shared().advance(CalendarPane::toolbarFade);
+    QCOMPARE(opacity(), 1.0);
+    model.setMarkToolbar(QRectF(400, 300, 80, 40));
+    ModelEnvironment::settle();
+    QCOMPARE(opacity(), 1.0);
+    QVERIFY(qAbs(QRectF(toolbar->geometry()).center().x() - 440) <= 1);
+    model.setSelectedOptions({});
+    ModelEnvironment::settle();
+    QVERIFY(toolbar->isVisible());
+    QVERIFY(toolbar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    FrameClock::shared().advance(CalendarPane::toolbarFade / 2);
+    QVERIFY(opacity() > 0 && opacity() < 1);
+    FrameClock::shared().advance(CalendarPane::toolbarFade);
+    QVERIFY(toolbar->isHidden());
+    QVERIFY(pane.toolbarShadow()->isHidden());
+    FrameClock::shared().setManual(false);
+}
+
+// In the dark the selection toolbar and the action bar lift off the grid on a
+// soft shadow below them; in the light they have none. The shadow lies right
+// under its bar, reaches beyond it, follows it and takes no clicks.
+void PaneViewsTest::barsCastShadowsInTheDark_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+void PaneViewsTest::barsCastShadowsInTheDark()
+{
+    QFETCH(bool, dark);
+    CalendarModel model;
+    model.setPolls({ poll(u"p1"_s, {}) });
+    model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+    QWidget window;
+    ColorScheme::setDark(&window, dark);
+    auto* pane = new CalendarPane(model, &window);
+    pane->resize(900, 700);
+    window.resize(900, 700);
+    window.show();
+    model.setSelectedOptions({ u"a"_s });
+    model.setMarkToolbar(QRectF(200, 300, 80, 40));
+    ModelEnvironment::settle();
+    QTRY_VERIFY(pane->actionBar()->isVisible());
+    QTRY_COMPARE(pane->toolbarShadow()->strength(), 1.0);
+    for (BarShadow* shadow : { pane->toolbarShadow(), pane->actionBarShadow() }) {
+        QWidget* bar = shadow == pane->toolbarShadow() ? static_cast<QWidget*>(pane->selectionToolbar())
+                                                       : static_cast<QWidget*>(pane->actionBar());
+        QVERIFY(shadow->isVisible());
+        QVERIFY(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(shadow->geometry().contains(bar->geometry()));
+        QVERIFY(shadow->geometry().bottom() > bar->geometry().bottom());
+        // Stacked right under its bar.
+        const QObjectList siblings = pane->children();
+        QCOMPARE(siblings.indexOf(shadow) + 1, siblings.indexOf(bar));
+        QCOMPARE(shadow->casts(), dark);
+        QImage image(shadow->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        shadow->render(&image, {}, {}, QWidget::DrawChildren);
+        // Just below the bar's middle.
+        const QPoint below = bar->geometry().bottomLeft() - shadow->geometry().topLeft() + QPoint(bar->width() / 2, 3);
+        QCOMPARE(qAlpha(image.pixel(below)) > 0, dark);
+        bar->move(bar->pos() + QPoint(10, 0));
+        QCOMPARE(shadow->geometry().center(), bar->geometry().center());
+    }
+    model.assignEdit(std::nullopt);
+    ModelEnvironment::settle();
+    QVERIFY(pane->actionBar()->isHidden());
+    QVERIFY(pane->actionBarShadow()->isHidden());
 }
 
 void PaneViewsTest::previewTurnsOffWithTheEditor()

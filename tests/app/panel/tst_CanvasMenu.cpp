@@ -136,14 +136,27 @@ private Q_SLOTS:
 
         holiday.calendarId = u"mine"_s;
         QCOMPARE(titles(CanvasMenu::entries(*m_model, allDayHit(holiday))),
-            (QStringList { u"Copy"_s, u"--"_s, u"Delete"_s }));
+            (QStringList { u"Copy"_s, u"Rename…"_s, u"--"_s, u"Delete"_s }));
+    }
+
+    // An event of a writable calendar can be renamed from its menu; one of an
+    // availability calendar takes its title from its structure and cannot.
+    void renameItem()
+    {
+        m_model->setCalendarInfos({ calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"auto"_s, u"owner"_s) });
+        m_model->setGoogle(googleWith(u"auto"_s));
+        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, at(16, 11), at(16, 12));
+        QVERIFY(find(CanvasMenu::entries(*m_model, itemHit(event)), u"Rename…"_s));
+        const CalendarEvent slot = eventOf(u"Open"_s, u"auto"_s, at(16, 13), at(16, 14));
+        QVERIFY(m_model->writable(u"auto"_s));
+        QVERIFY(!find(CanvasMenu::entries(*m_model, itemHit(slot)), u"Rename…"_s));
     }
 
     void timedEventItems()
     {
         const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, at(16, 11), at(16, 12));
-        const QStringList expected { u"Duplicate ^d"_s, u"Copy ^c"_s, u"--"_s, u"Create Poll from Event"_s, u"--"_s,
-            u"Delete"_s };
+        const QStringList expected { u"Duplicate ^d"_s, u"Copy ^c"_s, u"Rename…"_s, u"--"_s,
+            u"Create Poll from Event"_s, u"--"_s, u"Delete"_s };
         QCOMPARE(titles(CanvasMenu::entries(*m_model, itemHit(event))), expected);
 
         // Read-only: no duplicate, no delete; the copy puts text on the

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void timeMarks();
     void quartersOnDstDay();
     void timeFieldPickSkipsRead();
+    void timesShowHoursAndMinutes_data();
+    void timesShowHoursAndMinutes();
     void zoneOffsets_data();
     void zoneOffsets();
     void zoneField();
@@ -341,6 +343,48 @@ void TestTypedFields::quartersOnDstDay()
     QCOMPARE(ends.size(), 96);
     QCOMPARE(ends.first(), berlin(2026, 12, 17, 9, 15));
     QCOMPARE(ends.last(), berlin(2026, 12, 18, 9));
+}
+
+// The time field and its list write hours and minutes in the locale's own
+// form, also where the locale's short time has seconds (the C locale's has).
+void TestTypedFields::timesShowHoursAndMinutes_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("C") << QLocale::c() << u"15:00"_s;
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << u"3:00 PM"_s;
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << u"15:00"_s;
+    QTest::newRow("fi_FI") << QLocale(QLocale::Finnish, QLocale::Finland) << u"15.00"_s;
+    QTest::newRow("ko_KR") << QLocale(QLocale::Korean, QLocale::SouthKorea) << u"\uC624\uD6C4 3:00"_s;
+}
+void TestTypedFields::timesShowHoursAndMinutes()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const Calendar calendar = berlinCalendar();
+    const QDateTime time = berlin(2026, 12, 17, 15, 0);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new TimeField(
+        time, TimeField::quarters(time, calendar), time, calendar,
+        [](const QString&) -> std::optional<QDateTime> { return std::nullopt; }, [](const QString&) {},
+        [](const QDateTime&) {});
+    layout->addWidget(field);
+    const QString text = field->text();
+    const QString written = TimeField::format(calendar.zone).write(time);
+    QLocale::setDefault(before);
+    QCOMPARE(text, shown);
+    QCOMPARE(written, text);
+    // Hours and minutes only: the time reads back the same through the
+    // locale's pattern, and no second is written.
+    QVERIFY2(!TimeFormat::pattern(locale).contains(u's'), qPrintable(TimeFormat::pattern(locale)));
+    QCOMPARE(locale.toTime(text, TimeFormat::pattern(locale)), QTime(15, 0));
+    // The read-only card's day and time are cut the same way.
+    const QString dayTime = TimeFormat::withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat));
+    QVERIFY2(!dayTime.contains(u's'), qPrintable(dayTime));
+    QVERIFY(dayTime.contains(u'm'));
 }
 
 void TestTypedFields::timeFieldPickSkipsRead()

@@ -7,6 +7,7 @@
 #include "app/signin/ConnectView.h"
 #include "app/window/ContentView.h"
 #include "app/window/LeavePrompt.h"
+#include "app/window/TipOverlay.h"
 #include "app/window/Toast.h"
 #include "app/window/WindowCorner.h"
 #include "app/window/WindowDragArea.h"
@@ -328,6 +329,35 @@ private Q_SLOTS:
         m_model->setSheet(std::nullopt);
         ModelEnvironment::settle();
         QVERIFY(m_model->tip());
+    }
+
+    // The tip fades in and out over the window on the frame clock; with no
+    // tip its layer is hidden.
+    void tipFades()
+    {
+        Animator::setAnimationsEnabled(true);
+        connectTo(m_server);
+        m_view->show();
+        auto* overlay = m_view->findChild<TipOverlay*>();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isHidden());
+        m_model->setTip(Tip { u"Today"_s, QRectF(100, 200, 40, 20) });
+        ModelEnvironment::settle();
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), m_view->rect());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(overlay->opacity() > 0 && overlay->opacity() < 1);
+        FrameClock::shared().advance(0.4);
+        QCOMPARE(overlay->opacity(), 1.0);
+        m_model->setTip(std::nullopt);
+        ModelEnvironment::settle();
+        QVERIFY(!m_view->tipCentre());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(overlay->isVisible());
+        QVERIFY(overlay->opacity() > 0 && overlay->opacity() < 1);
+        FrameClock::shared().advance(0.4);
+        QVERIFY(overlay->isHidden());
+        Animator::setAnimationsEnabled(false);
     }
 
     // Shown, the view installs its hooks: a drag area's click closes a page, else lets go of picks.

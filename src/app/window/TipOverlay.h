@@ -13,7 +13,8 @@ class CalendarModel;
 /// Where the window draws the model's hover tip: a layer over the window
 /// content, above everything, that takes no clicks. It shows one
 /// TooltipBubble, arrow up, centred under the tip's frame 18 points below its
-/// bottom edge, fading in and out with an ease-out over Motion::t(0.4).
+/// bottom edge, fading in and out with an ease-out over Motion::t(0.4). With
+/// nothing to draw it is hidden, so the window's repaints never pass through it.
 class TipOverlay : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
     /// The tip drawn now (kept while it fades out).
     std::optional<Tip> shown() const { return m_shown; }
     double opacity() const { return m_fade.value(); }
+    /// Whether the model's tip is drawn or fading in (not on its way out).
+    bool showing() const { return m_shown && m_fade.target() > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,8 +10,8 @@ class QWidget;
 /// The window's hover tip for one widget. While the pointer rests on the
 /// widget, the model's tip holds the text with the widget's frame in window
 /// coordinates (taken when the pointer enters; nothing is done on moves or
-/// scrolls). A leave or a click clears the tip only while it still holds
-/// this text. Nothing shows while disabled or while the calendar is covered.
+/// scrolls). A leave, a click or the widget hiding clears the tip only while
+/// it still holds this text. Nothing shows while disabled or while the calendar is covered.
 /// It watches the widget's events and never takes one from it. The model is
 /// the widget tree's (ViewEnvironment).
 class HoverTip : public QObject {

@@ -1,6 +1,6 @@
-#include "app/chrome/HoverTip.h"
+#include "app/window/HoverTip.h"
 
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 
 #include <QEvent>
@@ -50,6 +50,8 @@ bool HoverTip::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Leave:
         case QEvent::MouseButtonRelease:
+        // A widget that goes away under the pointer takes its tip with it.
+        case QEvent::Hide:
             clearOwn();
             break;
         default:

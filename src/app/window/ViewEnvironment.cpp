@@ -1,4 +1,4 @@
-#include "app/chrome/ViewEnvironment.h"
+#include "app/window/ViewEnvironment.h"
 
 #include "model/CalendarModel.h"
 

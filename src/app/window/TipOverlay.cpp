@@ -1,5 +1,6 @@
-#include "app/chrome/TipOverlay.h"
+#include "app/window/TipOverlay.h"
 
+#include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TooltipBubble.h"
 #include "ui/style/ColorScheme.h"
@@ -18,14 +19,14 @@ TipOverlay::TipOverlay(CalendarModel* model, QWidget* parent)
         setGeometry(parent->rect());
         parent->installEventFilter(this);
     }
+    hide();
     model->observe(this, CalendarModel::Field::Tip, [this] { tipChanged(); });
     tipChanged();
-    raise();
 }
 
 QPointF TipOverlay::bubbleCenter(const QRectF& frame)
 {
-    return { frame.center().x(), frame.bottom() + below };
+    return windowgeometry::tipCentre(frame);
 }
 
 bool TipOverlay::eventFilter(QObject* watched, QEvent* event)
@@ -43,15 +44,18 @@ void TipOverlay::tipChanged()
     const std::optional<Tip> tip = m_model->tip();
     const Animation fade = Animation::easeOut(Motion::t(0.4));
     if (tip) {
-        const bool was = m_shown.has_value() && m_fade.target() > 0;
+        const bool was = showing();
         m_shown = tip;
+        show();
         raise();
         if (!was)
             m_fade.animateTo(1, fade, [this] { update(); });
     } else if (m_shown) {
         m_fade.animateTo(0, fade, [this] {
-            if (m_fade.value() <= 0 && !m_fade.isRunning())
+            if (m_fade.value() <= 0 && !m_fade.isRunning()) {
                 m_shown.reset();
+                hide();
+            }
             update();
         });
     }

@@ -1,0 +1,29 @@
+#include "app/AppLinks.h"
+
+#include "app/WaitingFeatures.h"
+#include "model/InviteInbox.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcLinks, "com.tolva.app.links")
+
+namespace applinks {
+
+Outcome open(CalendarModel& model, const QUrl& link)
+{
+    if (link.scheme() != u"tolva"_s)
+        return Outcome::Ignored;
+    const QString host = link.host();
+    if (host == u"invite"_s)
+        return InviteInbox::open(model, link) ? Outcome::Opened : Outcome::Ignored;
+    if (waiting::linkHosts().contains(host)) {
+        // The link's text may carry an invitation code: only its form is logged.
+        qCDebug(lcLinks) << "a" << host << "link waits for its feature";
+        return Outcome::Waiting;
+    }
+    return Outcome::Ignored;
+}
+
+} // namespace applinks

@@ -1,0 +1,43 @@
+#include "app/WaitingFeatures.h"
+
+using namespace Qt::StringLiterals;
+
+namespace waiting {
+
+const QStringList& menuItems()
+{
+    static const QStringList items {
+        // Calendar import and the default calendar application.
+        u"Make Tolva the Default Calendar App"_s,
+        u"Import"_s,
+        u"Calendar Subscriptions"_s,
+        // Workspaces and resources.
+        u"New Workspace"_s,
+        u"New Resource"_s,
+        // The availability editor's setup mode.
+        u"Setup"_s,
+        // The new-poll question.
+        u"Create Poll"_s,
+        // In-app notifications.
+        u"Notifications"_s,
+        // The sharing panel.
+        u"Sharing"_s,
+    };
+    return items;
+}
+
+const QStringList& keyTargets()
+{
+    // The range panel.
+    static const QStringList targets { u"typeOverRange"_s, u"stepRangeRow"_s, u"runRangeRow"_s };
+    return targets;
+}
+
+const QStringList& linkHosts()
+{
+    // In-app notifications, days from the notifier, joining a workspace or a group.
+    static const QStringList hosts { u"notification"_s, u"day"_s, u"join"_s, u"group"_s };
+    return hosts;
+}
+
+} // namespace waiting

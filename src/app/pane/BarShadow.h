@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+/// The soft shadow a floating bar of the pane casts in the dark scheme (the
+/// light scheme has none): a widget of its own, just under the bar in the
+/// stacking order and larger than it by the shadow's reach, that follows the
+/// bar's place and visibility and takes no clicks. So the bar keeps its size,
+/// its place and every click on it, and what lies beside it keeps its clicks.
+class BarShadow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The shadow of the rounded rectangle `radius` that fills `bar`: black at
+    /// `opacity`, blurred by `blur`, moved `drop` down. A sibling of the bar.
+    BarShadow(QWidget* bar, double radius, double blur, double drop, double opacity);
+
+    /// How strongly it is drawn, 0 to 1 (a bar fading in or out).
+    double strength() const { return m_strength; }
+    void setStrength(double strength);
+    /// Whether it draws anything (the dark scheme).
+    bool casts() const;
+    /// How far the widget reaches beyond the bar on each side.
+    double margin() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void follow();
+
+    QPointer<QWidget> m_bar;
+    double m_radius;
+    double m_blur;
+    double m_drop;
+    double m_opacity;
+    double m_strength = 1;
+    QImage m_shadow;
+};
