@@ -1,5 +1,5 @@
-// CalendarModel: changing an event's fields, the kept times of events made
-// all-day, and the switch between all-day and timed.
+// CalendarModel: changing an event's fields and the switch between all-day
+// and timed.
 #include "model/CalendarModel.h"
 #include "model/EventSnapshot.h"
 
@@ -8,7 +8,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -208,40 +207,6 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
             co_return true;
     }
     co_return true;
-}
-
-void CalendarModel::keepTimes(const CalendarEvent& event)
-{
-    if (event.allDay || !event.eventId)
-        return;
-    QVariantMap kept;
-    const QVariant stored = m_defaults.value(u"keptTimes"_s);
-    if (stored.typeId() == QMetaType::QVariantMap)
-        kept = stored.toMap();
-    const QString id = *event.eventId;
-    kept.insert(id,
-        QVariantList {
-            double(event.start.toMSecsSinceEpoch()) / 1000.0, double(event.end.toMSecsSinceEpoch()) / 1000.0 });
-    if (kept.size() > 200) {
-        // The entry just written stays; the earliest kept start among the others goes.
-        std::optional<QString> earliest;
-        double smallest = 0;
-        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            if (it.key() == id)
-                continue;
-            const QVariantList entry = it.value().toList();
-            bool number = false;
-            const double first = entry.isEmpty() ? 0 : entry.first().toDouble(&number);
-            const double start = number ? first : -std::numeric_limits<double>::infinity();
-            if (!earliest || start < smallest) {
-                earliest = it.key();
-                smallest = start;
-            }
-        }
-        if (earliest)
-            kept.remove(*earliest);
-    }
-    m_defaults.set(u"keptTimes"_s, kept);
 }
 
 std::pair<QDateTime, QDateTime> CalendarModel::allDayDays(const CalendarEvent& event) const
