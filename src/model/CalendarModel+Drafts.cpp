@@ -212,7 +212,12 @@ void CalendarModel::makeDraft()
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };
-    createDraft(this, GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props }, toBook);
+    // Should the server refuse it, all of it comes back as the draft, under
+    // the title and in the calendar it was sent with.
+    DraftPreview kept = draft;
+    kept.title = title;
+    kept.calendarId = calendarId;
+    createDraft(this, GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props, kept }, toBook);
 }
 
 void CalendarModel::leaveEditorDraft(const Selection& left, const QString& structureId)
