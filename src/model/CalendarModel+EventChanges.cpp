@@ -1,6 +1,8 @@
 // CalendarModel: changing an event's fields and the switch between all-day
 // and timed.
 #include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
 #include "model/EventSnapshot.h"
 
 #include "records/EventColors.h"
@@ -59,6 +61,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     // Without a server the change could never be queued: it is not shown either.
     if (!m_connection)
         co_return false;
+    const BegunOn begun(self);
     touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = event(ref))
@@ -67,7 +70,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         const std::optional<CalendarEvent> loaded = event(ref);
         if (!foldable(props) || !loaded) {
-            sendHeldRepeat();
+            sendPending();
             co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
         }
         PendingRepeat folded = *held;
@@ -91,9 +94,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
-        if (!self || !scope)
-            co_return false;
-        if (!m_connection)
+        if (begun.lost() || !scope)
             co_return false;
     }
     if (goingAhead)
@@ -201,11 +202,9 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
 
     queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
-    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s)) {
+    // Nothing is written after this wait, so it needs no check of its own.
+    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
         co_await sendQueued();
-        if (!self)
-            co_return true;
-    }
     co_return true;
 }
 
