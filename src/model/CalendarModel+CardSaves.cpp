@@ -3,11 +3,13 @@
 
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
 #include "net/AdminAPI.h"
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<bool> CalendarModel::commitMoveReporting(GridEdit::Move move, bool recording, bool asking)
+QCoro::Task<bool> CalendarModel::commitMoveReporting(
+    GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
     QPointer<CalendarModel> self(this);
     if (editsOff()) {
@@ -16,12 +18,14 @@ QCoro::Task<bool> CalendarModel::commitMoveReporting(GridEdit::Move move, bool r
     }
     if (!m_connection)
         co_return false;
+    const BegunOn begun(self);
     if (shownStructures())
         holdStructure();
-    const bool moved = co_await commitMove(move, recording, asking);
-    if (!self || !moved)
+    const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
+    if (begun.lost() || outcome == MoveOutcome::Dropped)
         co_return false;
-    co_await reloadAfterEdit(true);
+    if (outcome == MoveOutcome::Queued)
+        co_await reloadAfterEdit(true);
     co_return true;
 }
 

@@ -2,6 +2,8 @@
 // the cursor or the pointer, duplicating them, and making the new events.
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -142,8 +144,8 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
         placeholders.append(showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
@@ -152,8 +154,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             showListing(copy.calendarId, copy.title, copy.start, copy.end);
     co_await sendQueued();
     // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
-    const auto gone = [&] { return !self || !self->stillOn(connection); };
-    if (gone())
+    if (begun.lost())
         co_return;
 
     QList<UndoStep> steps;
@@ -171,7 +172,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             } catch (...) {
                 // Without its detail the copy is made without place and notes.
             }
-            if (gone())
+            if (begun.lost())
                 co_return;
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
@@ -180,7 +181,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             if (detail && !detail->location.isEmpty()) {
                 if (const std::optional<WorkspaceStore::Resource> resource = self->resourceFor(detail->location)) {
                     const bool book = co_await self->askToBook(*resource, copy.start, copy.end);
-                    if (gone())
+                    if (begun.lost())
                         co_return;
                     if (book)
                         props.insert(u"resource"_s, resource->id);
@@ -194,18 +195,18 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             made = co_await api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
         } catch (...) {
             failure = failureText(std::current_exception());
-            if (!gone())
+            if (!begun.lost())
                 endPlaceholder(*self, placeholders[i], copy);
             continue;
         }
-        if (gone())
+        if (begun.lost())
             co_return;
         self->madeAs(placeholders[i], made);
         if (made)
             steps.append(self->deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
-    if (gone())
+    if (begun.lost())
         co_return;
     if (steps.size() == 1)
         self->record(steps.first());

@@ -3,6 +3,8 @@
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
 
+#include "base/Perf.h"
+#include "model/BegunOn.h"
 #include "net/APIError.h"
 #include "shared/AppProfile.h"
 
@@ -23,21 +25,22 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
     }
     if (!m_connection)
         co_return;
+    const BegunOn begun(self);
     // The client of the start makes the new event, whatever happens meanwhile.
     const AdminAPI api = m_connection->api();
     if (shownStructures())
         holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
-        const bool moved = co_await commitMove(*move, recording, asking);
-        if (!self || !moved)
+        const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
+        if (begun.lost() || outcome != MoveOutcome::Queued)
             co_return;
         co_await reloadAfterEdit(true);
         co_return;
     }
 
     const CreateResult result = co_await commitCreate(*edit.asCreate(), api);
-    if (!self || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
+    if (begun.lost() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
         co_return;
     if (result.outcome == CreateOutcome::Made) {
         co_await reloadAfterEdit(false);
@@ -45,65 +48,71 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
     }
     setLoadedRange(std::nullopt);
     co_await load();
-    if (!self)
+    if (begun.lost())
         co_return;
     setLoadVersion(m_loadVersion + 1);
     setError(result.failure);
 }
 
-QCoro::Task<bool> CalendarModel::commitMove(GridEdit::Move move, bool recording, bool asking)
+QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
+    GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
         moveHeldTime(ref, move.start, move.end);
-        co_return false;
+        co_return MoveOutcome::Held;
     }
     if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
-        if (const std::optional<CalendarEvent> loaded = event(ref)) {
-            PendingRepeat shifted = *held;
-            shifted.base.start = shifted.base.start.addSecs(loaded->start.secsTo(move.start));
-            shifted.base.end = shifted.base.end.addSecs(loaded->end.secsTo(move.end));
-            m_editQueue.setPendingRepeat(shifted);
-            layOutPending();
-            holdPending();
-        }
-        co_return false;
+        // The held change is sent later as one change: the move shifts it.
+        std::optional<Times> was = from;
+        if (const std::optional<CalendarEvent> loaded = event(ref); loaded && !was)
+            was = Times { loaded->start, loaded->end };
+        if (!was)
+            co_return MoveOutcome::Dropped;
+        PendingRepeat shifted = *held;
+        shifted.base.start = shifted.base.start.addSecs(was->first.secsTo(move.start));
+        shifted.base.end = shifted.base.end.addSecs(was->second.secsTo(move.end));
+        m_editQueue.setPendingRepeat(shifted);
+        layOutPending();
+        holdPending();
+        co_return MoveOutcome::Held;
     }
     touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
-        if (!self)
-            co_return false;
+        if (begun.lost())
+            co_return MoveOutcome::Dropped;
         if (!scope) {
             setLoadVersion(m_loadVersion + 1);
             m_bench.preview(std::nullopt);
-            co_return false;
+            co_return MoveOutcome::Dropped;
         }
     }
     if (asking) {
         const bool agreed = co_await askToMoveBooking(ref, move.start, move.end);
-        if (!self)
-            co_return false;
+        if (begun.lost())
+            co_return MoveOutcome::Dropped;
         if (!agreed) {
             setLoadVersion(m_loadVersion + 1);
             m_bench.preview(std::nullopt);
-            co_return false;
+            co_return MoveOutcome::Dropped;
         }
     }
 
     const std::optional<CalendarEvent> before = event(ref);
-    if (recording && !scope) {
-        std::optional<std::pair<QDateTime, QDateTime>> old;
-        if (before)
-            old = std::pair(before->start, before->end);
-        else if (const std::optional<Listings::Listing> listed = listing(ref))
-            old = std::pair(listed->start, listed->end);
-        if (old)
-            record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
-    }
+    // Where the event was before this move: the caller's span when it showed
+    // the move already, else the loaded event's, else its listing's.
+    std::optional<Times> old = from;
+    if (!old && before)
+        old = Times { before->start, before->end };
+    const std::optional<Listings::Listing> listedBefore = old ? std::nullopt : listing(ref);
+    if (listedBefore)
+        old = Times { listedBefore->start, listedBefore->end };
+    if (recording && !scope && old)
+        record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
     applyLocally(
         ref, false,
@@ -115,9 +124,9 @@ QCoro::Task<bool> CalendarModel::commitMove(GridEdit::Move move, bool recording,
             listed.start = move.start;
             listed.end = move.end;
         });
-    if (before) {
-        const qint64 startShift = before->start.secsTo(move.start);
-        const qint64 endShift = before->end.secsTo(move.end);
+    if (before && old) {
+        const qint64 startShift = old->first.secsTo(move.start);
+        const qint64 endShift = old->second.secsTo(move.end);
         applyToSeries(ref, scope, [&](CalendarEvent& other) {
             other.start = other.start.addSecs(startShift);
             other.end = other.end.addSecs(endShift);
@@ -131,12 +140,13 @@ QCoro::Task<bool> CalendarModel::commitMove(GridEdit::Move move, bool recording,
             setSelection(Selection { m_selection->key, Selection::Event { *moved }, m_selection->rect });
     }
     queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
-    co_return true;
+    co_return MoveOutcome::Queued;
 }
 
 QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::Create create, AdminAPI api)
 {
     QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
     WorkbenchHolder::LiveDrag drawn;
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
@@ -189,11 +199,13 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
         listed = std::pair(calendarId, title);
 
         co_await sendQueued();
+        // Asked for on the server it was drawn on, even when the model has
+        // moved to another meanwhile: the event is made there, and only there.
         if (!self)
             co_return CreateResult {};
         const std::optional<EventRef> made = co_await api.addEvent(
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
-        if (!self)
+        if (begun.lost())
             co_return CreateResult {};
         madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
@@ -202,9 +214,12 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
     } catch (...) {
-        if (!self)
-            co_return CreateResult {};
         const QString text = failureText(std::current_exception());
+        if (begun.lost()) {
+            // Nothing of it may show on the server now connected.
+            Perf::note(u"a new event for a server since left wasn't made: "_s + text);
+            co_return CreateResult {};
+        }
         AppProfile::standardDefaults().set(u"OVLastEditError"_s, text);
         // The event was not made: its placeholder and the drawn span go at
         // once, and what the user filled in comes back as a draft.
@@ -267,11 +282,12 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
         co_return;
     }
     QList<GridEdit::Move> working = moves;
+    const BegunOn begun(self);
     for (const GridEdit::Move& move : moves) {
         if (!linkedBooking(move.ref))
             continue;
         const bool agreed = co_await askToMoveBooking(move.ref, move.start, move.end);
-        if (!self)
+        if (begun.lost())
             co_return;
         if (!agreed)
             working.removeIf([&](const GridEdit::Move& other) { return other.ref == move.ref; });
@@ -304,8 +320,8 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
         started.push_back(commit(GridEdit { move }, false, false));
     for (const GridEdit::Move& move : repeating) {
         co_await commit(GridEdit { move }, true, false);
-        if (!self)
-            co_return;
+        if (begun.lost())
+            break; // the moves begun already end on their own
     }
     for (QCoro::Task<void>& task : started)
         co_await std::move(task);

@@ -1,6 +1,8 @@
 // CalendarModel: renaming and deleting events.
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
+
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -9,10 +11,11 @@ namespace {
 
 QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString title)
 {
+    const BegunOn begun(model);
     std::optional<RepeatScope> scope;
     if (model->isRepeating(ref)) {
         scope = co_await model->chooseScope();
-        if (!model || !scope)
+        if (begun.lost() || !scope)
             co_return;
     }
     if (!scope) {
@@ -72,9 +75,9 @@ void CalendarModel::deleteEvents(const QList<EventRef>& refs)
 
 QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
 {
-    QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
-        sendHeldRepeat();
+        sendPending();
         // An occurrence shown for the held change exists only on this screen.
         if (held->isStandIn(ref.eventId))
             co_return;
@@ -82,52 +85,46 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope(true);
-        if (!self || !scope)
+        if (begun.lost() || !scope)
             co_return;
     }
     const bool agreed = co_await askToRemove(ref);
-    if (!self || !agreed)
+    if (begun.lost() || !agreed)
         co_return;
 
     setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : listing(ref);
     applyLocally(ref, true);
-
-    if (!scope) {
-        if (loaded && m_connection) {
-            const AdminAPI api = m_connection->api();
-            std::optional<EventDetail> detail;
-            try {
-                detail = co_await api.eventDetail(ref);
-            } catch (...) {
-                // The snapshot is made from the loaded event alone.
-            }
-            if (!self)
-                co_return;
-            record(createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
-        } else if (!loaded && listed) {
-            record(
-                createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
-        }
-    }
+    // Queued before the detail is read: should the model move to another
+    // server meanwhile, the deletion stays in this server's outbox.
     queueDelete(ref, scope);
+
+    if (scope)
+        co_return; // a repeating event's deletion is not undone
+    if (loaded && m_connection) {
+        const AdminAPI api = m_connection->api();
+        std::optional<EventDetail> detail;
+        try {
+            detail = co_await api.eventDetail(ref);
+        } catch (...) {
+            // The snapshot is made from the loaded event alone.
+        }
+        if (begun.lost())
+            co_return;
+        record(createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
+    } else if (!loaded && listed) {
+        record(createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+    }
 }
 
 QCoro::Task<void> CalendarModel::deleteInTurn(QList<EventRef> refs)
 {
-    QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
     for (const EventRef& ref : refs) {
         co_await deleteNow(ref);
-        if (!self)
+        // The rest were picked on a server the model has left.
+        if (begun.lost())
             co_return;
     }
-}
-
-void CalendarModel::sendHeldRepeat()
-{
-    if (m_connection)
-        sendPending(m_connection->api());
-    else
-        m_editQueue.takePendingRepeat(); // no server to send it to
 }

@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
+#include "model/BegunOn.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -59,12 +60,13 @@ QJsonObject draftProps(const DraftPreview& draft)
 QCoro::Task<void> createDraft(QPointer<CalendarModel> model, CalendarModel::GridEdit::Create create,
     std::optional<WorkspaceStore::Resource> resource)
 {
+    const BegunOn begun(model);
     // A repeating event books its resource through its own series, unasked.
     if (resource && !create.recurrence) {
         const QDateTime start = create.start;
         const QDateTime end = create.end;
         const bool booked = co_await model->askToBook(*resource, start, end);
-        if (!model)
+        if (begun.lost())
             co_return;
         if (!booked) {
             create.props.remove(u"resource"_s);
@@ -80,6 +82,7 @@ enum class SaveAnswer { Cancel, Discard, Save };
 QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QString structureId, DraftPreview draft,
     std::optional<QString> fallbackTitle, std::optional<QString> draftStructure)
 {
+    const BegunOn begun(model);
     SaveAnswer answer = SaveAnswer::Cancel;
     if (Questions* questions = model->questions()) {
         const QString title = u"Save new event?"_s;
@@ -89,7 +92,7 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
         buttons.append(ModalButton(u"Save"_s, ModalButtonKind::primary, true));
         const std::optional<int> index = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
         const QString chosen = Questions::titleAt(buttons, index);
-        if (!model)
+        if (begun.lost())
             co_return;
         // A dismissed question, or an answer the model doesn't know, is a Cancel.
         if (chosen == u"Discard"_s)
@@ -212,7 +215,12 @@ void CalendarModel::makeDraft()
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };
-    createDraft(this, GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props }, toBook);
+    // Should the server refuse it, all of it comes back as the draft, under
+    // the title and in the calendar it was sent with.
+    DraftPreview kept = draft;
+    kept.title = title;
+    kept.calendarId = calendarId;
+    createDraft(this, GridEdit::Create { draft.start, draft.end, title, calendarId, recurrence, props, kept }, toBook);
 }
 
 void CalendarModel::leaveEditorDraft(const Selection& left, const QString& structureId)

@@ -1,6 +1,8 @@
-// CalendarModel: changing an event's fields, the kept times of events made
-// all-day, and the switch between all-day and timed.
+// CalendarModel: changing an event's fields and the switch between all-day
+// and timed.
 #include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
 #include "model/EventSnapshot.h"
 
 #include "records/EventColors.h"
@@ -8,7 +10,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +61,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     // Without a server the change could never be queued: it is not shown either.
     if (!m_connection)
         co_return false;
+    const BegunOn begun(self);
     touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = event(ref))
@@ -68,7 +70,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         const std::optional<CalendarEvent> loaded = event(ref);
         if (!foldable(props) || !loaded) {
-            sendHeldRepeat();
+            sendPending();
             co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
         }
         PendingRepeat folded = *held;
@@ -92,9 +94,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
-        if (!self || !scope)
-            co_return false;
-        if (!m_connection)
+        if (begun.lost() || !scope)
             co_return false;
     }
     if (goingAhead)
@@ -202,46 +202,10 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
 
     queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
-    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s)) {
+    // Nothing is written after this wait, so it needs no check of its own.
+    if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
         co_await sendQueued();
-        if (!self)
-            co_return true;
-    }
     co_return true;
-}
-
-void CalendarModel::keepTimes(const CalendarEvent& event)
-{
-    if (event.allDay || !event.eventId)
-        return;
-    QVariantMap kept;
-    const QVariant stored = m_defaults.value(u"keptTimes"_s);
-    if (stored.typeId() == QMetaType::QVariantMap)
-        kept = stored.toMap();
-    const QString id = *event.eventId;
-    kept.insert(id,
-        QVariantList {
-            double(event.start.toMSecsSinceEpoch()) / 1000.0, double(event.end.toMSecsSinceEpoch()) / 1000.0 });
-    if (kept.size() > 200) {
-        // The entry just written stays; the earliest kept start among the others goes.
-        std::optional<QString> earliest;
-        double smallest = 0;
-        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            if (it.key() == id)
-                continue;
-            const QVariantList entry = it.value().toList();
-            bool number = false;
-            const double first = entry.isEmpty() ? 0 : entry.first().toDouble(&number);
-            const double start = number ? first : -std::numeric_limits<double>::infinity();
-            if (!earliest || start < smallest) {
-                earliest = it.key();
-                smallest = start;
-            }
-        }
-        if (earliest)
-            kept.remove(*earliest);
-    }
-    m_defaults.set(u"keptTimes"_s, kept);
 }
 
 std::pair<QDateTime, QDateTime> CalendarModel::allDayDays(const CalendarEvent& event) const

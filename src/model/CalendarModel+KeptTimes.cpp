@@ -2,6 +2,8 @@
 // event is made timed again.
 #include "model/CalendarModel.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,6 +34,43 @@ QHash<QString, QList<double>> keptStore(const Defaults& defaults)
 }
 
 } // namespace
+
+void CalendarModel::keepTimes(const CalendarEvent& event)
+{
+    if (event.allDay || !event.eventId)
+        return;
+    // Read as the readers read it: a store they can't read starts afresh
+    // rather than carrying its bad entry along for ever.
+    QHash<QString, QList<double>> kept = keptStore(m_defaults);
+    const QString id = *event.eventId;
+    kept.insert(id,
+        QList<double> {
+            double(event.start.toMSecsSinceEpoch()) / 1000.0, double(event.end.toMSecsSinceEpoch()) / 1000.0 });
+    if (kept.size() > 200) {
+        // The entry just written stays; the earliest kept start among the others goes.
+        std::optional<QString> earliest;
+        double smallest = 0;
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            if (it.key() == id)
+                continue;
+            const double start = it.value().isEmpty() ? -std::numeric_limits<double>::infinity() : it.value().first();
+            if (!earliest || start < smallest || (start == smallest && it.key() < *earliest)) {
+                earliest = it.key();
+                smallest = start;
+            }
+        }
+        if (earliest)
+            kept.remove(*earliest);
+    }
+    QVariantMap stored;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QVariantList numbers;
+        for (double seconds : it.value())
+            numbers.append(seconds);
+        stored.insert(it.key(), numbers);
+    }
+    m_defaults.set(u"keptTimes"_s, stored);
+}
 
 std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::keptTimes(
     const std::optional<QString>& eventId, const QDateTime& day) const

@@ -4,28 +4,7 @@
 
 #include "model/Occurrences.h"
 
-#include <QPointer>
-
 #include <cstdlib>
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-// A held change made on a server that is no longer current goes straight
-// there, through that server's own client.
-QCoro::Task<void> sendToItsServer(QPointer<CalendarModel> model, AdminAPI api, QueuedEdit edit)
-{
-    try {
-        co_await api.changeEvent(
-            edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
-    } catch (...) {
-        if (model)
-            model->setError(CalendarModel::failureText(std::current_exception()));
-    }
-}
-
-} // namespace
 
 void CalendarModel::layOutPending()
 {
@@ -76,20 +55,16 @@ void CalendarModel::holdPending()
     const ModelTask hold;
     m_editQueue.setPendingTask(hold);
     after(repeatHold, [this, hold] {
-        if (hold.isCancelled())
-            return;
-        if (m_connection)
-            sendPending(m_connection->api());
-        else
-            m_editQueue.takePendingRepeat(); // no server to send it to
+        if (!hold.isCancelled())
+            sendPending();
     });
 }
 
-void CalendarModel::sendPending(const AdminAPI& api)
+void CalendarModel::sendPending()
 {
     const std::optional<PendingRepeat> held = m_editQueue.takePendingRepeat();
-    if (!held)
-        return;
+    if (!held || !m_connection)
+        return; // without a server there is nowhere to send it
     const PendingRepeat& p = *held;
     QStringList lines;
     if (p.rule)
@@ -108,10 +83,6 @@ void CalendarModel::sendPending(const AdminAPI& api)
     edit.props = p.props;
     edit.scope = p.scope;
 
-    if (!m_connection || !(m_connection->api() == api)) {
-        sendToItsServer(this, api, edit);
-        return;
-    }
     // A single event made to repeat, with nothing else folded in, can be undone.
     if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
         record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},

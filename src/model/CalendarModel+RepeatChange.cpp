@@ -1,11 +1,11 @@
 // CalendarModel: changing an event's repeat rule, held as one pending change.
 #include "model/CalendarModel.h"
 
-#include <QPointer>
+#include "model/BegunOn.h"
 
 QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept)
 {
-    QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
     if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         PendingRepeat changed = *held;
         changed.rule = rule;
@@ -15,12 +15,12 @@ QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRul
         holdPending();
         co_return true;
     }
-    sendHeldRepeat();
+    sendPending();
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope(false, true);
-        if (!self || !scope)
+        if (begun.lost() || !scope)
             co_return false;
     }
     const std::optional<CalendarEvent> loaded = event(ref);
@@ -39,7 +39,7 @@ QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRul
     }
     // A change another call made while the question was open goes first,
     // rather than being replaced unsent.
-    sendHeldRepeat();
+    sendPending();
     m_editQueue.setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
     layOutPending();
     holdPending();

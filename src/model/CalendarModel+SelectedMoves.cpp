@@ -2,6 +2,8 @@
 // another calendar or availability.
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
+
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -10,8 +12,9 @@ namespace {
 
 QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> refs, QString calendarId)
 {
+    const BegunOn begun(model);
     const bool agreed = co_await model->askToMoveCalendar(refs, calendarId);
-    if (!model || !agreed)
+    if (begun.lost() || !agreed)
         co_return;
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
     for (const EventRef& ref : refs)

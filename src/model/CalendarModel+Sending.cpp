@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
+#include "model/BegunOn.h"
 #include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "net/ServerReach.h"
@@ -41,12 +42,13 @@ QCoro::Task<bool> CalendarModel::sendQueued()
     if (m_editQueue.queuedEdits().isEmpty() || !m_connection)
         co_return false;
     const Connection connection = *m_connection;
+    const BegunOn begun(this);
 
     // Sends run one after another, so two edits of one event in two batches
     // reach the server in queue order.
     while (const std::optional<QFuture<void>> earlier = self->m_editQueue.sendUnderWay()) {
         co_await *earlier;
-        if (!self || self->m_connection != connection)
+        if (begun.lost())
             co_return false;
         // An earlier send met a passing failure: its retry sends these too.
         if (self->m_editQueue.retryArmed())
@@ -93,7 +95,7 @@ QCoro::Task<bool> CalendarModel::sendQueued()
         }
         // Another server's edits never reach this one's lists, settling or
         // error; the old server's outbox still holds the batch.
-        if (!self || self->m_connection != connection)
+        if (begun.lost())
             co_return false;
         EditQueue& lists = self->m_editQueue;
         QList<QueuedEdit> sending = lists.sendingEdits();
@@ -192,8 +194,7 @@ void CalendarModel::discardStuckEdits()
 
 QCoro::Task<void> CalendarModel::flushForQuit()
 {
-    if (m_connection)
-        sendPending(m_connection->api());
+    sendPending();
     co_await flushEdits();
 }
 

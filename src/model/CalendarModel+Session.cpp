@@ -6,6 +6,8 @@
 
 void CalendarModel::setConnection(const std::optional<Connection>& connection)
 {
+    if (connection != m_connection)
+        leaveServer();
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
     connectionChanged(old);
 }
@@ -20,6 +22,36 @@ QList<QUrl> CalendarModel::servers() const
     return Connection::known();
 }
 
+// What is under way for the current server ends there while it is still the
+// model's, so that none of it reaches the next one.
+void CalendarModel::leaveServer()
+{
+    // A held change of a repeating event joins this server's queue, and so its
+    // outbox, which is sent when the server is used again. An outbox not read
+    // back yet is read first, so that what waits here joins it on disk.
+    const EditQueue& queue = m_editQueue;
+    if (!queue.outboxRestored()
+        && (queue.pendingRepeat() || !queue.queuedEdits().isEmpty() || !queue.sendingEdits().isEmpty()))
+        restoreOutbox();
+    sendPending();
+
+    // A failed creation's draft waiting to come back belongs to this server.
+    m_draftToGiveBack.reset();
+    disconnect(m_draftBackWatch);
+    if (!m_selection || !m_selection->isDraft())
+        return;
+    // A draft of an availability's editor goes with the editor, unasked. An
+    // ordinary draft is left as any other leaving leaves it: a titled one is
+    // made, here, through this server's client.
+    if (m_draftInEditor) {
+        m_draftInEditor.reset();
+        setDraftPreview(std::nullopt);
+        m_draftFallbackTitle.reset();
+        setDraftStructure(std::nullopt);
+    }
+    setSelection(std::nullopt);
+}
+
 // Nothing of one server may be shown on, or sent to, another.
 void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 {
@@ -29,11 +61,6 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Display preferences waiting to go to the old server go there now, with
     // the values of this moment, before the next server's values replace them.
     flushDisplayPrefs();
-
-    // A held change of a repeating event was made against the old server:
-    // it goes there, through that server's own client, and nowhere else.
-    if (old)
-        sendPending(old->api());
 
     if (m_connection)
         ServerReach::shared().use(m_connection->origin);

@@ -3,6 +3,8 @@
 // change's properties.
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
+
 #include <QJsonArray>
 #include <QPointer>
 
@@ -58,6 +60,7 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     CalendarModel& model, EventSnapshot snapshot, EventRef replacing, QString name)
 {
     QPointer<CalendarModel> guard(&model);
+    const BegunOn begun(&model);
     const std::optional<Connection> connection = model.connection();
     if (!connection)
         co_return std::nullopt;
@@ -67,6 +70,8 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
         color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
     // Queued edits, such as the deletion this reverses, reach the server first.
     co_await model.sendQueued();
+    // Made again on the server it was deleted from, even when the model has
+    // moved to another meanwhile; nothing of it shows there.
     if (!guard)
         co_return std::nullopt;
     std::optional<EventRef> made;
@@ -74,15 +79,15 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
         made = co_await api.addEvent(
             snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props);
     } catch (...) {
-        if (guard)
+        if (!begun.lost())
             guard->setError(CalendarModel::failureText(std::current_exception()));
         co_return std::nullopt;
     }
-    if (!guard)
+    if (begun.lost())
         co_return std::nullopt;
     guard->madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
     co_await guard->reloadAfterEdit(true);
-    if (!guard || !made)
+    if (begun.lost() || !made)
         co_return std::nullopt;
     QHash<EventRef, EventRef> alias = guard->undoHistory().refAlias();
     alias.insert(replacing, *made);

@@ -953,10 +953,10 @@ public:
     void layOutPending();
     /// Starts the hold anew: the held change is sent `repeatHold` from now.
     void holdPending();
-    /// Takes the held change out and queues it as one edit when `api` is the
-    /// current server's; a change made on a server no longer current goes
-    /// straight to that server.
-    void sendPending(const AdminAPI& api);
+    /// Takes the held change out and queues it as one edit on the current
+    /// server; without a connection it is dropped (there is no server to send
+    /// it to). A change of connection queues it on the old server first.
+    void sendPending();
     /// The kept times of an event made all-day, placed on `day`.
     std::optional<std::pair<QDateTime, QDateTime>> keptTimes(
         const std::optional<QString>& eventId, const QDateTime& day) const;
@@ -1476,9 +1476,14 @@ public:
 
     // ===== Event card: reported moves and held poll times (CalendarModel+CardSaves.cpp) =====
 
-    /// `commit` of a move that answers whether it went ahead (false when edits
-    /// are off, there is no connection, or a question was declined).
-    QCoro::Task<bool> commitMoveReporting(GridEdit::Move move, bool recording = true, bool asking = true);
+    /// `commit` of a move that answers whether it went ahead or was taken
+    /// into the held repeat change (false when edits are off, there is no
+    /// connection, a question was declined, or the connection changed on the
+    /// way). `from`: the span the event had before its caller showed the new
+    /// one, which the undo step returns to and the series and a held repeat
+    /// change shift from (else the loaded event's span).
+    QCoro::Task<bool> commitMoveReporting(
+        GridEdit::Move move, bool recording = true, bool asking = true, std::optional<Times> from = std::nullopt);
     /// The poll and option that a hold event stands for: a hold in the
     /// calendar "hold:<poll id>" whose event id is one of that poll's options.
     std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& event) const;
@@ -1598,7 +1603,10 @@ public:
     void bookAsEvent();
 
 private:
-    QCoro::Task<bool> commitMove(GridEdit::Move move, bool recording, bool asking);
+    /// How the move part of a commit ended: queued, taken into a held change
+    /// (of a repeating event, or a poll's held time), or dropped.
+    enum class MoveOutcome { Queued, Held, Dropped };
+    QCoro::Task<MoveOutcome> commitMove(GridEdit::Move move, bool recording, bool asking, std::optional<Times> from);
     /// How the creation part of a commit ended.
     enum class CreateOutcome { Made, Failed, NoCalendar, Gone };
     struct CreateResult {
@@ -1614,8 +1622,6 @@ private:
     QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
         std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps,
         std::function<void(bool scoped)> goingAhead);
-    /// Queues the held repeat change now (dropped without a connection).
-    void sendHeldRepeat();
     /// Gives a failed creation's draft back: selected at its times now, or,
     /// while another draft is selected, once that one is left.
     void giveDraftBack(const DraftPreview& draft);
@@ -1656,6 +1662,9 @@ private:
     /// Renews `m_selectedKeys` from `selection` and `picked`.
     void keepSelectedKeys();
 
+    /// Ends on the current server, while it is still current, what a change
+    /// of connection would otherwise carry to the next one.
+    void leaveServer();
     // Change effects (each sees the old value)
     void connectionChanged(const std::optional<Connection>& old);
     void dayCountChanged(int old);

@@ -226,6 +226,34 @@ private Q_SLOTS:
         QVERIFY(!model.defaults().value(u"keptTimes"_s).toMap().contains(u"whole"_s));
     }
 
+    // A kept-times store its readers can't read starts afresh when times are
+    // kept: the bad entry goes, and the new entry can be read back.
+    void unreadableKeptTimesStartAfresh_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        const QVariantList good { 100.0, 1900.0 };
+        QTest::addRow("entry of text") << QVariant(
+            QVariantMap { { u"a"_s, good }, { u"bad"_s, QVariantList { u"x"_s } } });
+        QTest::addRow("entry not a list") << QVariant(QVariantMap { { u"a"_s, good }, { u"bad"_s, u"soon"_s } });
+        QTest::addRow("entry of a flag") << QVariant(
+            QVariantMap { { u"a"_s, good }, { u"bad"_s, QVariantList { true } } });
+        QTest::addRow("not a map") << QVariant(u"keptTimes"_s);
+    }
+    void unreadableKeptTimesStartAfresh()
+    {
+        QFETCH(QVariant, stored);
+        CalendarModel model;
+        model.defaults().set(u"keptTimes"_s, stored);
+        const CalendarEvent event = timed(u"e1"_s, 16, 9);
+        model.keepTimes(event);
+        QCOMPARE(model.defaults().value(u"keptTimes"_s).toMap().keys(), QStringList { u"e1"_s });
+        QCOMPARE(model.keptLengths(), (QHash<QString, double> { { u"e1"_s, 3600.0 } }));
+        const auto kept = model.keptTimes(u"e1"_s, at(18, 12));
+        QVERIFY(kept);
+        QCOMPARE(kept->first, at(18, 9));
+        QCOMPARE(kept->second, at(18, 10));
+    }
+
     // A timed event made all-day keeps its times, shows all-day at once and
     // records "All-Day", whose run makes it timed again.
     void allDayAndBack()

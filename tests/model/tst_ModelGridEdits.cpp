@@ -208,6 +208,39 @@ private Q_SLOTS:
         QVERIFY(stepNames(model).isEmpty());
     }
 
+    // A draft the server refuses to make comes back whole: every field the
+    // user filled in returns with it, not only its title and times.
+    void refusedDraftComesBackWhole()
+    {
+        CalendarModel model;
+        open(model, {});
+        m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No room"_s));
+        DraftPreview draft;
+        draft.title = u"Lunch"_s;
+        draft.start = at(18, 10);
+        draft.end = at(18, 11);
+        draft.calendarId = u"home"_s;
+        draft.location = u"Canteen"_s;
+        draft.notes = u"Bring the plans"_s;
+        draft.rule = u"RRULE:FREQ=WEEKLY"_s;
+        draft.colorId = u"5"_s;
+        draft.free = true;
+        draft.visibility = u"private"_s;
+        draft.timeZone = u"Europe/Lisbon"_s;
+        draft.guests = { u"ana@example.com"_s, u"bo@example.com"_s };
+        draft.meet = true;
+        draft.reminders = { 10, 60 };
+        model.setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.setDraftPreview(draft);
+
+        model.setSelection(std::nullopt); // leaving the draft makes it
+        QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
+        QCOMPARE(*model.draftPreview(), draft);
+        QVERIFY(model.selection() && model.selection()->isDraft());
+        QCOMPARE(model.selection()->key, Selection::draftKey(draft.start, draft.end));
+    }
+
     // While another draft is selected, the failed one comes back once that one is left.
     void failedDraftWaitsForOther()
     {

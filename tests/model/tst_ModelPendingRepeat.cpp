@@ -149,7 +149,7 @@ private Q_SLOTS:
         model.editQueue().setPendingRepeat(change);
         model.holdPending();
 
-        model.sendPending(model.connection()->api());
+        model.sendPending();
 
         QVERIFY(!model.editQueue().pendingRepeat());
         QVERIFY(!model.editQueue().pendingTask());

@@ -2,6 +2,7 @@
 
 #include "phrase/RepeatRule.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -205,22 +206,23 @@ private Q_SLOTS:
         QVERIFY(model.detailAhead().isEmpty());
     }
 
-    // A held repeat change goes to the server it was made on, through that
-    // server's client, and only there; without an old server it is dropped.
-    void heldRepeatChangeGoesToItsServer_data()
+    // A held repeat change stays with the server it was made on: queued in
+    // that server's outbox at the change, sent to no server then, and sent to
+    // that one when it is used again; without an old server it is dropped.
+    void heldRepeatChangeStaysWithItsServer_data()
     {
         QTest::addColumn<bool>("fromA");
         QTest::addColumn<bool>("toB"); // else to none
-        QTest::addColumn<bool>("sentToA");
+        QTest::addColumn<bool>("keptForA");
         QTest::newRow("A to B") << true << true << true;
         QTest::newRow("A to none") << true << false << true;
         QTest::newRow("none to B") << false << true << false;
     }
-    void heldRepeatChangeGoesToItsServer()
+    void heldRepeatChangeStaysWithItsServer()
     {
         QFETCH(bool, fromA);
         QFETCH(bool, toB);
-        QFETCH(bool, sentToA);
+        QFETCH(bool, keptForA);
         FakeServer& serverA = m_server;
         FakeServer& serverB = m_other;
         const QString eventsPath = FakeServer::adminPath(u"calendar-events"_s);
@@ -228,6 +230,7 @@ private Q_SLOTS:
         CalendarModel model;
         if (fromA)
             model.setConnection(connectionTo(serverA));
+        const QString outboxA = CalendarModel::outboxName(serverA.origin());
         ModelTask hold;
         PendingRepeat held;
         held.ref = EventRef { u"work"_s, u"r1"_s };
@@ -240,35 +243,54 @@ private Q_SLOTS:
 
         QVERIFY(!model.editQueue().pendingRepeat());
         QVERIFY(hold.isCancelled());
-        if (sentToA) {
-            QVERIFY(nettest::pumpUntil([&] { return !serverA.requestsTo(eventsPath).isEmpty(); }));
-            const FakeServer::Request sent = serverA.requestsTo(eventsPath).constFirst();
-            QCOMPARE(sent.method, u"PATCH"_s);
-            const QJsonObject body = QJsonDocument::fromJson(sent.body).object();
-            QCOMPARE(body[u"eventId"_s].toString(), u"r1"_s);
-            QCOMPARE(body[u"scope"_s].toString(), u"following"_s);
-            QCOMPARE(body[u"recurrence"_s].toArray(), QJsonArray { u"RRULE:FREQ=DAILY"_s });
-            QCOMPARE(body[u"props"_s][u"title"_s].toString(), u"Standup"_s);
-        }
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        m_env.clock->advance(5s);
         ModelEnvironment::settle();
-        QCOMPARE(serverA.requestsTo(eventsPath).size(), sentToA ? 1 : 0);
+        QTest::qWait(50);
+        QVERIFY(serverA.requestsTo(eventsPath).isEmpty());
         QVERIFY(serverB.requestsTo(eventsPath).isEmpty());
         QVERIFY(!model.error());
+        QFile file(AppProfile::supportFolder() + u'/' + outboxA);
+        QCOMPARE(file.exists(), keptForA);
+        if (!keptForA)
+            return;
+
+        model.setConnection(connectionTo(serverA));
+        model.restoreOutbox();
+        QVERIFY(nettest::pumpUntil([&] { return !serverA.requestsTo(eventsPath).isEmpty(); }));
+        const FakeServer::Request sent = serverA.requestsTo(eventsPath).constFirst();
+        QCOMPARE(sent.method, u"PATCH"_s);
+        const QJsonObject body = QJsonDocument::fromJson(sent.body).object();
+        QCOMPARE(body[u"eventId"_s].toString(), u"r1"_s);
+        QCOMPARE(body[u"scope"_s].toString(), u"following"_s);
+        QCOMPARE(body[u"recurrence"_s].toArray(), QJsonArray { u"RRULE:FREQ=DAILY"_s });
+        QCOMPARE(body[u"props"_s][u"title"_s].toString(), u"Standup"_s);
+        QVERIFY(serverB.requestsTo(eventsPath).isEmpty());
     }
 
-    // A held repeat change the old server refuses is reported, not lost silently.
+    // A held repeat change its server refuses is reported under that server
+    // once it is used again, and kept aside, not lost silently; the server in
+    // between hears nothing of it.
     void heldRepeatChangeRefusedIsReported()
     {
-        m_server.failAll(FakeServer::Reply::error(422, u"Event not found"_s));
+        m_server.onAdmin(u"PATCH"_s, u"calendar-events"_s, FakeServer::Reply::error(422, u"Event not found"_s));
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         PendingRepeat held;
         held.ref = EventRef { u"work"_s, u"r1"_s };
         held.scope = RepeatScope::All;
         model.editQueue().setPendingRepeat(held);
-        model.setConnection(std::nullopt);
+        model.setConnection(connectionTo(m_other));
+        ModelEnvironment::settle();
+        QTest::qWait(50);
+        QVERIFY(!model.error());
+
+        model.setConnection(connectionTo(m_server));
+        model.restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY2(model.error()->contains(u"Event not found"_s), qPrintable(*model.error()));
+        QCOMPARE(model.stuckEdits().size(), 1);
+        QVERIFY(m_other.requestsTo(FakeServer::adminPath(u"calendar-events"_s)).isEmpty());
     }
 
     // A pending leave action is dropped without running.

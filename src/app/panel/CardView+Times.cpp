@@ -3,6 +3,7 @@
 #include "app/when/TimeField.h"
 #include "base/Calendar.h"
 #include "base/TimeText.h"
+#include "model/BegunOn.h"
 #include "model/ClockSleep.h"
 #include "phrase/WhenTyping.h"
 
@@ -253,15 +254,19 @@ QCoro::Task<void> InspectorView::sendTimes(
 {
     if (!model)
         co_return;
+    const BegunOn begun(model);
     bool ok = false;
     if (zoneId) {
         const QJsonObject props { { u"timeZone"_s, *zoneId } };
         ok = co_await model->changeEvent(pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
     } else {
+        // The grid shows the new times already: the move starts from the old ones.
         const CalendarModel::GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
-        ok = co_await model->commitMoveReporting(move, true, true);
+        const CalendarModel::Times from { pending.before.start, pending.before.end };
+        ok = co_await model->commitMoveReporting(move, true, true, from);
     }
-    if (ok || !model)
+    // Nothing is put back on a server the model has moved to meanwhile.
+    if (ok || begun.lost())
         co_return;
     // Refused, cancelled or unsent: grid and card go back to what the server has.
     const Times before = pending.before;

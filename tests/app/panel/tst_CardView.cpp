@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 
 #include "app/panel/CardView.h"
+#include "phrase/RepeatRule.h"
 
 #include <QJsonDocument>
 
@@ -416,6 +417,51 @@ private Q_SLOTS:
         QCOMPARE(queued(model).first().start, at(16, 13));
         QVERIFY(!card->timesSaveWaiting());
         QCOMPARE(stepNames(model), QStringList { u"Move"_s });
+    }
+
+    // The "Move" step of a times save goes back to where the event was before
+    // the burst, not to the times the card showed at once.
+    void timesSaveUndoGoesBack()
+    {
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        answerDetail(u"a"_s, u"A"_s);
+        auto card = cardFor(model, event);
+        card->setStart(at(16, 13));
+        card->setStart(at(16, 14));
+        pass(800ms);
+        QVERIFY(nettest::pumpUntil([&] { return !queued(model).isEmpty(); }));
+        QCOMPARE(stepNames(model), QStringList { u"Move"_s });
+        replay(model, model.undoHistory().undoStack().last());
+        QCOMPARE(find(model, u"a"_s)->start, at(16, 9));
+        QCOMPARE(find(model, u"a"_s)->end, at(16, 10));
+    }
+
+    // A times save of the event whose repeat change is held moves the held
+    // change by the card's change; the card keeps its times.
+    void timesSaveJoinsHeldRepeat()
+    {
+        CalendarModel model;
+        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        open(model, { event });
+        answerDetail(u"a"_s, u"A"_s);
+        auto card = cardFor(model, event);
+        bool held = false;
+        await([&]() -> QCoro::Task<void> {
+            held = co_await model.setRepeat(EventRef { u"work"_s, u"a"_s }, RepeatRule::daily(), {});
+        }());
+        QVERIFY(held);
+        card->setStart(at(16, 14));
+        pass(800ms);
+        QVERIFY(nettest::pumpUntil([&] { return !card->timesSaveWaiting(); }));
+        QTest::qWait(20);
+        QVERIFY(model.editQueue().pendingRepeat());
+        QCOMPARE(model.editQueue().pendingRepeat()->base.start, at(16, 14));
+        QCOMPARE(model.editQueue().pendingRepeat()->base.end, at(16, 15));
+        QCOMPARE(card->start(), at(16, 14));
+        QCOMPARE(find(model, u"a"_s)->start, at(16, 14));
+        QVERIFY(queued(model).isEmpty());
     }
 
     // Once the zone changed, every times save carries it; clock times stay and lose their seconds.
