@@ -449,7 +449,9 @@ private Q_SLOTS:
         auto card = cardFor(model, event);
         bool held = false;
         await([&]() -> QCoro::Task<void> {
-            held = co_await model.setRepeat(EventRef { u"work"_s, u"a"_s }, RepeatRule::daily(), {});
+            const EventRef ref { u"work"_s, u"a"_s };
+            const QStringList kept;
+            held = co_await model.setRepeat(ref, RepeatRule::daily(), kept);
         }());
         QVERIFY(held);
         card->setStart(at(16, 14));
