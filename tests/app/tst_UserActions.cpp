@@ -619,7 +619,10 @@ void UserActionsTest::userActions_data()
         },
         [](Scene& s) {
             Toast* toast = s.content().toast();
-            QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible() && toast->text() == kOfflineNote, 3'000);
+            // The note slides into the window.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                toast->isVisible() && toast->text() == kOfflineNote && s.content().rect().contains(toast->geometry()),
+                3'000);
             QVERIFY(keepPicture(s.window(), u"end-to-end-actions-offline-note.png"_s).isEmpty());
             s.settle(CalendarModel::editWait.count() + 1'000);
             // The inspector may try to read the event's details again; no change goes out.
