@@ -1,21 +1,26 @@
 #pragma once
 
 // What the end-to-end suites share: a home of their own for the program,
-// finding and clicking widgets, keeping pictures, and signing in to the demo
-// account through the window's sign-in screen.
+// showing the window, finding and clicking widgets, keeping pictures, signing
+// in to the demo account through the window's sign-in screen, and finding the
+// demo's events on the grid and wheeling them into view.
 
 #include "TestArtefacts.h"
 
+#include "app/OVCalendarApp.h"
 #include "app/signin/ConnectField.h"
 #include "app/signin/ConnectView.h"
 #include "app/signin/SignInButton.h"
 #include "app/signin/TextLink.h"
 #include "app/window/ContentView.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/LayerDump.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
@@ -24,9 +29,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace endtoend {
 
@@ -74,6 +81,18 @@ inline void useOwnHome()
     AppProfile::setBundleId(AppProfile::mainBundleId());
     // As the program does: the page previews are web views, which share GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+/// Shows the application's window after the launch, as the program does, and
+/// waits until it is on screen and active. Failures are the test's.
+inline void showWindow(OVCalendarApp& app)
+{
+    app.delegate().launchFinished();
+    app.showWindow();
+    MainWindow& window = app.window();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 template <typename T> T* withText(const QList<T*>& widgets, const QString& text)
@@ -150,6 +169,71 @@ inline void signIn(ContentView& content, CalendarModel& model, const FakeServer&
     QTRY_VERIFY_WITH_TIMEOUT(!content.signInShown(), 10'000);
     QTRY_VERIFY_WITH_TIMEOUT(model.loadedRange() && !model.loading(), 30'000);
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
+}
+
+inline void collectTexts(const LayerDump& layer, QStringList& texts)
+{
+    if (!layer.text.isEmpty() && !layer.hidden)
+        texts.append(layer.text);
+    for (const LayerDump& sub : layer.sublayers)
+        collectTexts(sub, texts);
+}
+
+/// The titles of `titles` that no shown layer of the canvas draws.
+inline QStringList missingTitles(CalendarCanvas& canvas, const QStringList& titles)
+{
+    QStringList texts;
+    collectTexts(canvas.rootLayer()->dump(), texts);
+    QStringList missing;
+    for (const QString& title : titles)
+        if (std::none_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(title); }))
+            missing.append(title);
+    return missing;
+}
+
+/// The timed event with the server's id `eventId` in the canvas's last picture.
+inline const GridItem* timedEvent(const CalendarCanvas& canvas, const QString& eventId)
+{
+    const auto& shown = canvas.snapshot().events;
+    const auto item = std::find_if(shown.begin(), shown.end(), [&](const GridItem& event) {
+        return event.role == GridItem::Role::Event && event.ref && event.ref->eventId == eventId;
+    });
+    return item == shown.end() ? nullptr : &*item;
+}
+
+/// Where the canvas lays that event out (view coordinates), none when the picture lacks it.
+inline std::optional<QRectF> eventFrame(const CalendarCanvas& canvas, const QString& eventId)
+{
+    const GridItem* item = timedEvent(canvas, eventId);
+    if (!item)
+        return std::nullopt;
+    return canvas.viewRect(canvas.frameOf(*item));
+}
+
+/// Turns the mouse wheel over the canvas, as a person would, until the event
+/// and `below` points under it lie in the body's middle; false when it never does.
+/// The first scroll follows the time of day, so the event may start anywhere.
+inline bool wheelIntoView(CalendarCanvas& canvas, const QString& eventId, double below = 0)
+{
+    const auto placed = [&] {
+        const std::optional<QRectF> frame = eventFrame(canvas, eventId);
+        if (!frame)
+            return false;
+        const double centre = frame->center().y();
+        return centre > canvas.height() * 0.3 && centre + below < canvas.height() - 20;
+    };
+    for (int notch = 0; notch < 120 && eventFrame(canvas, eventId) && !placed(); ++notch) {
+        const int towardEarlier = eventFrame(canvas, eventId)->center().y() <= canvas.height() * 0.3 ? 1 : -1;
+        const QPointF at(canvas.width() / 2.0, canvas.height() / 2.0);
+        QWheelEvent wheel(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&canvas, &wheel);
+        QTest::qWait(80);
+    }
+    if (!QTest::qWaitFor(placed, 5'000))
+        return false;
+    QTest::qWait(300); // the scroll settles
+    return true;
 }
 
 } // namespace endtoend

@@ -20,10 +20,8 @@
 #include "model/CalendarModel.h"
 #include "net/KeysFile.h"
 
-#include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <memory>
 
@@ -33,28 +31,11 @@ namespace {
 
 using endtoend::click;
 using endtoend::demoDay;
+using endtoend::eventFrame;
 using endtoend::home;
 using endtoend::keepPicture;
+using endtoend::missingTitles;
 using endtoend::withText;
-
-void collectTexts(const LayerDump& layer, QStringList& texts)
-{
-    if (!layer.text.isEmpty() && !layer.hidden)
-        texts.append(layer.text);
-    for (const LayerDump& sub : layer.sublayers)
-        collectTexts(sub, texts);
-}
-
-QStringList missingTitles(CalendarCanvas& canvas, const QStringList& titles)
-{
-    QStringList texts;
-    collectTexts(canvas.rootLayer()->dump(), texts);
-    QStringList missing;
-    for (const QString& title : titles)
-        if (std::none_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(title); }))
-            missing.append(title);
-    return missing;
-}
 
 } // namespace
 
@@ -86,12 +67,7 @@ void EndToEndTest::initTestCase()
     m_server->serveCatalogue();
     // The demo's week is the one the window will show (its Tuesday holds the event to drag).
     m_demo = std::make_unique<DemoServer>(*m_server, demoDay(m_app->model()));
-    m_app->delegate().launchFinished();
-    m_app->showWindow();
-    MainWindow& window = m_app->window();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    endtoend::showWindow(*m_app);
 }
 
 void EndToEndTest::cleanupTestCase()
@@ -176,35 +152,12 @@ void EndToEndTest::signsInDragsAnEventAndSlidesTheSidebar()
     // Drag the single event one hour down: press, move past the threshold in steps, release.
     const QDateTime start = QDateTime::fromString(m_demo->event(u"review"_s).value(u"start"_s).toString(), Qt::ISODate);
     QVERIFY(start.isValid());
-    const auto reviewFrame = [&]() -> std::optional<QRectF> {
-        const auto& shown = canvas->snapshot().events;
-        const auto item = std::find_if(
-            shown.begin(), shown.end(), [](const GridItem& event) { return event.key.startsWith(u"e:work:review"_s); });
-        if (item == shown.end())
-            return std::nullopt;
-        return canvas->viewRect(canvas->frameOf(*item));
-    };
-    QVERIFY(reviewFrame());
+    QVERIFY(eventFrame(*canvas, u"review"_s));
     const int hour = qRound(canvas->y(11 * 60) - canvas->y(10 * 60));
     QVERIFY(hour > 4);
-    // The first scroll follows the time of day: later in the day the event may
-    // lie above the view. Bring it and the hour under it into the body's
-    // middle with the wheel, as a person would.
-    const auto placed = [&] {
-        const double centre = reviewFrame()->center().y();
-        return centre > canvas->height() * 0.3 && centre + hour < canvas->height() - 20;
-    };
-    for (int notch = 0; notch < 120 && !placed(); ++notch) {
-        const int towardEarlier = reviewFrame()->center().y() <= canvas->height() * 0.3 ? 1 : -1;
-        const QPointF at(canvas->width() / 2.0, canvas->height() / 2.0);
-        QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(canvas, &wheel);
-        QTest::qWait(80);
-    }
-    QTRY_VERIFY2(placed(), "the event is in view");
-    QTest::qWait(300); // the scroll settles
-    const QPoint from = reviewFrame()->center().toPoint();
+    // Bring the event and the hour under it into the body's middle with the wheel.
+    QVERIFY2(endtoend::wheelIntoView(*canvas, u"review"_s, hour), "the event is in view");
+    const QPoint from = eventFrame(*canvas, u"review"_s)->center().toPoint();
     // Nothing covers the event: the window delivers a click there to the canvas.
     const QWidget* under = window.childAt(canvas->mapTo(&window, from));
     QVERIFY2(under == canvas || canvas->isAncestorOf(under),

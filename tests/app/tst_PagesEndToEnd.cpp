@@ -85,12 +85,7 @@ void PagesEndToEndTest::initTestCase()
     QVERIFY(m_server->start());
     m_server->serveCatalogue();
     m_demo = std::make_unique<DemoServer>(*m_server, QDate::currentDate());
-    m_app->delegate().launchFinished();
-    m_app->showWindow();
-    MainWindow& window = m_app->window();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    endtoend::showWindow(*m_app);
 
     // Sign in to the demo account through the sign-in screen.
     endtoend::signIn(*content(), m_app->model(), *m_server, *m_demo);

@@ -122,6 +122,8 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     m_server.onAdmin(u"POST"_s, u"calendar-events"_s, [this](const FakeServer::Request& r) { return makeEvent(r); });
     m_server.onAdmin(
         u"DELETE"_s, u"calendar-events"_s, [this](const FakeServer::Request& r) { return deleteEvent(r); });
+    m_server.onAdmin(
+        u"GET"_s, u"calendar-events/detail"_s, [this](const FakeServer::Request& r) { return eventDetail(r); });
     // Nothing changes behind the user's back, so the change feed stays empty.
     m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
     addAvailability(today);
@@ -480,6 +482,28 @@ FakeServer::Reply DemoServer::listEvents(const FakeServer::Request& request) con
         list.append(event);
     }
     return FakeServer::Reply::json(json(QJsonObject { { u"events"_s, list } }));
+}
+
+FakeServer::Reply DemoServer::eventDetail(const FakeServer::Request& request) const
+{
+    const QMap<QString, QString> query = request.query();
+    const QJsonObject event = this->event(query.value(u"eventId"_s));
+    if (event.isEmpty() || event.value(u"calendarId"_s).toString() != query.value(u"calendarId"_s))
+        return FakeServer::Reply::error(404, u"No such event."_s);
+    QJsonObject detail;
+    for (const QString& key : { u"calendarId"_s, u"eventId"_s, u"title"_s, u"start"_s, u"end"_s, u"allDay"_s,
+             u"startDate"_s, u"endDate"_s, u"recurringEventId"_s })
+        if (event.contains(key))
+            detail.insert(key, event.value(key));
+    detail.insert(u"description"_s, QString());
+    detail.insert(u"location"_s, u"Studio B"_s);
+    detail.insert(u"free"_s, false);
+    detail.insert(u"visibility"_s, u"default"_s);
+    detail.insert(u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray() } });
+    detail.insert(u"defaultReminders"_s, QJsonArray());
+    detail.insert(u"attendees"_s, QJsonArray());
+    detail.insert(u"canEdit"_s, true);
+    return FakeServer::Reply::json(json(detail));
 }
 
 FakeServer::Reply DemoServer::changeEvent(const FakeServer::Request& request)

@@ -13,7 +13,8 @@
 /// or an admin key, two calendars and a week of events around `today` (single,
 /// all-day, overlapping and a repeating one). Admin requests without the key
 /// or the session of a sign-in are refused. Event writes change the listed
-/// events and are kept in `changes()`; the rest comes from the catalogue.
+/// events and are kept in `changes()`; an event's detail is read from the
+/// events as they stand (all in "Studio B"); the rest comes from the catalogue.
 ///
 /// Beside them: two availability calendars (divided and whole slots) with
 /// three availability structures and their open times in the same weeks, one
@@ -78,6 +79,7 @@ private:
     bool allowed(const FakeServer::Request& request) const;
     FakeServer::Reply logIn(const FakeServer::Request& request) const;
     FakeServer::Reply listEvents(const FakeServer::Request& request) const;
+    FakeServer::Reply eventDetail(const FakeServer::Request& request) const;
     FakeServer::Reply changeEvent(const FakeServer::Request& request);
     FakeServer::Reply makeEvent(const FakeServer::Request& request);
     FakeServer::Reply deleteEvent(const FakeServer::Request& request);

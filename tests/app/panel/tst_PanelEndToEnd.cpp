@@ -24,8 +24,6 @@
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -85,30 +83,8 @@ void InspectorEndToEndTest::initTestCase()
     m_server->serveCatalogue();
     // The demo's week is the one the window shows (its Tuesday holds the event to rename).
     m_demo = std::make_unique<DemoServer>(*m_server, demoDay(m_app->model()));
-    // The card reads each event's detail: the demo's events as they stand.
-    m_server->onAdmin(u"GET"_s, u"calendar-events/detail"_s, [this](const FakeServer::Request& request) {
-        const QJsonObject event = m_demo->event(request.query().value(u"eventId"_s));
-        if (event.isEmpty())
-            return FakeServer::Reply::error(404, u"No such event."_s);
-        QJsonObject detail;
-        for (const QString& key : { u"calendarId"_s, u"eventId"_s, u"title"_s, u"start"_s, u"end"_s, u"allDay"_s })
-            detail.insert(key, event.value(key));
-        detail.insert(u"description"_s, QString());
-        detail.insert(u"location"_s, u"Studio B"_s);
-        detail.insert(u"free"_s, false);
-        detail.insert(u"visibility"_s, u"default"_s);
-        detail.insert(u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray() } });
-        detail.insert(u"defaultReminders"_s, QJsonArray());
-        detail.insert(u"attendees"_s, QJsonArray());
-        detail.insert(u"canEdit"_s, true);
-        return FakeServer::Reply::json(QJsonDocument(detail).toJson(QJsonDocument::Compact));
-    });
-    m_app->delegate().launchFinished();
-    m_app->showWindow();
+    endtoend::showWindow(*m_app);
     MainWindow& window = m_app->window();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     if (window.width() < 1200)
         window.resize(1280, std::max(window.height(), 820));
 

@@ -1,0 +1,644 @@
+// What the user does in the signed-in window, end to end: the application's
+// own object graph (model, window, pane, canvas, inspector, menus and key
+// monitor) against the demo account of the in-process test server, driven
+// with mouse, key and wheel events through the window. Each row of the table
+// is one user action and what must follow, on screen, in the model and on
+// the servers. A second demo server stands for another server the user has
+// signed in to, so a switch of server can be watched from the far side.
+
+#include "EndToEndSupport.h"
+
+#include "app/MainContent.h"
+#include "app/MainWindow.h"
+#include "app/OVCalendarApp.h"
+#include "app/pane/CalendarPane.h"
+#include "app/panel/EventPanel.h"
+#include "app/panel/PanelOverlay.h"
+#include "app/when/PhraseTextView.h"
+#include "app/when/TimeField.h"
+#include "app/window/ContentView.h"
+#include "app/window/Toast.h"
+#include "canvas/CalendarCanvas.h"
+#include "canvas/CanvasGeometry.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+#include "net/Connection.h"
+#include "net/ServerReach.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using endtoend::eventFrame;
+using endtoend::keepPicture;
+
+const QString kEventWrites = u"/api/v1/admin/calendar-events"_s;
+const QString kDetail = u"/api/v1/admin/calendar-events/detail"_s;
+const QString kWeekEvents = u"/api/v1/admin/week-events"_s;
+const QString kForgetReads = u"/api/v1/admin/cache/invalidate"_s;
+const QString kOfflineNote = u"Offline \u2014 changes are off until you\u2019re back"_s;
+
+QDateTime startOf(const QJsonObject& event)
+{
+    return QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate);
+}
+
+QDateTime endOf(const QJsonObject& event)
+{
+    return QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate);
+}
+
+/// The requests of `server` that change something: every method but GET.
+QList<FakeServer::Request> writes(const FakeServer& server)
+{
+    QList<FakeServer::Request> found;
+    for (const FakeServer::Request& request : server.requests())
+        if (request.method != u"GET"_s)
+            found.append(request);
+    return found;
+}
+
+QString describe(const QList<FakeServer::Request>& requests)
+{
+    QStringList lines;
+    for (const FakeServer::Request& request : requests)
+        lines.append(request.method + u' ' + request.path + u' ' + QString::fromUtf8(request.body.left(160)));
+    return lines.join(u"; "_s);
+}
+
+} // namespace
+
+/// The signed-in application with its two servers, and the steps the rows
+/// are made of. Pointer and keys go to the window, as the system sends them.
+struct Scene {
+    std::unique_ptr<FakeServer> server; ///< where the user is signed in
+    std::unique_ptr<DemoServer> demo;
+    std::unique_ptr<FakeServer> other; ///< another server the user has signed in to
+    std::unique_ptr<DemoServer> otherDemo;
+    std::unique_ptr<OVCalendarApp> app;
+    /// The Tuesday of the demo week.
+    QDate tuesday;
+
+    /// What a row saw while its action ran, for its outcome to check.
+    QStringList seen;
+    QRectF seenFrom; ///< where the dragged box was before the drag
+    std::optional<QRectF> seenBox; ///< and where it was drawn mid-drag
+    QPoint seenPointer;
+    bool seenAtPointer = false;
+    QDateTime before;
+    QDateTime beforeEnd;
+    /// Where the button went down and is still held.
+    std::optional<QPointF> pressedAt;
+
+    Scene() { m_lastRequest.start(); }
+
+    MainWindow& window() { return app->window(); }
+    CalendarModel& model() { return app->model(); }
+    ContentView& content() { return *qobject_cast<ContentView*>(window().centralWidget()); }
+    CalendarCanvas& canvas() { return *qobject_cast<CalendarPane*>(content().calendarPane())->canvas(); }
+    QDate monday() const { return tuesday.addDays(-1); }
+    double hour() { return canvas().y(11 * 60) - canvas().y(10 * 60); }
+
+    QPoint inWindow(QPointF canvasPoint) { return canvas().mapTo(&window(), canvasPoint.toPoint()); }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window().windowHandle(), Qt::Key(key), modifiers);
+    }
+    void press(QPointF at)
+    {
+        QTest::mousePress(window().windowHandle(), Qt::LeftButton, {}, inWindow(at));
+        pressedAt = at;
+    }
+    void move(QPointF to) { QTest::mouseMove(window().windowHandle(), inWindow(to), 2); }
+    void release(QPointF at)
+    {
+        QTest::mouseRelease(window().windowHandle(), Qt::LeftButton, {}, inWindow(at));
+        pressedAt.reset();
+    }
+    void click(QPointF at) { QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, inWindow(at)); }
+
+    /// The server's id of the selected event; empty for none or for another kind of item.
+    QString selectedId()
+    {
+        const std::optional<Selection> selection = model().selection();
+        const auto* event = selection ? std::get_if<Selection::Event>(&selection->item) : nullptr;
+        return event ? event->event.eventId.value_or(QString()) : QString();
+    }
+
+    /// The event's box as the canvas draws it now, animations included (canvas coordinates).
+    std::optional<QRectF> drawnBox(const QString& eventId)
+    {
+        CalendarCanvas& grid = canvas();
+        const GridItem* item = endtoend::timedEvent(grid, eventId);
+        const std::shared_ptr<BoxLayer> box = item ? grid.pool.value(u"e|"_s + item->key) : nullptr;
+        if (!box || box->isHidden() || !box->superlayer())
+            return std::nullopt;
+        return box->presentation().frame.translated(box->superlayer()->originInRoot());
+    }
+
+    /// A point of `minute` in the middle of the column of `day` (canvas coordinates).
+    QPointF at(QDate day, double minute)
+    {
+        CalendarCanvas& grid = canvas();
+        const int column = grid.dayIndex(QDateTime(day, QTime(12, 0)));
+        return grid.viewRect(QRectF(grid.x(column, 0.5, 0), grid.y(minute), 0, 0)).topLeft();
+    }
+
+    /// Wheels the hours until that minute and an hour after it lie in the body's middle.
+    bool wheelToMinute(double minute)
+    {
+        const auto placed = [&] {
+            const double y = at(tuesday, minute).y();
+            return y > canvas().height() * 0.3 && y + hour() < canvas().height() - 20;
+        };
+        for (int notch = 0; notch < 120 && !placed(); ++notch) {
+            const int towardEarlier = at(tuesday, minute).y() <= canvas().height() * 0.3 ? 1 : -1;
+            wheel(QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoScrollPhase);
+            QTest::qWait(60);
+        }
+        QTest::qWait(300); // the scroll settles
+        return placed();
+    }
+
+    /// A click on the event's box, at its top where no other box covers it;
+    /// the event is selected after it.
+    void clickEvent(const QString& eventId)
+    {
+        QVERIFY2(endtoend::wheelIntoView(canvas(), eventId, hour()), qPrintable(eventId + u" is not in view"_s));
+        const QRectF frame = *eventFrame(canvas(), eventId);
+        click(QPointF(frame.left() + frame.width() * 0.3, frame.top() + std::min(8.0, frame.height() / 4)));
+        QTRY_COMPARE_WITH_TIMEOUT(selectedId(), eventId, 5'000);
+        // The canvas marks it in a later picture; steps by key start from there.
+        QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(canvas(), eventId)->selected, 5'000);
+    }
+
+    /// Drags the event `dy` points down in small steps. Before the release it
+    /// notes whether the box came to rest under the pointer, `dy` lower, and
+    /// keeps a picture of that moment.
+    void dragDown(const QString& eventId, double dy)
+    {
+        QVERIFY2(endtoend::wheelIntoView(canvas(), eventId, dy), qPrintable(eventId + u" is not in view"_s));
+        seenFrom = *eventFrame(canvas(), eventId);
+        const QPointF from = seenFrom.center();
+        const QPointF to = from + QPointF(0, dy);
+        press(from);
+        for (double step = 2; step < dy; step += 2)
+            move(from + QPointF(0, step));
+        move(to);
+        seenPointer = to.toPoint();
+        seenAtPointer = QTest::qWaitFor(
+            [&] {
+                seenBox = drawnBox(eventId);
+                return seenBox && seenBox->contains(to) && std::abs(seenBox->top() - seenFrom.top() - dy) < 2;
+            },
+            3'000);
+        if (seenAtPointer)
+            QVERIFY(keepPicture(window(), u"end-to-end-actions-drag-mid-move.png"_s).isEmpty());
+        release(to);
+    }
+
+    /// Presses an arrow key and answers the event selected after it, once the
+    /// canvas has marked it (the next step starts from there). A key that
+    /// selects nothing else answers the same event after a while.
+    QString stepSelection(int arrow)
+    {
+        const QString from = selectedId();
+        key(arrow);
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const GridItem* item = endtoend::timedEvent(canvas(), selectedId());
+                return selectedId() != from && item && item->selected;
+            },
+            2'000));
+        return selectedId();
+    }
+
+    /// Whether the server had a request for `then` after its first request for `first`.
+    bool readAfter(const QString& first, const QString& then) const
+    {
+        const QList<FakeServer::Request>& requests = server->requests();
+        const auto at = std::find_if(
+            requests.begin(), requests.end(), [&](const FakeServer::Request& r) { return r.path == first; });
+        return at != requests.end()
+            && std::any_of(at, requests.end(), [&](const FakeServer::Request& r) { return r.path == then; });
+    }
+
+    /// Opens a draft by a double click on the free half hour at `minute` of `day`.
+    void drawDraft(QDate day, double minute)
+    {
+        QVERIFY(wheelToMinute(minute));
+        const QPoint free = inWindow(at(day, minute + 5));
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, free);
+        QTest::mouseDClick(window().windowHandle(), Qt::LeftButton, {}, free);
+        QTRY_VERIFY_WITH_TIMEOUT(model().drafting(), 3'000);
+    }
+
+    /// Clicks the inspector's start time and types `text` over it, then Return.
+    void typeStart(const QString& text)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(startField(), 3'000);
+        TimeField* start = startField();
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, start->mapTo(&window(), start->rect().center()));
+        QTRY_VERIFY(start->typing());
+        QTest::keyClicks(start->editor(), text);
+        QTest::keyClick(start->editor(), Qt::Key_Return);
+    }
+
+    /// The new event's title field in the inspector, once it shows.
+    PhraseTextView* titleField()
+    {
+        InspectorPanel* panel = Inspector::shared().panel();
+        PhraseTextView* field = panel && panel->isVisible() ? panel->findChild<PhraseTextView*>() : nullptr;
+        return field && field->isVisible() ? field : nullptr;
+    }
+
+    /// The inspector's start time field: the first time field shown, in reading order.
+    TimeField* startField()
+    {
+        InspectorPanel* panel = Inspector::shared().panel();
+        if (!panel || !panel->isVisible())
+            return nullptr;
+        QList<TimeField*> fields = panel->findChildren<TimeField*>();
+        fields.removeIf([](const TimeField* field) { return !field->isVisible(); });
+        const auto place = [](const TimeField* field) {
+            const QPoint at = field->mapToGlobal(QPoint());
+            return std::pair(at.y(), at.x());
+        };
+        const auto first = std::min_element(
+            fields.begin(), fields.end(), [&](TimeField* a, TimeField* b) { return place(a) < place(b); });
+        return first == fields.end() ? nullptr : *first;
+    }
+
+    /// Clicks into the draft's title field and types `title`.
+    void typeTitle(const QString& title)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(titleField(), 3'000);
+        PhraseTextView* field = titleField();
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
+            field->viewport()->mapTo(&window(), field->viewport()->rect().center()));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, title);
+    }
+
+    /// One wheel event at the middle of the canvas, through the window.
+    void wheel(QPoint pixels, QPoint angle, Qt::ScrollPhase phase)
+    {
+        QWindow* handle = window().windowHandle();
+        const QPointF point = inWindow(QPointF(canvas().width() / 2.0, canvas().height() / 2.0));
+        QWheelEvent event(point, handle->mapToGlobal(point), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+        event.setTimestamp(m_wheelTime);
+        QApplication::sendEvent(handle, &event);
+    }
+
+    /// A two-finger swipe on a touchpad toward later days by `days` columns:
+    /// a gesture with phases, 16 ms between events, that rests before the
+    /// fingers lift so that it flings no further.
+    void swipe(int days)
+    {
+        const double total = days * canvas().dayWidth();
+        const int step = 24;
+        double done = 0;
+        Qt::ScrollPhase phase = Qt::ScrollBegin;
+        while (done < total) {
+            const int dx = int(std::min<double>(step, std::round(total - done)));
+            if (dx <= 0)
+                break;
+            m_wheelTime += 16;
+            wheel(QPoint(-dx, 0), QPoint(-dx * 4, 0), phase);
+            phase = Qt::ScrollUpdate;
+            done += dx;
+            QTest::qWait(16);
+        }
+        m_wheelTime += 150;
+        QTest::qWait(150);
+        wheel(QPoint(), QPoint(), Qt::ScrollEnd);
+    }
+
+    /// The first day the canvas shows now.
+    QDate shownFirst()
+    {
+        CalendarCanvas& grid = canvas();
+        return grid.date(canvasgeometry::roundedDays(grid.offset), 0).toLocalTime().date();
+    }
+
+    /// Chooses `target` in the application menu's Server list with the mouse.
+    void switchTo(const FakeServer& target)
+    {
+        QMenu* servers = nullptr;
+        for (QMenu* menu : app->commands().menuBar()->findChildren<QMenu*>())
+            if (menu->title() == u"Server"_s)
+                servers = menu;
+        QVERIFY(servers);
+        servers->popup(window().mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(servers));
+        const QString label = Connection::label(target.origin());
+        QAction* item = endtoend::withText(servers->actions(), label);
+        QVERIFY2(item, qPrintable(label));
+        QTest::mouseClick(servers, Qt::LeftButton, {}, servers->actionGeometry(item).center());
+        QTRY_VERIFY(!servers->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(model().connection()->origin, target.origin(), 5'000);
+        waitForLoad();
+    }
+
+    void waitForLoad()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!content().signInShown(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(model().loadedRange() && !model().loading(), 30'000);
+        QVERIFY2(!model().error(), qPrintable(model().error().value_or(QString())));
+        const QStringList titles { u"Design review"_s, u"Sprint planning"_s };
+        QTRY_VERIFY2_WITH_TIMEOUT(endtoend::missingTitles(canvas(), titles).isEmpty(),
+            qPrintable(u"not drawn: "_s + endtoend::missingTitles(canvas(), titles).join(u", "_s)), 10'000);
+    }
+
+    /// Waits until neither server has had a request for `quiet` milliseconds
+    /// (at most `limit`): what a step set going has arrived, or never will.
+    void settle(int quiet = 700, int limit = 6'000)
+    {
+        // A server that never falls quiet is no failure of the step; what follows checks the outcome.
+        static_cast<void>(QTest::qWaitFor([&] { return m_lastRequest.elapsed() >= quiet; }, limit));
+    }
+    void heard() { m_lastRequest.restart(); }
+
+private:
+    ulong m_wheelTime = 1'000'000;
+    QElapsedTimer m_lastRequest;
+};
+
+/// One user action and what must follow it.
+using Step = std::function<void(Scene&)>;
+struct UserAction {
+    Step act;
+    Step expect;
+};
+Q_DECLARE_METATYPE(UserAction)
+
+class UserActionsTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { endtoend::useOwnHome(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void userActions_data();
+    void userActions();
+
+private:
+    Scene m_scene;
+};
+
+void UserActionsTest::initTestCase()
+{
+    Scene& s = m_scene;
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
+    maincontent::install();
+    s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
+    s.tuesday = endtoend::demoDay(s.model());
+
+    // Both servers hold the same demo week, each with an account of its own.
+    s.server = std::make_unique<FakeServer>();
+    s.other = std::make_unique<FakeServer>();
+    QVERIFY(s.server->start() && s.other->start());
+    s.server->serveCatalogue();
+    s.other->serveCatalogue();
+    s.demo = std::make_unique<DemoServer>(*s.server, s.tuesday);
+    s.otherDemo = std::make_unique<DemoServer>(*s.other, s.tuesday);
+    for (FakeServer* server : { s.server.get(), s.other.get() })
+        connect(server, &FakeServer::received, this, [this] { m_scene.heard(); });
+
+    endtoend::showWindow(*s.app);
+    endtoend::signIn(s.content(), s.model(), *s.server, *s.demo);
+    if (QTest::currentTestFailed())
+        return;
+    // The user signed in to the other server before; this one stays current.
+    const Connection other { s.other->origin(), s.otherDemo->account().adminKey };
+    QVERIFY(other.save());
+    s.model().connection()->choose();
+    QCOMPARE(Connection::known().size(), 2);
+}
+
+void UserActionsTest::cleanupTestCase()
+{
+    m_scene.app.reset();
+    m_scene.otherDemo.reset();
+    m_scene.demo.reset();
+    m_scene.other.reset();
+    m_scene.server.reset();
+}
+
+void UserActionsTest::init()
+{
+    Scene& s = m_scene;
+    QVERIFY(s.app);
+    // Back at the start: the first server, online, its demo week drawn, nothing selected.
+    if (s.model().drafting())
+        s.model().deleteSelection();
+    s.model().setSelection(std::nullopt);
+    if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
+        s.model().useServer(s.server->origin());
+        s.waitForLoad();
+    }
+    if (s.model().days().value(0).toLocalTime().date() != s.monday()) {
+        s.model().go(QDateTime(s.monday(), QTime(12, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday(), 5'000);
+    }
+    s.waitForLoad();
+    s.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.window()));
+    s.settle();
+    s.server->clearRequests();
+    s.other->clearRequests();
+    s.seen.clear();
+    s.seenFrom = QRectF();
+    s.seenBox.reset();
+    s.seenAtPointer = false;
+}
+
+void UserActionsTest::cleanup()
+{
+    Scene& s = m_scene;
+    if (s.pressedAt)
+        s.release(*s.pressedAt);
+    s.server->failAll(std::nullopt);
+    s.server->stopHolding();
+    s.other->stopHolding();
+    if (ServerReach::shared().offline())
+        ServerReach::shared().answered();
+}
+
+void UserActionsTest::userActions_data()
+{
+    QTest::addColumn<UserAction>("row");
+    const auto row = [](const char* name, Step act, Step expect) {
+        QTest::newRow(name) << UserAction { std::move(act), std::move(expect) };
+    };
+
+    // The box is drawn under the pointer while the drag goes on, and the
+    // release reaches the server with the new times.
+    row(
+        "drag an event an hour down",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"review"_s));
+            s.dragDown(u"review"_s, s.hour());
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"review"_s)), s.before.addSecs(3600), 20'000);
+            // After the release the box rests an hour lower.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.drawnBox(u"review"_s) && std::abs(s.drawnBox(u"review"_s)->top() - s.seenFrom.top() - s.hour()) < 2,
+                5'000);
+            QVERIFY2(s.seenAtPointer,
+                qPrintable(u"mid-drag the box was drawn from y %1 to %2, the pointer was at y %3"_s
+                               .arg(s.seenBox.value_or(QRectF()).top())
+                               .arg(s.seenBox.value_or(QRectF()).bottom())
+                               .arg(s.seenPointer.y())));
+        });
+
+    row(
+        "Ctrl+N opens quick entry", [](Scene& s) { s.key(Qt::Key_N, Qt::ControlModifier); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            // What the user types next goes into the new event's title, read as a phrase.
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+        });
+
+    row(
+        "Ctrl+R refreshes", [](Scene& s) { s.key(Qt::Key_R, Qt::ControlModifier); },
+        [](Scene& s) {
+            // The server forgets its reads of the calendars, then they are read afresh.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(kForgetReads).isEmpty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.readAfter(kForgetReads, kWeekEvents), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 5'000);
+        });
+
+    // On Wednesday: the standup at 9, lunch at 12:30 and the planning at 13.
+    row(
+        "Up and Down step through the events",
+        [](Scene& s) {
+            s.clickEvent(u"lunch"_s);
+            for (const int key : { Qt::Key_Down, Qt::Key_Up, Qt::Key_Up })
+                s.seen.append(s.stepSelection(key));
+        },
+        [](Scene& s) {
+            const QString standup = u"standup_"_s + s.tuesday.addDays(1).toString(u"yyyyMMdd"_s);
+            QCOMPARE(s.seen, QStringList({ u"planning"_s, u"lunch"_s, standup }));
+        });
+
+    row(
+        "a swipe to the next week stays there", [](Scene& s) { s.swipe(7); },
+        [](Scene& s) {
+            const QDate next = s.monday().addDays(7);
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), next, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.canvas().snapTarget, 5'000);
+            QTest::qWait(1'000); // long enough to spring back, if it would
+            QCOMPARE(s.shownFirst(), next);
+            QCOMPARE(s.model().days().value(0).toLocalTime().date(), next);
+            QVERIFY2(std::abs(s.canvas().offset - std::round(s.canvas().offset)) < 0.01,
+                qPrintable(QString::number(s.canvas().offset)));
+        });
+
+    // A draft whose title the user typed, left by changing server: nothing of it reaches the new server.
+    row(
+        "server switch during a titled draft",
+        [](Scene& s) {
+            s.drawDraft(s.tuesday.addDays(1), 15 * 60);
+            s.typeTitle(u"Board meeting"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            s.settle(CalendarModel::editWait.count() + 1'000);
+            for (const FakeServer::Request& request : s.other->requests())
+                QVERIFY2(!request.body.contains("Board meeting"), qPrintable(describe({ request })));
+            QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
+        });
+
+    // The deletion reads the event's details first; the user changes server while they are on the way.
+    row(
+        "server switch during a deletion",
+        [](Scene& s) {
+            s.clickEvent(u"dentist"_s);
+            s.settle(); // the inspector's own read of the details
+            s.server->holdNext(kDetail);
+            s.key(Qt::Key_Delete);
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->held(kDetail), 1, 3'000);
+            s.switchTo(*s.other);
+            s.server->release(kDetail);
+        },
+        [](Scene& s) {
+            s.settle(CalendarModel::editWait.count() + 1'000);
+            QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
+            QVERIFY(!s.otherDemo->event(u"dentist"_s).isEmpty());
+        });
+
+    // A start typed into the inspector reaches the server; Ctrl+Z puts the old times back there.
+    row(
+        "undo an inspector time change",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.beforeEnd = endOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            s.typeStart(u"15:00"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                startOf(s.demo->event(u"planning"_s)), QDateTime(s.tuesday.addDays(1), QTime(15, 0)), 10'000);
+            s.server->clearRequests();
+            s.key(Qt::Key_Z, Qt::ControlModifier);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY2_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)) == s.before,
+                qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
+            QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
+        });
+
+    // With the server out of reach, a delete only says why it cannot be done.
+    row(
+        "a command with edits off",
+        [](Scene& s) {
+            s.clickEvent(u"focus"_s);
+            s.settle();
+            s.server->failAll(FakeServer::Reply::drop());
+            ServerReach::shared().unreachable();
+            s.server->clearRequests();
+            s.key(Qt::Key_Delete);
+        },
+        [](Scene& s) {
+            Toast* toast = s.content().toast();
+            // The note slides into the window.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                toast->isVisible() && toast->text() == kOfflineNote && s.content().rect().contains(toast->geometry()),
+                3'000);
+            QVERIFY(keepPicture(s.window(), u"end-to-end-actions-offline-note.png"_s).isEmpty());
+            s.settle(CalendarModel::editWait.count() + 1'000);
+            // The inspector may try to read the event's details again; no change goes out.
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QVERIFY(s.model().editQueue().inFlight().isEmpty());
+        });
+}
+
+void UserActionsTest::userActions()
+{
+    QFETCH(UserAction, row);
+    row.act(m_scene);
+    if (QTest::currentTestFailed())
+        return;
+    row.expect(m_scene);
+}
+
+QTEST_MAIN(UserActionsTest)
+#include "tst_UserActions.moc"
