@@ -286,6 +286,8 @@ struct Scene {
     {
         QTRY_VERIFY_WITH_TIMEOUT(titleField(), 3'000);
         PhraseTextView* field = titleField();
+        // A new draft's title takes the typing by itself.
+        QTRY_VERIFY(field->hasFocus());
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
             field->viewport()->mapTo(&window(), field->viewport()->rect().center()));
         QTRY_VERIFY(field->hasFocus());

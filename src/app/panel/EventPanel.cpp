@@ -362,8 +362,12 @@ void Inspector::focusPanel(bool draft)
     if (draft) {
         // A draft's title takes the typing.
         if (m_content && !(focus && m_panel->isAncestorOf(focus))) {
+            // The title, whichever editor it is typed in (a draft's is a phrase
+            // field); else the first line of text.
             const auto fields = m_content->findChildren<QLineEdit*>();
-            if (!fields.isEmpty())
+            if (auto* title = m_content->findChild<QWidget*>(u"title"_s))
+                title->setFocus(Qt::OtherFocusReason);
+            else if (!fields.isEmpty())
                 fields.first()->setFocus(Qt::OtherFocusReason);
             else
                 m_content->setFocus(Qt::OtherFocusReason);
