@@ -10,10 +10,8 @@ using namespace Qt::StringLiterals;
 QCoro::Task<bool> CalendarModel::commitMoveReporting(GridEdit::Move move, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return false;
-    }
     if (!m_connection)
         co_return false;
     if (shownStructures())

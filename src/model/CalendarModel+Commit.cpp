@@ -17,10 +17,8 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return;
-    }
     if (!m_connection)
         co_return;
     // The client of the start makes the new event, whatever happens meanwhile.
@@ -262,10 +260,8 @@ void CalendarModel::giveDraftBack(const DraftPreview& draft)
 QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return;
-    }
     QList<GridEdit::Move> working = moves;
     for (const GridEdit::Move& move : moves) {
         if (!linkedBooking(move.ref))

@@ -83,6 +83,7 @@ CalendarModel::CalendarModel(QObject* parent)
     m_people.onChanged = [this] { markChanged(Field::People); };
     m_bench.onChanged = [this] { markChanged(Field::Workbench); };
     m_notifications.onChanged = [this] { markChanged(Field::Notifications); };
+    watchReach();
     startUp();
 }
 
