@@ -376,8 +376,6 @@ public:
     /// Starts one load 0.6 s after the last call; each call cancels the pending
     /// one, and with it the load that one may already be running.
     void reloadDebounced();
-    /// How many loads the reload routines have started.
-    int loadsStarted() const { return m_loadsStarted; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -1747,7 +1745,6 @@ private:
     std::optional<ModelTask> m_debouncedLoad;
     bool m_overviewStale = false;
     bool m_refreshing = false;
-    int m_loadsStarted = 0;
 
     // ---- Edits-off gate ----
     EditsGate m_editsGate;
