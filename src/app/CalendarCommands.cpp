@@ -34,7 +34,7 @@ void run(const std::function<void()>& target)
 // The model fields the menus' titles, checks and enabled states read.
 const CalendarModel::Changes kMenuInputs { CalendarModel::Field::Connection, CalendarModel::Field::SidebarShown,
     CalendarModel::Field::OverlayHeld, CalendarModel::Field::DayCount, CalendarModel::Field::EventTextSize,
-    CalendarModel::Field::StyleVersion, CalendarModel::Field::UndoVersion };
+    CalendarModel::Field::StyleVersion, CalendarModel::Field::UndoVersion, CalendarModel::Field::Offline };
 
 // An action's name: its title without a trailing ellipsis.
 QString nameOf(const QString& title)
@@ -473,7 +473,7 @@ void CalendarCommands::refresh()
     enable(u"Import"_s, connected && t.importFile);
     enable(u"Calendar Subscriptions"_s, connected && t.subscriptions);
     enable(u"Setup"_s, bool(t.toggleEdit));
-    enable(u"Create Poll"_s, bool(t.askPoll) && !m_model.editsOff());
+    enable(u"Create Poll"_s, bool(t.askPoll) && !m_model.offline());
     enable(u"Notifications"_s, bool(t.toggleNotifications));
     enable(u"Sharing"_s, connected && t.toggleSharing);
     enable(u"Refresh"_s, bool(t.refresh));

@@ -16,10 +16,8 @@ void CalendarModel::assignAvoidOverlap(const StructureSettings::CalendarIds& ids
 // the server last confirmed, never an older choice of this machine.
 void CalendarModel::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     if (!m_connection)
         return;
     if (!m_avoidSaving)

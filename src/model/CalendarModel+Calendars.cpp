@@ -227,10 +227,8 @@ void CalendarModel::moveCalendar(const QString& id, const QString& target)
 void CalendarModel::changeCalendar(
     const QString& id, const std::optional<QString>& name, const std::optional<QString>& color)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     if (!m_connection)
         return;
     QList<CalendarInfo> infos = m_calendarInfos;

@@ -12,10 +12,8 @@ QCoro::Task<bool> CalendarModel::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return false;
-    }
     if (!m_connection)
         co_return false;
     const BegunOn begun(self);

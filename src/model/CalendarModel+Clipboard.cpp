@@ -137,10 +137,8 @@ bool CalendarModel::paste()
 
 QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return;
-    }
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);

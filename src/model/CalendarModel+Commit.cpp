@@ -19,10 +19,8 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return;
-    }
     if (!m_connection)
         co_return;
     const BegunOn begun(self);
@@ -277,10 +275,8 @@ void CalendarModel::giveDraftBack(const DraftPreview& draft)
 QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return;
-    }
     QList<GridEdit::Move> working = moves;
     const BegunOn begun(self);
     for (const GridEdit::Move& move : moves) {

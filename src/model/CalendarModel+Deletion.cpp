@@ -47,20 +47,16 @@ void CalendarModel::rename(const EventRef& ref, const QString& title)
 
 void CalendarModel::deleteEvent(const EventRef& ref)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
 void CalendarModel::deleteEvents(const QList<EventRef>& refs)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     if (refs.size() < 2) {
         if (!refs.isEmpty())
             deleteEvent(refs.first());

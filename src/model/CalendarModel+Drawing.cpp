@@ -64,10 +64,8 @@ void CalendarModel::moveDraft(const QDateTime& start, const QDateTime& end)
 
 void CalendarModel::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     const std::optional<QString> calendar = defaultCalendar();
     if (!calendar)
         return;

@@ -54,10 +54,8 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
 {
     QPointer<CalendarModel> self(this);
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         co_return false;
-    }
     // Without a server the change could never be queued: it is not shown either.
     if (!m_connection)
         co_return false;

@@ -21,11 +21,6 @@ void CalendarModel::watchForServer() { }
 
 void CalendarModel::readYearAhead() { }
 
-QCoro::Task<void> CalendarModel::checkGoogle()
-{
-    co_return;
-}
-
 void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
@@ -93,6 +88,9 @@ void CalendarModel::discardSettingsDraft()
 
 void CalendarModel::saveSettingsDraft()
 {
+    // While edits are off the draft is kept for a later save.
+    if (editsRefused())
+        return;
     if (!m_settingsDraft)
         return;
     const SettingsDraft draft = *m_settingsDraft;
@@ -152,11 +150,14 @@ std::optional<Structure> CalendarModel::editStructure() const
     return std::nullopt;
 }
 
-void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&) { }
+void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&)
+{
+    // The question belongs to the availability editor; until it lands only the gate is kept.
+    if (editsRefused())
+        return;
+}
 
-// ---- Offline gates, loading, structure commands ----
-
-void CalendarModel::editsOffNote() { }
+// ---- Booking one's own page ----
 
 void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
 {
@@ -273,9 +274,18 @@ void CalendarModel::chooseBookingSlot(const QDateTime&) { }
 
 void CalendarModel::startBooking(const QString&) { }
 
-void CalendarModel::movePollTime(const QString&, const QDateTime&, const QDateTime&) { }
+// The poll-time commands belong to the poll commands; until they land only the gate is kept.
+void CalendarModel::movePollTime(const QString&, const QDateTime&, const QDateTime&)
+{
+    if (editsRefused())
+        return;
+}
 
-void CalendarModel::addPollTime(const QDateTime&, const std::optional<QDateTime>&) { }
+void CalendarModel::addPollTime(const QDateTime&, const std::optional<QDateTime>&)
+{
+    if (editsRefused())
+        return;
+}
 
 void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
 {
@@ -286,8 +296,8 @@ void CalendarModel::startPoll(const std::optional<QString>&, const QList<Span>&,
     const std::optional<AdminPage>&, const std::optional<QString>&, const std::optional<Length>&, std::optional<int>,
     const std::optional<QList<Span>>&)
 {
-    if (editsOff())
-        editsOffNote();
+    if (editsRefused())
+        return;
 }
 
 void CalendarModel::showPrivateLink(const QString&) { }
@@ -330,8 +340,8 @@ void CalendarModel::askPoll(
     const QString&, const QList<Span>&, const QList<EventRef>&, std::optional<int>, std::function<void()>)
 {
     // The new-poll question belongs to the poll commands; until they land it only keeps the edits gate.
-    if (editsOff())
-        editsOffNote();
+    if (editsRefused())
+        return;
 }
 
 QList<TimeChoice> CalendarModel::timeChoices(

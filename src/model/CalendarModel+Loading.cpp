@@ -7,7 +7,6 @@
 #include "model/CalendarModel.h"
 
 #include "model/LoadFanout.h"
-#include "net/ServerReach.h"
 
 #include <QPointer>
 
@@ -46,11 +45,6 @@ QCoro::Task<void> refreshPageSlots(QPointer<CalendarModel> model, Connection con
 }
 
 } // namespace
-
-bool CalendarModel::offline() const
-{
-    return ServerReach::shared().offline();
-}
 
 QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
 {

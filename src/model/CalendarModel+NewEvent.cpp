@@ -9,10 +9,8 @@ using namespace Qt::StringLiterals;
 
 void CalendarModel::newEvent(const QRectF& rect)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
 
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.

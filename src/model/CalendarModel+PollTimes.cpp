@@ -161,10 +161,8 @@ void CalendarModel::changeSelected(const QString& action)
 
 void CalendarModel::populatePoll()
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     const std::optional<Poll> poll = editPoll();
     if (!poll || !m_connection)
         return;

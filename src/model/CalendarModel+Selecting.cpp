@@ -66,9 +66,7 @@ void CalendarModel::deleteSelection()
         setSelection(std::nullopt);
         return;
     }
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     deleteEvents(selectedRefs());
 }

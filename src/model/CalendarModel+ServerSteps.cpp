@@ -81,10 +81,8 @@ void CalendarModel::perform(const ServerCall& operation)
 
 void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     m_rawStructures.insert(id, body);
     markChanged(Field::RawStructures);
     perform([id, body, renameEvents](AdminAPI api) -> QCoro::Task<void> {

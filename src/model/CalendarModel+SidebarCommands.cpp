@@ -20,10 +20,8 @@ void CalendarModel::setOrderCommand(const QStringList& order)
 
 void CalendarModel::switchMode(const QString& id, bool manual, const QStringList& order)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     if (!m_overview)
         return;
     Overview overview = *m_overview;
@@ -58,10 +56,8 @@ void CalendarModel::switchMode(const QString& id, bool manual, const QStringList
 
 void CalendarModel::renameStructure(const QString& id, const QString& name)
 {
-    if (editsOff()) {
-        editsOffNote();
+    if (editsRefused())
         return;
-    }
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
@@ -96,22 +92,22 @@ void CalendarModel::askPoll(const std::optional<QString>&, const QList<Span>&, c
     std::optional<int>, std::function<void()>)
 {
     // The new-poll question belongs to the poll commands; until they land it only keeps the edits gate.
-    if (editsOff())
-        editsOffNote();
+    if (editsRefused())
+        return;
 }
 
 void CalendarModel::askNewStructure(bool, std::function<void(const Structure&)>)
 {
     // The new-availability question belongs to the availability editor.
-    if (editsOff())
-        editsOffNote();
+    if (editsRefused())
+        return;
 }
 
 void CalendarModel::askDeleteStructure(const Structure&)
 {
     // The delete question belongs to the availability editor.
-    if (editsOff())
-        editsOffNote();
+    if (editsRefused())
+        return;
 }
 
 bool CalendarModel::showsCombination() const

@@ -83,6 +83,7 @@ CalendarModel::CalendarModel(QObject* parent)
     m_people.onChanged = [this] { markChanged(Field::People); };
     m_bench.onChanged = [this] { markChanged(Field::Workbench); };
     m_notifications.onChanged = [this] { markChanged(Field::Notifications); };
+    watchReach();
     startUp();
 }
 
@@ -145,7 +146,6 @@ void CalendarModel::setRefreshing(bool refreshing)
 
 void CalendarModel::startLoad()
 {
-    ++m_loadsStarted;
     // The load guards itself against the model going away and against newer
     // loads; nobody waits for it here.
     load();
@@ -167,7 +167,6 @@ void CalendarModel::reloadDebounced()
     after(600ms, [this, task] {
         if (task.isCancelled())
             return;
-        ++m_loadsStarted;
         runLoad(task);
     });
 }

@@ -12,6 +12,7 @@
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
+//   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
 //   Availability overlay and picks                         CalendarModel+Overlay.cpp,
 //                                                          AvailabilityOverlay.cpp
 //   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
@@ -69,6 +70,7 @@
 #include "model/DraftReading.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
+#include "model/EditsGate.h"
 #include "model/GridPick.h"
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
@@ -158,6 +160,9 @@ public:
         // connection
         Connection,
         ConnectShown,
+        // the server's reachability (the shared `ServerReach`'s, marked only on a real change)
+        Offline,
+        GoogleLapse,
         // navigation
         DayCount,
         Month,
@@ -371,8 +376,6 @@ public:
     /// Starts one load 0.6 s after the last call; each call cancels the pending
     /// one, and with it the load that one may already be running.
     void reloadDebounced();
-    /// How many loads the reload routines have started.
-    int loadsStarted() const { return m_loadsStarted; }
 
     // ===== Start-up, launch state, minute timer (CalendarModel+Launch.cpp) =====
 
@@ -584,6 +587,32 @@ public:
     void showToast(const QString& text);
     void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
 
+    // ===== Edits-off gate, its notes and the Google check (CalendarModel+EditsOff.cpp) =====
+    // Nothing changes on the server while it cannot be reached or while it
+    // reports its Google link out of step. The state is the shared
+    // `ServerReach`'s; the model passes its real changes on as `Offline` and
+    // `GoogleLapse`.
+
+    /// Whether the server is known to be unreachable: work that needs the
+    /// server but changes nothing is skipped while it is.
+    bool offline() const;
+    /// Whether edits are off: while offline, or while Google is out of step.
+    bool editsOff() const;
+    /// The fields `editsOff` is made from; a view that reads it observes these.
+    static const Changes editsOffInputs;
+    /// The gate every editing command passes first, before any effect: while
+    /// edits are off it shows why and answers true, and the command returns at
+    /// once (no local change, undo step, modal, queued edit, request or callback).
+    bool editsRefused();
+    /// Shows "Offline — changes are off until you’re back" as the toast.
+    void offlineNote();
+    /// Shows why edits are off: the offline note while offline, else the Google note.
+    void editsOffNote();
+    /// Asks the server whether its link with Google is out of step and keeps
+    /// the answer in `ServerReach`; no request without a connection or while
+    /// offline. Never fails: a failed request changes nothing.
+    QCoro::Task<void> checkGoogle();
+
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
     /// Stops the live stream; with `forget`, drops it.
@@ -602,10 +631,6 @@ public:
     void confirmLeave(bool save);
     void saveSettingsDraft();
     static QString draftPoll() { return QStringLiteral("draft"); }
-    /// Whether edits are off (offline, or Google out of step). Never yet.
-    bool editsOff() const { return false; }
-    /// Shows why edits are off.
-    void editsOffNote();
     // Main window: the status bar's reading of the people overlay.
     /// Whose free time the calendar shows; none while nobody is intersected. Never yet.
     std::optional<IntersectionStatus> intersectionStatus() const { return std::nullopt; }
@@ -617,8 +642,6 @@ public:
     void watchForServer();
     /// Reads the events of the year ahead into the kept answers.
     void readYearAhead();
-    /// Asks the server whether its link with Google is out of step.
-    QCoro::Task<void> checkGoogle();
     /// Starts the live stream of the current server.
     void startLive();
     /// Schedules the local reminders of the loaded events.
@@ -791,8 +814,6 @@ public:
     QCoro::Task<void> load(ModelTask task) { return runLoad(std::move(task)); }
     /// Reads the overview and the raw structures; throws, writing nothing, on failure.
     QCoro::Task<void> loadOverview(AdminAPI api);
-    /// Whether the server is known to be unreachable.
-    bool offline() const;
 
     // ---- Reload and refresh (CalendarModel+Reload.cpp) ----
 
@@ -1702,6 +1723,10 @@ private:
     void restartEditWait();
     void armRetry();
 
+    // Edits-off gate
+    /// Passes the real changes of the shared reachability state on as fields.
+    void watchReach();
+
     // Width
     void judgeDockRoom();
     WidthClass widthClassFor(double width) const;
@@ -1729,7 +1754,9 @@ private:
     std::optional<ModelTask> m_debouncedLoad;
     bool m_overviewStale = false;
     bool m_refreshing = false;
-    int m_loadsStarted = 0;
+
+    // ---- Edits-off gate ----
+    EditsGate m_editsGate;
 
     // ---- Connection ----
     std::optional<Connection> m_connection;
@@ -1929,5 +1956,6 @@ inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Fie
     Field::ShownStructures, Field::HoverStructures, Field::Edit, Field::StyleVersion };
 inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
 inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
+inline constexpr CalendarModel::Changes CalendarModel::editsOffInputs { Field::Offline, Field::GoogleLapse };
 
 Q_DECLARE_METATYPE(CalendarModel::Changes)

@@ -574,6 +574,26 @@ private Q_SLOTS:
         QCOMPARE(popup->actions().size(), 7);
         popup->close();
     }
+
+    // "Create Poll" needs the server: off while offline, back once it answers.
+    // Out of step with Google it stays on; the command itself says why it refuses.
+    void createPollFollowsOffline()
+    {
+        CalendarCommands& commands = m_app->commands();
+        commands.targets().askPoll = [] {};
+        commands.refresh();
+        QAction* create = commands.action(u"Create Poll"_s);
+        QVERIFY(create->isEnabled());
+        ServerReach::shared().unreachable();
+        ModelEnvironment::settle();
+        QVERIFY(!create->isEnabled());
+        ServerReach::shared().answered();
+        ModelEnvironment::settle();
+        QVERIFY(create->isEnabled());
+        ServerReach::shared().google(GoogleLapse { u"Token gone"_s, std::nullopt });
+        ModelEnvironment::settle();
+        QVERIFY(create->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestAppShell)

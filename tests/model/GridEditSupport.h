@@ -35,7 +35,7 @@ protected:
         // to its end now: its lists landing in the middle of a test (when the
         // test steps the clock) would replace the events laid out below.
         m_env.clock->advance(std::chrono::seconds(1));
-        QVERIFY(nettest::pumpUntil([&] { return model.loadsStarted() > 0 && !model.loading(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         qsizetype seen = -1;
         while (seen != m_server.requests().size()) {
             seen = m_server.requests().size();

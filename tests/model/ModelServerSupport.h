@@ -16,6 +16,15 @@ class ServerModelSuite : public ModelSuite {
 protected:
     /// A connection to `server` with an admin key.
     static Connection connectionTo(const FakeServer& server) { return Connection { server.origin(), u"k1"_s }; }
+    /// Connects `model` to the test server with nothing loaded yet. Until the
+    /// event loop lets an answer in, every load the model starts then begins
+    /// a fetch run at once, which takes the next `generation`: a suite counts
+    /// the loads started by it.
+    void connectUnloaded(CalendarModel& model)
+    {
+        model.setConnection(connectionTo(m_server));
+        QCOMPARE(model.generation(), 0);
+    }
 
     void setUpSuite() override
     {

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "ModelServerSupport.h"
 
 #include "net/NetworkError.h"
 
@@ -19,7 +19,7 @@ CalendarEvent eventEnding(const QDateTime& end, const QString& title = u"Standup
 
 } // namespace
 
-class TestCalendarModel : public ModelSuite {
+class TestCalendarModel : public ServerModelSuite {
     Q_OBJECT
 
 private:
@@ -45,7 +45,6 @@ private Q_SLOTS:
         QVERIFY(!model.connection());
         QVERIFY(!model.workspaces().editing());
         QVERIFY(!model.people().overlay(std::nullopt));
-        QCOMPARE(model.loadsStarted(), 0);
         QCOMPARE(CalendarModel::peopleLayerPrefix(), u"people:"_s);
     }
 
@@ -183,28 +182,30 @@ private Q_SLOTS:
     void debouncedReloadsCoalesce()
     {
         CalendarModel model;
-        const int before = model.loadsStarted();
+        connectUnloaded(model);
+        const int before = model.generation();
         model.reloadDebounced();
         m_env.clock->advance(200ms);
         model.reloadDebounced();
         m_env.clock->advance(200ms);
         model.reloadDebounced();
         m_env.clock->advance(599ms);
-        QCOMPARE(model.loadsStarted(), before);
+        QCOMPARE(model.generation(), before);
         m_env.clock->advance(1ms);
-        QCOMPARE(model.loadsStarted(), before + 1);
+        QCOMPARE(model.generation(), before + 1);
         m_env.clock->advance(5s);
-        QCOMPARE(model.loadsStarted(), before + 1);
+        QCOMPARE(model.generation(), before + 1);
     }
 
     // Every reloadSoon starts its own load, at once.
     void reloadSoonStartsEachTime()
     {
         CalendarModel model;
-        const int before = model.loadsStarted();
+        connectUnloaded(model);
+        const int before = model.generation();
         model.reloadSoon();
         model.reloadSoon();
-        QCOMPARE(model.loadsStarted(), before + 2);
+        QCOMPARE(model.generation(), before + 2);
     }
 
     // Texts that only say a request was cancelled never reach the error line.
@@ -381,15 +382,17 @@ private Q_SLOTS:
         {
             CalendarModel model;
             m_env.clock->advance(1s);
-            QCOMPARE(model.loadsStarted(), 0);
+            QCOMPARE(model.generation(), 0);
         }
-        Connection { QUrl(u"https://a.example"_s), u"key-a"_s, false }.save();
+        connectionTo(m_server).save();
         CalendarModel model;
-        QCOMPARE(model.connection()->origin, QUrl(u"https://a.example"_s));
+        QCOMPARE(model.connection()->origin, m_server.origin());
         m_env.clock->advance(599ms);
-        QCOMPARE(model.loadsStarted(), 0);
+        QCOMPARE(model.generation(), 0);
         m_env.clock->advance(1ms);
-        QCOMPARE(model.loadsStarted(), 1);
+        QCOMPARE(model.generation(), 1);
+        QVERIFY(
+            nettest::pumpUntil([&] { return !m_server.requestsTo(FakeServer::adminPath(u"overview"_s)).isEmpty(); }));
     }
 
     // The minute timer moves `pastBefore` only when an event has ended since.

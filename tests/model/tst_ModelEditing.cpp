@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "ModelServerSupport.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ Poll::Option optionOf(const QString& id, const QDateTime& start)
 
 } // namespace
 
-class TestModelEditing : public ModelSuite {
+class TestModelEditing : public ServerModelSuite {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -65,6 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, optionsReset);
         QFETCH(bool, selectionReset);
         CalendarModel model;
+        connectUnloaded(model);
         model.assignEdit(hadEdit ? std::optional(from) : std::nullopt);
         model.setPageSlots({ Span { at(17, 9), at(17, 10) } });
         model.setEditLength(Length::ofMinutes(30));
@@ -72,7 +74,7 @@ private Q_SLOTS:
         model.setSelection(eventSelection());
         m_env.settings().remove(u"lastStructure"_s);
         m_env.clock->advance(600ms); // the load the length itself asked for
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.assignEdit(hasEdit ? std::optional(to) : std::nullopt);
         QCOMPARE(model.pageSlots().isEmpty(), slotsReset);
         QCOMPARE(!model.editLength().has_value(), slotsReset);
@@ -81,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(!model.selection().has_value(), selectionReset);
         QCOMPARE(m_env.settings().contains(u"lastStructure"_s), hasEdit);
         m_env.clock->advance(600ms);
-        QCOMPARE(model.loadsStarted() > loads, slotsReset);
+        QCOMPARE(model.generation() > loads, slotsReset);
     }
 
     // The sidebar follows the editor only when it opens or closes.

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "ModelServerSupport.h"
 
 #include <QScopeGuard>
 
@@ -21,7 +21,7 @@ CalendarEvent eventAt(const QDateTime& start)
 
 } // namespace
 
-class TestModelNavigation : public ModelSuite {
+class TestModelNavigation : public ServerModelSuite {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,12 +49,13 @@ private Q_SLOTS:
         QFETCH(QVariant, dayCountKey);
         QFETCH(QVariant, weekDaysKey);
         CalendarModel model;
+        connectUnloaded(model);
         if (overlayWeek)
             model.setBeforeOverlayWeek(CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.setDayCount(assigned);
         QCOMPARE(model.dayCount(), stored);
-        QCOMPARE(model.loadsStarted(), loads + 1);
+        QCOMPARE(model.generation(), loads + 1);
         const auto readKey = [&](const QString& key) {
             return m_env.settings().contains(key) ? QVariant(m_env.settings().integer(key).value_or(-1)) : QVariant();
         };
@@ -204,17 +205,18 @@ private Q_SLOTS:
         QFETCH(int, dayCount);
         QFETCH(bool, month);
         CalendarModel model;
+        connectUnloaded(model);
         model.setDayCount(dayCount);
         model.setAnchor(day(2026, 12, 14));
         model.setMonth(month);
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.setFirstWeekday(1);
         QTEST(model.anchor(), "anchor");
-        QCOMPARE(model.loadsStarted(), loads + 1);
+        QCOMPARE(model.generation(), loads + 1);
         QCOMPARE(m_env.settings().integer(u"firstWeekday"_s), std::optional<qint64>(1));
         QCOMPARE(CalendarModel::tolvaFirstWeekday(), 1);
         model.setFirstWeekday(1); // unchanged: nothing
-        QCOMPARE(model.loadsStarted(), loads + 1);
+        QCOMPARE(model.generation(), loads + 1);
     }
 
     // Zoom stays within the hour heights; without a factor it fits the day in the frame.
@@ -324,13 +326,14 @@ private Q_SLOTS:
         QFETCH(bool, month);
         QFETCH(int, pages);
         CalendarModel model;
+        connectUnloaded(model);
         model.setDayCount(dayCount);
         model.setAnchor(day(2026, 12, 16));
         model.setMonth(month);
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.step(pages);
         QTEST(model.anchor(), "anchor");
-        QCOMPARE(model.loadsStarted(), loads + 1);
+        QCOMPARE(model.generation(), loads + 1);
     }
 
     void shiftDoesNotSnap()
@@ -358,13 +361,14 @@ private Q_SLOTS:
         QFETCH(bool, month);
         QFETCH(QDateTime, target);
         CalendarModel model;
+        connectUnloaded(model);
         model.setDayCount(dayCount);
         model.setAnchor(day(2026, 12, 16));
         model.setMonth(month);
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.go(target);
         QTEST(model.anchor(), "anchor");
-        QCOMPARE(model.loadsStarted(), loads + 1);
+        QCOMPARE(model.generation(), loads + 1);
     }
 
     void goToTodayScrolls()

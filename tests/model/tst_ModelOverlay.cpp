@@ -293,11 +293,14 @@ private Q_SLOTS:
         QCOMPARE(model.dayCount(), 3);
         ModelEnvironment::settle();
         // The new server's loads end when its refusal arrives, in this turn or
-        // a later one; the delivery of just their loading flag is not counted.
+        // a later one; the delivery of just their loading flag and the server
+        // found offline is not counted.
+        const CalendarModel::Changes refusal
+            = CalendarModel::Changes(CalendarModel::Field::Loading) | CalendarModel::editsOffInputs;
         QList<CalendarModel::Changes> deliveries;
         for (const QList<QVariant>& call : spy) {
             const auto delivered = call.first().value<CalendarModel::Changes>();
-            if (!(delivered == CalendarModel::Changes(CalendarModel::Field::Loading)))
+            if (!((delivered | refusal) == refusal))
                 deliveries.append(delivered);
         }
         QCOMPARE(deliveries.size(), 1);

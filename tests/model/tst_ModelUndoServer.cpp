@@ -55,7 +55,7 @@ private:
         // to its end now: its lists landing in the middle of a test would
         // undo what the test just changed.
         m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return model.loadsStarted() > 0 && !model.loading(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         // What the finished load starts in turn ends before the test begins.
         qsizetype seen = -1;
         while (seen != m_server.requests().size()) {

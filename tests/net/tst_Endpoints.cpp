@@ -1,5 +1,6 @@
 #include "EndpointSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -412,6 +413,13 @@ private Q_SLOTS:
         QCOMPARE((*feed.value)->events.size(), 1);
         QCOMPARE((*feed.value)->gone, (QList<EventRef> { { u"c1"_s, u"e9"_s } }));
 
+        // The catalogue's server is in step with Google; its lapse answer is kept aside.
+        const auto inStep = nettest::run(api().googleHealth());
+        QCOMPARE(inStep.failure(), u"value"_s);
+        QVERIFY(!inStep.value->has_value());
+        QFile lapseAnswer(FakeServer::fixturesFolder() + u"/answers/google-lapse.json"_s);
+        QVERIFY(lapseAnswer.open(QIODevice::ReadOnly));
+        server().onAdmin(u"GET"_s, u"google/health"_s, FakeServer::Reply::json(lapseAnswer.readAll()));
         const auto lapse = nettest::run(api().googleHealth());
         QVERIFY(lapse.value && lapse.value->has_value());
         QCOMPARE((*lapse.value)->message, u"Google refused the token"_s);

@@ -12,7 +12,6 @@
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
-#include "net/ServerReach.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -150,11 +149,12 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     m_layout->setSpacing(12);
     m_layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     connect(m_view, &InspectorView::changed, this, [this] { refresh(); });
-    // The poll buttons are disabled while the server cannot be reached.
-    connect(&ServerReach::shared(), &ServerReach::offlineChanged, this, [this] { refresh(); });
+    // The rows follow the edits-off gate: nothing is editable while edits are
+    // off, and the poll buttons are disabled while the server cannot be reached.
     view->model().observe(this,
         CalendarModel::Changes { CalendarModel::Field::CalendarInfos, CalendarModel::Field::SidebarHidden,
-            CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection },
+            CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection }
+            | CalendarModel::editsOffInputs,
         [this] { refresh(); });
     m_view->appear();
     refresh();

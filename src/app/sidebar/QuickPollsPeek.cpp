@@ -53,7 +53,9 @@ QuickPollsPeek::QuickPollsPeek(CalendarModel& model, double fontSize, std::funct
         this);
     header->addWidget(m_add);
     m_layout->addLayout(header);
-    model.observe(this, { CalendarModel::Field::Polls, CalendarModel::Field::Connection }, [this] { refresh(); });
+    model.observe(this,
+        { CalendarModel::Field::Polls, CalendarModel::Field::Connection, CalendarModel::Field::Offline },
+        [this] { refresh(); });
     refresh();
 }
 

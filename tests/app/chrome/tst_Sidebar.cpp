@@ -11,6 +11,7 @@
 #include "app/pane/CalendarTitle.h"
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/PeekAnchor.h"
+#include "app/sidebar/PeekRow.h"
 #include "app/sidebar/QuickPollsPeek.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
@@ -290,6 +291,20 @@ private Q_SLOTS:
         ServerReach::shared().unreachable();
         menu.reset(footer.polls()->makeMenu(nullptr));
         QVERIFY(!menu->actions().first()->isEnabled());
+    }
+
+    // The quick polls' "+" is off while offline and back once the server answers.
+    void quickPollsAddFollowsOffline()
+    {
+        CalendarModel model;
+        QuickPollsPeek peek(model, 14, [] {});
+        QVERIFY(peek.addButton()->isEnabled());
+        ServerReach::shared().unreachable();
+        ModelEnvironment::settle();
+        QVERIFY(!peek.addButton()->isEnabled());
+        ServerReach::shared().answered();
+        ModelEnvironment::settle();
+        QVERIFY(peek.addButton()->isEnabled());
     }
 
     // Pictures of the chrome in its states, light and dark, kept with the other test pictures as

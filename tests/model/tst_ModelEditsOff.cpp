@@ -1,0 +1,491 @@
+#include "GridEditSupport.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString offlineNote = u"Offline — changes are off until you’re back"_s;
+const QString googleNote = u"Out of step with Google — changes are off until it’s re-synced"_s;
+
+const GoogleLapse lapse { u"Google refused the token"_s, std::nullopt };
+
+/// Puts the shared state into "offline", "lapse" or "both".
+void turnEditsOff(const QString& why)
+{
+    if (why != u"offline"_s)
+        ServerReach::shared().google(lapse);
+    if (why != u"lapse"_s)
+        ServerReach::shared().unreachable();
+}
+
+/// Ends what `turnEditsOff` began.
+void turnEditsOn()
+{
+    ServerReach::shared().answered();
+    ServerReach::shared().google(std::nullopt);
+}
+
+} // namespace
+
+class TestModelEditsOff : public GridEditSuite {
+    Q_OBJECT
+
+private:
+    /// The model on the test server with two events, "a" and "b", and what
+    /// the server's overview and polls bring.
+    void openWithEvents(CalendarModel& model)
+    {
+        open(model, { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 12) });
+        model.setToast(std::nullopt);
+    }
+
+    /// Everything an editing command may change in the model, as one text.
+    static QString footprint(const CalendarModel& model)
+    {
+        QStringList parts;
+        for (const CalendarEvent& event : model.events())
+            parts.append(event.key() + u' ' + event.title + u' ' + event.start.toString(Qt::ISODate) + u' '
+                + event.end.toString(Qt::ISODate));
+        parts.append(model.selection() ? model.selection()->key : u"no selection"_s);
+        parts.append(model.draftPreview() ? u"draft"_s : u"no draft"_s);
+        parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
+        parts.append(u"steps "_s + stepNames(model).join(u','));
+        for (const CalendarInfo& info : model.calendarInfos())
+            parts.append(info.id + u' ' + info.summary + u' ' + info.backgroundColor.value_or(QString()));
+        const StructureSettings::CalendarIds avoid = model.avoidOverlap();
+        parts.append(avoid.isAll() ? u"avoid all"_s : u"avoid "_s + avoid.ids().join(u','));
+        parts.append(model.settingsDraft() ? u"settings draft"_s : u"no settings draft"_s);
+        const QHash<QString, QJsonObject> raw = model.rawStructures();
+        for (auto it = raw.cbegin(); it != raw.cend(); ++it)
+            parts.append(it.key() + u' ' + QString::fromUtf8(QJsonDocument(it.value()).toJson(QJsonDocument::Compact)));
+        if (const std::optional<Overview> overview = model.overview())
+            for (const Structure& structure : overview->sites)
+                parts.append(structure.id + u' ' + structure.name + u' ' + structure.mode.value_or(QString()));
+        parts.append(u"order "_s + model.order().join(u','));
+        return parts.join(u'\n');
+    }
+
+    /// Runs one editing command by name; `called` notes a caller's callback.
+    void run(CalendarModel& model, const QString& command, bool& called)
+    {
+        const EventRef a { u"work"_s, u"a"_s };
+        const EventRef b { u"work"_s, u"b"_s };
+        using GridEdit = CalendarModel::GridEdit;
+        if (command == u"move"_s) {
+            model.commit(GridEdit::move(a, at(17, 14), at(17, 15)));
+        } else if (command == u"create"_s) {
+            model.commit(GridEdit::create(at(17, 9), at(17, 10), u"New"_s, u"work"_s));
+        } else if (command == u"move group"_s) {
+            model.commitGroup({ { a, at(17, 14), at(17, 15) }, { b, at(17, 16), at(17, 17) } });
+        } else if (command == u"card move"_s) {
+            model.commitMoveReporting({ a, at(17, 14), at(17, 15) });
+        } else if (command == u"drop"_s) {
+            model.drop(u"Dropped"_s, at(17, 9), at(17, 10));
+        } else if (command == u"new event"_s) {
+            model.newEvent(QRectF(1, 2, 3, 4));
+        } else if (command == u"change"_s) {
+            model.changeEvent(a, u"Renamed"_s);
+        } else if (command == u"delete"_s) {
+            model.deleteEvent(a);
+        } else if (command == u"delete several"_s) {
+            model.deleteEvents({ a, b });
+        } else if (command == u"delete selection"_s) {
+            model.deleteSelection();
+        } else if (command == u"paste"_s) {
+            model.make({ EventCopy { u"work"_s, u"Copy"_s, at(18, 9), at(18, 10), false, std::nullopt } });
+        } else if (command == u"change calendar"_s) {
+            model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+        } else if (command == u"avoid overlap"_s) {
+            model.setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
+        } else if (command == u"save settings draft"_s) {
+            model.saveSettingsDraft();
+        } else if (command == u"put structure"_s) {
+            model.putStructure(u"s1"_s, QJsonObject { { u"name"_s, u"Put"_s } }, false);
+        } else if (command == u"switch mode"_s) {
+            model.switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+        } else if (command == u"rename structure"_s) {
+            model.renameStructure(u"s1"_s, u"Renamed"_s);
+        } else if (command == u"ask new structure"_s) {
+            model.askNewStructure(false, [&called](const Structure&) { called = true; });
+        } else if (command == u"ask configure"_s) {
+            model.askConfigure(u"s1"_s, std::nullopt);
+        } else if (command == u"ask delete structure"_s) {
+            model.askDeleteStructure(structureOf(u"s1"_s));
+        } else if (command == u"ask poll"_s) {
+            model.askPoll(std::nullopt, {}, {}, std::nullopt, [&called] { called = true; });
+        } else if (command == u"ask poll over times"_s) {
+            model.askPoll(u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, { a }, 30, [&called] { called = true; });
+        } else if (command == u"start poll"_s) {
+            model.startPoll(u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, {}, std::nullopt, std::nullopt, std::nullopt,
+                30, std::nullopt);
+        } else if (command == u"populate poll"_s) {
+            model.populatePoll();
+        } else if (command == u"move poll time"_s) {
+            model.movePollTime(u"o1"_s, at(17, 9), at(17, 10));
+        } else if (command == u"add poll time"_s) {
+            model.addPollTime(at(17, 9), at(17, 10));
+        } else {
+            QFAIL(qPrintable(u"no command "_s + command));
+        }
+    }
+
+    /// Lets what the model started in the background (a load asked for by a
+    /// change of the editor) run to its end, and forgets its requests.
+    void letBackgroundEnd()
+    {
+        m_env.clock->advance(1s);
+        qsizetype seen = -1;
+        while (seen != m_server.requests().size()) {
+            seen = m_server.requests().size();
+            QTest::qWait(50);
+        }
+        m_server.clearRequests();
+    }
+
+    /// The requests that would change something on the server (reads go on in the background).
+    QList<FakeServer::Request> writes() const
+    {
+        QList<FakeServer::Request> found;
+        for (const FakeServer::Request& request : m_server.requests())
+            if (request.method != u"GET"_s)
+                found.append(request);
+        return found;
+    }
+
+    /// What a command needs in place before it runs.
+    static void prepare(CalendarModel& model, const QString& command)
+    {
+        if (command == u"delete selection"_s) {
+            const CalendarEvent a = *find(model, u"a"_s);
+            model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+        } else if (command == u"save settings draft"_s) {
+            model.setSettingsDraft(
+                SettingsDraft { u"structure:s1"_s, u"s1"_s, QJsonObject { { u"name"_s, u"Drafted"_s } } });
+        } else if (command == u"populate poll"_s) {
+            model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        } else if (command == u"new event"_s) {
+            model.setEditCursor(at(17, 9));
+        }
+    }
+
+private Q_SLOTS:
+    // Offline decides alone; the note follows the same order.
+    void gateAndNote_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("offline") << u"offline"_s << true << offlineNote;
+        QTest::newRow("out of step with Google") << u"lapse"_s << false << googleNote;
+        QTest::newRow("offline and out of step") << u"both"_s << true << offlineNote;
+    }
+    void gateAndNote()
+    {
+        QFETCH(QString, why);
+        QFETCH(bool, offline);
+        QFETCH(QString, note);
+        CalendarModel model;
+        QVERIFY(!model.editsOff());
+        QVERIFY(!model.editsRefused());
+        QVERIFY(!model.toast());
+        turnEditsOff(why);
+        QVERIFY(model.editsOff());
+        QCOMPARE(model.offline(), offline);
+        model.editsOffNote();
+        QCOMPARE(model.toast(), std::optional(note));
+        model.setToast(std::nullopt);
+        QVERIFY(model.editsRefused());
+        QCOMPARE(model.toast(), std::optional(note));
+        turnEditsOn();
+        QVERIFY(!model.editsOff());
+        QVERIFY(!model.offline());
+    }
+
+    // A note shows for 2 s; a toast that replaced it meanwhile stays.
+    void noteClearsAfterTwoSeconds()
+    {
+        CalendarModel model;
+        model.offlineNote();
+        m_env.clock->advance(1999ms);
+        QCOMPARE(model.toast(), std::optional(offlineNote));
+        m_env.clock->advance(1ms);
+        QVERIFY(!model.toast());
+
+        model.offlineNote();
+        m_env.clock->advance(1s);
+        model.setToast(u"Link Copied"_s);
+        m_env.clock->advance(1s);
+        QCOMPARE(model.toast(), std::optional(u"Link Copied"_s));
+    }
+
+    // Every editing command refuses while edits are off: the note, and no
+    // local change, undo step, question, callback or request. Once the state
+    // clears, the same command goes ahead.
+    void commandsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("why");
+        // Whether the command, let through, changes something to be seen
+        // (the others are stand-ins that keep only their gate).
+        QTest::addColumn<bool>("acts");
+        const QList<std::pair<QString, bool>> commands { { u"move"_s, true }, { u"create"_s, true },
+            { u"move group"_s, true }, { u"card move"_s, true }, { u"drop"_s, true }, { u"new event"_s, true },
+            { u"change"_s, true }, { u"delete"_s, true }, { u"delete several"_s, true },
+            { u"delete selection"_s, true }, { u"paste"_s, true }, { u"change calendar"_s, true },
+            { u"avoid overlap"_s, true }, { u"save settings draft"_s, true }, { u"put structure"_s, true },
+            { u"switch mode"_s, true }, { u"rename structure"_s, true }, { u"populate poll"_s, true },
+            { u"ask new structure"_s, false }, { u"ask configure"_s, false }, { u"ask delete structure"_s, false },
+            { u"ask poll"_s, false }, { u"ask poll over times"_s, false }, { u"start poll"_s, false },
+            { u"move poll time"_s, false }, { u"add poll time"_s, false } };
+        for (const auto& [command, acts] : commands)
+            QTest::addRow("%s, offline", qPrintable(command)) << command << u"offline"_s << acts;
+        const QStringList outOfStep { u"move"_s, u"delete selection"_s, u"change calendar"_s, u"ask poll"_s };
+        for (const auto& [command, acts] : commands)
+            if (outOfStep.contains(command))
+                QTest::addRow("%s, out of step", qPrintable(command)) << command << u"lapse"_s << acts;
+    }
+    void commandsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, why);
+        QFETCH(bool, acts);
+        CalendarModel model;
+        openWithEvents(model);
+        prepare(model, command);
+        letBackgroundEnd();
+        const QString before = footprint(model);
+        turnEditsOff(why);
+        bool called = false;
+
+        run(model, command, called);
+        QCOMPARE(model.toast(), std::optional(why == u"lapse"_s ? googleNote : offlineNote));
+        ModelEnvironment::settle();
+        QCOMPARE(footprint(model), before);
+        QVERIFY(!model.canUndo());
+        QVERIFY(m_questions.asked.isEmpty());
+        QVERIFY(!called);
+        // Past the edit wait nothing goes out either.
+        m_env.clock->advance(2s);
+        ModelEnvironment::settle();
+        QVERIFY(writes().isEmpty());
+
+        turnEditsOn();
+        model.setToast(std::nullopt);
+        run(model, command, called);
+        QVERIFY(!model.toast());
+        if (acts)
+            QVERIFY(nettest::pumpUntil([&] { return footprint(model) != before || !writes().isEmpty(); }));
+    }
+
+    // Delete with only a draft selected closes it whatever the gate says;
+    // with events selected as well it shows the note and deletes nothing.
+    void deleteKeyWithDraft_data()
+    {
+        QTest::addColumn<bool>("withEvent");
+        QTest::newRow("draft alone") << false;
+        QTest::newRow("draft and an event") << true;
+    }
+    void deleteKeyWithDraft()
+    {
+        QFETCH(bool, withEvent);
+        CalendarModel model;
+        openWithEvents(model);
+        const Selection draft = Selection::draft(at(17, 9), at(17, 10), QRectF(1, 2, 3, 4));
+        DraftPreview preview;
+        preview.start = at(17, 9);
+        preview.end = at(17, 10);
+        model.setDraftPreview(preview);
+        model.setSelection(draft);
+        if (withEvent) {
+            const CalendarEvent a = *find(model, u"a"_s);
+            model.setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
+        }
+        turnEditsOff(u"offline"_s);
+        model.deleteSelection();
+        QCOMPARE(model.toast().has_value(), withEvent);
+        QCOMPARE(model.selection().has_value(), withEvent);
+        QCOMPARE(model.draftPreview().has_value(), withEvent);
+        QVERIFY(find(model, u"a"_s));
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        QVERIFY(!model.canUndo());
+    }
+
+    // The readers without a note: no drawing, no moving, no clean-up.
+    void readersWithoutNote_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("offline") << u"offline"_s;
+        QTest::newRow("out of step") << u"lapse"_s;
+    }
+    void readersWithoutNote()
+    {
+        QFETCH(QString, why);
+        CalendarModel model;
+        openWithEvents(model);
+        const CalendarEvent a = *find(model, u"a"_s);
+        QVERIFY(model.canDraw());
+        QVERIFY(model.editable(a));
+        model.setGoogle(googleWith(u"avail"_s));
+        model.assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
+        turnEditsOff(why);
+        QVERIFY(!model.canDraw());
+        QVERIFY(!model.clickPicksTime());
+        QVERIFY(!model.editable(a));
+        model.dropUndodgeable();
+        QCOMPARE(model.avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
+        QVERIFY(!model.toast());
+        turnEditsOn();
+        QVERIFY(model.canDraw());
+        QVERIFY(model.editable(a));
+        model.dropUndodgeable();
+        QCOMPARE(model.avoidOverlap().ids(), QStringList { u"work"_s });
+    }
+
+    // Views hear of a real change of the state once, and of nothing else:
+    // every answered request sets `offline` again, and an equal lapse is no change.
+    void changesAreMarkedOnce()
+    {
+        CalendarModel model;
+        ModelEnvironment::settle();
+        QSignalSpy spy(&model, &CalendarModel::changed);
+        const auto heard = [&spy] {
+            ModelEnvironment::settle();
+            CalendarModel::Changes all;
+            for (const QList<QVariant>& signal : std::as_const(spy))
+                all |= signal.first().value<CalendarModel::Changes>();
+            spy.clear();
+            return all;
+        };
+        ServerReach& reach = ServerReach::shared();
+        reach.answered();
+        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        reach.unreachable();
+        QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::Offline));
+        reach.unreachable();
+        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        reach.answered();
+        QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::Offline));
+        reach.google(lapse);
+        QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::GoogleLapse));
+        reach.google(GoogleLapse { lapse.message, lapse.since });
+        QVERIFY(!heard().intersects(CalendarModel::editsOffInputs));
+        reach.google(GoogleLapse { u"Another problem"_s, std::nullopt });
+        QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::GoogleLapse));
+        reach.google(std::nullopt);
+        QCOMPARE(heard(), CalendarModel::Changes(CalendarModel::Field::GoogleLapse));
+    }
+
+    // The check keeps what the server says; a failure changes nothing.
+    void checkGoogle_data()
+    {
+        QTest::addColumn<bool>("lapsedBefore");
+        QTest::addColumn<QByteArray>("answer"); // empty: the request fails
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message"); // empty: no lapse after
+        const QByteArray lapsed = R"({"ok":false,"since":1709640000500,"problems":[{"message":"Token gone"}]})";
+        const QByteArray noProblems = R"({"ok":false,"problems":[]})";
+        const QByteArray inStep = R"({"ok":true,"problems":[]})";
+        QTest::newRow("lapse") << false << lapsed << 200 << u"Token gone"_s;
+        QTest::newRow("lapse without problems") << false << noProblems << 200 << u"Out of step with Google"_s;
+        QTest::newRow("back in step") << true << inStep << 200 << QString();
+        QTest::newRow("server error") << true << QByteArray(R"({"error":{"message":"down"}})") << 500 << lapse.message;
+        QTest::newRow("sign-in refused") << true << QByteArray("{}") << 401 << lapse.message;
+        QTest::newRow("unreadable") << true << QByteArray(R"({"problems":[]})") << 200 << lapse.message;
+    }
+    void checkGoogle()
+    {
+        QFETCH(bool, lapsedBefore);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        CalendarModel model;
+        openWithEvents(model);
+        if (lapsedBefore)
+            ServerReach::shared().google(lapse);
+        m_server.onAdmin(u"GET"_s, u"google/health"_s, FakeServer::Reply::json(answer, status));
+        await(model.checkGoogle());
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).size(), 1);
+        const std::optional<GoogleLapse> now = ServerReach::shared().googleLapse();
+        QCOMPARE(now.has_value(), !message.isEmpty());
+        QCOMPARE(model.editsOff(), !message.isEmpty());
+        if (now)
+            QCOMPARE(now->message, message);
+        QVERIFY(!model.toast());
+    }
+
+    // An answer equal to the lapse held changes nothing and tells no view.
+    void checkGoogleSameLapse()
+    {
+        CalendarModel model;
+        openWithEvents(model);
+        ServerReach::shared().google(GoogleLapse { u"Token gone"_s, QDateTime::fromMSecsSinceEpoch(1709640000500) });
+        ModelEnvironment::settle();
+        m_server.onAdmin(u"GET"_s, u"google/health"_s,
+            FakeServer::Reply::json(R"({"ok":false,"since":1709640000500,"problems":[{"message":"Token gone"}]})"));
+        QSignalSpy reach(&ServerReach::shared(), &ServerReach::googleLapseChanged);
+        QSignalSpy changed(&model, &CalendarModel::changed);
+        await(model.checkGoogle());
+        ModelEnvironment::settle();
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).size(), 1);
+        QCOMPARE(reach.size(), 0);
+        for (const QList<QVariant>& signal : std::as_const(changed))
+            QVERIFY(!signal.first().value<CalendarModel::Changes>().has(CalendarModel::Field::GoogleLapse));
+    }
+
+    // No connection, or offline: no request.
+    void checkGoogleAsksNothing_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("no connection") << false;
+        QTest::newRow("offline") << true;
+    }
+    void checkGoogleAsksNothing()
+    {
+        QFETCH(bool, connected);
+        CalendarModel model;
+        if (connected) {
+            openWithEvents(model);
+            ServerReach::shared().unreachable();
+        }
+        m_server.onAdmin(u"GET"_s, u"google/health"_s,
+            FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
+        await(model.checkGoogle());
+        ModelEnvironment::settle();
+        QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"google/health"_s)).isEmpty());
+        QVERIFY(!ServerReach::shared().googleLapse());
+    }
+
+    // The answer of a server the model has left meanwhile is dropped: it
+    // says nothing about the server now in use.
+    void checkGoogleAfterSwitch()
+    {
+        CalendarModel model;
+        openWithEvents(model);
+        m_server.onAdmin(u"GET"_s, u"google/health"_s,
+            FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
+        m_server.holdNext(FakeServer::adminPath(u"google/health"_s));
+        QCoro::Task<void> check = model.checkGoogle();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        model.setConnection(connectionTo(m_other));
+        QCOMPARE(m_server.release(), 1);
+        await(std::move(check));
+        QVERIFY(!ServerReach::shared().googleLapse());
+        QVERIFY(!model.editsOff());
+    }
+
+    // A load ends with the check, and a lapse it finds turns edits off.
+    void loadChecksGoogle()
+    {
+        CalendarModel model;
+        m_server.onAdmin(u"GET"_s, u"google/health"_s,
+            FakeServer::Reply::json(R"({"ok":false,"problems":[{"message":"Token gone"}]})"));
+        open(model, {});
+        QVERIFY(nettest::pumpUntil([] { return ServerReach::shared().googleLapse().has_value(); }));
+        QVERIFY(model.editsOff());
+        model.deleteEvent(EventRef { u"work"_s, u"a"_s });
+        QCOMPARE(model.toast(), std::optional(googleNote));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModelEditsOff)
+#include "tst_ModelEditsOff.moc"
