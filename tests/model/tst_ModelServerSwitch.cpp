@@ -55,10 +55,10 @@ private:
     /// so that nothing it lists lands later in the test.
     void switchToOther(CalendarModel& model)
     {
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         model.setConnection(connectionTo(m_other));
         m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return model.loadsStarted() > loads && !model.loading(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
         qsizetype seen = -1;
         while (seen != m_other.requests().size()) {
             seen = m_other.requests().size();
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(eventsPath()) == 1; }));
 
         switchToOther(model);
-        const int loads = model.loadsStarted();
+        const int loads = model.generation();
         m_server.release(eventsPath());
         await(std::move(task));
         runOut();
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(!titled(model, u"Lunch"_s));
         QVERIFY(!model.selection());
         QVERIFY(!model.draftPreview());
-        QCOMPARE(model.loadsStarted(), loads);
+        QCOMPARE(model.generation(), loads);
         QVERIFY(writesTo(m_other).isEmpty());
         nothingWritten(model);
     }
