@@ -117,12 +117,7 @@ void AppWiringTest::initTestCase()
     QVERIFY(m_server->start());
     m_server->serveCatalogue();
     m_demo = std::make_unique<DemoServer>(*m_server, endtoend::demoDay(m_app->model()));
-    m_app->delegate().launchFinished();
-    m_app->showWindow();
-    MainWindow& window = m_app->window();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    endtoend::showWindow(*m_app);
     endtoend::signIn(*content(), m_app->model(), *m_server, *m_demo);
 }
 
