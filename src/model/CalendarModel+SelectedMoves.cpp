@@ -54,7 +54,8 @@ bool CalendarModel::moveSelectedToCalendar(const QString& calendarId)
         return false;
     if (writable(calendarId) && !isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
-        if (!refs.isEmpty())
+        // The move asks first: while edits are off neither the question nor the move happens.
+        if (!refs.isEmpty() && !editsRefused())
             moveToCalendar(this, refs, calendarId);
     }
     return true;

@@ -93,6 +93,8 @@ private:
             model.deleteSelection();
         } else if (command == u"paste"_s) {
             model.make({ EventCopy { u"work"_s, u"Copy"_s, at(18, 9), at(18, 10), false, std::nullopt } });
+        } else if (command == u"move to calendar"_s) {
+            QVERIFY(model.moveSelectedToCalendar(u"home"_s));
         } else if (command == u"change calendar"_s) {
             model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         } else if (command == u"avoid overlap"_s) {
@@ -155,7 +157,7 @@ private:
     /// What a command needs in place before it runs.
     static void prepare(CalendarModel& model, const QString& command)
     {
-        if (command == u"delete selection"_s) {
+        if (command == u"delete selection"_s || command == u"move to calendar"_s) {
             const CalendarEvent a = *find(model, u"a"_s);
             model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         } else if (command == u"save settings draft"_s) {
@@ -236,7 +238,7 @@ private Q_SLOTS:
             { u"switch mode"_s, true }, { u"rename structure"_s, true }, { u"populate poll"_s, true },
             { u"ask new structure"_s, false }, { u"ask configure"_s, false }, { u"ask delete structure"_s, false },
             { u"ask poll"_s, false }, { u"ask poll over times"_s, false }, { u"start poll"_s, false },
-            { u"move poll time"_s, false }, { u"add poll time"_s, false } };
+            { u"move poll time"_s, false }, { u"add poll time"_s, false }, { u"move to calendar"_s, false } };
         for (const auto& [command, acts] : commands)
             QTest::addRow("%s, offline", qPrintable(command)) << command << u"offline"_s << acts;
         const QStringList outOfStep { u"move"_s, u"delete selection"_s, u"change calendar"_s, u"ask poll"_s };
