@@ -420,7 +420,6 @@ void ContentView::syncLoad()
         m_loadTask->cancel();
     m_loadOrigin = origin;
     m_loadTask = ModelTask();
-    ++m_loads;
     m_model->load(*m_loadTask);
 }
 

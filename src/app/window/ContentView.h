@@ -119,8 +119,6 @@ public:
     bool resizingByHand() const { return m_byHand; }
     /// A resize by hand began.
     void startResizeByHand();
-    /// How often the load keyed by the server has started (tests).
-    int loadsStarted() const { return m_loads; }
 
 Q_SIGNALS:
     /// A resize by hand ended (150 ms after the last resize).
@@ -199,7 +197,6 @@ private:
     // The load keyed by the connected server.
     std::optional<QUrl> m_loadOrigin;
     std::optional<ModelTask> m_loadTask;
-    int m_loads = 0;
 
     bool m_byHand = false;
     quint64 m_byHandEnd = 0;

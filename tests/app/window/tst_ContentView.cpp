@@ -97,15 +97,15 @@ private Q_SLOTS:
         QVERIFY(m_view->signInShown());
         QVERIFY(m_view->connectView());
         QVERIFY(!m_view->connectView()->inSheet());
-        QCOMPARE(m_view->loadsStarted(), 0);
+        QCOMPARE(m_model->generation(), 0);
         connectTo(m_server);
         QVERIFY(!m_view->signInShown());
         QVERIFY(m_view->calendarPanel());
-        QCOMPARE(m_view->loadsStarted(), 1);
+        QCOMPARE(m_model->generation(), 1);
         // The same server again starts nothing.
         m_model->setConnection(connectionTo(m_server));
         ModelEnvironment::settle();
-        QCOMPARE(m_view->loadsStarted(), 1);
+        QCOMPARE(m_model->generation(), 1);
         // Signing out shows the sign-in screen afresh.
         m_model->setConnection(std::nullopt);
         ModelEnvironment::settle();
@@ -119,7 +119,7 @@ private Q_SLOTS:
         connectTo(m_server);
         QTRY_COMPARE(m_server.held(), 1);
         connectTo(m_other);
-        QCOMPARE(m_view->loadsStarted(), 2);
+        QCOMPARE(m_model->generation(), 2);
         QTRY_VERIFY(!m_other.requestsTo(FakeServer::adminPath(u"overview"_s)).isEmpty());
         m_server.release();
         QTRY_VERIFY(!m_model->loading());
