@@ -57,43 +57,58 @@ void CalendarModel::applyLocally(const EventRef& ref, bool remove, const std::fu
     const std::function<void(Listings::Listing&)>& listing)
 {
     const auto isEdited = [&](const CalendarEvent& event) {
-        return event.calendarId == ref.calendarId && event.eventId == ref.eventId;
+        return event.eventId == ref.eventId && event.calendarId == ref.calendarId;
     };
     const auto listsEdited = [&](const Listings::Listing& item) { return item.eventId == ref.eventId; };
 
-    QList<CalendarEvent> events = m_events;
-    bool eventsTouched = false;
-    if (remove) {
-        eventsTouched = events.removeIf(isEdited) > 0;
-    } else {
-        for (CalendarEvent& event : events) {
-            if (!isEdited(event))
-                continue;
-            if (change)
+    // The edited entries are found by reading, and only they are written: the
+    // lists are shared with what views keep, and a write through a shared list
+    // copies the whole of it. Every change is made on copies first, so the
+    // callbacks still read the model as it was, and then stored at once.
+    QList<std::pair<qsizetype, CalendarEvent>> events;
+    for (qsizetype i = 0; i < m_events.size(); ++i)
+        if (isEdited(m_events.at(i)))
+            events.append({ i, m_events.at(i) });
+    struct Listed {
+        qsizetype layer = 0;
+        qsizetype item = 0;
+        Listings::Listing listing;
+    };
+    QList<Listed> listed;
+    for (qsizetype l = 0; l < m_layers.size(); ++l) {
+        const QList<Listings::Listing>& listings = m_layers.at(l).listings;
+        for (qsizetype i = 0; i < listings.size(); ++i)
+            if (listsEdited(listings.at(i)))
+                listed.append({ l, i, listings.at(i) });
+    }
+    if (!remove) {
+        if (change)
+            for (auto& [at, event] : events)
                 change(event);
-            eventsTouched = true;
-        }
+        if (listing)
+            for (Listed& entry : listed)
+                listing(entry.listing);
     }
-    QList<StructureLayer> layers = m_layers;
-    bool layersTouched = false;
-    for (StructureLayer& layer : layers) {
+    // One change per list, so views hear of the whole edit at once.
+    if (!events.isEmpty()) {
+        if (remove)
+            m_events.removeIf(isEdited);
+        else
+            for (auto& [at, event] : events)
+                m_events[at] = std::move(event);
+        markChanged(Field::Events);
+    }
+    if (!listed.isEmpty()) {
         if (remove) {
-            layersTouched = layer.listings.removeIf(listsEdited) > 0 || layersTouched;
-            continue;
+            for (StructureLayer& layer : m_layers)
+                if (std::any_of(layer.listings.cbegin(), layer.listings.cend(), listsEdited))
+                    layer.listings.removeIf(listsEdited);
+        } else {
+            for (Listed& entry : listed)
+                m_layers[entry.layer].listings[entry.item] = std::move(entry.listing);
         }
-        for (Listings::Listing& item : layer.listings) {
-            if (!listsEdited(item))
-                continue;
-            if (listing)
-                listing(item);
-            layersTouched = true;
-        }
+        markChanged(Field::Layers);
     }
-    // One write per list, so views hear of the whole edit at once.
-    if (eventsTouched)
-        setEvents(events);
-    if (layersTouched)
-        setLayers(layers);
 }
 
 void CalendarModel::applyToSeries(

@@ -199,8 +199,10 @@ std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(cons
 
 QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
 {
-    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    // One look-up of the loaded event serves both questions.
     const std::optional<CalendarEvent> loaded = event(ref);
+    const std::optional<WorkspaceStore::ResourceBooking> booking
+        = loaded ? m_workspaces.booking(*loaded) : std::nullopt;
     if (!booking || !loaded || (loaded->start == start && loaded->end == end))
         co_return true;
     if (!m_questions)

@@ -5,10 +5,12 @@ using namespace Qt::StringLiterals;
 
 bool CalendarModel::isRepeating(const EventRef& ref) const
 {
-    // Only the loaded events count: no server call is made.
-    for (const CalendarEvent& event : events()) {
-        if (event.calendarId == ref.calendarId && event.eventId && *event.eventId == ref.eventId
-            && event.recurringEventId)
+    // Only the loaded events count: no server call is made. Read in place: a
+    // loop over a copy of the list would copy every event to write nothing.
+    for (const CalendarEvent& event : std::as_const(m_events)) {
+        // The cheapest test first: most events repeat nothing.
+        if (event.recurringEventId && event.eventId && *event.eventId == ref.eventId
+            && event.calendarId == ref.calendarId)
             return true;
     }
     return false;

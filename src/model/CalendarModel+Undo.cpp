@@ -149,8 +149,9 @@ EventRef CalendarModel::current(const EventRef& ref) const
 
 std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
 {
+    // The event id first: it tells events apart, where most share a calendar.
     for (const CalendarEvent& event : m_events)
-        if (event.calendarId == ref.calendarId && event.eventId == ref.eventId)
+        if (event.eventId == ref.eventId && event.calendarId == ref.calendarId)
             return event;
     return std::nullopt;
 }

@@ -34,6 +34,36 @@ private Q_SLOTS:
         QCOMPARE(find(model, u"a"_s)->end, at(16, 10));
     }
 
+    // A move writes the moved event and its listing, and only those: lists
+    // read before it (a view's copies) keep what they held.
+    void moveLeavesEarlierCopiesBe()
+    {
+        CalendarModel model;
+        open(model, { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 11) });
+        StructureLayer layer;
+        layer.structure.id = u"s"_s;
+        for (const QString& id : { u"a"_s, u"b"_s }) {
+            Listings::Listing listing;
+            listing.start = find(model, id)->start;
+            listing.end = find(model, id)->end;
+            listing.eventId = id;
+            listing.calendarId = u"work"_s;
+            layer.listings.append(listing);
+        }
+        model.setLayers({ layer });
+        const QList<CalendarEvent> events = model.events();
+        const QList<StructureLayer> layers = model.layers();
+        await(model.commit(moveOf(u"a"_s, 17, 14, 16)));
+        QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
+        QCOMPARE(find(model, u"b"_s)->start, at(16, 11));
+        QCOMPARE(model.layers().first().listings.at(0).start, at(17, 14));
+        QCOMPARE(model.layers().first().listings.at(0).end, at(17, 16));
+        QCOMPARE(model.layers().first().listings.at(1).start, at(16, 11));
+        for (const CalendarEvent& event : events)
+            QCOMPARE(event.start, event.eventId == u"a"_s ? at(16, 9) : at(16, 11));
+        QCOMPARE(layers.first().listings.at(0).start, at(16, 9));
+    }
+
     // Without `recording` nothing is recorded; a move of an event that is
     // neither loaded nor listed records nothing and is still queued.
     void moveWithoutStep()
