@@ -3,8 +3,10 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -43,29 +45,45 @@ ClockStyle clockStyle(const QLocale& locale)
 // asks for hundreds of clocks per picture; localtime_r uses the zone as last
 // read, so it is read again here at most every tenth of a second, which still
 // follows a change of the system's zone at once for a person.
+// The grid builds its picture again on every change, asking for the same
+// clocks each time: the answers of the zone as last read are kept by second,
+// and forgotten whenever the zone is read again.
 std::optional<std::pair<int, int>> localHourMinute(const QDateTime& instant)
 {
     using namespace std::chrono;
+    struct Known {
+        std::time_t second = std::numeric_limits<std::time_t>::min();
+        int hour = 0;
+        int minute = 0;
+    };
+    thread_local std::array<Known, 1024> known;
     thread_local steady_clock::time_point zoneRead;
     const steady_clock::time_point now = steady_clock::now();
     if (zoneRead == steady_clock::time_point {} || now - zoneRead > milliseconds(100)) {
         tzset();
         zoneRead = now;
+        known.fill(Known {});
     }
     const qint64 msecs = instant.toMSecsSinceEpoch();
     const std::time_t seconds = std::time_t(msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000));
+    Known& slot = known[std::size_t(quint64(seconds) * 0x9E3779B97F4A7C15ull >> 54)];
+    if (slot.second == seconds)
+        return std::pair { slot.hour, slot.minute };
     std::tm parts {};
     if (!localtime_r(&seconds, &parts))
         return std::nullopt;
+    slot = Known { seconds, parts.tm_hour, parts.tm_min };
     return std::pair { parts.tm_hour, parts.tm_min };
 }
 
 } // namespace
 
-QString clock(const QDateTime& instant)
+namespace {
+
+// The grid asks for many clocks per picture: the locale's format is read
+// once per locale, not per call.
+const ClockStyle& currentStyle()
 {
-    // The grid asks for many clocks per picture: read the locale's format
-    // once per locale, not per call, and write the digits directly.
     thread_local std::optional<QLocale> cachedLocale;
     thread_local ClockStyle style;
     const QLocale locale;
@@ -73,6 +91,12 @@ QString clock(const QDateTime& instant)
         style = clockStyle(locale);
         cachedLocale = locale;
     }
+    return style;
+}
+
+// The hour (in the style's cycle) and minute of an instant on the system's clock.
+std::pair<int, int> clockParts(const QDateTime& instant, const ClockStyle& style)
+{
     std::optional<std::pair<int, int>> local;
     if (instant.isValid())
         local = localHourMinute(instant);
@@ -86,18 +110,57 @@ QString clock(const QDateTime& instant)
         if (hour == 0)
             hour = 12;
     }
-    const int minute = local->second;
-    if (hour < 0 || minute < 0)
-        return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(minute, 2, 10, QChar(u'0'));
-    QString text;
-    text.reserve(4 + style.separator.size());
-    text.append(QChar(char16_t(u'0' + hour / 10))).append(QChar(char16_t(u'0' + hour % 10)));
-    text.append(style.separator);
-    text.append(QChar(char16_t(u'0' + minute / 10))).append(QChar(char16_t(u'0' + minute % 10)));
+    return { hour, local->second };
+}
+
+// Writes "hh<separator>mm" at `out` (two digits each; hour and minute are
+// not negative) and returns the end: the text is made in place, in one
+// allocation for the whole.
+QChar* writeClock(QChar* out, int hour, int minute, const QString& separator)
+{
+    *out++ = QChar(char16_t(u'0' + hour / 10 % 10));
+    *out++ = QChar(char16_t(u'0' + hour % 10));
+    for (const QChar c : separator)
+        *out++ = c;
+    *out++ = QChar(char16_t(u'0' + minute / 10 % 10));
+    *out++ = QChar(char16_t(u'0' + minute % 10));
+    return out;
+}
+
+QString oddClock(int hour, int minute, const ClockStyle& style)
+{
+    return u"%1%2%3"_s.arg(hour, 2, 10, QChar(u'0')).arg(style.separator).arg(minute, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+QString clock(const QDateTime& instant)
+{
+    const ClockStyle& style = currentStyle();
+    const auto [hour, minute] = clockParts(instant, style);
+    if (hour < 0 || minute < 0 || hour > 99 || minute > 99)
+        return oddClock(hour, minute, style);
+    QString text(4 + style.separator.size(), Qt::Uninitialized);
+    writeClock(text.data(), hour, minute, style.separator);
     return text;
 }
 
 QString timeRange(const QDateTime& start, const QDateTime& end)
 {
-    return clock(start) + u" – "_s + clock(end);
+    const ClockStyle& style = currentStyle();
+    const auto [startHour, startMinute] = clockParts(start, style);
+    const auto [endHour, endMinute] = clockParts(end, style);
+    const auto plain = [](int hour, int minute) { return hour >= 0 && minute >= 0 && hour <= 99 && minute <= 99; };
+    static const QString dash = u" – "_s;
+    if (!plain(startHour, startMinute) || !plain(endHour, endMinute)) {
+        const QString from = plain(startHour, startMinute) ? clock(start) : oddClock(startHour, startMinute, style);
+        const QString to = plain(endHour, endMinute) ? clock(end) : oddClock(endHour, endMinute, style);
+        return from + dash + to;
+    }
+    QString text(8 + 2 * style.separator.size() + dash.size(), Qt::Uninitialized);
+    QChar* out = writeClock(text.data(), startHour, startMinute, style.separator);
+    for (const QChar c : dash)
+        *out++ = c;
+    writeClock(out, endHour, endMinute, style.separator);
+    return text;
 }

@@ -10,8 +10,45 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
+
+/// The event a box stands for, shared by the boxes drawn for it and by the
+/// list it was read from: copying one copies a pointer, and nobody changes it.
+class SharedEvent {
+public:
+    SharedEvent() = default;
+    SharedEvent(std::nullopt_t) { }
+    /// An event of its own (a draft, a poll hold).
+    SharedEvent(CalendarEvent event)
+        : m_event(std::make_shared<const CalendarEvent>(std::move(event)))
+    {
+    }
+    SharedEvent(const std::optional<CalendarEvent>& event)
+    {
+        if (event)
+            m_event = std::make_shared<const CalendarEvent>(*event);
+    }
+    /// An event kept alive by whatever `event` shares ownership with (a list of events).
+    SharedEvent(std::shared_ptr<const CalendarEvent> event)
+        : m_event(std::move(event))
+    {
+    }
+
+    explicit operator bool() const { return bool(m_event); }
+    const CalendarEvent& operator*() const { return *m_event; }
+    const CalendarEvent* operator->() const { return m_event.get(); }
+    const CalendarEvent* get() const { return m_event.get(); }
+    /// A copy of the event, for records that keep their own.
+    operator std::optional<CalendarEvent>() const
+    {
+        return m_event ? std::optional<CalendarEvent>(*m_event) : std::nullopt;
+    }
+
+private:
+    std::shared_ptr<const CalendarEvent> m_event;
+};
 
 /// The look of a box drawn as a card: its edge strip, outline and the
 /// colours of its start and end times.
@@ -38,12 +75,12 @@ struct GridItem {
     /// What a box stands for.
     struct Source {
         struct Event {
-            CalendarEvent event;
+            SharedEvent event;
         };
         struct Structure {
             std::optional<QString> id; ///< none for an availability event drawn as a block
             Listings::Listing listing;
-            std::optional<CalendarEvent> event;
+            SharedEvent event;
         };
         struct Mark {
             QString id;

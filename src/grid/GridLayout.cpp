@@ -31,26 +31,30 @@ double GridLayout::besideStripes(const GridSnapshot& snapshot, int day, bool reg
 
 QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, double lead)
 {
-    std::stable_sort(items.begin(), items.end(), [](const GridItem& a, const GridItem& b) {
-        if (a.from != b.from)
-            return a.from < b.from;
-        return a.to > b.to;
-    });
-    QList<GridItem> result;
-    result.reserve(items.size());
+    std::stable_sort(items.begin(), items.end(), cascadeOrder);
+    std::vector<GridItem*> order;
+    order.reserve(std::size_t(items.size()));
+    for (GridItem& item : items)
+        order.push_back(&item);
+    cascadeSorted(order.data(), qsizetype(order.size()), surface, lead);
+    return items;
+}
+
+void GridLayout::cascadeSorted(GridItem* const* items, qsizetype count, const RGB& surface, double lead)
+{
     // Placed items that may still cover a later start, in placement order.
-    std::vector<qsizetype> covering;
+    std::vector<const GridItem*> covering;
     int z = 0;
     qsizetype i = 0;
-    while (i < items.size()) {
-        const GridItem& first = items[i];
+    while (i < count) {
+        const GridItem& first = *items[i];
         const double firstFrom = first.from;
         const bool firstHeld = first.held();
         double end = first.to;
         qsizetype j = i + 1;
         if (!firstHeld) {
-            while (j < items.size()) {
-                const GridItem& next = items[j];
+            while (j < count) {
+                const GridItem& next = *items[j];
                 if (next.held() || next.from >= first.from + 30 || next.from >= end)
                     break;
                 end = std::max(end, next.to);
@@ -58,8 +62,8 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
             }
         }
         // Starts only grow, so an item that ends at or before this start never covers a later one.
-        std::erase_if(covering, [&](qsizetype at) { return result[at].to <= firstFrom; });
-        const GridItem* top = covering.empty() ? nullptr : &result[covering.back()];
+        std::erase_if(covering, [&](const GridItem* placed) { return placed->to <= firstFrom; });
+        const GridItem* top = covering.empty() ? nullptr : covering.back();
 
         double L = 0, LP = lead, R = 1, RP = -chipGap;
         bool topHeld = false;
@@ -74,7 +78,7 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
         }
         const qsizetype n = j - i;
         for (qsizetype k = 0; k < n; ++k) {
-            GridItem item = std::move(items[i + k]);
+            GridItem& item = *items[i + k];
             const double a = double(k) / double(n);
             const double b = double(k + 1) / double(n);
             item.left = L + (R - L) * a;
@@ -86,12 +90,10 @@ QList<GridItem> GridLayout::cascade(QList<GridItem> items, const RGB& surface, d
                 item.border = surface;
             if (item.held() && top && topHeld)
                 item.timeOnly = true;
-            result.append(std::move(item));
-            covering.push_back(result.size() - 1);
+            covering.push_back(&item);
         }
         i = j;
     }
-    return result;
 }
 
 QList<int> GridLayout::packLanes(const QList<Span>& spans)

@@ -43,6 +43,17 @@ public:
     /// placed one lies over it indented by 8 points; holds stack. Sets
     /// left/right (fractions and points), z, border and timeOnly.
     static QList<GridItem> cascade(QList<GridItem> items, const RGB& surface, double lead);
+    /// Whether `a` comes before `b` in a cascade: the earlier start, then the longer item.
+    static bool cascadeOrder(const GridItem& a, const GridItem& b)
+    {
+        if (a.from != b.from)
+            return a.from < b.from;
+        return a.to > b.to;
+    }
+    /// The cascade of one day's items already in cascade order (a stable sort
+    /// by `cascadeOrder`), placed where they are: the picture's build sorts
+    /// and places all days' items in one list, without a list per day.
+    static void cascadeSorted(GridItem* const* items, qsizetype count, const RGB& surface, double lead);
 
     struct Span {
         double from = 0;

@@ -7,7 +7,11 @@ using namespace Qt::StringLiterals;
 const CalendarEvent* GridItem::Source::event() const
 {
     const auto* found = std::get_if<Event>(&value);
-    return found ? &found->event : nullptr;
+    if (!found)
+        return nullptr;
+    // An event source made without an event reads as an empty event.
+    static const CalendarEvent none;
+    return found->event ? found->event.get() : &none;
 }
 
 const GridItem::Source::Structure* GridItem::Source::structure() const

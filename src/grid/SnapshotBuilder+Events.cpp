@@ -5,6 +5,9 @@
 #include "records/EventColors.h"
 #include "ui/style/Theme.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,6 +27,8 @@ void SnapshotBuilder::eventsPhase()
     const QList<CalendarInfo>& infos = in.calendarInfos();
     // Calendar colours are looked up once per calendar.
     QHash<QString, std::optional<RGB>> strips;
+    // Most events are one piece; a few reach over midnight.
+    m_timed.reserve(m_windowEvents.size() + m_windowEvents.size() / 8 + 4);
     for (const CalendarEvent* eventPointer : std::as_const(m_windowEvents)) {
         const CalendarEvent& event = *eventPointer;
         if (event.allDay || event.availability.value_or(false))
@@ -57,8 +62,9 @@ void SnapshotBuilder::eventsPhase()
         const bool editable = in.editable(event, false);
         const bool held = event.hold.value_or(false);
         const bool copyable = !ref && !in.editsOff() && in.writable(event.calendarId) && !held;
+        const SharedEvent source = shared(eventPointer);
         for (const DayPiece& piece : m_days.pieces(event.start, event.end)) {
-            GridItem item = eventPiece(event, key, piece, title, time);
+            GridItem item = eventPiece(source, key, piece, title, time);
             item.fill = fill;
             item.text = text;
             item.bar = bar;
@@ -71,17 +77,34 @@ void SnapshotBuilder::eventsPhase()
                 gridlooks::styleUnconfirmed(item, event, m_dark, in);
             if (copyable)
                 item.copyable = true;
-            m_timedByDay[piece.day].append(std::move(item));
+            m_timed.append(std::move(item));
         }
     }
     addDraftItems();
-    qsizetype pieces = s.events.size();
-    for (const auto& [day, items] : m_timedByDay)
-        pieces += items.size();
-    s.events.reserve(pieces);
-    for (auto& [day, items] : m_timedByDay)
-        s.events.append(GridLayout::cascade(std::move(items), m_surface, GridLayout::lead(s.lanes.value(day, 0))));
-    m_timedByDay.clear();
+    // Day by day, each day's items cascaded in place; then every item moves
+    // into the picture once, in that order.
+    std::vector<GridItem*> order;
+    order.reserve(std::size_t(m_timed.size()));
+    for (GridItem& item : m_timed)
+        order.push_back(&item);
+    std::stable_sort(order.begin(), order.end(), [](const GridItem* a, const GridItem* b) {
+        if (a->day != b->day)
+            return a->day < b->day;
+        return GridLayout::cascadeOrder(*a, *b);
+    });
+    for (std::size_t first = 0; first < order.size();) {
+        const int day = order[first]->day;
+        std::size_t last = first + 1;
+        while (last < order.size() && order[last]->day == day)
+            ++last;
+        GridLayout::cascadeSorted(
+            order.data() + first, qsizetype(last - first), m_surface, GridLayout::lead(s.lanes.value(day, 0)));
+        first = last;
+    }
+    s.events.reserve(s.events.size() + qsizetype(order.size()));
+    for (GridItem* item : order)
+        s.events.append(std::move(*item));
+    m_timed.clear();
 }
 
 void SnapshotBuilder::addDraftItems()
@@ -129,11 +152,12 @@ void SnapshotBuilder::addDraftItems()
         else
             title = in.draftFallbackTitle().value_or(QString());
     }
-    CalendarEvent event;
-    event.calendarId = draft.calendarId ? *draft.calendarId : in.defaultCalendar().value_or(QString());
-    event.title = title;
-    event.start = draft.start;
-    event.end = draft.end;
+    CalendarEvent draftEvent;
+    draftEvent.calendarId = draft.calendarId ? *draft.calendarId : in.defaultCalendar().value_or(QString());
+    draftEvent.title = title;
+    draftEvent.start = draft.start;
+    draftEvent.end = draft.end;
+    const SharedEvent event(std::move(draftEvent));
     const QString time = timeRange(draft.start, draft.end);
     for (const DayPiece& piece : m_days.pieces(draft.start, draft.end)) {
         GridItem item;
@@ -159,7 +183,7 @@ void SnapshotBuilder::addDraftItems()
             item.rightPts = -GridLayout::chipGap;
             s.events.append(std::move(item));
         } else {
-            m_timedByDay[piece.day].append(std::move(item));
+            m_timed.append(std::move(item));
         }
     }
 }

@@ -310,11 +310,12 @@ void SnapshotBuilder::peekPreview()
                 hold.eventId = option.optionId;
                 const QString time = timeRange(option.start, option.end);
                 const bool faded = option.disabled.value_or(false) || option.isPast(in.now());
+                const SharedEvent source(hold);
                 for (const DayPiece& piece : m_days.pieces(option.start, option.end)) {
                     GridItem item;
                     item.key = pieceKey(u"peek-hold:"_s + option.optionId, piece);
                     item.role = GridItem::Role::Event;
-                    item.source.value = GridItem::Source::Event { hold };
+                    item.source.value = GridItem::Source::Event { source };
                     item.day = piece.day;
                     item.from = piece.from;
                     item.to = piece.to;
@@ -366,8 +367,9 @@ void SnapshotBuilder::bookingItems()
         const QString key = u"bk:"_s + event.calendarId + u':' + eventIdText(event);
         const bool selected = in.isSelected(key);
         const QString time = timeRange(event.start, event.end);
+        const SharedEvent source(event);
         for (const DayPiece& piece : m_days.pieces(event.start, event.end)) {
-            GridItem item = eventPiece(event, key, piece, event.title, time);
+            GridItem item = eventPiece(source, key, piece, event.title, time);
             item.fill = m_ink;
             item.text = RGB::white();
             item.ref = event.ref();

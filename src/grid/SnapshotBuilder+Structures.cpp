@@ -5,6 +5,7 @@
 #include "ui/style/Theme.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -108,7 +109,7 @@ std::pair<RGB, RGB> SnapshotBuilder::blockColours(const RGB& base) const
 }
 
 void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>& structureId,
-    const Listings::Listing& listing, const std::optional<CalendarEvent>& event, const RGB& base, bool movable,
+    const Listings::Listing& listing, const SharedEvent& event, const RGB& base, bool movable,
     const std::optional<EventRef>& ref)
 {
     const bool selected = in.isSelected(key);
@@ -136,10 +137,12 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
     const bool stripeEdit = edited && in.display(*structureId) == StructureDisplay::Stripes;
     const bool lifted = m_style != EventStyle::Classic && !edited;
     const QString time = timeRange(listing.start, listing.end);
-    const QString laneBase
-        = structureId.value_or(QString()) + u':' + seconds(listing.start) + u':' + seconds(listing.end) + u':';
+    // Only a block drawn in its stripe's lane looks its lane up.
+    const QString laneBase = stripeEdit
+        ? structureId.value_or(QString()) + u':' + seconds(listing.start) + u':' + seconds(listing.end) + u':'
+        : QString();
     const int rank = m_structureOrder.value(structureId.value_or(QString()), std::numeric_limits<int>::max() - 1);
-    for (const DayPiece& piece : m_days.pieces(listing.start, listing.end)) {
+    for (const DayPiece& piece : pieces(listing.start, listing.end)) {
         GridItem item;
         item.key = pieceKey(key, piece);
         item.role = GridItem::Role::Structure;
@@ -181,7 +184,7 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
             }
             item.z += 2 * (lane != m_stripeLaneOf.cend() ? *lane : 0);
         }
-        m_blocksByDay[piece.day].append(BlockEntry { std::move(item), rank, structureId });
+        m_blockEntries.append(BlockEntry { std::move(item), rank, structureId });
     }
 }
 
@@ -198,6 +201,10 @@ void SnapshotBuilder::structuresPhase()
 
     // Blocks of the shown structures.
     const QList<StructureLayer>& shown = in.shownLayers();
+    qsizetype listed = 0;
+    for (const StructureLayer& layer : shown)
+        listed += layer.listings.size();
+    m_blockEntries.reserve(listed);
     for (const StructureLayer& layer : shown) {
         const QString id = layer.id();
         if (edit && edit->structureId != id)
@@ -217,30 +224,41 @@ void SnapshotBuilder::structuresPhase()
                 continue;
             const Listings::Listing listing { event->start, event->end, event->title, event->eventId,
                 event->calendarId };
-            addBlock(u"a:"_s + event->calendarId + u':' + eventIdText(*event), std::nullopt, listing, *event,
+            addBlock(u"a:"_s + event->calendarId + u':' + eventIdText(*event), std::nullopt, listing, shared(event),
                 in.color(*event), in.editable(*event, false), event->ref());
         }
     }
-    // Tiles, day by day.
-    qsizetype blockCount = s.blocks.size();
-    for (const auto& [day, entries] : m_blocksByDay)
-        blockCount += entries.size();
-    s.blocks.reserve(blockCount);
-    for (auto& [day, entries] : m_blocksByDay) {
-        QList<GridLayout::Slot> slots;
-        for (const BlockEntry& entry : entries)
-            if (!entry.item.stripEdit)
-                slots.append({ entry.item.key, entry.item.from, entry.item.to, entry.rank });
+    // Tiles, day by day: the entries in day order (as made within a day), each
+    // moved into the picture once.
+    std::vector<BlockEntry*> order;
+    order.reserve(std::size_t(m_blockEntries.size()));
+    for (BlockEntry& entry : m_blockEntries)
+        order.push_back(&entry);
+    std::stable_sort(
+        order.begin(), order.end(), [](const BlockEntry* a, const BlockEntry* b) { return a->item.day < b->item.day; });
+    s.blocks.reserve(s.blocks.size() + qsizetype(order.size()));
+    QList<GridLayout::Slot> slots;
+    for (std::size_t first = 0; first < order.size();) {
+        const int day = order[first]->item.day;
+        std::size_t last = first + 1;
+        while (last < order.size() && order[last]->item.day == day)
+            ++last;
+        slots.clear();
+        for (std::size_t i = first; i < last; ++i)
+            if (!order[i]->item.stripEdit)
+                slots.append({ order[i]->item.key, order[i]->item.from, order[i]->item.to, order[i]->rank });
         const QHash<QString, GridLayout::Share> shares = GridLayout::tiles(slots);
-        for (BlockEntry& entry : entries) {
-            if (const auto share = shares.constFind(entry.item.key); share != shares.cend()) {
-                entry.item.left = share->lead;
-                entry.item.right = share->lead + share->width;
+        for (std::size_t i = first; i < last; ++i) {
+            GridItem& item = order[i]->item;
+            if (const auto share = shares.constFind(item.key); share != shares.cend()) {
+                item.left = share->lead;
+                item.right = share->lead + share->width;
             }
-            s.blocks.append(std::move(entry.item));
+            s.blocks.append(std::move(item));
         }
+        first = last;
     }
-    m_blocksByDay.clear();
+    m_blockEntries.clear();
 
     // Containers and open-span outlines.
     const QString peopleBoth = CalendarModel::peopleLayerPrefix() + u"both"_s;
@@ -254,7 +272,7 @@ void SnapshotBuilder::structuresPhase()
             for (const Listings::Listing& listing : layer.listings) {
                 const QString key = u"c:"_s + id + u':' + seconds(listing.start) + u':' + seconds(listing.end) + u':';
                 const QString time = timeRange(listing.start, listing.end);
-                for (const DayPiece& piece : m_days.pieces(listing.start, listing.end))
+                for (const DayPiece& piece : pieces(listing.start, listing.end))
                     s.containers.append(GridContainer { key + QString::number(piece.day), piece.day, piece.from,
                         piece.to, 0, 1, base, listing.title, time, id });
             }
@@ -281,7 +299,7 @@ void SnapshotBuilder::structuresPhase()
         }
         for (const Span& span : openSpans(layer)) {
             const QString key = u"o:"_s + id + u':' + seconds(span.start) + u':' + seconds(span.end) + u':';
-            for (const DayPiece& piece : m_days.pieces(span.start, span.end)) {
+            for (const DayPiece& piece : pieces(span.start, span.end)) {
                 GridOutline outline;
                 outline.key = key + QString::number(piece.day);
                 outline.day = piece.day;
@@ -320,22 +338,25 @@ void SnapshotBuilder::structuresPhase()
 void SnapshotBuilder::tileOutlines(bool filled, const QHash<QString, int>& rank)
 {
     const bool shown = s.blocksShown;
-    QList<const GridItem*> solid;
+    // The solid blocks by day, in the blocks' order: an outline looks only at its own day's.
+    QHash<int, QList<const GridItem*>> solidByDay;
     if (shown)
         for (const GridItem& block : std::as_const(s.blocks))
             if (block.alpha == 1)
-                solid.append(&block);
+                solidByDay[block.day].append(&block);
     QList<GridLayout::Slot> slots;
     for (GridOutline& outline : s.outlines) {
         const GridItem* over = nullptr;
-        for (const GridItem* block : std::as_const(solid)) {
-            const auto* structure = block->source.structure();
-            if (structure && structure->id && *structure->id == outline.structureId && block->day == outline.day
-                && block->from < outline.to && outline.from < block->to) {
-                over = block;
-                break;
+        if (const auto day = solidByDay.constFind(outline.day); day != solidByDay.cend())
+            for (const GridItem* block : *day) {
+                if (!(block->from < outline.to && outline.from < block->to))
+                    continue;
+                const auto* structure = block->source.structure();
+                if (structure && structure->id && *structure->id == outline.structureId) {
+                    over = block;
+                    break;
+                }
             }
-        }
         if (over) {
             outline.left = over->left;
             outline.right = over->right;
@@ -368,8 +389,9 @@ void SnapshotBuilder::finishOutlines()
     for (GridContainer& container : s.containers) {
         bool any = false;
         for (const GridOutline& outline : std::as_const(s.outlines)) {
-            if (outline.structureId != container.structureId || outline.day != container.day
-                || !(outline.from < container.to && container.from < outline.to))
+            // The cheap tests first: most outlines lie on other days or times.
+            if (outline.day != container.day || !(outline.from < container.to && container.from < outline.to)
+                || outline.structureId != container.structureId)
                 continue;
             container.left = any ? std::min(container.left, outline.left) : outline.left;
             container.right = any ? std::max(container.right, outline.right) : outline.right;

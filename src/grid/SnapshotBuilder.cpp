@@ -46,7 +46,7 @@ QString SnapshotBuilder::pieceKey(const QString& base, const DayPiece& piece)
 }
 
 GridItem SnapshotBuilder::eventPiece(
-    const CalendarEvent& event, const QString& key, const DayPiece& piece, const QString& title, const QString& time)
+    const SharedEvent& event, const QString& key, const DayPiece& piece, const QString& title, const QString& time)
 {
     GridItem item;
     item.key = pieceKey(key, piece);
@@ -55,12 +55,22 @@ GridItem SnapshotBuilder::eventPiece(
     item.day = piece.day;
     item.from = piece.from;
     item.to = piece.to;
-    item.start = event.start;
-    item.end = event.end;
+    item.start = event->start;
+    item.end = event->end;
     item.title = title;
     item.time = time;
     item.radius = GridLayout::eventRadius;
     return item;
+}
+
+const QList<DayPiece> SnapshotBuilder::pieces(const QDateTime& start, const QDateTime& end)
+{
+    if (!start.isValid() || !end.isValid())
+        return m_days.pieces(start, end);
+    const std::pair<qint64, qint64> range { start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch() };
+    if (const auto kept = m_pieces.constFind(range); kept != m_pieces.cend())
+        return *kept;
+    return *m_pieces.insert(range, m_days.pieces(start, end));
 }
 
 QList<Span> SnapshotBuilder::openSpans(const StructureLayer& layer) const
@@ -93,12 +103,14 @@ void SnapshotBuilder::writePhaseLog() const
 GridSnapshot SnapshotBuilder::build()
 {
     m_buildStart = Perf::now();
+    // A copy of a list shares its events; reading it (never writing) keeps it shared.
+    m_shown = std::make_shared<const QList<CalendarEvent>>(in.visibleEvents());
     if (const auto& window = m_days.window()) {
-        for (const CalendarEvent& event : in.visibleEvents())
+        for (const CalendarEvent& event : *m_shown)
             if (event.end > window->first && event.start < window->second)
                 m_windowEvents.append(&event);
     } else {
-        for (const CalendarEvent& event : in.visibleEvents())
+        for (const CalendarEvent& event : *m_shown)
             m_windowEvents.append(&event);
     }
     addPhaseMark(u"shown"_s);
@@ -272,7 +284,7 @@ void SnapshotBuilder::stripesPhase()
     for (const StructureLayer* layer : laneLayers) {
         const QString id = layer->id();
         for (const Listings::Listing& listing : layer->listings)
-            for (const DayPiece& piece : m_days.pieces(listing.start, listing.end)) {
+            for (const DayPiece& piece : pieces(listing.start, listing.end)) {
                 QStringList& ids = dayOrder[piece.day];
                 if (!ids.contains(id))
                     ids.append(id);
@@ -306,7 +318,7 @@ void SnapshotBuilder::stripesPhase()
             int order = 0;
             for (const Listings::Listing& listing : layer->listings) {
                 const QString base = seconds(listing.start) + u':' + seconds(listing.end) + u':';
-                for (const DayPiece& piece : m_days.pieces(listing.start, listing.end))
+                for (const DayPiece& piece : pieces(listing.start, listing.end))
                     byDay[piece.day].append({ base + QString::number(piece.day), piece, order++ });
             }
             for (auto& [day, cuts] : byDay) {
@@ -331,7 +343,7 @@ void SnapshotBuilder::stripesPhase()
             QString pieceBase;
             if (!solid)
                 pieceBase = startText + u':' + seconds(end) + u':';
-            for (const DayPiece& piece : m_days.pieces(start, end)) {
+            for (const DayPiece& piece : pieces(start, end)) {
                 const auto order = dayOrder.constFind(piece.day);
                 if (order == dayOrder.cend())
                     continue;

@@ -71,7 +71,7 @@ private:
     // Structures
     void structuresPhase();
     void addBlock(const QString& key, const std::optional<QString>& structureId, const Listings::Listing& listing,
-        const std::optional<CalendarEvent>& event, const RGB& base, bool movable, const std::optional<EventRef>& ref);
+        const SharedEvent& event, const RGB& base, bool movable, const std::optional<EventRef>& ref);
     std::pair<RGB, RGB> blockColours(const RGB& base) const;
     void tileOutlines(bool filled, const QHash<QString, int>& rank);
     void finishOutlines();
@@ -87,12 +87,20 @@ private:
     void uniqueKeys();
 
     QList<Span> openSpans(const StructureLayer& layer) const;
+    /// The day pieces of a range, cut once per build: a listing is cut for its
+    /// stripe lane, its stripe, its block and its frame.
+    const QList<DayPiece> pieces(const QDateTime& start, const QDateTime& end);
     QString seconds(const QDateTime& date) const;
     QString eventIdText(const CalendarEvent& event) const;
     static QString pieceKey(const QString& base, const DayPiece& piece);
     /// An event's item on one day: its key, place, times and texts; the caller colours it.
-    static GridItem eventPiece(const CalendarEvent& event, const QString& key, const DayPiece& piece,
-        const QString& title, const QString& time);
+    static GridItem eventPiece(
+        const SharedEvent& event, const QString& key, const DayPiece& piece, const QString& title, const QString& time);
+    /// A shown event as the items share it: it lives as long as the list it is in.
+    SharedEvent shared(const CalendarEvent* event) const
+    {
+        return SharedEvent(std::shared_ptr<const CalendarEvent>(m_shown, event));
+    }
 
     const GridInput& in;
     const bool m_dark;
@@ -101,7 +109,10 @@ private:
     const RGB m_surface;
     GridSnapshot s;
     double m_buildStart = 0;
+    // The input's shown events, shared (not copied) with it: items point into this list.
+    std::shared_ptr<const QList<CalendarEvent>> m_shown;
     QList<const CalendarEvent*> m_windowEvents;
+    QHash<std::pair<qint64, qint64>, QList<DayPiece>> m_pieces;
     struct PhaseMark {
         QString label;
         double time = 0;
@@ -113,8 +124,8 @@ private:
     RGB m_ink;
     std::optional<QString> m_editedId;
     QHash<QString, int> m_stripeLaneOf;
-    // Timed events phase
-    std::map<int, QList<GridItem>> m_timedByDay;
+    // Timed events phase: the items of every day in one list, sorted by day once.
+    QList<GridItem> m_timed;
     QSet<QString> m_seenKeys;
     // Structures phase
     EventStyle m_style = EventStyle::Classic;
@@ -125,5 +136,6 @@ private:
         int rank = 0;
         std::optional<QString> structure;
     };
-    std::map<int, QList<BlockEntry>> m_blocksByDay;
+    // The blocks of every day in one list, sorted by day once.
+    QList<BlockEntry> m_blockEntries;
 };

@@ -51,6 +51,14 @@ GridItem timed(const QString& key, int day, double from, double minutes)
     return item;
 }
 
+// Makes the item's event a tentative poll hold (items share their event, so it gets a held copy).
+void holdOn(GridItem& item)
+{
+    CalendarEvent held = *item.source.event();
+    held.hold = true;
+    item.source.value = GridItem::Source::Event { held };
+}
+
 GridSnapshot picture(const QList<GridItem>& events = {})
 {
     GridSnapshot s;
@@ -324,7 +332,7 @@ private Q_SLOTS:
     void hitPassesOverHoldsWhileAltIsDown()
     {
         GridItem hold = timed(u"hold"_s, 1, 600, 120);
-        std::get<GridItem::Source::Event>(hold.source.value).event.hold = true;
+        holdOn(hold);
         CalendarCanvas& c = make(picture({ timed(u"under"_s, 1, 600, 120), hold }));
         c.apply(
             [&] {
@@ -556,7 +564,7 @@ private Q_SLOTS:
     void altOnAHoldPicksARangeOnlyBeforeMoving()
     {
         GridItem hold = timed(u"hold"_s, 1, 600, 120);
-        std::get<GridItem::Source::Event>(hold.source.value).event.hold = true;
+        holdOn(hold);
         CalendarCanvas& c = make(picture({ hold }));
         press(at(1, 640));
         move(at(1, 640) + QPointF(0, 1), false, true); // Alt pressed after the button

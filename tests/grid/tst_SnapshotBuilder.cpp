@@ -29,6 +29,7 @@ private Q_SLOTS:
     // Timed events
     void eventPiecesAndKeys();
     void sameEventTwiceGetsStartSuffix();
+    void itemsKeepTheirEventsAfterTheInputChanges();
     void selectedPastEventNotDimmed();
     void holdsAndCopying();
     void resourceBookingLooks();
@@ -259,6 +260,33 @@ void SnapshotBuilderTest::sameEventTwiceGetsStartSuffix()
     const GridSnapshot shot = build(in);
     QVERIFY(find(shot.events, u"e:c:1"_s));
     QVERIFY(find(shot.events, u"e:c:1:"_s + Selection::secondsText(at(2, 9).toMSecsSinceEpoch() / 1000.0)));
+}
+
+void SnapshotBuilderTest::itemsKeepTheirEventsAfterTheInputChanges()
+{
+    // Items share the events they stand for with the input's list; the
+    // picture outlives that list and what is done to it.
+    FakeGridInput in = week();
+    CalendarEvent availability = makeEvent(u"c"_s, u"av"_s, at(2, 9), at(2, 10));
+    availability.availability = true;
+    in.events = { makeEvent(u"c"_s, u"night"_s, at(1, 22), at(2, 2)), availability };
+    in.overlayOn = true; // availability events drawn as blocks
+    const GridSnapshot shot = build(in);
+    in.events[0].title = u"Changed"_s;
+    in.events[1].start = at(3, 9);
+    in.events.clear();
+    in.events.squeeze();
+    for (const QString& key : { u"e:c:night"_s, u"e:c:night#1"_s }) {
+        const GridItem* item = find(shot.events, key);
+        QVERIFY(item);
+        QVERIFY(item->source.event());
+        QCOMPARE(item->source.event()->title, u"Meeting"_s);
+        QCOMPARE(item->source.event()->end, at(2, 2));
+    }
+    const GridItem* block = find(shot.blocks, u"a:c:av"_s);
+    QVERIFY(block);
+    QVERIFY(block->source.structure() && block->source.structure()->event);
+    QCOMPARE(block->source.structure()->event->start, at(2, 9));
 }
 
 void SnapshotBuilderTest::selectedPastEventNotDimmed()

@@ -23,6 +23,31 @@ class TestModelValues : public ModelSuite {
 
 private Q_SLOTS:
 
+    // Seconds as keys write them: the shortest text that reads back exactly,
+    // with a point; whole seconds (the usual case) take a shorter way to the
+    // same text.
+    void secondsTexts_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << u"0.0"_s;
+        QTest::newRow("negative zero") << -0.0 << u"-0.0"_s;
+        QTest::newRow("whole") << 1797289200.0 << u"1797289200.0"_s;
+        QTest::newRow("negative whole") << -86400.0 << u"-86400.0"_s;
+        QTest::newRow("one digit") << 7.0 << u"7.0"_s;
+        QTest::newRow("half") << 1797289200.5 << u"1797289200.5"_s;
+        QTest::newRow("milliseconds") << 1.25 << u"1.25"_s;
+        QTest::newRow("negative fraction") << -0.001 << u"-0.001"_s;
+        QTest::newRow("largest whole taken the short way") << 1e15 << u"1000000000000000.0"_s;
+        QTest::newRow("beyond it") << 1e16 << u"10000000000000000.0"_s;
+    }
+    void secondsTexts()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QCOMPARE(Selection::secondsText(seconds), text);
+    }
+
     // Raw values read back exactly, case-sensitively; unknown texts give nothing.
     void rawValues_data()
     {
