@@ -58,8 +58,12 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_googleLapse(ServerReach::shared().googleLapse().has_value())
     , m_now(Clock::shared().now())
 {
-    for (const Selection& picked : model.picked())
-        m_pickedKeys.insert(picked.key);
+    // Read through a const list: a loop over the returned copy itself would
+    // copy every picked item (and its event) to read their keys.
+    const QList<Selection> picked = model.picked();
+    m_pickedKeys.reserve(picked.size());
+    for (const Selection& item : picked)
+        m_pickedKeys.insert(item.key);
 }
 
 CalendarModel::Changes ModelGridInput::fields()
