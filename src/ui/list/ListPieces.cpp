@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 
@@ -381,9 +383,27 @@ QRect inked(const QImage& layer)
 // their ink so that copying one blends no clear pixels.
 const DrawnName& drawnName(const NameLook& look)
 {
-    static QHash<NameLook, DrawnName> drawn;
-    if (const auto found = drawn.constFind(look); found != drawn.cend())
-        return *found;
+    struct Kept {
+        DrawnName name;
+        bool drawn = true; ///< drawn since the last sweep
+    };
+    static QHash<NameLook, Kept> kept;
+    // A few screens of rows, or twice the names a long list draws: emptying a
+    // cache smaller than one paint's names would lay every name out again on
+    // every paint.
+    constexpr qsizetype fewScreens = 600;
+    static qsizetype sweepAt = fewScreens;
+    if (const auto found = kept.find(look); found != kept.end()) {
+        found->drawn = true;
+        return found->name;
+    }
+    if (kept.size() >= sweepAt) {
+        // Only the names not drawn since the last sweep go.
+        kept.removeIf([](const QHash<NameLook, Kept>::iterator& it) { return !it->drawn; });
+        for (Kept& entry : kept)
+            entry.drawn = false;
+        sweepAt = std::max(fewScreens, 2 * kept.size());
+    }
     const QImage layer = nameLayer(look);
     const QRect ink = inked(layer);
     DrawnName name;
@@ -392,10 +412,7 @@ const DrawnName& drawnName(const NameLook& look)
         name.picture.setDevicePixelRatio(look.ratio);
         name.at = QPointF(ink.topLeft()) / look.ratio;
     }
-    // A few screens of rows at most.
-    if (drawn.size() >= 600)
-        drawn.clear();
-    return *drawn.insert(look, name);
+    return kept.insert(look, Kept { name, true })->name;
 }
 
 } // namespace
