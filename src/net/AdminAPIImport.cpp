@@ -4,9 +4,51 @@
 
 #include "net/AdminAPI.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <QCoroFuture>
+
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Runs `work` on the thread pool; its result, or its failure, is awaited on
+// the caller's thread.
+template <typename T> QFuture<T> aside(std::function<T()> work)
+{
+    auto promise = std::make_shared<QPromise<T>>();
+    QFuture<T> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+// A POST whose body holds a whole calendar file (megabytes, for a large one):
+// the body is written and the answer read away from the UI thread, which
+// only waits.
+template <typename T> QCoro::Task<T> postLarge(AdminAPI api, QString path, QJsonObject body)
+{
+    QFuture<QByteArray> written = aside<QByteArray>([body] { return AdminAPI::bodyBytes(body); });
+    const QByteArray bytes = co_await written;
+    const QString post = u"POST"_s;
+    const AdminAPI::Query none;
+    const QByteArray answer = co_await api.request(post, path, none, bytes, true);
+    // An empty answer reads as the empty object, as every sent request's does.
+    QFuture<T> read = aside<T>(
+        [answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
+    co_return co_await read;
+}
 
 using SubscriptionList = json::Field<QList<CalendarSubscription>, "subscriptions">;
 
@@ -36,14 +78,14 @@ QCoro::Task<IcsPreview> AdminAPI::readIcs(QString ics) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"ics"_s, ics } };
-    co_return co_await self.send<IcsPreview>(u"POST"_s, u"calendar-import/read"_s, body);
+    co_return co_await postLarge<IcsPreview>(self, u"calendar-import/read"_s, body);
 }
 
 QCoro::Task<ImportResult> AdminAPI::importIcs(QString ics, QString calendarId) const
 {
     const AdminAPI self = *this;
     const QJsonObject body { { u"ics"_s, ics }, { u"calendarId"_s, calendarId } };
-    co_return co_await self.send<ImportResult>(u"POST"_s, u"calendar-import"_s, body);
+    co_return co_await postLarge<ImportResult>(self, u"calendar-import"_s, body);
 }
 
 QCoro::Task<AdminAPI::InvitationAnswer> AdminAPI::answerInvite(
@@ -52,7 +94,7 @@ QCoro::Task<AdminAPI::InvitationAnswer> AdminAPI::answerInvite(
     const AdminAPI self = *this;
     QJsonObject body { { u"ics"_s, ics }, { u"response"_s, response } };
     json::insertIfPresent(body, u"calendarId"_s, calendarId);
-    co_return co_await self.send<InvitationAnswer>(u"POST"_s, u"calendar-import/invite"_s, body);
+    co_return co_await postLarge<InvitationAnswer>(self, u"calendar-import/invite"_s, body);
 }
 
 QCoro::Task<QList<CalendarSubscription>> AdminAPI::subscriptions() const
