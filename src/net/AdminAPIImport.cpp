@@ -1,6 +1,8 @@
 // AdminAPI: calendar files (preview, import), invitation answers and the
 // server's calendar subscriptions. The server reads the files; the client
-// sends their text and identifiers and decodes what comes back.
+// sends their text and identifiers and decodes what comes back. None of these
+// paths writes calendars in the transport's sense: they go through while the
+// Google link has lapsed, as the server's contract has it.
 
 #include "net/AdminAPI.h"
 
@@ -45,8 +47,8 @@ template <typename T> QCoro::Task<T> postLarge(AdminAPI api, QString path, QJson
     const AdminAPI::Query none;
     const QByteArray answer = co_await api.request(post, path, none, bytes, true);
     // An empty answer reads as the empty object, as every sent request's does.
-    QFuture<T> read = aside<T>(
-        [answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
+    QFuture<T> read
+        = aside<T>([answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
     co_return co_await read;
 }
 

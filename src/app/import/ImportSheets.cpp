@@ -29,6 +29,16 @@ QString ImportSheets::subscriptionsSheet()
     return u"subscriptions"_s;
 }
 
+OpenedView* ImportSheets::openedView() const
+{
+    return m_opened;
+}
+
+SubscriptionsView* ImportSheets::subscriptionsView() const
+{
+    return m_subscriptions;
+}
+
 ImportSheets* ImportSheets::of(const ContentView* view)
 {
     return view ? view->findChild<ImportSheets*>(u"importSheets"_s, Qt::FindDirectChildrenOnly) : nullptr;

@@ -26,8 +26,8 @@ public:
     static QString openedSheet();
     static QString subscriptionsSheet();
 
-    OpenedView* openedView() const { return m_opened; }
-    SubscriptionsView* subscriptionsView() const { return m_subscriptions; }
+    OpenedView* openedView() const;
+    SubscriptionsView* subscriptionsView() const;
     /// The host of a window's content, if it has one.
     static ImportSheets* of(const ContentView* view);
 

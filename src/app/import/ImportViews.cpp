@@ -15,6 +15,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -125,6 +126,7 @@ protected:
 QCoro::Task<void> subscribing(
     AdminAPI api, QString url, QString calendarId, QPointer<CalendarModel> model, std::function<void()> dismiss)
 {
+    // The link as it came: the server reads "webcal" and "webcals" itself.
     co_await api.subscribe(url, calendarId);
     Imports::remember(calendarId);
     if (model)
@@ -191,6 +193,47 @@ void CalendarPicker::set(const QList<CalendarInfo>& calendars, const std::option
     m_select = select;
 }
 
+// ---- EventListing ----
+
+EventListing::EventListing(QList<Row> rows, QWidget* parent)
+    : QWidget(parent)
+    , m_rows(std::move(rows))
+    // One line of the larger font and 6 points between lines.
+    , m_rowHeight(QFontMetrics(body()).height() + 6)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(std::max(0, int(m_rows.size()) * m_rowHeight - 6));
+}
+
+QSize EventListing::sizeHint() const
+{
+    return { 200, std::max(0, int(m_rows.size()) * m_rowHeight - 6) };
+}
+
+void EventListing::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const TolvaPalette palette = TolvaPalette::of(this);
+    const QFontMetrics titleMetrics(body());
+    const QFontMetrics whenMetrics(callout());
+    const int first = std::max(0, event->rect().top() / m_rowHeight);
+    const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / m_rowHeight);
+    for (int i = first; i <= last; ++i) {
+        const Row& row = m_rows.at(i);
+        // Both texts on the first line's baseline.
+        const int baseline = i * m_rowHeight + titleMetrics.ascent();
+        const int whenWidth = whenMetrics.horizontalAdvance(row.when);
+        painter.setFont(callout());
+        painter.setPen(palette.caption());
+        painter.drawText(QPoint(width() - whenWidth, baseline), row.when);
+        painter.setFont(body());
+        painter.setPen(palette.label());
+        const int room = std::max(0, width() - whenWidth - 8);
+        painter.drawText(QPoint(0, baseline), titleMetrics.elidedText(row.title, Qt::ElideRight, room));
+    }
+}
+
 // ---- ImportSpinner ----
 
 ImportSpinner::ImportSpinner(QWidget* parent)
@@ -248,7 +291,6 @@ OpenedView::OpenedView(CalendarModel* model, Opened opened, std::function<void()
     setFocusPolicy(Qt::StrongFocus);
     m_layout->setContentsMargins(20, 20, 20, 20);
     m_layout->setSpacing(14);
-    m_layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_layout->addWidget(m_errorLine);
     m_errorLine->hide();
     // A file the server could not read: the spinner stops and the sheet can
@@ -422,20 +464,14 @@ QWidget* OpenedView::buildListing(const QString& name)
     auto* column = bareColumn(holder, 14);
     column->addWidget(label(m_preview->name.value_or(name), headline(), ink()));
 
-    auto* list = new QWidget;
-    auto* rows = bareColumn(list, 6);
+    QList<EventListing::Row> rows;
     const qsizetype shown = std::min<qsizetype>(m_preview->events.size(), mostRows);
+    rows.reserve(shown);
     for (qsizetype i = 0; i < shown; ++i) {
         const IcsPreview::Event& event = m_preview->events.at(i);
-        auto* row = new QWidget;
-        row->setObjectName(event.id());
-        auto* line = bareRow(row);
-        line->addWidget(
-            label(event.title.isEmpty() ? kNoTitle : event.title, body(), ink(), TolvaLabel::Lines::OneCut), 1);
-        line->addWidget(label(when(event), callout(), secondary(), TolvaLabel::Lines::OneWhole), 0, Qt::AlignBaseline);
-        rows->addWidget(row);
+        rows.append({ event.id(), event.title.isEmpty() ? kNoTitle : event.title, when(event) });
     }
-    rows->addStretch(1);
+    auto* list = new EventListing(std::move(rows));
     auto* scroll = new QScrollArea;
     scroll->setObjectName(u"events"_s);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -443,7 +479,6 @@ QWidget* OpenedView::buildListing(const QString& name)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
     scroll->setFixedHeight(std::min(220, list->sizeHint().height()));
     column->addWidget(scroll);
 
@@ -674,7 +709,6 @@ SubscriptionsView::SubscriptionsView(CalendarModel* model, std::function<void()>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     auto* rows = new QWidget;
     m_rows = bareColumn(rows, 14);
     column->addWidget(rows);

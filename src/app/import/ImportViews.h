@@ -50,6 +50,33 @@ private:
     SESelect* m_select = nullptr;
 };
 
+/// A file's events as one painted list, one line each: the title (cut with
+/// an ellipsis) and, on the right, its time. The texts are made once; only
+/// the lines in view are drawn, so 200 events cost one widget.
+class EventListing : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Row {
+        QString id;
+        QString title;
+        QString when;
+    };
+
+    explicit EventListing(QList<Row> rows, QWidget* parent = nullptr);
+
+    const QList<Row>& rows() const { return m_rows; }
+    int rowHeight() const { return m_rowHeight; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<Row> m_rows;
+    int m_rowHeight;
+};
+
 /// A small spinning indicator, turning while shown.
 class ImportSpinner : public QWidget {
     Q_OBJECT

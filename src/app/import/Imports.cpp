@@ -77,6 +77,7 @@ QString Imports::fileName(const QUrl& url)
 
 std::optional<Opened::File> Imports::readFile(const QUrl& url)
 {
+    // No size limit: the server judges what the file holds.
     QFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -156,9 +157,10 @@ QFileDialog* Imports::chooseFile(QWidget* parent)
         if (!patterns.contains(glob))
             patterns.append(glob);
     dialog->setNameFilter(u"Calendar files (%1)"_s.arg(patterns.join(u' ')));
-    connect(dialog, &QFileDialog::urlSelected, this, [this](const QUrl& url) {
-        if (url.isLocalFile())
-            open(url);
+    // The path: the dialog drawn by Qt itself reports no URL.
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!path.isEmpty())
+            open(QUrl::fromLocalFile(path));
     });
     dialog->open();
     return dialog;
@@ -246,6 +248,7 @@ QCoro::Task<void> Imports::registerDefault(std::function<void(std::optional<QStr
         done(u"Calendar files couldn’t be given to Tolva."_s);
         co_return;
     }
+    // "webcals" links stay with whoever has them: only "webcal" is asked for.
     const QStringList links { u"default"_s, desktopFile(), kWebcalType };
     if (!co_await runHelper(program, links)) {
         done(u"Calendar links couldn’t be given to Tolva."_s);
