@@ -22,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScrollArea>
 
 using namespace importtest;
 
@@ -250,10 +249,14 @@ private Q_SLOTS:
         QVERIFY(view->preview());
         QVERIFY(!view->error());
         QVERIFY(visibleTexts(view, QString()).contains(u"Team"_s));
-        QCOMPARE(visibleTexts(view, QString()).count(u"(No title)"_s), 1);
-        auto* list = view->findChild<QScrollArea*>(u"events"_s);
-        QVERIFY(list);
-        QCOMPARE(list->widget()->findChildren<QWidget*>(u"a1"_s).size(), 1);
+        // The events the server lists (none without a start), an empty title as "(No title)".
+        auto* list = view->findChild<EventListing*>();
+        QVERIFY(list && list->isVisibleTo(view));
+        QCOMPARE(list->rows().size(), 2);
+        QCOMPARE(list->rows().at(0).id, u"a1"_s);
+        QCOMPARE(list->rows().at(0).title, u"Review"_s);
+        QCOMPARE(list->rows().at(1).title, u"(No title)"_s);
+        QCOMPARE(list->rows().at(1).when, OpenedView::when(view->preview()->events.at(1)));
         QVERIFY(!view->button(u"Done"_s));
         click(view->button(u"Import"_s));
         QTRY_VERIFY(view->result());
@@ -271,6 +274,27 @@ private Q_SLOTS:
         QCOMPARE(m_dismissed, 0);
         view->pressDefault();
         QCOMPARE(m_dismissed, 1);
+    }
+
+    // Of 250 events the first 200 are listed; the import sends the whole file.
+    void fileOfManyEvents()
+    {
+        QStringList events;
+        for (int n = 0; n < 250; ++n)
+            events.append(timedEvent(u"m%1"_s.arg(n), u"Event %1"_s.arg(n),
+                QDateTime(QDate(2027, 1, 1), QTime(8, 0), Qt::UTC).addDays(n).toString(u"yyyyMMdd'T'HHmmss'Z'"_s),
+                QDateTime(QDate(2027, 1, 1), QTime(9, 0), Qt::UTC).addDays(n).toString(u"yyyyMMdd'T'HHmmss'Z'"_s)));
+        const QString text = calendarText(events);
+        auto model = connectedModel();
+        OpenedView* view = showFile(*model, text, u"many"_s);
+        QCOMPARE(view->preview()->events.size(), 250);
+        const QList<EventListing::Row>& rows = view->findChild<EventListing*>()->rows();
+        QCOMPARE(rows.size(), 200);
+        QCOMPARE(rows.last().title, u"Event 199"_s);
+        click(view->button(u"Import"_s));
+        QTRY_VERIFY(view->result());
+        QCOMPARE(visibleTexts(view, u"summary"_s), QStringList { u"250 added"_s });
+        QCOMPARE(bodyOf(requestsTo(u"calendar-import"_s).first()).value(u"ics"_s).toString(), text);
     }
 
     // A file the server can't read: the spinner stops, the reason shows and
