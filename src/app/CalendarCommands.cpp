@@ -466,7 +466,7 @@ void CalendarCommands::refresh()
             item->setEnabled(on);
     };
     const Targets& t = m_targets;
-    enable(u"Make Tolva the Default Calendar App"_s, bool(t.makeDefault));
+    enable(u"Make Tolva the Default Calendar App"_s, bool(t.makeDefault) && !(t.isDefault && t.isDefault()));
     enable(u"New Event"_s, connected && t.newEvent);
     enable(u"New Workspace"_s, connected && t.newWorkspace);
     enable(u"New Resource"_s, connected && t.newResource);

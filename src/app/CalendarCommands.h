@@ -46,6 +46,9 @@ public:
         std::function<void()> importFile;
         std::function<void()> subscriptions;
         std::function<void()> makeDefault;
+        /// Whether this application already opens calendar files and links
+        /// (the menu item is off then); unset counts as not.
+        std::function<bool()> isDefault;
         std::function<void()> toggleEdit;
         std::function<void()> askPoll;
         std::function<void()> toggleNotifications;

@@ -5,6 +5,7 @@
 #include "app/WindowWidth.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
+#include "app/import/ImportSheets.h"
 #include "app/pages/FullScreenHost.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
@@ -36,6 +37,8 @@ void install()
         view->setDockedEditor(new EditPanel(model, true, view));
         // The full-screen pages over the content, and the veils over the chrome beside them.
         new FullScreenHost(*view, model);
+        // The sheets of opened calendar files and links, and of the subscriptions.
+        new ImportSheets(*view, model);
         return view;
     });
     // A click on a drag area closes the full-screen page with its slide, as Escape does.

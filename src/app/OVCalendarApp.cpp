@@ -2,6 +2,7 @@
 
 #include "app/AppLinks.h"
 #include "app/AppUpdater.h"
+#include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
@@ -102,6 +103,20 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     };
     // "tolva" links, from this launch, another one or the desktop.
     connect(&m_delegate, &AppDelegate::linkOpened, this, [this](const QUrl& link) { applinks::open(*m_model, link); });
+    // Calendar files and subscription links, in the order they came.
+    connect(&m_delegate, &AppDelegate::importRequested, this, [](const QUrl& url) { Imports::shared().open(url); });
+    targets.importFile = [this] { Imports::shared().chooseFile(m_window.get()); };
+    targets.subscriptions = [] { Imports::shared().setSubscriptionsShown(true); };
+    targets.isDefault = [] { return Imports::shared().isDefault(); };
+    targets.makeDefault = [this] {
+        const QPointer<CalendarModel> model = m_model.get();
+        Imports::makeDefault([model](std::optional<QString> error) {
+            if (model)
+                model->showToast(error ? u"Couldn’t Make Tolva the Default"_s : u"Tolva Is the Default Calendar App"_s);
+        });
+    };
+    connect(&Imports::shared(), &Imports::defaultChanged, m_commands.get(), &CalendarCommands::refresh);
+    Imports::shared().refreshDefault();
 }
 
 OVCalendarApp::~OVCalendarApp()

@@ -7,10 +7,6 @@ namespace waiting {
 const QStringList& menuItems()
 {
     static const QStringList items {
-        // Calendar import and the default calendar application.
-        u"Make Tolva the Default Calendar App"_s,
-        u"Import"_s,
-        u"Calendar Subscriptions"_s,
         // Workspaces and resources.
         u"New Workspace"_s,
         u"New Resource"_s,

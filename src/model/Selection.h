@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/SecondsText.h"
 #include "records/CalendarEvent.h"
 #include "records/Listings.h"
 
@@ -42,9 +43,8 @@ struct Selection {
     static QString draftKey(const QDateTime& start, const QDateTime& end);
     /// Whether a key names a new-event draft.
     static bool isDraftKey(const QString& key);
-    /// The shortest decimal that reads back as the same double, always with a
-    /// fractional part: 0.0, 0.5, -12.25, 1766000000.0.
-    static QString secondsText(double seconds);
+    /// `secondsText` (base/SecondsText.h), by the name the model's keys use.
+    static QString secondsText(double seconds) { return ::secondsText(seconds); }
 
     bool isDraft() const { return std::holds_alternative<Draft>(item); }
     /// The start of the selected thing: an event's, a listing's or a draft's.

@@ -20,6 +20,7 @@
 //   AdminAPIAccount.cpp    overview, calendars, Google, iCloud, Zoom, access,
 //                          system, brand, invitations
 //   AdminAPISignIn.cpp     sign-in at the server's root, ending a session
+//   AdminAPIImport.cpp     calendar files, invitation answers, subscriptions
 
 #include "base/Json.h"
 #include "net/APIError.h"
@@ -29,11 +30,14 @@
 #include "records/Booking.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
+#include "records/CalendarSubscription.h"
 #include "records/DisplayPrefs.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/GoogleStatus.h"
 #include "records/ICloudStatus.h"
+#include "records/IcsPreview.h"
+#include "records/ImportResult.h"
 #include "records/InviteCode.h"
 #include "records/Length.h"
 #include "records/Listings.h"
@@ -388,6 +392,38 @@ struct AdminAPI {
     QCoro::Task<void> revokeInviteCode(QString code) const;
     /// The address to hand out for an invitation.
     QString inviteLink(const InviteCode& invite) const;
+
+    // --- Calendar files, invitations and subscriptions (AdminAPIImport.cpp) ---
+
+    /// The reply to an invitation's organiser that the server hands back.
+    struct InvitationReply {
+        QString to; ///< the organiser's address
+        QString ics; ///< the reply's calendar text
+
+        static InvitationReply decode(const json::Value& value);
+    };
+    /// What answering an invitation gives: the answer the server recorded,
+    /// and the reply to mail when there is one.
+    struct InvitationAnswer {
+        QString answered;
+        std::optional<InvitationReply> reply;
+
+        static InvitationAnswer decode(const json::Value& value);
+    };
+
+    /// The server's reading of a calendar file's whole text.
+    QCoro::Task<IcsPreview> readIcs(QString ics) const;
+    /// Imports a calendar file's whole text into a calendar.
+    QCoro::Task<ImportResult> importIcs(QString ics, QString calendarId) const;
+    /// Answers an invitation ("accepted", "tentative", "declined"); the
+    /// calendar goes along only when one is given.
+    QCoro::Task<InvitationAnswer> answerInvite(
+        QString ics, QString response, std::optional<QString> calendarId = std::nullopt) const;
+    QCoro::Task<QList<CalendarSubscription>> subscriptions() const;
+    QCoro::Task<void> subscribe(QString url, QString calendarId) const;
+    QCoro::Task<void> moveSubscription(QString id, QString calendarId) const;
+    QCoro::Task<void> refreshSubscription(QString id) const;
+    QCoro::Task<void> unsubscribe(QString id) const;
 
     // --- Sign-in at the server's root (AdminAPISignIn.cpp) ---
 

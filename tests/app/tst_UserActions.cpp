@@ -7,10 +7,14 @@
 // signed in to, so a switch of server can be watched from the far side.
 
 #include "EndToEndSupport.h"
+#include "import/ImportTestSupport.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/import/ImportSheets.h"
+#include "app/import/ImportViews.h"
+#include "app/import/Imports.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
@@ -18,6 +22,7 @@
 #include "app/when/TimeField.h"
 #include "app/window/ContentView.h"
 #include "app/window/Toast.h"
+#include "app/window/WindowSheets.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
 #include "fakeserver/DemoServer.h"
@@ -25,9 +30,16 @@
 #include "model/CalendarModel.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaTextField.h"
+#include "ui/settings/SESelect.h"
+#include "ui/style/ColorScheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -378,6 +390,84 @@ private:
     QElapsedTimer m_lastRequest;
 };
 
+// ---- Calendar files, links and subscriptions ----
+
+namespace imports {
+
+/// A calendar file in the program's home.
+QUrl writeFile(const QString& name, const QString& text)
+{
+    const QString path = endtoend::home().filePath(u"files/"_s + name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+    return QUrl::fromLocalFile(path);
+}
+
+QString utc(const QDate& day, int hour)
+{
+    return QDateTime(day, QTime(hour, 0)).toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_s);
+}
+
+ImportSheets* host(Scene& s)
+{
+    return ImportSheets::of(&s.content());
+}
+
+OpenedView* opened(Scene& s)
+{
+    return host(s) && s.content().sheets().isUp(ImportSheets::openedSheet()) ? host(s)->openedView() : nullptr;
+}
+
+void click(QWidget* widget)
+{
+    QVERIFY(widget);
+    QTRY_VERIFY(widget->isVisible() && widget->isEnabled());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+QStringList texts(QWidget* view, const QString& name = {})
+{
+    QStringList found;
+    for (TolvaLabel* label : view->findChildren<TolvaLabel*>(name))
+        if (label->isVisibleTo(view))
+            found.append(label->text());
+    return found;
+}
+
+/// Pictures the window dark and light as "import-<name>-dark.png" and "-light.png".
+void picture(Scene& s, const QString& name)
+{
+    MainWindow& window = s.window();
+    const std::optional<bool> before = ColorScheme::isDark(&window);
+    for (const bool dark : { true, false }) {
+        ColorScheme::setDark(&window, dark);
+        QTest::qWait(350); // the sheet's entrance is over
+        const QString fault = keepPicture(window, u"import-"_s + name + (dark ? u"-dark.png"_s : u"-light.png"_s));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    ColorScheme::setDark(&window, before);
+}
+
+/// A folder with a mail helper that records its arguments, first on PATH.
+QString fakeMail()
+{
+    static QTemporaryDir bin;
+    const QString log = bin.filePath(u"mail.log"_s);
+    QFile::remove(log);
+    QFile script(bin.filePath(u"xdg-email"_s));
+    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + log.toUtf8() + "\"; done\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!qgetenv("PATH").startsWith(bin.path().toUtf8()))
+        qputenv("PATH", bin.path().toUtf8() + ':' + qgetenv("PATH"));
+    return log;
+}
+
+} // namespace imports
+
 /// One user action and what must follow it.
 using Step = std::function<void(Scene&)>;
 struct UserAction {
@@ -630,6 +720,138 @@ void UserActionsTest::userActions_data()
             // The inspector may try to read the event's details again; no change goes out.
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             QVERIFY(s.model().editQueue().inFlight().isEmpty());
+        });
+    // From the File menu: a calendar file is previewed, imported, and what
+    // failed is listed; its event joins the calendar.
+    row(
+        "import a calendar file",
+        [](Scene& s) {
+            QStringList events { importtest::timedEvent(
+                u"imp-1"_s, u"Imported review"_s, imports::utc(s.tuesday, 16), imports::utc(s.tuesday, 17)) };
+            for (int n = 1; n <= 7; ++n)
+                events.append(importtest::brokenEvent(n));
+            const QUrl file = imports::writeFile(
+                u"Team Plan.ics"_s, importtest::calendarText(events, u"X-WR-CALNAME:Team plan\r\n"_s));
+            s.app->commands().action(u"Import"_s)->trigger();
+            const auto findChooser = []() -> QFileDialog* {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+                        return dialog;
+                return nullptr;
+            };
+            QTRY_VERIFY(findChooser());
+            QFileDialog* chooser = findChooser();
+            chooser->selectUrl(file);
+            static_cast<QDialog*>(chooser)->accept();
+        },
+        [](Scene& s) {
+            QTRY_VERIFY2_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->preview(),
+                qPrintable(u"item %1, sheet %2, error %3"_s.arg(Imports::shared().opened().has_value())
+                               .arg(imports::opened(s) != nullptr)
+                               .arg(imports::opened(s) ? imports::opened(s)->error().value_or(u"none"_s) : QString())),
+                10'000);
+            OpenedView* view = imports::opened(s);
+            QVERIFY(imports::texts(view).contains(u"Team plan"_s));
+            QVERIFY(view->findChild<EventListing*>());
+            QCOMPARE(view->findChild<EventListing*>()->rows().first().title, u"Imported review"_s);
+            imports::picture(s, u"file-ready"_s);
+            imports::click(view->button(u"Import"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(view->result() && !view->working(), 10'000);
+            QCOMPARE(imports::texts(view, u"summary"_s), QStringList { u"1 added, 7 failed"_s });
+            QCOMPARE(imports::texts(view, u"failure"_s).size(), 5);
+            QVERIFY(!s.demo->eventTitled(u"Imported review"_s).isEmpty());
+            imports::picture(s, u"file-done"_s);
+            imports::click(view->button(u"Done"_s));
+            QTRY_VERIFY(!imports::opened(s));
+            QVERIFY(!Imports::shared().opened());
+        });
+
+    // A file handed over by another launch that the server can't read: its
+    // reason shows, and "Cancel" closes the sheet.
+    row(
+        "a calendar file the server can't read",
+        [](Scene& s) { s.app->open({ imports::writeFile(u"notes.txt"_s, u"Just some notes"_s) }); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->error(), 10'000);
+            OpenedView* view = imports::opened(s);
+            QVERIFY(imports::texts(view).contains(u"That file isn’t a calendar."_s));
+            imports::picture(s, u"file-unreadable"_s);
+            imports::click(view->button(u"Cancel"_s));
+            QTRY_VERIFY(!imports::opened(s));
+        });
+
+    // A "webcal" link from another launch: the server subscribes to it.
+    row(
+        "subscribe to a webcal link",
+        [](Scene& s) { s.app->open({ QUrl(u"webcal://feeds.example.org/Team%20Holidays.ics"_s) }); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->loaded(), 10'000);
+            OpenedView* view = imports::opened(s);
+            imports::picture(s, u"link"_s);
+            imports::click(view->button(u"Subscribe"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!imports::opened(s), 10'000);
+            QTRY_COMPARE(s.model().toast(), std::optional(u"Subscribed"_s));
+            QCOMPARE(s.demo->imports().subscriptions().size(), 1);
+            QCOMPARE(s.demo->imports().subscriptions().first().value(u"url"_s).toString(),
+                u"webcal://feeds.example.org/Team%20Holidays.ics"_s);
+        });
+
+    // An invitation to the demo account: "Yes" answers it, the reply is offered
+    // as an e-mail to the organiser and the event shows in the calendar.
+    row(
+        "answer an invitation",
+        [](Scene& s) {
+            s.seen = QStringList { imports::fakeMail() };
+            const QString text = importtest::calendarText({ importtest::timedEvent(u"inv-e2e"_s, u"Budget talk"_s,
+                                                              imports::utc(s.tuesday, 13), imports::utc(s.tuesday, 14),
+                                                              u"ORGANIZER;CN=Olga:mailto:olga@x.org\r\n"
+                                                              "ATTENDEE;PARTSTAT=NEEDS-ACTION:mailto:"_s
+                                                                  + s.demo->account().email + u"\r\n"_s) },
+                u"METHOD:REQUEST\r\n"_s);
+            s.app->open({ imports::writeFile(u"invite.ics"_s, text) });
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->preview(), 10'000);
+            OpenedView* view = imports::opened(s);
+            QVERIFY(view->preview()->asksForAnswer());
+            imports::picture(s, u"invitation"_s);
+            imports::click(view->button(u"Yes"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!imports::opened(s), 10'000);
+            QVERIFY(!s.demo->eventTitled(u"Budget talk"_s).isEmpty());
+            QFile log(s.seen.first());
+            QTRY_VERIFY(log.exists());
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.readAll().contains("mailto:olga@x.org"));
+        });
+
+    // From the File menu: a subscription added, moved to another calendar and removed.
+    row(
+        "manage calendar subscriptions",
+        [](Scene& s) {
+            s.demo->imports().setSubscriptions({});
+            s.app->commands().action(u"Calendar Subscriptions"_s)->trigger();
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+            SubscriptionsView* view = imports::host(s)->subscriptionsView();
+            QTRY_COMPARE(view->running(), 0);
+            imports::click(view->linkField()->editor());
+            QTest::keyClicks(view->linkField()->editor(), u"webcal://feeds.example.org/moon.ics"_s);
+            imports::click(view->button(u"Subscribe"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(view->subscriptions().size(), 1, 10'000);
+            QTRY_COMPARE(view->running(), 0);
+            imports::picture(s, u"subscriptions"_s);
+            const QString id = view->subscriptions().first().id;
+            const QString other = view->subscriptions().first().calendarId == u"home"_s ? u"work"_s : u"home"_s;
+            Q_EMIT view->rowSelect(id)->changed(other);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->imports().subscriptions().first().value(u"calendarId"_s).toString(), other, 10'000);
+            QTRY_COMPARE(view->running(), 0);
+            imports::click(view->rowButton(id, u"Remove"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(s.demo->imports().subscriptions().isEmpty(), 10'000);
+            QTRY_COMPARE(view->subscriptions().size(), 0);
+            imports::click(view->button(u"Done"_s));
+            QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
         });
 }
 

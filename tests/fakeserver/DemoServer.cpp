@@ -128,6 +128,21 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
     addAvailability(today);
     serveAvailability();
+    m_imports = new ImportServer(m_server, m_account.email, this);
+    m_imports->onStored = [this](const ImportServer::Stored& stored) {
+        m_events.removeIf([&](const QJsonObject& e) { return e.value(u"eventId"_s).toString() == stored.eventId; });
+        if (stored.allDay) {
+            addAllDay(stored.eventId, stored.calendarId, stored.title, stored.start.toLocalTime().date(),
+                std::max(stored.end.toLocalTime().date(), stored.start.toLocalTime().date().addDays(1)));
+            return;
+        }
+        QJsonObject event { { u"calendarId"_s, stored.calendarId }, { u"calendar"_s, calendarName(stored.calendarId) },
+            { u"title"_s, stored.title }, { u"start"_s, isoUtc(stored.start) }, { u"end"_s, isoUtc(stored.end) },
+            { u"allDay"_s, false }, { u"eventId"_s, stored.eventId } };
+        if (stored.response)
+            event.insert(u"response"_s, *stored.response);
+        m_events.append(event);
+    };
 }
 
 void DemoServer::addEvents(QDate today)

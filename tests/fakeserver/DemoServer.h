@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakeserver/FakeServer.h"
+#include "fakeserver/ImportServer.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -20,7 +21,8 @@
 /// three availability structures and their open times in the same weeks, one
 /// page offering two lengths, a calendar hidden from the sidebar, and a quick
 /// poll. Calendar, page, poll, order and display-preference writes change
-/// what the server lists next.
+/// what the server lists next. Calendar files, invitations and subscriptions
+/// go to its `ImportServer`; imported and answered events join the listed ones.
 class DemoServer : public QObject {
     Q_OBJECT
 
@@ -57,6 +59,8 @@ public:
     QList<QJsonObject> polls() const { return m_polls; }
     /// The display preferences as last stored.
     QJsonObject prefs() const { return m_prefs; }
+    /// The calendar-import and subscription endpoints.
+    ImportServer& imports() { return *m_imports; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -86,6 +90,7 @@ private:
 
     FakeServer& m_server;
     Account m_account;
+    ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;
     QList<QJsonObject> m_changes;
     QList<QJsonObject> m_calendars;

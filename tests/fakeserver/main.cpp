@@ -2,12 +2,17 @@
 //   tolva-fakeserver [--port N] [--fixtures FOLDER] [--demo]
 // prints its address and answers the admin API from the fixtures; with
 // --demo it also serves a demo account with a week of events around today.
+//   tolva-fakeserver --preview FILE
+// prints the server's preview answer for a calendar file and ends (the
+// import benchmark's recorded answer is made with it).
 
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
+#include "fakeserver/ImportServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -26,8 +31,26 @@ int main(int argc, char** argv)
         u"fixtures"_s, u"The folder of fixture answers."_s, u"FOLDER"_s, QStringLiteral(TOLVA_FIXTURES_DIR));
     const QCommandLineOption demo(
         u"demo"_s, u"Serve a demo account with calendars and a week of events around today."_s);
-    parser.addOptions({ port, fixtures, demo });
+    const QCommandLineOption preview(u"preview"_s, u"Print the preview answer for a calendar file."_s, u"FILE"_s);
+    parser.addOptions({ port, fixtures, demo, preview });
     parser.process(app);
+
+    if (parser.isSet(preview)) {
+        QFile file(parser.value(preview));
+        if (!file.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "Could not read " << file.fileName() << Qt::endl;
+            return 1;
+        }
+        const std::optional<QJsonObject> answer = ImportServer::preview(file.readAll(), u"demo@tolva.test"_s);
+        if (!answer) {
+            QTextStream(stderr) << "Not a calendar." << Qt::endl;
+            return 1;
+        }
+        QFile out;
+        out.open(stdout, QIODevice::WriteOnly);
+        out.write(QJsonDocument(*answer).toJson(QJsonDocument::Compact));
+        return 0;
+    }
 
     FakeServer server;
     server.serveCatalogue(parser.value(fixtures));

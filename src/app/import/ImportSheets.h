@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <optional>
+
+class CalendarModel;
+class ContentView;
+class OpenedView;
+class SubscriptionsView;
+
+/// Shows the import sheets over the window's content: the opened-item sheet
+/// while `Imports` holds an item, the subscriptions sheet while asked for;
+/// both only while the model has a connection. Each opened item gets a sheet
+/// of its own with fresh state; closing a sheet in any way clears what
+/// asked for it (and the next waiting item comes up).
+class ImportSheets : public QObject {
+    Q_OBJECT
+
+public:
+    ImportSheets(ContentView& view, CalendarModel& model);
+
+    /// The sheet keys.
+    static QString openedSheet();
+    static QString subscriptionsSheet();
+
+    OpenedView* openedView() const;
+    SubscriptionsView* subscriptionsView() const;
+    /// The host of a window's content, if it has one.
+    static ImportSheets* of(const ContentView* view);
+
+private:
+    void sync();
+
+    QPointer<ContentView> m_view;
+    QPointer<CalendarModel> m_model;
+    std::optional<QUuid> m_shownId;
+    QPointer<OpenedView> m_opened;
+    QPointer<SubscriptionsView> m_subscriptions;
+};

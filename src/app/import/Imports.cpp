@@ -1,0 +1,314 @@
+#include "app/import/Imports.h"
+
+#include "shared/AppProfile.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <QCoroProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kImportCalendar = u"importCalendar"_s;
+const QString kCalendarType = u"text/calendar"_s;
+const QString kWebcalType = u"x-scheme-handler/webcal"_s;
+
+// A helper program's trimmed standard output, or none when it failed.
+QCoro::Task<std::optional<QString>> runHelper(QString program, QStringList arguments)
+{
+    QProcess process;
+    auto waited = qCoro(process);
+    const bool started = co_await waited.start(program, arguments);
+    if (!started)
+        co_return std::nullopt;
+    const std::chrono::milliseconds limit = std::chrono::seconds(10);
+    const bool finished = co_await waited.waitForFinished(limit);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        co_return std::nullopt;
+    co_return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+Opened::Opened(Kind kind)
+    : id(QUuid::createUuid())
+    , kind(std::move(kind))
+{
+}
+
+Imports& Imports::shared()
+{
+    static Imports* imports = new Imports;
+    return *imports;
+}
+
+// ---- Classifying and reading ----
+
+Imports::UrlKind Imports::classify(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"webcal"_s || scheme == u"webcals"_s)
+        return UrlKind::Link;
+    // The path alone: a query or fragment after it changes nothing.
+    if (scheme.startsWith(u"http"_s) && QFileInfo(url.path()).suffix().toLower() == u"ics"_s)
+        return UrlKind::Link;
+    if (url.isLocalFile())
+        return UrlKind::File;
+    return UrlKind::Ignored;
+}
+
+QString Imports::fileName(const QUrl& url)
+{
+    const QString last = QFileInfo(url.toLocalFile()).fileName();
+    const qsizetype dot = last.lastIndexOf(u'.');
+    return dot > 0 ? last.left(dot) : last;
+}
+
+std::optional<Opened::File> Imports::readFile(const QUrl& url)
+{
+    // No size limit: the server judges what the file holds.
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    // Qt's decoder already reads each invalid sequence as U+FFFD: bad bytes
+    // never fail an import, and no other encoding is guessed.
+    return Opened::File { fileName(url), QString::fromUtf8(bytes) };
+}
+
+void Imports::open(const QUrl& url)
+{
+    switch (classify(url)) {
+    case UrlKind::Ignored:
+        return;
+    case UrlKind::Link:
+        m_waiting.append({ m_nextTicket++, true, Opened(Opened::Link { url.toString(QUrl::FullyEncoded) }) });
+        publish();
+        return;
+    case UrlKind::File:
+        break;
+    }
+    const quint64 ticket = m_nextTicket++;
+    m_waiting.append({ ticket, false, std::nullopt });
+    // A large file is read and decoded away from the window's thread.
+    QThreadPool::globalInstance()->start([url, ticket] {
+        std::optional<Opened::File> file = readFile(url);
+        QMetaObject::invokeMethod(
+            &Imports::shared(), [ticket, file = std::move(file)] { Imports::shared().fileRead(ticket, file); },
+            Qt::QueuedConnection);
+    });
+}
+
+void Imports::fileRead(quint64 ticket, std::optional<Opened::File> file)
+{
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting[i].ticket != ticket)
+            continue;
+        if (file) {
+            m_waiting[i].read = true;
+            m_waiting[i].item = Opened(std::move(*file));
+        } else {
+            m_waiting.removeAt(i);
+        }
+        publish();
+        return;
+    }
+}
+
+void Imports::publish()
+{
+    if (m_opened || m_waiting.isEmpty() || !m_waiting.first().read)
+        return;
+    m_opened = m_waiting.takeFirst().item;
+    Q_EMIT changed();
+}
+
+void Imports::close(const QUuid& id)
+{
+    if (!m_opened || m_opened->id != id)
+        return;
+    m_opened.reset();
+    Q_EMIT changed();
+    publish();
+}
+
+QFileDialog* Imports::chooseFile(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, u"Import"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // Files named ".ics", and whatever else the desktop calls a calendar file.
+    QStringList patterns { u"*.ics"_s };
+    for (const QString& glob : QMimeDatabase().mimeTypeForName(kCalendarType).globPatterns())
+        if (!patterns.contains(glob))
+            patterns.append(glob);
+    dialog->setNameFilter(u"Calendar files (%1)"_s.arg(patterns.join(u' ')));
+    // The path: the dialog drawn by Qt itself reports no URL.
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (!path.isEmpty())
+            open(QUrl::fromLocalFile(path));
+    });
+    dialog->open();
+    return dialog;
+}
+
+void Imports::setSubscriptionsShown(bool shown)
+{
+    if (m_subscriptionsShown == shown)
+        return;
+    m_subscriptionsShown = shown;
+    Q_EMIT changed();
+}
+
+// ---- The target calendar ----
+
+std::optional<QString> Imports::defaultCalendar(const QList<CalendarInfo>& calendars)
+{
+    if (const std::optional<QString> remembered = AppProfile::defaults().string(kImportCalendar))
+        for (const CalendarInfo& calendar : calendars)
+            if (calendar.id == *remembered)
+                return calendar.id;
+    for (const CalendarInfo& calendar : calendars)
+        if (calendar.primary.value_or(false))
+            return calendar.id;
+    if (!calendars.isEmpty())
+        return calendars.first().id;
+    return std::nullopt;
+}
+
+void Imports::remember(const QString& calendarId)
+{
+    AppProfile::defaults().set(kImportCalendar, calendarId);
+}
+
+// ---- The default handler ----
+
+QString Imports::desktopFile()
+{
+    const QString name = QGuiApplication::desktopFileName();
+    return (name.isEmpty() ? u"tolva"_s : name) + u".desktop"_s;
+}
+
+bool Imports::isDefaultAnswer(const QString& calendarFiles, const QString& webcalLinks)
+{
+    return calendarFiles == desktopFile() && webcalLinks == desktopFile();
+}
+
+void Imports::refreshDefault()
+{
+    if (m_asking)
+        return;
+    m_asking = true;
+    askDefault(this);
+}
+
+QCoro::Task<void> Imports::askDefault(QPointer<Imports> self)
+{
+    // "webcals" is not asked about: the desktop entry claims it, and the
+    // question is the one the menu item answers.
+    const QString program = u"xdg-mime"_s;
+    const QStringList files { u"query"_s, u"default"_s, kCalendarType };
+    const std::optional<QString> calendarFiles = co_await runHelper(program, files);
+    const QStringList links { u"query"_s, u"default"_s, kWebcalType };
+    const std::optional<QString> webcalLinks = co_await runHelper(program, links);
+    if (!self)
+        co_return;
+    self->m_asking = false;
+    const bool answer = calendarFiles && webcalLinks && isDefaultAnswer(*calendarFiles, *webcalLinks);
+    if (answer == self->m_isDefault)
+        co_return;
+    self->m_isDefault = answer;
+    Q_EMIT self->defaultChanged();
+}
+
+void Imports::makeDefault(std::function<void(std::optional<QString>)> done)
+{
+    registerDefault(std::move(done));
+}
+
+QCoro::Task<void> Imports::registerDefault(std::function<void(std::optional<QString>)> done)
+{
+    const QString program = u"xdg-mime"_s;
+    const QStringList files { u"default"_s, desktopFile(), kCalendarType };
+    if (!co_await runHelper(program, files)) {
+        done(u"Calendar files couldn’t be given to Tolva."_s);
+        co_return;
+    }
+    // "webcals" links stay with whoever has them: only "webcal" is asked for.
+    const QStringList links { u"default"_s, desktopFile(), kWebcalType };
+    if (!co_await runHelper(program, links)) {
+        done(u"Calendar links couldn’t be given to Tolva."_s);
+        co_return;
+    }
+    done(std::nullopt);
+    Imports::shared().refreshDefault();
+}
+
+// ---- The reply e-mail ----
+
+QString Imports::replyFolder()
+{
+    // The user's own cache folder, not the shared temporary one: another user
+    // can neither read the reply nor put a file in its place.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (folder.isEmpty())
+        folder = QDir::home().filePath(u".cache/tolva"_s);
+    return QDir(folder).filePath(u"replies"_s);
+}
+
+QUrl Imports::mailtoLink(const QString& to)
+{
+    // Percent-encoded whole but for the at sign: the address stays inside
+    // the link, whatever it starts with or holds ("?", "&", blanks).
+    return QUrl(u"mailto:"_s + QString::fromLatin1(QUrl::toPercentEncoding(to, "@")), QUrl::StrictMode);
+}
+
+QStringList Imports::mailCommand(const QString& to, const QString& file, const QString& subject)
+{
+    return { u"xdg-email"_s, u"--subject"_s, subject, u"--attach"_s, file,
+        mailtoLink(to).toString(QUrl::FullyEncoded) };
+}
+
+void Imports::mailReply(const QString& to, const QString& ics, const QString& subject)
+{
+    const QString folder = replyFolder();
+    if (!QDir().mkpath(folder))
+        return;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(folder).filePath(u"reply.ics"_s);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ics.toUtf8()) < 0 || !file.commit())
+        return;
+    QStringList command = mailCommand(to, path, subject);
+    const QString program = QStandardPaths::findExecutable(command.takeFirst());
+    if (!program.isEmpty()) {
+        // A program and its arguments: no shell ever reads the server's text.
+        QProcess::startDetached(program, command);
+        return;
+    }
+    QDesktopServices::openUrl(mailtoLink(to));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void Imports::resetForTesting()
+{
+    m_opened.reset();
+    m_waiting.clear();
+    m_subscriptionsShown = false;
+    m_isDefault = false;
+    m_asking = false;
+}
