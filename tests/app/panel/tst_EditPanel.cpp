@@ -13,6 +13,7 @@
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 
+#include <QJsonArray>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,7 +182,8 @@ private Q_SLOTS:
         }
         m_model->assignEdit(edit);
         if (dirty)
-            m_model->setSettingsDraft(SettingsDraft { *m_model->editorKey(), u"s1"_s, {} });
+            m_model->setSettingsDraft(
+                SettingsDraft { .key = *m_model->editorKey(), .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QCOMPARE(shown->footerTitles(), buttons);
         if (TolvaButton* create = shown->footerButton(u"Create poll"_s))
@@ -210,8 +212,11 @@ private Q_SLOTS:
     {
         m_model->assignEdit(EditState { u"s1"_s });
         auto shown = panel();
-        m_model->setSettingsDraft(
-            SettingsDraft { u"structure:s1"_s, u"s1"_s, QJsonObject { { u"name"_s, u"Advice"_s } } });
+        // The draft's record, read back as the structure.
+        const QJsonObject raw { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Advice"_s },
+            { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray() } };
+        m_model->setSettingsDraft(SettingsDraft {
+            .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s), .raw = raw });
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Advice"_s);
     }
@@ -271,7 +276,8 @@ private Q_SLOTS:
         // A new connection starts from nothing; its loads answer only later.
         setStructures();
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        m_model->setSettingsDraft(SettingsDraft { u"page:s1:p1"_s, u"s1"_s, {} });
+        m_model->setSettingsDraft(
+            SettingsDraft { .key = u"page:s1:p1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QTest::mouseClick(shown->headerButton(u"Delete"_s), Qt::LeftButton);
         QTRY_COMPARE(questions.asked.size(), 1);
