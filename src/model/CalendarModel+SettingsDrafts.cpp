@@ -82,6 +82,39 @@ std::optional<Poll::Avoid> avoidOf(const QJsonValue& value)
     return avoid;
 }
 
+/// Whether `key` is `prefix` followed by `rest`, compared in place: the
+/// drafted values are asked for on every paint.
+bool keyIs(QStringView key, QStringView prefix, QStringView rest)
+{
+    return key.size() == prefix.size() + rest.size() && key.startsWith(prefix) && key.sliced(prefix.size()) == rest;
+}
+
+/// Whether the draft's key is the key of the editor open now (`editorKey`), without making that key.
+bool isEditorKey(
+    QStringView key, const std::optional<WorkspaceStore::Editing>& editing, const std::optional<EditState>& edit)
+{
+    if (editing)
+        return keyIs(key,
+            editing->kind == WorkspaceStore::Editing::Kind::Workspace ? QStringView(u"workspace:")
+                                                                      : QStringView(u"resource:"),
+            editing->id);
+    if (!edit)
+        return false;
+    switch (edit->view) {
+    case EditView::Structure:
+        return keyIs(key, u"structure:", edit->structureId);
+    case EditView::Page: {
+        const QStringView pageId = edit->pageId ? QStringView(*edit->pageId) : QStringView();
+        const qsizetype prefix = 5 + edit->structureId.size() + 1;
+        return key.size() == prefix + pageId.size() && keyIs(key.first(prefix - 1), u"page:", edit->structureId)
+            && key.at(prefix - 1) == u':' && key.sliced(prefix) == pageId;
+    }
+    case EditView::Poll:
+        return keyIs(key, u"poll:", edit->pollId ? QStringView(*edit->pollId) : QStringView());
+    }
+    return false;
+}
+
 bool asFlag(const std::optional<QJsonValue>& value)
 {
     return value && value->isBool() && value->toBool();
@@ -118,7 +151,7 @@ std::optional<QString> CalendarModel::editorKey() const
 
 bool CalendarModel::settingsDirty() const
 {
-    return m_settingsDraft && m_settingsDraft->key == editorKey();
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit);
 }
 
 QString CalendarModel::settingsDraftName() const
@@ -183,7 +216,7 @@ void CalendarModel::redrawStructure(const QString& id, const QJsonObject& raw)
 Structure CalendarModel::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || m_settingsDraft->key != editorKey())
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -191,7 +224,7 @@ Structure CalendarModel::drafted(const Structure& structure) const
 Poll CalendarModel::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || m_settingsDraft->key != editorKey())
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -199,7 +232,7 @@ Poll CalendarModel::drafted(const Poll& poll) const
 WorkspaceStore::Workspace CalendarModel::drafted(const WorkspaceStore::Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || m_settingsDraft->key != editorKey())
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return workspace;
     WorkspaceStore::Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -210,7 +243,7 @@ WorkspaceStore::Workspace CalendarModel::drafted(const WorkspaceStore::Workspace
 WorkspaceStore::Resource CalendarModel::drafted(const WorkspaceStore::Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || m_settingsDraft->key != editorKey())
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return resource;
     WorkspaceStore::Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)

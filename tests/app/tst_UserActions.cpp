@@ -654,6 +654,8 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
             // The editor shows the drafted name in its header at once.
             QTRY_COMPARE(s.model().drafted(*s.model().editStructure()).name, u"Advice hours"_s);
+            // Done typing: the keys go to the window again.
+            field->editor()->clearFocus();
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
             QTest::qWait(500); // the card springs in

@@ -12,6 +12,8 @@
 #include "app/window/WindowGeometry.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaTextField.h"
 
 #include <QJsonArray>
 #include <QLayout>
@@ -219,6 +221,29 @@ private Q_SLOTS:
             .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s), .raw = raw });
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Advice"_s);
+    }
+
+    // The page editor's title field drafts every keystroke into the page;
+    // the header shows the drafted title and the footer offers Save.
+    void titleFieldDrafts()
+    {
+        const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"p1"_s }, { u"title"_s, u"Intro call"_s },
+            { u"lengths"_s, QJsonArray { 30 } }, { u"defaultLength"_s, 30 },
+            { u"url"_s, u"https://book.example/p1"_s } };
+        m_model->setRawStructures({ { u"s1"_s,
+            QJsonObject { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Consulting"_s },
+                { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray { page } } } } });
+        m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        auto shown = panel();
+        auto* pane = qobject_cast<PagePane*>(shown->editor());
+        QVERIFY(pane && pane->field());
+        QCOMPARE(pane->field()->text(), u"Intro call"_s);
+        QTest::keyClicks(pane->field()->editor(), u"s"_s);
+        QVERIFY(m_model->settingsDirty());
+        ModelEnvironment::settle();
+        QCOMPARE(shown->headerTitle(), u"Consulting/Intro calls"_s);
+        QCOMPARE(shown->footerTitles(), QStringList { u"Save"_s });
+        QCOMPARE(pane->field()->text(), u"Intro calls"_s);
     }
 
     // Floating, the area is the editor with its fades, capped at the
