@@ -68,6 +68,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     // New Event opens quick entry: a draft with its card beside the middle of the window.
     targets.newEvent = [this](const QRectF& at) { m_model->newEvent(at); };
     targets.refresh = [this] { m_model->refresh(); };
+    // Setup opens the editor on the last edited availability, or closes it.
+    targets.toggleEdit = [this] { m_model->toggleEdit(); };
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(

@@ -45,7 +45,13 @@ void CalendarModel::setLastStructureId(const std::optional<QString>& id)
 
 void CalendarModel::setSettingsDraft(const std::optional<SettingsDraft>& draft)
 {
-    store(m_settingsDraft, draft, Field::SettingsDraft);
+    if (!m_settingsDraft && !draft)
+        return;
+    // A draft holds functions and has no equality: every store is a change,
+    // and what was read back from the old one no longer holds.
+    m_settingsDraft = draft;
+    m_draftedStructures.renew();
+    markChanged(Field::SettingsDraft);
 }
 
 void CalendarModel::setMarkToolbar(const std::optional<QRectF>& rect)

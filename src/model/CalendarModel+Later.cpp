@@ -49,71 +49,40 @@ void CalendarModel::stopLive(bool forget)
     m_notifications.setLive(false);
 }
 
-// ---- Editor keys, settings drafts, editor target ----
+// ---- Workbench and workspace screens: what the settings drafts call ----
 
-std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& edit)
+void CalendarModel::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
 {
-    if (!edit)
-        return std::nullopt;
-    switch (edit->view) {
-    case EditView::Structure:
-        return u"structure:"_s + edit->structureId;
-    case EditView::Page:
-        return u"page:"_s + edit->structureId + u':' + edit->pageId.value_or(QString());
-    case EditView::Poll:
-        return u"poll:"_s + edit->pollId.value_or(QString());
-    }
-    return std::nullopt;
+    // The workbench keeps what it was asked to draw; drawing it comes with the workbench.
+    m_bench.drawLocally(WorkbenchHolder::Drawing { id, body, from, to });
 }
 
-std::optional<QString> CalendarModel::editorKey() const
+QCoro::Task<bool> CalendarModel::updateWorkspace(
+    QString id, QJsonObject, std::function<void(WorkspaceStore::Workspace&)> change)
 {
-    if (const auto editing = m_workspaces.editing()) {
-        const QString kind
-            = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
-        return kind + editing->id;
-    }
-    return editorKey(m_edit);
+    // Until the workspace screens bring their calls, the store's copy changes
+    // and nothing is sent; a workspace the store no longer has is not saved.
+    WorkspaceStore::State state = m_workspaces.state();
+    for (WorkspaceStore::Workspace& workspace : state.workspaces)
+        if (workspace.id == id) {
+            change(workspace);
+            m_workspaces.setState(state);
+            co_return true;
+        }
+    co_return false;
 }
 
-bool CalendarModel::settingsDirty() const
+QCoro::Task<bool> CalendarModel::updateResource(
+    QString id, QJsonObject, std::function<void(WorkspaceStore::Resource&)> change)
 {
-    return m_settingsDraft && m_settingsDraft->key == editorKey();
-}
-
-void CalendarModel::discardSettingsDraft()
-{
-    setSettingsDraft(std::nullopt);
-}
-
-void CalendarModel::saveSettingsDraft()
-{
-    // While edits are off the draft is kept for a later save.
-    if (editsRefused())
-        return;
-    if (!m_settingsDraft)
-        return;
-    const SettingsDraft draft = *m_settingsDraft;
-    m_rawStructures.insert(draft.structureId, draft.body);
-    markChanged(Field::RawStructures);
-    setSettingsDraft(std::nullopt);
-}
-
-void CalendarModel::confirmLeave(bool save)
-{
-    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
-    store(m_leaving, false, Field::Leaving);
-    if (save)
-        saveSettingsDraft();
-    else
-        discardSettingsDraft();
-    if (action)
-        action();
-}
-
-void CalendarModel::setEdit(const std::optional<EditState>& edit)
-{
-    leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
+    WorkspaceStore::State state = m_workspaces.state();
+    for (WorkspaceStore::Resource& resource : state.resources)
+        if (resource.id == id) {
+            change(resource);
+            m_workspaces.setState(state);
+            co_return true;
+        }
+    co_return false;
 }
 
 void CalendarModel::cancelPollDraft()
@@ -136,18 +105,6 @@ void CalendarModel::openPoll(const Poll& poll)
     setEditCursor(std::nullopt);
     setEditRange(std::nullopt);
     assignEdit(EditState { poll.bookingType.id, EditView::Poll, std::nullopt, poll.id });
-}
-
-std::optional<Structure> CalendarModel::editStructure() const
-{
-    // A structure the server has deleted is not edited, even while the
-    // editor still names it.
-    if (!m_edit || !m_overview)
-        return std::nullopt;
-    for (const Structure& structure : m_overview->sites)
-        if (structure.id == m_edit->structureId && !structure.isDeleted())
-            return structure;
-    return std::nullopt;
 }
 
 void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&)
@@ -258,16 +215,6 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
         event.start = start;
         event.end = end;
     });
-}
-
-// ---- Main window: the unsaved-changes question ----
-
-QString CalendarModel::settingsDraftName() const
-{
-    if (!m_settingsDraft)
-        return {};
-    const std::optional<Structure> drafted = structure(m_settingsDraft->structureId);
-    return drafted ? drafted->name : QString();
 }
 
 // ---- Calendar pane stand-ins: booking slots, poll times, private links ----

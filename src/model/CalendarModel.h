@@ -22,6 +22,9 @@
 //   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
 //   Server data and structures                             CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
+//   Edit target                                            CalendarModel+EditTarget.cpp
+//   Settings drafts: keys, builders, saving                CalendarModel+SettingsDrafts.cpp,
+//                                                          +SettingsSave.cpp, SettingsDraft.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
@@ -81,6 +84,7 @@
 #include "model/PendingRepeat.h"
 #include "model/PeopleStore.h"
 #include "model/Selection.h"
+#include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
 #include "model/StructureLayer.h"
 #include "model/Tip.h"
@@ -619,23 +623,13 @@ public:
     void stopLive(bool forget = false);
     /// Ends the selection.
     void closeSelection();
-    std::optional<QString> editorKey() const;
-    static std::optional<QString> editorKey(const std::optional<EditState>& edit);
-    bool settingsDirty() const;
-    void discardSettingsDraft();
-    void setEdit(const std::optional<EditState>& edit);
     void cancelPollDraft();
     void openPoll(const Poll& poll);
-    std::optional<Structure> editStructure() const;
     void askConfigure(const QString& structureId, const std::optional<QJsonObject>& draft);
-    void confirmLeave(bool save);
-    void saveSettingsDraft();
     static QString draftPoll() { return QStringLiteral("draft"); }
     // Main window: the status bar's reading of the people overlay.
     /// Whose free time the calendar shows; none while nobody is intersected. Never yet.
     std::optional<IntersectionStatus> intersectionStatus() const { return std::nullopt; }
-    /// The name of what the settings draft edits (its structure's name); empty without one.
-    QString settingsDraftName() const;
     /// Shows the answers kept on disk while nothing has been loaded yet.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
     /// While offline, keeps asking the server until it answers, then loads.
@@ -660,6 +654,91 @@ public:
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
 
+    // ===== Edit target (CalendarModel+EditTarget.cpp) =====
+    // What the editor column edits changes only through these, so unsaved
+    // settings are asked about first.
+
+    /// Sets the edit target, once an unsaved settings draft of the open editor is answered for.
+    void setEdit(const std::optional<EditState>& edit);
+    /// The structure the editor names; none when closed or when no structure has that id.
+    std::optional<Structure> editStructure() const;
+    /// Closes the editor, or opens the last edited structure (else the first one) in it.
+    void toggleEdit();
+
+    // ===== Settings drafts (CalendarModel+SettingsDrafts.cpp, +SettingsSave.cpp) =====
+    // The settings editors gather their changes in the one `settingsDraft`,
+    // tied by its key to the editor that made it; the editors show the drafted
+    // values until the draft is saved or discarded.
+
+    /// The key of the editor open now: a full-screen workspace or resource
+    /// page, else the edit column's target; none when nothing is open.
+    std::optional<QString> editorKey() const;
+    /// The key the edit column has for `edit`.
+    static std::optional<QString> editorKey(const std::optional<EditState>& edit);
+    /// Whether the open editor has a draft.
+    bool settingsDirty() const;
+    /// The name of what the draft edits, for the unsaved-changes prompt; empty without one.
+    QString settingsDraftName() const;
+    /// Drops the draft and draws a drafted structure as saved again.
+    void discardSettingsDraft();
+
+    /// The value as the draft shows it, while the draft applies to it (its
+    /// target, made in the editor open now); else the value unchanged.
+    Structure drafted(const Structure& structure) const;
+    Poll drafted(const Poll& poll) const;
+    WorkspaceStore::Workspace drafted(const WorkspaceStore::Workspace& workspace) const;
+    WorkspaceStore::Resource drafted(const WorkspaceStore::Resource& resource) const;
+
+    /// An in-place edit of a JSON record.
+    using JsonChange = std::function<void(QJsonObject&)>;
+    /// Changes the structure's record in the draft of its open editor.
+    void draftStructure(const QString& id, const JsonChange& change);
+    /// Changes every page of the structure's record whose page id is `pageId`.
+    void draftPage(const QString& structureId, const QString& pageId, const JsonChange& change);
+    /// Sets (or, with none, removes) a field that is sent to the page itself.
+    void draftPagePatch(const QString& structureId, const QString& pageId, const QString& field,
+        const std::optional<QJsonValue>& value);
+    /// Drafts changed settings of a created poll; values equal to the poll's own are dropped.
+    void draftPoll(const Poll& poll, const QJsonObject& changes);
+    /// The poll with the settings applied, as the server would store them.
+    static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
+    /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
+    void draftWorkspace(const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change);
+    /// Drafts a resource field: `body` as sent, `change` the same edit of the resource.
+    void draftResource(const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change);
+
+    /// Sends the draft and shows its values as saved. Without a connection the
+    /// draft stays and nothing is sent; what the server refuses comes back as a
+    /// draft (unless a newer one exists) and leaves no undo step.
+    void saveSettingsDraft();
+    /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
+    void confirmLeave(bool save);
+
+    // Stand-ins until the workbench and the workspace screens land.
+    /// Draws the structure's layer from `body` over the days `from` up to `to`, without the server.
+    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
+    /// Changes the store's workspace at once and saves `body`; answers whether it was saved.
+    QCoro::Task<bool> updateWorkspace(
+        QString id, QJsonObject body, std::function<void(WorkspaceStore::Workspace&)> change);
+    /// Changes the store's resource at once and saves `body`; answers whether it was saved.
+    QCoro::Task<bool> updateResource(
+        QString id, QJsonObject body, std::function<void(WorkspaceStore::Resource&)> change);
+
+private:
+    /// The draft a structure change goes into: the open editor's, or a new
+    /// one of the structure (not stored yet); none when the change is ignored.
+    std::optional<SettingsDraft> structureDraft(const QString& id);
+    /// Stores the draft, or none once it equals the saved record, and redraws
+    /// when the drawn body changed.
+    void settleStructureDraft(SettingsDraft draft, const QString& id, const std::optional<QJsonObject>& drawnBefore);
+    /// The structure's layer drawn from `raw`, when the view has days to draw.
+    void redrawStructure(const QString& id, const QJsonObject& raw);
+    void saveStructureDraft(const SettingsDraft& draft);
+    void savePollDraft(const SettingsDraft& draft);
+    /// Puts a draft back after its save failed, unless a newer draft exists.
+    void restoreDraft(const SettingsDraft& draft);
+
+public:
     // ===== Undo engine (CalendarModel+Undo.cpp; the state is UndoHistory's) =====
     // A command records the step that reverses the change it has just made;
     // undo and redo replay one step at a time in a task and stack what it gives back.
@@ -1883,6 +1962,7 @@ private:
     std::optional<EditState> m_edit;
     std::optional<QString> m_lastStructureId;
     std::optional<SettingsDraft> m_settingsDraft;
+    DraftedStructures m_draftedStructures;
     std::optional<QRectF> m_markToolbar;
     QSet<QString> m_selectedOptions;
     std::optional<QString> m_activeStructure;

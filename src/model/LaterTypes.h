@@ -39,15 +39,6 @@ struct RepeatBack {
     QStringList lines;
 };
 
-/// The unsaved settings of the edit column, for the editor named by `key`.
-struct SettingsDraft {
-    QString key;
-    QString structureId;
-    QJsonObject body;
-
-    friend bool operator==(const SettingsDraft&, const SettingsDraft&) = default;
-};
-
 /// The booking the owner is making from the calendar.
 /// The existing event an own booking is made for.
 struct FromEvent {

@@ -3,6 +3,7 @@
 #include "records/EventRef.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,17 @@ public:
     }
     std::optional<LiveDrag> lastPreview() const { return m_lastPreview; }
 
+    /// A structure's layer drawn from a settings body over a range of days.
+    struct Drawing {
+        QString structureId;
+        QJsonObject body;
+        QString from; ///< first day key
+        QString to; ///< day key after the last
+    };
+    /// Redraws the structure's layer from the body, without the server.
+    void drawLocally(const Drawing& drawing) { m_lastDrawing = drawing; }
+    std::optional<Drawing> lastDrawing() const { return m_lastDrawing; }
+
     /// Raised by every load that replaces the layers, so a local drawing
     /// under way is not applied over them.
     int version = 0;
@@ -44,4 +56,5 @@ public:
 
 private:
     std::optional<LiveDrag> m_lastPreview;
+    std::optional<Drawing> m_lastDrawing;
 };

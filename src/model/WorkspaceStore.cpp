@@ -35,6 +35,16 @@ std::optional<WorkspaceStore::Resource> WorkspaceStore::resource(const std::opti
     return std::nullopt;
 }
 
+std::optional<WorkspaceStore::Workspace> WorkspaceStore::workspace(const std::optional<QString>& id) const
+{
+    if (!id)
+        return std::nullopt;
+    for (const Workspace& workspace : m_state.workspaces)
+        if (workspace.id == *id)
+            return workspace;
+    return std::nullopt;
+}
+
 std::optional<WorkspaceStore::Resource> WorkspaceStore::resourceForLocation(const QString& location) const
 {
     const QString wanted = location.trimmed();

@@ -48,6 +48,20 @@ public:
         /// The prefix of `bookingsId`.
         static QString bookingsPrefix() { return QStringLiteral("bookings:"); }
         std::optional<RGB> rgb() const { return RGB::fromHex(color); }
+
+        friend bool operator==(const Resource&, const Resource&) = default;
+    };
+
+    /// A workspace, as far as its settings page reads it.
+    struct Workspace {
+        QString id;
+        QString name;
+        /// The user's role on the workspace; none when the server gave none.
+        std::optional<QString> role;
+
+        bool isOwner() const { return role == QStringLiteral("owner"); }
+
+        friend bool operator==(const Workspace&, const Workspace&) = default;
     };
 
     /// A booking of a resource, found from its event.
@@ -79,6 +93,8 @@ public:
         QStringList pickedResources;
         /// The loaded resources of every workspace.
         QList<Resource> resources;
+        /// The loaded workspaces.
+        QList<Workspace> workspaces;
     };
 
     WorkspaceStore() = default;
@@ -100,6 +116,9 @@ public:
     const QList<StructureLayer>& layers() const { return m_state.layers; }
     /// The booking behind an event of a bookings calendar, if the store knows it.
     std::optional<ResourceBooking> booking(const CalendarEvent& event) const;
+
+    /// The loaded workspace with `id`; none for no id or an unknown one.
+    std::optional<Workspace> workspace(const std::optional<QString>& id) const;
 
     // Resource lookups of the new-event draft
     /// The loaded resource with `id`; none for no id or an unknown one.

@@ -15,6 +15,7 @@
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
+#include "app/modal/WindowModal.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -304,6 +306,29 @@ struct Scene {
             field->viewport()->mapTo(&window(), field->viewport()->rect().center()));
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, title);
+    }
+
+    /// The name field of the availability editor, once it shows.
+    TolvaTextField* nameField()
+    {
+        for (TolvaTextField* field : window().findChildren<TolvaTextField*>(u"nameField"_s))
+            if (field->isVisible())
+                return field;
+        return nullptr;
+    }
+
+    /// Keeps a picture of the window in the dark and in the light scheme.
+    void pictureBothSchemes(const QString& name)
+    {
+        const std::optional<bool> before = ColorScheme::isDark(&window());
+        for (const bool dark : { true, false }) {
+            ColorScheme::setDark(&window(), dark);
+            QTest::qWait(400);
+            const QString fault = keepPicture(window(), name + (dark ? u"-dark.png"_s : u"-light.png"_s));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        ColorScheme::setDark(&window(), before);
+        QTest::qWait(100);
     }
 
     /// One wheel event at the middle of the canvas, through the window.
@@ -696,6 +721,50 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY2_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)) == s.before,
                 qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
+        });
+
+    // Setup (Ctrl+E) opens the editor on an availability. A name typed there
+    // is a draft; leaving the editor asks about it by the availability's
+    // name, and Save sends it before the editor closes.
+    row(
+        "rename an availability and save it at the prompt",
+        [](Scene& s) {
+            s.key(Qt::Key_E, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.nameField(), 5'000);
+            s.seen.append(s.model().edit()->structureId);
+            TolvaTextField* field = s.nameField();
+            s.seen.append(field->text());
+            QTest::mouseClick(field->editor(), Qt::LeftButton);
+            QTRY_VERIFY(field->editor()->hasFocus());
+            QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field->editor(), u"Advice hours"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            // The editor shows the drafted name in its header at once.
+            QTRY_COMPARE(s.model().drafted(*s.model().editStructure()).name, u"Advice hours"_s);
+            // Done typing: the keys go to the window again.
+            field->editor()->clearFocus();
+            s.key(Qt::Key_E, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
+            QTest::qWait(500); // the card springs in
+            s.pictureBothSchemes(u"end-to-end-actions-unsaved-changes"_s);
+            s.seen.append(WindowModal::shared().questionTitle());
+            // Return answers with the default button, Save.
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_Return);
+        },
+        [](Scene& s) {
+            const QString id = s.seen.value(0);
+            QCOMPARE(s.seen.value(2), u"Changes were made to \u201c"_s + s.seen.value(1) + u"\u201d"_s);
+            const QString path = u"/api/v1/admin/structures/"_s + id;
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
+            const FakeServer::Request sent = s.server->requestsTo(path).first();
+            QCOMPARE(sent.method, u"PATCH"_s);
+            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"name"_s).toString(), u"Advice hours"_s);
+            QTRY_VERIFY(!s.model().edit());
+            QVERIFY(!s.model().settingsDraft());
+            s.settle();
+            QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
         });
 
     // With the server out of reach, a delete only says why it cannot be done.

@@ -91,8 +91,16 @@ QJsonObject page(
 QJsonObject structure(const QString& id, const QString& name, const QString& eventName, const QString& color,
     const QString& mode, const QJsonArray& pages)
 {
+    // The settings every structure of the server carries.
+    const QJsonObject settings {
+        { u"calendar"_s,
+            QJsonObject { { u"avoid"_s, true }, { u"calendarIds"_s, u"all"_s }, { u"minutesBefore"_s, 0 },
+                { u"minutesAfter"_s, 0 } } },
+        { u"pacing"_s, QJsonObject { { u"gapMinutes"_s, 0 }, { u"minNoticeHours"_s, 2 } } },
+        { u"limits"_s, QJsonObject { { u"maxAdvanceDays"_s, 60 }, { u"requiresConfirmation"_s, false } } },
+    };
     return { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name }, { u"eventName"_s, eventName },
-        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages } };
+        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages }, { u"settings"_s, settings } };
 }
 
 QJsonObject calendar(const QString& id, const QString& role, const QString& color)

@@ -101,6 +101,14 @@ private:
             model.setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
         } else if (command == u"save settings draft"_s) {
             model.saveSettingsDraft();
+        } else if (command == u"draft structure"_s) {
+            model.draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Drafted"_s); });
+        } else if (command == u"draft page"_s) {
+            model.draftPage(u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Drafted"_s); });
+        } else if (command == u"draft page patch"_s) {
+            model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+        } else if (command == u"draft poll"_s) {
+            model.draftPoll(model.polls().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
         } else if (command == u"put structure"_s) {
             model.putStructure(u"s1"_s, QJsonObject { { u"name"_s, u"Put"_s } }, false);
         } else if (command == u"switch mode"_s) {
@@ -161,8 +169,19 @@ private:
             const CalendarEvent a = *find(model, u"a"_s);
             model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         } else if (command == u"save settings draft"_s) {
-            model.setSettingsDraft(
-                SettingsDraft { u"structure:s1"_s, u"s1"_s, QJsonObject { { u"name"_s, u"Drafted"_s } } });
+            // A structure draft whose body the server would take.
+            model.assignEdit(EditState { u"s1"_s });
+            QJsonObject raw = model.rawStructures().value(u"s1"_s);
+            raw.insert(u"name"_s, u"Drafted"_s);
+            raw.insert(u"settings"_s, QJsonObject {});
+            model.setSettingsDraft(SettingsDraft { .key = u"structure:s1"_s,
+                .target = SettingsDraft::Target::structure(u"s1"_s),
+                .base = model.rawStructures().value(u"s1"_s),
+                .raw = raw });
+        } else if (command.startsWith(u"draft poll"_s)) {
+            model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        } else if (command.startsWith(u"draft"_s)) {
+            model.assignEdit(EditState { u"s1"_s });
         } else if (command == u"populate poll"_s) {
             model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command == u"new event"_s) {
@@ -234,7 +253,8 @@ private Q_SLOTS:
             { u"move group"_s, true }, { u"card move"_s, true }, { u"drop"_s, true }, { u"new event"_s, true },
             { u"change"_s, true }, { u"delete"_s, true }, { u"delete several"_s, true },
             { u"delete selection"_s, true }, { u"paste"_s, true }, { u"change calendar"_s, true },
-            { u"avoid overlap"_s, true }, { u"save settings draft"_s, true }, { u"put structure"_s, true },
+            { u"avoid overlap"_s, true }, { u"save settings draft"_s, true }, { u"draft structure"_s, true },
+            { u"draft page patch"_s, true }, { u"draft poll"_s, true }, { u"put structure"_s, true },
             { u"switch mode"_s, true }, { u"rename structure"_s, true }, { u"populate poll"_s, true },
             { u"ask new structure"_s, false }, { u"ask configure"_s, false }, { u"ask delete structure"_s, false },
             { u"ask poll"_s, false }, { u"ask poll over times"_s, false }, { u"start poll"_s, false },

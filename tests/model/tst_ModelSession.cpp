@@ -82,7 +82,8 @@ void fillServerState(CalendarModel& model)
     model.people().setOverlay(StructureLayer { structure, {}, {} });
 
     model.assignEdit(EditState { u"s1"_s });
-    model.setSettingsDraft(SettingsDraft { u"structure:s2"_s, u"s2"_s, {} });
+    model.setSettingsDraft(
+        SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
     model.setSelection(Selection::draft(event.start, event.end, QRectF()));
 }
@@ -299,7 +300,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionOf(kA));
         model.assignEdit(EditState { u"s1"_s });
-        model.setSettingsDraft(SettingsDraft { u"structure:s1"_s, u"s1"_s, {} });
+        model.setSettingsDraft(
+            SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;
         model.leaveEditor(std::nullopt, [&] { ran = true; });
         QVERIFY(model.leaving());

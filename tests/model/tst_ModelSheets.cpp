@@ -14,7 +14,7 @@ Selection eventSelection()
 
 SettingsDraft draftFor(const QString& key)
 {
-    return SettingsDraft { key, u"s1"_s, QJsonObject { { u"name"_s, u"Changed"_s } } };
+    return SettingsDraft { .key = key, .target = SettingsDraft::Target::structure(u"s1"_s) };
 }
 
 } // namespace
@@ -163,8 +163,10 @@ private Q_SLOTS:
         QCOMPARE(runs, 0);
         QCOMPARE(replaced, 1);
         QVERIFY(!model.leaving());
-        QVERIFY(!model.settingsDraft());
-        QCOMPARE(model.rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Changed"_s);
+        // Signed out, the save has nowhere to go: the draft waits, and the
+        // record is not shown as saved.
+        QVERIFY(model.settingsDraft());
+        QVERIFY(!model.rawStructures().contains(u"s1"_s));
     }
 
     void stayInEditorDropsAction()

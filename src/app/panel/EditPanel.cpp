@@ -230,7 +230,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     Shown out;
     out.view = edit ? edit->view : EditView::Structure;
     if (structure)
-        out.structure = editorstandins::drafted(model, *structure);
+        out.structure = model.drafted(*structure);
     if (out.view == EditView::Page) {
         out.page = model.editPage();
         // The drafted copy of the page wins.
@@ -243,7 +243,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     }
     if (out.view == EditView::Poll)
         if (const std::optional<Poll> poll = model.editPoll())
-            out.poll = editorstandins::drafted(model, *poll);
+            out.poll = model.drafted(*poll);
     out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
     out.isDraftPoll = out.poll && out.poll->id == CalendarModel::draftPoll();
     return out;
@@ -362,12 +362,16 @@ void EditPanel::showEditor(const Shown& shown)
 
     // Another poll, page or structure starts its editor afresh; the same one keeps it.
     if (m_editor && key == m_editorKey) {
-        if (auto* poll = qobject_cast<PollSettings*>(m_editor))
+        if (auto* poll = qobject_cast<PollSettings*>(m_editor)) {
             poll->setPoll(*shown.poll);
-        else if (auto* page = qobject_cast<PagePane*>(m_editor))
+            poll->showField(shown.poll->title);
+        } else if (auto* page = qobject_cast<PagePane*>(m_editor)) {
             page->setPage(*shown.structure, *shown.page);
-        else if (auto* structure = qobject_cast<StructurePane*>(m_editor))
+            page->showField(shown.page->title);
+        } else if (auto* structure = qobject_cast<StructurePane*>(m_editor)) {
             structure->setStructure(*shown.structure);
+            structure->showField(shown.structure->name);
+        }
         return;
     }
     delete m_editor.data();
@@ -378,6 +382,28 @@ void EditPanel::showEditor(const Shown& shown)
         m_editor = new PagePane(*shown.structure, *shown.page);
     else if (shown.structure)
         m_editor = new StructurePane(*shown.structure);
+    // The name or title field puts each keystroke into the settings draft.
+    QPointer<CalendarModel> model = m_model;
+    if (auto* poll = qobject_cast<PollSettings*>(m_editor); poll && !shown.isDraftPoll) {
+        const Poll edited = *shown.poll;
+        poll->setField(u"Title"_s, edited.title, [model, edited](const QString& text) {
+            if (model)
+                model->draftPoll(edited, QJsonObject { { u"title"_s, text } });
+        });
+    } else if (auto* page = qobject_cast<PagePane*>(m_editor)) {
+        const QString structureId = shown.structure->id;
+        const QString pageId = shown.page->stableId();
+        page->setField(u"Title"_s, shown.page->title, [model, structureId, pageId](const QString& text) {
+            if (model)
+                model->draftPage(structureId, pageId, [text](QJsonObject& record) { record.insert(u"title"_s, text); });
+        });
+    } else if (auto* structure = qobject_cast<StructurePane*>(m_editor)) {
+        const QString structureId = shown.structure->id;
+        structure->setField(u"Name"_s, shown.structure->name, [model, structureId](const QString& text) {
+            if (model)
+                model->draftStructure(structureId, [text](QJsonObject& record) { record.insert(u"name"_s, text); });
+        });
+    }
     // Settings fields save on every change here.
     if (m_editor) {
         m_editor->setProperty("seLive", true);

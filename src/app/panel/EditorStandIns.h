@@ -14,10 +14,14 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 class CalendarModel;
 class QVBoxLayout;
+class TolvaTextField;
 
-/// A plain editor body: a few lines naming what it edits.
+/// A plain editor body: a few lines naming what it edits, and a field for
+/// its name or title, whose every keystroke goes to the settings draft.
 class EditorStandIn : public QWidget {
     Q_OBJECT
 
@@ -25,11 +29,19 @@ public:
     explicit EditorStandIn(QWidget* parent = nullptr);
     QStringList lines() const { return m_lines; }
 
+    /// Shows the name field; `edited` gets each new text the user types.
+    void setField(const QString& placeholder, const QString& text, std::function<void(const QString&)> edited);
+    /// Shows the drafted text in the field without reporting it back.
+    void showField(const QString& text);
+    TolvaTextField* field() const { return m_field; }
+
 protected:
     void setLines(const QStringList& lines);
 
 private:
     QVBoxLayout* m_layout;
+    QVBoxLayout* m_linesLayout;
+    TolvaTextField* m_field = nullptr;
     QStringList m_lines;
 };
 
@@ -62,11 +74,6 @@ public:
 
 namespace editorstandins {
 
-/// The structure as the unsaved settings draft has it: its name from the
-/// draft when the draft edits this structure, else unchanged.
-Structure drafted(const CalendarModel& model, const Structure& structure);
-/// The poll as the unsaved settings draft has it (unchanged until the poll editor drafts).
-Poll drafted(const CalendarModel& model, const Poll& poll);
 /// Creates the drafted poll on the server (does nothing yet).
 QCoro::Task<void> createPollDraft(CalendarModel& model);
 /// Opens the workspace resource's editor (does nothing yet).

@@ -12,7 +12,10 @@
 #include "app/window/WindowGeometry.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaTextField.h"
 
+#include <QJsonArray>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,7 +184,8 @@ private Q_SLOTS:
         }
         m_model->assignEdit(edit);
         if (dirty)
-            m_model->setSettingsDraft(SettingsDraft { *m_model->editorKey(), u"s1"_s, {} });
+            m_model->setSettingsDraft(
+                SettingsDraft { .key = *m_model->editorKey(), .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QCOMPARE(shown->footerTitles(), buttons);
         if (TolvaButton* create = shown->footerButton(u"Create poll"_s))
@@ -210,10 +214,36 @@ private Q_SLOTS:
     {
         m_model->assignEdit(EditState { u"s1"_s });
         auto shown = panel();
-        m_model->setSettingsDraft(
-            SettingsDraft { u"structure:s1"_s, u"s1"_s, QJsonObject { { u"name"_s, u"Advice"_s } } });
+        // The draft's record, read back as the structure.
+        const QJsonObject raw { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Advice"_s },
+            { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray() } };
+        m_model->setSettingsDraft(SettingsDraft {
+            .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s), .raw = raw });
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Advice"_s);
+    }
+
+    // The page editor's title field drafts every keystroke into the page;
+    // the header shows the drafted title and the footer offers Save.
+    void titleFieldDrafts()
+    {
+        const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"p1"_s }, { u"title"_s, u"Intro call"_s },
+            { u"lengths"_s, QJsonArray { 30 } }, { u"defaultLength"_s, 30 },
+            { u"url"_s, u"https://book.example/p1"_s } };
+        m_model->setRawStructures({ { u"s1"_s,
+            QJsonObject { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Consulting"_s },
+                { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray { page } } } } });
+        m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        auto shown = panel();
+        auto* pane = qobject_cast<PagePane*>(shown->editor());
+        QVERIFY(pane && pane->field());
+        QCOMPARE(pane->field()->text(), u"Intro call"_s);
+        QTest::keyClicks(pane->field()->editor(), u"s"_s);
+        QVERIFY(m_model->settingsDirty());
+        ModelEnvironment::settle();
+        QCOMPARE(shown->headerTitle(), u"Consulting/Intro calls"_s);
+        QCOMPARE(shown->footerTitles(), QStringList { u"Save"_s });
+        QCOMPARE(pane->field()->text(), u"Intro calls"_s);
     }
 
     // Floating, the area is the editor with its fades, capped at the
@@ -271,7 +301,8 @@ private Q_SLOTS:
         // A new connection starts from nothing; its loads answer only later.
         setStructures();
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        m_model->setSettingsDraft(SettingsDraft { u"page:s1:p1"_s, u"s1"_s, {} });
+        m_model->setSettingsDraft(
+            SettingsDraft { .key = u"page:s1:p1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QTest::mouseClick(shown->headerButton(u"Delete"_s), Qt::LeftButton);
         QTRY_COMPARE(questions.asked.size(), 1);

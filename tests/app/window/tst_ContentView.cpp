@@ -245,7 +245,8 @@ private Q_SLOTS:
     void leavingPrompt()
     {
         WindowModal& modal = WindowModal::shared();
-        m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
+        m_model->setSettingsDraft(
+            SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         int left = 0;
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
@@ -273,7 +274,8 @@ private Q_SLOTS:
         QVERIFY(!m_model->settingsDraft());
 
         // The model answering by itself takes the question away.
-        m_model->setSettingsDraft(SettingsDraft { u"page:1"_s, u"s1"_s, {} });
+        m_model->setSettingsDraft(
+            SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();
         QVERIFY(modal.isUp());

@@ -1,0 +1,496 @@
+// CalendarModel: the settings draft of the open editor: its key, the values
+// the editors show from it, and the changes that make and change it.
+#include "model/CalendarModel.h"
+
+#include "base/IsoDate.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The body the server takes for a structure record; none when the record
+/// lacks what a body is made of.
+std::optional<QJsonObject> bodyOf(const QJsonObject& raw)
+{
+    try {
+        return AdminAPI::structureBody(raw);
+    } catch (const json::DecodeError&) {
+        return std::nullopt;
+    }
+}
+
+/// Whether a page of a structure record has the page id: its "id" text, else its "slug" text.
+bool isPageWithId(const QJsonObject& page, const QString& pageId)
+{
+    const QJsonValue id = page.value(u"id"_s);
+    if (id.isString())
+        return id.toString() == pageId;
+    const QJsonValue slug = page.value(u"slug"_s);
+    return slug.isString() && slug.toString() == pageId;
+}
+
+/// Whether a JSON number is a whole number that fits a 64-bit integer.
+std::optional<qint64> wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
+        return std::nullopt;
+    return value.toInteger(qint64(number));
+}
+
+std::optional<QString> textOf(const QJsonValue& value)
+{
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+
+std::optional<bool> flagOf(const QJsonValue& value)
+{
+    return value.isBool() ? std::optional(value.toBool()) : std::nullopt;
+}
+
+/// An internet date and time: full date, time with seconds, a zone, and no
+/// fraction of a second (the general reader takes fractions; this key must not).
+std::optional<QDateTime> strictInstant(const QJsonValue& value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    static const QRegularExpression form(u"^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"_s);
+    const QString text = value.toString();
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    return parseIsoInstant(QStringView(text));
+}
+
+std::optional<Poll::Avoid> avoidOf(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+        if (!wholeNumber(it.value()))
+            return std::nullopt;
+    Poll::Avoid avoid;
+    avoid.minutesBefore = wholeNumber(object.value(u"minutesBefore"_s)).value_or(0);
+    avoid.minutesAfter = wholeNumber(object.value(u"minutesAfter"_s)).value_or(0);
+    return avoid;
+}
+
+/// Whether `key` is `prefix` followed by `rest`, compared in place: the
+/// drafted values are asked for on every paint.
+bool keyIs(QStringView key, QStringView prefix, QStringView rest)
+{
+    return key.size() == prefix.size() + rest.size() && key.startsWith(prefix) && key.sliced(prefix.size()) == rest;
+}
+
+/// Whether the draft's key is the key of the editor open now (`editorKey`), without making that key.
+bool isEditorKey(
+    QStringView key, const std::optional<WorkspaceStore::Editing>& editing, const std::optional<EditState>& edit)
+{
+    if (editing)
+        return keyIs(key,
+            editing->kind == WorkspaceStore::Editing::Kind::Workspace ? QStringView(u"workspace:")
+                                                                      : QStringView(u"resource:"),
+            editing->id);
+    if (!edit)
+        return false;
+    switch (edit->view) {
+    case EditView::Structure:
+        return keyIs(key, u"structure:", edit->structureId);
+    case EditView::Page: {
+        const QStringView pageId = edit->pageId ? QStringView(*edit->pageId) : QStringView();
+        const qsizetype prefix = 5 + edit->structureId.size() + 1;
+        return key.size() == prefix + pageId.size() && keyIs(key.first(prefix - 1), u"page:", edit->structureId)
+            && key.at(prefix - 1) == u':' && key.sliced(prefix) == pageId;
+    }
+    case EditView::Poll:
+        return keyIs(key, u"poll:", edit->pollId ? QStringView(*edit->pollId) : QStringView());
+    }
+    return false;
+}
+
+bool asFlag(const std::optional<QJsonValue>& value)
+{
+    return value && value->isBool() && value->toBool();
+}
+
+} // namespace
+
+// ---- Editor keys ----
+
+std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& edit)
+{
+    if (!edit)
+        return std::nullopt;
+    switch (edit->view) {
+    case EditView::Structure:
+        return u"structure:"_s + edit->structureId;
+    case EditView::Page:
+        return u"page:"_s + edit->structureId + u':' + edit->pageId.value_or(QString());
+    case EditView::Poll:
+        return u"poll:"_s + edit->pollId.value_or(QString());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CalendarModel::editorKey() const
+{
+    if (const auto editing = m_workspaces.editing()) {
+        const QString kind
+            = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
+        return kind + editing->id;
+    }
+    return editorKey(m_edit);
+}
+
+bool CalendarModel::settingsDirty() const
+{
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit);
+}
+
+QString CalendarModel::settingsDraftName() const
+{
+    if (!m_settingsDraft)
+        return {};
+    const SettingsDraft& draft = *m_settingsDraft;
+    using Kind = SettingsDraft::Target::Kind;
+    switch (draft.target.kind) {
+    case Kind::Structure: {
+        const std::optional<Structure> found = structure(draft.target.id);
+        if (!found)
+            return {};
+        if (draft.key.startsWith(u"page:"_s))
+            for (const AdminPage& page : found->livePages())
+                if (u"page:"_s + found->id + u':' + page.stableId() == draft.key)
+                    return page.title;
+        return found->name;
+    }
+    case Kind::Poll:
+        for (const Poll& poll : m_polls)
+            if (poll.id == draft.target.id)
+                return poll.title;
+        return {};
+    case Kind::Workspace:
+        if (const auto workspace = m_workspaces.workspace(draft.target.id))
+            return workspace->name;
+        return {};
+    case Kind::Resource:
+        if (const auto resource = m_workspaces.resource(draft.target.id))
+            return resource->name;
+        return {};
+    }
+    return {};
+}
+
+void CalendarModel::discardSettingsDraft()
+{
+    if (!m_settingsDraft)
+        return;
+    const SettingsDraft::Target target = m_settingsDraft->target;
+    setSettingsDraft(std::nullopt);
+    // Poll, workspace and resource drafts never changed the model's own copies.
+    if (target.kind != SettingsDraft::Target::Kind::Structure)
+        return;
+    const auto saved = m_rawStructures.constFind(target.id);
+    if (saved != m_rawStructures.cend())
+        redrawStructure(target.id, *saved);
+}
+
+void CalendarModel::redrawStructure(const QString& id, const QJsonObject& raw)
+{
+    const std::optional<std::pair<QString, QString>> range = viewRange();
+    if (!range)
+        return;
+    if (const std::optional<QJsonObject> body = bodyOf(raw))
+        drawLocally(id, *body, range->first, range->second);
+}
+
+// ---- Drafted values ----
+
+Structure CalendarModel::drafted(const Structure& structure) const
+{
+    if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        return structure;
+    return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
+}
+
+Poll CalendarModel::drafted(const Poll& poll) const
+{
+    if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        return poll;
+    return applyingPollSettings(m_settingsDraft->body, poll);
+}
+
+WorkspaceStore::Workspace CalendarModel::drafted(const WorkspaceStore::Workspace& workspace) const
+{
+    if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        return workspace;
+    WorkspaceStore::Workspace shown = workspace;
+    for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
+        change(shown);
+    return shown;
+}
+
+WorkspaceStore::Resource CalendarModel::drafted(const WorkspaceStore::Resource& resource) const
+{
+    if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
+        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        return resource;
+    WorkspaceStore::Resource shown = resource;
+    for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
+        change(shown);
+    return shown;
+}
+
+// ---- Structure drafts ----
+
+std::optional<SettingsDraft> CalendarModel::structureDraft(const QString& id)
+{
+    if (editsRefused())
+        return std::nullopt;
+    const std::optional<QString> key = editorKey();
+    if (!key || !m_edit || m_edit->structureId != id)
+        return std::nullopt;
+    if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
+        return std::nullopt;
+    if (m_settingsDraft && m_settingsDraft->key == *key)
+        return m_settingsDraft;
+    const auto saved = m_rawStructures.constFind(id);
+    if (saved == m_rawStructures.cend())
+        return std::nullopt;
+    const QJsonObject record = *saved;
+    // A draft of another editor goes first (and is drawn as saved again).
+    discardSettingsDraft();
+    SettingsDraft draft;
+    draft.key = *key;
+    draft.target = SettingsDraft::Target::structure(id);
+    draft.base = record;
+    draft.raw = record;
+    return draft;
+}
+
+void CalendarModel::draftStructure(const QString& id, const JsonChange& change)
+{
+    std::optional<SettingsDraft> draft = structureDraft(id);
+    if (!draft)
+        return;
+    const std::optional<QJsonObject> drawnBefore = bodyOf(draft->raw);
+    change(draft->raw);
+    settleStructureDraft(std::move(*draft), id, drawnBefore);
+}
+
+void CalendarModel::settleStructureDraft(
+    SettingsDraft draft, const QString& id, const std::optional<QJsonObject>& drawnBefore)
+{
+    const bool clean = draft.pagePatches.isEmpty() && jsonequal::equal(draft.raw, draft.base);
+    QJsonObject source = draft.raw;
+    if (clean) {
+        const auto saved = m_rawStructures.constFind(id);
+        source = saved != m_rawStructures.cend() ? *saved : draft.base;
+    }
+    setSettingsDraft(clean ? std::nullopt : std::optional(std::move(draft)));
+    // Only a change that reaches the drawn body redraws the calendar.
+    if (!drawnBefore)
+        return;
+    const std::optional<QJsonObject> shown = bodyOf(source);
+    const std::optional<std::pair<QString, QString>> range = viewRange();
+    if (shown && range && !jsonequal::equal(*drawnBefore, *shown))
+        drawLocally(id, *shown, range->first, range->second);
+}
+
+void CalendarModel::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)
+{
+    draftStructure(structureId, [&](QJsonObject& record) {
+        const QJsonValue pages = record.value(u"pages"_s);
+        if (!pages.isArray())
+            return;
+        QJsonArray changed = pages.toArray();
+        for (qsizetype i = 0; i < changed.size(); ++i) {
+            QJsonObject page = changed.at(i).toObject();
+            if (!changed.at(i).isObject() || !isPageWithId(page, pageId))
+                continue;
+            change(page);
+            changed.replace(i, page);
+        }
+        record.insert(u"pages"_s, changed);
+    });
+}
+
+void CalendarModel::draftPagePatch(
+    const QString& structureId, const QString& pageId, const QString& field, const std::optional<QJsonValue>& value)
+{
+    std::optional<SettingsDraft> draft = structureDraft(structureId);
+    if (!draft)
+        return;
+    QJsonObject patch = draft->pagePatches.value(pageId);
+    if (value)
+        patch.insert(field, *value);
+    else
+        patch.remove(field);
+    const QString linkOff = u"linkOff"_s;
+    if (field == linkOff && draft->raw.value(u"pages"_s).isArray()) {
+        std::optional<QJsonValue> base;
+        for (const QJsonValue& page : draft->base.value(u"pages"_s).toArray())
+            if (page.isObject() && isPageWithId(page.toObject(), pageId)) {
+                const QJsonObject object = page.toObject();
+                if (object.contains(linkOff))
+                    base = object.value(linkOff);
+                break;
+            }
+        const bool same = asFlag(value) == asFlag(base);
+        if (same)
+            patch.remove(linkOff);
+        // The drafted structure shows the switch at once.
+        const std::optional<QJsonValue> shown = same ? base : value;
+        QJsonArray pages = draft->raw.value(u"pages"_s).toArray();
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (!pages.at(i).isObject() || !isPageWithId(pages.at(i).toObject(), pageId))
+                continue;
+            QJsonObject page = pages.at(i).toObject();
+            if (shown)
+                page.insert(linkOff, *shown);
+            else
+                page.remove(linkOff);
+            pages.replace(i, page);
+        }
+        draft->raw.insert(u"pages"_s, pages);
+    }
+    if (patch.isEmpty())
+        draft->pagePatches.remove(pageId);
+    else
+        draft->pagePatches.insert(pageId, patch);
+    // A page's own fields never redraw the calendar.
+    settleStructureDraft(std::move(*draft), structureId, std::nullopt);
+}
+
+// ---- Poll drafts ----
+
+void CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
+{
+    if (editsRefused())
+        return;
+    const QString key = u"poll:"_s + poll.id;
+    if (editorKey() != key)
+        return;
+    const auto stored
+        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
+    if (stored == m_polls.cend())
+        return;
+    SettingsDraft draft;
+    if (m_settingsDraft && m_settingsDraft->key == key) {
+        draft = *m_settingsDraft;
+    } else {
+        discardSettingsDraft();
+        draft.key = key;
+        draft.target = SettingsDraft::Target::poll(poll.id);
+    }
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        draft.body.insert(it.key(), it.value());
+    // A value equal to the poll's own is no change.
+    const QJsonObject current = pollValues(*stored, draft.body.keys());
+    for (const QString& name : draft.body.keys())
+        if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
+            draft.body.remove(name);
+    setSettingsDraft(draft.body.isEmpty() ? std::nullopt : std::optional(std::move(draft)));
+}
+
+Poll CalendarModel::applyingPollSettings(const QJsonObject& settings, const Poll& poll)
+{
+    Poll out = poll;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        const QString& key = it.key();
+        const QJsonValue& value = it.value();
+        if (key == u"title"_s) {
+            if (value.isString())
+                out.title = value.toString();
+        } else if (key == u"description"_s) {
+            out.description = textOf(value);
+        } else if (key == u"page"_s) {
+            if (value.isString())
+                out.page = value.toString();
+        } else if (key == u"lengthMode"_s) {
+            out.lengthMode = textOf(value);
+        } else if (key == u"customMinutes"_s) {
+            out.customMinutes = wholeNumber(value);
+        } else if (key == u"holdMode"_s) {
+            out.holdMode = textOf(value);
+        } else if (key == u"holdMaybe"_s) {
+            out.holdMaybe = flagOf(value);
+        } else if (key == u"holdBusy"_s) {
+            out.holdBusy = flagOf(value);
+        } else if (key == u"allowMaybe"_s) {
+            out.allowMaybe = flagOf(value);
+        } else if (key == u"allowNo"_s) {
+            out.allowNo = flagOf(value);
+        } else if (key == u"deadline"_s) {
+            out.deadline = strictInstant(value);
+        } else if (key == u"avoid"_s) {
+            out.avoid = avoidOf(value);
+        }
+    }
+    return out;
+}
+
+// ---- Workspace and resource drafts ----
+// No gate here: the save has one.
+
+void CalendarModel::draftWorkspace(
+    const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
+{
+    const QString key = u"workspace:"_s + id;
+    if (editorKey() != key)
+        return;
+    const std::optional<WorkspaceStore::Workspace> stored = m_workspaces.workspace(id);
+    if (!stored)
+        return;
+    SettingsDraft draft;
+    if (m_settingsDraft && m_settingsDraft->key == key) {
+        draft = *m_settingsDraft;
+    } else {
+        discardSettingsDraft();
+        draft.key = key;
+        draft.target = SettingsDraft::Target::workspace(id);
+    }
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        draft.body.insert(it.key(), it.value());
+    draft.workspaceChanges.append(change);
+    WorkspaceStore::Workspace changed = *stored;
+    for (const SettingsDraft::WorkspaceChange& each : draft.workspaceChanges)
+        each(changed);
+    setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));
+}
+
+void CalendarModel::draftResource(
+    const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
+{
+    const QString key = u"resource:"_s + id;
+    if (editorKey() != key)
+        return;
+    const std::optional<WorkspaceStore::Resource> stored = m_workspaces.resource(id);
+    if (!stored)
+        return;
+    SettingsDraft draft;
+    if (m_settingsDraft && m_settingsDraft->key == key) {
+        draft = *m_settingsDraft;
+    } else {
+        discardSettingsDraft();
+        draft.key = key;
+        draft.target = SettingsDraft::Target::resource(id);
+    }
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        draft.body.insert(it.key(), it.value());
+    draft.resourceChanges.append(change);
+    WorkspaceStore::Resource changed = *stored;
+    for (const SettingsDraft::ResourceChange& each : draft.resourceChanges)
+        each(changed);
+    setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));
+}

@@ -1,0 +1,228 @@
+// CalendarModel: saving the settings draft, and answering the unsaved-changes
+// prompt. A save shows its values at once; what the server refuses comes back
+// as a draft, so the screen never shows as saved what the server does not have.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ServerCall = CalendarModel::ServerCall;
+
+/// The step that puts a page's booking link back: "Booking Link Off" for a
+/// link that was switched off (`off`), "Booking Link On" for one switched on.
+UndoStep linkStep(CalendarModel& model, const QString& structureId, const QString& pageId, bool off)
+{
+    const ServerCall undo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject patch { { u"linkOff"_s, !off } };
+        co_await api.patchPage(structureId, pageId, patch);
+    };
+    const ServerCall redo = [structureId, pageId, off](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject patch { { u"linkOff"_s, off } };
+        co_await api.patchPage(structureId, pageId, patch);
+    };
+    return model.serverStep(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
+}
+
+/// One step for what a save changed: none, the one step, or all together.
+void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
+{
+    if (steps.isEmpty())
+        return;
+    model.record(steps.size() == 1 ? steps.first() : model.together(steps, u"Availability Change"_s));
+}
+
+QCoro::Task<void> savePoll(QPointer<CalendarModel> model, Connection connection, Poll poll, Poll applied,
+    QJsonObject body, std::function<void()> refused)
+{
+    try {
+        co_await model->savePollSettings(poll, body);
+    } catch (...) {
+        if (!model || model->connection() != connection)
+            co_return;
+        model->setError(CalendarModel::failureText(std::current_exception()));
+        // The poll shows what the server kept, unless a newer answer is in place.
+        const QList<Poll> polls = model->polls();
+        for (const Poll& shown : polls)
+            if (shown.id == poll.id && shown == applied)
+                model->replacePoll(poll);
+        refused();
+    }
+}
+
+QCoro::Task<void> saveElsewhere(QPointer<CalendarModel> model, QCoro::Task<bool> update, std::function<void()> failed)
+{
+    const bool saved = co_await std::move(update);
+    if (!saved && model)
+        failed();
+}
+
+} // namespace
+
+void CalendarModel::confirmLeave(bool save)
+{
+    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
+    store(m_leaving, false, Field::Leaving);
+    if (save)
+        saveSettingsDraft();
+    else
+        discardSettingsDraft();
+    if (action)
+        action();
+}
+
+void CalendarModel::saveSettingsDraft()
+{
+    if (!m_settingsDraft)
+        return;
+    if (editsRefused())
+        return;
+    // Signed out there is nowhere to save to: the draft waits, unsent.
+    if (!m_connection)
+        return;
+    const SettingsDraft draft = *m_settingsDraft;
+    using Kind = SettingsDraft::Target::Kind;
+    switch (draft.target.kind) {
+    case Kind::Structure:
+        saveStructureDraft(draft);
+        return;
+    case Kind::Poll:
+        savePollDraft(draft);
+        return;
+    case Kind::Workspace: {
+        setSettingsDraft(std::nullopt);
+        const QList<SettingsDraft::WorkspaceChange> changes = draft.workspaceChanges;
+        const auto change = [changes](WorkspaceStore::Workspace& workspace) {
+            for (const SettingsDraft::WorkspaceChange& each : changes)
+                each(workspace);
+        };
+        QPointer<CalendarModel> self(this);
+        saveElsewhere(self, updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+            if (self)
+                self->restoreDraft(draft);
+        });
+        return;
+    }
+    case Kind::Resource: {
+        setSettingsDraft(std::nullopt);
+        const QList<SettingsDraft::ResourceChange> changes = draft.resourceChanges;
+        const auto change = [changes](WorkspaceStore::Resource& resource) {
+            for (const SettingsDraft::ResourceChange& each : changes)
+                each(resource);
+        };
+        QPointer<CalendarModel> self(this);
+        saveElsewhere(self, updateResource(draft.target.id, draft.body, change), [self, draft] {
+            if (self)
+                self->restoreDraft(draft);
+        });
+        return;
+    }
+    }
+}
+
+void CalendarModel::restoreDraft(const SettingsDraft& draft)
+{
+    if (m_settingsDraft)
+        return;
+    setSettingsDraft(draft);
+}
+
+void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
+{
+    const QString id = draft.target.id;
+    QJsonObject body;
+    try {
+        body = AdminAPI::structureBody(draft.raw);
+    } catch (...) {
+        // A record the server would not take stays a draft, with the reason shown.
+        setError(failureText(std::current_exception()));
+        return;
+    }
+    setSettingsDraft(std::nullopt);
+    const auto saved = m_rawStructures.constFind(id);
+    const QJsonObject before = saved != m_rawStructures.cend() ? *saved : draft.base;
+    m_rawStructures.insert(id, draft.raw);
+    markChanged(Field::RawStructures);
+    redrawStructure(id, draft.raw);
+
+    QMap<QString, QJsonObject> patches;
+    for (auto it = draft.pagePatches.cbegin(); it != draft.pagePatches.cend(); ++it)
+        if (!it.value().isEmpty())
+            patches.insert(it.key(), it.value());
+
+    QPointer<CalendarModel> self(this);
+    const Connection connection = *m_connection;
+    // The body goes first; the page patches follow one by one, in page id
+    // order. The first refusal ends the save: what was not sent comes back as
+    // the draft, and only what the server took is undoable.
+    perform([self, connection, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+        const auto current = [&] { return self && self->stillOn(connection); };
+        std::exception_ptr failure;
+        try {
+            co_await api.patchStructure(id, body);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (current()) {
+                // Nothing was sent: the record is as it was, the draft comes back.
+                if (jsonequal::equal(self->m_rawStructures.value(id), draft.raw)) {
+                    self->m_rawStructures.insert(id, before);
+                    self->markChanged(Field::RawStructures);
+                    self->redrawStructure(id, before);
+                }
+                self->restoreDraft(draft);
+            }
+            std::rethrow_exception(failure);
+        }
+        QList<UndoStep> steps;
+        if (current() && !jsonequal::equal(before, draft.raw))
+            steps.append(self->structureStep(id, before));
+        for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
+            const QString pageId = it.key();
+            const QJsonObject patch = it.value();
+            try {
+                co_await api.patchPage(id, pageId, patch);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure) {
+                if (current()) {
+                    SettingsDraft unsent = draft;
+                    unsent.base = draft.raw;
+                    unsent.pagePatches.clear();
+                    for (auto rest = it; rest != patches.cend(); ++rest)
+                        unsent.pagePatches.insert(rest.key(), rest.value());
+                    self->restoreDraft(unsent);
+                    recordSaved(*self, steps);
+                }
+                std::rethrow_exception(failure);
+            }
+            const QJsonValue linkOff = patch.value(u"linkOff"_s);
+            if (current() && linkOff.isBool())
+                steps.append(linkStep(*self, id, pageId, linkOff.toBool()));
+        }
+        if (current())
+            recordSaved(*self, steps);
+    });
+}
+
+void CalendarModel::savePollDraft(const SettingsDraft& draft)
+{
+    setSettingsDraft(std::nullopt);
+    const auto stored
+        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
+    // A poll that is gone, or nothing to send: the draft ends here.
+    if (stored == m_polls.cend() || draft.body.isEmpty())
+        return;
+    const Poll poll = *stored;
+    const Poll applied = applyingPollSettings(draft.body, poll);
+    replacePoll(applied);
+    QPointer<CalendarModel> self(this);
+    savePoll(self, *m_connection, poll, applied, draft.body, [self, draft] {
+        if (self)
+            self->restoreDraft(draft);
+    });
+}
