@@ -22,6 +22,10 @@ option(TOLVA_SHARED_LIBS "Build the project's libraries as shared libraries" ${t
 # join a batch says so with set_source_files_properties(... SKIP_UNITY_BUILD_INCLUSION ON).
 option(TOLVA_UNITY_BUILD "Compile each library's sources in batches" ON)
 set(TOLVA_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+# The model's feature files are heavy and edited most: smaller batches keep the
+# rebuild after a one-line change in one of them short.
+set(TOLVA_UNITY_SMALL_BATCH_TARGETS tolva_model)
+set(TOLVA_UNITY_SMALL_BATCH_SIZE 4)
 
 # The precompiled headers are made once for the whole tree (one set for the
 # core libraries, one for the widget libraries) and reused by every library.
@@ -52,6 +56,9 @@ function(tolva_library name kind)
     set_target_properties(${name} PROPERTIES
         UNITY_BUILD ${TOLVA_UNITY_BUILD}
         UNITY_BUILD_BATCH_SIZE ${TOLVA_UNITY_BATCH_SIZE})
+    if(name IN_LIST TOLVA_UNITY_SMALL_BATCH_TARGETS)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TOLVA_UNITY_SMALL_BATCH_SIZE})
+    endif()
     if(ARG_WIDGETS)
         set(host tolva_pch_widgets)
     else()
