@@ -15,7 +15,31 @@ endif()
 add_library(tolva_warnings INTERFACE)
 target_compile_options(tolva_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+# In a unity build each source is an included file, so GCC would take a class
+# of one source deriving from a type in that source's anonymous namespace for
+# one defined in a header; within one source it is sound.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tolva_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 # QCoro's headers and Qt's moc output are outside our control.
 target_compile_definitions(tolva_warnings INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_CAST_TO_ASCII
     QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+
+# Linking is a large share of a Debug build (some hundred programs): take mold,
+# else lld, when the compiler can use it (scripts/deps installs mold).
+# TOLVA_LINKER names one, or "default" for the system's.
+set(TOLVA_LINKER "" CACHE STRING "Linker for -fuse-ld (empty: mold, else lld, else the default)")
+if(TOLVA_LINKER STREQUAL "")
+    include(CheckLinkerFlag)
+    foreach(linker mold lld)
+        check_linker_flag(CXX -fuse-ld=${linker} TOLVA_HAVE_LD_${linker})
+        if(TOLVA_HAVE_LD_${linker})
+            add_link_options(-fuse-ld=${linker})
+            message(STATUS "Linking with ${linker}")
+            break()
+        endif()
+    endforeach()
+elseif(NOT TOLVA_LINKER STREQUAL "default")
+    add_link_options(-fuse-ld=${TOLVA_LINKER})
+endif()

@@ -6,7 +6,7 @@ Q_LOGGING_CATEGORY(lcPerf, "com.tolva.perf", QtInfoMsg)
 
 namespace {
 
-std::function<double()>& installedClock()
+std::function<double()>& installedPerfClock()
 {
     static std::function<double()> clock;
     return clock;
@@ -27,13 +27,13 @@ void Perf::note(const QString& message)
 
 double Perf::now()
 {
-    const auto& clock = installedClock();
+    const auto& clock = installedPerfClock();
     return clock ? clock() : steadySeconds();
 }
 
 void Perf::setClock(std::function<double()> clock)
 {
-    installedClock() = std::move(clock);
+    installedPerfClock() = std::move(clock);
 }
 
 void Perf::finish(const QString& label, double start) noexcept

@@ -17,7 +17,7 @@ void stillActions(Layer& layer)
     layer.setAction(LayerKey::ShadowOpacity, nullptr);
 }
 
-QPainterPath roundedRect(const QRectF& rect, double radius)
+QPainterPath slotRoundedRect(const QRectF& rect, double radius)
 {
     QPainterPath path;
     path.addRoundedRect(rect, radius, radius);
@@ -66,8 +66,8 @@ void SlotCard::configure(
 
     edge.setHidden(false);
     edge.setFrame(QRectF(0, 0, w, r + 1));
-    QPainterPath band = roundedRect(QRectF(0, 0, w, h), r);
-    band.addPath(roundedRect(QRectF(0, 1, w, h), r));
+    QPainterPath band = slotRoundedRect(QRectF(0, 0, w, h), r);
+    band.addPath(slotRoundedRect(QRectF(0, 1, w, h), r));
     edge.setPath(band);
     edge.setPathFillColor(toColor(*edgeColor));
 
@@ -82,10 +82,10 @@ void SlotCard::configure(
     shade.setHidden(false);
     shade.setFrame(QRectF(0, -d, w, d + r));
     caster.setFrame(QRectF(0, d, w, h));
-    caster.setShadowPath(roundedRect(QRectF(0, 0, w, h), r));
+    caster.setShadowPath(slotRoundedRect(QRectF(0, 0, w, h), r));
     // The band outside the card: the caster's shadow shows only beyond the card's own shape.
     QPainterPath mask;
     mask.addRect(QRectF(0, 0, w, d + r));
-    mask.addPath(roundedRect(QRectF(0, d, w, h), r));
+    mask.addPath(slotRoundedRect(QRectF(0, d, w, h), r));
     shade.setMask(mask);
 }

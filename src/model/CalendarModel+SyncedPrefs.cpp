@@ -9,8 +9,8 @@ namespace {
 
 constexpr auto kSendWait = 1s;
 const QString kUnsent = u"displayPrefsUnsent"_s;
-const QString kDisplayPrefix = u"structureDisplay."_s;
-const QString kMarqueePrefix = u"bookingsMarquee."_s;
+const QString kSyncedDisplayPrefix = u"structureDisplay."_s;
+const QString kSyncedMarqueePrefix = u"bookingsMarquee."_s;
 
 QStringList sorted(const QSet<QString>& ids)
 {
@@ -104,12 +104,12 @@ DisplayPrefs CalendarModel::displayPrefs() const
 {
     DisplayPrefs prefs;
     for (const QString& key : m_defaults.keys()) {
-        if (key.startsWith(kDisplayPrefix)) {
+        if (key.startsWith(kSyncedDisplayPrefix)) {
             if (const auto text = m_defaults.string(key))
-                prefs.structureDisplay.insert(key.mid(kDisplayPrefix.size()), *text);
-        } else if (key.startsWith(kMarqueePrefix)) {
+                prefs.structureDisplay.insert(key.mid(kSyncedDisplayPrefix.size()), *text);
+        } else if (key.startsWith(kSyncedMarqueePrefix)) {
             if (m_defaults.boolean(key) == true)
-                prefs.bookingsMarquee.insert(key.mid(kMarqueePrefix.size()), true);
+                prefs.bookingsMarquee.insert(key.mid(kSyncedMarqueePrefix.size()), true);
         }
     }
     prefs.hiddenCalendars = sorted(m_hiddenCalendars);
@@ -236,13 +236,13 @@ QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
         self->setCalendarOrder(remote->calendarOrder);
     Defaults& defaults = self->m_defaults;
     for (const QString& key : defaults.keys())
-        if (key.startsWith(kDisplayPrefix) || key.startsWith(kMarqueePrefix))
+        if (key.startsWith(kSyncedDisplayPrefix) || key.startsWith(kSyncedMarqueePrefix))
             defaults.remove(key);
     for (auto it = remote->structureDisplay.cbegin(); it != remote->structureDisplay.cend(); ++it)
-        defaults.set(kDisplayPrefix + it.key(), it.value());
+        defaults.set(kSyncedDisplayPrefix + it.key(), it.value());
     for (auto it = remote->bookingsMarquee.cbegin(); it != remote->bookingsMarquee.cend(); ++it)
         if (it.value())
-            defaults.set(kMarqueePrefix + it.key(), true);
+            defaults.set(kSyncedMarqueePrefix + it.key(), true);
     self->store(self->m_styleVersion, self->m_styleVersion + 1, Field::StyleVersion);
     self->m_applyingDisplayPrefs = false;
 }

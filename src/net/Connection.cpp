@@ -27,7 +27,7 @@ QStringList storedServers(Defaults& defaults)
     return defaults.value(kServers).toStringList();
 }
 
-std::optional<QUrl> parsedUrl(const QString& text)
+std::optional<QUrl> parsedServerUrl(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
@@ -119,11 +119,11 @@ QList<QUrl> Connection::known()
     Defaults& defaults = AppProfile::defaults();
     QList<QUrl> servers;
     for (const QString& text : storedServers(defaults)) {
-        if (const std::optional<QUrl> url = parsedUrl(text))
+        if (const std::optional<QUrl> url = parsedServerUrl(text))
             servers.append(*url);
     }
     if (const std::optional<QString> current = defaults.string(kServerURL)) {
-        if (const std::optional<QUrl> url = parsedUrl(*current); url && !servers.contains(*url))
+        if (const std::optional<QUrl> url = parsedServerUrl(*current); url && !servers.contains(*url))
             servers.append(*url);
     }
     if (const std::optional<Connection> fixed = debugConnection(); fixed && !servers.contains(fixed->origin))
@@ -139,7 +139,7 @@ std::optional<Connection> Connection::saved()
     const std::optional<QString> current = AppProfile::defaults().string(kServerURL);
     if (!current)
         return std::nullopt;
-    const std::optional<QUrl> url = parsedUrl(*current);
+    const std::optional<QUrl> url = parsedServerUrl(*current);
     if (!url)
         return std::nullopt;
     return load(*url);

@@ -28,7 +28,7 @@ Registry& registry()
     return table;
 }
 
-bool codePointLess(const QString& a, const QString& b)
+bool keyCodePointLess(const QString& a, const QString& b)
 {
     // QString compares UTF-16 units, which puts characters beyond the BMP
     // before U+E000–U+FFFF; keys sort by code point.
@@ -88,7 +88,7 @@ QString OfflineCache::serverName(const QUrl& origin)
 QString OfflineCache::queryText(const Query& query)
 {
     QStringList keys = query.keys();
-    std::sort(keys.begin(), keys.end(), codePointLess);
+    std::sort(keys.begin(), keys.end(), keyCodePointLess);
     QStringList pairs;
     pairs.reserve(keys.size());
     for (const QString& key : keys)

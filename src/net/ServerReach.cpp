@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<ServerReach>& instance()
+std::unique_ptr<ServerReach>& reachInstance()
 {
     static std::unique_ptr<ServerReach> reach;
     return reach;
@@ -19,7 +19,7 @@ std::unique_ptr<ServerReach>& instance()
 
 ServerReach& ServerReach::shared()
 {
-    std::unique_ptr<ServerReach>& reach = instance();
+    std::unique_ptr<ServerReach>& reach = reachInstance();
     if (!reach)
         reach.reset(new ServerReach);
     return *reach;
@@ -27,7 +27,7 @@ ServerReach& ServerReach::shared()
 
 void ServerReach::resetForTesting()
 {
-    instance().reset();
+    reachInstance().reset();
 }
 
 QString ServerReach::syncedAtKey(const QString& origin)

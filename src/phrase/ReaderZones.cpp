@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QRegularExpression caseless(const QString& pattern)
+QRegularExpression caselessZone(const QString& pattern)
 {
     return QRegularExpression(
         pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -17,13 +17,13 @@ QRegularExpression caseless(const QString& pattern)
 
 const QRegularExpression& abbreviationWithOffset()
 {
-    static const QRegularExpression pattern = caseless(u"^([a-z]{2,4})([+-]\\d{1,2})(?::?(\\d{2}))?$"_s);
+    static const QRegularExpression pattern = caselessZone(u"^([a-z]{2,4})([+-]\\d{1,2})(?::?(\\d{2}))?$"_s);
     return pattern;
 }
 
 const QRegularExpression& offsetWord()
 {
-    static const QRegularExpression pattern = caseless(u"^([+-]\\d{1,2})$"_s);
+    static const QRegularExpression pattern = caselessZone(u"^([+-]\\d{1,2})$"_s);
     return pattern;
 }
 

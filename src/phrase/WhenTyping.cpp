@@ -138,30 +138,30 @@ QString cityOf(const QByteArray& id)
     return text.sliced(text.lastIndexOf(u'/') + 1).replace(u'_', u' ').toLower();
 }
 
-const QList<QByteArray>& knownZoneIds()
+const QList<QByteArray>& zoneIdList()
 {
     static const QList<QByteArray> ids = QTimeZone::availableTimeZoneIds();
     return ids;
 }
 
-// The city of every known zone, in the order of `knownZoneIds`.
+// The city of every known zone, in the order of `zoneIdList`.
 const QStringList& knownCities()
 {
     static const QStringList cities = [] {
         QStringList made;
-        for (const QByteArray& id : knownZoneIds())
+        for (const QByteArray& id : zoneIdList())
             made.append(cityOf(id));
         return made;
     }();
     return cities;
 }
 
-// Every known identifier in lower case, in the order of `knownZoneIds`.
+// Every known identifier in lower case, in the order of `zoneIdList`.
 const QStringList& knownLowerIds()
 {
     static const QStringList lowered = [] {
         QStringList made;
-        for (const QByteArray& id : knownZoneIds())
+        for (const QByteArray& id : zoneIdList())
             made.append(QString::fromUtf8(id).toLower());
         return made;
     }();
@@ -305,7 +305,7 @@ std::optional<QTimeZone> zone(const QString& text, const Calendar& calendar, con
     const QString typed = trimBlanks(text);
     if (typed.isEmpty())
         return std::nullopt;
-    if (knownZoneIds().contains(typed.toUtf8()))
+    if (zoneIdList().contains(typed.toUtf8()))
         return QTimeZone(typed.toUtf8());
     if (const EventPhrase phrase = EventPhrase::parse(u"at 9 "_s + typed.toLower(), now, calendar); phrase.timeZone)
         return phrase.timeZone;
@@ -333,7 +333,7 @@ QList<QTimeZone> zones(const QString& text, int limit, const Calendar& calendar,
     };
     if (const EventPhrase phrase = EventPhrase::parse(u"at 9 "_s + query, now, calendar); phrase.timeZone)
         keep(phrase.timeZone->id(), *phrase.timeZone);
-    const QList<QByteArray>& ids = knownZoneIds();
+    const QList<QByteArray>& ids = zoneIdList();
     const QStringList& cities = knownCities();
     const QStringList& lowerIds = knownLowerIds();
     const QString localeName = calendar.locale.name();
@@ -372,7 +372,7 @@ QList<QTimeZone> common(const Calendar& calendar)
     QList<QTimeZone> result { calendar.zone };
     QSet<QByteArray> seen { calendar.zone.id() };
     for (const QByteArray& id : wellKnown) {
-        if (seen.contains(id) || !knownZoneIds().contains(id))
+        if (seen.contains(id) || !zoneIdList().contains(id))
             continue;
         seen.insert(id);
         result.append(zoneOf(id));

@@ -5,8 +5,8 @@
 using namespace Qt::StringLiterals;
 
 using Calendar = PageOverrides::Calendar;
-using Pacing = PageOverrides::Pacing;
-using Limits = PageOverrides::Limits;
+using OverridePacing = PageOverrides::Pacing;
+using OverrideLimits = PageOverrides::Limits;
 
 namespace {
 
@@ -37,7 +37,7 @@ QJsonObject Calendar::toJson() const
     return object;
 }
 
-Pacing Pacing::decode(const json::Value& value)
+OverridePacing OverridePacing::decode(const json::Value& value)
 {
     const json::Object object(value);
     return {
@@ -47,7 +47,7 @@ Pacing Pacing::decode(const json::Value& value)
     };
 }
 
-QJsonObject Pacing::toJson() const
+QJsonObject OverridePacing::toJson() const
 {
     QJsonObject object;
     json::insertIfPresent(object, u"gapMinutes"_s, gapMinutes);
@@ -56,7 +56,7 @@ QJsonObject Pacing::toJson() const
     return object;
 }
 
-Limits Limits::decode(const json::Value& value)
+OverrideLimits OverrideLimits::decode(const json::Value& value)
 {
     const json::Object object(value);
     return {
@@ -68,7 +68,7 @@ Limits Limits::decode(const json::Value& value)
     };
 }
 
-QJsonObject Limits::toJson() const
+QJsonObject OverrideLimits::toJson() const
 {
     QJsonObject object;
     json::insertIfPresent(object, u"slotStepMinutes"_s, slotStepMinutes);
@@ -84,8 +84,8 @@ PageOverrides PageOverrides::decode(const json::Value& value)
     const json::Object object(value);
     return {
         .calendar = object.optional<Calendar>("calendar"_L1),
-        .pacing = object.optional<Pacing>("pacing"_L1),
-        .limits = object.optional<Limits>("limits"_L1),
+        .pacing = object.optional<OverridePacing>("pacing"_L1),
+        .limits = object.optional<OverrideLimits>("limits"_L1),
     };
 }
 
@@ -103,12 +103,12 @@ size_t qHash(const Calendar& calendar, size_t seed) noexcept
     return records::hashFields(seed, calendar.avoid, calendar.minutesBefore, calendar.minutesAfter);
 }
 
-size_t qHash(const Pacing& pacing, size_t seed) noexcept
+size_t qHash(const OverridePacing& pacing, size_t seed) noexcept
 {
     return records::hashFields(seed, pacing.gapMinutes, pacing.maxPerDay, pacing.minNoticeHours);
 }
 
-size_t qHash(const Limits& limits, size_t seed) noexcept
+size_t qHash(const OverrideLimits& limits, size_t seed) noexcept
 {
     return records::hashFields(seed, limits.slotStepMinutes, limits.maxPerWeek, limits.maxAdvanceDays,
         limits.maxAdvanceWeeks, limits.requiresConfirmation);

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kAdmin = u"/api/v1/admin/"_s;
+const QString kAdminRoot = u"/api/v1/admin/"_s;
 
 QString randomHex(int bytes)
 {
@@ -63,7 +63,7 @@ QString calendarName(const QString& id)
 QStringList adminSegments(const FakeServer::Request& request)
 {
     QStringList segments;
-    const QString root = kAdmin;
+    const QString root = kAdminRoot;
     const QString rest = request.rawPath.startsWith(root) ? request.rawPath.mid(root.size()) : QString();
     for (const QString& segment : rest.split(u'/', Qt::SkipEmptyParts))
         segments.append(QUrl::fromPercentEncoding(segment.toUtf8()));
@@ -119,7 +119,7 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     addEvents(today);
 
     m_server.setGate([this](const FakeServer::Request& request) -> std::optional<FakeServer::Reply> {
-        if (!request.path.startsWith(kAdmin) || allowed(request))
+        if (!request.path.startsWith(kAdminRoot) || allowed(request))
             return std::nullopt;
         return FakeServer::Reply::error(401, u"Sign in again."_s);
     });

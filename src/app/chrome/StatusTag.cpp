@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double iconSize = 13;
-constexpr double spacing = 5;
+constexpr double tagSpacing = 5;
 constexpr double padding = 10;
 
 } // namespace
@@ -50,7 +50,7 @@ void StatusTag::setText(const QString& text)
 QSize StatusTag::sizeHint() const
 {
     const double text = QFontMetricsF(tagFont()).horizontalAdvance(m_text);
-    return { int(std::ceil(2 * padding + iconSize + spacing + text)), int(height) };
+    return { int(std::ceil(2 * padding + iconSize + tagSpacing + text)), int(height) };
 }
 
 void StatusTag::paintEvent(QPaintEvent*)
@@ -75,8 +75,8 @@ void StatusTag::paintFace(QPainter& painter, const QColor& ink) const
         painter, m_icon, QRectF(frame.left() + padding, frame.center().y() - iconSize / 2, iconSize, iconSize), ink);
     painter.setFont(tagFont());
     painter.setPen(ink);
-    const QRectF text(frame.left() + padding + iconSize + spacing, frame.top(),
-        frame.width() - 2 * padding - iconSize - spacing, frame.height());
+    const QRectF text(frame.left() + padding + iconSize + tagSpacing, frame.top(),
+        frame.width() - 2 * padding - iconSize - tagSpacing, frame.height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
         QFontMetricsF(tagFont()).elidedText(m_text, Qt::ElideRight, text.width() + 1));
 }

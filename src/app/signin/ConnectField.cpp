@@ -7,9 +7,9 @@
 #include <QPainter>
 
 namespace {
-constexpr int kHeight = 28;
-constexpr int kInset = 10;
-constexpr double kRadius = 8;
+constexpr int kFieldHeight = 28;
+constexpr int kFieldInset = 10;
+constexpr double kFieldRadius = 8;
 } // namespace
 
 ConnectField::ConnectField(const QString& placeholder, bool secure, std::function<void()> submit, QWidget* parent)
@@ -18,8 +18,8 @@ ConnectField::ConnectField(const QString& placeholder, bool secure, std::functio
     , m_submit(std::move(submit))
 {
     setFont(TolvaFont::field());
-    setFixedHeight(kHeight);
-    setTextMargins(kInset, 0, kInset, 0);
+    setFixedHeight(kFieldHeight);
+    setTextMargins(kFieldInset, 0, kFieldInset, 0);
     if (secure) {
         setEchoMode(QLineEdit::Password);
         setInputMethodHints(
@@ -61,7 +61,7 @@ void ConnectField::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(SignInPalette::of(this).field());
-        painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+        painter.drawRoundedRect(QRectF(rect()), kFieldRadius, kFieldRadius);
     }
     // The sign-in colours, not the design system's field colours.
     applyColours();

@@ -27,7 +27,7 @@ QPointer<GoogleSignIn> GoogleSignIn::s_current;
 namespace {
 
 constexpr int kWidth = 520;
-constexpr int kHeight = 680;
+constexpr int kWindowHeight = 680;
 
 // The value of the first query item called `name`; none when there is no such
 // item or it has no value.
@@ -225,7 +225,7 @@ void GoogleSignIn::openOver(QWidget* over)
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
         | Qt::CustomizeWindowHint);
     window->setWindowTitle(m_title);
-    window->resize(kWidth, kHeight);
+    window->resize(kWidth, kWindowHeight);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new QWebEngineView(window);
@@ -255,10 +255,10 @@ void GoogleSignIn::openOver(QWidget* over)
     if (parentWindow && parentWindow->windowHandle() && window->windowHandle()) {
         window->windowHandle()->setTransientParent(parentWindow->windowHandle());
         const QRect frame = parentWindow->frameGeometry();
-        window->move(frame.center().x() - kWidth / 2, frame.center().y() - kHeight / 2);
+        window->move(frame.center().x() - kWidth / 2, frame.center().y() - kWindowHeight / 2);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        window->move(available.center() - QPoint(kWidth / 2, kHeight / 2));
+        window->move(available.center() - QPoint(kWidth / 2, kWindowHeight / 2));
     }
     window->show();
     window->raise();

@@ -11,8 +11,8 @@ constexpr int grid = 4;
 constexpr int count = grid * grid;
 /// How far a point strays from its place, as a share of the area.
 constexpr float drift = 0.16f;
-/// The falloff: a colour's weight is 1 / (1 + d² / spread²)³.
-constexpr float spread = 0.30f;
+/// The falloff: a colour's weight is 1 / (1 + d² / meshSpread²)³.
+constexpr float meshSpread = 0.30f;
 
 /// Where the 16 points are at one moment, in the unit square.
 struct Points {
@@ -42,7 +42,7 @@ struct Points {
     /// The blend at (u, v), the row shifted sideways by `shift`.
     mesh::Linear shade(float u, float v, float shift, float aspect, const mesh::Colors& colors) const
     {
-        const float k = 1.0f / (spread * spread);
+        const float k = 1.0f / (meshSpread * meshSpread);
         float r = 0;
         float g = 0;
         float b = 0;
@@ -113,7 +113,7 @@ void paintTolvaMesh(QImage& image, QSizeF size, float t, float motion, const mes
         image = QImage(image.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     const Points points(t, motion);
     const float aspect = aspectOf(size);
-    const float k = 1.0f / (spread * spread);
+    const float k = 1.0f / (meshSpread * meshSpread);
     const int width = image.width();
     const int height = image.height();
     const double stepX = size.width() / width;

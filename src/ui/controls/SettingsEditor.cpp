@@ -10,7 +10,7 @@ namespace {
 constexpr char liveProperty[] = "tolvaSeLive";
 constexpr char inlineProperty[] = "tolvaSeInline";
 
-bool inherited(const QWidget* widget, const char* property)
+bool inheritedFlag(const QWidget* widget, const char* property)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant value = w->property(property);
@@ -24,7 +24,7 @@ bool inherited(const QWidget* widget, const char* property)
 
 bool SettingsEditor::seLive(const QWidget* widget)
 {
-    return inherited(widget, liveProperty);
+    return inheritedFlag(widget, liveProperty);
 }
 
 void SettingsEditor::setSeLive(QWidget* widget, bool live)
@@ -34,7 +34,7 @@ void SettingsEditor::setSeLive(QWidget* widget, bool live)
 
 bool SettingsEditor::seInline(const QWidget* widget)
 {
-    return inherited(widget, inlineProperty);
+    return inheritedFlag(widget, inlineProperty);
 }
 
 void SettingsEditor::setSeInline(QWidget* widget, bool inlined)

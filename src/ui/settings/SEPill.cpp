@@ -15,8 +15,8 @@
 namespace {
 
 constexpr double leading = 8;
-constexpr double gap = 3;
-constexpr double dot = 6;
+constexpr double pillGap = 3;
+constexpr double pillDot = 6;
 constexpr double mark = 8;
 
 } // namespace
@@ -49,9 +49,9 @@ QSize SEPill::sizeHint() const
 {
     double width = leading + std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text)) + trailingPadding();
     if (m_color)
-        width += dot + gap;
+        width += pillDot + pillGap;
     if (m_removable)
-        width += gap + mark;
+        width += pillGap + mark;
     return { int(std::ceil(width)), height };
 }
 
@@ -104,11 +104,11 @@ void SEPill::paintEvent(QPaintEvent*)
     const double mid = box.height() / 2;
     if (m_color) {
         painter.setBrush(toColor(*m_color));
-        painter.drawEllipse(QRectF(x, mid - dot / 2, dot, dot));
-        x += dot + gap;
+        painter.drawEllipse(QRectF(x, mid - pillDot / 2, pillDot, pillDot));
+        x += pillDot + pillGap;
     }
     const QColor ink = toColor(dark ? Theme::inkDark() : Theme::ink());
-    const double textRight = m_removable ? width() - trailingPadding() - mark - gap : width() - trailingPadding();
+    const double textRight = m_removable ? width() - trailingPadding() - mark - pillGap : width() - trailingPadding();
     painter.setFont(font());
     painter.setPen(ink);
     const QRectF textBox(x, 0, std::max(0.0, textRight - x), box.height());

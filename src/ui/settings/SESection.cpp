@@ -17,7 +17,7 @@
 
 namespace {
 
-QFont systemFont(int size, QFont::Weight weight)
+QFont sectionFont(int size, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(size);
@@ -52,7 +52,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFontMetricsF metrics(systemFont(14, QFont::DemiBold));
+        const QFontMetricsF metrics(sectionFont(14, QFont::DemiBold));
         return { int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height())) };
     }
 
@@ -60,7 +60,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(systemFont(14, QFont::DemiBold));
+        painter.setFont(sectionFont(14, QFont::DemiBold));
         painter.setPen(toColor(SE::muted(), 0.65));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             painter.fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
@@ -76,7 +76,7 @@ public:
     void setText(const QString& text)
     {
         m_text = text;
-        const QFontMetricsF metrics(systemFont(10, QFont::DemiBold));
+        const QFontMetricsF metrics(sectionFont(10, QFont::DemiBold));
         setFixedSize(int(std::ceil(metrics.horizontalAdvance(m_text))) + 10, 16);
         update();
     }
@@ -90,7 +90,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(toColor(SE::muted(), 0.18));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
-        painter.setFont(systemFont(10, QFont::DemiBold));
+        painter.setFont(sectionFont(10, QFont::DemiBold));
         painter.setPen(toColor(SE::muted()));
         painter.drawText(rect(), Qt::AlignCenter, m_text);
     }

@@ -15,7 +15,7 @@
 namespace {
 
 // The chosen label and the caret, in the box's font.
-class Face : public QWidget {
+class SelectFace : public QWidget {
 public:
     QString text;
 
@@ -51,7 +51,7 @@ SESelect::SESelect(QList<Option> options, std::optional<QList<Group>> groups, st
     , m_options(std::move(options))
     , m_groups(std::move(groups))
     , m_selected(std::move(selected))
-    , m_label(new Face)
+    , m_label(new SelectFace)
 {
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_box = new SEBox(m_label);
@@ -60,7 +60,7 @@ SESelect::SESelect(QList<Option> options, std::optional<QList<Group>> groups, st
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setEnabled(!disabled);
-    static_cast<Face*>(m_label)->text = text();
+    static_cast<SelectFace*>(m_label)->text = text();
 }
 
 QList<SESelect::Option> SESelect::candidates(const QList<Option>& options, const std::optional<QList<Group>>& groups)
@@ -92,7 +92,7 @@ QString SESelect::text() const
 void SESelect::setSelected(const std::optional<QString>& selected)
 {
     m_selected = selected;
-    static_cast<Face*>(m_label)->text = text();
+    static_cast<SelectFace*>(m_label)->text = text();
     m_label->update();
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString trimmedSpaces(const QString& text)
+QString trimmedTag(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -94,7 +94,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 {
     QStringList kept;
     for (const QString& piece : text.split(u',', Qt::SkipEmptyParts)) {
-        const QString tag = trimmedSpaces(piece);
+        const QString tag = trimmedTag(piece);
         if (!tag.isEmpty() && !tags.contains(tag))
             kept.append(tag);
     }
@@ -103,7 +103,7 @@ QStringList SETagsInput::added(const QStringList& tags, const QString& text)
 
 QStringList SETagsInput::matching(const QStringList& tags, const QStringList& suggestions, const QString& text)
 {
-    const QString query = trimmedSpaces(text).toCaseFolded();
+    const QString query = trimmedTag(text).toCaseFolded();
     QSet<QString> folded;
     for (const QString& tag : tags)
         folded.insert(tag.toCaseFolded());

@@ -14,7 +14,7 @@
 
 namespace {
 
-QFont systemFont(int size, QFont::Weight weight)
+QFont textFont(int size, QFont::Weight weight)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPixelSize(size);
@@ -33,7 +33,7 @@ SESubheading::SESubheading(const QString& text, QWidget* parent)
 
 QFont SESubheading::font()
 {
-    return TolvaFont::allSmallCaps(systemFont(10, QFont::Medium));
+    return TolvaFont::allSmallCaps(textFont(10, QFont::Medium));
 }
 
 QSize SESubheading::sizeHint() const
@@ -76,7 +76,7 @@ void SELabel::setOff(bool off)
 
 QFont SELabel::font()
 {
-    return systemFont(12, QFont::Medium);
+    return textFont(12, QFont::Medium);
 }
 
 QSize SELabel::sizeHint() const
