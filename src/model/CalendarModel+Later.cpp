@@ -157,12 +157,9 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
         return;
 }
 
-// ---- Booking one's own page ----
+// ---- Workbench ----
 
-void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
-{
-    setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt, std::nullopt });
-}
+void CalendarModel::drawLocally(const QString&, const QJsonObject&, const QString&, const QString&) { }
 
 // ---- Grid edits (stand-ins until the commit path lands) ----
 
@@ -270,8 +267,6 @@ QString CalendarModel::settingsDraftName() const
 
 // ---- Calendar pane stand-ins: booking slots, poll times, private links ----
 
-void CalendarModel::chooseBookingSlot(const QDateTime&) { }
-
 void CalendarModel::startBooking(const QString&) { }
 
 // The poll-time commands belong to the poll commands; until they land only the gate is kept.
@@ -365,14 +360,4 @@ QRectF CalendarModel::rangePanelRect() const
 QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, QString, QString)
 {
     co_return false;
-}
-
-QCoro::Task<bool> CalendarModel::confirmBooking(QString, QString, QString, QString)
-{
-    co_return false;
-}
-
-void CalendarModel::bookAsEvent()
-{
-    setOwnBooking(std::nullopt);
 }
