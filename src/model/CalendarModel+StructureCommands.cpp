@@ -65,9 +65,13 @@ QCoro::Task<bool> CalendarModel::savingStructure(QString id, RawEdit change)
     // Deep equality, numbers by their value.
     if (after == before)
         co_return false;
-    carryIntoSettingsDraft(id, change);
     const BegunOn begun(this);
-    const bool saved = co_await sendStructure(id, after, false);
+    QCoro::Task<bool> sending = sendStructure(id, after, false);
+    // Once the body is taken here (a record the server's body can't be made
+    // from is not), the editor's unsaved values carry the change too.
+    if (m_rawStructures.value(id) == after)
+        carryIntoSettingsDraft(id, change);
+    const bool saved = co_await std::move(sending);
     if (!saved || begun.lost())
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is

@@ -90,9 +90,10 @@ QJsonObject page(
 
 QJsonObject settingsRecord()
 {
-    return QJsonDocument::fromJson(R"({"calendar":{"avoid":false,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
-                                   R"("pacing":{"gapMinutes":0,"minNoticeHours":0},)"
-                                   R"("limits":{"maxAdvanceDays":60,"requiresConfirmation":false}})")
+    return QJsonDocument::fromJson(
+        R"({"calendar":{"avoid":false,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
+        R"("pacing":{"gapMinutes":0,"minNoticeHours":0},)"
+        R"("limits":{"maxAdvanceDays":60,"requiresConfirmation":false}})")
         .object();
 }
 
@@ -365,7 +366,7 @@ FakeServer::Reply DemoServer::pageSlots(const FakeServer::Request& request) cons
     const QMap<QString, QString> query = request.query();
     if (query.contains(u"length"_s))
         length = query.value(u"length"_s) == u"whole"_s ? QJsonValue(u"whole"_s)
-                                                          : QJsonValue(query.value(u"length"_s).toInt());
+                                                        : QJsonValue(query.value(u"length"_s).toInt());
     const QDate fromDay = QDate::fromString(query.value(u"from"_s), Qt::ISODate);
     const QDate toDay = QDate::fromString(query.value(u"to"_s), Qt::ISODate);
     const QDateTime from = fromDay.isValid() ? localAt(fromDay, 0) : QDateTime();

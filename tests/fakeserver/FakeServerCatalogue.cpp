@@ -274,8 +274,8 @@ struct FakeServer::Structures {
 
     Reply setStatus(const Request& request, const QString& status)
     {
-        const bool found = changeSite(
-            adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
+        const bool found
+            = changeSite(adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
         return found ? Reply::empty(204) : Reply::error(404, u"No such availability."_s);
     }
 
@@ -343,8 +343,9 @@ void FakeServer::serveCatalogue(const QString& folder)
         };
     };
     on(u"GET"_s, admin + u"overview"_s, with([](Structures& s) { return jsonReply(s.overview); }));
-    on(u"GET"_s, admin + u"structures-order"_s,
-        with([](Structures& s) { return jsonReply(QJsonObject { { u"order"_s, s.order } }); }));
+    on(u"GET"_s, admin + u"structures-order"_s, with([](Structures& s) {
+        return jsonReply(QJsonObject { { u"order"_s, s.order } });
+    }));
     on(u"PUT"_s, admin + u"structures-order"_s, [weak](const Request& request) {
         const std::shared_ptr<Structures> structures = weak.lock();
         const QJsonValue order = bodyObject(request).value(u"order"_s);
@@ -353,13 +354,13 @@ void FakeServer::serveCatalogue(const QString& folder)
         structures->order = order.toArray();
         return Reply::json("{}");
     });
-    const auto onStructures = [&](const QString& method, const QString& path,
-                                  std::function<Reply(Structures&, const Request&)> act) {
-        on(method, admin + path, [weak, act](const Request& request) {
-            const std::shared_ptr<Structures> structures = weak.lock();
-            return structures ? act(*structures, request) : Reply::error(500, u"No structures."_s);
-        });
-    };
+    const auto onStructures
+        = [&](const QString& method, const QString& path, std::function<Reply(Structures&, const Request&)> act) {
+              on(method, admin + path, [weak, act](const Request& request) {
+                  const std::shared_ptr<Structures> structures = weak.lock();
+                  return structures ? act(*structures, request) : Reply::error(500, u"No structures."_s);
+              });
+          };
     onStructures(u"PATCH"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) { return s.save(r); });
     onStructures(u"DELETE"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) {
         return s.setStatus(r, r.query().value(u"permanently"_s) == u"1"_s ? u"deleted"_s : u"archived"_s);

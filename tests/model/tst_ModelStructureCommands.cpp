@@ -159,6 +159,30 @@ private Q_SLOTS:
         QCOMPARE(model.settingsDraft(), std::optional(draft));
     }
 
+    // A save of the structure a settings draft edits carries into the draft,
+    // so the editor's unsaved values keep the saved change; another
+    // structure's draft stays as it was.
+    void saveCarriesIntoDraft_data()
+    {
+        QTest::addColumn<QString>("drafted");
+        QTest::addColumn<bool>("carried");
+        QTest::newRow("same structure") << u"s1"_s << true;
+        QTest::newRow("other structure") << u"s2"_s << false;
+    }
+    void saveCarriesIntoDraft()
+    {
+        QFETCH(QString, drafted);
+        QFETCH(bool, carried);
+        CalendarModel model;
+        connectLoaded(model);
+        QJsonObject body = model.rawStructures().value(drafted);
+        body.insert(u"name"_s, u"Drafted"_s);
+        model.setSettingsDraft(SettingsDraft { u"structure:"_s + drafted, drafted, body });
+        model.saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
+        QCOMPARE(model.settingsDraft()->body.value(u"name"_s).toString(), u"Drafted"_s);
+        QCOMPARE(model.settingsDraft()->body.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
+    }
+
     // Saves of one structure less than 1.5 s apart make one step, which puts
     // back the record from before the first; further apart they make two.
     void savesApart_data()
