@@ -210,6 +210,7 @@ struct FakeServer::Structures {
     }
 
     /// Runs `change` on the site with this id; false when there is none.
+    /// Writes to an id the catalogue does not hold are answered as any write.
     bool changeSite(const QString& id, const std::function<void(QJsonObject&)>& change)
     {
         QJsonArray sites = overview.value(u"sites"_s).toArray();
@@ -243,8 +244,9 @@ struct FakeServer::Structures {
             }
             site.insert(u"settings"_s, settings);
         });
+        // An id the catalogue does not hold is answered as any write, and kept nowhere.
         if (!found)
-            return Reply::error(404, u"No such availability."_s);
+            return Reply::json("{}");
         if (renaming && renameError)
             return jsonReply(QJsonObject { { u"renameError"_s, *std::exchange(renameError, std::nullopt) } });
         return Reply::json("{}");
@@ -274,17 +276,15 @@ struct FakeServer::Structures {
 
     Reply setStatus(const Request& request, const QString& status)
     {
-        const bool found
-            = changeSite(adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
-        return found ? Reply::empty(204) : Reply::error(404, u"No such availability."_s);
+        changeSite(adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
+        return Reply::empty(204);
     }
 
     Reply changePage(const Request& request)
     {
         const QStringList segments = adminSegments(request);
         const QJsonObject body = bodyObject(request);
-        bool pageFound = false;
-        const bool found = changeSite(segments.value(1), [&](QJsonObject& site) {
+        changeSite(segments.value(1), [&](QJsonObject& site) {
             QJsonArray pages = site.value(u"pages"_s).toArray();
             for (qsizetype i = 0; i < pages.size(); ++i) {
                 QJsonObject page = pages.at(i).toObject();
@@ -295,11 +295,10 @@ struct FakeServer::Structures {
                 for (auto it = body.constBegin(); it != body.constEnd(); ++it)
                     page.insert(it.key(), it.value());
                 pages.replace(i, page);
-                pageFound = true;
             }
             site.insert(u"pages"_s, pages);
         });
-        return found && pageFound ? Reply::empty(204) : Reply::error(404, u"No such page."_s);
+        return Reply::empty(204);
     }
 };
 
