@@ -114,13 +114,6 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
         return;
 }
 
-// ---- Booking one's own page ----
-
-void CalendarModel::startBooking(const AdminPage& page, const QString& structureId)
-{
-    setOwnBooking(OwnBooking { structureId, page, Length(), {}, std::nullopt, std::nullopt });
-}
-
 // ---- Grid edits (stand-ins until the commit path lands) ----
 
 // Asks through the window's questions; without them there is no one to decline.
@@ -219,8 +212,6 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
 
 // ---- Calendar pane stand-ins: booking slots, poll times, private links ----
 
-void CalendarModel::chooseBookingSlot(const QDateTime&) { }
-
 void CalendarModel::startBooking(const QString&) { }
 
 // The poll-time commands belong to the poll commands; until they land only the gate is kept.
@@ -314,14 +305,4 @@ QRectF CalendarModel::rangePanelRect() const
 QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, QString, QString)
 {
     co_return false;
-}
-
-QCoro::Task<bool> CalendarModel::confirmBooking(QString, QString, QString, QString)
-{
-    co_return false;
-}
-
-void CalendarModel::bookAsEvent()
-{
-    setOwnBooking(std::nullopt);
 }

@@ -63,8 +63,12 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
     if (before == structures.cend())
         co_return std::nullopt;
     const QJsonObject current = *before;
-    model.putStructure(id, raw, false);
-    co_return model.structureStep(id, current);
+    QPointer<CalendarModel> guard(&model);
+    // A body the server refused leaves nothing to reverse.
+    const bool saved = co_await model.sendStructure(id, raw, false);
+    if (!saved || !guard)
+        co_return std::nullopt;
+    co_return guard->structureStep(id, current);
 }
 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)

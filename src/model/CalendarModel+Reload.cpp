@@ -60,6 +60,8 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
 {
     if (!m_connection)
         co_return;
+    // The pages may have changed: previews are asked for again.
+    forgetPagePreviews();
     QPointer<CalendarModel> self(this);
     const Connection connection = *m_connection;
     const AdminAPI api = connection.api();

@@ -2,6 +2,8 @@
 // structure command on the server.
 #include "model/CalendarModel.h"
 
+#include "model/BegunOn.h"
+
 #include <QPointer>
 
 namespace {
@@ -30,24 +32,20 @@ QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString nam
     co_return guard->serverStep(name, redo, undo);
 }
 
-/// Runs `operation` with the connection's client; a failure becomes the error
-/// text. Once it has succeeded on the server that is still the model's,
-/// `succeeded` runs and the structures are read again.
-QCoro::Task<void> runPerform(
-    QPointer<CalendarModel> model, Connection connection, ServerCall operation, std::function<void()> succeeded)
+/// Runs `operation` with the connection's client. A success on the server
+/// that is still the model's reads the structures again; a failure is shown.
+QCoro::Task<void> runPerform(QPointer<CalendarModel> model, Connection connection, ServerCall operation)
 {
     const AdminAPI api = connection.api();
     try {
         co_await operation(api);
     } catch (...) {
         if (model && model->connection() == connection)
-            model->setError(CalendarModel::failureText(std::current_exception()));
+            model->stepFailed(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (!model || model->connection() != connection)
         co_return;
-    if (succeeded)
-        succeeded();
     co_await model->refreshStructures();
 }
 
@@ -62,33 +60,48 @@ void CalendarModel::perform(const QString& name, const ServerCall& action, const
 {
     if (!m_connection || !action)
         return;
-    QPointer<CalendarModel> self(this);
-    const UndoStep step = serverStep(name, back, action);
+    performing(name, action, back);
+}
+
+QCoro::Task<bool> CalendarModel::performing(QString name, ServerCall action, ServerCall back)
+{
+    if (!m_connection || !action)
+        co_return false;
+    const BegunOn begun(this);
+    const AdminAPI api = begun.connection()->api();
+    try {
+        co_await action(api);
+    } catch (...) {
+        if (!begun.lost())
+            begun->stepFailed(failureText(std::current_exception()));
+        co_return false;
+    }
+    if (begun.lost())
+        co_return false;
     // Recorded only once the change has happened: a failed call leaves
-    // nothing to undo.
-    runPerform(this, *m_connection, action, [self, step] {
-        if (self)
-            self->record(step);
-    });
+    // nothing to undo. Inside `asOneStep` the step joins its gathering.
+    begun->record(serverStep(name, back, action));
+    begun->refreshStructures();
+    co_return true;
 }
 
 void CalendarModel::perform(const ServerCall& operation)
 {
     if (!m_connection || !operation)
         return;
-    runPerform(this, *m_connection, operation, {});
+    runPerform(this, *m_connection, operation);
 }
 
-void CalendarModel::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
+QCoro::Task<void> CalendarModel::stepFailed(QString text)
 {
-    if (editsRefused())
-        return;
-    m_rawStructures.insert(id, body);
-    markChanged(Field::RawStructures);
-    perform([id, body, renameEvents](AdminAPI api) -> QCoro::Task<void> {
-        if (renameEvents)
-            co_await api.patchStructureRenamingEvents(id, body);
-        else
-            co_await api.patchStructure(id, body);
-    });
+    QPointer<CalendarModel> self(this);
+    if (!m_connection)
+        co_return;
+    const Connection connection = *m_connection;
+    setError(text);
+    // What was changed here at once may not be the server's: show its state.
+    // A load that ends well clears the error, so the text is set again after it.
+    co_await refreshStructures();
+    if (self && self->stillOn(connection))
+        self->setError(text);
 }

@@ -108,6 +108,8 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setPrivateLinks({});
     setPageSlots({});
     setSlotCounts({});
+    m_structureSaves.reset();
+    forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
 

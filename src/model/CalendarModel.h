@@ -42,6 +42,9 @@
 //   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
 //   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
 //   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
+//   Structure and booking-page commands, slot counts,      CalendarModel+StructureCommands.cpp,
+//   page previews, the owner's own booking                 +PageCommands.cpp, +OwnBooking.cpp,
+//                                                          StructureSaves.cpp
 //   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
 //   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
 //                                                          +MultiSelect.cpp, +PollSteps.cpp
@@ -87,6 +90,7 @@
 #include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
 #include "model/StructureLayer.h"
+#include "model/StructureSaves.h"
 #include "model/Tip.h"
 #include "model/UndoHistory.h"
 #include "model/ViewOptions.h"
@@ -406,6 +410,8 @@ public:
     /// The live stream, the change feed and the offline watch.
     LiveUpdates& liveUpdates() { return m_liveUpdates; }
     const LiveUpdates& liveUpdates() const { return m_liveUpdates; }
+    /// The lines of structure saves and the age of page preview answers.
+    StructureSaves& structureSaves() { return m_structureSaves; }
     /// The copied events; kept across connections, so copies may be pasted anywhere.
     QList<EventCopy> clipboard() const { return m_clipboard; }
     void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
@@ -646,11 +652,9 @@ public:
     QCoro::Task<void> loadPeopleSpans(bool fresh);
     /// Brings the workbench and its availability snapshot for a range up to date.
     QCoro::Task<void> refreshWorkbench(QString from, QString to);
-    /// Stores a structure's body and sends it; a failure becomes the error text, a success
-    /// refreshes the structures. (The local redraw comes with the workbench.)
-    void putStructure(const QString& id, const QJsonObject& body, bool renameEvents);
-    /// Starts booking one of the owner's own pages from the calendar.
-    void startBooking(const AdminPage& page, const QString& structureId);
+    /// Redraws a structure's layer from a settings body over the days [from, to)
+    /// in the local workbench, before the server has the body. (Waits for the workbench.)
+    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
 
@@ -715,8 +719,6 @@ public:
     void confirmLeave(bool save);
 
     // Stand-ins until the workbench and the workspace screens land.
-    /// Draws the structure's layer from `body` over the days `from` up to `to`, without the server.
-    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
     /// Changes the store's workspace at once and saves `body`; answers whether it was saved.
     QCoro::Task<bool> updateWorkspace(
         QString id, QJsonObject body, std::function<void(WorkspaceStore::Workspace&)> change);
@@ -859,8 +861,107 @@ public:
     /// Runs `action`, and once it has succeeded records the step that runs `back`.
     void perform(const QString& name, const ServerCall& action, const ServerCall& back);
     /// Runs `operation` in a task with the current connection; a success
-    /// refreshes the structures, a failure becomes the error text.
+    /// refreshes the structures, a failure becomes the error text and then
+    /// refreshes them too, so the views show the server's state again.
     void perform(const ServerCall& operation);
+
+    // ===== Structure commands (CalendarModel+StructureCommands.cpp, the lines of saves in StructureSaves) =====
+    // Each command that changes server data passes the edits-off gate and
+    // needs a connection: without one it changes, records and sends nothing.
+    // Its local change is made at once; its undo step is recorded once the
+    // server has taken the change, so a refused change leaves nothing to undo.
+    // After a success or a failure the structures are read again, so the
+    // views show the server's state; a failure also becomes the error text.
+
+    /// An edit of a structure's raw record, in place.
+    using RawEdit = std::function<void(QJsonObject&)>;
+    /// Edits the structure's raw record and saves it, with an "Availability
+    /// Change" step; saves of one structure less than 1.5 s apart make one
+    /// step. An edit that changes nothing records and sends nothing.
+    void saveStructure(const QString& id, const RawEdit& change);
+    /// `saveStructure`, answering once the server has taken the body (true) or not.
+    QCoro::Task<bool> savingStructure(QString id, RawEdit change);
+    /// Stores a structure's raw record and sends it; records no step. With
+    /// `renameEvents` the server renames the events made from the structure
+    /// too, and the whole range is loaded again.
+    void putStructure(const QString& id, const QJsonObject& body, bool renameEvents = false);
+    /// `putStructure`, answering whether the server took the body. Saves of
+    /// one structure go out one at a time, in the order they were asked for.
+    QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
+    /// Saves the full structure order as one undoable step named "Reorder".
+    /// (The plain `setOrder` setter keeps its name.) No edits-off gate.
+    void setOrderCommand(const QStringList& order);
+    /// `setOrderCommand`, answering once the server has taken the order.
+    QCoro::Task<bool> settingOrder(QStringList order);
+    /// Moves a structure to the manual or automatic calendar: its order and
+    /// mode saved as one step, "Make Whole" or "Make Divided".
+    void switchMode(const QString& id, bool manual, const QStringList& order);
+    /// Records the "New Availability" step of a structure just made: undone
+    /// it is archived, redone restored. Sends nothing itself; no gate.
+    void recordMade(const QString& id);
+    /// Saves the name trimmed of spaces and tabs; a blank name does nothing.
+    void renameStructure(const QString& id, const QString& name);
+    /// Archives the structure ("Archive", undoable) or deletes it for good;
+    /// its open editor closes at once.
+    void removeStructure(const QString& id, bool permanently);
+    /// Restores an archived structure ("Restore", undoable).
+    void restoreStructure(const QString& id);
+    /// `perform(name, action, back)`, answering whether the action succeeded.
+    QCoro::Task<bool> performing(QString name, ServerCall action, ServerCall back);
+    /// Applies a saved edit of structure `id` to the settings draft of that
+    /// structure too, so the editor's unsaved values carry it.
+    void carryIntoSettingsDraft(const QString& id, const RawEdit& change);
+    /// Shows a failed server step: its text as the error, the structures
+    /// read again, and the text again once they are.
+    QCoro::Task<void> stepFailed(QString text);
+
+    // ===== Booking-page commands, slot counts and page previews (CalendarModel+PageCommands.cpp) =====
+
+    /// Sends one page change {key: value} as an undoable step named `name`. No gate.
+    void setPage(
+        const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name);
+    /// Copies a page of the structure's record right after it, with a free
+    /// slug and the title followed by " copy", and saves the record.
+    void duplicatePage(const QString& structureId, const QString& pageId);
+    /// Shows a drawing of a structure's availability in its layer over the
+    /// laid-out days: its listings (when given) and open spans, and the
+    /// edited page's slots (when given).
+    void showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
+        const QList<Span>& open, const std::optional<QList<Span>>& slots);
+    /// Counts the bookable times of the live pages of one structure, or of
+    /// all, for the coming year into `slotCounts`; six requests at a time.
+    QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
+    /// At most this many slot counts are asked for at once.
+    static constexpr int slotCountsAtOnce = 6;
+    /// Shows the page's bookable slots over the laid-out days as the page
+    /// preview; an answer kept for the same first day and length is shown at once.
+    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
+    /// The key of a page preview's kept answer.
+    static QString previewKey(
+        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
+    /// Forgets the kept answers of page previews: after a refresh of the
+    /// structures, a change of connection, and a live notice about bookings
+    /// or structures. Answers asked before are not kept.
+    void forgetPagePreviews();
+
+    // ===== The owner's own booking (CalendarModel+OwnBooking.cpp) =====
+    // No edits-off gate: nothing of the model's data changes before the
+    // server has taken the booking.
+
+    /// Starts booking one of the owner's own pages from the calendar: closes
+    /// the sheet, the editor, the selection and the poll draft and loads the
+    /// page's slots for its default length. Leaves an editor with a settings draft first.
+    void startBooking(const AdminPage& page, const QString& structureId);
+    /// The form's length choice: a different length drops the chosen slot and loads the slots again.
+    void setBookingLength(const Length& length);
+    /// Chooses the slot starting less than 30 s from `start`; none when no slot does.
+    void chooseBookingSlot(const QDateTime& start);
+    /// Books the chosen slot; true once booked (the own booking ends, "Booked"
+    /// shows, queued edits go out and the view is read again). A failure
+    /// becomes the error text and keeps the booking as it was.
+    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
+    /// Ends the own booking and turns its chosen slot into a selected new-event draft.
+    void bookAsEvent();
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
@@ -1618,7 +1719,6 @@ public:
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
-    void chooseBookingSlot(const QDateTime& start);
     void startBooking(const QString& slotKey);
     void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
     void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
@@ -1642,14 +1742,6 @@ public:
     // ===== Sidebar list commands (CalendarModel+SidebarCommands.cpp) =====
     /// Stand-ins until the commands' own subsystems land; each keeps its contract's least form.
 
-    /// Saves the full structure order as one undoable step named "Reorder".
-    void setOrderCommand(const QStringList& order);
-    /// Moves a structure to the manual or automatic calendar, saving the mode and order as one step.
-    void switchMode(const QString& id, bool manual, const QStringList& order);
-    void renameStructure(const QString& id, const QString& name);
-    /// Sends one page change {key: value} as an undoable step named `name`.
-    void setPage(
-        const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name);
     /// The running quick polls, in the model's order.
     QList<Poll> activeQuickPolls() const;
     void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
@@ -1697,10 +1789,6 @@ public:
     QRectF rangePanelRect() const;
     /// Books the chosen slot of an own booking made for an event; false when nothing was sent or it failed.
     QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
-    /// Books the chosen slot of a page booking.
-    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
-    /// Ends the own booking and turns its chosen slot into a new-event draft.
-    void bookAsEvent();
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
@@ -2010,6 +2098,7 @@ private:
     UndoHistory m_undoHistory;
     EditQueue m_editQueue;
     LiveUpdates m_liveUpdates;
+    StructureSaves m_structureSaves;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

@@ -17,8 +17,10 @@
 #include "app/import/Imports.h"
 #include "app/modal/WindowModal.h"
 #include "app/pane/CalendarPane.h"
+#include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
+#include "app/sidebar/StructureRow.h"
 #include "app/when/PhraseTextView.h"
 #include "app/when/TimeField.h"
 #include "app/window/ContentView.h"
@@ -39,11 +41,14 @@
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
@@ -62,6 +67,7 @@ const QString kEventWrites = u"/api/v1/admin/calendar-events"_s;
 const QString kDetail = u"/api/v1/admin/calendar-events/detail"_s;
 const QString kWeekEvents = u"/api/v1/admin/week-events"_s;
 const QString kForgetReads = u"/api/v1/admin/cache/invalidate"_s;
+const QString kBookings = u"/api/v1/admin/bookings"_s;
 const QString kOfflineNote = u"Offline \u2014 changes are off until you\u2019re back"_s;
 
 QDateTime startOf(const QJsonObject& event)
@@ -391,6 +397,47 @@ struct Scene {
         waitForLoad();
     }
 
+    /// Opens the sidebar menu of the structure `id` and chooses the item `text` with the mouse.
+    void chooseInStructureMenu(const QString& id, const QString& text)
+    {
+        StructureRow* row = nullptr;
+        for (StructureRow* each : window().findChildren<StructureRow*>())
+            if (each->structure().id == id && each->isVisible())
+                row = each;
+        QVERIFY2(row, qPrintable(id));
+        const QPoint at = row->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+        QApplication::sendEvent(row, &event);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* item = endtoend::withText(menu->actions(), text);
+        QVERIFY2(item, qPrintable(text));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    /// The owner's booking form, once it shows.
+    BookingView* bookingForm()
+    {
+        InspectorPanel* panel = Inspector::shared().panel();
+        BookingView* form = panel && panel->isVisible() ? panel->findChild<BookingView*>() : nullptr;
+        return form && form->isVisible() ? form : nullptr;
+    }
+
+    /// Pictures the window dark and light under `name`-dark.png and -light.png.
+    void pictureBothSchemes(const QString& name)
+    {
+        const bool before = ColorScheme::isDark(&window());
+        for (const bool dark : { true, false }) {
+            ColorScheme::setDark(&window(), dark);
+            QTest::qWait(400);
+            QVERIFY(keepPicture(window(), name + (dark ? u"-dark.png"_s : u"-light.png"_s)).isEmpty());
+        }
+        ColorScheme::setDark(&window(), before);
+        QTest::qWait(100);
+    }
+
     void waitForLoad()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!content().signInShown(), 10'000);
@@ -566,6 +613,8 @@ void UserActionsTest::init()
     if (s.model().drafting())
         s.model().deleteSelection();
     s.model().setSelection(std::nullopt);
+    s.model().setOwnBooking(std::nullopt);
+    s.model().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
         s.model().useServer(s.server->origin());
         s.waitForLoad();
@@ -765,6 +814,58 @@ void UserActionsTest::userActions_data()
             QVERIFY(!s.model().settingsDraft());
             s.settle();
             QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
+        });
+
+    // The structure's menu previews a page's bookable slots over the week.
+    row(
+        "preview a page's slots from the sidebar",
+        [](Scene& s) {
+            QVERIFY(s.wheelToMinute(13 * 60));
+            s.chooseInStructureMenu(u"consult"_s, u"Preview “Consultation”"_s);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && !s.model().peekPreview()->slots.isEmpty(), 5'000);
+            QCOMPARE(s.model().peekPreview()->slug, u"consult"_s);
+            // Tuesday's open afternoon, in half hours.
+            QVERIFY(s.model().peekPreview()->slots.contains(
+                Span { QDateTime(s.tuesday, QTime(13, 0)), QDateTime(s.tuesday, QTime(13, 30)) }));
+            s.pictureBothSchemes(u"end-to-end-actions-page-preview"_s);
+            s.key(Qt::Key_Escape);
+        });
+
+    // The owner books a page for a client: a slot picked on the grid, the
+    // client's details typed into the form, the booking confirmed.
+    row(
+        "book one's own page for a client",
+        [](Scene& s) {
+            QVERIFY(s.wheelToMinute(13 * 60));
+            s.chooseInStructureMenu(u"consult"_s, u"Book “Consultation”…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && !s.model().ownBooking()->slots.isEmpty(), 5'000);
+            QTest::qWait(300); // the slots are drawn
+            s.click(s.at(s.tuesday, 13 * 60 + 10));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
+            BookingView* form = s.bookingForm();
+            QTest::mouseClick(form->nameField(), Qt::LeftButton);
+            QTest::keyClicks(form->nameField(), u"Ann Client"_s);
+            QTest::mouseClick(form->emailField(), Qt::LeftButton);
+            QTest::keyClicks(form->emailField(), u"ann@example.com"_s);
+            QTRY_VERIFY(form->confirmButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-own-booking"_s);
+            QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->requestsTo(kBookings).size(), 1, 5'000);
+            const QJsonObject body = QJsonDocument::fromJson(s.server->requestsTo(kBookings).first().body).object();
+            QCOMPARE(body.value(u"page"_s).toString(), u"consult"_s);
+            QCOMPARE(body.value(u"length"_s).toInt(), 30);
+            QCOMPARE(QDateTime::fromString(body.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime(s.tuesday, QTime(13, 0)));
+            QCOMPARE(body.value(u"customer"_s).toObject(),
+                QJsonObject({ { u"name"_s, u"Ann Client"_s }, { u"email"_s, u"ann@example.com"_s } }));
+            QVERIFY(!body.contains(u"notes"_s) && !body.contains(u"end"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.content().toast()->text(), u"Booked"_s, 3'000);
         });
 
     // With the server out of reach, a delete only says why it cannot be done.

@@ -88,19 +88,20 @@ QJsonObject page(
     return page;
 }
 
+QJsonObject settingsRecord()
+{
+    return QJsonDocument::fromJson(
+        R"({"calendar":{"avoid":false,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
+        R"("pacing":{"gapMinutes":0,"minNoticeHours":0},)"
+        R"("limits":{"maxAdvanceDays":60,"requiresConfirmation":false}})")
+        .object();
+}
+
 QJsonObject structure(const QString& id, const QString& name, const QString& eventName, const QString& color,
     const QString& mode, const QJsonArray& pages)
 {
-    // The settings every structure of the server carries.
-    const QJsonObject settings {
-        { u"calendar"_s,
-            QJsonObject { { u"avoid"_s, true }, { u"calendarIds"_s, u"all"_s }, { u"minutesBefore"_s, 0 },
-                { u"minutesAfter"_s, 0 } } },
-        { u"pacing"_s, QJsonObject { { u"gapMinutes"_s, 0 }, { u"minNoticeHours"_s, 2 } } },
-        { u"limits"_s, QJsonObject { { u"maxAdvanceDays"_s, 60 }, { u"requiresConfirmation"_s, false } } },
-    };
     return { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name }, { u"eventName"_s, eventName },
-        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages }, { u"settings"_s, settings } };
+        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages }, { u"settings"_s, settingsRecord() } };
 }
 
 QJsonObject calendar(const QString& id, const QString& role, const QString& color)
@@ -291,6 +292,10 @@ void DemoServer::serveAvailability()
         [this](const FakeServer::Request& request) { return listStructure(request); });
     m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{id}"_s,
         [this](const FakeServer::Request& request) { return changePage(request); });
+    m_server.onAdmin(u"PATCH"_s, u"structures/{id}"_s,
+        [this](const FakeServer::Request& request) { return saveStructure(request); });
+    m_server.onAdmin(u"GET"_s, u"structures/{id}/pages/{id}/slots"_s,
+        [this](const FakeServer::Request& request) { return pageSlots(request); });
     m_server.onAdmin(u"DELETE"_s, u"structures/{id}/pages/{id}"_s,
         [this](const FakeServer::Request& request) { return deletePage(request); });
 }
@@ -336,6 +341,66 @@ FakeServer::Reply DemoServer::listStructure(const FakeServer::Request& request) 
     if (!query.contains(u"page"_s))
         answer.insert(u"open"_s, open);
     return FakeServer::Reply::json(json(answer));
+}
+
+FakeServer::Reply DemoServer::saveStructure(const FakeServer::Request& request)
+{
+    const QString id = adminSegments(request).value(1);
+    const QJsonObject body = bodyOf(request);
+    for (QJsonObject& structure : m_structures) {
+        if (structure.value(u"id"_s).toString() != id)
+            continue;
+        QJsonObject settings = structure.value(u"settings"_s).toObject();
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() == u"calendar"_s || it.key() == u"pacing"_s || it.key() == u"limits"_s)
+                settings.insert(it.key(), it.value());
+            else if (it.key() != u"renameEvents"_s && it.key() != u"pages"_s)
+                structure.insert(it.key(), it.value());
+        }
+        structure.insert(u"settings"_s, settings);
+        return FakeServer::Reply::json("{}");
+    }
+    return FakeServer::Reply::error(404, u"No such availability."_s);
+}
+
+FakeServer::Reply DemoServer::pageSlots(const FakeServer::Request& request) const
+{
+    // A page's slots are its structure's open times cut into the asked length
+    // (the page's default length when none is asked; a whole open time for "whole").
+    const QStringList segments = adminSegments(request);
+    const auto found = std::find_if(m_structures.begin(), m_structures.end(),
+        [&](const QJsonObject& structure) { return structure.value(u"id"_s).toString() == segments.value(1); });
+    if (found == m_structures.end())
+        return FakeServer::Reply::error(404, u"No such availability."_s);
+    QJsonValue length;
+    for (const QJsonValue& page : found->value(u"pages"_s).toArray())
+        if (page[u"id"_s].toString() == segments.value(3) || page[u"slug"_s].toString() == segments.value(3))
+            length = page[u"defaultLength"_s];
+    if (length.isUndefined())
+        return FakeServer::Reply::error(404, u"No such page."_s);
+    const QMap<QString, QString> query = request.query();
+    if (query.contains(u"length"_s))
+        length = query.value(u"length"_s) == u"whole"_s ? QJsonValue(u"whole"_s)
+                                                        : QJsonValue(query.value(u"length"_s).toInt());
+    const QDate fromDay = QDate::fromString(query.value(u"from"_s), Qt::ISODate);
+    const QDate toDay = QDate::fromString(query.value(u"to"_s), Qt::ISODate);
+    const QDateTime from = fromDay.isValid() ? localAt(fromDay, 0) : QDateTime();
+    const QDateTime to = toDay.isValid() ? localAt(toDay, 0) : QDateTime();
+    const QString eventName = found->value(u"eventName"_s).toString();
+    const QString calendarId = found->value(u"mode"_s).toString() == u"manual"_s ? u"avail-whole"_s : u"avail"_s;
+    QJsonArray slots;
+    for (const QJsonObject& event : m_open) {
+        if (event.value(u"calendarId"_s).toString() != calendarId || event.value(u"title"_s).toString() != eventName)
+            continue;
+        const QDateTime start = QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate);
+        if ((from.isValid() && end <= from) || (to.isValid() && start >= to))
+            continue;
+        const qint64 step = length.isString() ? start.secsTo(end) : qint64(length.toInt()) * 60;
+        for (QDateTime at = start; step > 0 && at.addSecs(step) <= end; at = at.addSecs(step))
+            slots.append(QJsonObject { { u"start"_s, isoUtc(at) }, { u"end"_s, isoUtc(at.addSecs(step)) } });
+    }
+    return FakeServer::Reply::json(json(QJsonObject { { u"slots"_s, slots } }));
 }
 
 FakeServer::Reply DemoServer::changePage(const FakeServer::Request& request)

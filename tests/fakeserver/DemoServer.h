@@ -77,6 +77,8 @@ private:
     QJsonObject overview() const;
     FakeServer::Reply listStructure(const FakeServer::Request& request) const;
     FakeServer::Reply changePage(const FakeServer::Request& request);
+    FakeServer::Reply saveStructure(const FakeServer::Request& request);
+    FakeServer::Reply pageSlots(const FakeServer::Request& request) const;
     FakeServer::Reply deletePage(const FakeServer::Request& request);
     FakeServer::Reply changeCalendar(const FakeServer::Request& request);
     FakeServer::Reply deletePoll(const FakeServer::Request& request);

@@ -183,6 +183,12 @@ void FakeServer::failNext(const Reply& reply, int times)
         m_nextFailures.append(reply);
 }
 
+void FakeServer::failNextTo(const QString& method, const QString& path, const Reply& reply, int times)
+{
+    for (int i = 0; i < times; ++i)
+        m_pathFailures.append({ method, path, reply });
+}
+
 void FakeServer::failAll(const std::optional<Reply>& reply)
 {
     m_failAll = reply;
@@ -265,6 +271,12 @@ FakeServer::Reply FakeServer::replyFor(const Request& request)
 {
     if (!m_nextFailures.isEmpty())
         return m_nextFailures.takeFirst();
+    for (qsizetype i = 0; i < m_pathFailures.size(); ++i) {
+        const PathFailure& failure = m_pathFailures.at(i);
+        if (failure.method == request.method
+            && (failure.path == request.path || matches(failure.path, request.rawPath)))
+            return m_pathFailures.takeAt(i).reply;
+    }
     if (m_failAll)
         return *m_failAll;
     if (m_gate) {

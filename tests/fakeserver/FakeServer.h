@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 /// The test peer of the client: a real HTTP server on 127.0.0.1 with a
@@ -111,8 +113,23 @@ public:
     /// The fixtures kept with the test server's sources.
     static QString fixturesFolder();
 
+    /// The catalogue's structures, the overview's "sites" as its writes left
+    /// them: a structure save changes the record (its "calendar", "pacing"
+    /// and "limits" under "settings"), a page change the page, an archive,
+    /// deletion or restore the "status"; the structures order is kept too.
+    QJsonArray sites() const;
+    /// Puts these structures in place of the catalogue's.
+    void setSites(const QJsonArray& sites);
+    /// The next save that asks for the events to be renamed is saved and
+    /// answered {"renameError": reason}: its events were not renamed.
+    void answerRenameError(const QString& reason);
+
     /// The next `times` requests get `reply`, whatever they ask.
     void failNext(const Reply& reply, int times = 1);
+    /// The next `times` requests of `method` to `path` (decoded, from the
+    /// root; "{id}" stands for any one segment) get `reply`. Ends with the
+    /// next `serveCatalogue`.
+    void failNextTo(const QString& method, const QString& path, const Reply& reply, int times = 1);
     /// Every request gets `reply` until called with none.
     void failAll(const std::optional<Reply>& reply);
     /// Asked before the routes: a reply it gives is the answer (a refused
@@ -157,7 +174,16 @@ private:
     static bool matches(const QString& pattern, const QString& rawPath);
     void answer(QTcpSocket* socket, const Reply& reply);
 
+    struct Structures;
+
     quint16 m_port = 0;
+    std::shared_ptr<Structures> m_structures;
+    struct PathFailure {
+        QString method;
+        QString path;
+        Reply reply;
+    };
+    QList<PathFailure> m_pathFailures;
     QMap<QPair<QString, QString>, Handler> m_routes;
     QList<Reply> m_nextFailures;
     std::optional<Reply> m_failAll;

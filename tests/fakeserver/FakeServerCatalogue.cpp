@@ -167,7 +167,157 @@ private:
     int m_made = 0;
 };
 
+/// The segments of a request's path below the admin root, decoded.
+QStringList adminSegments(const FakeServer::Request& request)
+{
+    const QString root = QString::fromLatin1(kAdmin);
+    QStringList segments;
+    if (!request.rawPath.startsWith(root))
+        return segments;
+    for (const QString& part : request.rawPath.mid(root.size()).split(u'/'))
+        segments.append(QUrl::fromPercentEncoding(part.toUtf8()));
+    return segments;
+}
+
+QJsonObject bodyObject(const FakeServer::Request& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+FakeServer::Reply jsonReply(const QJsonObject& object)
+{
+    return FakeServer::Reply::json(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
+
+/// The structures the catalogue's writes change, read back by the overview
+/// and the structures order.
+struct FakeServer::Structures {
+    QJsonObject overview;
+    QJsonArray order;
+    std::optional<QString> renameError;
+    int madePages = 0;
+
+    explicit Structures(const QString& folder)
+    {
+        QFile in(folder + u"/overview.json"_s);
+        if (in.open(QIODevice::ReadOnly))
+            overview = QJsonDocument::fromJson(in.readAll()).object();
+        QFile orderFile(folder + u"/structures-order.json"_s);
+        if (orderFile.open(QIODevice::ReadOnly))
+            order = QJsonDocument::fromJson(orderFile.readAll()).object().value(u"order"_s).toArray();
+    }
+
+    /// Runs `change` on the site with this id; false when there is none.
+    /// Writes to an id the catalogue does not hold are answered as any write.
+    bool changeSite(const QString& id, const std::function<void(QJsonObject&)>& change)
+    {
+        QJsonArray sites = overview.value(u"sites"_s).toArray();
+        for (qsizetype i = 0; i < sites.size(); ++i) {
+            QJsonObject site = sites.at(i).toObject();
+            if (site.value(u"id"_s).toString() != id)
+                continue;
+            change(site);
+            sites.replace(i, site);
+            overview.insert(u"sites"_s, sites);
+            return true;
+        }
+        return false;
+    }
+
+    Reply save(const Request& request)
+    {
+        const QJsonObject body = bodyObject(request);
+        const bool renaming = body.value(u"renameEvents"_s).toBool();
+        const bool found = changeSite(adminSegments(request).value(1), [&](QJsonObject& site) {
+            QJsonObject settings = site.value(u"settings"_s).toObject();
+            for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+                if (it.key() == u"renameEvents"_s)
+                    continue;
+                if (it.key() == u"calendar"_s || it.key() == u"pacing"_s || it.key() == u"limits"_s)
+                    settings.insert(it.key(), it.value());
+                else if (it.key() == u"pages"_s)
+                    site.insert(it.key(), savedPages(site.value(u"pages"_s).toArray(), it.value().toArray()));
+                else
+                    site.insert(it.key(), it.value());
+            }
+            site.insert(u"settings"_s, settings);
+        });
+        // An id the catalogue does not hold is answered as any write, and kept nowhere.
+        if (!found)
+            return Reply::json("{}");
+        if (renaming && renameError)
+            return jsonReply(QJsonObject { { u"renameError"_s, *std::exchange(renameError, std::nullopt) } });
+        return Reply::json("{}");
+    }
+
+    /// The pages as saved: a page the server knows (by id) keeps what the
+    /// body leaves out (its address); a new one gets an id and an address.
+    QJsonArray savedPages(const QJsonArray& held, const QJsonArray& sent)
+    {
+        QJsonArray pages;
+        for (const QJsonValue& value : sent) {
+            QJsonObject page = value.toObject();
+            QJsonObject known;
+            for (const QJsonValue& old : held)
+                if (page.contains(u"id"_s) && old.toObject().value(u"id"_s) == page.value(u"id"_s))
+                    known = old.toObject();
+            if (known.isEmpty()) {
+                known.insert(u"id"_s, QString(u"made"_s + QString::number(++madePages)));
+                known.insert(u"url"_s, QString(u"http://127.0.0.1/book/"_s + page.value(u"slug"_s).toString()));
+            }
+            for (auto it = page.constBegin(); it != page.constEnd(); ++it)
+                known.insert(it.key(), it.value());
+            pages.append(known);
+        }
+        return pages;
+    }
+
+    Reply setStatus(const Request& request, const QString& status)
+    {
+        changeSite(adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
+        return Reply::empty(204);
+    }
+
+    Reply changePage(const Request& request)
+    {
+        const QStringList segments = adminSegments(request);
+        const QJsonObject body = bodyObject(request);
+        changeSite(segments.value(1), [&](QJsonObject& site) {
+            QJsonArray pages = site.value(u"pages"_s).toArray();
+            for (qsizetype i = 0; i < pages.size(); ++i) {
+                QJsonObject page = pages.at(i).toObject();
+                const QString id = page.value(u"id"_s).isString() ? page.value(u"id"_s).toString()
+                                                                  : page.value(u"slug"_s).toString();
+                if (id != segments.value(3))
+                    continue;
+                for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+                    page.insert(it.key(), it.value());
+                pages.replace(i, page);
+            }
+            site.insert(u"pages"_s, pages);
+        });
+        return Reply::empty(204);
+    }
+};
+
+QJsonArray FakeServer::sites() const
+{
+    return m_structures ? m_structures->overview.value(u"sites"_s).toArray() : QJsonArray();
+}
+
+void FakeServer::setSites(const QJsonArray& sites)
+{
+    if (m_structures)
+        m_structures->overview.insert(u"sites"_s, sites);
+}
+
+void FakeServer::answerRenameError(const QString& reason)
+{
+    if (m_structures)
+        m_structures->renameError = reason;
+}
 
 QString FakeServer::fixturesFolder()
 {
@@ -181,6 +331,43 @@ void FakeServer::serveCatalogue(const QString& folder)
         on(QString::fromLatin1(route.method), QString::fromLatin1(kAdmin) + QString::fromLatin1(route.path),
             answerFrom(folder, route.answer));
     }
+    m_pathFailures.clear();
+    m_structures = std::make_shared<Structures>(folder);
+    const std::weak_ptr<Structures> weak = m_structures;
+    const QString admin = QString::fromLatin1(kAdmin);
+    const auto with = [weak](std::function<Reply(Structures&)> act) {
+        return [weak, act](const Request&) {
+            const std::shared_ptr<Structures> structures = weak.lock();
+            return structures ? act(*structures) : Reply::error(500, u"No structures."_s);
+        };
+    };
+    on(u"GET"_s, admin + u"overview"_s, with([](Structures& s) { return jsonReply(s.overview); }));
+    on(u"GET"_s, admin + u"structures-order"_s, with([](Structures& s) {
+        return jsonReply(QJsonObject { { u"order"_s, s.order } });
+    }));
+    on(u"PUT"_s, admin + u"structures-order"_s, [weak](const Request& request) {
+        const std::shared_ptr<Structures> structures = weak.lock();
+        const QJsonValue order = bodyObject(request).value(u"order"_s);
+        if (!structures || !order.isArray())
+            return Reply::error(400, u"The order is missing."_s);
+        structures->order = order.toArray();
+        return Reply::json("{}");
+    });
+    const auto onStructures
+        = [&](const QString& method, const QString& path, std::function<Reply(Structures&, const Request&)> act) {
+              on(method, admin + path, [weak, act](const Request& request) {
+                  const std::shared_ptr<Structures> structures = weak.lock();
+                  return structures ? act(*structures, request) : Reply::error(500, u"No structures."_s);
+              });
+          };
+    onStructures(u"PATCH"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) { return s.save(r); });
+    onStructures(u"DELETE"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) {
+        return s.setStatus(r, r.query().value(u"permanently"_s) == u"1"_s ? u"deleted"_s : u"archived"_s);
+    });
+    onStructures(u"POST"_s, u"structures/{id}/restore"_s,
+        [](Structures& s, const Request& r) { return s.setStatus(r, u"live"_s); });
+    onStructures(
+        u"PATCH"_s, u"structures/{id}/pages/{id}"_s, [](Structures& s, const Request& r) { return s.changePage(r); });
     const auto options = std::make_shared<PollOptions>(folder);
     on(u"POST"_s, QString::fromLatin1(kAdmin) + u"polls/{id}/options"_s,
         [options](const Request& request) { return options->change(request); });

@@ -110,7 +110,17 @@ private:
         } else if (command == u"draft poll"_s) {
             model.draftPoll(model.polls().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
         } else if (command == u"put structure"_s) {
-            model.putStructure(u"s1"_s, QJsonObject { { u"name"_s, u"Put"_s } }, false);
+            QJsonObject record = model.rawStructures().value(u"s1"_s);
+            record.insert(u"name"_s, u"Put"_s);
+            model.putStructure(u"s1"_s, record, false);
+        } else if (command == u"save structure"_s) {
+            model.saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Saved"_s); });
+        } else if (command == u"remove structure"_s) {
+            model.removeStructure(u"s1"_s, false);
+        } else if (command == u"restore structure"_s) {
+            model.restoreStructure(u"s1"_s);
+        } else if (command == u"duplicate page"_s) {
+            model.duplicatePage(u"s1"_s, u"p1"_s);
         } else if (command == u"switch mode"_s) {
             model.switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         } else if (command == u"rename structure"_s) {
@@ -184,6 +194,11 @@ private:
             model.assignEdit(EditState { u"s1"_s });
         } else if (command == u"populate poll"_s) {
             model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        } else if (command == u"duplicate page"_s) {
+            QHash<QString, QJsonObject> raw = model.rawStructures();
+            const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } };
+            raw[u"s1"_s].insert(u"pages"_s, QJsonArray { page });
+            model.setRawStructures(raw);
         } else if (command == u"new event"_s) {
             model.setEditCursor(at(17, 9));
         }
@@ -256,6 +271,8 @@ private Q_SLOTS:
             { u"avoid overlap"_s, true }, { u"save settings draft"_s, true }, { u"draft structure"_s, true },
             { u"draft page patch"_s, true }, { u"draft poll"_s, true }, { u"put structure"_s, true },
             { u"switch mode"_s, true }, { u"rename structure"_s, true }, { u"populate poll"_s, true },
+            { u"save structure"_s, true }, { u"remove structure"_s, true }, { u"restore structure"_s, true },
+            { u"duplicate page"_s, true },
             { u"ask new structure"_s, false }, { u"ask configure"_s, false }, { u"ask delete structure"_s, false },
             { u"ask poll"_s, false }, { u"ask poll over times"_s, false }, { u"start poll"_s, false },
             { u"move poll time"_s, false }, { u"add poll time"_s, false }, { u"move to calendar"_s, false } };
@@ -294,7 +311,8 @@ private Q_SLOTS:
         turnEditsOn();
         model.setToast(std::nullopt);
         run(model, command, called);
-        QVERIFY(!model.toast());
+        // No note; a command that tells what it did says so in the toast.
+        QVERIFY(model.toast() != std::optional(offlineNote) && model.toast() != std::optional(googleNote));
         if (acts)
             QVERIFY(nettest::pumpUntil([&] { return footprint(model) != before || !writes().isEmpty(); }));
     }

@@ -46,7 +46,8 @@ QJsonObject structureBody(const QJsonValue& ownCalendars, const QJsonValue& cale
     QJsonObject calendar { { u"calendarIds"_s, calendarIds } };
     if (!ownCalendars.isUndefined())
         calendar.insert(u"ownCalendars"_s, ownCalendars);
-    return QJsonObject { { u"settings"_s, QJsonObject { { u"calendar"_s, calendar } } } };
+    return QJsonObject { { u"name"_s, u"Talks"_s }, { u"pages"_s, QJsonArray() },
+        { u"settings"_s, QJsonObject { { u"calendar"_s, calendar } } } };
 }
 
 using CalendarIds = StructureSettings::CalendarIds;
@@ -172,10 +173,11 @@ private Q_SLOTS:
         const QList<FakeServer::Request> patches = structurePatches(m_server);
         QCOMPARE(patches.size(), 1);
         QCOMPARE(patches.first().path, FakeServer::adminPath(u"structures/own-missing"_s));
-        QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(), cleaned);
+        QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(), AdminAPI::structureBody(cleaned));
     }
 
-    // A structure's body is stored at once and sent; a refusal becomes the error text.
+    // A structure's body is stored at once and sent; a refusal becomes the
+    // error text. Either way the structures are read again.
     void putStructure_data()
     {
         QTest::addColumn<bool>("renameEvents");
@@ -192,30 +194,37 @@ private Q_SLOTS:
         model.setConnection(connection());
         if (refused)
             m_server.failNext(FakeServer::Reply::error(422, u"Name taken"_s));
-        const QJsonObject body { { u"name"_s, u"Focus"_s } };
+        // Settings the server can read back with the structures.
+        const QJsonObject settings = QJsonDocument::fromJson(
+            R"({"calendar":{"avoid":false,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
+            R"("pacing":{"gapMinutes":0,"minNoticeHours":0},"limits":{"maxAdvanceDays":60,"requiresConfirmation":false}})")
+                                         .object();
+        const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() }, { u"settings"_s, settings } };
 
         model.putStructure(u"s1"_s, body, renameEvents);
 
         QCOMPARE(model.rawStructures().value(u"s1"_s), body);
-        QVERIFY(nettest::pumpUntil([&] { return model.error() || structureRefreshes() > 0; }));
+        QVERIFY(nettest::pumpUntil([&] { return structureRefreshes() > 0; }));
+        ModelEnvironment::settle();
         const QList<FakeServer::Request> patches = structurePatches(m_server);
         QCOMPARE(patches.size(), 1);
         QCOMPARE(patches.first().path, FakeServer::adminPath(u"structures/s1"_s));
         const QJsonObject sent = QJsonDocument::fromJson(patches.first().body).object();
         QCOMPARE(sent[u"name"_s].toString(), u"Focus"_s);
         QCOMPARE(sent[u"renameEvents"_s].toBool(), renameEvents);
-        QCOMPARE(model.error().has_value(), refused);
+        QVERIFY2(model.error().has_value() == refused, qPrintable(model.error().value_or(QString())));
         if (refused)
             QVERIFY2(model.error()->contains(u"Name taken"_s), qPrintable(*model.error()));
-        QCOMPARE(structureRefreshes(), refused ? 0 : 1);
     }
 
-    // Without a connection the body is only stored.
+    // Without a connection nothing is stored or sent.
     void putStructureOffline()
     {
         CalendarModel model;
-        model.putStructure(u"s1"_s, QJsonObject { { u"name"_s, u"Focus"_s } }, false);
-        QCOMPARE(model.rawStructures().size(), 1);
+        const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() },
+            { u"settings"_s, QJsonObject() } };
+        model.putStructure(u"s1"_s, body, false);
+        QVERIFY(model.rawStructures().isEmpty());
         ModelEnvironment::settle();
         QVERIFY(structurePatches(m_server).isEmpty());
     }

@@ -6,6 +6,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/PanelGrab.h"
+#include "ui/settings/SESelect.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QHBoxLayout>
@@ -59,6 +60,15 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
+
+    // The length of a page booking: a choice when the page offers several.
+    m_lengthRow = new QWidget(this);
+    auto* lengthLayout = new QVBoxLayout(m_lengthRow);
+    lengthLayout->setContentsMargins(0, 0, 0, 0);
+    m_lengthText = new QLabel(m_lengthRow);
+    m_lengthText->setObjectName(u"length"_s);
+    lengthLayout->addWidget(m_lengthText);
+    layout->addWidget(m_lengthRow);
 
     m_when = new QLabel(this);
     m_when->setObjectName(u"when"_s);
@@ -144,6 +154,46 @@ bool BookingView::canConfirm(const QString& name, const QString& email, bool sen
     return !sending && !trimmed(name).isEmpty() && emailOK(email);
 }
 
+std::optional<Length> BookingView::lengthLabelled(const QList<Length>& lengths, const QString& label)
+{
+    for (const Length& length : lengths)
+        if (length.label() == label)
+            return length;
+    return std::nullopt;
+}
+
+void BookingView::syncLength(const OwnBooking& booking)
+{
+    const bool forEvent = booking.from.has_value();
+    m_lengthRow->setVisible(!forEvent);
+    if (forEvent)
+        return;
+    const QList<Length> offered = booking.page.lengths.size() > 1 ? booking.page.lengths : QList<Length> {};
+    if (offered != m_offered || (!offered.isEmpty() && !m_lengthPick)) {
+        m_offered = offered;
+        delete m_lengthPick;
+        m_lengthPick = nullptr;
+        if (!offered.isEmpty()) {
+            QList<SESelect::Option> options;
+            for (const Length& length : offered)
+                options.append({ length.label(), length.label() });
+            m_lengthPick = new SESelect(options, std::nullopt, booking.length.label(), false, m_lengthRow);
+            m_lengthPick->setObjectName(u"lengthPick"_s);
+            m_lengthRow->layout()->addWidget(m_lengthPick);
+            connect(m_lengthPick, &SESelect::changed, this, [this](const QString& label) {
+                if (!m_model)
+                    return;
+                if (const std::optional<Length> length = lengthLabelled(m_offered, label))
+                    m_model->setBookingLength(*length);
+            });
+        }
+    }
+    if (m_lengthPick)
+        m_lengthPick->setSelected(booking.length.label());
+    m_lengthText->setVisible(!m_lengthPick);
+    m_lengthText->setText(booking.length.label());
+}
+
 QString BookingView::trimmed(const QString& text)
 {
     qsizetype begin = 0;
@@ -194,6 +244,7 @@ void BookingView::sync()
         m_title->setText(booking->from->title.isEmpty() ? u"(No title)"_s : booking->from->title);
     else
         m_title->setText(booking->page.title);
+    syncLength(*booking);
     if (booking->chosen) {
         const QDate day = booking->chosen->start.toLocalTime().date();
         m_when->setText(QLocale().toString(day, QLocale::LongFormat) + u'\n'

@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
+class SESelect;
 
 /// The owner's booking form in the inspector panel: books a time on one of
 /// the owner's own pages for a client, for a slot picked on the calendar or
@@ -44,6 +45,10 @@ public:
     QPlainTextEdit* notesField() const { return m_notes; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* leftButton() const { return m_left; }
+    /// The length choice of a page with several lengths; none otherwise.
+    SESelect* lengthPick() const { return m_lengthPick; }
+    /// The length of the first of `lengths` whose label is `label`.
+    static std::optional<Length> lengthLabelled(const QList<Length>& lengths, const QString& label);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,11 +60,17 @@ private:
     void syncButtons();
     void send();
     void nameChanged();
+    void syncLength(const OwnBooking& booking);
 
     QPointer<CalendarModel> m_model;
     QLabel* m_structure = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_when = nullptr;
+    QWidget* m_lengthRow = nullptr;
+    SESelect* m_lengthPick = nullptr;
+    QLabel* m_lengthText = nullptr;
+    /// The lengths the pick offers now.
+    QList<Length> m_offered;
     QLabel* m_place = nullptr;
     QLineEdit* m_location = nullptr;
     QLineEdit* m_name = nullptr;

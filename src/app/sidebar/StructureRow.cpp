@@ -334,6 +334,20 @@ void StructureRow::fillMenu(QMenu* menu)
             model->openStructure(id);
             model->setNewSlotsFor(id);
         });
+        // The owner's own booking of a page, and a look at its slots over the calendar.
+        if (!structure.livePages().isEmpty()) {
+            menu->addSection(u"Own Booking"_s);
+            for (const AdminPage& page : structure.livePages()) {
+                menu->addAction(u"Preview “"_s + page.title + u"”"_s, menu, [model, page, id] {
+                    if (model)
+                        model->previewPage(page, id, std::nullopt);
+                });
+                menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
+                    if (model)
+                        model->startBooking(page, id);
+                });
+            }
+        }
         const QList<Poll> polls = m_model->polls(structure);
         if (!polls.isEmpty()) {
             menu->addSection(u"Polls"_s);

@@ -2,6 +2,7 @@
 #include "ModelTestSupport.h"
 
 #include "app/panel/BookingView.h"
+#include "ui/settings/SESelect.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,33 @@ private Q_SLOTS:
         QVERIFY(!form.locationField()->isVisibleTo(&form));
         QCOMPARE(form.findChild<QLabel*>(u"when"_s)->text(), u"Pick a slot on the calendar"_s);
         QCOMPARE(form.leftButton()->text(), u"Add as event"_s);
+    }
+
+    // A page with several lengths offers them; the choice goes to the model,
+    // which drops the chosen slot. A page with one length shows it as text.
+    void lengthChoice()
+    {
+        CalendarModel model;
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        booking.page.lengths = { Length::ofMinutes(30), Length::ofMinutes(90) };
+        booking.length = Length::ofMinutes(30);
+        model.setOwnBooking(booking);
+        BookingView form(model);
+        QVERIFY(form.lengthPick());
+        QCOMPARE(form.lengthPick()->selected(), std::optional(u"30m"_s));
+        Q_EMIT form.lengthPick()->changed(u"1h30"_s);
+        QCOMPARE(model.ownBooking()->length, Length::ofMinutes(90));
+        QVERIFY(!model.ownBooking()->chosen);
+        ModelEnvironment::settle();
+        QCOMPARE(form.lengthPick()->selected(), std::optional(u"1h30"_s));
+
+        booking.page.lengths = { Length::ofMinutes(45) };
+        booking.length = Length::ofMinutes(45);
+        model.setOwnBooking(booking);
+        ModelEnvironment::settle();
+        QVERIFY(!form.lengthPick());
+        QCOMPARE(form.findChild<QLabel*>(u"length"_s)->text(), u"45m"_s);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "app/sidebar/RenameField.h"
+#include "net/ServerReach.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
@@ -244,6 +245,8 @@ private Q_SLOTS:
     void dropIntoOtherBlock()
     {
         CalendarModel model;
+        // Signed out, the call would change nothing; this server answers no one.
+        model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
         fill(model);
         CalendarList list(model);
         list.resize(260, 800);
@@ -253,6 +256,9 @@ private Q_SLOTS:
         mover->ended();
         QCOMPARE(model.structure(u"a1"_s)->mode, std::optional(u"manual"_s));
         QCOMPARE(model.order(), (QStringList { u"a2"_s, u"m1"_s, u"a1"_s }));
+        // The refused request marks the server unreachable; later tests start reachable.
+        QTRY_VERIFY(model.error());
+        ServerReach::shared().answered();
     }
 
     // The colour menu: 24 named colours carrying their hex; no rename offered starts with "Colour".

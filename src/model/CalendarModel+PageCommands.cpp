@@ -1,0 +1,244 @@
+// CalendarModel: the commands on single booking pages, the slot counts and
+// the page previews over the calendar.
+#include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ServerCall = CalendarModel::ServerCall;
+
+/// A page entry's id in its structure's record: its "id", else its "slug".
+QString entryId(const QJsonObject& entry)
+{
+    const QJsonValue id = entry.value(u"id"_s);
+    if (id.isString())
+        return id.toString();
+    return entry.value(u"slug"_s).toString();
+}
+
+/// Copies the page `pageId` of the record right after it; false when the
+/// record has no pages or no such page.
+bool copyPage(QJsonObject& raw, const QString& pageId)
+{
+    const QJsonValue pagesValue = raw.value(u"pages"_s);
+    if (!pagesValue.isArray())
+        return false;
+    QJsonArray pages = pagesValue.toArray();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        if (pages.at(i).isObject() && entryId(pages.at(i).toObject()) == pageId) {
+            at = i;
+            break;
+        }
+    if (at < 0)
+        return false;
+    const QJsonObject original = pages.at(at).toObject();
+    QJsonObject copy = original;
+    copy.remove(u"id"_s);
+
+    QSet<QString> taken;
+    for (const QJsonValue& page : std::as_const(pages))
+        if (page.isObject() && page.toObject().value(u"slug"_s).isString())
+            taken.insert(page.toObject().value(u"slug"_s).toString());
+    const QJsonValue slugValue = original.value(u"slug"_s);
+    const QString base = slugValue.isString() && !slugValue.toString().isEmpty() ? slugValue.toString() : u"book"_s;
+    const QString cut = QString(base + u"-copy"_s).left(40);
+    QString slug = cut;
+    for (int n = 2; taken.contains(slug); ++n)
+        slug = QString(cut + u'-' + QString::number(n));
+    copy.insert(u"slug"_s, slug);
+
+    const QString title = original.value(u"title"_s).toString();
+    copy.insert(u"title"_s, QString((title.isEmpty() ? u"Booking page"_s : title) + u" copy"_s));
+    pages.insert(at + 1, copy);
+    raw.insert(u"pages"_s, pages);
+    return true;
+}
+
+/// Wholly outside [first, after): ending at or before its start, or starting at or after its end.
+bool outside(const QDateTime& start, const QDateTime& end, const std::optional<std::pair<QDateTime, QDateTime>>& range)
+{
+    return range && (end <= range->first || start >= range->second);
+}
+
+/// Counts pages from the shared list until none is left.
+struct SlotCounting {
+    QList<AdminPage> pages;
+    qsizetype next = 0;
+    QString from;
+    QString to;
+};
+
+QCoro::Task<void> countInTurn(
+    QPointer<CalendarModel> model, Connection connection, std::shared_ptr<SlotCounting> counting)
+{
+    const AdminAPI api = connection.api();
+    while (counting->next < counting->pages.size()) {
+        const AdminPage page = counting->pages.at(counting->next++);
+        std::optional<SlotCount> count;
+        try {
+            const QList<Span> times = co_await api.bookableTimes(page.slug, counting->from, counting->to, std::nullopt);
+            count = SlotCount { int(times.size()), std::nullopt };
+            for (const Span& time : times) {
+                const int minutes = int(time.start.secsTo(time.end) / 60);
+                if (!count->lengths)
+                    count->lengths = SlotCount::Lengths { minutes, minutes };
+                count->lengths->lo = std::min(count->lengths->lo, minutes);
+                count->lengths->hi = std::max(count->lengths->hi, minutes);
+            }
+        } catch (...) {
+            // A page whose count failed keeps the one it had.
+        }
+        if (!model || model->connection() != connection)
+            co_return;
+        if (count) {
+            QHash<QString, SlotCount> counts = model->slotCounts();
+            counts.insert(page.slug, *count);
+            model->setSlotCounts(counts);
+        }
+    }
+}
+
+} // namespace
+
+// ---- Single pages ----
+
+void CalendarModel::setPage(
+    const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name)
+{
+    const ServerCall send = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject body { { key, value } };
+        co_await api.patchPage(structureId, pageId, body);
+    };
+    const ServerCall back = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
+        const QJsonObject body { { key, !value } };
+        co_await api.patchPage(structureId, pageId, body);
+    };
+    perform(name, send, back);
+}
+
+void CalendarModel::duplicatePage(const QString& structureId, const QString& pageId)
+{
+    if (editsRefused() || !m_connection)
+        return;
+    const auto found = m_rawStructures.constFind(structureId);
+    if (found == m_rawStructures.cend())
+        return;
+    // Only a copy that was made is saved and told.
+    QJsonObject probe = *found;
+    if (!copyPage(probe, pageId))
+        return;
+    saveStructure(structureId, [pageId](QJsonObject& raw) { copyPage(raw, pageId); });
+    showToast(u"Bookable Slots Duplicated"_s);
+}
+
+// ---- Drawings ----
+
+void CalendarModel::showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
+    const QList<Span>& open, const std::optional<QList<Span>>& slots)
+{
+    QList<StructureLayer> layers = m_layers;
+    const auto layer
+        = std::find_if(layers.begin(), layers.end(), [&](const StructureLayer& l) { return l.id() == structureId; });
+    if (layer == layers.end())
+        return;
+    // Without laid-out days the drawing stands for the whole time line.
+    const std::optional<std::pair<QDateTime, QDateTime>> range = viewDates();
+    if (listings) {
+        QList<Listings::Listing> kept;
+        for (const Listings::Listing& listing : std::as_const(layer->listings))
+            if (outside(listing.start, listing.end, range))
+                kept.append(listing);
+        layer->listings = kept + *listings;
+    }
+    QList<Span> keptOpen;
+    for (const Span& span : std::as_const(layer->open))
+        if (outside(span.start, span.end, range))
+            keptOpen.append(span);
+    layer->open = keptOpen + open;
+    setLayers(layers);
+    if (slots)
+        setPageSlots(*slots);
+}
+
+// ---- Slot counts ----
+
+QCoro::Task<void> CalendarModel::countSlots(std::optional<Structure> structure)
+{
+    if (!m_connection)
+        co_return;
+    auto counting = std::make_shared<SlotCounting>();
+    const QDateTime now = Clock::shared().now();
+    counting->from = dayKey(now);
+    counting->to = dayKey(now.addDays(365));
+    const QList<Structure> counted = structure ? QList<Structure> { *structure } : structures();
+    for (const Structure& each : counted)
+        counting->pages += each.livePages();
+    // A few requests at a time: a server with many pages is not asked for
+    // all of them at once.
+    std::vector<QCoro::Task<void>> workers;
+    const qsizetype started = std::min<qsizetype>(slotCountsAtOnce, counting->pages.size());
+    for (qsizetype i = 0; i < started; ++i)
+        workers.push_back(countInTurn(this, *m_connection, counting));
+    for (QCoro::Task<void>& worker : workers)
+        co_await worker;
+}
+
+// ---- Page previews ----
+
+QString CalendarModel::previewKey(
+    const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length)
+{
+    return structureId + u'|' + slug + u'|' + from + u'|' + (length ? length->label() : QString());
+}
+
+void CalendarModel::previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length)
+{
+    const std::optional<std::pair<QString, QString>> view = viewRange();
+    if (!view)
+        return;
+    setPeekLength(length);
+    const QString key = previewKey(structureId, page.slug, view->first, length);
+    if (const auto kept = m_peekSlots.constFind(key); kept != m_peekSlots.cend()) {
+        setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
+        return;
+    }
+    setPeekPreview(PeekPreview::page(structureId, page.slug));
+    if (!m_connection)
+        return;
+    [](QPointer<CalendarModel> model, Connection connection, int epoch, AdminPage page, QString structureId,
+        std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
+        QList<Span> slots;
+        try {
+            slots = co_await connection.api().pageSlots(structureId, page.stableId(), view.first, view.second, length);
+        } catch (...) {
+            // The empty preview stays; nothing is kept.
+            co_return;
+        }
+        // An answer asked before the kept answers were forgotten may be stale.
+        if (!model || model->connection() != connection || model->structureSaves().previewEpoch() != epoch)
+            co_return;
+        model->peekSlots().insert(key, slots);
+        const std::optional<PeekPreview> shown = model->peekPreview();
+        if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
+            && shown->slug == page.slug && model->peekLength() == length)
+            model->setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
+    }(this, *m_connection, m_structureSaves.previewEpoch(), page, structureId, length, *view, key);
+}
+
+void CalendarModel::forgetPagePreviews()
+{
+    m_peekSlots.clear();
+    m_structureSaves.forgetPreviews();
+}
