@@ -168,7 +168,7 @@ private:
 };
 
 /// The segments of a request's path below the admin root, decoded.
-QStringList adminSegments(const FakeServer::Request& request)
+QStringList catalogueSegments(const FakeServer::Request& request)
 {
     const QString root = QString::fromLatin1(kAdmin);
     QStringList segments;
@@ -230,7 +230,7 @@ struct FakeServer::Structures {
     {
         const QJsonObject body = bodyObject(request);
         const bool renaming = body.value(u"renameEvents"_s).toBool();
-        const bool found = changeSite(adminSegments(request).value(1), [&](QJsonObject& site) {
+        const bool found = changeSite(catalogueSegments(request).value(1), [&](QJsonObject& site) {
             QJsonObject settings = site.value(u"settings"_s).toObject();
             for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
                 if (it.key() == u"renameEvents"_s)
@@ -276,13 +276,13 @@ struct FakeServer::Structures {
 
     Reply setStatus(const Request& request, const QString& status)
     {
-        changeSite(adminSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
+        changeSite(catalogueSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
         return Reply::empty(204);
     }
 
     Reply changePage(const Request& request)
     {
-        const QStringList segments = adminSegments(request);
+        const QStringList segments = catalogueSegments(request);
         const QJsonObject body = bodyObject(request);
         changeSite(segments.value(1), [&](QJsonObject& site) {
             QJsonArray pages = site.value(u"pages"_s).toArray();
