@@ -426,18 +426,6 @@ struct Scene {
     }
 
     /// Pictures the window dark and light under `name`-dark.png and -light.png.
-    void pictureBothSchemes(const QString& name)
-    {
-        const bool before = ColorScheme::isDark(&window());
-        for (const bool dark : { true, false }) {
-            ColorScheme::setDark(&window(), dark);
-            QTest::qWait(400);
-            QVERIFY(keepPicture(window(), name + (dark ? u"-dark.png"_s : u"-light.png"_s)).isEmpty());
-        }
-        ColorScheme::setDark(&window(), before);
-        QTest::qWait(100);
-    }
-
     void waitForLoad()
     {
         QTRY_VERIFY_WITH_TIMEOUT(!content().signInShown(), 10'000);
