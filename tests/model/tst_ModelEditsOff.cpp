@@ -272,10 +272,10 @@ private Q_SLOTS:
             { u"draft page patch"_s, true }, { u"draft poll"_s, true }, { u"put structure"_s, true },
             { u"switch mode"_s, true }, { u"rename structure"_s, true }, { u"populate poll"_s, true },
             { u"save structure"_s, true }, { u"remove structure"_s, true }, { u"restore structure"_s, true },
-            { u"duplicate page"_s, true },
-            { u"ask new structure"_s, false }, { u"ask configure"_s, false }, { u"ask delete structure"_s, false },
-            { u"ask poll"_s, false }, { u"ask poll over times"_s, false }, { u"start poll"_s, false },
-            { u"move poll time"_s, false }, { u"add poll time"_s, false }, { u"move to calendar"_s, false } };
+            { u"duplicate page"_s, true }, { u"ask new structure"_s, false }, { u"ask configure"_s, false },
+            { u"ask delete structure"_s, false }, { u"ask poll"_s, false }, { u"ask poll over times"_s, false },
+            { u"start poll"_s, false }, { u"move poll time"_s, false }, { u"add poll time"_s, false },
+            { u"move to calendar"_s, false } };
         for (const auto& [command, acts] : commands)
             QTest::addRow("%s, offline", qPrintable(command)) << command << u"offline"_s << acts;
         const QStringList outOfStep { u"move"_s, u"delete selection"_s, u"change calendar"_s, u"ask poll"_s };
