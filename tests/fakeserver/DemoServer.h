@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fakeserver/FakeServer.h"
+#include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -21,6 +22,13 @@
 /// page offering two lengths, a calendar hidden from the sidebar, and a quick
 /// poll. Calendar, page, poll, order and display-preference writes change
 /// what the server lists next.
+///
+/// Two workspaces (`workspaceServer()`): "Harbour Studios", which the user
+/// owns, with a room and a booth, and "Makers Guild", where the user is a
+/// visitor who sees the laser cutter's bookings but not the printer's. Their
+/// resources are open on weekdays, and their bookings calendars hold this
+/// week's bookings both ways: read from the title ("Room 4 booking - Ana
+/// Lima") and marked by a reference (a held booking among them).
 class DemoServer : public QObject {
     Q_OBJECT
 
@@ -57,6 +65,8 @@ public:
     QList<QJsonObject> polls() const { return m_polls; }
     /// The display preferences as last stored.
     QJsonObject prefs() const { return m_prefs; }
+    /// The workspace endpoints and their state.
+    WorkspaceServer& workspaceServer() { return *m_workspaces; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -70,6 +80,9 @@ private:
     void addAvailability(QDate today);
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
+    void addWorkspaces(QDate today);
+    void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
+        int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
     FakeServer::Reply listStructure(const FakeServer::Request& request) const;
     FakeServer::Reply changePage(const FakeServer::Request& request);
@@ -85,6 +98,7 @@ private:
     FakeServer::Reply deleteEvent(const FakeServer::Request& request);
 
     FakeServer& m_server;
+    WorkspaceServer* m_workspaces = nullptr;
     Account m_account;
     QList<QJsonObject> m_events;
     QList<QJsonObject> m_changes;
