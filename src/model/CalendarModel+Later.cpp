@@ -25,11 +25,6 @@ void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
 
-QCoro::Task<void> CalendarModel::loadWorkspaces(AdminAPI, std::pair<QString, QString>)
-{
-    co_return;
-}
-
 QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
 {
     co_return;
@@ -167,7 +162,7 @@ void CalendarModel::startBooking(const AdminPage& page, const QString& structure
 // ---- Grid edits (stand-ins until the commit path lands) ----
 
 // Asks through the window's questions; without them there is no one to decline.
-QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QDateTime, QDateTime)
+QCoro::Task<bool> CalendarModel::askToBook(Resource resource, QDateTime, QDateTime)
 {
     Questions* questions = m_questions;
     if (!questions)
@@ -181,7 +176,7 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     co_return answer == u"Book"_s;
 }
 
-std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
+std::optional<Resource> CalendarModel::resourceFor(const QString&) const
 {
     return std::nullopt;
 }
@@ -189,7 +184,7 @@ std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString
 // Stand-ins of the drafts, the booking questions and the poll commands, until
 // their subsystems land.
 
-std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(const EventRef& ref) const
+std::optional<EventBooking> CalendarModel::linkedBooking(const EventRef& ref) const
 {
     const std::optional<CalendarEvent> loaded = event(ref);
     if (!loaded)
@@ -199,7 +194,7 @@ std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(cons
 
 QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
 {
-    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    const std::optional<EventBooking> booking = linkedBooking(ref);
     const std::optional<CalendarEvent> loaded = event(ref);
     if (!booking || !loaded || (loaded->start == start && loaded->end == end))
         co_return true;
@@ -217,7 +212,7 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
 
 QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
 {
-    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    const std::optional<EventBooking> booking = linkedBooking(ref);
     if (!booking)
         co_return true;
     if (!m_questions)

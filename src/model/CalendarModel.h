@@ -646,8 +646,6 @@ public:
     void startLive();
     /// Schedules the local reminders of the loaded events.
     void scheduleReminders();
-    /// Loads the workspaces and their resources' layers over a range.
-    QCoro::Task<void> loadWorkspaces(AdminAPI api, std::pair<QString, QString> range);
     /// Loads the people's availability spans; `fresh` asks again for held ones.
     QCoro::Task<void> loadPeopleSpans(bool fresh);
     /// Brings the workbench and its availability snapshot for a range up to date.
@@ -659,6 +657,19 @@ public:
     void startBooking(const AdminPage& page, const QString& structureId);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
+
+    // ===== Workspaces: the store's reloads (CalendarModel+Workspaces.cpp; the state is WorkspaceStore's) =====
+
+    /// Runs a workspace operation with the current connection's client in a
+    /// task of its own and returns at once; a failure becomes `error`. The
+    /// store is then reloaded over the load window, unless the connection
+    /// changed meanwhile. Does nothing without a connection.
+    void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
+    /// Reloads the store over the load window; nothing without a connection.
+    QCoro::Task<void> reloadWorkspaces();
+    /// Refreshes the structures of the view, then reloads the store, unless
+    /// the connection changed meanwhile.
+    QCoro::Task<void> reloadResources();
 
     // ===== Undo engine (CalendarModel+Undo.cpp; the state is UndoHistory's) =====
     // A command records the step that reverses the change it has just made;
@@ -1481,11 +1492,11 @@ public:
     // ===== Stand-ins of the drafts, scope, booking and poll commands (CalendarModel+Later.cpp) =====
 
     /// Asks the user to confirm booking `resource` for the span; true when confirmed.
-    QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
+    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
     /// The workspace resource whose location text is `location`.
-    std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
+    std::optional<Resource> resourceFor(const QString& location) const;
     /// The resource booking the event stands for.
-    std::optional<WorkspaceStore::ResourceBooking> linkedBooking(const EventRef& ref) const;
+    std::optional<EventBooking> linkedBooking(const EventRef& ref) const;
     /// Confirms moving a resource booking; true when there is nothing to ask.
     QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
     /// Confirms deleting a resource booking; true when there is nothing to ask.
