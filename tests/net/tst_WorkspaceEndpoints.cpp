@@ -36,7 +36,7 @@ QJsonObject bodyOf(const FakeServer::Request& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-const QDateTime kStart(QDate(2025, 3, 14), QTime(9, 30), QTimeZone::fromSecondsAheadOfUtc(2 * 3600));
+const QDateTime kStart(QDate(2025, 3, 14), QTime(9, 30), QTimeZone(2 * 3600));
 const QDateTime kEnd = kStart.addSecs(3600);
 
 } // namespace
