@@ -79,8 +79,9 @@ class TestInspectorDetails : public GridEditSuite {
     Q_OBJECT
 
 private:
-    /// Two rooms; `booked` (when given) is the resource the event books.
-    void rooms(CalendarModel& model, const CalendarEvent& event, const QString& booked = {})
+    /// Two rooms; `booked` (when given) is the resource the event books, in
+    /// the model's copy and in `event`.
+    void rooms(CalendarModel& model, CalendarEvent& event, const QString& booked = {})
     {
         // Their location texts: "Room 1, Main St" and "Room 2".
         model.workspaces().setWorkspaces(
@@ -88,10 +89,11 @@ private:
                 workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
         if (booked.isEmpty())
             return;
+        workspacetest::book(event, booked, BookingState::Pencilled, u"Ann"_s);
         QList<CalendarEvent> events = model.events();
         for (CalendarEvent& loaded : events)
             if (loaded.key() == event.key())
-                workspacetest::book(loaded, booked, BookingState::Pencilled, u"Ann"_s);
+                loaded.resourceBooking = event.resourceBooking;
         model.setEvents(events);
     }
 
@@ -175,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QStringList, asked);
         QFETCH(QJsonValue, resource);
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event, booked);
         const QString before = booked.isEmpty() ? u"Home"_s : u"Room 1, Main St"_s;
@@ -226,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QJsonValue, resource);
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
@@ -279,7 +281,7 @@ private Q_SLOTS:
     void fieldCommits()
     {
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
@@ -361,7 +363,7 @@ private Q_SLOTS:
     void choices()
     {
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event, u"r1"_s);
         answerDetail(u"a"_s, u"Room 1, Main St"_s);
