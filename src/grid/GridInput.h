@@ -30,9 +30,9 @@
 #include <optional>
 
 /// A calendar event that books a resource, with its booking.
-struct EventBooking {
+struct BookedEvent {
     CalendarEvent event;
-    WorkspaceStore::ResourceBooking booking;
+    EventBooking booking;
 };
 
 /// What the grid build reads of the calendar's state, read-only. Accessors
@@ -131,9 +131,9 @@ public:
 
     // Workspaces and resources
     virtual const QSet<QString>& bookingsCalendarIds() const = 0;
-    virtual std::optional<WorkspaceStore::ResourceBooking> booking(const CalendarEvent& event) const = 0;
-    virtual const QList<EventBooking>& marqueeBookings() const = 0;
-    virtual const QList<EventBooking>& overlayBookings() const = 0;
+    virtual std::optional<EventBooking> booking(const CalendarEvent& event) const = 0;
+    virtual const QList<BookedEvent>& marqueeBookings() const = 0;
+    virtual const QList<BookedEvent>& overlayBookings() const = 0;
 
     /// Remembered lengths (seconds) of events moved into the all-day row, by event id.
     virtual const QHash<QString, double>& keptLengths() const = 0;

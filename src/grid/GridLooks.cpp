@@ -65,7 +65,7 @@ CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surfac
     return { hexColour(u"#f1f3f5"_s), 1, CardStyle { rgb, 0.3, black, 0.35, dashed, black, 0.45, black, 0.25 } };
 }
 
-void styleBooking(GridItem& item, const WorkspaceStore::ResourceBooking& booking, bool dark, const RGB& surface)
+void styleBooking(GridItem& item, const EventBooking& booking, bool dark, const RGB& surface)
 {
     const RGB c = booking.resource.rgb().value_or(Theme::structureDefault());
     item.title = booking.who ? *booking.who + u" · "_s + booking.resource.name : booking.resource.name;

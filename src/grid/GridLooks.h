@@ -32,7 +32,7 @@ struct CardLook {
 CardLook card(const RGB& rgb, bool dark, bool on, bool dashed, const RGB& surface);
 
 /// Restyles the item of an event that books a resource.
-void styleBooking(GridItem& item, const WorkspaceStore::ResourceBooking& booking, bool dark, const RGB& surface);
+void styleBooking(GridItem& item, const EventBooking& booking, bool dark, const RGB& surface);
 /// Restyles the item of a tentative poll hold.
 void styleUnconfirmed(GridItem& item, const CalendarEvent& event, bool dark, const GridInput& input);
 

@@ -106,7 +106,7 @@ std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) co
     return m.ref(listing);
 }
 
-std::optional<WorkspaceStore::ResourceBooking> ModelGridInput::booking(const CalendarEvent& event) const
+std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const
 {
     return m_workspaces.booking(event);
 }

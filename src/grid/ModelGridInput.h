@@ -95,9 +95,9 @@ public:
     bool benchReady() const override { return false; }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
-    std::optional<WorkspaceStore::ResourceBooking> booking(const CalendarEvent& event) const override;
-    const QList<EventBooking>& marqueeBookings() const override { return m_noBookings; }
-    const QList<EventBooking>& overlayBookings() const override { return m_noBookings; }
+    std::optional<EventBooking> booking(const CalendarEvent& event) const override;
+    const QList<BookedEvent>& marqueeBookings() const override { return m_noBookings; }
+    const QList<BookedEvent>& overlayBookings() const override { return m_noBookings; }
     /// Read from the settings on the first call: only the all-day lanes ask.
     const QHash<QString, double>& keptLengths() const override;
     bool googleLapse() const override { return m_googleLapse; }
@@ -145,7 +145,7 @@ private:
     std::optional<PeekPreview> m_peekPreview;
     std::optional<OwnBooking> m_ownBooking;
     QSet<QString> m_bookingsCalendarIds;
-    QList<EventBooking> m_noBookings;
+    QList<BookedEvent> m_noBookings;
     mutable std::optional<QHash<QString, double>> m_keptLengths;
     bool m_googleLapse = false;
     QDateTime m_now;

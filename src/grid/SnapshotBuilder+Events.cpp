@@ -53,7 +53,7 @@ void SnapshotBuilder::eventsPhase()
             text = text.mixed(0.55, m_surface);
             bar = bar.mixed(0.5, m_surface);
         }
-        std::optional<WorkspaceStore::ResourceBooking> booking;
+        std::optional<EventBooking> booking;
         if (in.bookingsCalendarIds().contains(event.calendarId))
             booking = in.booking(event);
         const QString title = event.title.isEmpty() ? u"(No title)"_s : event.title;

@@ -360,7 +360,7 @@ void SnapshotBuilder::bookingItems()
 {
     if (in.edit() || in.ownBooking())
         return;
-    for (const EventBooking& booked : in.overlayBookings()) {
+    for (const BookedEvent& booked : in.overlayBookings()) {
         const CalendarEvent& event = booked.event;
         if (event.allDay || in.bookingsAsMarquee(booked.booking.resource.id))
             continue;
@@ -403,7 +403,7 @@ void SnapshotBuilder::fitRuns()
             addLayer(layer);
         for (const StructureLayer& layer : in.resourceLayers())
             addLayer(layer);
-        for (const EventBooking& booked : in.overlayBookings())
+        for (const BookedEvent& booked : in.overlayBookings())
             if (!booked.event.allDay)
                 spans.append(Span { booked.event.start, booked.event.end });
     }

@@ -315,7 +315,7 @@ void SnapshotBuilder::structuresPhase()
         }
     }
     // Resource-booking marquees.
-    for (const EventBooking& booked : in.marqueeBookings()) {
+    for (const BookedEvent& booked : in.marqueeBookings()) {
         const CalendarEvent& event = booked.event;
         const QString key = u"bm:"_s + event.calendarId + u':' + eventIdText(event) + u':';
         for (const DayPiece& piece : m_days.pieces(event.start, event.end)) {
@@ -327,7 +327,7 @@ void SnapshotBuilder::structuresPhase()
             outline.color = booked.booking.resource.rgb().value_or(Theme::structureDefault());
             outline.alpha = 0.6;
             outline.marquee = true;
-            outline.structureId = booked.booking.resource.bookingsId;
+            outline.structureId = booked.booking.resource.bookingsId();
             s.outlines.append(std::move(outline));
         }
     }

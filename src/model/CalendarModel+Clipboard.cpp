@@ -177,7 +177,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             if (detail && !detail->description.isEmpty())
                 props.insert(u"description"_s, detail->description);
             if (detail && !detail->location.isEmpty()) {
-                if (const std::optional<WorkspaceStore::Resource> resource = self->resourceFor(detail->location)) {
+                if (const std::optional<Resource> resource = self->resourceFor(detail->location)) {
                     const bool book = co_await self->askToBook(*resource, copy.start, copy.end);
                     if (begun.lost())
                         co_return;

@@ -58,7 +58,7 @@ QJsonObject draftProps(const DraftPreview& draft)
 }
 
 QCoro::Task<void> createDraft(QPointer<CalendarModel> model, CalendarModel::GridEdit::Create create,
-    std::optional<WorkspaceStore::Resource> resource)
+    std::optional<Resource> resource)
 {
     const BegunOn begun(model);
     // A repeating event books its resource through its own series, unasked.
@@ -201,7 +201,7 @@ void CalendarModel::makeDraft()
         return;
 
     QJsonObject props = draftProps(draft);
-    const std::optional<WorkspaceStore::Resource> resource = m_workspaces.resourceForLocation(draft.location);
+    const std::optional<Resource> resource = m_workspaces.resourceForLocation(draft.location);
     if (resource)
         props.insert(u"resource"_s, resource->id);
     // The place is the user's own: it stays out of the default log.
@@ -210,7 +210,7 @@ void CalendarModel::makeDraft()
                 + (resource ? resource->id : u"-"_s);
 
     const std::optional<QString> calendarId = availability ? availabilityCalendar(*availability) : draft.calendarId;
-    const std::optional<WorkspaceStore::Resource> toBook
+    const std::optional<Resource> toBook
         = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;
     if (draft.rule)

@@ -80,7 +80,7 @@ bool CalendarModel::editable(const CalendarEvent& event, bool allDay) const
 
 bool CalendarModel::editable(const QString& structureId) const
 {
-    if (structureId.startsWith(WorkspaceStore::Resource::layerPrefix()))
+    if (structureId.startsWith(Resource::layerPrefix()))
         return false;
     if (!m_edit)
         return true;

@@ -25,11 +25,6 @@ void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
 
-QCoro::Task<void> CalendarModel::loadWorkspaces(AdminAPI, std::pair<QString, QString>)
-{
-    co_return;
-}
-
 QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
 {
     co_return;
@@ -57,32 +52,22 @@ void CalendarModel::drawLocally(const QString& id, const QJsonObject& body, cons
     m_bench.drawLocally(WorkbenchHolder::Drawing { id, body, from, to });
 }
 
-QCoro::Task<bool> CalendarModel::updateWorkspace(
-    QString id, QJsonObject, std::function<void(WorkspaceStore::Workspace&)> change)
+QCoro::Task<bool> CalendarModel::updateWorkspace(QString id, QJsonObject, std::function<void(Workspace&)> change)
 {
     // Until the workspace screens bring their calls, the store's copy changes
     // and nothing is sent; a workspace the store no longer has is not saved.
-    WorkspaceStore::State state = m_workspaces.state();
-    for (WorkspaceStore::Workspace& workspace : state.workspaces)
-        if (workspace.id == id) {
-            change(workspace);
-            m_workspaces.setState(state);
-            co_return true;
-        }
-    co_return false;
+    if (!m_workspaces.workspace(id))
+        co_return false;
+    m_workspaces.change(id, change);
+    co_return true;
 }
 
-QCoro::Task<bool> CalendarModel::updateResource(
-    QString id, QJsonObject, std::function<void(WorkspaceStore::Resource&)> change)
+QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject, std::function<void(Resource&)> change)
 {
-    WorkspaceStore::State state = m_workspaces.state();
-    for (WorkspaceStore::Resource& resource : state.resources)
-        if (resource.id == id) {
-            change(resource);
-            m_workspaces.setState(state);
-            co_return true;
-        }
-    co_return false;
+    if (!m_workspaces.resource(id))
+        co_return false;
+    m_workspaces.changeResource(id, change);
+    co_return true;
 }
 
 void CalendarModel::cancelPollDraft()
@@ -117,7 +102,7 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
 // ---- Grid edits (stand-ins until the commit path lands) ----
 
 // Asks through the window's questions; without them there is no one to decline.
-QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QDateTime, QDateTime)
+QCoro::Task<bool> CalendarModel::askToBook(Resource resource, QDateTime, QDateTime)
 {
     Questions* questions = m_questions;
     if (!questions)
@@ -131,7 +116,7 @@ QCoro::Task<bool> CalendarModel::askToBook(WorkspaceStore::Resource resource, QD
     co_return answer == u"Book"_s;
 }
 
-std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString&) const
+std::optional<Resource> CalendarModel::resourceFor(const QString&) const
 {
     return std::nullopt;
 }
@@ -139,7 +124,7 @@ std::optional<WorkspaceStore::Resource> CalendarModel::resourceFor(const QString
 // Stand-ins of the drafts, the booking questions and the poll commands, until
 // their subsystems land.
 
-std::optional<WorkspaceStore::ResourceBooking> CalendarModel::linkedBooking(const EventRef& ref) const
+std::optional<EventBooking> CalendarModel::linkedBooking(const EventRef& ref) const
 {
     const std::optional<CalendarEvent> loaded = event(ref);
     if (!loaded)
@@ -151,8 +136,7 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
 {
     // One look-up of the loaded event serves both questions.
     const std::optional<CalendarEvent> loaded = event(ref);
-    const std::optional<WorkspaceStore::ResourceBooking> booking
-        = loaded ? m_workspaces.booking(*loaded) : std::nullopt;
+    const std::optional<EventBooking> booking = loaded ? m_workspaces.booking(*loaded) : std::nullopt;
     if (!booking || !loaded || (loaded->start == start && loaded->end == end))
         co_return true;
     if (!m_questions)
@@ -169,7 +153,7 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
 
 QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
 {
-    const std::optional<WorkspaceStore::ResourceBooking> booking = linkedBooking(ref);
+    const std::optional<EventBooking> booking = linkedBooking(ref);
     if (!booking)
         co_return true;
     if (!m_questions)

@@ -73,7 +73,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
     for (const StructureLayer& layer : resourceLayers())
         consider(layer);
 
-    const WorkspaceStore::State& workspace = m_workspaces.state();
+    const WorkspaceStore::Picks& workspace = m_workspaces.picks();
     if (!m_edit && !m_overlay.hoverStructures() && workspace.combinedLayer) {
         QSet<QString> combined = workspace.resourceStructureIds;
         if (workspace.pickedAvailability)
@@ -162,19 +162,19 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
     const QSet<QString>& workspaceAvailability = m_workspaces.availabilityCalendarIds();
     const QSet<QString>& workspaceBookings = m_workspaces.bookingsCalendarIds();
     const std::optional<QSet<QString>> overlay = overlayStructures();
-    const QSet<QString>& shownBookings = m_workspaces.state().shownBookings;
+    const QSet<QString>& shownBookings = m_workspaces.shownBookings();
 
     const auto keep = [&](const CalendarEvent& event) {
         if (workspaceBookings.contains(event.calendarId)) {
             const auto booking = m_workspaces.booking(event);
-            if (!booking || !booking->resource.showsBookings)
+            if (!booking || !booking->resource.showsBookings())
                 return false;
             if (booking->held)
                 return true;
             if (bookingsAsMarquee(booking->resource.id))
                 return false;
             return shownBookings.contains(booking->resource.id)
-                && !(overlay && overlay->contains(booking->resource.bookingsId));
+                && !(overlay && overlay->contains(booking->resource.bookingsId()));
         }
         if (workspaceAvailability.contains(event.calendarId))
             return shown && !listed.contains(spanId(event.start, event.end));

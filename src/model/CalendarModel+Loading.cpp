@@ -253,7 +253,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         checkGoogle();
         startLive();
         scheduleReminders();
-        loadWorkspaces(connection.api(), *window);
+        m_workspaces.load(connection.api(), *window);
         loadPrivateLinks();
         loadPeopleSpans(true);
         ++m_bench.version;

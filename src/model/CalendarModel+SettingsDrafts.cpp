@@ -229,23 +229,23 @@ Poll CalendarModel::drafted(const Poll& poll) const
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
 
-WorkspaceStore::Workspace CalendarModel::drafted(const WorkspaceStore::Workspace& workspace) const
+Workspace CalendarModel::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
         || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return workspace;
-    WorkspaceStore::Workspace shown = workspace;
+    Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
         change(shown);
     return shown;
 }
 
-WorkspaceStore::Resource CalendarModel::drafted(const WorkspaceStore::Resource& resource) const
+Resource CalendarModel::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
         || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
         return resource;
-    WorkspaceStore::Resource shown = resource;
+    Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
         change(shown);
     return shown;
@@ -449,7 +449,7 @@ void CalendarModel::draftWorkspace(
     const QString key = u"workspace:"_s + id;
     if (editorKey() != key)
         return;
-    const std::optional<WorkspaceStore::Workspace> stored = m_workspaces.workspace(id);
+    const std::optional<Workspace> stored = m_workspaces.workspace(id);
     if (!stored)
         return;
     SettingsDraft draft;
@@ -463,7 +463,7 @@ void CalendarModel::draftWorkspace(
     for (auto it = body.constBegin(); it != body.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     draft.workspaceChanges.append(change);
-    WorkspaceStore::Workspace changed = *stored;
+    Workspace changed = *stored;
     for (const SettingsDraft::WorkspaceChange& each : draft.workspaceChanges)
         each(changed);
     setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));
@@ -475,7 +475,7 @@ void CalendarModel::draftResource(
     const QString key = u"resource:"_s + id;
     if (editorKey() != key)
         return;
-    const std::optional<WorkspaceStore::Resource> stored = m_workspaces.resource(id);
+    const std::optional<Resource> stored = m_workspaces.resource(id);
     if (!stored)
         return;
     SettingsDraft draft;
@@ -489,7 +489,7 @@ void CalendarModel::draftResource(
     for (auto it = body.constBegin(); it != body.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     draft.resourceChanges.append(change);
-    WorkspaceStore::Resource changed = *stored;
+    Resource changed = *stored;
     for (const SettingsDraft::ResourceChange& each : draft.resourceChanges)
         each(changed);
     setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));

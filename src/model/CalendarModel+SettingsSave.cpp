@@ -94,7 +94,7 @@ void CalendarModel::saveSettingsDraft()
     case Kind::Workspace: {
         setSettingsDraft(std::nullopt);
         const QList<SettingsDraft::WorkspaceChange> changes = draft.workspaceChanges;
-        const auto change = [changes](WorkspaceStore::Workspace& workspace) {
+        const auto change = [changes](Workspace& workspace) {
             for (const SettingsDraft::WorkspaceChange& each : changes)
                 each(workspace);
         };
@@ -108,7 +108,7 @@ void CalendarModel::saveSettingsDraft()
     case Kind::Resource: {
         setSettingsDraft(std::nullopt);
         const QList<SettingsDraft::ResourceChange> changes = draft.resourceChanges;
-        const auto change = [changes](WorkspaceStore::Resource& resource) {
+        const auto change = [changes](Resource& resource) {
             for (const SettingsDraft::ResourceChange& each : changes)
                 each(resource);
         };

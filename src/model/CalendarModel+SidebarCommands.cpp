@@ -38,12 +38,12 @@ void CalendarModel::askDeleteStructure(const Structure&)
 
 bool CalendarModel::showsCombination() const
 {
-    return !m_edit && !m_workspaces.state().pickedResources.isEmpty();
+    return !m_edit && !m_workspaces.picks().pickedResources.isEmpty();
 }
 
 QSet<QString> CalendarModel::resourceStructureIds() const
 {
-    return m_workspaces.state().resourceStructureIds;
+    return m_workspaces.picks().resourceStructureIds;
 }
 
 void CalendarModel::showAvailability(const QString& id)

@@ -71,6 +71,7 @@ void CalendarModel::nextTurn(std::function<void()> action)
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
+    , m_workspaces(m_defaults)
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

@@ -646,8 +646,6 @@ public:
     void startLive();
     /// Schedules the local reminders of the loaded events.
     void scheduleReminders();
-    /// Loads the workspaces and their resources' layers over a range.
-    QCoro::Task<void> loadWorkspaces(AdminAPI api, std::pair<QString, QString> range);
     /// Loads the people's availability spans; `fresh` asks again for held ones.
     QCoro::Task<void> loadPeopleSpans(bool fresh);
     /// Brings the workbench and its availability snapshot for a range up to date.
@@ -690,8 +688,8 @@ public:
     /// target, made in the editor open now); else the value unchanged.
     Structure drafted(const Structure& structure) const;
     Poll drafted(const Poll& poll) const;
-    WorkspaceStore::Workspace drafted(const WorkspaceStore::Workspace& workspace) const;
-    WorkspaceStore::Resource drafted(const WorkspaceStore::Resource& resource) const;
+    Workspace drafted(const Workspace& workspace) const;
+    Resource drafted(const Resource& resource) const;
 
     /// An in-place edit of a JSON record.
     using JsonChange = std::function<void(QJsonObject&)>;
@@ -721,10 +719,10 @@ public:
     // Stand-ins until the workbench and the workspace screens land.
     /// Changes the store's workspace at once and saves `body`; answers whether it was saved.
     QCoro::Task<bool> updateWorkspace(
-        QString id, QJsonObject body, std::function<void(WorkspaceStore::Workspace&)> change);
+        QString id, QJsonObject body, std::function<void(Workspace&)> change);
     /// Changes the store's resource at once and saves `body`; answers whether it was saved.
     QCoro::Task<bool> updateResource(
-        QString id, QJsonObject body, std::function<void(WorkspaceStore::Resource&)> change);
+        QString id, QJsonObject body, std::function<void(Resource&)> change);
 
 private:
     /// The draft a structure change goes into: the open editor's, or a new
@@ -741,6 +739,20 @@ private:
     void restoreDraft(const SettingsDraft& draft);
 
 public:
+
+    // ===== Workspaces: the store's reloads (CalendarModel+Workspaces.cpp; the state is WorkspaceStore's) =====
+
+    /// Runs a workspace operation with the current connection's client in a
+    /// task of its own and returns at once; a failure becomes `error`. The
+    /// store is then reloaded over the load window, unless the connection
+    /// changed meanwhile. Does nothing without a connection.
+    void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
+    /// Reloads the store over the load window; nothing without a connection.
+    QCoro::Task<void> reloadWorkspaces();
+    /// Refreshes the structures of the view, then reloads the store, unless
+    /// the connection changed meanwhile.
+    QCoro::Task<void> reloadResources();
+
     // ===== Undo engine (CalendarModel+Undo.cpp; the state is UndoHistory's) =====
     // A command records the step that reverses the change it has just made;
     // undo and redo replay one step at a time in a task and stack what it gives back.
@@ -1661,11 +1673,11 @@ public:
     // ===== Stand-ins of the drafts, scope, booking and poll commands (CalendarModel+Later.cpp) =====
 
     /// Asks the user to confirm booking `resource` for the span; true when confirmed.
-    QCoro::Task<bool> askToBook(WorkspaceStore::Resource resource, QDateTime start, QDateTime end);
+    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
     /// The workspace resource whose location text is `location`.
-    std::optional<WorkspaceStore::Resource> resourceFor(const QString& location) const;
+    std::optional<Resource> resourceFor(const QString& location) const;
     /// The resource booking the event stands for.
-    std::optional<WorkspaceStore::ResourceBooking> linkedBooking(const EventRef& ref) const;
+    std::optional<EventBooking> linkedBooking(const EventRef& ref) const;
     /// Confirms moving a resource booking; true when there is nothing to ask.
     QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
     /// Confirms deleting a resource booking; true when there is nothing to ask.

@@ -13,7 +13,7 @@
 #include <optional>
 
 /// The booking behind an event of a bookings calendar, or none.
-using BookingLookup = std::function<std::optional<WorkspaceStore::ResourceBooking>(const CalendarEvent&)>;
+using BookingLookup = std::function<std::optional<EventBooking>(const CalendarEvent&)>;
 
 /// The open spans to draw for a structure layer. A structure with live pages,
 /// with open spans of its own, or live without a resource keeps the layer's

@@ -42,8 +42,8 @@ struct SettingsDraft {
         friend bool operator==(const Target&, const Target&) = default;
     };
 
-    using WorkspaceChange = std::function<void(WorkspaceStore::Workspace&)>;
-    using ResourceChange = std::function<void(WorkspaceStore::Resource&)>;
+    using WorkspaceChange = std::function<void(Workspace&)>;
+    using ResourceChange = std::function<void(Resource&)>;
 
     /// The editor key of the editor the draft was made in.
     QString key;

@@ -19,6 +19,8 @@
 //   AdminAPIBookings.cpp   private links, bookable times, bookings
 //   AdminAPIAccount.cpp    overview, calendars, Google, iCloud, Zoom, access,
 //                          system, brand, invitations
+//   AdminAPIWorkspaces.cpp workspaces, resources, their availability and
+//                          bookings, members and invites
 //   AdminAPISignIn.cpp     sign-in at the server's root, ending a session
 //   AdminAPIImport.cpp     calendar files, invitation answers, subscriptions
 
@@ -41,14 +43,17 @@
 #include "records/InviteCode.h"
 #include "records/Length.h"
 #include "records/Listings.h"
+#include "records/Member.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
 #include "records/RepeatScope.h"
+#include "records/ResourceBooking.h"
 #include "records/Span.h"
 #include "records/Structure.h"
 #include "records/StructureSettings.h"
 #include "records/SystemInfo.h"
+#include "records/Workspace.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -424,6 +429,61 @@ struct AdminAPI {
     QCoro::Task<void> moveSubscription(QString id, QString calendarId) const;
     QCoro::Task<void> refreshSubscription(QString id) const;
     QCoro::Task<void> unsubscribe(QString id) const;
+
+    // --- Workspaces, resources, bookings, membership (AdminAPIWorkspaces.cpp) ---
+    //
+    // Every id goes into its path as one segment. Writes without a body send
+    // "{}"; arguments left out are left out of the body.
+
+    /// The signed-in user's workspaces with their resources.
+    QCoro::Task<QList<Workspace>> workspaces() const;
+    /// With `makeCalendars` the server makes both calendars and no ids are
+    /// sent; without, both ids are sent, an absent one as null.
+    QCoro::Task<Workspace> createWorkspace(QString name, std::optional<QString> address, std::optional<QString> color,
+        bool makeCalendars, std::optional<QString> availabilityCalendarId,
+        std::optional<QString> bookingsCalendarId) const;
+    QCoro::Task<void> patchWorkspace(QString id, QJsonObject changes) const;
+    /// With `calendars` the server deletes the workspace's calendars too.
+    QCoro::Task<void> deleteWorkspace(QString id, bool calendars) const;
+    QCoro::Task<Resource> createResource(
+        QString workspaceId, QString name, std::optional<QString> eventName, std::optional<QString> color) const;
+    QCoro::Task<Resource> patchResource(QString id, QJsonObject changes) const;
+    QCoro::Task<void> deleteResource(QString id) const;
+    /// Turns the sharing code on or changes the role it grants; `regenerate`
+    /// replaces the code.
+    QCoro::Task<Resource> setShareCode(QString resource, MemberRole role, bool regenerate = false) const;
+    QCoro::Task<Resource> removeShareCode(QString resource) const;
+
+    /// The whole answer is the record; `from` and `to` are day keys, passed on unchanged.
+    QCoro::Task<ResourceAvailability> resourceAvailability(QString id, QString from, QString to) const;
+    QCoro::Task<QList<ResourceBooking>> resourceBookings(QString id, QString from, QString to) const;
+    /// Instants go out in UTC with whole seconds.
+    QCoro::Task<ResourceBooking> bookResource(QString id, QDateTime start, QDateTime end, std::optional<QString> who,
+        std::optional<BookingState> state, std::optional<QString> notes) const;
+    /// Booking `id` of resource `resource`: the path names the resource first.
+    QCoro::Task<ResourceBooking> patchResourceBooking(QString id, QString resource, QJsonObject changes) const;
+    QCoro::Task<void> deleteResourceBooking(QString id, QString resource) const;
+
+    /// The members of a workspace, or of one of its resources, and the open
+    /// invites of the same scope. Both lists are asked for at once; the call
+    /// fails with the members' failure, and a failed invite list counts as none.
+    QCoro::Task<Membership> membership(QString workspace, std::optional<QString> resource) const;
+    /// Without an address the invite is a link invitation.
+    QCoro::Task<Invite> invite(
+        QString workspace, std::optional<QString> resource, std::optional<QString> email, MemberRole role) const;
+    QCoro::Task<Member> addMember(
+        QString workspace, std::optional<QString> resource, QString login, MemberRole role) const;
+    /// What joining answered: the workspace's name, and whether the account was a member already.
+    struct Joined {
+        QString name;
+        bool alreadyMember = false;
+    };
+    QCoro::Task<Joined> join(QString invite) const;
+    QCoro::Task<void> cancelInvite(QString id) const;
+    QCoro::Task<void> setRole(MemberRole role, QString member) const;
+    /// The member's whole new set, in the order given.
+    QCoro::Task<void> setPermissions(QList<MemberPermission> permissions, QString member) const;
+    QCoro::Task<void> removeMember(QString id) const;
 
     // --- Sign-in at the server's root (AdminAPISignIn.cpp) ---
 

@@ -24,6 +24,22 @@ std::optional<BookingState> bookingStateFromString(QStringView text)
     return enumText::value(text, kStates);
 }
 
+QString bookingState::title(BookingState state)
+{
+    const QString raw = toString(state);
+    return raw.left(1).toUpper() + raw.mid(1);
+}
+
+bool bookingState::holds(BookingState state)
+{
+    return state == BookingState::Confirmed;
+}
+
+QList<BookingState> bookingState::allCases()
+{
+    return enumText::cases(kStates);
+}
+
 BookingState json::Decoding<BookingState>::decode(const Value& value)
 {
     const QString text = value.toString();

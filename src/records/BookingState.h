@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -13,8 +14,19 @@ enum class BookingState {
     Confirmed,
 };
 
+/// The raw value: "pencilled", "disputable", "confirmed".
 QString toString(BookingState state);
+/// The state of an exact raw value; none for any other text ("penciled" included).
 std::optional<BookingState> bookingStateFromString(QStringView text);
+
+namespace bookingState {
+/// The raw value capitalised: "Pencilled", "Disputable", "Confirmed".
+QString title(BookingState state);
+/// Only a confirmed booking takes the resource.
+bool holds(BookingState state);
+/// pencilled, disputable, confirmed: the order of every state picker.
+QList<BookingState> allCases();
+} // namespace bookingState
 
 namespace json {
 /// Read from one of the texts "pencilled", "disputable", "confirmed".

@@ -56,6 +56,10 @@ QString calendarName(const QString& id)
         return u"Whole Slots"_s;
     if (id == u"birthdays"_s)
         return u"Birthdays"_s;
+    if (id == u"harbour-bookings"_s)
+        return u"Harbour Studios bookings"_s;
+    if (id == u"guild-bookings"_s)
+        return u"Makers Guild bookings"_s;
     return u"Work"_s;
 }
 
@@ -152,6 +156,87 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
             event.insert(u"response"_s, *stored.response);
         m_events.append(event);
     };
+    addWorkspaces(today);
+}
+
+void DemoServer::addWorkspaces(QDate today)
+{
+    m_workspaces = new WorkspaceServer(m_server, this);
+    const auto resource = [](const QString& id, const QString& name, const QString& eventName, const QString& color,
+                              const QString& role) {
+        return QJsonObject { { u"id"_s, id }, { u"name"_s, name }, { u"eventName"_s, eventName }, { u"color"_s, color },
+            { u"role"_s, role } };
+    };
+    QJsonObject laser = resource(u"laser"_s, u"Laser Cutter"_s, u"Laser"_s, u"#ef4444"_s, u"visitor"_s);
+    laser.insert(u"seeBookings"_s, true);
+    m_workspaces->addWorkspace(QJsonObject { { u"id"_s, u"harbour"_s }, { u"name"_s, u"Harbour Studios"_s },
+        { u"address"_s, u"12 Quay Road"_s }, { u"color"_s, u"#14b8a6"_s },
+        { u"availabilityCalendarId"_s, u"harbour-avail"_s }, { u"bookingsCalendarId"_s, u"harbour-bookings"_s },
+        { u"role"_s, u"owner"_s },
+        { u"resources"_s,
+            QJsonArray { resource(u"room4"_s, u"Room 4"_s, u"Room 4"_s, u"#14b8a6"_s, u"owner"_s),
+                resource(u"booth"_s, u"Podcast Booth"_s, u"Booth"_s, u"#eab308"_s, u"owner"_s) } } });
+    m_workspaces->addWorkspace(
+        QJsonObject { { u"id"_s, u"guild"_s }, { u"name"_s, u"Makers Guild"_s }, { u"address"_s, u"4 Forge Lane"_s },
+            { u"color"_s, u"#a855f7"_s }, { u"bookingsCalendarId"_s, u"guild-bookings"_s }, { u"role"_s, u"visitor"_s },
+            { u"resources"_s,
+                QJsonArray {
+                    laser, resource(u"printer"_s, u"3D Printer"_s, u"Printer"_s, u"#6366f1"_s, u"visitor"_s) } } });
+    // A visitor of the guild changes nothing there.
+    for (const QString& id : { u"guild"_s, u"laser"_s, u"printer"_s })
+        m_workspaces->setOwned(id, false);
+
+    // Open on weekdays of last, this and next week.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int day = -7; day < 14; ++day) {
+        const QDate date = monday.addDays(day);
+        const int weekday = date.dayOfWeek();
+        if (weekday > 5)
+            continue;
+        m_workspaces->addWindow(u"room4"_s, localAt(date, 9 * 60), localAt(date, 12 * 60));
+        m_workspaces->addWindow(u"printer"_s, localAt(date, 8 * 60), localAt(date, 10 * 60));
+        if (weekday == 2 || weekday == 4)
+            m_workspaces->addWindow(u"booth"_s, localAt(date, 13 * 60), localAt(date, 17 * 60));
+        if (weekday % 2 == 1)
+            m_workspaces->addWindow(u"laser"_s, localAt(date, 14 * 60), localAt(date, 18 * 60));
+    }
+
+    // This week's bookings, on the server and as events of the bookings calendars.
+    const auto book = [&](const QString& resourceId, const QString& who, const QString& state, QDate day,
+                          int fromMinute, int toMinute) {
+        return m_workspaces->addBooking(resourceId,
+            QJsonObject { { u"start"_s, isoUtc(localAt(day, fromMinute)) },
+                { u"end"_s, isoUtc(localAt(day, toMinute)) }, { u"state"_s, state }, { u"who"_s, who } });
+    };
+    book(u"room4"_s, u"Ana Lima"_s, u"confirmed"_s, monday.addDays(1), 10 * 60, 11 * 60);
+    addBookingEvent(
+        u"room4-ana"_s, u"harbour-bookings"_s, u"Room 4 booking - Ana Lima"_s, monday.addDays(1), 10 * 60, 11 * 60);
+    book(u"room4"_s, u"Lee"_s, u"pencilled"_s, monday.addDays(3), 9 * 60 + 30, 10 * 60 + 30);
+    addBookingEvent(u"room4-lee"_s, u"harbour-bookings"_s, u"Lee"_s, monday.addDays(3), 9 * 60 + 30, 10 * 60 + 30,
+        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
+            { u"state"_s, u"pencilled"_s }, { u"who"_s, u"Lee"_s }, { u"held"_s, true } });
+    book(u"booth"_s, u"Sam"_s, u"confirmed"_s, monday.addDays(3), 14 * 60, 15 * 60 + 30);
+    addBookingEvent(u"booth-sam"_s, u"harbour-bookings"_s, u"Booth booking - Sam - confirmed"_s, monday.addDays(3),
+        14 * 60, 15 * 60 + 30);
+    book(u"laser"_s, u"You"_s, u"confirmed"_s, monday.addDays(2), 15 * 60, 16 * 60);
+    addBookingEvent(u"laser-you"_s, u"guild-bookings"_s, u"Laser booking"_s, monday.addDays(2), 15 * 60, 16 * 60,
+        QJsonObject { { u"resourceId"_s, u"laser"_s }, { u"workspaceId"_s, u"guild"_s }, { u"state"_s, u"confirmed"_s },
+            { u"who"_s, u"You"_s } });
+
+    m_workspaces->addMember(QJsonObject { { u"workspaceId"_s, u"harbour"_s }, { u"name"_s, u"Demo"_s },
+        { u"email"_s, m_account.email }, { u"role"_s, u"owner"_s } });
+    m_workspaces->addMember(QJsonObject { { u"workspaceId"_s, u"harbour"_s }, { u"name"_s, u"Ana Lima"_s },
+        { u"role"_s, u"editor"_s }, { u"permissions"_s, QJsonArray { u"book"_s, u"see"_s } } });
+    m_workspaces->addInvite(QJsonObject {
+        { u"workspaceId"_s, u"harbour"_s }, { u"role"_s, u"visitor"_s }, { u"email"_s, u"lee@tolva.test"_s } });
+}
+
+void DemoServer::addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day,
+    int fromMinute, int toMinute, const QJsonObject& reference)
+{
+    addTimed(id, calendarId, title, day, fromMinute, toMinute);
+    if (!reference.isEmpty())
+        m_events.last().insert(u"resourceBooking"_s, reference);
 }
 
 void DemoServer::addEvents(QDate today)

@@ -2,6 +2,7 @@
 
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
+#include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>
 #include <QJsonObject>
@@ -23,6 +24,13 @@
 /// poll. Calendar, page, poll, order and display-preference writes change
 /// what the server lists next. Calendar files, invitations and subscriptions
 /// go to its `ImportServer`; imported and answered events join the listed ones.
+///
+/// Two workspaces (`workspaceServer()`): "Harbour Studios", which the user
+/// owns, with a room and a booth, and "Makers Guild", where the user is a
+/// visitor who sees the laser cutter's bookings but not the printer's. Their
+/// resources are open on weekdays, and their bookings calendars hold this
+/// week's bookings both ways: read from the title ("Room 4 booking - Ana
+/// Lima") and marked by a reference (a held booking among them).
 class DemoServer : public QObject {
     Q_OBJECT
 
@@ -61,6 +69,8 @@ public:
     QJsonObject prefs() const { return m_prefs; }
     /// The calendar-import and subscription endpoints.
     ImportServer& imports() { return *m_imports; }
+    /// The workspace endpoints and their state.
+    WorkspaceServer& workspaceServer() { return *m_workspaces; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -74,6 +84,9 @@ private:
     void addAvailability(QDate today);
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
+    void addWorkspaces(QDate today);
+    void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
+        int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
     FakeServer::Reply listStructure(const FakeServer::Request& request) const;
     FakeServer::Reply changePage(const FakeServer::Request& request);
@@ -91,6 +104,7 @@ private:
     FakeServer::Reply deleteEvent(const FakeServer::Request& request);
 
     FakeServer& m_server;
+    WorkspaceServer* m_workspaces = nullptr;
     Account m_account;
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;

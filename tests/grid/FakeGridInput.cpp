@@ -37,7 +37,7 @@ std::optional<EventRef> FakeGridInput::Reader::ref(const Listings::Listing& list
     return gridrules::listingRef(listing);
 }
 
-std::optional<WorkspaceStore::ResourceBooking> FakeGridInput::Reader::booking(const CalendarEvent& event) const
+std::optional<EventBooking> FakeGridInput::Reader::booking(const CalendarEvent& event) const
 {
     const auto found = f.bookings.constFind(u"e:"_s + event.calendarId + u':' + event.eventId.value_or(QString()));
     if (found == f.bookings.cend())

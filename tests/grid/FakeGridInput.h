@@ -80,9 +80,9 @@ struct FakeGridInput {
 
     QSet<QString> bookingsCalendarIds;
     /// Resource bookings by the "e:" key of their event.
-    QHash<QString, WorkspaceStore::ResourceBooking> bookings;
-    QList<EventBooking> marqueeBookings;
-    QList<EventBooking> overlayBookings;
+    QHash<QString, EventBooking> bookings;
+    QList<BookedEvent> marqueeBookings;
+    QList<BookedEvent> overlayBookings;
     QHash<QString, double> keptLengths;
     bool googleLapse = false;
     QDateTime now;
@@ -183,9 +183,9 @@ public:
     bool benchReady() const override { return f.benchReady; }
 
     const QSet<QString>& bookingsCalendarIds() const override { return f.bookingsCalendarIds; }
-    std::optional<WorkspaceStore::ResourceBooking> booking(const CalendarEvent& event) const override;
-    const QList<EventBooking>& marqueeBookings() const override { return f.marqueeBookings; }
-    const QList<EventBooking>& overlayBookings() const override { return f.overlayBookings; }
+    std::optional<EventBooking> booking(const CalendarEvent& event) const override;
+    const QList<BookedEvent>& marqueeBookings() const override { return f.marqueeBookings; }
+    const QList<BookedEvent>& overlayBookings() const override { return f.overlayBookings; }
     const QHash<QString, double>& keptLengths() const override { return f.keptLengths; }
     bool googleLapse() const override { return f.googleLapse; }
     const QDateTime& now() const override { return f.now; }

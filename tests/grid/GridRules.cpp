@@ -47,7 +47,7 @@ bool editable(const GridInput& input, const CalendarEvent& event, bool allDay)
 
 bool editableStructure(const std::optional<EditState>& edit, const QString& layerId)
 {
-    if (layerId.startsWith(WorkspaceStore::Resource::layerPrefix()))
+    if (layerId.startsWith(Resource::layerPrefix()))
         return false;
     if (!edit)
         return true;

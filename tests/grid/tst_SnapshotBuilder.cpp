@@ -346,16 +346,16 @@ void SnapshotBuilderTest::resourceBookingLooks()
 {
     FakeGridInput in = week();
     in.bookingsCalendarIds = { u"book"_s };
-    WorkspaceStore::Resource room;
+    Resource room;
     room.id = u"r1"_s;
     room.name = u"Room"_s;
     room.color = u"#3366cc"_s;
     in.events
         = { makeEvent(u"book"_s, u"b1"_s, at(1, 9), at(1, 10)), makeEvent(u"book"_s, u"b2"_s, at(2, 9), at(2, 10)) };
     in.bookings.insert(
-        u"e:book:b1"_s, WorkspaceStore::ResourceBooking { room, false, std::nullopt, BookingState::Confirmed });
+        u"e:book:b1"_s, EventBooking { room, std::nullopt, BookingState::Confirmed, false });
     in.bookings.insert(
-        u"e:book:b2"_s, WorkspaceStore::ResourceBooking { room, true, u"Ann"_s, BookingState::Confirmed });
+        u"e:book:b2"_s, EventBooking { room, u"Ann"_s, BookingState::Confirmed, true });
     in.selection = Selection { u"e:book:b1"_s, Selection::Event { in.events[0] }, {} };
     const GridSnapshot shot = build(in);
     const GridItem* confirmed = find(shot.events, u"e:book:b1"_s);
@@ -500,11 +500,10 @@ void SnapshotBuilderTest::resourceMarqueesDimOthers()
     FakeGridInput in = week();
     in.events = { makeEvent(u"c"_s, u"1"_s, at(1, 9), at(1, 10)), makeEvent(u"c"_s, u"2"_s, at(1, 10), at(1, 11)),
         makeEvent(u"c"_s, u"3"_s, at(2, 9), at(2, 10)) };
-    WorkspaceStore::Resource room;
+    Resource room;
     room.id = u"r1"_s;
-    room.bookingsId = u"bookings:r1"_s;
-    in.marqueeBookings = { EventBooking { makeEvent(u"book"_s, u"b1"_s, at(1, 9, 30), at(1, 10)),
-        WorkspaceStore::ResourceBooking { room, false, std::nullopt, BookingState::Confirmed } } };
+    in.marqueeBookings = { BookedEvent { makeEvent(u"book"_s, u"b1"_s, at(1, 9, 30), at(1, 10)),
+        EventBooking { room, std::nullopt, BookingState::Confirmed, false } } };
     GridSnapshot shot = build(in);
     const GridOutline* marquee = find(shot.outlines, u"bm:book:b1:1"_s);
     QVERIFY(marquee);
@@ -829,16 +828,16 @@ void SnapshotBuilderTest::pollPeekHolds()
 void SnapshotBuilderTest::bookingItems()
 {
     FakeGridInput in = week();
-    WorkspaceStore::Resource room;
+    Resource room;
     room.id = u"r1"_s;
     room.name = u"Room"_s;
-    WorkspaceStore::Resource van;
+    Resource van;
     van.id = u"r2"_s;
     CalendarEvent allDay = makeEvent(u"book"_s, u"b3"_s, at(1), at(2));
     allDay.allDay = true;
-    in.overlayBookings = { EventBooking { makeEvent(u"book"_s, u"b1"_s, at(1, 22), at(2, 1)), { room } },
-        EventBooking { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } },
-        EventBooking { allDay, { room } } };
+    in.overlayBookings = { BookedEvent { makeEvent(u"book"_s, u"b1"_s, at(1, 22), at(2, 1)), { room } },
+        BookedEvent { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } },
+        BookedEvent { allDay, { room } } };
     in.bookingsAsMarquee = { u"r2"_s };
     in.selection = Selection { u"bk:book:b1"_s, Selection::Event {}, {} };
     const GridSnapshot shot = build(in);

@@ -150,7 +150,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QSignalSpy spy(&model, &CalendarModel::changed);
         if (change == u"workspaceState"_s)
-            model.workspaces().setState(WorkspaceStore::State());
+            model.workspaces().setWorkspaces({});
         else if (change == u"workspaceEditing"_s)
             model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         else if (change == u"peopleOverlay"_s)

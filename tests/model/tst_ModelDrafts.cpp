@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "WorkspaceTestSupport.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -46,15 +47,9 @@ DraftPreview draftOf(const QString& title, const QDateTime& start, const QDateTi
     return draft;
 }
 
-WorkspaceStore::State roomState()
+QList<Workspace> roomState()
 {
-    WorkspaceStore::Resource room;
-    room.id = u"room1"_s;
-    room.name = u"Room 1"_s;
-    room.location = u"Room 1, 2nd floor"_s;
-    WorkspaceStore::State state;
-    state.resources = { room };
-    return state;
+    return { workspacetest::workspace({ workspacetest::resource(u"room1"_s, u"Room 1"_s) }, u"2nd floor"_s) };
 }
 
 /// "s1" makes events named "Open" in the availability calendar "avail".
@@ -260,7 +255,7 @@ private Q_SLOTS:
         ScriptedQuestions questions;
         questions.answers = { answer };
         model.setQuestions(&questions);
-        model.workspaces().setState(roomState());
+        model.workspaces().setWorkspaces(roomState());
 
         selectDraft(model, draft);
         model.setSelection(std::nullopt);

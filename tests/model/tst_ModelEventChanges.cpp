@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "WorkspaceTestSupport.h"
 
 #include "phrase/RepeatRule.h"
 
@@ -339,15 +340,15 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         QFETCH(int, left);
         CalendarModel model;
-        open(model, { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 11), timed(u"c"_s, 16, 13) });
-        WorkspaceStore::State state;
-        for (const QString& id : booked) {
-            WorkspaceStore::ResourceBooking booking;
-            booking.resource.id = u"room"_s;
-            state.bookings.insert(find(model, id)->key(), booking);
+        QList<CalendarEvent> events { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 11), timed(u"c"_s, 16, 13) };
+        for (CalendarEvent& event : events) {
+            if (!booked.contains(*event.eventId))
+                continue;
+            workspacetest::book(event, u"room"_s);
             m_questions.answers.append(u"Cancel"_s);
         }
-        model.workspaces().setState(state);
+        open(model, events);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
         model.deleteEvents({ refOf(u"a"_s), refOf(u"b"_s), refOf(u"c"_s) });
         QVERIFY(nettest::pumpUntil([&] { return !stepNames(model).isEmpty(); }));
         ModelEnvironment::settle();

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "WorkspaceTestSupport.h"
 
 #include "phrase/RepeatRule.h"
 #include "shared/AppProfile.h"
@@ -158,13 +159,10 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, moved);
         CalendarModel model;
-        open(model, { timed(u"b"_s, 16, 9) });
-        WorkspaceStore::State state;
-        WorkspaceStore::ResourceBooking booking;
-        booking.resource.id = u"room"_s;
-        booking.resource.name = u"Room"_s;
-        state.bookings.insert(find(model, u"b"_s)->key(), booking);
-        model.workspaces().setState(state);
+        CalendarEvent booked = timed(u"b"_s, 16, 9);
+        workspacetest::book(booked, u"room"_s);
+        open(model, { booked });
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
         m_questions.answers = { answer };
         const int version = model.loadVersion();
         await(model.commit(moveOf(u"b"_s, 16, 13, 14), true, asking));

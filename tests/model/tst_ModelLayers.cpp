@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "WorkspaceTestSupport.h"
 
 namespace {
 
@@ -32,24 +33,27 @@ private:
             eventOf(u"bookings-own"_s, u"bookings"_s, at(13), at(14)),
             eventOf(u"ws-listed"_s, u"wsa"_s, at(9), at(10)),
             eventOf(u"ws-avail"_s, u"wsa"_s, at(15), at(16)),
-            eventOf(u"res-held"_s, u"wsb"_s, at(16), at(17), false, u"rb1"_s),
-            eventOf(u"res-unheld"_s, u"wsb"_s, at(17), at(18), false, u"rb2"_s),
+            booked(eventOf(u"res-held"_s, u"wsb"_s, at(16), at(17), false, u"rb1"_s), true),
+            booked(eventOf(u"res-unheld"_s, u"wsb"_s, at(17), at(18), false, u"rb2"_s), false),
             eventOf(u"res-unknown"_s, u"wsb"_s, at(18), at(19), false, u"rb3"_s),
         });
         model.setHiddenCalendars({ u"private"_s, u"wsb"_s, u"wsa"_s });
     }
 
-    static WorkspaceStore::State workspaceState(bool bookingsShown)
+    static CalendarEvent booked(CalendarEvent event, bool held)
     {
-        const WorkspaceStore::Resource r1 { u"r1"_s, true, u"bookings:r1"_s };
-        WorkspaceStore::State state;
-        state.availabilityCalendarIds = { u"wsa"_s };
-        state.bookingsCalendarIds = { u"wsb"_s };
-        state.bookings.insert(u"e:wsb:rb1"_s, { r1, true });
-        state.bookings.insert(u"e:wsb:rb2"_s, { r1, false });
-        if (bookingsShown)
-            state.shownBookings = { u"r1"_s };
-        return state;
+        workspacetest::book(event, u"r1"_s, BookingState::Confirmed, std::nullopt, held);
+        return event;
+    }
+
+    /// A workspace with its availability calendar "wsa" and its bookings
+    /// calendar "wsb", whose resource "r1" the booked events name.
+    static void setWorkspace(CalendarModel& model, bool bookingsShown)
+    {
+        Workspace workspace = workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room"_s) }, std::nullopt, u"wsb"_s);
+        workspace.availabilityCalendarId = u"wsa"_s;
+        model.workspaces().setWorkspaces({ workspace });
+        model.workspaces().setShownBookings(bookingsShown ? QSet<QString> { u"r1"_s } : QSet<QString>());
     }
 
 private Q_SLOTS:
@@ -83,8 +87,7 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         CalendarModel model;
         fillEvents(model);
-        model.workspaces().setState(workspaceState(
-            situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s));
+        setWorkspace(model, situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s);
         if (situation == u"eye"_s)
             model.setOverlayHeld(true);
         else if (situation == u"edit"_s)
@@ -104,7 +107,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fillEvents(model);
-        model.workspaces().setState(workspaceState(false));
+        setWorkspace(model, false);
         QObject view;
         int told = 0;
         model.observe(&view, CalendarModel::visibleEventsInputs, [&] { ++told; });
@@ -119,7 +122,7 @@ private Q_SLOTS:
         model.setHiddenCalendars({ u"wsb"_s });
         QVERIFY(titles().contains(u"hidden"_s));
         QCOMPARE(told, 1);
-        model.workspaces().setState(workspaceState(true));
+        setWorkspace(model, true);
         QVERIFY(titles().contains(u"res-unheld"_s));
         QCOMPARE(told, 2);
         model.setOverlayLatched(true);
@@ -185,14 +188,14 @@ private Q_SLOTS:
             = { structureOf(u"s1"_s), structureOf(u"s2"_s, {}, u"manual"_s), structureOf(u"s3"_s, {}, u"manual"_s) };
         model.setOverview(overview);
         model.setLayers({ layerOf(overview.sites[0]), layerOf(overview.sites[1]), layerOf(overview.sites[2]) });
-        WorkspaceStore::State state;
-        state.layers = { layerOf(structureOf(u"ra"_s)) };
+        model.workspaces().setLayers({ layerOf(structureOf(u"ra"_s)) });
         if (situation == u"combined"_s) {
-            state.combinedLayer = layerOf(structureOf(u"combo"_s));
-            state.resourceStructureIds = { u"ra"_s };
-            state.pickedAvailability = u"s1"_s;
+            WorkspaceStore::Picks picks;
+            picks.combinedLayer = layerOf(structureOf(u"combo"_s));
+            picks.resourceStructureIds = { u"ra"_s };
+            picks.pickedAvailability = u"s1"_s;
+            model.workspaces().setPicks(picks);
         }
-        model.workspaces().setState(state);
         if (situation == u"active"_s)
             model.setActiveStructure(u"s3"_s);
         else if (situation == u"lastPicked"_s)

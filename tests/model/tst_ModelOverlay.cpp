@@ -169,9 +169,9 @@ private Q_SLOTS:
     void resourcePickStays()
     {
         CalendarModel model;
-        WorkspaceStore::State state;
-        state.pickedResources = { u"r1"_s };
-        model.workspaces().setState(state);
+        WorkspaceStore::Picks picks;
+        picks.pickedResources = { u"r1"_s };
+        model.workspaces().setPicks(picks);
         model.showStructures({ u"res-r1"_s }, false);
         m_env.clock->advance(30s);
         QCOMPARE(model.shownStructures(), std::optional(setOf({ u"res-r1"_s })));

@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "WorkspaceTestSupport.h"
 #include "ModelServerSupport.h"
 
 #include <QJsonArray>
@@ -146,9 +147,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        WorkspaceStore::State state;
-        state.bookingsCalendarIds = { u"wsb"_s };
-        model.workspaces().setState(state);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({}, std::nullopt, u"wsb"_s) });
         model.assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
         model.setRawStructures({
             { u"own-false"_s, structureBody(false, idsJson({ u"av"_s })) },
@@ -387,9 +386,7 @@ private Q_SLOTS:
     void bookingsCalendars()
     {
         CalendarModel model;
-        WorkspaceStore::State state;
-        state.bookingsCalendarIds = { u"ws"_s };
-        model.workspaces().setState(state);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({}, std::nullopt, u"ws"_s) });
         GoogleStatus google;
         google.bookingsCalendar = GoogleStatus::Calendar { u"g"_s, std::nullopt };
         google.bookingsCalendars = QList<GoogleStatus::Calendar> { { u"g2"_s, std::nullopt } };
@@ -447,9 +444,7 @@ private Q_SLOTS:
         model.setOrder({ u"C"_s, u"A"_s, u"C"_s, u"gone"_s });
         QCOMPARE(idsOf(model.structures()), (QStringList { u"C"_s, u"A"_s, u"E"_s, u"B"_s }));
         QVERIFY(!model.structure(u"D"_s));
-        WorkspaceStore::State state;
-        state.layers = { StructureLayer { structureOf(u"D"_s, u"Resource"_s), {}, {} } };
-        model.workspaces().setState(state);
+        model.workspaces().setLayers({ StructureLayer { structureOf(u"D"_s, u"Resource"_s), {}, {} } });
         QCOMPARE(model.structure(u"D"_s)->name, u"Resource"_s);
     }
 

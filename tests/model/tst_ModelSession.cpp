@@ -76,9 +76,7 @@ void fillServerState(CalendarModel& model)
     model.undoHistory().setRedoStack({ step(u"Delete"_s) });
     model.editQueue().setPendingTask(ModelTask());
 
-    WorkspaceStore::State workspace;
-    workspace.layers = { StructureLayer { structure, {}, {} } };
-    model.workspaces().setState(workspace);
+    model.workspaces().setLayers({ StructureLayer { structure, {}, {} } });
     model.people().setOverlay(StructureLayer { structure, {}, {} });
 
     model.assignEdit(EditState { u"s1"_s });

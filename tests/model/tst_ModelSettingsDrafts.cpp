@@ -96,13 +96,16 @@ private:
         model.setRawStructures({ { u"s1"_s, s1 }, { u"s2"_s, s2 } });
         model.setOrder({ u"s1"_s, u"s2"_s });
         model.setPolls({ pollRecord(u"q1"_s, u"Team lunch"_s) });
-        WorkspaceStore::State state;
-        state.workspaces = { WorkspaceStore::Workspace { u"w1"_s, u"Studio"_s, u"owner"_s } };
-        WorkspaceStore::Resource room;
+        Workspace studio;
+        studio.id = u"w1"_s;
+        studio.name = u"Studio"_s;
+        studio.role = MemberRole::Owner;
+        Resource room;
         room.id = u"r1"_s;
+        room.workspaceId = u"w1"_s;
         room.name = u"Room 4"_s;
-        state.resources = { room };
-        model.workspaces().setState(state);
+        studio.resources = { room };
+        model.workspaces().setWorkspaces({ studio });
         model.assignEdit(edit);
         model.bench().drawLocally({});
     }
@@ -550,23 +553,23 @@ private Q_SLOTS:
         prepare(model, std::nullopt);
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         const auto name = [](const QString& text) {
-            return [text](WorkspaceStore::Workspace& workspace) { workspace.name = text; };
+            return [text](Workspace& workspace) { workspace.name = text; };
         };
         model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Studio"_s } }, name(u"Studio"_s));
         QVERIFY(!model.settingsDraft());
         model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } }, name(u"Atelier"_s));
         QVERIFY(model.settingsDirty());
-        const WorkspaceStore::Workspace stored = *model.workspaces().workspace(u"w1"_s);
+        const Workspace stored = *model.workspaces().workspace(u"w1"_s);
         QCOMPARE(model.drafted(stored).name, u"Atelier"_s);
         QCOMPARE(model.settingsDraft()->body, QJsonObject({ { u"name"_s, u"Atelier"_s } }));
 
         // Another editor's change is ignored; in the resource's page it replaces the draft.
         model.draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
-            [](WorkspaceStore::Resource& resource) { resource.name = u"Room 5"_s; });
+            [](Resource& resource) { resource.name = u"Room 5"_s; });
         QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::workspace(u"w1"_s));
         model.workspaces().setEditing(WorkspaceStore::Editing::resource(u"r1"_s));
         model.draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
-            [](WorkspaceStore::Resource& resource) { resource.name = u"Room 5"_s; });
+            [](Resource& resource) { resource.name = u"Room 5"_s; });
         QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::resource(u"r1"_s));
         QCOMPARE(model.drafted(*model.workspaces().resource(u"r1"_s)).name, u"Room 5"_s);
         // Not shown while the workspace's page is open.
@@ -786,11 +789,9 @@ private Q_SLOTS:
         prepare(model, std::nullopt, true);
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } },
-            [](WorkspaceStore::Workspace& workspace) { workspace.name = u"Atelier"_s; });
+            [](Workspace& workspace) { workspace.name = u"Atelier"_s; });
         if (gone) {
-            WorkspaceStore::State state = model.workspaces().state();
-            state.workspaces.clear();
-            model.workspaces().setState(state);
+            model.workspaces().setWorkspaces({});
         }
         model.saveSettingsDraft();
         QCOMPARE(model.settingsDraft().has_value(), gone);

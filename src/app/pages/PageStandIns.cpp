@@ -151,18 +151,20 @@ ResourcePane::ResourcePane(const PageResource& resource, QWidget* parent)
 
 namespace pagestandins {
 
-std::optional<PageWorkspace> workspace(CalendarModel&, const QString&)
+std::optional<PageWorkspace> workspace(CalendarModel& model, const QString& id)
 {
-    // The store holds no workspace records yet.
-    return std::nullopt;
+    const std::optional<Workspace> found = model.workspaces().workspace(id);
+    if (!found)
+        return std::nullopt;
+    return PageWorkspace { found->id, found->name, found->isOwner() };
 }
 
 std::optional<PageResource> resource(CalendarModel& model, const QString& id)
 {
-    const std::optional<WorkspaceStore::Resource> found = model.workspaces().resource(id);
+    const std::optional<Resource> found = model.workspaces().resource(id);
     if (!found)
         return std::nullopt;
-    return PageResource { found->id, QString(), found->name, true };
+    return PageResource { found->id, found->workspaceId, found->name, found->canEdit() };
 }
 
 void askDeleteWorkspace(CalendarModel&, const PageWorkspace&) { }

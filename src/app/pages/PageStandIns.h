@@ -124,7 +124,7 @@ struct PageResource {
 };
 
 namespace pagestandins {
-/// The loaded workspace with `id` (none until workspaces are loaded).
+/// The loaded workspace with `id`.
 std::optional<PageWorkspace> workspace(CalendarModel& model, const QString& id);
 /// The loaded resource with `id`.
 std::optional<PageResource> resource(CalendarModel& model, const QString& id);

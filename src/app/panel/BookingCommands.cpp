@@ -8,14 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace BookingCommands {
 
-bool canBook(const WorkspaceStore::Resource&)
-{
-    return true;
-}
-
 QCoro::Task<bool> askToUnbook(CalendarModel& model, EventRef ref)
 {
-    const std::optional<WorkspaceStore::ResourceBooking> booking = model.linkedBooking(ref);
+    const std::optional<EventBooking> booking = model.linkedBooking(ref);
     if (!booking)
         co_return true;
     Questions* questions = model.questions();
@@ -32,7 +27,7 @@ QCoro::Task<bool> askToUnbook(CalendarModel& model, EventRef ref)
     QString title;
     QString message;
     QString action;
-    if (canBook(booking->resource)) {
+    if (booking->resource.canBook()) {
         title = u"Remove the "_s + name + u" booking?"_s;
         message = when;
         action = u"Remove booking"_s;
@@ -56,13 +51,19 @@ QCoro::Task<bool> askToUnbook(CalendarModel& model, EventRef ref)
 
 void setState(CalendarModel& model, BookingState state, const CalendarEvent& event)
 {
-    WorkspaceStore& store = model.workspaces();
-    WorkspaceStore::State now = store.state();
-    const auto found = now.bookings.find(event.key());
-    if (found == now.bookings.end() || found->state == state)
+    const std::optional<EventBooking> booking = model.workspaces().booking(event);
+    if (!booking || booking->state == state)
         return;
-    found->state = state;
-    store.setState(now);
+    // The loaded copy of a referenced booking takes the state; a booking
+    // known only by its title keeps it until the server changes it.
+    QList<CalendarEvent> events = model.events();
+    for (CalendarEvent& loaded : events) {
+        if (loaded.key() != event.key() || !loaded.resourceBooking)
+            continue;
+        loaded.resourceBooking->state = state;
+        model.setEvents(events);
+        return;
+    }
 }
 
 } // namespace BookingCommands

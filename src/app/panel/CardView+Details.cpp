@@ -92,11 +92,6 @@ InspectorRow* wideRow(const Icon& icon, QWidget* content)
     return row;
 }
 
-QString capitalised(const QString& text)
-{
-    return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
-}
-
 } // namespace
 
 // ---- Order ----
@@ -144,9 +139,9 @@ InspectorView::DetailRow InspectorView::dividerRow(const QString& name)
 
 InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
 {
-    const WorkspaceStore::ResourceBooking booking = *m_model->workspaces().booking(shown);
-    const WorkspaceStore::Resource& resource = booking.resource;
-    const bool bookable = BookingCommands::canBook(resource);
+    const EventBooking booking = *m_model->workspaces().booking(shown);
+    const Resource& resource = booking.resource;
+    const bool bookable = resource.canBook();
     const RGB colour = resource.rgb().value_or(Theme::structureDefault());
     const QString key = QStringList { resource.id, resource.name, colour.hex(), booking.who.value_or(QString()),
         toString(booking.state), QString::number(bookable) }
@@ -167,9 +162,8 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
                 stack->addLayout(line);
                 if (bookable) {
                     QList<TolvaSegmented::Option> states;
-                    for (const BookingState state :
-                        { BookingState::Pencilled, BookingState::Disputable, BookingState::Confirmed })
-                        states.append({ int(state), capitalised(toString(state)) });
+                    for (const BookingState state : bookingState::allCases())
+                        states.append({ int(state), bookingState::title(state) });
                     auto* choice = new TolvaSegmented(states, int(booking.state));
                     choice->setObjectName(u"bookingState"_s);
                     QObject::connect(choice, &TolvaSegmented::chosen, choice, [model, shown](const QVariant& value) {
@@ -178,7 +172,7 @@ InspectorView::DetailRow InspectorView::bookingRow(const CalendarEvent& shown)
                     });
                     stack->addWidget(choice);
                 } else {
-                    stack->addWidget(inked(capitalised(toString(booking.state)), &TolvaPalette::caption));
+                    stack->addWidget(inked(bookingState::title(booking.state), &TolvaPalette::caption));
                 }
                 return new InspectorRow(Icon::mapPin(), content);
             } };
@@ -206,12 +200,12 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
                         if (self)
                             self->setLocation(typed);
                     },
-                    [self](const QString& typed) -> std::optional<WorkspaceStore::Resource> {
+                    [self](const QString& typed) -> std::optional<Resource> {
                         if (!self)
                             return std::nullopt;
                         return self->model().workspaces().resourceForLocation(typed);
                     },
-                    [self](const std::optional<WorkspaceStore::Resource>& resource) {
+                    [self](const std::optional<Resource>& resource) {
                         if (self && !self->isDraft())
                             self->saveLocation(resource);
                     });
@@ -244,12 +238,12 @@ void InspectorView::locationFieldGone()
     saveLocation(m_model->workspaces().resourceForLocation(m_location));
 }
 
-void InspectorView::saveLocation(const std::optional<WorkspaceStore::Resource>& resource)
+void InspectorView::saveLocation(const std::optional<Resource>& resource)
 {
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef || !m_model || !m_model->event(*eventRef))
         return;
-    const std::optional<WorkspaceStore::ResourceBooking> linked = m_model->linkedBooking(*eventRef);
+    const std::optional<EventBooking> linked = m_model->linkedBooking(*eventRef);
     const std::optional<QString> linkedId = linked ? std::optional(linked->resource.id) : std::nullopt;
     const std::optional<QString> chosenId = resource ? std::optional(resource->id) : std::nullopt;
     if (linkedId == chosenId) {
@@ -263,7 +257,7 @@ void InspectorView::saveLocation(const std::optional<WorkspaceStore::Resource>& 
 // The booking questions come first; the text kept when they were asked is
 // what is saved. A card closed meanwhile still saves, without its local copy.
 QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-    EventRef ref, std::optional<WorkspaceStore::Resource> resource, QString kept, std::optional<EventDetail> detail)
+    EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail)
 {
     if (!model)
         co_return;

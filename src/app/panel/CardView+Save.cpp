@@ -95,7 +95,7 @@ std::optional<QJsonObject> InspectorView::undoFor(
         return std::nullopt;
     std::optional<QJsonObject> undo = CalendarModel::undoProps(props, detail);
     if (undo && props.contains(u"resource"_s)) {
-        const std::optional<WorkspaceStore::Resource> named
+        const std::optional<Resource> named
             = model.workspaces().resourceForLocation(detail ? detail->location : QString());
         undo->insert(u"resource"_s, named ? QJsonValue(named->id) : QJsonValue(QJsonValue::Null));
     }

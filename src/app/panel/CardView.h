@@ -188,7 +188,7 @@ public:
     QList<DetailRow> details(const EventDetail& detail);
     /// Saves the typed location with `resource` (none: no resource), after
     /// asking to drop or make a resource booking where that changes.
-    void saveLocation(const std::optional<WorkspaceStore::Resource>& resource);
+    void saveLocation(const std::optional<Resource>& resource);
     /// The location field went away: a changed text is saved with the
     /// resource it names.
     void locationFieldGone();
@@ -412,7 +412,7 @@ private:
     DetailRow freeBusyRow(const EventDetail& detail);
     static DetailRow dividerRow(const QString& name);
     static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-        EventRef ref, std::optional<WorkspaceStore::Resource> resource, QString kept,
+        EventRef ref, std::optional<Resource> resource, QString kept,
         std::optional<EventDetail> detail);
 
     // A save: the shown fields before it and as it wrote them, put back when

@@ -15,8 +15,8 @@ class LocationField : public TolvaTextField {
     Q_OBJECT
 
 public:
-    using Commit = std::function<void(const std::optional<WorkspaceStore::Resource>&)>;
-    using Lookup = std::function<std::optional<WorkspaceStore::Resource>(const QString&)>;
+    using Commit = std::function<void(const std::optional<Resource>&)>;
+    using Lookup = std::function<std::optional<Resource>(const QString&)>;
 
     /// `edited` receives every typed change; `lookup` finds the resource a text names.
     LocationField(const QString& text, std::function<void(const QString&)> edited, Lookup lookup, Commit commit,

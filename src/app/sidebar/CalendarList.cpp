@@ -314,7 +314,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
         it = m_blocks.erase(it);
     }
     m_availabilityHeading->setVisible(
-        !groups.availability.isEmpty() || !m_model->workspaces().state().resources.isEmpty());
+        !groups.availability.isEmpty() || !m_model->workspaces().resources().isEmpty());
 }
 
 void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "model/WorkspaceTestSupport.h"
 #include "TestArtefacts.h"
 
 #include "app/panel/CreatePollButton.h"
@@ -38,12 +39,9 @@ QByteArray detailJson(const QString& id, const QString& location, const QString&
     return QJsonDocument(detail).toJson(QJsonDocument::Compact);
 }
 
-WorkspaceStore::Resource room(const QString& id, const QString& name, const QString& location)
+Resource room(const QString& id, const QString& name, const QString& workspaceId)
 {
-    WorkspaceStore::Resource resource;
-    resource.id = id;
-    resource.name = name;
-    resource.location = location;
+    Resource resource = workspacetest::resource(id, name, workspaceId);
     resource.color = u"#3366cc"_s;
     return resource;
 }
@@ -81,16 +79,22 @@ class TestInspectorDetails : public GridEditSuite {
     Q_OBJECT
 
 private:
-    /// Two rooms; `booked` (when given) is the resource the event books.
-    void rooms(CalendarModel& model, const CalendarEvent& event, const QString& booked = {})
+    /// Two rooms; `booked` (when given) is the resource the event books, in
+    /// the model's copy and in `event`.
+    void rooms(CalendarModel& model, CalendarEvent& event, const QString& booked = {})
     {
-        WorkspaceStore::State state;
-        state.resources = { room(u"r1"_s, u"Room 1"_s, u"Room 1, Main St"_s), room(u"r2"_s, u"Room 2"_s, u"Room 2"_s) };
-        for (const WorkspaceStore::Resource& resource : state.resources)
-            if (resource.id == booked)
-                state.bookings.insert(event.key(),
-                    WorkspaceStore::ResourceBooking { resource, false, u"Ann"_s, BookingState::Pencilled });
-        model.workspaces().setState(state);
+        // Their location texts: "Room 1, Main St" and "Room 2".
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ room(u"r1"_s, u"Room 1"_s, u"w1"_s) }, u"Main St"_s),
+                workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
+        if (booked.isEmpty())
+            return;
+        workspacetest::book(event, booked, BookingState::Pencilled, u"Ann"_s);
+        QList<CalendarEvent> events = model.events();
+        for (CalendarEvent& loaded : events)
+            if (loaded.key() == event.key())
+                loaded.resourceBooking = event.resourceBooking;
+        model.setEvents(events);
     }
 
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
@@ -173,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QStringList, asked);
         QFETCH(QJsonValue, resource);
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event, booked);
         const QString before = booked.isEmpty() ? u"Home"_s : u"Room 1, Main St"_s;
@@ -224,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QJsonValue, resource);
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
@@ -277,7 +281,7 @@ private Q_SLOTS:
     void fieldCommits()
     {
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
@@ -359,7 +363,7 @@ private Q_SLOTS:
     void choices()
     {
         CalendarModel model;
-        const CalendarEvent event = timed(u"a"_s, 16, 9);
+        CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         rooms(model, event, u"r1"_s);
         answerDetail(u"a"_s, u"Room 1, Main St"_s);
@@ -379,7 +383,7 @@ private Q_SLOTS:
         QCOMPARE(card.findChild<TolvaDropdown*>(u"visibility"_s)->face()->textLabel()->text(), u"Private"_s);
         auto* state = card.findChild<TolvaSegmented*>(u"bookingState"_s);
         Q_EMIT state->chosen(int(BookingState::Confirmed));
-        QVERIFY(model.workspaces().booking(event)->state == BookingState::Confirmed);
+        QVERIFY(model.workspaces().booking(*find(model, u"a"_s))->state == BookingState::Confirmed);
         // Rows whose inputs did not change were kept.
         QCOMPARE(section->builds(u"location"_s), locationBuilds);
         QCOMPARE(sentProps(model).value(0), (QJsonObject { { u"free"_s, true } }));

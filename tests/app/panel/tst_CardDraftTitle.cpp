@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
 #include "platform/PlaceSearch.h"
@@ -200,13 +201,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         auto card = draftCard(model);
-        WorkspaceStore::State state;
-        WorkspaceStore::Resource room;
-        room.id = u"r1"_s;
-        room.name = u"Room 4"_s;
-        room.location = u"Room 4"_s;
-        state.resources = { room };
-        model.workspaces().setState(state);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 4"_s) }) });
         type(*card, { u"lunch at Cafe Luna"_s });
         const quint64 started = card->placeLookups();
         type(*card, { u"lunch at Room 4"_s });

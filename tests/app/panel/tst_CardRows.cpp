@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "model/WorkspaceTestSupport.h"
 #include "TestArtefacts.h"
 
 #include "app/panel/CardView.h"
@@ -798,20 +799,13 @@ private Q_SLOTS:
         CalendarModel model;
         const CalendarEvent mine = timed(u"a"_s, 16, 9);
         const CalendarEvent theirs = timed(u"r"_s, 16, 11, u"ro"_s);
-        open(model, { mine, theirs });
-        WorkspaceStore::State workspaces = model.workspaces().state();
-        WorkspaceStore::Resource room;
-        room.id = u"room4"_s;
-        room.name = u"Room 4"_s;
+        CalendarEvent bookedMine = mine;
+        workspacetest::book(bookedMine, u"room4"_s, BookingState::Confirmed, u"Ann"_s);
+        open(model, { bookedMine, theirs });
+        Resource room = workspacetest::resource(u"room4"_s, u"Room 4"_s);
         room.color = u"#e67c73"_s;
-        room.location = u"Room 4, Main Street 1"_s;
-        workspaces.resources.append(room);
-        WorkspaceStore::ResourceBooking booking;
-        booking.resource = room;
-        booking.who = u"Ann"_s;
-        booking.state = BookingState::Confirmed;
-        workspaces.bookings.insert(mine.key(), booking);
-        model.workspaces().setState(workspaces);
+        // Its location text: "Room 4, Main Street 1".
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ room }, u"Main Street 1"_s) });
         const QJsonObject busy { { u"location"_s, u"Room 4, Main Street 1"_s },
             { u"description"_s, u"Plans for the quarter"_s }, { u"meet"_s, u"https://meet.example/abc-defg-hij"_s },
             { u"colorId"_s, u"7"_s },

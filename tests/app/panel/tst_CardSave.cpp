@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
 
@@ -27,13 +28,10 @@ QByteArray detailJson(const QString& id, const QString& location, const std::opt
     return QJsonDocument(detail).toJson(QJsonDocument::Compact);
 }
 
-WorkspaceStore::Resource roomOne()
+/// "Room 1", whose location text is "Room 1, Main St".
+Workspace roomOne()
 {
-    WorkspaceStore::Resource room;
-    room.id = u"r1"_s;
-    room.name = u"Room 1"_s;
-    room.location = u"Room 1, Main St"_s;
-    return room;
+    return workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Main St"_s);
 }
 
 /// The shown fields of a detail, as one comparable text.
@@ -168,9 +166,7 @@ private Q_SLOTS:
         CalendarModel model;
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
-        WorkspaceStore::State rooms;
-        rooms.resources = { roomOne() };
-        model.workspaces().setState(rooms);
+        model.workspaces().setWorkspaces({ roomOne() });
         answerDetail(u"a"_s, oldLocation);
         auto card = cardFor(model, event);
         card->save(QJsonObject { { u"location"_s, u"Cafe"_s }, { u"resource"_s, QJsonValue::Null } });

@@ -1,0 +1,47 @@
+// CalendarModel: the workspace store's reloads after workspace commands.
+#include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
+
+void CalendarModel::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    if (!m_connection)
+        return;
+    const AdminAPI api = m_connection->api();
+    const auto run
+        = [](BegunOn begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await operation(api);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // A command that outlived its connection reports and reloads nothing:
+        // the store now holds another server's workspaces.
+        if (begun.lost())
+            co_return;
+        if (failure)
+            begun->setError(failureText(failure));
+        const std::optional<std::pair<QString, QString>> range = begun->range();
+        co_await begun->m_workspaces.load(api, range);
+    };
+    run(BegunOn(this), api, std::move(operation));
+}
+
+QCoro::Task<void> CalendarModel::reloadWorkspaces()
+{
+    if (!m_connection)
+        co_return;
+    const AdminAPI api = m_connection->api();
+    const std::optional<std::pair<QString, QString>> range = this->range();
+    co_await m_workspaces.load(api, range);
+}
+
+QCoro::Task<void> CalendarModel::reloadResources()
+{
+    const BegunOn begun(this);
+    co_await refreshStructures(true);
+    if (begun.lost())
+        co_return;
+    co_await begun->reloadWorkspaces();
+}
