@@ -57,8 +57,8 @@ QJsonObject draftProps(const DraftPreview& draft)
     return props;
 }
 
-QCoro::Task<void> createDraft(QPointer<CalendarModel> model, CalendarModel::GridEdit::Create create,
-    std::optional<Resource> resource)
+QCoro::Task<void> createDraft(
+    QPointer<CalendarModel> model, CalendarModel::GridEdit::Create create, std::optional<Resource> resource)
 {
     const BegunOn begun(model);
     // A repeating event books its resource through its own series, unasked.
@@ -210,8 +210,7 @@ void CalendarModel::makeDraft()
                 + (resource ? resource->id : u"-"_s);
 
     const std::optional<QString> calendarId = availability ? availabilityCalendar(*availability) : draft.calendarId;
-    const std::optional<Resource> toBook
-        = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
+    const std::optional<Resource> toBook = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };

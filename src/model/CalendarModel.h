@@ -718,11 +718,9 @@ public:
 
     // Stand-ins until the workbench and the workspace screens land.
     /// Changes the store's workspace at once and saves `body`; answers whether it was saved.
-    QCoro::Task<bool> updateWorkspace(
-        QString id, QJsonObject body, std::function<void(Workspace&)> change);
+    QCoro::Task<bool> updateWorkspace(QString id, QJsonObject body, std::function<void(Workspace&)> change);
     /// Changes the store's resource at once and saves `body`; answers whether it was saved.
-    QCoro::Task<bool> updateResource(
-        QString id, QJsonObject body, std::function<void(Resource&)> change);
+    QCoro::Task<bool> updateResource(QString id, QJsonObject body, std::function<void(Resource&)> change);
 
 private:
     /// The draft a structure change goes into: the open editor's, or a new
@@ -739,7 +737,6 @@ private:
     void restoreDraft(const SettingsDraft& draft);
 
 public:
-
     // ===== Workspaces: the store's reloads (CalendarModel+Workspaces.cpp; the state is WorkspaceStore's) =====
 
     /// Runs a workspace operation with the current connection's client in a

@@ -352,10 +352,8 @@ void SnapshotBuilderTest::resourceBookingLooks()
     room.color = u"#3366cc"_s;
     in.events
         = { makeEvent(u"book"_s, u"b1"_s, at(1, 9), at(1, 10)), makeEvent(u"book"_s, u"b2"_s, at(2, 9), at(2, 10)) };
-    in.bookings.insert(
-        u"e:book:b1"_s, EventBooking { room, std::nullopt, BookingState::Confirmed, false });
-    in.bookings.insert(
-        u"e:book:b2"_s, EventBooking { room, u"Ann"_s, BookingState::Confirmed, true });
+    in.bookings.insert(u"e:book:b1"_s, EventBooking { room, std::nullopt, BookingState::Confirmed, false });
+    in.bookings.insert(u"e:book:b2"_s, EventBooking { room, u"Ann"_s, BookingState::Confirmed, true });
     in.selection = Selection { u"e:book:b1"_s, Selection::Event { in.events[0] }, {} };
     const GridSnapshot shot = build(in);
     const GridItem* confirmed = find(shot.events, u"e:book:b1"_s);
@@ -836,8 +834,7 @@ void SnapshotBuilderTest::bookingItems()
     CalendarEvent allDay = makeEvent(u"book"_s, u"b3"_s, at(1), at(2));
     allDay.allDay = true;
     in.overlayBookings = { BookedEvent { makeEvent(u"book"_s, u"b1"_s, at(1, 22), at(2, 1)), { room } },
-        BookedEvent { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } },
-        BookedEvent { allDay, { room } } };
+        BookedEvent { makeEvent(u"book"_s, u"b2"_s, at(1, 9), at(1, 10)), { van } }, BookedEvent { allDay, { room } } };
     in.bookingsAsMarquee = { u"r2"_s };
     in.selection = Selection { u"bk:book:b1"_s, Selection::Event {}, {} };
     const GridSnapshot shot = build(in);

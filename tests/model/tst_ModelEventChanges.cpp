@@ -348,7 +348,8 @@ private Q_SLOTS:
             m_questions.answers.append(u"Cancel"_s);
         }
         open(model, events);
-        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
         model.deleteEvents({ refOf(u"a"_s), refOf(u"b"_s), refOf(u"c"_s) });
         QVERIFY(nettest::pumpUntil([&] { return !stepNames(model).isEmpty(); }));
         ModelEnvironment::settle();

@@ -162,7 +162,8 @@ private Q_SLOTS:
         CalendarEvent booked = timed(u"b"_s, 16, 9);
         workspacetest::book(booked, u"room"_s);
         open(model, { booked });
-        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
         m_questions.answers = { answer };
         const int version = model.loadVersion();
         await(model.commit(moveOf(u"b"_s, 16, 13, 14), true, asking));

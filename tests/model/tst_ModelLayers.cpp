@@ -50,7 +50,8 @@ private:
     /// calendar "wsb", whose resource "r1" the booked events name.
     static void setWorkspace(CalendarModel& model, bool bookingsShown)
     {
-        Workspace workspace = workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room"_s) }, std::nullopt, u"wsb"_s);
+        Workspace workspace
+            = workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room"_s) }, std::nullopt, u"wsb"_s);
         workspace.availabilityCalendarId = u"wsa"_s;
         model.workspaces().setWorkspaces({ workspace });
         model.workspaces().setShownBookings(bookingsShown ? QSet<QString> { u"r1"_s } : QSet<QString>());
@@ -87,7 +88,8 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         CalendarModel model;
         fillEvents(model);
-        setWorkspace(model, situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s);
+        setWorkspace(
+            model, situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s);
         if (situation == u"eye"_s)
             model.setOverlayHeld(true);
         else if (situation == u"edit"_s)

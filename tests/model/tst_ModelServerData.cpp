@@ -1,6 +1,6 @@
 #include "ModelDataSupport.h"
-#include "WorkspaceTestSupport.h"
 #include "ModelServerSupport.h"
+#include "WorkspaceTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

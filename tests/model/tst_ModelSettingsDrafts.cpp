@@ -552,9 +552,7 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, std::nullopt);
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
-        const auto name = [](const QString& text) {
-            return [text](Workspace& workspace) { workspace.name = text; };
-        };
+        const auto name = [](const QString& text) { return [text](Workspace& workspace) { workspace.name = text; }; };
         model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Studio"_s } }, name(u"Studio"_s));
         QVERIFY(!model.settingsDraft());
         model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } }, name(u"Atelier"_s));

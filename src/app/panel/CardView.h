@@ -412,8 +412,7 @@ private:
     DetailRow freeBusyRow(const EventDetail& detail);
     static DetailRow dividerRow(const QString& name);
     static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-        EventRef ref, std::optional<Resource> resource, QString kept,
-        std::optional<EventDetail> detail);
+        EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail);
 
     // A save: the shown fields before it and as it wrote them, put back when
     // the model refuses the change.

@@ -313,8 +313,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
         it.value().heading->deleteLater();
         it = m_blocks.erase(it);
     }
-    m_availabilityHeading->setVisible(
-        !groups.availability.isEmpty() || !m_model->workspaces().resources().isEmpty());
+    m_availabilityHeading->setVisible(!groups.availability.isEmpty() || !m_model->workspaces().resources().isEmpty());
 }
 
 void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)

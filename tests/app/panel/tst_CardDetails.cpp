@@ -1,6 +1,6 @@
 #include "GridEditSupport.h"
-#include "model/WorkspaceTestSupport.h"
 #include "TestArtefacts.h"
+#include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CreatePollButton.h"
 #include "app/panel/DescriptionField.h"
@@ -84,9 +84,9 @@ private:
     void rooms(CalendarModel& model, CalendarEvent& event, const QString& booked = {})
     {
         // Their location texts: "Room 1, Main St" and "Room 2".
-        model.workspaces().setWorkspaces(
-            { workspacetest::workspace({ room(u"r1"_s, u"Room 1"_s, u"w1"_s) }, u"Main St"_s),
-                workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
+        model.workspaces().setWorkspaces({ workspacetest::workspace(
+                                               { room(u"r1"_s, u"Room 1"_s, u"w1"_s) }, u"Main St"_s),
+            workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
         if (booked.isEmpty())
             return;
         workspacetest::book(event, booked, BookingState::Pencilled, u"Ann"_s);

@@ -201,7 +201,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         auto card = draftCard(model);
-        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 4"_s) }) });
+        model.workspaces().setWorkspaces(
+            { workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 4"_s) }) });
         type(*card, { u"lunch at Cafe Luna"_s });
         const quint64 started = card->placeLookups();
         type(*card, { u"lunch at Room 4"_s });

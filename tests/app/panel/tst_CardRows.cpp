@@ -1,6 +1,6 @@
 #include "GridEditSupport.h"
-#include "model/WorkspaceTestSupport.h"
 #include "TestArtefacts.h"
+#include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
 #include "app/panel/ColourRow.h"
