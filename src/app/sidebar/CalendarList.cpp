@@ -6,7 +6,7 @@
 #include "app/sidebar/RenameField.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>

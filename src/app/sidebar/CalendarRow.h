@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/CalendarEntry.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 
 #include "base/MonthYearText.h"
 #include "model/CalendarModel.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"

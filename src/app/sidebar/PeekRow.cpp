@@ -2,7 +2,7 @@
 #include "app/sidebar/PeekRow.h"
 
 #include "ui/controls/TolvaSwitch.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 

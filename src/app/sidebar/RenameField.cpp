@@ -1,7 +1,7 @@
 // RenameField: the inline name field of a sidebar row.
 #include "app/sidebar/RenameField.h"
 
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QKeyEvent>

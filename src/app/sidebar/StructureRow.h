@@ -2,7 +2,7 @@
 
 #include "app/sidebar/SidebarRules.h"
 #include "records/Structure.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 
 #include <QPointer>
 #include <QWidget>

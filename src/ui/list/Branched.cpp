@@ -1,7 +1,7 @@
 // Branched: leaves registered on rows, their paths and their strokes.
 #include "ui/list/Branched.h"
 
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 
 #include <QHash>
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"

@@ -1,8 +1,8 @@
 // The list kit: drag arithmetic, branch paths, press flash and fade.
 #include "base/RGB.h"
 #include "ui/list/Branched.h"
+#include "ui/list/ListKit.h"
 #include "ui/list/ListMover.h"
-#include "ui/list/ListPieces.h"
 #include "ui/list/Reorder.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"

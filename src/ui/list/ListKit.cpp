@@ -1,5 +1,5 @@
 // The shared list pieces: checkbox, press spring and flash, name, fade, "+".
-#include "ui/list/ListPieces.h"
+#include "ui/list/ListKit.h"
 
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
