@@ -443,54 +443,59 @@ Poll CalendarModel::applyingPollSettings(const QJsonObject& settings, const Poll
 // ---- Workspace and resource drafts ----
 // No gate here: the save has one.
 
+namespace {
+
+/// The open editor's draft of `target` with `body` merged in, or a new one
+/// (the other editor's draft let go); none when that editor is not open.
+std::optional<SettingsDraft> fieldDraft(
+    CalendarModel& model, const QString& key, const SettingsDraft::Target& target, const QJsonObject& body)
+{
+    if (model.editorKey() != key)
+        return std::nullopt;
+    std::optional<SettingsDraft> draft = model.settingsDraft();
+    if (!draft || draft->key != key) {
+        model.discardSettingsDraft();
+        draft = SettingsDraft {};
+        draft->key = key;
+        draft->target = target;
+    }
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        draft->body.insert(it.key(), it.value());
+    return draft;
+}
+
+} // namespace
+
 void CalendarModel::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    if (editorKey() != key)
-        return;
     const std::optional<Workspace> stored = m_workspaces.workspace(id);
     if (!stored)
         return;
-    SettingsDraft draft;
-    if (m_settingsDraft && m_settingsDraft->key == key) {
-        draft = *m_settingsDraft;
-    } else {
-        discardSettingsDraft();
-        draft.key = key;
-        draft.target = SettingsDraft::Target::workspace(id);
-    }
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
-        draft.body.insert(it.key(), it.value());
-    draft.workspaceChanges.append(change);
+    std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::workspace(id), body);
+    if (!draft)
+        return;
+    draft->workspaceChanges.append(change);
     Workspace changed = *stored;
-    for (const SettingsDraft::WorkspaceChange& each : draft.workspaceChanges)
+    for (const SettingsDraft::WorkspaceChange& each : draft->workspaceChanges)
         each(changed);
-    setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));
+    setSettingsDraft(changed == *stored ? std::nullopt : std::move(draft));
 }
 
 void CalendarModel::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    if (editorKey() != key)
-        return;
     const std::optional<Resource> stored = m_workspaces.resource(id);
     if (!stored)
         return;
-    SettingsDraft draft;
-    if (m_settingsDraft && m_settingsDraft->key == key) {
-        draft = *m_settingsDraft;
-    } else {
-        discardSettingsDraft();
-        draft.key = key;
-        draft.target = SettingsDraft::Target::resource(id);
-    }
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
-        draft.body.insert(it.key(), it.value());
-    draft.resourceChanges.append(change);
+    std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::resource(id), body);
+    if (!draft)
+        return;
+    draft->resourceChanges.append(change);
     Resource changed = *stored;
-    for (const SettingsDraft::ResourceChange& each : draft.resourceChanges)
+    for (const SettingsDraft::ResourceChange& each : draft->resourceChanges)
         each(changed);
-    setSettingsDraft(changed == *stored ? std::nullopt : std::optional(std::move(draft)));
+    setSettingsDraft(changed == *stored ? std::nullopt : std::move(draft));
 }
