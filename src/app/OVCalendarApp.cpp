@@ -1,7 +1,7 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppLinks.h"
-#include "app/AppUpdater.h"
+#include "app/update/AppUpdater.h"
 #include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
 #include "app/window/ContentView.h"
@@ -56,6 +56,14 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
 {
     m_window->setWindowTitle(MainWindow::title(options.profile));
     m_delegate.setWindow(m_window.get());
+    // An installed update ends the program through the one quit path, which
+    // may wait for unsent edits; past that bound the update gives up.
+    AppUpdater::Environment& updates = AppUpdater::shared().environment();
+    updates.requestQuit = [delegate = QPointer<AppDelegate>(&m_delegate)] {
+        if (delegate)
+            delegate->requestQuit(AppDelegate::QuitCause::User);
+    };
+    updates.quitBound = AppDelegate::userQuitBound + std::chrono::seconds(5);
     // The window's content asks the model's questions (in its in-window prompt).
     m_commands = std::make_unique<CalendarCommands>(*m_model, m_delegate, *m_window);
     // The calendar's own Copy, Paste, Duplicate, Undo and Redo.

@@ -15,12 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace standin {
 
-UpdatePill::UpdatePill(QWidget* parent)
-    : QWidget(parent)
-{
-    hide();
-}
-
 NotificationsAnchor::NotificationsAnchor(QWidget* parent)
     : QWidget(parent)
 {

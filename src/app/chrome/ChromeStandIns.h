@@ -11,14 +11,6 @@ class CalendarModel;
 
 namespace standin {
 
-/// The update pill (never shown while no update is offered).
-class UpdatePill : public QWidget {
-    Q_OBJECT
-public:
-    explicit UpdatePill(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return { 0, 0 }; }
-};
-
 /// The 1 × 1 anchor of the notification list's popover.
 class NotificationsAnchor : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "app/chrome/TopBar.h"
 
-#include "app/AppUpdater.h"
+#include "app/update/AppUpdater.h"
+#include "app/update/UpdatePill.h"
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
@@ -105,7 +106,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     , m_offline(new OfflineTag(this))
     , m_lapse(new GoogleLapseTag(this))
     , m_cloud(new RefreshCloud(this))
-    , m_update(new standin::UpdatePill(this))
+    , m_update(new UpdatePill(this))
     , m_viewButtons(new ViewButtons(model, this))
     , m_notifications(new standin::NotificationsAnchor(this))
     , m_pills(new QWidget(this))
@@ -130,7 +131,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     m_lapseFade = new ChromeFade(m_lapse, false);
     m_cloudFade = new ChromeFade(m_cloud, false);
     m_pillsFade = new ChromeFade(m_pills, false);
-    m_update->setVisible(AppUpdater::shared().updateAvailable());
+    m_updateFade = new ChromeFade(m_update, AppUpdater::shared().updateAvailable());
 
     connect(m_pageBack, &QAbstractButton::clicked, this, [this] {
         if (m_model)
@@ -145,6 +146,8 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     connect(&reach, &ServerReach::offlineChanged, this, [this] { followReach(true); });
     connect(&reach, &ServerReach::googleLapseChanged, this, [this] { followReach(true); });
     connect(&GoogleActivity::shared(), &GoogleActivity::activeChanged, this, [this] { follow({}, true); });
+    connect(&AppUpdater::shared(), &AppUpdater::latestChanged, this, [this] { followUpdates(true); });
+    connect(&AppUpdater::shared(), &AppUpdater::stateChanged, this, [this] { layoutChildren(); });
     follow(inputs, false);
     followReach(false);
 }
@@ -167,7 +170,8 @@ QRectF TopBar::titleSlot() const
 
 bool TopBar::showing(const QWidget* piece) const
 {
-    for (ChromeFade* fade : { m_sidebarFade, m_pageBackFade, m_offlineFade, m_lapseFade, m_cloudFade, m_pillsFade })
+    for (ChromeFade* fade :
+        { m_sidebarFade, m_pageBackFade, m_offlineFade, m_lapseFade, m_cloudFade, m_pillsFade, m_updateFade })
         if (fade->parent() == piece)
             return fade->shown();
     return piece->isVisible();
@@ -235,6 +239,13 @@ void TopBar::followReach(bool animated)
     m_lapseFade->setShown(!reach.offline() && reach.googleLapse().has_value(), fade);
     if (reach.offline())
         m_offline->refresh();
+    layoutChildren();
+}
+
+void TopBar::followUpdates(bool animated)
+{
+    const Animation fade = animated ? Animation::easeOut(0.2) : Animation::linear(0);
+    m_updateFade->setShown(AppUpdater::shared().updateAvailable(), fade);
     layoutChildren();
 }
 
@@ -355,7 +366,7 @@ void TopBar::layoutTrailing()
     placeRight(m_viewButtons, true);
     const QRect buttons = m_viewButtons->geometry();
     m_notifications->move(buttons.right(), buttons.bottom());
-    placeRight(m_update, m_update->isVisibleTo(this));
+    placeRight(m_update, m_updateFade->shown() || m_update->isVisibleTo(this));
     placeRight(m_cloud, m_cloudFade->shown() || m_cloud->isVisibleTo(this));
     placeRight(m_offline, m_offlineFade->shown() || m_offline->isVisibleTo(this));
     placeRight(m_lapse, m_lapseFade->shown() || m_lapse->isVisibleTo(this));

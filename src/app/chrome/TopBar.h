@@ -21,12 +21,12 @@ class StructureListAnchor;
 class TolvaBackPill;
 class ToolbarGroup;
 class UnderPills;
+class UpdatePill;
 class ViewButtons;
 class WindowDragArea;
 
 namespace standin {
 class NotificationsAnchor;
-class UpdatePill;
 } // namespace standin
 
 /// The strip across the top of the main window, 46 high: the structure
@@ -90,6 +90,7 @@ public:
     RefreshCloud* refreshCloud() const { return m_cloud; }
     ViewButtons* viewButtons() const { return m_viewButtons; }
     UnderPills* underPills() const { return m_under; }
+    UpdatePill* updatePill() const { return m_update; }
     /// Whether a piece is shown or fading in (not fading out).
     bool showing(const QWidget* piece) const;
 
@@ -101,6 +102,7 @@ protected:
 private:
     void follow(CalendarModel::Changes changes, bool animated);
     void followReach(bool animated);
+    void followUpdates(bool animated);
     void watchWindow();
     void layoutChildren();
     void layoutLeading();
@@ -120,7 +122,7 @@ private:
     OfflineTag* m_offline;
     GoogleLapseTag* m_lapse;
     RefreshCloud* m_cloud;
-    standin::UpdatePill* m_update;
+    UpdatePill* m_update;
     ViewButtons* m_viewButtons;
     standin::NotificationsAnchor* m_notifications;
     QWidget* m_pills;
@@ -133,6 +135,7 @@ private:
     ChromeFade* m_lapseFade;
     ChromeFade* m_cloudFade;
     ChromeFade* m_pillsFade;
+    ChromeFade* m_updateFade;
 
     Animator m_reveal;
     Animator m_room;

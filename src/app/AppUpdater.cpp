@@ -1,7 +1,0 @@
-#include "app/AppUpdater.h"
-
-AppUpdater& AppUpdater::shared()
-{
-    static AppUpdater updater;
-    return updater;
-}

@@ -1,0 +1,265 @@
+#include "app/update/UpdateStaging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <openssl/evp.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace updatestaging {
+
+namespace {
+
+    using UpdateError = AppUpdater::UpdateError;
+
+    struct ArchiveReader {
+        archive* handle = archive_read_new();
+        ~ArchiveReader() { archive_read_free(handle); }
+    };
+    struct ArchiveWriter {
+        archive* handle = archive_write_disk_new();
+        ~ArchiveWriter() { archive_write_free(handle); }
+    };
+
+    // An archive name as a relative path that stays where it is put: not
+    // empty, not absolute, no ".." step. Gives the cleaned name or none.
+    std::optional<QString> containedName(const QString& name)
+    {
+        if (name.isEmpty() || name.startsWith(u'/') || name.contains(u'\\'))
+            return std::nullopt;
+        const QStringList steps = name.split(u'/', Qt::SkipEmptyParts);
+        if (steps.isEmpty())
+            return std::nullopt;
+        for (const QString& step : steps)
+            if (step == u".."_s)
+                return std::nullopt;
+        return QDir::cleanPath(steps.join(u'/'));
+    }
+
+    // Whether a link at `name` pointing at `target` resolves inside the root.
+    bool linkStaysInside(const QString& name, const QString& target)
+    {
+        if (target.isEmpty() || target.startsWith(u'/'))
+            return false;
+        const QString folder = QFileInfo(name).path();
+        const QString resolved = QDir::cleanPath(folder + u'/' + target);
+        return resolved != u".."_s && !resolved.startsWith(u"../"_s) && !resolved.startsWith(u'/');
+    }
+
+    void unpackMemory(const void* data, qint64 size, const QString& into, qint64 maxBytes)
+    {
+        ArchiveReader reader;
+        archive_read_support_format_zip(reader.handle);
+        if (archive_read_open_memory(reader.handle, data, size_t(size)) != ARCHIVE_OK)
+            throw UpdateError::unpack();
+        ArchiveWriter writer;
+        // No owners and no full permissions (so no set-id bits): files belong
+        // to the user, with the mode masked by the umask.
+        archive_write_disk_set_options(writer.handle,
+            ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+        // Links in the folder's own path (a linked home, say) are not the
+        // archive's: the real path is what entries are placed below.
+        const QString root = QFileInfo(into).canonicalFilePath();
+        if (root.isEmpty())
+            throw UpdateError::unpack();
+        qint64 written = 0;
+        archive_entry* entry = nullptr;
+        for (;;) {
+            const int next = archive_read_next_header(reader.handle, &entry);
+            if (next == ARCHIVE_EOF)
+                break;
+            if (next != ARCHIVE_OK)
+                throw UpdateError::unpack();
+            const char* rawName = archive_entry_pathname_utf8(entry);
+            if (!rawName)
+                rawName = archive_entry_pathname(entry);
+            // The archive's own names are judged before they are placed
+            // below the staging folder, so absolute names and ".." steps
+            // never reach the disk.
+            const std::optional<QString> name = containedName(QString::fromUtf8(rawName ? rawName : ""));
+            if (!name)
+                throw UpdateError::unpack();
+            if (archive_entry_hardlink(entry))
+                throw UpdateError::unpack();
+            const mode_t type = archive_entry_filetype(entry);
+            if (type == AE_IFLNK) {
+                const char* target = archive_entry_symlink_utf8(entry);
+                if (!target)
+                    target = archive_entry_symlink(entry);
+                if (!linkStaysInside(*name, QString::fromUtf8(target ? target : "")))
+                    throw UpdateError::unpack();
+            } else if (type != AE_IFREG && type != AE_IFDIR) {
+                throw UpdateError::unpack();
+            }
+            if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > maxBytes - written)
+                throw UpdateError::unpack();
+            archive_entry_set_perm(entry, archive_entry_perm(entry) & 0755);
+            archive_entry_set_uid(entry, 0);
+            archive_entry_set_gid(entry, 0);
+            archive_entry_set_uname(entry, nullptr);
+            archive_entry_set_gname(entry, nullptr);
+            const QByteArray full = (root + u'/' + *name).toUtf8();
+            archive_entry_copy_pathname(entry, full.constData());
+            if (archive_write_header(writer.handle, entry) != ARCHIVE_OK)
+                throw UpdateError::unpack();
+            if (type == AE_IFREG) {
+                const void* block = nullptr;
+                size_t length = 0;
+                la_int64_t offset = 0;
+                for (;;) {
+                    const int read = archive_read_data_block(reader.handle, &block, &length, &offset);
+                    if (read == ARCHIVE_EOF)
+                        break;
+                    if (read != ARCHIVE_OK)
+                        throw UpdateError::unpack();
+                    written += qint64(length);
+                    // Sizes in the archive may lie: what is written counts.
+                    if (written > maxBytes)
+                        throw UpdateError::unpack();
+                    if (archive_write_data_block(writer.handle, block, length, offset) != ARCHIVE_OK)
+                        throw UpdateError::unpack();
+                }
+            }
+            if (archive_write_finish_entry(writer.handle) != ARCHIVE_OK)
+                throw UpdateError::unpack();
+        }
+        if (archive_write_close(writer.handle) != ARCHIVE_OK)
+            throw UpdateError::unpack();
+    }
+
+    // The first folder at the top of the staging folder that is an install
+    // folder (holds the identity file), by name.
+    QString newInstallFolder(const QString& staging, const QString& appId)
+    {
+        const QFileInfoList entries
+            = QDir(staging).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        for (const QFileInfo& entry : entries) {
+            QFile identity(entry.absoluteFilePath() + u'/' + QLatin1StringView(kIdentityFile));
+            if (!identity.exists())
+                continue;
+            if (!identity.open(QIODevice::ReadOnly))
+                throw UpdateError::notTolva();
+            const QJsonDocument document = QJsonDocument::fromJson(identity.read(64 * 1024));
+            const QJsonValue id = document.object().value(u"id"_s);
+            if (!id.isString() || id.toString() != appId)
+                throw UpdateError::notTolva();
+            const QFileInfo program(entry.absoluteFilePath() + u"/bin/tolva"_s);
+            if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+                throw UpdateError::notTolva();
+            return entry.absoluteFilePath();
+        }
+        throw UpdateError::unpack();
+    }
+
+} // namespace
+
+QString stagingFolder(const QString& installRoot, qint64 build, bool experimental)
+{
+    const QString folder = QFileInfo(QDir::cleanPath(installRoot)).path();
+    return folder + u"/.tolva-update-"_s + (experimental ? u"experimental-"_s : QString()) + QString::number(build);
+}
+
+QString sha256Hex(const char* data, qint64 size)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data, size_t(size), digest, &length, EVP_sha256(), nullptr) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
+}
+
+bool signatureValid(const char* data, qint64 size, const QString& signature, const QString& publicKey)
+{
+    const auto keyText
+        = QByteArray::fromBase64Encoding(publicKey.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto sigText
+        = QByteArray::fromBase64Encoding(signature.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!keyText || !sigText)
+        return false;
+    const QByteArray* key = &keyText.decoded;
+    const QByteArray* sig = &sigText.decoded;
+    if (key->size() != 32 || sig->size() != 64)
+        return false;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
+        EVP_PKEY_new_raw_public_key(
+            EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(key->constData()), size_t(key->size())),
+        &EVP_PKEY_free);
+    if (!pkey)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
+        return false;
+    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(sig->constData()),
+               size_t(sig->size()), reinterpret_cast<const unsigned char*>(data), size_t(size))
+        == 1;
+}
+
+void unpack(const QString& archive, const QString& into, qint64 maxBytes)
+{
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UpdateError::unpack();
+    const QByteArray bytes = file.readAll();
+    unpackMemory(bytes.constData(), bytes.size(), into, maxBytes);
+}
+
+QString stage(const AppUpdater::Release& release, const QString& archive, const Options& options)
+{
+    QFile file(archive);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UpdateError::platform(file.errorString());
+    const qint64 size = file.size();
+    if (size > options.maxBytes)
+        throw UpdateError::checksum();
+    // Mapped when the system lets us, else read.
+    QByteArray copy;
+    const char* data = nullptr;
+    if (size > 0) {
+        if (uchar* mapped = file.map(0, size))
+            data = reinterpret_cast<const char*>(mapped);
+        else {
+            copy = file.readAll();
+            if (copy.size() != size)
+                throw UpdateError::platform(file.errorString());
+            data = copy.constData();
+        }
+    }
+    if (sha256Hex(data, size) != release.sha256.toLower())
+        throw UpdateError::checksum();
+    if (!release.signature || !signatureValid(data, size, *release.signature, options.publicKey))
+        throw UpdateError::signature();
+
+    const QString staging = stagingFolder(options.installRoot, release.build, options.experimental);
+    QDir(staging).removeRecursively();
+    if (!QDir().mkpath(staging))
+        throw UpdateError::platform(u"The folder “%1” couldn’t be made."_s.arg(staging));
+    try {
+        unpackMemory(data, size, staging, options.maxBytes);
+        return newInstallFolder(staging, options.appId);
+    } catch (...) {
+        QDir(staging).removeRecursively();
+        throw;
+    }
+}
+
+std::variant<QString, AppUpdater::UpdateError> stageCaught(
+    const AppUpdater::Release& release, const QString& archive, const Options& options)
+{
+    try {
+        return stage(release, archive, options);
+    } catch (const UpdateError& error) {
+        return error;
+    } catch (const std::exception& error) {
+        return UpdateError::platform(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace updatestaging

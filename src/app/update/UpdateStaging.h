@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/update/AppUpdater.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <variant>
+
+/// The checks and file work of an installation, run away from the main
+/// thread: the digest and signature of a downloaded archive, unpacking it
+/// into the staging folder beside the install folder, and finding the new
+/// install folder in it.
+namespace updatestaging {
+
+/// What staging needs besides the release.
+struct Options {
+    /// The install folder being replaced; the staging folder goes beside it.
+    QString installRoot;
+    QString publicKey;
+    QString appId;
+    bool experimental = false;
+    qint64 maxBytes = qint64(4) << 30;
+};
+
+/// The name of the identity file at the top of an install folder.
+inline constexpr char kIdentityFile[] = "identity.json";
+
+/// The staging folder for a release's build beside `installRoot`.
+QString stagingFolder(const QString& installRoot, qint64 build, bool experimental);
+
+/// Lower-case hexadecimal SHA-256 of `data`.
+QString sha256Hex(const char* data, qint64 size);
+/// Whether `signature` (base64) is a valid Ed25519 signature of `data` by
+/// the key (base64 of the raw 32-byte public key).
+bool signatureValid(const char* data, qint64 size, const QString& signature, const QString& publicKey);
+
+/// Unpacks the archive at `archive` into the existing folder `into`. Only
+/// folders, plain files and links that stay inside `into` are written, no
+/// owners and no set-id bits, at most `maxBytes` in all; anything else
+/// throws `unpack`.
+void unpack(const QString& archive, const QString& into, qint64 maxBytes);
+
+/// Verifies the downloaded archive and unpacks it; gives the new install
+/// folder inside the staging folder, or throws an `UpdateError`. On failure
+/// no staging folder is left.
+QString stage(const AppUpdater::Release& release, const QString& archive, const Options& options);
+
+/// `stage`, for a worker thread: the new folder or the failure.
+std::variant<QString, AppUpdater::UpdateError> stageCaught(
+    const AppUpdater::Release& release, const QString& archive, const Options& options);
+
+} // namespace updatestaging
