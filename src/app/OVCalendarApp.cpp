@@ -1,9 +1,9 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppLinks.h"
-#include "app/update/AppUpdater.h"
 #include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
+#include "app/update/AppUpdater.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
 #include "canvas/CalendarCanvas.h"

@@ -1,7 +1,5 @@
 #include "app/chrome/TopBar.h"
 
-#include "app/update/AppUpdater.h"
-#include "app/update/UpdatePill.h"
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
@@ -14,6 +12,8 @@
 #include "app/chrome/ToolbarGroup.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
+#include "app/update/AppUpdater.h"
+#include "app/update/UpdatePill.h"
 #include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
 #include "net/GoogleActivity.h"

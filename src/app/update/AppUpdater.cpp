@@ -364,12 +364,11 @@ QCoro::Task<void> AppUpdater::runInstall(QPointer<AppUpdater> self, Release rele
         options.appId = self->m_env.appId;
         options.experimental = AppProfile::experimental();
         options.maxBytes = self->m_env.maxBytes;
-        QFuture<std::variant<QString, UpdateError>> staging
-            = QtConcurrent::run([release, archive, options] {
-                  auto result = updatestaging::stageCaught(release, archive, options);
-                  QFile::remove(archive);
-                  return result;
-              });
+        QFuture<std::variant<QString, UpdateError>> staging = QtConcurrent::run([release, archive, options] {
+            auto result = updatestaging::stageCaught(release, archive, options);
+            QFile::remove(archive);
+            return result;
+        });
         const std::variant<QString, UpdateError> staged = co_await staging;
         if (!self)
             co_return;
@@ -389,11 +388,10 @@ QCoro::Task<void> AppUpdater::runInstall(QPointer<AppUpdater> self, Release rele
             throw UpdateError::platform(u"The update’s installer couldn’t be started."_s);
         // A quit held up past its bound (or refused) would leave "Updating…"
         // for good and the script swapping in whenever the program ends.
-        self->m_quitWatch = Clock::shared().schedule(self->m_env.quitBound,
-            [self, pid = *script, stagingFolder] {
-                if (self)
-                    self->gaveUpQuitting(pid, stagingFolder);
-            });
+        self->m_quitWatch = Clock::shared().schedule(self->m_env.quitBound, [self, pid = *script, stagingFolder] {
+            if (self)
+                self->gaveUpQuitting(pid, stagingFolder);
+        });
         if (self->m_env.requestQuit)
             self->m_env.requestQuit();
     } catch (const UpdateError& error) {

@@ -78,8 +78,7 @@ void UpdatePill::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, fill());
     painter.setFont(pillFont());
     painter.setPen(TolvaPalette::of(this).onAccent());
-    const QString shown
-        = QFontMetricsF(pillFont()).elidedText(text(), Qt::ElideRight, frame.width() - 2 * padding);
+    const QString shown = QFontMetricsF(pillFont()).elidedText(text(), Qt::ElideRight, frame.width() - 2 * padding);
     painter.drawText(frame.adjusted(padding, 0, -padding, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -63,8 +63,8 @@ namespace {
         ArchiveWriter writer;
         // No owners and no full permissions (so no set-id bits): files belong
         // to the user, with the mode masked by the umask.
-        archive_write_disk_set_options(writer.handle,
-            ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
+        archive_write_disk_set_options(
+            writer.handle, ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
         // Links in the folder's own path (a linked home, say) are not the
         // archive's: the real path is what entries are placed below.
         const QString root = QFileInfo(into).canonicalFilePath();
@@ -139,8 +139,8 @@ namespace {
     // folder (holds the identity file), by name.
     QString newInstallFolder(const QString& staging, const QString& appId)
     {
-        const QFileInfoList entries
-            = QDir(staging).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
+        const QFileInfoList entries = QDir(staging).entryInfoList(
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& entry : entries) {
             QFile identity(entry.absoluteFilePath() + u'/' + QLatin1StringView(kIdentityFile));
             if (!identity.exists())

@@ -1,0 +1,532 @@
+// The self-updater against the test server: the checks, the installation of
+// signed archives (and the refusal of hostile ones), the swap script run for
+// real, the quit that does not come, and the update pill.
+
+#include "ReleaseKit.h"
+
+#include "app/update/AppUpdater.h"
+#include "app/update/SwapScript.h"
+#include "app/update/UpdatePill.h"
+#include "app/update/UpdateStaging.h"
+#include "base/Clock.h"
+#include "fakeserver/FakeServer.h"
+#include "shared/AppProfile.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using releasekit::Entry;
+
+namespace {
+
+constexpr qint64 kNewBuild = 2;
+const QString kUpdatePath = u"/api/v1/updates/linux/latest"_s;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class AppUpdaterTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    FakeServer m_server;
+    releasekit::KeyPair m_keys;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<AppUpdater> m_updater;
+    QString m_root;
+    int m_quits = 0;
+    QList<QUrl> m_opened;
+
+    QString appId() const { return AppProfile::appBundleId(); }
+    QString staging() const { return updatestaging::stagingFolder(m_root, kNewBuild, false); }
+
+    QJsonObject manifest(const QByteArray& archive, qint64 build = kNewBuild) const
+    {
+        return {
+            { u"build"_s, QJsonValue(build) },
+            { u"version"_s, u"9.9"_s },
+            { u"notes"_s, u"Faster."_s },
+            { u"dmg"_s, u"https://example.org/tolva"_s },
+            { u"zip"_s, QString(m_server.origin().toString() + u"/release.zip"_s) },
+            { u"sha256"_s, QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex()) },
+            { u"size"_s, QJsonValue(qint64(archive.size())) },
+            { u"signature"_s, m_keys.sign(archive) },
+        };
+    }
+
+    void serveManifest(const QJsonObject& manifest)
+    {
+        m_server.on(u"GET"_s, kUpdatePath, FakeServer::Reply::json(QJsonDocument(manifest).toJson()));
+    }
+
+    // Offers the manifest and waits for the updater to take it in.
+    void offer(const QJsonObject& manifest)
+    {
+        serveManifest(manifest);
+        m_updater->start(m_server.origin());
+        QTRY_VERIFY(m_updater->latest().has_value() && m_updater->latest()->build == manifest[u"build"_s].toInteger());
+    }
+
+    std::vector<Entry> goodRelease() const { return releasekit::installFolder(u"Tolva"_s, appId(), kNewBuild); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + u"/config"_s).toUtf8());
+        AppProfile::resetForTesting({ u"tolva"_s }, {});
+        QVERIFY(m_server.start());
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = m_dir->path() + u"/apps/Tolva"_s;
+        releasekit::writeFolder(m_root, releasekit::installFolder({}, appId(), AppUpdater::currentBuild()));
+        m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 2), QTime(9, 0), QTimeZone::utc()));
+        Clock::install(m_clock.get());
+        m_updater = std::make_unique<AppUpdater>();
+        AppUpdater::Environment& env = m_updater->environment();
+        env.installRoot = m_root;
+        env.publicKey = m_keys.publicKey();
+        env.appId = appId();
+        env.requestQuit = [this] { ++m_quits; };
+        env.openUrl = [this](const QUrl& url) { m_opened.append(url); };
+        env.maxBytes = 1 << 20;
+        env.scriptWaits = 1;
+        env.relaunchArguments = {};
+        m_quits = 0;
+        m_opened.clear();
+        m_server.failAll(std::nullopt);
+        m_server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_updater.reset();
+        Clock::install(nullptr);
+        m_clock.reset();
+        m_dir.reset();
+    }
+
+    // --- checks ---
+
+    void checkAnswers_data()
+    {
+        QTest::addColumn<FakeServer::Reply>("reply");
+        // "new": the second release; "none": cleared; "kept": the first stays.
+        QTest::addColumn<QString>("expected");
+        const QJsonObject second = manifest("other", 5);
+        QJsonObject plain = second;
+        plain[u"notes"_s] = QJsonValue::Null;
+        plain.remove(u"size"_s);
+        QJsonObject noZip = second;
+        noZip.remove(u"zip"_s);
+        QJsonObject textBuild = second;
+        textBuild[u"build"_s] = u"5"_s;
+        QJsonObject badLink = second;
+        badLink[u"zip"_s] = u"not a link"_s;
+        const auto json
+            = [](const QJsonObject& object) { return FakeServer::Reply::json(QJsonDocument(object).toJson()); };
+        QTest::newRow("a new release") << json(second) << u"new"_s;
+        QTest::newRow("notes null and no size") << json(plain) << u"new"_s;
+        QTest::newRow("404 offers nothing") << FakeServer::Reply::empty(404) << u"none"_s;
+        QTest::newRow("500 keeps") << FakeServer::Reply::error(500, u"down"_s) << u"kept"_s;
+        QTest::newRow("an HTML page keeps") << FakeServer::Reply::text(200, "<html>hi</html>") << u"kept"_s;
+        QTest::newRow("no zip keeps") << json(noZip) << u"kept"_s;
+        QTest::newRow("build as text keeps") << json(textBuild) << u"kept"_s;
+        QTest::newRow("a link that is none keeps") << json(badLink) << u"kept"_s;
+        QTest::newRow("a dropped connection keeps") << FakeServer::Reply::drop() << u"kept"_s;
+    }
+
+    void checkAnswers()
+    {
+        QFETCH(FakeServer::Reply, reply);
+        QFETCH(QString, expected);
+        offer(manifest("first", 3));
+        const AppUpdater::Release first = *m_updater->latest();
+        m_server.on(u"GET"_s, kUpdatePath, reply);
+        QSignalSpy changes(m_updater.get(), &AppUpdater::latestChanged);
+        QCoro::waitFor(m_updater->check());
+        if (expected == u"kept"_s) {
+            QCOMPARE(m_updater->latest(), first);
+            QCOMPARE(changes.count(), 0);
+        } else if (expected == u"none"_s) {
+            QVERIFY(!m_updater->latest());
+            QVERIFY(!m_updater->updateAvailable());
+        } else {
+            QCOMPARE(m_updater->latest()->build, 5);
+            QCOMPARE(changes.count(), 1);
+        }
+    }
+
+    void sameReleaseAssignsNothing()
+    {
+        offer(manifest("first", 3));
+        QSignalSpy changes(m_updater.get(), &AppUpdater::latestChanged);
+        QCoro::waitFor(m_updater->check());
+        QCOMPARE(changes.count(), 0);
+    }
+
+    void buildDecidesAnUpdate_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<bool>("available");
+        QTest::newRow("same build") << qint64(0) << false;
+        QTest::newRow("one higher") << qint64(1) << true;
+        QTest::newRow("lower") << qint64(-1) << false;
+    }
+
+    void buildDecidesAnUpdate()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(bool, available);
+        serveManifest(manifest("x", AppUpdater::currentBuild() + offset));
+        m_updater->start(m_server.origin());
+        QTRY_VERIFY(!m_server.requestsTo(kUpdatePath).isEmpty());
+        QTRY_VERIFY(m_updater->latest().has_value());
+        QCOMPARE(m_updater->updateAvailable(), available);
+    }
+
+    void startClearsOnlyForANewOrigin()
+    {
+        offer(manifest("first", 3));
+        // The same server: what it offered stays, and one check goes at once.
+        m_server.clearRequests();
+        m_updater->start(m_server.origin());
+        QVERIFY(m_updater->latest().has_value());
+        QTRY_COMPARE(m_server.requestsTo(kUpdatePath).size(), 1);
+        // Another server (here: a prefix of the same host): cleared at once.
+        QUrl prefixed = m_server.origin();
+        prefixed.setPath(u"/orvanta"_s);
+        m_server.clearRequests();
+        m_updater->start(prefixed);
+        QVERIFY(!m_updater->latest().has_value());
+        QTRY_COMPARE(m_server.requests().size(), 1);
+        const FakeServer::Request request = m_server.requests().first();
+        QCOMPARE(request.path, u"/orvanta"_s + kUpdatePath);
+        QVERIFY(request.rawQuery.startsWith(u"channel=stable&bundle="_s));
+        QCOMPARE(request.query().value(u"bundle"_s), AppProfile::bundleId());
+        QVERIFY(!request.hasHeader("authorization"));
+        QVERIFY(!request.hasHeader("cookie"));
+    }
+
+    void pollingChecksAgainAfterThirtySeconds()
+    {
+        offer(manifest("first", 3));
+        m_server.clearRequests();
+        m_clock->advance(29s);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestsTo(kUpdatePath).size(), 0);
+        m_clock->advance(1s);
+        QTRY_COMPARE(m_server.requestsTo(kUpdatePath).size(), 1);
+    }
+
+    void nothingIsCheckedWhileUpdating()
+    {
+        const QByteArray archive = releasekit::zip(goodRelease());
+        offer(manifest(archive));
+        m_server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::hang());
+        m_updater->install();
+        QCOMPARE(m_updater->state(), AppUpdater::State::updating());
+        QTRY_COMPARE(m_server.hanging(), 1);
+        // A second click does nothing either.
+        m_server.clearRequests();
+        m_updater->install();
+        QCoro::waitFor(m_updater->check());
+        m_clock->advance(30s);
+        QTest::qWait(50);
+        QVERIFY(m_server.requestsTo(kUpdatePath).isEmpty());
+        QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
+    }
+
+    // --- installing ---
+
+    void install_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        // What the manifest says differently: "upper", "truncated", "unsigned",
+        // "wrong key", "http elsewhere", "500".
+        QTest::addColumn<QString>("twist");
+        // Empty: installed (the quit is asked for); "page": the page opens.
+        QTest::addColumn<QString>("message");
+
+        const QString id = appId();
+        const auto with = [&](std::vector<Entry> entries, const Entry& extra) {
+            entries.push_back(extra);
+            return releasekit::zip(entries);
+        };
+        const QByteArray good = releasekit::zip(goodRelease());
+        QTest::newRow("signed") << good << QString() << QString();
+        QTest::newRow("upper-case digest") << good << u"upper"_s << QString();
+        QTest::newRow("truncated") << good << u"truncated"_s << u"The update didn’t download whole."_s;
+        QTest::newRow("unsigned opens the page") << good << u"unsigned"_s << u"page"_s;
+        QTest::newRow("wrong key") << good << u"wrong key"_s << u"The update isn’t signed by Tolva’s release key."_s;
+        QTest::newRow("http elsewhere") << good << u"http elsewhere"_s << u"The update’s address isn’t secure."_s;
+        QTest::newRow("download 500") << good << u"500"_s << u"The update couldn’t be downloaded (500)."_s;
+        QTest::newRow("app one level down")
+            << releasekit::zip(releasekit::installFolder(u"Outer/Tolva"_s, id, kNewBuild)) << QString()
+            << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("another id") << releasekit::zip(releasekit::installFolder(u"Tolva"_s, u"org.other.app"_s,
+            kNewBuild)) << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("../x") << with(goodRelease(), Entry::file(u"../x"_s, "out")) << QString()
+                              << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("Tolva/../../x") << with(goodRelease(), Entry::file(u"Tolva/../../x"_s, "out")) << QString()
+                                       << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("absolute path") << with(goodRelease(), Entry::file(m_home.path() + u"/planted"_s, "out"))
+                                       << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("link out") << with(goodRelease(), Entry::link(u"Tolva/lib/escape"_s, u"../../../.."_s))
+                                  << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("absolute link") << with(goodRelease(), Entry::link(u"Tolva/lib/etc"_s, u"/etc"_s)) << QString()
+                                       << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("size bomb") << with(goodRelease(), Entry::file(u"Tolva/lib/zeros"_s, QByteArray(3 << 20, '\0')))
+                                   << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("not a zip") << QByteArray("PK\x03\x04 broken") << QString()
+                                   << u"The update couldn’t be unpacked."_s;
+    }
+
+    void install()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, twist);
+        QFETCH(QString, message);
+
+        QJsonObject offered = manifest(archive);
+        QByteArray served = archive;
+        if (twist == u"upper"_s)
+            offered[u"sha256"_s] = offered[u"sha256"_s].toString().toUpper();
+        if (twist == u"truncated"_s)
+            served.chop(100);
+        if (twist == u"unsigned"_s)
+            offered.remove(u"signature"_s);
+        if (twist == u"wrong key"_s)
+            offered[u"signature"_s] = releasekit::KeyPair().sign(archive);
+        if (twist == u"http elsewhere"_s)
+            offered[u"zip"_s] = u"http://example.org/release.zip"_s;
+        m_server.on(u"GET"_s, u"/release.zip"_s,
+            twist == u"500"_s ? FakeServer::Reply::error(500, u"gone"_s)
+                              : FakeServer::Reply::text(200, served, "application/zip"));
+        // Left over from an earlier attempt: replaced by a fresh one.
+        if (message.isEmpty())
+            QDir().mkpath(staging() + u"/stale"_s);
+        offer(offered);
+
+        m_updater->install();
+        if (message == u"page"_s) {
+            QCOMPARE(m_opened, QList<QUrl> { QUrl(u"https://example.org/tolva"_s) });
+            QCOMPARE(m_updater->state(), AppUpdater::State::idle());
+            return;
+        }
+        QTRY_VERIFY(m_updater->state().kind != AppUpdater::State::Kind::Updating || m_quits > 0);
+        if (message.isEmpty()) {
+            QCOMPARE(m_quits, 1);
+            QCOMPARE(m_updater->state(), AppUpdater::State::updating());
+            QVERIFY(!QFileInfo::exists(staging() + u"/stale"_s));
+            QVERIFY(QFileInfo(staging() + u"/Tolva/bin/tolva"_s).isExecutable());
+        } else {
+            QCOMPARE(m_updater->state(), AppUpdater::State::failed(message));
+            QCOMPARE(m_quits, 0);
+            QVERIFY(!QFileInfo::exists(staging()));
+        }
+        QVERIFY(!QFileInfo::exists(m_home.path() + u"/planted"_s));
+        QVERIFY(!QFileInfo::exists(m_dir->path() + u"/x"_s));
+        QVERIFY(!QFileInfo::exists(m_dir->path() + u"/apps/x"_s));
+        // The installed build is untouched while the program runs.
+        QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":1"));
+    }
+
+    void noInstallFolderOpensThePage_data()
+    {
+        QTest::addColumn<QString>("dmg");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("https") << u"https://example.org/tolva"_s << true;
+        QTest::newRow("http elsewhere") << u"http://example.org/tolva"_s << false;
+    }
+
+    void noInstallFolderOpensThePage()
+    {
+        QFETCH(QString, dmg);
+        QFETCH(bool, opens);
+        m_updater->environment().installRoot = std::nullopt;
+        QJsonObject offered = manifest(releasekit::zip(goodRelease()));
+        offered[u"dmg"_s] = dmg;
+        offer(offered);
+        m_updater->install();
+        QCOMPARE(m_opened.size(), opens ? 1 : 0);
+        QCOMPARE(m_updater->state().kind, opens ? AppUpdater::State::Kind::Idle : AppUpdater::State::Kind::Failed);
+        QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
+    }
+
+    void aBuildWithoutAKeyOpensThePage()
+    {
+        m_updater->environment().publicKey.clear();
+        offer(manifest(releasekit::zip(goodRelease())));
+        m_updater->install();
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
+    }
+
+    void theQuitThatDoesNotCome()
+    {
+        m_updater->environment().scriptWaits = 600;
+        m_server.on(u"GET"_s, u"/release.zip"_s,
+            FakeServer::Reply::text(200, releasekit::zip(goodRelease()), "application/zip"));
+        offer(manifest(releasekit::zip(goodRelease())));
+        m_updater->install();
+        QTRY_COMPARE(m_quits, 1);
+        QVERIFY(QFileInfo::exists(staging()));
+        m_clock->advance(m_updater->environment().quitBound);
+        QCOMPARE(
+            m_updater->state(), AppUpdater::State::failed(u"Tolva didn’t quit, so the update wasn’t installed."_s));
+        QVERIFY(!QFileInfo::exists(staging()));
+        // Offered again, and a new attempt starts from the download.
+        m_updater->environment().scriptWaits = 1;
+        m_updater->install();
+        QTRY_COMPARE(m_quits, 2);
+    }
+
+    // --- the swap script, run for real ---
+
+    void scriptSwapsOnceTheProgramHasGone()
+    {
+        QProcess gone;
+        gone.start(u"/bin/true"_s);
+        QVERIFY(gone.waitForStarted());
+        const qint64 gonePid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString stagingFolder = staging();
+        releasekit::writeFolder(stagingFolder, releasekit::installFolder(u"Other name"_s, appId(), kNewBuild));
+        swapscript::Arguments arguments { gonePid, stagingFolder + u"/Other name"_s, m_root, stagingFolder, 5,
+            { u"-profile"_s, u"Work"_s } };
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString started = m_dir->path() + u"/started"_s;
+        environment.insert(u"TOLVA_STARTED"_s, started);
+        script.setProcessEnvironment(environment);
+        script.start(u"/bin/sh"_s, swapscript::shellArguments(arguments));
+        QVERIFY(script.waitForFinished());
+        QCOMPARE(script.exitCode(), 0);
+        QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":2"));
+        QVERIFY(!QFileInfo::exists(stagingFolder));
+        QTRY_COMPARE(readAll(started), QByteArray("build 2 -profile Work\n"));
+    }
+
+    void scriptGivesUpOnAProgramThatStays()
+    {
+        const QString stagingFolder = staging();
+        releasekit::writeFolder(stagingFolder, goodRelease());
+        swapscript::Arguments arguments { QCoreApplication::applicationPid(), stagingFolder + u"/Tolva"_s, m_root,
+            stagingFolder, 2, {} };
+        QProcess script;
+        script.start(u"/bin/sh"_s, swapscript::shellArguments(arguments));
+        QVERIFY(script.waitForFinished());
+        QCOMPARE(script.exitCode(), 1);
+        QVERIFY(!QFileInfo::exists(stagingFolder));
+        QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":1"));
+    }
+
+    void scriptKeepsTheOldBuildWhenBothMovesFail()
+    {
+        QProcess gone;
+        gone.start(u"/bin/true"_s);
+        QVERIFY(gone.waitForStarted());
+        const qint64 gonePid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString stagingFolder = staging();
+        releasekit::writeFolder(stagingFolder, goodRelease());
+        // A "mv" that moves once (the old build aside) and then fails.
+        const QString tools = m_dir->path() + u"/tools"_s;
+        releasekit::writeFolder(tools,
+            { Entry::file(u"mv"_s,
+                "#!/bin/sh\nn=$(cat \"$MOVES\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$MOVES\"\n"
+                "[ \"$n\" -eq 1 ] && exec /bin/mv \"$@\"\nexit 1\n",
+                0755) });
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"PATH"_s, tools + u":/usr/bin:/bin"_s);
+        environment.insert(u"MOVES"_s, m_dir->path() + u"/moves"_s);
+        swapscript::Arguments arguments { gonePid, stagingFolder + u"/Tolva"_s, m_root, stagingFolder, 5, {} };
+        QProcess script;
+        script.setProcessEnvironment(environment);
+        script.start(u"/bin/sh"_s, swapscript::shellArguments(arguments));
+        QVERIFY(script.waitForFinished());
+        QCOMPARE(readAll(m_dir->path() + u"/moves"_s), QByteArray("3\n"));
+        QVERIFY(script.exitCode() != 0);
+        // The only copy of the installed build is kept where it was moved.
+        QVERIFY(readAll(stagingFolder + u"/old/identity.json"_s).contains("\"build\":1"));
+    }
+
+    // --- the pill ---
+
+    void pillFollowsTheState()
+    {
+        offer(manifest(releasekit::zip(goodRelease())));
+        UpdatePill pill(*m_updater, nullptr);
+        QCOMPARE(pill.text(), u"Update available"_s);
+        QVERIFY(pill.isEnabled());
+        QVERIFY(pill.toolTip().isEmpty());
+        QCOMPARE(pill.sizeHint().height(), 26);
+
+        m_server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::text(200, "short", "application/zip"));
+        pill.resize(pill.sizeHint());
+        pill.show();
+        // A click on the padding, outside the text, installs too.
+        QTest::mouseClick(&pill, Qt::LeftButton, {}, QPoint(3, 13));
+        QCOMPARE(pill.text(), u"Updating…"_s);
+        QVERIFY(!pill.isEnabled());
+        QVERIFY(pill.toolTip().isEmpty());
+        QTRY_COMPARE(pill.toolTip(), u"The update didn’t download whole."_s);
+        QCOMPARE(pill.text(), u"Update available"_s);
+        QVERIFY(pill.isEnabled());
+    }
+
+    void pillFillFollowsHoverAndScheme()
+    {
+        offer(manifest(releasekit::zip(goodRelease())));
+        QWidget window;
+        auto* pill = new UpdatePill(*m_updater, &window);
+        pill->resize(pill->sizeHint());
+        window.resize(200, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ColorScheme::setDark(&window, false);
+        QHoverEvent leave(QEvent::HoverLeave, QPointF(-1, -1), QPointF(-1, -1), QPointF(5, 5));
+        QCoreApplication::sendEvent(pill, &leave);
+        QCOMPARE(pill->fill(), QColor(u"#b84a3c"_s));
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
+        QCoreApplication::sendEvent(pill, &enter);
+        QCOMPARE(pill->fill(), QColor(u"#c25446"_s));
+        // The scheme switches while the pill is shown.
+        ColorScheme::setDark(&window, true);
+        QCOMPARE(pill->fill(), QColor(u"#8f3f35"_s));
+        // While installing, hovering leaves the fill alone.
+        m_server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::hang());
+        m_updater->install();
+        QCOMPARE(m_updater->state(), AppUpdater::State::updating());
+        QCOMPARE(pill->fill(), QColor(u"#82372e"_s));
+    }
+};
+
+Q_DECLARE_METATYPE(FakeServer::Reply)
+
+QTEST_MAIN(AppUpdaterTest)
+#include "tst_AppUpdater.moc"
