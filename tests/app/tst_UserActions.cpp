@@ -21,6 +21,8 @@
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
 #include "app/sidebar/StructureRow.h"
+#include "app/update/AppUpdater.h"
+#include "app/update/UpdatePill.h"
 #include "app/when/PhraseTextView.h"
 #include "app/when/TimeField.h"
 #include "app/window/ContentView.h"
@@ -42,6 +44,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -528,6 +531,33 @@ QString fakeMail()
 
 } // namespace imports
 
+namespace updates {
+
+/// An install folder to update in place, for the application's updater.
+QString installFolder()
+{
+    static QTemporaryDir folder;
+    const QString root = folder.filePath(u"apps/Tolva"_s);
+    QDir().mkpath(root + u"/bin"_s);
+    QFile identity(root + u"/identity.json"_s);
+    identity.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    identity.write("{\"id\":\"org.tolva.calendar\",\"version\":\"0.1.0\",\"build\":1}");
+    return root;
+}
+
+UpdatePill* pill(Scene& s)
+{
+    return s.window().findChild<UpdatePill*>(u"updatePill"_s);
+}
+
+/// Keeps the window dark and light as "update-pill-<name>-dark.png" and "-light.png".
+void picture(Scene& s, const QString& name)
+{
+    s.pictureBothSchemes(u"update-pill-"_s + name);
+}
+
+} // namespace updates
+
 /// One user action and what must follow it.
 using Step = std::function<void(Scene&)>;
 struct UserAction {
@@ -1010,6 +1040,54 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE(view->subscriptions().size(), 0);
             imports::click(view->button(u"Done"_s));
             QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
+        });
+
+    // The server in use offers a newer build: the pill shows in the top bar,
+    // a click on it starts the installation ("Updating…", not clickable), and
+    // a download that is not the archive the manifest names fails, with the
+    // message as the pill's tooltip and the installation offered again.
+    row(
+        "install an offered update",
+        [](Scene& s) {
+            AppUpdater& updater = AppUpdater::shared();
+            updater.environment().installRoot = updates::installFolder();
+            updater.environment().publicKey = QString::fromLatin1(QByteArray(32, '\0').toBase64());
+            const QJsonObject manifest {
+                { u"build"_s, QJsonValue(AppUpdater::currentBuild() + 1) },
+                { u"version"_s, u"0.2.0"_s },
+                { u"dmg"_s, u"https://example.org/tolva"_s },
+                { u"zip"_s, QString(s.server->origin().toString() + u"/release.zip"_s) },
+                { u"sha256"_s,
+                    QString::fromLatin1(QCryptographicHash::hash("whole", QCryptographicHash::Sha256).toHex()) },
+                { u"signature"_s, QString::fromLatin1(QByteArray(64, '\0').toBase64()) },
+            };
+            s.server->on(
+                u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::json(QJsonDocument(manifest).toJson()));
+            s.server->on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::text(200, "part", "application/zip"));
+            s.server->holdNext(u"/release.zip"_s);
+            // The window coming to the front checks again.
+            updater.check();
+            QTRY_VERIFY_WITH_TIMEOUT(updates::pill(s) && updates::pill(s)->isVisible(), 5'000);
+            QTest::qWait(300); // the pill has faded in
+            QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
+            updates::picture(s, u"offered"_s);
+            imports::click(updates::pill(s));
+        },
+        [](Scene& s) {
+            UpdatePill* pill = updates::pill(s);
+            QTRY_COMPARE(pill->text(), u"Updating…"_s);
+            QVERIFY(!pill->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->held(u"/release.zip"_s), 1, 5'000);
+            updates::picture(s, u"updating"_s);
+            s.server->release(u"/release.zip"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(pill->toolTip(), u"The update didn’t download whole."_s, 5'000);
+            QCOMPARE(pill->text(), u"Update available"_s);
+            QVERIFY(pill->isEnabled());
+            updates::picture(s, u"failed"_s);
+            // The server stops offering it: the pill goes.
+            s.server->on(u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::empty(404));
+            AppUpdater::shared().check();
+            QTRY_VERIFY_WITH_TIMEOUT(!pill->isVisible(), 5'000);
         });
 }
 
