@@ -1,7 +1,8 @@
 // A fake server to try the application against by hand:
-//   tolva-fakeserver [--port N] [--fixtures FOLDER] [--demo]
+//   tolva-fakeserver [--port N] [--fixtures FOLDER] [--demo] [--release ARCHIVE]
 // prints its address and answers the admin API from the fixtures; with
-// --demo it also serves a demo account with a week of events around today.
+// --demo it also serves a demo account with a week of events around today;
+// with --release it offers that archive as the newest build of Tolva.
 //   tolva-fakeserver --preview FILE
 // prints the server's preview answer for a calendar file and ends (the
 // import benchmark's recorded answer is made with it).
@@ -32,7 +33,10 @@ int main(int argc, char** argv)
     const QCommandLineOption demo(
         u"demo"_s, u"Serve a demo account with calendars and a week of events around today."_s);
     const QCommandLineOption preview(u"preview"_s, u"Print the preview answer for a calendar file."_s, u"FILE"_s);
-    parser.addOptions({ port, fixtures, demo, preview });
+    const QCommandLineOption release(u"release"_s,
+        u"Offer this archive as the newest build (its manifest fields in ARCHIVE.json, from scripts/package)."_s,
+        u"ARCHIVE"_s);
+    parser.addOptions({ port, fixtures, demo, preview, release });
     parser.process(app);
 
     if (parser.isSet(preview)) {
@@ -74,6 +78,23 @@ int main(int argc, char** argv)
         QObject::connect(demoServer.get(), &DemoServer::eventChanged, &server, [&out](const QJsonObject& body) {
             out << "Event changed: " << QJsonDocument(body).toJson(QJsonDocument::Compact) << Qt::endl;
         });
+    }
+    if (parser.isSet(release)) {
+        // The update manifest names the archive at "/release.zip" of this server.
+        QFile archive(parser.value(release));
+        QFile fields(parser.value(release) + u".json"_s);
+        if (!archive.open(QIODevice::ReadOnly) || !fields.open(QIODevice::ReadOnly)) {
+            QTextStream(stderr) << "Could not read " << archive.fileName() << " and its .json" << Qt::endl;
+            return 1;
+        }
+        QJsonObject manifest = QJsonDocument::fromJson(fields.readAll()).object();
+        manifest.insert(u"zip"_s, QString(server.origin().toString() + u"/release.zip"_s));
+        manifest.insert(u"dmg"_s, QString(server.origin().toString() + u"/release"_s));
+        const QByteArray body = QJsonDocument(manifest).toJson(QJsonDocument::Compact);
+        const QString platform = u"linux"_s;
+        server.on(u"GET"_s, u"/api/v1/updates/"_s + platform + u"/latest"_s, FakeServer::Reply::json(body));
+        server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::text(200, archive.readAll(), "application/zip"));
+        out << "Offering build " << manifest.value(u"build"_s).toInteger() << Qt::endl;
     }
     out << "Listening on " << server.origin().toString() << Qt::endl;
     return app.exec();
