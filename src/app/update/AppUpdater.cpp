@@ -169,8 +169,8 @@ QUrl AppUpdater::checkAddress(const QUrl& origin, const QString& channel, const 
         path += u'/';
     url.setPath(path + u"api/v1/updates/"_s + QLatin1StringView(tolva::update::kPlatform) + u"/latest"_s);
     QUrlQuery query;
-    query.addQueryItem(u"channel"_s, QString::fromUtf8(QUrl::toPercentEncoding(channel)));
-    query.addQueryItem(u"bundle"_s, QString::fromUtf8(QUrl::toPercentEncoding(bundle)));
+    query.addQueryItem(u"channel"_s, channel);
+    query.addQueryItem(u"bundle"_s, bundle);
     url.setQuery(query);
     return url;
 }

@@ -137,7 +137,7 @@ namespace {
 
     // The first folder at the top of the staging folder that is an install
     // folder (holds the identity file), by name.
-    QString newInstallFolder(const QString& staging, const QString& appId)
+    QString newInstallFolder(const QString& staging, const QString& appId, qint64 build)
     {
         const QFileInfoList entries = QDir(staging).entryInfoList(
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
@@ -150,6 +150,11 @@ namespace {
             const QJsonDocument document = QJsonDocument::fromJson(identity.read(64 * 1024));
             const QJsonValue id = document.object().value(u"id"_s);
             if (!id.isString() || id.toString() != appId)
+                throw UpdateError::notTolva();
+            // The manifest is not signed, the archive is: an older signed
+            // release offered under a newer build number is not installed.
+            const QJsonValue number = document.object().value(u"build"_s);
+            if (!number.isDouble() || number.toInteger(-1) != build)
                 throw UpdateError::notTolva();
             const QFileInfo program(entry.absoluteFilePath() + u"/bin/tolva"_s);
             if (!program.isFile() || program.isSymLink() || !program.isExecutable())
@@ -243,7 +248,7 @@ QString stage(const AppUpdater::Release& release, const QString& archive, const 
         throw UpdateError::platform(u"The folder “%1” couldn’t be made."_s.arg(staging));
     try {
         unpackMemory(data, size, staging, options.maxBytes);
-        return newInstallFolder(staging, options.appId);
+        return newInstallFolder(staging, options.appId, release.build);
     } catch (...) {
         QDir(staging).removeRecursively();
         throw;

@@ -260,6 +260,14 @@ private Q_SLOTS:
         QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
     }
 
+    void theChannelComesWithTheBuild()
+    {
+        AppProfile::defaults().set(u"updateChannel"_s, u"experimental"_s);
+        AppUpdater updater;
+        QVERIFY(!AppProfile::defaults().string(u"updateChannel"_s));
+        QCOMPARE(AppUpdater::channel(), u"stable"_s);
+    }
+
     // --- installing ---
 
     void install_data()
@@ -289,6 +297,9 @@ private Q_SLOTS:
             << u"The update couldn’t be unpacked."_s;
         QTest::newRow("another id") << releasekit::zip(releasekit::installFolder(u"Tolva"_s, u"org.other.app"_s,
             kNewBuild)) << QString() << u"The update isn’t a build of Tolva."_s;
+        QTest::newRow("an older build offered as newer")
+            << releasekit::zip(releasekit::installFolder(u"Tolva"_s, id, kNewBuild - 1)) << QString()
+            << u"The update isn’t a build of Tolva."_s;
         QTest::newRow("../x") << with(goodRelease(), Entry::file(u"../x"_s, "out")) << QString()
                               << u"The update couldn’t be unpacked."_s;
         QTest::newRow("Tolva/../../x") << with(goodRelease(), Entry::file(u"Tolva/../../x"_s, "out")) << QString()

@@ -73,7 +73,10 @@ private Q_SLOTS:
         // its own, packed as the script packs and signed.
         const QString archivePath = dir.filePath(u"release.zip"_s);
         QVERIFY(package({ dir.filePath(u"release/Tolva"_s) }));
-        releasekit::writeFolder(dir.filePath(u"release/Tolva"_s), { releasekit::Entry::file(u"lib/mark"_s, "next") });
+        releasekit::writeFolder(dir.filePath(u"release/Tolva"_s),
+            { releasekit::Entry::file(u"lib/mark"_s, "next"),
+                releasekit::Entry::file(
+                    u"identity.json"_s, releasekit::identity(u"org.tolva.calendar"_s, u"0.2.0"_s, build + 1)) });
         QProcess zip;
         zip.setWorkingDirectory(dir.filePath(u"release"_s));
         zip.start(u"cmake"_s, { u"-E"_s, u"tar"_s, u"cf"_s, archivePath, u"--format=zip"_s, u"Tolva"_s });
