@@ -35,6 +35,18 @@ namespace {
 constexpr qint64 kNewBuild = 2;
 const QString kUpdatePath = u"/api/v1/updates/linux/latest"_s;
 
+// Processes whose command line mentions `text`.
+int processesMentioning(const QString& text)
+{
+    int found = 0;
+    for (const QFileInfo& entry : QDir(u"/proc"_s).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile commandLine(entry.filePath() + u"/cmdline"_s);
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(text.toUtf8()))
+            ++found;
+    }
+    return found;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -242,6 +254,20 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server.requestsTo(kUpdatePath).size(), 1);
     }
 
+    void comingToTheFrontChecksAgain()
+    {
+        offer(manifest("first", 3));
+        // No window in front: the application is inactive.
+        QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+        m_server.clearRequests();
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+        QTRY_COMPARE(m_server.requestsTo(kUpdatePath).size(), 1);
+    }
+
     void nothingIsCheckedWhileUpdating()
     {
         const QByteArray archive = releasekit::zip(goodRelease());
@@ -406,10 +432,13 @@ private Q_SLOTS:
         m_updater->install();
         QTRY_COMPARE(m_quits, 1);
         QVERIFY(QFileInfo::exists(staging()));
+        QTRY_COMPARE(processesMentioning(staging()), 1); // the waiting script
         m_clock->advance(m_updater->environment().quitBound);
         QCOMPARE(
             m_updater->state(), AppUpdater::State::failed(u"Tolva didn’t quit, so the update wasn’t installed."_s));
         QVERIFY(!QFileInfo::exists(staging()));
+        // The script is stopped, so a later end of the program swaps nothing.
+        QTRY_COMPARE(processesMentioning(staging()), 0);
         // Offered again, and a new attempt starts from the download.
         m_updater->environment().scriptWaits = 1;
         m_updater->install();
