@@ -50,6 +50,8 @@ struct ManifestLink {
 
 constexpr auto kPollPause = 30s;
 constexpr int kCheckTimeoutMs = 15000;
+// A manifest is a few hundred bytes; a server that sends more is not read.
+constexpr qint64 kManifestLimit = 1 << 20;
 
 } // namespace
 
@@ -250,6 +252,10 @@ QCoro::Task<void> AppUpdater::check()
     request.setTransferTimeout(kCheckTimeoutMs);
     QPointer<AppUpdater> self(this);
     QNetworkReply* reply = network().get(request);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kManifestLimit)
+            reply->abort();
+    });
     co_await reply;
     reply->deleteLater();
     if (!self)
@@ -264,8 +270,11 @@ QCoro::Task<void> AppUpdater::check()
     }
     if (status.toInt() != 200 || reply->error() != QNetworkReply::NoError)
         co_return;
+    const QByteArray body = reply->read(kManifestLimit + 1);
+    if (body.size() > kManifestLimit)
+        co_return;
     try {
-        setLatest(json::decode<Release>(reply->readAll()));
+        setLatest(json::decode<Release>(body));
     } catch (const json::DecodeError& error) {
         qCInfo(lcUpdater) << "the update manifest is unreadable:" << error.message();
     }

@@ -169,6 +169,9 @@ private Q_SLOTS:
         QTest::newRow("build as text keeps") << json(textBuild) << u"kept"_s;
         QTest::newRow("a link that is none keeps") << json(badLink) << u"kept"_s;
         QTest::newRow("a dropped connection keeps") << FakeServer::Reply::drop() << u"kept"_s;
+        QJsonObject huge = second;
+        huge[u"notes"_s] = QString(3 << 20, u'x');
+        QTest::newRow("a manifest of megabytes keeps") << json(huge) << u"kept"_s;
     }
 
     void checkAnswers()
