@@ -2,7 +2,8 @@
 // check and the unpacking of a 150 MB archive (signed with a throwaway key),
 // run as the application runs it, on a worker thread. What counts is the
 // main thread: the longest gap between the ticks of a 1 ms timer while the
-// work runs, reported as "max_ui_stall_ms" (the goal is at most 16 ms).
+// work runs, reported as "max_ui_stall_ms" (the goal is at most 16 ms), beside
+// the same measure with nothing running ("idle_stall_ms").
 
 #include "app/update/UpdateStaging.h"
 #include "shared/AppProfile.h"
@@ -35,8 +36,7 @@ struct ReleaseOnDisk {
 
     ReleaseOnDisk()
     {
-        std::vector<releasekit::Entry> entries
-            = releasekit::installFolder(u"Tolva"_s, AppProfile::appBundleId(), 2);
+        std::vector<releasekit::Entry> entries = releasekit::installFolder(u"Tolva"_s, AppProfile::appBundleId(), 2);
         // Incompressible, so the archive itself is 150 MB.
         QByteArray payload(150 << 20, Qt::Uninitialized);
         QRandomGenerator generator(59);
@@ -84,8 +84,8 @@ void BM_UpdateVerify(benchmark::State& state)
         whole.start();
         sinceTick.start();
         tick.start();
-        watcher.setFuture(QtConcurrent::run(
-            [&] { return updatestaging::stageCaught(prepared.release, prepared.archive, options); }));
+        watcher.setFuture(
+            QtConcurrent::run([&] { return updatestaging::stageCaught(prepared.release, prepared.archive, options); }));
         loop.exec();
         stall = std::max(stall, double(sinceTick.nsecsElapsed()) / 1e6);
         tick.stop();
@@ -100,7 +100,26 @@ void BM_UpdateVerify(benchmark::State& state)
         QDir(updatestaging::stagingFolder(prepared.root, 2, false)).removeRecursively();
         state.ResumeTiming();
     }
+    // The same ticking with no work beside it, for how much of a stall the
+    // machine itself (other processes) accounts for.
+    double idleStall = 0;
+    {
+        QEventLoop loop;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QElapsedTimer sinceTick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            idleStall = std::max(idleStall, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        QTimer::singleShot(int(worstStage) + 1, &loop, &QEventLoop::quit);
+        sinceTick.start();
+        tick.start();
+        loop.exec();
+    }
     state.counters["max_ui_stall_ms"] = worstStall;
+    state.counters["idle_stall_ms"] = idleStall;
     state.counters["stage_ms"] = worstStage;
 }
 
