@@ -22,7 +22,7 @@ EditorTextArea::EditorTextArea(const QString& value, QWidget* parent)
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setTabChangesFocus(true);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
@@ -81,7 +81,12 @@ int EditorTextArea::shownLines() const
 void EditorTextArea::fit()
 {
     const int line = m_edit->fontMetrics().lineSpacing();
-    m_edit->setFixedHeight(shownLines() * line + 2);
+    int lines = 0;
+    for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
+    // A scroll bar only once the text outgrows the 8 lines.
+    m_edit->setVerticalScrollBarPolicy(lines > maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_edit->setFixedHeight(shownLines() * line + 4);
     setFixedHeight(std::max(minHeight, m_edit->height() + 14));
 }
 

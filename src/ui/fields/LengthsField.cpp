@@ -90,6 +90,16 @@ void LengthsField::refresh()
         m_list->setSelected(lengthIds(m_selected));
 }
 
+SEOptionList* LengthsField::checklist()
+{
+    QList<SEOption> rows;
+    for (int minutes : m_options)
+        rows.append({ QString::number(minutes), minutesText(minutes), std::nullopt });
+    m_list = new SEOptionList(rows, lengthIds(m_selected));
+    connect(m_list, &SEOptionList::picked, this, &LengthsField::pick);
+    return m_list;
+}
+
 bool LengthsField::isOpen() const
 {
     return m_popover && m_popover->isOpen();
@@ -99,12 +109,7 @@ void LengthsField::open()
 {
     if (isOpen())
         return;
-    QList<SEOption> rows;
-    for (int minutes : m_options)
-        rows.append({ QString::number(minutes), minutesText(minutes), std::nullopt });
-    m_list = new SEOptionList(rows, lengthIds(m_selected));
-    connect(m_list, &SEOptionList::picked, this, &LengthsField::pick);
-    m_popover = new TolvaPopover(m_list, m_face);
+    m_popover = new TolvaPopover(checklist(), m_face);
     connect(m_popover, &TolvaPopover::closed, this, [this] {
         if (m_popover)
             m_popover->deleteLater();

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ui/controls/TolvaPopover.h"
+#include "ui/settings/SEOptionList.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class SEOptionList;
 class TolvaDropdown;
-class TolvaPopover;
 
 /// Picks several booking lengths (whole minutes) through a checklist in a
 /// popover that stays open while the user picks, and shows the chosen ones,
@@ -35,6 +36,8 @@ public:
     /// Opens the popover under the face.
     void open();
     bool isOpen() const;
+    /// The popover's content: the checklist of lengths, tied to this field.
+    SEOptionList* checklist();
     TolvaPopover* popover() const { return m_popover; }
     SEOptionList* list() const { return m_list; }
     void pick(const QString& id);
