@@ -19,7 +19,8 @@ TolvaValueField::TolvaValueField(const QString& placeholder, const QString& valu
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
+    m_commit = new DraftCommit(
+        m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
     connect(m_edit, &QLineEdit::textChanged, this, &TolvaValueField::draftChanged);
 }
 

@@ -41,7 +41,8 @@ SETextField::SETextField(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
     m_edit->setText(value);
-    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
+    m_commit = new DraftCommit(
+        m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         if (m_commit->focused() && SettingsEditor::seLive(this))
             save();

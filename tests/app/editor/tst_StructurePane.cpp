@@ -33,7 +33,8 @@ namespace {
 QJsonObject pageRecord(const QString& slug, bool archived = false)
 {
     QJsonObject page { { u"id"_s, slug }, { u"slug"_s, slug }, { u"title"_s, slug },
-        { u"lengths"_s, QJsonArray { 30 } }, { u"defaultLength"_s, 30 }, { u"url"_s, QString(u"https://book.example/"_s + slug) } };
+        { u"lengths"_s, QJsonArray { 30 } }, { u"defaultLength"_s, 30 },
+        { u"url"_s, QString(u"https://book.example/"_s + slug) } };
     if (archived)
         page.insert(u"archived"_s, true);
     return page;
