@@ -6,59 +6,101 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include <QTimeZone>
+#include <QHash>
 
 #include <memory>
 
 namespace {
 
-// The formatter of the last locale, skeleton and zone asked for on this
-// thread: making one asks ICU for the locale's patterns, far dearer than
-// formatting, and a listing words hundreds of dates alike.
-struct Formatter {
-    QByteArray key;
-    std::unique_ptr<icu::SimpleDateFormat> format;
+QString skeletonFromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString skeletonToIcu(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+}
+
+// What one locale has made so far on this thread: its pattern generator and
+// the patterns asked of it.
+struct LocalePatterns {
+    icu::Locale where;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator;
+    QHash<QByteArray, QString> patterns;
 };
 
-icu::SimpleDateFormat* formatterFor(const char* skeleton, const QLocale& locale)
+LocalePatterns* patternsFor(const QLocale& locale)
 {
-    thread_local Formatter kept;
-    const QByteArray name = locale.bcp47Name().toUtf8();
-    const QByteArray zone = QTimeZone::systemTimeZoneId();
-    const QByteArray key = name + '|' + skeleton + '|' + zone;
-    if (kept.format && kept.key == key)
-        return kept.format.get();
-    kept.format.reset();
-    kept.key = key;
+    thread_local QHash<QString, std::shared_ptr<LocalePatterns>> kept;
+    const QString name = locale.bcp47Name();
+    if (const auto found = kept.constFind(name); found != kept.constEnd())
+        return found->get();
+    auto made = std::make_shared<LocalePatterns>();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where = icu::Locale::forLanguageTag(name.constData(), status);
+    made->where = icu::Locale::forLanguageTag(name.toUtf8().constData(), status);
+    if (U_SUCCESS(status))
+        made->generator.reset(icu::DateTimePatternGenerator::createInstance(made->where, status));
     if (U_FAILURE(status))
+        made->generator.reset();
+    kept.insert(name, made);
+    return made.get();
+}
+
+// The formatters of the locales, skeletons and zones asked for on this
+// thread: a listing words hundreds of dates alike.
+icu::SimpleDateFormat* formatterFor(const char* skeleton, const QLocale& locale, const QByteArray& zone)
+{
+    thread_local QHash<QByteArray, std::shared_ptr<icu::SimpleDateFormat>> kept;
+    const QByteArray key = locale.bcp47Name().toUtf8() + '|' + skeleton + '|' + zone;
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found->get();
+    LocalePatterns* patterns = patternsFor(locale);
+    const QString pattern = skeletonPattern(skeleton, locale);
+    if (!patterns->generator || pattern.isEmpty())
         return nullptr;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status) || !generator)
-        return nullptr;
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
-    if (U_FAILURE(status))
-        return nullptr;
-    auto format = std::make_unique<icu::SimpleDateFormat>(pattern, where, status);
+    UErrorCode status = U_ZERO_ERROR;
+    auto format = std::make_shared<icu::SimpleDateFormat>(skeletonToIcu(pattern), patterns->where, status);
     if (U_FAILURE(status))
         return nullptr;
     format->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone.constData())));
-    kept.format = std::move(format);
-    return kept.format.get();
+    // A bound, in case a program words many zones: start afresh.
+    if (kept.size() > 64)
+        kept.clear();
+    kept.insert(key, format);
+    return format.get();
 }
 
 } // namespace
 
-QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale)
+QString skeletonPattern(const char* skeleton, const QLocale& locale)
+{
+    LocalePatterns* patterns = patternsFor(locale);
+    if (!patterns->generator)
+        return {};
+    const QByteArray key(skeleton);
+    if (const auto found = patterns->patterns.constFind(key); found != patterns->patterns.constEnd())
+        return *found;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString pattern = patterns->generator->getBestPattern(icu::UnicodeString(skeleton), status);
+    const QString text = U_FAILURE(status) ? QString() : skeletonFromIcu(pattern);
+    patterns->patterns.insert(key, text);
+    return text;
+}
+
+QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale, const QTimeZone& zone)
 {
     if (!instant.isValid())
         return QString();
-    icu::SimpleDateFormat* format = formatterFor(skeleton, locale);
+    icu::SimpleDateFormat* format = formatterFor(skeleton, locale, zone.id());
     if (!format)
-        return locale.toString(instant.toLocalTime(), QLocale::ShortFormat);
+        return locale.toString(instant.toTimeZone(zone), QLocale::ShortFormat);
     icu::UnicodeString out;
     format->format(double(instant.toMSecsSinceEpoch()), out);
-    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+    return skeletonFromIcu(out);
+}
+
+QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale)
+{
+    return skeletonText(instant, skeleton, locale, QTimeZone::systemTimeZone());
 }

@@ -3,8 +3,17 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
+
+/// The locale's best pattern for a date-field skeleton ("yMMMM" gives
+/// "MMMM y" in English, "LLLL y" in some others), in ICU's pattern syntax.
+/// The locale's pattern generator and each pattern are made once per locale
+/// and kept (per thread): making them is far dearer than formatting.
+QString skeletonPattern(const char* skeleton, const QLocale& locale = QLocale());
 
 /// An instant in the local time zone, worded by the locale's best pattern for
 /// a date-field skeleton ("EEEdMMMy": "Tue, Dec 15, 2026", "Di., 15. Dez.
 /// 2026"): the locale chooses the order and punctuation of the fields.
 QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale = QLocale());
+/// The same in the time zone `zone`.
+QString skeletonText(const QDateTime& instant, const char* skeleton, const QLocale& locale, const QTimeZone& zone);

@@ -12,10 +12,13 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/editor/AvoidOverlap.h"
+#include "app/editor/StructurePane.h"
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
 #include "app/modal/WindowModal.h"
+#include "app/pages/PageStandIns.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
@@ -35,10 +38,17 @@
 #include "model/CalendarModel.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
+#include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaPopover.h"
+#include "ui/controls/TolvaSwatches.h"
+#include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
+#include "ui/fields/SwitchRow.h"
+#include "ui/fields/UnitStepper.h"
+#include "ui/settings/SECountSelect.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 
@@ -318,12 +328,25 @@ struct Scene {
     }
 
     /// The name field of the availability editor, once it shows.
-    TolvaTextField* nameField()
+    /// The availability editor on screen.
+    StructurePane* structurePane()
     {
-        for (TolvaTextField* field : window().findChildren<TolvaTextField*>(u"nameField"_s))
-            if (field->isVisible())
-                return field;
+        for (StructurePane* pane : window().findChildren<StructurePane*>())
+            if (pane->isVisible())
+                return pane;
         return nullptr;
+    }
+    /// A click in the middle of `widget`, as the user makes it.
+    static void click(QWidget* widget)
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    /// The body the server got for the last PATCH of a structure.
+    QJsonObject sentStructure(const QString& id)
+    {
+        const QList<FakeServer::Request> sent = server->requestsTo(u"/api/v1/admin/structures/"_s + id);
+        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
 
     /// Keeps a picture of the window in the dark and in the light scheme.
@@ -790,26 +813,28 @@ void UserActionsTest::userActions_data()
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
         });
 
-    // Setup (Ctrl+E) opens the editor on an availability. A name typed there
+    // Setup (Ctrl+E) opens the editor on an availability. A colour picked there
     // is a draft; leaving the editor asks about it by the availability's
     // name, and Save sends it before the editor closes.
     row(
-        "rename an availability and save it at the prompt",
+        "recolour an availability and save it at the prompt",
         [](Scene& s) {
             s.key(Qt::Key_E, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.nameField(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.structurePane(), 5'000);
             s.seen.append(s.model().edit()->structureId);
-            TolvaTextField* field = s.nameField();
-            s.seen.append(field->text());
-            QTest::mouseClick(field->editor(), Qt::LeftButton);
-            QTRY_VERIFY(field->editor()->hasFocus());
-            QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(field->editor(), u"Advice hours"_s);
+            s.seen.append(s.model().editStructure()->name);
+            TolvaSwatches* swatches = s.structurePane()->swatches();
+            // The first swatch that is not the availability's colour.
+            const QString before = s.model().editStructure()->color.value_or(QString());
+            QPoint at;
+            for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
+                QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
+                if (s.model().settingsDirty())
+                    at = QPoint(x, 0);
+            }
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            // The editor shows the drafted name in its header at once.
-            QTRY_COMPARE(s.model().drafted(*s.model().editStructure()).name, u"Advice hours"_s);
-            // Done typing: the keys go to the window again.
-            field->editor()->clearFocus();
+            s.seen.append(s.model().drafted(*s.model().editStructure()).color.value_or(QString()));
+            QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
             QTest::qWait(500); // the card springs in
@@ -822,12 +847,12 @@ void UserActionsTest::userActions_data()
         },
         [](Scene& s) {
             const QString id = s.seen.value(0);
-            QCOMPARE(s.seen.value(2), u"Changes were made to \u201c"_s + s.seen.value(1) + u"\u201d"_s);
+            QCOMPARE(s.seen.value(3), u"Changes were made to \u201c"_s + s.seen.value(1) + u"\u201d"_s);
             const QString path = u"/api/v1/admin/structures/"_s + id;
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
             const FakeServer::Request sent = s.server->requestsTo(path).first();
             QCOMPARE(sent.method, u"PATCH"_s);
-            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"name"_s).toString(), u"Advice hours"_s);
+            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
             QTRY_VERIFY(!s.model().edit());
             QVERIFY(!s.model().settingsDraft());
             s.settle();
@@ -1088,6 +1113,104 @@ void UserActionsTest::userActions_data()
             s.server->on(u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::empty(404));
             AppUpdater::shared().check();
             QTRY_VERIFY_WITH_TIMEOUT(!pill->isVisible(), 5'000);
+        });
+
+    // An automatic availability's editor from its menu: the checklist of
+    // calendars to avoid opens; "Avoid Clashes" switched off is a draft that
+    // "Save" sends, with the other settings as they were.
+    row(
+        "edit an automatic availability's settings and save",
+        [](Scene& s) {
+            s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->awarenessSection(), 5'000);
+            StructurePane* pane = s.structurePane();
+            QVERIFY(!pane->overlapChoice() && !pane->partlyRow());
+            QVERIFY(pane->avoidField()->checklist());
+            // A colour picked first: the draft shows "Save" under the card.
+            TolvaSwatches* swatches = pane->swatches();
+            QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(8, swatches->height() / 2));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY(pane->saveButton()->isVisible());
+            SECountSelect* select = pane->avoidField()->checklist()->select();
+            Scene::click(select);
+            QTRY_VERIFY(select->isOpen());
+            QCOMPARE(select->text(), u"2 calendars"_s);
+            QTest::qWait(300);
+            s.pictureBothSchemes(u"end-to-end-actions-structure-pane-auto"_s);
+            if (QPointer<TolvaPopover> popover = select->popover())
+                popover->dismiss();
+            QTRY_VERIFY(!select->isOpen());
+            Scene::click(pane->awarenessSection()->toggle());
+            QTRY_COMPARE(pane->awarenessSection()->isOn(), std::optional<bool>(false));
+            Scene::click(pane->saveButton());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"consult"_s).isEmpty(), 5'000);
+            // The body carries the settings' groups at its top.
+            const QJsonObject calendar = s.sentStructure(u"consult"_s).value(u"calendar"_s).toObject();
+            QCOMPARE(calendar.value(u"avoid"_s), QJsonValue(false));
+            QCOMPARE(calendar.value(u"minutesBefore"_s), QJsonValue(10));
+            QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
+            QTRY_VERIFY(!s.model().settingsDraft());
+            QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
+            s.model().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().edit());
+        });
+
+    // A manual availability has the overlap choice and the partly-booked
+    // rows; turning partly-booked off hides the minimum time and is saved.
+    row(
+        "turn off partly booking of a manual availability",
+        [](Scene& s) {
+            s.chooseInStructureMenu(u"workshop"_s, u"Edit availability \u201cWorkshops\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->partlyRow(), 5'000);
+            StructurePane* pane = s.structurePane();
+            QVERIFY(pane->overlapChoice());
+            QCOMPARE(pane->minimumTime()->text(), u"45"_s);
+            QTest::qWait(300);
+            s.pictureBothSchemes(u"end-to-end-actions-structure-pane-manual"_s);
+            Scene::click(pane->partlyRow()->toggle());
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY(!pane->minimumTime()->isVisible());
+            Scene::click(pane->saveButton());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"workshop"_s).isEmpty(), 5'000);
+            const QJsonObject limits = s.sentStructure(u"workshop"_s).value(u"limits"_s).toObject();
+            QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
+            QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
+            s.model().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().edit());
+        });
+
+    // Without its own list of calendars an availability offers the account's:
+    // "Go to Settings" leaves the editor (its unsaved change is saved at the
+    // prompt) and opens the settings on "Avoid Clashes".
+    row(
+        "go to the account's calendars to avoid from an availability",
+        [](Scene& s) {
+            s.chooseInStructureMenu(u"workshop"_s, u"Edit availability \u201cWorkshops\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->avoidField(), 5'000);
+            Scene::click(s.structurePane()->avoidField()->overrideSwitch());
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY(s.structurePane()->avoidField()->settingsButton());
+            SettingsPage::shared().setTab(SettingsTab::application);
+            Scene::click(s.structurePane()->avoidField()->settingsButton());
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
+            QTest::qWait(500); // the card springs in
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"workshop"_s).isEmpty(), 5'000);
+            QCOMPARE(s.sentStructure(u"workshop"_s).value(u"calendar"_s).toObject().value(u"ownCalendars"_s),
+                QJsonValue(false));
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional<Sheet>(Sheet::Settings), 5'000);
+            QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
+            s.model().setSheet(std::nullopt);
+            s.model().setEdit(std::nullopt);
+            QTRY_VERIFY(!s.model().edit());
         });
 }
 

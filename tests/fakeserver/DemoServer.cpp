@@ -101,11 +101,30 @@ QJsonObject settingsRecord()
         .object();
 }
 
+// Settings with every group filled: what the availability editor shows at its fullest.
+QJsonObject fullSettingsRecord(bool manual)
+{
+    QJsonObject calendar { { u"avoid"_s, true }, { u"calendarIds"_s, QJsonArray { u"work"_s, u"home"_s } },
+        { u"ownCalendars"_s, true }, { u"minutesBefore"_s, 10 }, { u"minutesAfter"_s, 5 },
+        { u"excludeTitles"_s, QJsonArray { u"Lunch"_s, u"Focus time"_s } } };
+    QJsonObject limits { { u"maxPerWeek"_s, 12 }, { u"advanceBy"_s, u"weeks"_s }, { u"maxAdvanceDays"_s, 60 },
+        { u"maxAdvanceWeeks"_s, 6 }, { u"requiresConfirmation"_s, false } };
+    if (manual) {
+        calendar.insert(u"overlap"_s, u"shrink"_s);
+        limits.insert(u"partlyBookable"_s, true);
+        limits.insert(u"partMinMinutes"_s, 45);
+    }
+    return { { u"calendar"_s, calendar },
+        { u"pacing"_s, QJsonObject { { u"gapMinutes"_s, 10 }, { u"maxPerDay"_s, 4 }, { u"minNoticeHours"_s, 2 } } },
+        { u"limits"_s, limits } };
+}
+
 QJsonObject structure(const QString& id, const QString& name, const QString& eventName, const QString& color,
-    const QString& mode, const QJsonArray& pages)
+    const QString& mode, const QJsonArray& pages, bool full = false)
 {
     return { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name }, { u"eventName"_s, eventName },
-        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages }, { u"settings"_s, settingsRecord() } };
+        { u"color"_s, color }, { u"mode"_s, mode }, { u"pages"_s, pages },
+        { u"settings"_s, full ? fullSettingsRecord(mode == u"manual"_s) : settingsRecord() } };
 }
 
 QJsonObject calendar(const QString& id, const QString& role, const QString& color)
@@ -273,9 +292,10 @@ void DemoServer::addAvailability(QDate today)
             { page(u"intro-page"_s, u"intro"_s, u"Intro call"_s, { 30 }, origin) }),
         structure(u"consult"_s, u"Consultations"_s, u"Consult"_s, u"#0ea5e9"_s, u"auto"_s,
             { page(u"consult-page"_s, u"consult"_s, u"Consultation"_s, { 30, 60 }, origin),
-                page(u"consult-priority"_s, u"priority"_s, u"Priority consultation"_s, { 60 }, origin) }),
+                page(u"consult-priority"_s, u"priority"_s, u"Priority consultation"_s, { 60 }, origin) },
+            true),
         structure(u"workshop"_s, u"Workshops"_s, u"Workshop"_s, u"#f97316"_s, u"manual"_s,
-            { page(u"workshop-page"_s, u"workshop"_s, u"Workshop"_s, { u"whole"_s }, origin) }),
+            { page(u"workshop-page"_s, u"workshop"_s, u"Workshop"_s, { u"whole"_s }, origin) }, true),
     };
     m_structureOrder = { u"intro"_s, u"consult"_s, u"workshop"_s };
 

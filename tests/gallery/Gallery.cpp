@@ -2,6 +2,7 @@
 
 #include "GalleryCanvas.h"
 #include "GalleryControls.h"
+#include "GalleryEditor.h"
 #include "GallerySettings.h"
 #include "GalleryWhen.h"
 
@@ -364,6 +365,9 @@ const QList<Gallery::Entry>& Gallery::sections()
         { u"Canvas looks at each event text size"_s, GalleryCanvas::section },
         // the typed fields of the event card
         { u"Phrase field, typed when fields, repeat menu and scope question"_s, GalleryWhen::section },
+        // the availability editor's fields
+        { u"Editor groups, switch rows, steppers, menus, times, weekdays and text fields"_s, GalleryEditor::fields },
+        { u"Lengths checklist and date-and-time pickers, open"_s, GalleryEditor::pickers },
     };
     return entries;
 }

@@ -1,5 +1,6 @@
 #include "app/panel/EditPanel.h"
 
+#include "app/editor/StructurePane.h"
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EditorStandIns.h"
 #include "app/panel/EventPanel.h"
@@ -7,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
 #include "ui/controls/EditorHeader.h"
+#include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -350,15 +352,20 @@ void EditPanel::buildHeader(const Shown& shown)
     m_header->show();
 }
 
+QString EditPanel::paneKey(const Shown& shown)
+{
+    if (shown.poll)
+        return u"poll:"_s + shown.poll->id;
+    if (shown.structure && shown.page)
+        return u"page:"_s + shown.page->stableId();
+    if (shown.structure)
+        return u"structure:"_s + shown.structure->id;
+    return {};
+}
+
 void EditPanel::showEditor(const Shown& shown)
 {
-    QString key;
-    if (shown.poll)
-        key = u"poll:"_s + shown.poll->id;
-    else if (shown.structure && shown.page)
-        key = u"page:"_s + shown.page->stableId();
-    else if (shown.structure)
-        key = u"structure:"_s + shown.structure->id;
+    const QString key = paneKey(shown);
 
     // Another poll, page or structure starts its editor afresh; the same one keeps it.
     if (m_editor && key == m_editorKey) {
@@ -370,7 +377,6 @@ void EditPanel::showEditor(const Shown& shown)
             page->showField(shown.page->title);
         } else if (auto* structure = qobject_cast<StructurePane*>(m_editor)) {
             structure->setStructure(*shown.structure);
-            structure->showField(shown.structure->name);
         }
         return;
     }
@@ -381,7 +387,7 @@ void EditPanel::showEditor(const Shown& shown)
     else if (shown.structure && shown.page)
         m_editor = new PagePane(*shown.structure, *shown.page);
     else if (shown.structure)
-        m_editor = new StructurePane(*shown.structure);
+        m_editor = new StructurePane(*m_model, *shown.structure);
     // The name or title field puts each keystroke into the settings draft.
     QPointer<CalendarModel> model = m_model;
     if (auto* poll = qobject_cast<PollSettings*>(m_editor); poll && !shown.isDraftPoll) {
@@ -397,16 +403,10 @@ void EditPanel::showEditor(const Shown& shown)
             if (model)
                 model->draftPage(structureId, pageId, [text](QJsonObject& record) { record.insert(u"title"_s, text); });
         });
-    } else if (auto* structure = qobject_cast<StructurePane*>(m_editor)) {
-        const QString structureId = shown.structure->id;
-        structure->setField(u"Name"_s, shown.structure->name, [model, structureId](const QString& text) {
-            if (model)
-                model->draftStructure(structureId, [text](QJsonObject& record) { record.insert(u"name"_s, text); });
-        });
     }
     // Settings fields save on every change here.
     if (m_editor) {
-        m_editor->setProperty("seLive", true);
+        SettingsEditor::setSeLive(m_editor, true);
         static_cast<QVBoxLayout*>(m_holder->layout())->insertWidget(0, m_editor);
     }
     measureEditor();

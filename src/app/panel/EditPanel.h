@@ -52,6 +52,9 @@ public:
         bool isDraftPoll = false;
     };
     static std::optional<Shown> shown(const CalendarModel& model);
+    /// Which editor shows `shown`: "poll:", "page:" or "structure:" and its id.
+    /// Hosts make a fresh editor for another key and keep it for the same one.
+    static QString paneKey(const Shown& shown);
     /// The header's title: the structure's name, "/" and the page's title when a page is shown.
     static QString title(const Shown& shown);
     /// The floating editor area's height: the editor with its fades, at most

@@ -61,20 +61,6 @@ void EditorStandIn::setLines(const QStringList& lines)
     updateGeometry();
 }
 
-StructurePane::StructurePane(const Structure& structure, QWidget* parent)
-    : EditorStandIn(parent)
-{
-    setObjectName(u"structurePane"_s);
-    setStructure(structure);
-}
-
-void StructurePane::setStructure(const Structure& structure)
-{
-    const qsizetype pages = structure.livePages().size();
-    setLines(
-        { u"Availability: "_s + structure.name, pages == 1 ? u"1 booking page"_s : u"%1 booking pages"_s.arg(pages) });
-}
-
 PagePane::PagePane(const Structure& structure, const AdminPage& page, QWidget* parent)
     : EditorStandIn(parent)
 {

@@ -45,15 +45,6 @@ private:
     QStringList m_lines;
 };
 
-/// The availability editor of one structure.
-class StructurePane : public EditorStandIn {
-    Q_OBJECT
-
-public:
-    explicit StructurePane(const Structure& structure, QWidget* parent = nullptr);
-    void setStructure(const Structure& structure);
-};
-
 /// The editor of one booking page of a structure.
 class PagePane : public EditorStandIn {
     Q_OBJECT

@@ -285,8 +285,10 @@ private Q_SLOTS:
         QCOMPARE(inspector.cardInWindow().width(), Inspector::editorWidth);
         const double before = inspector.cardInWindow().height();
 
-        panel->editor()->setMinimumHeight(300);
-        QTRY_VERIFY(inspector.cardInWindow().height() > before + 200);
+        // The editor grows by 150 (the availability editor starts at its own height).
+        panel->editor()->setMinimumHeight(panel->editor()->sizeHint().height() + 150);
+        QTRY_VERIFY2(inspector.cardInWindow().height() > before + 100,
+            qPrintable(u"%1 after %2"_s.arg(inspector.cardInWindow().height()).arg(before)));
         // Capped: the calendar is 754 high, so the area stays at 454 and the card within the calendar.
         panel->editor()->setMinimumHeight(2000);
         QTRY_COMPARE(panel->area()->height(), 454);
