@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 
 #include "model/BegunOn.h"
+#include "model/SlotCountTask.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -78,13 +79,16 @@ struct SlotCounting {
     qsizetype next = 0;
     QString from;
     QString to;
+    /// The count's owner, when it may stop it.
+    std::optional<ModelTask> task;
+    bool stopped() const { return task && task->isCancelled(); }
 };
 
 QCoro::Task<void> countInTurn(
     QPointer<CalendarModel> model, Connection connection, std::shared_ptr<SlotCounting> counting)
 {
     const AdminAPI api = connection.api();
-    while (counting->next < counting->pages.size()) {
+    while (counting->next < counting->pages.size() && !counting->stopped()) {
         const AdminPage page = counting->pages.at(counting->next++);
         std::optional<SlotCount> count;
         try {
@@ -100,7 +104,7 @@ QCoro::Task<void> countInTurn(
         } catch (...) {
             // A page whose count failed keeps the one it had.
         }
-        if (!model || model->connection() != connection)
+        if (!model || model->connection() != connection || counting->stopped())
             co_return;
         if (count) {
             QHash<QString, SlotCount> counts = model->slotCounts();
@@ -173,6 +177,25 @@ void CalendarModel::showDrawing(const QString& structureId, const std::optional<
 }
 
 // ---- Slot counts ----
+
+QCoro::Task<void> countSlotsWhile(CalendarModel& model, Structure structure, ModelTask task)
+{
+    const std::optional<Connection> connection = model.connection();
+    if (!connection || task.isCancelled())
+        co_return;
+    auto counting = std::make_shared<SlotCounting>();
+    const QDateTime now = Clock::shared().now();
+    counting->from = CalendarModel::dayKey(now);
+    counting->to = CalendarModel::dayKey(now.addDays(365));
+    counting->pages = structure.livePages();
+    counting->task = task;
+    std::vector<QCoro::Task<void>> workers;
+    const qsizetype started = std::min<qsizetype>(CalendarModel::slotCountsAtOnce, counting->pages.size());
+    for (qsizetype i = 0; i < started; ++i)
+        workers.push_back(countInTurn(&model, *connection, counting));
+    for (QCoro::Task<void>& worker : workers)
+        co_await worker;
+}
 
 QCoro::Task<void> CalendarModel::countSlots(std::optional<Structure> structure)
 {

@@ -3,6 +3,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "model/SlotCountTask.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -644,6 +646,33 @@ private Q_SLOTS:
         QVERIFY(count.lengths);
         QCOMPARE(count.lengths->lo, 60);
         QCOMPARE(count.lengths->hi, 60);
+    }
+
+    // A count made for a view stops with it: cancelled, it asks for no
+    // further page and stores none of the answers still on their way.
+    void slotCountStopsWithItsTask()
+    {
+        QJsonArray pages;
+        for (int i = 1; i <= 8; ++i)
+            pages.append(pageRecord(u"p%1"_s.arg(i), u"page-%1"_s.arg(i), u"Page"_s));
+        m_server.setSites({ site(u"s1"_s, u"Many"_s, pages) });
+        CalendarModel model;
+        connectLoaded(model);
+        const std::optional<Structure> structure = model.structure(u"s1"_s);
+        QVERIFY(structure);
+        const QString path = u"/api/v1/availability"_s;
+        m_server.holdNext(path, 8);
+        ModelTask task;
+        auto counting = nettest::startVoid(countSlotsWhile(model, *structure, task));
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 6; }));
+        task.cancel();
+        while (!counting->outcome->done) {
+            m_server.release(path);
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+        QCOMPARE(m_server.requestsTo(path).size(), 6);
+        QVERIFY(model.slotCounts().isEmpty());
     }
 
     // A click less than 30 s from a slot's start chooses it; 30 s or more does not.

@@ -4,6 +4,7 @@
 #include "app/editor/EditorLater.h"
 #include "app/sidebar/BookableSlotsRow.h"
 #include "model/CalendarModel.h"
+#include "model/SlotCountTask.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"
@@ -111,11 +112,14 @@ StructurePane::StructurePane(CalendarModel& model, const Structure& structure, Q
     model.observe(this, F::NewSlotsFor, [this] { takeNewSlots(); });
     // A request made before the pane came is taken as it comes.
     QMetaObject::invokeMethod(this, &StructurePane::takeNewSlots, Qt::QueuedConnection);
-    // The bookable slots of the live pages over the coming year.
-    [](QPointer<CalendarModel> counting, Structure counted) -> QCoro::Task<void> {
-        if (counting)
-            co_await counting->countSlots(counted);
-    }(m_model, m_structure);
+    // The bookable slots of the live pages over the coming year, counted for
+    // as long as the pane is shown.
+    countSlotsWhile(model, m_structure, m_counting);
+}
+
+StructurePane::~StructurePane()
+{
+    m_counting.cancel();
 }
 
 StructurePane::Shape StructurePane::shapeOf(const Structure& structure) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ModelTask.h"
 #include "records/Structure.h"
 
 #include <QJsonObject>
@@ -36,6 +37,8 @@ class StructurePane : public QWidget {
 
 public:
     StructurePane(CalendarModel& model, const Structure& structure, QWidget* parent = nullptr);
+    /// Stops the pane's count of bookable slots.
+    ~StructurePane() override;
 
     /// `raw` with `value` at "settings" → `group` → `key` (null for none),
     /// the missing or malformed objects on the way made afresh.
@@ -86,6 +89,8 @@ private:
 
     QPointer<CalendarModel> m_model;
     Structure m_structure;
+    /// The count of the bookable slots this pane started; ends with it.
+    ModelTask m_counting;
     bool m_limitsOn = false;
     Shape m_shape;
     QList<AdminPage> m_pages;

@@ -96,6 +96,9 @@ private Q_SLOTS:
         QTest::newRow("empty optional, none") << u"  "_s << Value() << wide << Outcome {};
         QTest::newRow("empty required") << u""_s << Value(4) << rules(-100, 100, false, false) << shows(u"4"_s);
         QTest::newRow("over none") << u"7"_s << Value() << wide << shows(u"7"_s, Value(7));
+        // The suites run in en_US, which groups thousands with commas.
+        QTest::newRow("1,000 grouped") << u"1,000"_s << Value(4) << rules(0, 5000, true)
+                                       << shows(u"1000"_s, Value(1000));
     }
     void stepperCommitted()
     {
