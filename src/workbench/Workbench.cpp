@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWaitCondition>
 
-#include <qcoro/qcorofuture.h>
+#include <QFutureWatcher>
+
+#include <qcoro/qcorosignal.h>
 
 #include <deque>
 #include <functional>
@@ -301,9 +303,15 @@ private:
 
 namespace {
 
+// The caller resumes from its own event loop, never inside the call that
+// asked: an answer that is ready at once still waits for the next turn, so
+// callers see one order whatever the two threads' timing.
 template <typename T> QCoro::Task<T> awaitBench(QFuture<Workbench::Core::Outcome<T>> future)
 {
-    const Workbench::Core::Outcome<T> outcome = co_await future;
+    QFutureWatcher<Workbench::Core::Outcome<T>> watcher;
+    watcher.setFuture(future);
+    co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    const Workbench::Core::Outcome<T> outcome = future.result();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return *outcome.value;

@@ -2,6 +2,8 @@
 // fetched, what a drag hands the script, and which answers reach the layers.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "fakeserver/DemoServer.h"
+#include "net/AdminAPI.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,7 +101,7 @@ class TestModelWorkbench : public ServerModelSuite {
     {
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(std::chrono::seconds(1));
-        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading() && model.benchReady(); }));
         qsizetype seen = -1;
         while (seen != m_server.requests().size()) {
             seen = m_server.requests().size();
@@ -420,6 +422,50 @@ private Q_SLOTS:
         QVERIFY(!model.benchReady());
         QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
         QCOMPARE(asked(m_server, u"workbench.js"_s), 1);
+    }
+
+    // The demo server's script draws what its listings endpoint answers, and
+    // moves an open time with a dragged listing.
+    void demoScript()
+    {
+        FakeServer server;
+        QVERIFY(server.start());
+        server.serveCatalogue();
+        DemoServer demo(server, QDate(2026, 12, 16));
+        const AdminAPI api = Connection { server.origin(), demo.account().adminKey }.api();
+        const auto script = nettest::run(api.workbenchScript());
+        QVERIFY(script.value);
+        const auto made = nettest::run(Workbench::make(*script.value));
+        QVERIFY(made.value);
+        const std::shared_ptr<Workbench> bench = *made.value;
+        const QString from = u"2026-12-14"_s;
+        const QString to = u"2026-12-21"_s;
+        const auto snapshot = nettest::run(api.workbenchSnapshot(from, to));
+        QVERIFY(snapshot.value);
+        QVERIFY(!nettest::runVoid(bench->open(*snapshot.value)).error);
+
+        QList<Workbench::Entry> entries;
+        for (const QJsonObject& raw : demo.structures())
+            entries.append({ raw.value(u"id"_s).toString(), AdminAPI::structureBody(raw), std::nullopt });
+        const auto drawn = nettest::run(bench->views(entries, from, to, {}));
+        QVERIFY(drawn.value);
+        QCOMPARE(drawn.value->size(), entries.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const auto listed = nettest::run(api.listings(entries[i].id, from, to, std::nullopt));
+            QVERIFY(listed.value);
+            QCOMPARE(drawn.value->at(i).open, listed.value->open);
+            QCOMPARE(drawn.value->at(i).listings->size(), listed.value->listings.size());
+        }
+
+        // Monday's intro hours dragged to the afternoon.
+        const Listings::Listing monday = drawn.value->first().listings->first();
+        const QDateTime start = ModelEnvironment::local(2026, 12, 14, 14);
+        const QJsonObject change { { u"kind"_s, u"listing"_s }, { u"id"_s, monday.eventId->section(u'/', -1) },
+            { u"start"_s, double(start.toMSecsSinceEpoch()) },
+            { u"end"_s, double(start.addSecs(7200).toMSecsSinceEpoch()) } };
+        const auto moved = nettest::run(bench->views(entries.mid(0, 1), from, to, { change }));
+        QVERIFY(moved.value);
+        QCOMPARE(moved.value->first().open->first(), (Span { start, start.addSecs(7200) }));
     }
 };
 
