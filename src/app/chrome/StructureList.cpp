@@ -257,6 +257,7 @@ std::optional<int> StructureList::draggedIndex() const
 void StructureList::place()
 {
     const double rowWidth = width() - 2 * padding;
+    update();
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         StructureListRow* row = m_rows[i];
         const std::shared_ptr<Animator> shift = m_shifts.value(row->structure().id);
@@ -357,5 +358,20 @@ void StructureList::resizeEvent(QResizeEvent*)
 
 void StructureList::paintEvent(QPaintEvent*)
 {
-    // The popover draws the ground; the list draws only its rows.
+    // The popover draws the ground; the list draws only the dragged row's
+    // shadow (black at 12 %, 6 points of blur, 4 down), in rings that fade out.
+    for (const StructureListRow* row : std::as_const(m_rows)) {
+        if (!row->dragging())
+            continue;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF frame = QRectF(row->geometry()).translated(0, 4);
+        constexpr int rings = 6;
+        for (int ring = rings; ring >= 1; --ring) {
+            const double spread = ring;
+            painter.setBrush(QColor(0, 0, 0, int(255 * 0.12 / rings)));
+            painter.drawRoundedRect(frame.adjusted(-spread, -spread, spread, spread), 8 + spread, 8 + spread);
+        }
+    }
 }

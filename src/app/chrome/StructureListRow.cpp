@@ -11,7 +11,6 @@
 
 #include <QEnterEvent>
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -280,16 +279,10 @@ void StructureListRow::setDragging(bool dragging)
     if (m_dragging == dragging)
         return;
     m_dragging = dragging;
-    if (dragging) {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor(0, 0, 0, 31));
-        shadow->setBlurRadius(12);
-        shadow->setOffset(0, 4);
-        setGraphicsEffect(shadow);
-    } else {
-        setGraphicsEffect(nullptr);
-    }
     update();
+    // The shadow lies outside the row: the list draws it.
+    if (parentWidget())
+        parentWidget()->update();
 }
 
 void StructureListRow::report(const std::optional<QString>& text)

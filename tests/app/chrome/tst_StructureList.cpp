@@ -8,6 +8,7 @@
 #include "app/chrome/StructureListRow.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/style/Animator.h"
+#include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Theme.h"
@@ -302,18 +303,23 @@ private Q_SLOTS:
         }
         QCOMPARE(idsOf(list->list()), order);
         QCOMPARE(model.order(), order);
+        if (QByteArray(QTest::currentDataTag()) == "down one") {
+            for (const bool dark : { false, true }) {
+                ColorScheme::setDark(&window, dark);
+                list->row(u"b"_s)->setDragging(dark);
+                QCoreApplication::processEvents();
+                QImage picture(list->size() * 2, QImage::Format_ARGB32_Premultiplied);
+                picture.setDevicePixelRatio(2);
+                picture.fill(toColor(Theme::surface(dark)));
+                list->render(&picture, {}, {}, QWidget::DrawChildren);
+                QVERIFY(Artefacts::keep(
+                    picture, dark ? u"chrome-structure-list-dark.png"_s : u"chrome-structure-list-light.png"_s));
+            }
+            list->row(u"b"_s)->setDragging(false);
+        }
         QTRY_COMPARE(sent(u"PUT"_s, u"structures-order"_s).size(), 1);
         QCOMPARE(sent(u"PUT"_s, u"structures-order"_s).first().value(u"order"_s).toVariant().toStringList(), order);
         QTRY_COMPARE(model.undoHistory().undoStack().size(), steps + 1);
-        if (QByteArray(QTest::currentDataTag()) != "down one")
-            return;
-        for (const bool dark : { false, true }) {
-            ColorScheme::setDark(&window, dark);
-            list->row(u"b"_s)->setDragging(dark);
-            QCoreApplication::processEvents();
-            QVERIFY(Artefacts::keep(list->grab().toImage(),
-                dark ? u"chrome-structure-list-dark.png"_s : u"chrome-structure-list-light.png"_s));
-        }
     }
 
     // The rows follow the model's ids and names, but not during a drag.
