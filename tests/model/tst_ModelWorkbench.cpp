@@ -466,6 +466,28 @@ private Q_SLOTS:
         const auto moved = nettest::run(bench->views(entries.mid(0, 1), from, to, { change }));
         QVERIFY(moved.value);
         QCOMPARE(moved.value->first().open->first(), (Span { start, start.addSecs(7200) }));
+
+        // Consultations set to avoid busy time: Friday's focus time (14 to 16)
+        // cuts its afternoon, and a busy time moved into Tuesday's cuts that too.
+        Workbench::Entry consult = entries.at(1);
+        QCOMPARE(consult.id, u"consult"_s);
+        QJsonObject calendar = consult.input.value(u"calendar"_s).toObject();
+        calendar.insert(u"avoid"_s, true);
+        consult.input.insert(u"calendar"_s, calendar);
+        const QDateTime tuesday = ModelEnvironment::local(2026, 12, 15, 15);
+        const QJsonObject busy { { u"kind"_s, u"busy"_s }, { u"id"_s, u"review"_s }, { u"calendarId"_s, u"work"_s },
+            { u"start"_s, double(tuesday.toMSecsSinceEpoch()) },
+            { u"end"_s, double(tuesday.addSecs(1800).toMSecsSinceEpoch()) } };
+        const auto avoiding = nettest::run(bench->views({ consult }, from, to, { busy }));
+        QVERIFY(avoiding.value);
+        const QList<Span> open = *avoiding.value->first().open;
+        const auto has = [&](const QDateTime& start, const QDateTime& end) {
+            return open.contains(Span { start, end });
+        };
+        QVERIFY(has(ModelEnvironment::local(2026, 12, 15, 13), tuesday));
+        QVERIFY(has(tuesday.addSecs(1800), ModelEnvironment::local(2026, 12, 15, 17)));
+        QVERIFY(has(ModelEnvironment::local(2026, 12, 18, 13), ModelEnvironment::local(2026, 12, 18, 14)));
+        QVERIFY(has(ModelEnvironment::local(2026, 12, 18, 16), ModelEnvironment::local(2026, 12, 18, 17)));
     }
 };
 
