@@ -147,8 +147,7 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     const bool wasDraft = old && old->isDraft();
     if (m_selection && m_selection->isDraft()) {
         const auto& draft = std::get<Selection::Draft>(m_selection->item);
-        preview(
-            WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
+        preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
     } else if (wasDraft) {
         preview(std::nullopt);
     }
