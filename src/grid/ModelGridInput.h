@@ -92,7 +92,7 @@ public:
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;
     bool rangePanelShown() const override { return m.rangePanelShown(); }
-    bool benchReady() const override { return false; }
+    bool benchReady() const override { return m.benchReady(); }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
     std::optional<EventBooking> booking(const CalendarEvent& event) const override;

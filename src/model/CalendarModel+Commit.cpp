@@ -85,7 +85,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
             co_return MoveOutcome::Dropped;
         if (!scope) {
             setLoadVersion(m_loadVersion + 1);
-            m_bench.preview(std::nullopt);
+            preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
@@ -95,7 +95,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
             co_return MoveOutcome::Dropped;
         if (!agreed) {
             setLoadVersion(m_loadVersion + 1);
-            m_bench.preview(std::nullopt);
+            preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
@@ -149,7 +149,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
     drawn.end = create.end;
-    m_bench.preview(drawn);
+    preview(drawn);
 
     DraftPreview draft;
     if (create.draft) {
@@ -182,7 +182,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
-                m_bench.preview(std::nullopt);
+                preview(std::nullopt);
                 giveDraftBack(draft);
                 co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
             }
@@ -239,7 +239,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             if (removed)
                 setLayers(layers);
         }
-        m_bench.preview(std::nullopt);
+        preview(std::nullopt);
         giveDraftBack(draft);
         co_return CreateResult { CreateOutcome::Failed, text };
     }
@@ -290,7 +290,7 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
     }
     if (working.isEmpty()) {
         setLoadVersion(m_loadVersion + 1);
-        m_bench.preview(std::nullopt);
+        preview(std::nullopt);
         co_return;
     }
 

@@ -147,10 +147,9 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     const bool wasDraft = old && old->isDraft();
     if (m_selection && m_selection->isDraft()) {
         const auto& draft = std::get<Selection::Draft>(m_selection->item);
-        m_bench.preview(
-            WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
+        preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
     } else if (wasDraft) {
-        m_bench.preview(std::nullopt);
+        preview(std::nullopt);
     }
 
     if (!keyChanged(old, m_selection))

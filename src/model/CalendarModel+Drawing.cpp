@@ -57,7 +57,7 @@ void CalendarModel::moveDraft(const QDateTime& start, const QDateTime& end)
     draft.start = start;
     draft.end = end;
     setDraftPreview(draft);
-    m_bench.preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
+    preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
     // The count tells two moves to the same times apart.
     setDraftMove(DraftMove { start, end, (m_draftMove ? m_draftMove->count : 0) + 1 });
 }

@@ -30,7 +30,7 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
     if (!self || self->m_editBurst.count != ticket)
         co_return;
     const bool touched = std::exchange(self->m_editBurst.structures, false);
-    self->m_bench.snapshotKey.reset();
+    self->m_bench.setSnapshotKey(std::nullopt);
     if (touched)
         co_await self->refreshStructures(true);
     else

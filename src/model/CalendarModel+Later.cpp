@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-// ---- Live updates, offline reading, workspaces, people, workbench ----
+// ---- Live updates, offline reading, workspaces, people ----
 
 QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString>)
 {
@@ -30,11 +30,6 @@ QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
     co_return;
 }
 
-QCoro::Task<void> CalendarModel::refreshWorkbench(QString, QString)
-{
-    co_return;
-}
-
 // ---- Live stream ----
 
 void CalendarModel::stopLive(bool forget)
@@ -44,13 +39,7 @@ void CalendarModel::stopLive(bool forget)
     m_notifications.setLive(false);
 }
 
-// ---- Workbench and workspace screens: what the settings drafts call ----
-
-void CalendarModel::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
-{
-    // The workbench keeps what it was asked to draw; drawing it comes with the workbench.
-    m_bench.drawLocally(WorkbenchHolder::Drawing { id, body, from, to });
-}
+// ---- Workspace screens: what the settings drafts call ----
 
 QCoro::Task<bool> CalendarModel::updateWorkspace(QString id, QJsonObject, std::function<void(Workspace&)> change)
 {
@@ -225,11 +214,6 @@ void CalendarModel::startPoll(const std::optional<QString>&, const QList<Span>&,
 }
 
 void CalendarModel::showPrivateLink(const QString&) { }
-
-void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
-{
-    m_bench.preview(drag);
-}
 
 // ---- Inspector host: bookings, polls and time choices the context menu calls ----
 

@@ -40,7 +40,7 @@ QCoro::Task<void> CalendarModel::refresh()
         co_return;
     // After a change of server the refresh only ends.
     if (stillOn(connection)) {
-        m_bench.snapshotKey.reset();
+        m_bench.setSnapshotKey(std::nullopt);
         co_await readDisplayPrefs(api);
         if (!self)
             co_return;

@@ -648,11 +648,6 @@ public:
     void scheduleReminders();
     /// Loads the people's availability spans; `fresh` asks again for held ones.
     QCoro::Task<void> loadPeopleSpans(bool fresh);
-    /// Brings the workbench and its availability snapshot for a range up to date.
-    QCoro::Task<void> refreshWorkbench(QString from, QString to);
-    /// Redraws a structure's layer from a settings body over the days [from, to)
-    /// in the local workbench, before the server has the body. (Waits for the workbench.)
-    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
 
@@ -1736,8 +1731,30 @@ public:
         const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
         std::optional<int> minutes, const std::optional<QList<Span>>& within);
     void showPrivateLink(const QString& id);
-    void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
     bool rangePanelShown() const { return false; }
+
+    // ===== Workbench previews (CalendarModel+Workbench.cpp) =====
+    // The server's availability script, run locally, redraws edited
+    // structures and drags before the server has them; its state is the
+    // section `bench()`.
+
+    /// Brings the workbench and its availability snapshot for the days
+    /// [from, to) up to date: builds the server's workbench once (one build
+    /// per server at a time), and asks for the snapshot at most once a minute
+    /// per range. Never fails.
+    QCoro::Task<void> refreshWorkbench(QString from, QString to);
+    /// Redraws a structure's layer from a settings body over the days [from, to)
+    /// in the local workbench, before the server has the body.
+    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
+    /// Redraws the shown structures as if the drag had happened; none ends
+    /// the preview (drawn again without changes).
+    void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
+    /// A workbench and a snapshot asked for: previews can be drawn.
+    bool benchReady() const;
+    /// The change records (zero or one) that a drag hands the script.
+    QList<QJsonObject> workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const;
+    /// Milliseconds rounded to the nearest whole, halves away from zero.
+    static qint64 benchMilliseconds(double milliseconds);
 
     // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
 
@@ -1916,6 +1933,13 @@ private:
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
     WorkbenchHolder m_bench;
+    // Workbench previews (CalendarModel+Workbench.cpp).
+    void dropTimedOutBench(const std::shared_ptr<Workbench>& bench);
+    QCoro::Task<void> drawLocalView(std::shared_ptr<Workbench> bench, QString id, QJsonObject body, QString from,
+        QString to, std::optional<QString> pageId, int version);
+    void drawLive(const QList<QJsonObject>& changes);
+    QCoro::Task<void> drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries, QString from,
+        QString to, QList<QJsonObject> changes, int version);
     NotificationFeed m_notifications;
     struct EditBurst {
         int count = 0;

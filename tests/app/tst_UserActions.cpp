@@ -14,6 +14,8 @@
 #include "app/OVCalendarApp.h"
 #include "app/editor/AvoidOverlap.h"
 #include "app/editor/StructurePane.h"
+#include "app/chrome/StructureList.h"
+#include "app/chrome/StructureListRow.h"
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
@@ -134,6 +136,8 @@ struct Scene {
     QDateTime beforeEnd;
     /// Where the button went down and is still held.
     std::optional<QPointF> pressedAt;
+    /// What a row still has to put back once it is done.
+    std::function<void(Scene&)> pendingStep;
 
     Scene() { m_lastRequest.start(); }
 
@@ -1211,6 +1215,124 @@ void UserActionsTest::userActions_data()
             s.model().setSheet(std::nullopt);
             s.model().setEdit(std::nullopt);
             QTRY_VERIFY(!s.model().edit());
+        });
+
+    // Consultations avoids busy time; while "Design review" is dragged into
+    // its Tuesday afternoon, the workbench cuts the review out of its open
+    // times before anything reaches the server.
+    row(
+        "dragging an event redraws availability at once",
+        [](Scene& s) {
+            const auto avoid = [](bool on) {
+                return [on](QJsonObject& raw) {
+                    QJsonObject settings = raw.value(u"settings"_s).toObject();
+                    QJsonObject calendar = settings.value(u"calendar"_s).toObject();
+                    calendar.insert(u"avoid"_s, on);
+                    settings.insert(u"calendar"_s, calendar);
+                    raw.insert(u"settings"_s, settings);
+                };
+            };
+            s.model().saveStructure(u"consult"_s, avoid(true));
+            s.settle();
+            s.waitForLoad();
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().benchReady(), 10'000);
+            s.settle();
+            s.server->clearRequests();
+            QVERIFY2(endtoend::wheelIntoView(s.canvas(), u"review"_s, 4 * s.hour()), "the review is not in view");
+            s.before = startOf(s.demo->event(u"review"_s));
+            const QRectF frame = *eventFrame(s.canvas(), u"review"_s);
+            const QPointF from = frame.center();
+            const QPointF to = from + QPointF(0, 4 * s.hour());
+            s.press(from);
+            for (double step = 4; step < 4 * s.hour(); step += 4)
+                s.move(from + QPointF(0, step));
+            s.move(to);
+            s.seenPointer = to.toPoint();
+            s.pendingStep = [avoid](Scene& scene) { scene.model().saveStructure(u"consult"_s, avoid(false)); };
+        },
+        [](Scene& s) {
+            // The open time now closes where the review starts.
+            const QDateTime closes = s.before.addSecs(4 * 3600);
+            const auto cutAtTwo = [&] {
+                for (const StructureLayer& layer : s.model().layers())
+                    if (layer.id() == u"consult"_s)
+                        for (const Span& span : layer.open)
+                            if (span.end == closes)
+                                return true;
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(cutAtTwo(), 5'000);
+            // Nothing of the move has reached the server yet: the pointer is still down.
+            QVERIFY2(s.server->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.server))));
+            s.pictureBothSchemes(u"end-to-end-workbench-preview"_s);
+            s.release(s.seenPointer);
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"review"_s)), closes, 20'000);
+            s.pendingStep(s);
+            s.settle();
+            s.waitForLoad();
+        });
+
+    // Ctrl+S opens the structure list; a row dragged by its grip takes
+    // another place in the server's order, and a new name typed in place is saved.
+    row(
+        "the structure list reorders and renames", [](Scene& s) { s.key(Qt::Key_S, Qt::ControlModifier); },
+        [](Scene& s) {
+            const auto shownList = []() -> StructureList* {
+                for (QWidget* widget : QApplication::allWidgets())
+                    if (auto* list = qobject_cast<StructureList*>(widget); list && list->isVisible())
+                        return list;
+                return nullptr;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(), 3'000);
+            StructureList* list = shownList();
+            QTRY_COMPARE(list->list().size(), 3);
+            QStringList ids;
+            for (const Structure& structure : list->list())
+                ids.append(structure.id);
+            QTest::qWait(300);
+            s.pictureBothSchemes(u"end-to-end-structure-list"_s);
+
+            // The first row's grip, dragged a row and a half down.
+            QWidget* grip = list->row(ids.first())->grip();
+            const QPointF start = QRectF(grip->rect()).center();
+            const QPointF global = grip->mapToGlobal(start);
+            const auto send = [&](QEvent::Type type, double by, Qt::MouseButton button, Qt::MouseButtons buttons) {
+                QMouseEvent event(
+                    type, grip->mapFromGlobal(global + QPointF(0, by)), global + QPointF(0, by), button, buttons, {});
+                QApplication::sendEvent(grip, &event);
+            };
+            send(QEvent::MouseButtonPress, 0, Qt::LeftButton, Qt::LeftButton);
+            for (int step = 1; step <= 10; ++step) {
+                send(QEvent::MouseMove, 5.0 * step, Qt::NoButton, Qt::LeftButton);
+                QTest::qWait(10);
+            }
+            send(QEvent::MouseButtonRelease, 50, Qt::LeftButton, Qt::NoButton);
+            const QStringList expected { ids.at(1), ids.at(0), ids.at(2) };
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/structures-order"_s).isEmpty(), 5'000);
+            const QJsonObject sent
+                = QJsonDocument::fromJson(s.server->requestsTo(u"/api/v1/admin/structures-order"_s).first().body)
+                      .object();
+            QCOMPARE(sent.value(u"order"_s).toVariant().toStringList(), expected);
+
+            // Rename the last one in place.
+            QTRY_VERIFY(shownList());
+            list = shownList();
+            StructureListRow* row = list->row(ids.at(2));
+            QVERIFY(row);
+            QTest::mouseClick(row->pencil(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(row->renameEdit()->isVisible() && row->renameEdit()->hasFocus(), 3'000);
+            row->renameEdit()->selectAll();
+            QTest::keyClicks(row->renameEdit(), u"  Workshops and labs "_s);
+            QTest::keyClick(row->renameEdit(), Qt::Key_Return);
+            const QString path = u"/api/v1/admin/structures/"_s + ids.at(2);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
+            QCOMPARE(
+                QJsonDocument::fromJson(s.server->requestsTo(path).first().body).object().value(u"name"_s).toString(),
+                u"Workshops and labs"_s);
+            // Escape closes the list.
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().structureListShown() && !shownList(), 3'000);
+            s.settle();
         });
 }
 

@@ -3,6 +3,7 @@
 #include "fakeserver/DemoServer.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -395,6 +396,16 @@ void DemoServer::serveAvailability()
         u"DELETE"_s, u"polls/{id}"_s, [this](const FakeServer::Request& request) { return deletePoll(request); });
     m_server.onAdmin(u"GET"_s, u"structures/{id}/listings"_s,
         [this](const FakeServer::Request& request) { return listStructure(request); });
+    // The availability engine as a script for the client's workbench, and
+    // the snapshot of a range it reads.
+    m_server.onAdmin(u"GET"_s, u"workbench.js"_s, [](const FakeServer::Request&) {
+        QFile file(FakeServer::fixturesFolder() + u"/demo/workbench.js"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            return FakeServer::Reply::error(404, u"No workbench."_s);
+        return FakeServer::Reply::text(200, file.readAll(), "application/javascript");
+    });
+    m_server.onAdmin(u"GET"_s, u"structures/workbench"_s,
+        [this](const FakeServer::Request& request) { return workbenchSnapshot(request); });
     m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{id}"_s,
         [this](const FakeServer::Request& request) { return changePage(request); });
     m_server.onAdmin(u"PATCH"_s, u"structures/{id}"_s,
@@ -444,8 +455,78 @@ FakeServer::Reply DemoServer::listStructure(const FakeServer::Request& request) 
     }
     QJsonObject answer { { u"listings"_s, listings } };
     if (!query.contains(u"page"_s))
-        answer.insert(u"open"_s, open);
+        answer.insert(u"open"_s, avoiding(*found, open));
     return FakeServer::Reply::json(json(answer));
+}
+
+QJsonArray DemoServer::avoiding(const QJsonObject& structure, const QJsonArray& spans) const
+{
+    const QJsonObject avoid = structure.value(u"settings"_s).toObject().value(u"calendar"_s).toObject();
+    if (!avoid.value(u"avoid"_s).toBool())
+        return spans;
+    const qint64 before = qint64(avoid.value(u"minutesBefore"_s).toDouble()) * 60;
+    const qint64 after = qint64(avoid.value(u"minutesAfter"_s).toDouble()) * 60;
+    const QJsonValue which = avoid.value(u"calendarIds"_s);
+    QList<std::pair<QDateTime, QDateTime>> pieces;
+    for (const QJsonValue& span : spans)
+        pieces.append({ QDateTime::fromString(span[u"start"_s].toString(), Qt::ISODate),
+            QDateTime::fromString(span[u"end"_s].toString(), Qt::ISODate) });
+    for (const QJsonObject& event : m_events) {
+        if (event.value(u"allDay"_s).toBool())
+            continue;
+        if (which.isArray() && !which.toArray().contains(event.value(u"calendarId"_s)))
+            continue;
+        const QDateTime from = QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate).addSecs(-before);
+        const QDateTime to = QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate).addSecs(after);
+        QList<std::pair<QDateTime, QDateTime>> next;
+        for (const auto& piece : std::as_const(pieces)) {
+            if (to <= piece.first || from >= piece.second) {
+                next.append(piece);
+                continue;
+            }
+            if (from > piece.first)
+                next.append({ piece.first, from });
+            if (to < piece.second)
+                next.append({ to, piece.second });
+        }
+        pieces = next;
+    }
+    QJsonArray result;
+    for (const auto& piece : std::as_const(pieces))
+        result.append(QJsonObject { { u"start"_s, isoUtc(piece.first) }, { u"end"_s, isoUtc(piece.second) } });
+    return result;
+}
+
+FakeServer::Reply DemoServer::workbenchSnapshot(const FakeServer::Request& request) const
+{
+    const QMap<QString, QString> query = request.query();
+    const QDate fromDay = QDate::fromString(query.value(u"from"_s), Qt::ISODate);
+    const QDate toDay = QDate::fromString(query.value(u"to"_s), Qt::ISODate);
+    const QDateTime from = fromDay.isValid() ? localAt(fromDay, 0) : QDateTime();
+    const QDateTime to = toDay.isValid() ? localAt(toDay, 0) : QDateTime();
+    const auto within = [&](const QJsonObject& event) {
+        const QDateTime start = QDateTime::fromString(event.value(u"start"_s).toString(), Qt::ISODate);
+        const QDateTime end = QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate);
+        return !(from.isValid() && end <= from) && !(to.isValid() && start >= to);
+    };
+    QJsonArray listings;
+    for (const QJsonObject& event : m_open) {
+        if (!within(event))
+            continue;
+        const bool manual = event.value(u"calendarId"_s).toString() == u"avail-whole"_s;
+        listings.append(QJsonObject { { u"eventId"_s, event.value(u"eventId"_s) },
+            { u"calendar"_s, manual ? u"manual"_s : u"auto"_s }, { u"title"_s, event.value(u"title"_s) },
+            { u"start"_s, event.value(u"start"_s) }, { u"end"_s, event.value(u"end"_s) } });
+    }
+    QJsonArray busy;
+    for (const QJsonObject& event : m_events) {
+        if (event.value(u"allDay"_s).toBool() || !within(event))
+            continue;
+        busy.append(
+            QJsonObject { { u"id"_s, event.value(u"eventId"_s) }, { u"calendarId"_s, event.value(u"calendarId"_s) },
+                { u"start"_s, event.value(u"start"_s) }, { u"end"_s, event.value(u"end"_s) } });
+    }
+    return FakeServer::Reply::json(json(QJsonObject { { u"listings"_s, listings }, { u"busy"_s, busy } }));
 }
 
 FakeServer::Reply DemoServer::saveStructure(const FakeServer::Request& request)

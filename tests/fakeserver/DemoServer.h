@@ -89,6 +89,11 @@ private:
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
     FakeServer::Reply listStructure(const FakeServer::Request& request) const;
+    /// The snapshot the workbench script reads: the listings of the
+    /// availability calendars and the busy timed events of the range.
+    FakeServer::Reply workbenchSnapshot(const FakeServer::Request& request) const;
+    /// `spans` less the busy time that the structure's settings avoid.
+    QJsonArray avoiding(const QJsonObject& structure, const QJsonArray& spans) const;
     FakeServer::Reply changePage(const FakeServer::Request& request);
     FakeServer::Reply saveStructure(const FakeServer::Request& request);
     FakeServer::Reply pageSlots(const FakeServer::Request& request) const;

@@ -6,10 +6,8 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -60,14 +58,6 @@ CombinedPicks::CombinedPicks(QWidget* parent)
     : QWidget(parent)
 {
     setFixedHeight(int(height));
-}
-
-StructureList::StructureList(CalendarModel&, QWidget* parent)
-    : QWidget(parent)
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Availability"_s, this));
-    setMinimumSize(220, 60);
 }
 
 } // namespace standin

@@ -52,11 +52,4 @@ public:
     explicit CombinedPicks(QWidget* parent = nullptr);
 };
 
-/// The drop-down list of availability structures, as a plain note for now.
-class StructureList : public QWidget {
-    Q_OBJECT
-public:
-    explicit StructureList(CalendarModel& model, QWidget* parent = nullptr);
-};
-
 } // namespace standin

@@ -1,6 +1,6 @@
 #include "app/chrome/StructureListAnchor.h"
 
-#include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/StructureList.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaPopover.h"
 
@@ -39,7 +39,7 @@ void StructureListAnchor::follow()
         popover->deleteLater();
         return;
     }
-    m_popover = new TolvaPopover(new standin::StructureList(*m_model), this, TolvaPopover::Edge::bottom);
+    m_popover = new TolvaPopover(new StructureList(*m_model), this, TolvaPopover::Edge::bottom);
     connect(m_popover, &TolvaPopover::closed, this, [this] {
         // Closed from outside: the flag follows.
         QPointer<TolvaPopover> popover = m_popover;
