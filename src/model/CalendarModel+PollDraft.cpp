@@ -322,10 +322,15 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
     if (pageNow != page)
         co_return;
 
-    const std::optional<Span> within = self->m_pollDraftWithin;
-    const QList<Span> windows = !self->m_pollDraftWindows.isEmpty()
-        ? self->m_pollDraftWindows
-        : (within ? QList<Span> { *within } : QList<Span> {});
+    self->applyDraftSlots(slots);
+}
+
+void CalendarModel::applyDraftSlots(const QList<Span>& slots)
+{
+    // The window is read now, when the answer has come.
+    const std::optional<Span> within = m_pollDraftWithin;
+    const QList<Span> windows
+        = !m_pollDraftWindows.isEmpty() ? m_pollDraftWindows : (within ? QList<Span> { *within } : QList<Span> {});
     QList<Poll::Option> options;
     options.reserve(slots.size());
     QSet<QString> outside;
@@ -340,14 +345,14 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
         }
         options.append(std::move(option));
     }
-    self->m_pollDraftOutside = outside;
-    if (!self->m_pollDraft)
-        co_return;
-    Poll draft = *self->m_pollDraft;
+    m_pollDraftOutside = outside;
+    if (!m_pollDraft)
+        return;
+    Poll draft = *m_pollDraft;
     options.append(handAdded(draft.options));
     sortDraftTimes(options);
     draft.options = std::move(options);
-    self->setPollDraft(draft);
+    setPollDraft(draft);
 }
 
 void CalendarModel::setPollDraftWithin(const std::optional<Span>& within)
@@ -364,12 +369,12 @@ void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
     loadDraftSlots();
 }
 
-void CalendarModel::changePollDraft(const QJsonObject& change)
+bool CalendarModel::changePollDraft(const QJsonObject& change)
 {
     if (editsRefused())
-        return;
+        return false;
     if (!m_pollDraft)
-        return;
+        return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
     recordDraft(u"Poll Change"_s, keys.join(u','));
@@ -420,4 +425,5 @@ void CalendarModel::changePollDraft(const QJsonObject& change)
             loadDraftSlots();
             break;
         }
+    return true;
 }

@@ -54,8 +54,8 @@ QString madeOptionId(const QString& prefix)
 
 void sortByStart(QList<Poll::Option>& options)
 {
-    std::stable_sort(options.begin(), options.end(),
-        [](const Poll::Option& a, const Poll::Option& b) { return a.start < b.start; });
+    std::stable_sort(
+        options.begin(), options.end(), [](const Poll::Option& a, const Poll::Option& b) { return a.start < b.start; });
 }
 
 QJsonObject movedTimeBody(const QString& id, const QDateTime& start, const QDateTime& end)
@@ -99,8 +99,7 @@ QCoro::Task<void> sendAddedTime(
 /// has taken the move: a refused move has nothing to undo. The drop shown
 /// meanwhile goes either way.
 QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString id,
-    CalendarModel::Times from, CalendarModel::Times to, std::optional<QString> stepName, bool dropping,
-    bool reloading)
+    CalendarModel::Times from, CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
 {
     const QJsonObject body = movedTimeBody(id, to.first, to.second);
     std::optional<Poll> answered;

@@ -701,8 +701,10 @@ public:
     /// Sets (or, with none, removes) a field that is sent to the page itself.
     void draftPagePatch(const QString& structureId, const QString& pageId, const QString& field,
         const std::optional<QJsonValue>& value);
-    /// Drafts changed settings of a created poll; values equal to the poll's own are dropped.
-    void draftPoll(const Poll& poll, const QJsonObject& changes);
+    /// Drafts changed settings of a created poll; values equal to the poll's own
+    /// are dropped. False when the change was not taken (edits off, another
+    /// editor open, a poll the model no longer has).
+    bool draftPoll(const Poll& poll, const QJsonObject& changes);
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
     /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
@@ -1768,13 +1770,17 @@ public:
     /// Reads the page's slots over the shown days into the draft. Only the
     /// newest load's answer is applied; a failure changes nothing.
     QCoro::Task<void> loadDraftSlots();
+    /// Makes the draft's slot times from a slot answer: those outside the
+    /// window are off and listed outside; hand-added times stay; sorted by start.
+    void applyDraftSlots(const QList<Span>& slots);
     /// Sets the draft's window (none clears it) and reloads the slots.
     void setPollDraftWithin(const std::optional<Span>& within);
     /// Sets the window to the ranges' bounds (each range a window of its own
     /// when there are two or more) and reloads the slots.
     void setPollDraftWithinRanges(const QList<Span>& ranges);
-    /// Changes the draft's settings by server key, as one undoable "Poll Change".
-    void changePollDraft(const QJsonObject& change);
+    /// Changes the draft's settings by server key, as one undoable "Poll
+    /// Change". False when not taken (edits off, no draft).
+    bool changePollDraft(const QJsonObject& change);
     /// Creates the draft on the server and brings the new poll into line with
     /// it; a failure after the poll exists files it and a new run resumes there.
     QCoro::Task<void> createPollDraft();
