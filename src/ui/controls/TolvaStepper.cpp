@@ -79,7 +79,7 @@ TolvaStepper::TolvaStepper(std::optional<qint64> value, const QString& placehold
     setFocusProxy(m_edit);
 
     setDraft(format(value));
-    m_commit = new DraftCommit(m_edit, [this] { save(); });
+    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { setDraft(format(m_value)); });
     connect(m_edit, &QLineEdit::textChanged, this, &TolvaStepper::draftChanged);
     connect(m_plus, &QAbstractButton::clicked, this, [this] { step(+1); });
     connect(m_minus, &QAbstractButton::clicked, this, [this] { step(-1); });
@@ -92,6 +92,8 @@ QString TolvaStepper::defaultPlaceholder()
 
 void TolvaStepper::setValue(std::optional<qint64> value)
 {
+    if (value != m_value)
+        m_commit->valueChanged();
     m_value = value;
     if (!m_commit->focused())
         setDraft(format(value));

@@ -19,12 +19,14 @@ TolvaValueField::TolvaValueField(const QString& placeholder, const QString& valu
     layout->addWidget(m_box);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
-    m_commit = new DraftCommit(m_edit, [this] { save(); });
+    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
     connect(m_edit, &QLineEdit::textChanged, this, &TolvaValueField::draftChanged);
 }
 
 void TolvaValueField::setValue(const QString& value)
 {
+    if (value != m_value)
+        m_commit->valueChanged();
     m_value = value;
     // The user's typing is never overwritten.
     if (!m_commit->focused() && m_edit->text() != value)

@@ -135,7 +135,7 @@ SENumberField::SENumberField(std::optional<double> value, const QString& suffix,
     m_suffix->setVisible(!m_edit->text().isEmpty());
     fitEditor();
     setFocusProxy(m_edit);
-    m_commit = new DraftCommit(m_edit, [this] { save(); });
+    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { m_edit->setText(format(m_value, m_decimal)); });
     connect(m_edit, &QLineEdit::textChanged, this, &SENumberField::textChanged);
     if (disabled) {
         setEnabled(false);
@@ -157,6 +157,8 @@ bool SENumberField::isFocused() const
 
 void SENumberField::setValue(std::optional<double> value)
 {
+    if (value != m_value)
+        m_commit->valueChanged();
     m_value = value;
     // The user's typing is never overwritten.
     if (!m_commit->focused())

@@ -41,7 +41,7 @@ SETextField::SETextField(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_edit);
     m_edit->setText(value);
-    m_commit = new DraftCommit(m_edit, [this] { save(); });
+    m_commit = new DraftCommit(m_edit, [this] { save(); }, [this] { m_edit->setText(m_value); });
     connect(m_edit, &QLineEdit::textChanged, this, [this] {
         if (m_commit->focused() && SettingsEditor::seLive(this))
             save();
@@ -50,6 +50,8 @@ SETextField::SETextField(
 
 void SETextField::setValue(const QString& value)
 {
+    if (value != m_value)
+        m_commit->valueChanged();
     m_value = value;
     if (!m_commit->focused() && m_edit->text() != value)
         m_edit->setText(value);

@@ -422,7 +422,7 @@ private Q_SLOTS:
     }
 
     // Text field: saved on Return when the trimmed text differs; a value passed in
-    // while focused waits.
+    // while focused waits, and what was typed before it does not go back over it.
     void textField()
     {
         auto* field = new SETextField(u"Name"_s, u"Ann"_s, u"@"_s);
@@ -435,6 +435,13 @@ private Q_SLOTS:
         field->editor()->setText(u"Bea "_s);
         field->setValue(u"Cid"_s);
         QCOMPARE(field->text(), u"Bea "_s);
+        stage.elsewhere->setFocus();
+        QCOMPARE(spy.size(), 0);
+        QCOMPARE(field->text(), u"Cid"_s);
+        // Typed after the caller's change: saved.
+        field->editor()->setFocus();
+        field->setValue(u"Dee"_s);
+        field->editor()->setText(u"Bea "_s);
         stage.elsewhere->setFocus();
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy[0][0].toString(), u"Bea"_s);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "records/StructureSettings.h"
+
+#include <QJsonValue>
+#include <QWidget>
+
+class MenuField;
+class UnitStepper;
+
+/// How far ahead time may be booked: a whole number and its unit, days or
+/// working weeks. It keeps nothing: it shows the limits passed in (each unit
+/// with its own stored count) and reports each change as a limits key and a
+/// value through saved(); the owner writes it where it belongs.
+class TolvaBookUpTo : public QWidget {
+    Q_OBJECT
+
+public:
+    /// What the field shows for some limits.
+    struct Shown {
+        bool weeks;
+        double count;
+        double maximum;
+        QString unit;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+    static Shown shown(const StructureSettings::Limits& limits);
+
+    explicit TolvaBookUpTo(const StructureSettings::Limits& limits, QWidget* parent = nullptr);
+
+    void setLimits(const StructureSettings::Limits& limits);
+    const StructureSettings::Limits& limits() const { return m_limits; }
+    UnitStepper* stepper() const { return m_stepper; }
+    MenuField* unit() const { return m_unit; }
+
+Q_SIGNALS:
+    void saved(const QString& key, const QJsonValue& value);
+
+private:
+    void rebuildStepper();
+
+    StructureSettings::Limits m_limits;
+    UnitStepper* m_stepper = nullptr;
+    MenuField* m_unit;
+};
