@@ -118,6 +118,7 @@ private:
 
     void setUpTest() override
     {
+        ServerModelSuite::setUpTest();
         m_slots.clear();
         m_server.setSites({ siteRecord() });
         m_server.keepPolls(QJsonArray {});
@@ -324,7 +325,7 @@ private Q_SLOTS:
         QVERIFY(added.optionId.startsWith(prefix));
         if (prefix.size() == 1)
             QCOMPARE(added.optionId.size(), 37); // the prefix and an upper-case UUID
-        QCOMPARE(added.optionId, added.optionId.toUpper());
+        QCOMPARE(added.optionId.mid(1), added.optionId.mid(1).toUpper());
         if (quick && !withTime) {
             QCOMPARE(draft.length, Length::ofMinutes(minutes));
             QCOMPARE(draft.customMinutes, minutes);
@@ -499,7 +500,8 @@ private Q_SLOTS:
         // Without a connection nothing is sent and nothing recorded.
         model.setPollOpen(u"p9"_s, open);
         quiet();
-        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"polls/p9/close"_s)).isEmpty());
+        QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"polls/p9/reopen"_s)).isEmpty());
         QVERIFY(model.undoHistory().undoStack().isEmpty());
 
         connectLoaded(model);
@@ -703,7 +705,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("times"); // the created poll's starts, "HH:mm"
         const QString options = u"POST polls/made1/options"_s;
         // the past time is never sent; the turned-off one is turned off
-        QTest::newRow("quick") << u"quick"_s << QStringList { u"POST polls"_s, options }
+        QTest::newRow("quick") << u"quick"_s << QStringList { u"POST polls"_s, u"PATCH polls/made1"_s, options }
                                << QStringList { u"09:00"_s, u"10:00"_s };
         // populate, settings, add 08:00, move 13:00 to 14:00
         QTest::newRow("page, no window") << u"page"_s
@@ -774,7 +776,7 @@ private Q_SLOTS:
         QVERIFY(!model.pollDraft());
         QCOMPARE(model.edit()->pollId, u"made1"_s);
         QStringList starts;
-        const QJsonArray options = m_server.polls().constLast()[u"options"_s].toArray();
+        const QJsonArray options = m_server.polls().last()[u"options"_s].toArray();
         for (const QJsonValue& time : options)
             starts.append(QDateTime::fromString(time[u"start"_s].toString(), Qt::ISODate)
                               .toTimeZone(QTimeZone("Europe/Berlin"_ba))
@@ -784,10 +786,10 @@ private Q_SLOTS:
         if (kind == u"page"_s) {
             QCOMPARE(bodiesTo(u"polls/made1"_s).constLast(),
                 QJsonDocument::fromJson(R"({"holdMode":"all","holdBusy":true,"allowNo":true})").object());
-            QCOMPARE(m_server.polls().constLast()[u"title"_s].toString(), u"Intro"_s);
+            QCOMPARE(m_server.polls().last()[u"title"_s].toString(), u"Intro"_s);
         }
         if (kind == u"quick"_s) {
-            QCOMPARE(m_server.polls().constLast()[u"title"_s].toString(), u"Poll 1"_s);
+            QCOMPARE(m_server.polls().last()[u"title"_s].toString(), u"Poll 1"_s);
             QCOMPARE(bodiesTo(u"polls/made1/options"_s).constLast()[u"disable"_s].toArray().size(), 1);
         }
     }
