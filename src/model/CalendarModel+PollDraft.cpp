@@ -41,19 +41,6 @@ std::optional<qint64> pollNumber(const QString& title)
     return ok ? std::optional(number) : std::nullopt;
 }
 
-/// Whether the span lies wholly inside one of the windows.
-bool insideAny(const QDateTime& start, const QDateTime& end, const QList<Span>& windows)
-{
-    return std::any_of(windows.cbegin(), windows.cend(),
-        [&](const Span& window) { return start >= window.start && end <= window.end; });
-}
-
-void sortDraftTimes(QList<Poll::Option>& options)
-{
-    std::stable_sort(
-        options.begin(), options.end(), [](const Poll::Option& a, const Poll::Option& b) { return a.start < b.start; });
-}
-
 QList<Poll::Option> handAdded(const QList<Poll::Option>& options)
 {
     QList<Poll::Option> kept;
@@ -78,14 +65,15 @@ void CalendarModel::pollDraftChanged()
         m_pollDraftMark.reset();
         return;
     }
-    const QDateTime now = Clock::shared().now();
-    const auto started
-        = [&](const Poll::Option& option) { return option.start <= now && !option.disabled.value_or(false); };
+    const qint64 now = Clock::shared().now().toMSecsSinceEpoch();
+    const auto started = [&](const Poll::Option& option) {
+        return option.start.toMSecsSinceEpoch() <= now && !option.disabled.value_or(false);
+    };
     if (std::none_of(m_pollDraft->options.cbegin(), m_pollDraft->options.cend(), started))
         return;
     Poll draft = *m_pollDraft;
     for (Poll::Option& option : draft.options)
-        if (option.start <= now)
+        if (option.start.toMSecsSinceEpoch() <= now)
             option.disabled = true;
     setPollDraft(draft);
 }
@@ -329,28 +317,49 @@ void CalendarModel::applyDraftSlots(const QList<Span>& slots)
 {
     // The window is read now, when the answer has come.
     const std::optional<Span> within = m_pollDraftWithin;
-    const QList<Span> windows
+    const QList<Span> windowList
         = !m_pollDraftWindows.isEmpty() ? m_pollDraftWindows : (within ? QList<Span> { *within } : QList<Span> {});
-    QList<Poll::Option> options;
-    options.reserve(slots.size());
+    // Instants as milliseconds: a slot answer holds thousands of times, each
+    // compared with every window and sorted.
+    std::vector<std::pair<qint64, qint64>> windows;
+    windows.reserve(windowList.size());
+    for (const Span& window : windowList)
+        windows.emplace_back(window.start.toMSecsSinceEpoch(), window.end.toMSecsSinceEpoch());
+    const QList<Poll::Option> kept = m_pollDraft ? handAdded(m_pollDraft->options) : QList<Poll::Option> {};
+
+    QList<Poll::Option> made;
+    made.reserve(slots.size());
+    std::vector<std::pair<qint64, qsizetype>> order;
+    order.reserve(slots.size() + kept.size());
     QSet<QString> outside;
+    const QString prefix = u"d"_s;
     for (qsizetype i = 0; i < slots.size(); ++i) {
         Poll::Option option;
-        option.optionId = u"d"_s + QString::number(i);
+        option.optionId = prefix + QString::number(i);
         option.start = slots.at(i).start;
         option.end = slots.at(i).end;
-        if (within && !insideAny(option.start, option.end, windows)) {
+        const qint64 start = option.start.toMSecsSinceEpoch();
+        const qint64 end = option.end.toMSecsSinceEpoch();
+        const bool inside = std::any_of(windows.cbegin(), windows.cend(),
+            [&](const std::pair<qint64, qint64>& window) { return start >= window.first && end <= window.second; });
+        if (within && !inside) {
             option.disabled = true;
             outside.insert(option.optionId);
         }
-        options.append(std::move(option));
+        order.emplace_back(start, i);
+        made.append(std::move(option));
     }
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        order.emplace_back(kept.at(i).start.toMSecsSinceEpoch(), slots.size() + i);
     m_pollDraftOutside = outside;
     if (!m_pollDraft)
         return;
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Poll draft = *m_pollDraft;
-    options.append(handAdded(draft.options));
-    sortDraftTimes(options);
+    QList<Poll::Option> options;
+    options.reserve(qsizetype(order.size()));
+    for (const auto& [start, index] : order)
+        options.append(index < slots.size() ? std::move(made[index]) : kept.at(index - slots.size()));
     draft.options = std::move(options);
     setPollDraft(draft);
 }
