@@ -65,7 +65,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     palette.setColor(QPalette::PlaceholderText, TolvaPalette::of(this).placeholder());
     m_edit->setPalette(palette);
     m_box->setMinimumHeight(minHeight);
-    show(value);
+    showText(value);
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
         fit();
         if (m_writing || !m_edit->hasFocus())
@@ -85,7 +85,7 @@ void PollTitleField::setValue(const QString& value)
     m_value = value;
     // What is being typed stays.
     if (!m_edit->hasFocus())
-        show(value);
+        showText(value);
 }
 
 void PollTitleField::setPlaceholder(const QString& placeholder)
@@ -108,7 +108,7 @@ int PollTitleField::shownLines() const
 bool PollTitleField::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::FocusOut && trimmedTitle(m_edit->toPlainText()).isEmpty())
-        show(m_value);
+        showText(m_value);
     if (watched == m_edit && event->type() == QEvent::Resize)
         fit();
     return QWidget::eventFilter(watched, event);
@@ -122,7 +122,7 @@ void PollTitleField::fit()
     m_box->setFixedHeight(std::max(minHeight, height + 16));
 }
 
-void PollTitleField::show(const QString& text)
+void PollTitleField::showText(const QString& text)
 {
     if (m_edit->toPlainText() == text)
         return;

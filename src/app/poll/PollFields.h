@@ -47,7 +47,7 @@ protected:
 
 private:
     void fit();
-    void show(const QString& text);
+    void showText(const QString& text);
 
     QString m_value;
     QPlainTextEdit* m_edit;
