@@ -73,8 +73,11 @@ NewPollModal::NewPollModal(const QString& placeholder, const QString& name, int 
 
 void NewPollModal::done()
 {
-    if (m_create)
-        m_create(m_name->text().trimmed(), m_minutes);
+    // Once: a second press while the modal fades out would start a second draft.
+    if (!m_create)
+        return;
+    const Create create = std::exchange(m_create, {});
+    create(m_name->text().trimmed(), m_minutes);
 }
 
 NewPollModal::Question::Question(CalendarModel& model)

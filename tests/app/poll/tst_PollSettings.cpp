@@ -387,19 +387,23 @@ private Q_SLOTS:
 
     void newPollModal()
     {
-        std::optional<std::pair<QString, int>> created;
-        NewPollModal modal(u"Poll 3"_s, u"  Team  lunch \n"_s, 45, [&created](QString name, int minutes) {
-            created = std::pair { name, minutes };
-        });
+        QList<std::pair<QString, int>> created;
+        const auto create = [&created](QString name, int minutes) { created.append({ name, minutes }); };
+        NewPollModal modal(u"Poll 3"_s, u"  Team  lunch \n"_s, 45, create);
         QCOMPARE(modal.nameField()->editor()->placeholderText(), u"Poll 3"_s);
         modal.done();
-        QCOMPARE(created, (std::pair { u"Team  lunch"_s, 45 }));
-        modal.nameField()->setText(u"   "_s);
-        auto* length = modal.findChild<EventLength*>();
+        QCOMPARE(created, (QList<std::pair<QString, int>> { { u"Team  lunch"_s, 45 } }));
+        // A second press while the modal fades out creates nothing more.
+        modal.done();
+        QCOMPARE(created.size(), 1);
+
+        NewPollModal blank(u"Poll 3"_s, QString(), 45, create);
+        blank.nameField()->setText(u"   "_s);
+        auto* length = blank.findChild<EventLength*>();
         QVERIFY(length);
         Q_EMIT length->saved(90);
-        QTest::keyClick(modal.nameField()->editor(), Qt::Key_Return);
-        QCOMPARE(created, (std::pair { QString(), 90 }));
+        QTest::keyClick(blank.nameField()->editor(), Qt::Key_Return);
+        QCOMPARE(created.constLast(), (std::pair { QString(), 90 }));
     }
 };
 
