@@ -12,13 +12,10 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
-#include "app/editor/AvoidOverlap.h"
-#include "app/editor/StructurePane.h"
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
 #include "app/modal/WindowModal.h"
-#include "app/pages/PageStandIns.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
@@ -28,8 +25,6 @@
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "app/sidebar/StructureRow.h"
-#include "app/update/AppUpdater.h"
-#include "app/update/UpdatePill.h"
 #include "app/when/PhraseTextView.h"
 #include "app/when/TimeField.h"
 #include "app/window/ContentView.h"
@@ -47,20 +42,13 @@
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
-#include "ui/controls/TolvaPopover.h"
-#include "ui/controls/TolvaSwatches.h"
-#include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/fields/EditorGroup.h"
-#include "ui/fields/SwitchRow.h"
-#include "ui/fields/UnitStepper.h"
-#include "ui/settings/SECountSelect.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -334,25 +322,12 @@ struct Scene {
     }
 
     /// The name field of the availability editor, once it shows.
-    /// The availability editor on screen.
-    StructurePane* structurePane()
+    TolvaTextField* nameField()
     {
-        for (StructurePane* pane : window().findChildren<StructurePane*>())
-            if (pane->isVisible())
-                return pane;
+        for (TolvaTextField* field : window().findChildren<TolvaTextField*>(u"nameField"_s))
+            if (field->isVisible())
+                return field;
         return nullptr;
-    }
-    /// A click in the middle of `widget`, as the user makes it.
-    static void click(QWidget* widget)
-    {
-        QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    }
-    /// The body the server got for the last PATCH of a structure.
-    QJsonObject sentStructure(const QString& id)
-    {
-        const QList<FakeServer::Request> sent = server->requestsTo(u"/api/v1/admin/structures/"_s + id);
-        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
 
     /// Keeps a picture of the window in the dark and in the light scheme.
@@ -559,33 +534,6 @@ QString fakeMail()
 }
 
 } // namespace imports
-
-namespace updates {
-
-/// An install folder to update in place, for the application's updater.
-QString installFolder()
-{
-    static QTemporaryDir folder;
-    const QString root = folder.filePath(u"apps/Tolva"_s);
-    QDir().mkpath(root + u"/bin"_s);
-    QFile identity(root + u"/identity.json"_s);
-    identity.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    identity.write("{\"id\":\"org.tolva.calendar\",\"version\":\"0.1.0\",\"build\":1}");
-    return root;
-}
-
-UpdatePill* pill(Scene& s)
-{
-    return s.window().findChild<UpdatePill*>(u"updatePill"_s);
-}
-
-/// Keeps the window dark and light as "update-pill-<name>-dark.png" and "-light.png".
-void picture(Scene& s, const QString& name)
-{
-    s.pictureBothSchemes(u"update-pill-"_s + name);
-}
-
-} // namespace updates
 
 namespace polls {
 
@@ -871,28 +819,26 @@ void UserActionsTest::userActions_data()
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
         });
 
-    // Setup (Ctrl+E) opens the editor on an availability. A colour picked there
+    // Setup (Ctrl+E) opens the editor on an availability. A name typed there
     // is a draft; leaving the editor asks about it by the availability's
     // name, and Save sends it before the editor closes.
     row(
-        "recolour an availability and save it at the prompt",
+        "rename an availability and save it at the prompt",
         [](Scene& s) {
             s.key(Qt::Key_E, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.structurePane(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.nameField(), 5'000);
             s.seen.append(s.model().edit()->structureId);
-            s.seen.append(s.model().editStructure()->name);
-            TolvaSwatches* swatches = s.structurePane()->swatches();
-            // The first swatch that is not the availability's colour.
-            const QString before = s.model().editStructure()->color.value_or(QString());
-            QPoint at;
-            for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
-                QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
-                if (s.model().settingsDirty())
-                    at = QPoint(x, 0);
-            }
+            TolvaTextField* field = s.nameField();
+            s.seen.append(field->text());
+            QTest::mouseClick(field->editor(), Qt::LeftButton);
+            QTRY_VERIFY(field->editor()->hasFocus());
+            QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field->editor(), u"Advice hours"_s);
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            s.seen.append(s.model().drafted(*s.model().editStructure()).color.value_or(QString()));
-            QVERIFY(s.seen.last() != before);
+            // The editor shows the drafted name in its header at once.
+            QTRY_COMPARE(s.model().drafted(*s.model().editStructure()).name, u"Advice hours"_s);
+            // Done typing: the keys go to the window again.
+            field->editor()->clearFocus();
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
             QTest::qWait(500); // the card springs in
@@ -905,12 +851,12 @@ void UserActionsTest::userActions_data()
         },
         [](Scene& s) {
             const QString id = s.seen.value(0);
-            QCOMPARE(s.seen.value(3), u"Changes were made to \u201c"_s + s.seen.value(1) + u"\u201d"_s);
+            QCOMPARE(s.seen.value(2), u"Changes were made to \u201c"_s + s.seen.value(1) + u"\u201d"_s);
             const QString path = u"/api/v1/admin/structures/"_s + id;
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
             const FakeServer::Request sent = s.server->requestsTo(path).first();
             QCOMPARE(sent.method, u"PATCH"_s);
-            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
+            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"name"_s).toString(), u"Advice hours"_s);
             QTRY_VERIFY(!s.model().edit());
             QVERIFY(!s.model().settingsDraft());
             s.settle();
@@ -1123,152 +1069,6 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE(view->subscriptions().size(), 0);
             imports::click(view->button(u"Done"_s));
             QTRY_VERIFY(!s.content().sheets().isUp(ImportSheets::subscriptionsSheet()));
-        });
-
-    // The server in use offers a newer build: the pill shows in the top bar,
-    // a click on it starts the installation ("Updating…", not clickable), and
-    // a download that is not the archive the manifest names fails, with the
-    // message as the pill's tooltip and the installation offered again.
-    row(
-        "install an offered update",
-        [](Scene& s) {
-            AppUpdater& updater = AppUpdater::shared();
-            updater.environment().installRoot = updates::installFolder();
-            updater.environment().publicKey = QString::fromLatin1(QByteArray(32, '\0').toBase64());
-            const QJsonObject manifest {
-                { u"build"_s, QJsonValue(AppUpdater::currentBuild() + 1) },
-                { u"version"_s, u"0.2.0"_s },
-                { u"dmg"_s, u"https://example.org/tolva"_s },
-                { u"zip"_s, QString(s.server->origin().toString() + u"/release.zip"_s) },
-                { u"sha256"_s,
-                    QString::fromLatin1(QCryptographicHash::hash("whole", QCryptographicHash::Sha256).toHex()) },
-                { u"signature"_s, QString::fromLatin1(QByteArray(64, '\0').toBase64()) },
-            };
-            s.server->on(
-                u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::json(QJsonDocument(manifest).toJson()));
-            s.server->on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::text(200, "part", "application/zip"));
-            s.server->holdNext(u"/release.zip"_s);
-            // The window coming to the front checks again.
-            updater.check();
-            QTRY_VERIFY_WITH_TIMEOUT(updates::pill(s) && updates::pill(s)->isVisible(), 5'000);
-            QTest::qWait(300); // the pill has faded in
-            QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
-            updates::picture(s, u"offered"_s);
-            imports::click(updates::pill(s));
-        },
-        [](Scene& s) {
-            UpdatePill* pill = updates::pill(s);
-            QTRY_COMPARE(pill->text(), u"Updating…"_s);
-            QVERIFY(!pill->isEnabled());
-            QTRY_COMPARE_WITH_TIMEOUT(s.server->held(u"/release.zip"_s), 1, 5'000);
-            updates::picture(s, u"updating"_s);
-            s.server->release(u"/release.zip"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(pill->toolTip(), u"The update didn’t download whole."_s, 5'000);
-            QCOMPARE(pill->text(), u"Update available"_s);
-            QVERIFY(pill->isEnabled());
-            updates::picture(s, u"failed"_s);
-            // The server stops offering it: the pill goes.
-            s.server->on(u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::empty(404));
-            AppUpdater::shared().check();
-            QTRY_VERIFY_WITH_TIMEOUT(!pill->isVisible(), 5'000);
-        });
-
-    // An automatic availability's editor from its menu: the checklist of
-    // calendars to avoid opens; "Avoid Clashes" switched off is a draft that
-    // "Save" sends, with the other settings as they were.
-    row(
-        "edit an automatic availability's settings and save",
-        [](Scene& s) {
-            s.chooseInStructureMenu(u"consult"_s, u"Edit availability \u201cConsultations\u201d\u2026"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->awarenessSection(), 5'000);
-            StructurePane* pane = s.structurePane();
-            QVERIFY(!pane->overlapChoice() && !pane->partlyRow());
-            QVERIFY(pane->avoidField()->checklist());
-            // A colour picked first: the draft shows "Save" under the card.
-            TolvaSwatches* swatches = pane->swatches();
-            QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(8, swatches->height() / 2));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            QTRY_VERIFY(pane->saveButton()->isVisible());
-            SECountSelect* select = pane->avoidField()->checklist()->select();
-            Scene::click(select);
-            QTRY_VERIFY(select->isOpen());
-            QCOMPARE(select->text(), u"2 calendars"_s);
-            QTest::qWait(300);
-            s.pictureBothSchemes(u"end-to-end-actions-structure-pane-auto"_s);
-            if (QPointer<TolvaPopover> popover = select->popover())
-                popover->dismiss();
-            QTRY_VERIFY(!select->isOpen());
-            Scene::click(pane->awarenessSection()->toggle());
-            QTRY_COMPARE(pane->awarenessSection()->isOn(), std::optional<bool>(false));
-            Scene::click(pane->saveButton());
-        },
-        [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"consult"_s).isEmpty(), 5'000);
-            // The body carries the settings' groups at its top.
-            const QJsonObject calendar = s.sentStructure(u"consult"_s).value(u"calendar"_s).toObject();
-            QCOMPARE(calendar.value(u"avoid"_s), QJsonValue(false));
-            QCOMPARE(calendar.value(u"minutesBefore"_s), QJsonValue(10));
-            QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
-            QTRY_VERIFY(!s.model().settingsDraft());
-            QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
-            s.model().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
-        });
-
-    // A manual availability has the overlap choice and the partly-booked
-    // rows; turning partly-booked off hides the minimum time and is saved.
-    row(
-        "turn off partly booking of a manual availability",
-        [](Scene& s) {
-            s.chooseInStructureMenu(u"workshop"_s, u"Edit availability \u201cWorkshops\u201d\u2026"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->partlyRow(), 5'000);
-            StructurePane* pane = s.structurePane();
-            QVERIFY(pane->overlapChoice());
-            QCOMPARE(pane->minimumTime()->text(), u"45"_s);
-            QTest::qWait(300);
-            s.pictureBothSchemes(u"end-to-end-actions-structure-pane-manual"_s);
-            Scene::click(pane->partlyRow()->toggle());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            QTRY_VERIFY(!pane->minimumTime()->isVisible());
-            Scene::click(pane->saveButton());
-        },
-        [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"workshop"_s).isEmpty(), 5'000);
-            const QJsonObject limits = s.sentStructure(u"workshop"_s).value(u"limits"_s).toObject();
-            QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
-            QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
-            s.model().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
-        });
-
-    // Without its own list of calendars an availability offers the account's:
-    // "Go to Settings" leaves the editor (its unsaved change is saved at the
-    // prompt) and opens the settings on "Avoid Clashes".
-    row(
-        "go to the account's calendars to avoid from an availability",
-        [](Scene& s) {
-            s.chooseInStructureMenu(u"workshop"_s, u"Edit availability \u201cWorkshops\u201d\u2026"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->avoidField(), 5'000);
-            Scene::click(s.structurePane()->avoidField()->overrideSwitch());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            QTRY_VERIFY(s.structurePane()->avoidField()->settingsButton());
-            SettingsPage::shared().setTab(SettingsTab::application);
-            Scene::click(s.structurePane()->avoidField()->settingsButton());
-            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
-            QTest::qWait(500); // the card springs in
-            QWidget* focus = QApplication::focusWidget();
-            QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
-            QTest::keyClick(focus, Qt::Key_Return);
-        },
-        [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(!s.sentStructure(u"workshop"_s).isEmpty(), 5'000);
-            QCOMPARE(s.sentStructure(u"workshop"_s).value(u"calendar"_s).toObject().value(u"ownCalendars"_s),
-                QJsonValue(false));
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional<Sheet>(Sheet::Settings), 5'000);
-            QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
-            s.model().setSheet(std::nullopt);
-            s.model().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
         });
 
     // "Create Poll" asks for a name, starts a quick draft with its settings

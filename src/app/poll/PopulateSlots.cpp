@@ -9,7 +9,6 @@
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/fields/SwitchRow.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -79,7 +78,6 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
     datesLayout->addWidget(m_end);
     windowLayout->addWidget(m_dates);
     layout->addWidget(window);
-    m_dates->setGraphicsEffect(new QGraphicsOpacityEffect(m_dates));
 
     connect(m_within, &SwitchRow::changed, this, [this](bool on) { setWithin(on); });
     connect(m_start, &PollDateField::picked, this, [this](const QDateTime& d) {
@@ -106,8 +104,8 @@ void PopulateSlots::refresh()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_start->setDate(within ? within->start : now);
     m_end->setDate(within ? within->end : now);
+    // Without a window the dates are off (drawn in the disabled look).
     m_dates->setEnabled(within.has_value());
-    static_cast<QGraphicsOpacityEffect*>(m_dates->graphicsEffect())->setOpacity(within ? 1.0 : 0.45);
 }
 
 void PopulateSlots::toggle()
