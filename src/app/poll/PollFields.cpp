@@ -254,6 +254,7 @@ PollDateField::PollDateField(const QDateTime& date, QWidget* parent)
     m_edit->setStyleSheet(u"QDateTimeEdit { background: transparent; }"_s);
     auto* box = new TolvaFieldBox(m_edit, 10, 6);
     layout->addWidget(box);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_edit, &QDateTimeEdit::editingFinished, this, [this] {
         if (!m_writing)
             Q_EMIT picked(m_edit->dateTime().toUTC());

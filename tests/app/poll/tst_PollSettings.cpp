@@ -353,6 +353,7 @@ private Q_SLOTS:
         QCOMPARE(
             model.pollDraftWithin(), std::optional(Span { days.constFirst(), days.constFirst().addDays(days.size()) }));
         QVERIFY(block.withinRow()->isOn());
+        QVERIFY(block.startField()->isVisibleTo(&block) && block.startField()->parentWidget()->isEnabled());
         block.setWithin(false);
         QVERIFY(!model.pollDraftWithin());
         QVERIFY(!block.startField()->parentWidget()->isEnabled());
