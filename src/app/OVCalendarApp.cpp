@@ -4,6 +4,7 @@
 #include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
 #include "app/update/AppUpdater.h"
+#include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowDragArea.h"
 #include "canvas/CalendarCanvas.h"
@@ -78,6 +79,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.refresh = [this] { m_model->refresh(); };
     // Setup opens the editor on the last edited availability, or closes it.
     targets.toggleEdit = [this] { m_model->toggleEdit(); };
+    // Create Poll asks for the new poll's name and length first, in the window's modal.
+    m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
+    targets.askPoll = [this] { m_model->askPoll(); };
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(

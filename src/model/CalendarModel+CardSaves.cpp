@@ -48,14 +48,20 @@ void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
         return;
     // The server decides who may settle a poll; a refusal shows as the error.
     [](QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString option) -> QCoro::Task<void> {
+        Poll settled;
         try {
-            co_await api.finalizePoll(pollId, option);
+            settled = co_await api.finalizePoll(pollId, option);
         } catch (...) {
             if (model)
                 model->setError(failureText(std::current_exception()));
             co_return;
         }
-        if (model)
-            co_await model->reloadAfterEdit(false);
+        if (!model)
+            co_return;
+        model->replacePoll(settled);
+        const std::optional<EditState> edit = model->edit();
+        if (edit && edit->pollId == pollId)
+            model->assignEdit(std::nullopt);
+        co_await model->reload();
     }(this, m_connection->api(), poll.id, optionId);
 }

@@ -59,28 +59,6 @@ QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject, std::fu
     co_return true;
 }
 
-void CalendarModel::cancelPollDraft()
-{
-    m_pollDraftQuick = false;
-    m_pollDraftFromSlots = false;
-    m_pollDraftSources.clear();
-    setPollDraft(std::nullopt);
-    setPollDraftWithin(std::nullopt);
-    m_pollDraftWindows.clear();
-    if (m_edit && m_edit->pollId == draftPoll())
-        assignEdit(std::nullopt);
-}
-
-void CalendarModel::openPoll(const Poll& poll)
-{
-    setSheet(std::nullopt);
-    setOwnBooking(std::nullopt);
-    setSelection(std::nullopt);
-    setEditCursor(std::nullopt);
-    setEditRange(std::nullopt);
-    assignEdit(EditState { poll.bookingType.id, EditView::Poll, std::nullopt, poll.id });
-}
-
 void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&)
 {
     // The question belongs to the availability editor; until it lands only the gate is kept.
@@ -175,43 +153,9 @@ QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString
     co_return answer == u"Move"_s;
 }
 
-void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end)
-{
-    applyLocally(ref, false, [&](CalendarEvent& event) {
-        event.start = start;
-        event.end = end;
-    });
-}
-
 // ---- Calendar pane stand-ins: booking slots, poll times, private links ----
 
 void CalendarModel::startBooking(const QString&) { }
-
-// The poll-time commands belong to the poll commands; until they land only the gate is kept.
-void CalendarModel::movePollTime(const QString&, const QDateTime&, const QDateTime&)
-{
-    if (editsRefused())
-        return;
-}
-
-void CalendarModel::addPollTime(const QDateTime&, const std::optional<QDateTime>&)
-{
-    if (editsRefused())
-        return;
-}
-
-void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
-{
-    setPollDraftWithin(PickedRange::bounds(ranges));
-}
-
-void CalendarModel::startPoll(const std::optional<QString>&, const QList<Span>&, const QList<EventRef>&,
-    const std::optional<AdminPage>&, const std::optional<QString>&, const std::optional<Length>&, std::optional<int>,
-    const std::optional<QList<Span>>&)
-{
-    if (editsRefused())
-        return;
-}
 
 void CalendarModel::showPrivateLink(const QString&) { }
 
@@ -242,14 +186,6 @@ void CalendarModel::startBooking(const CalendarEvent&) { }
 QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
 {
     co_return;
-}
-
-void CalendarModel::askPoll(
-    const QString&, const QList<Span>&, const QList<EventRef>&, std::optional<int>, std::function<void()>)
-{
-    // The new-poll question belongs to the poll commands; until they land it only keeps the edits gate.
-    if (editsRefused())
-        return;
 }
 
 QList<TimeChoice> CalendarModel::timeChoices(

@@ -1,8 +1,13 @@
 // CalendarModel: the edited page and poll, and the commands on a poll's selected times.
 #include "model/CalendarModel.h"
 
+#include "base/IsoDate.h"
+
 #include <QJsonArray>
 #include <QPointer>
+#include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +44,85 @@ QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QSt
     model->replacePoll(changed);
     if (action == kRemove)
         model->setSelectedOptions({});
+}
+
+/// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
+QString madeOptionId(const QString& prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void sortByStart(QList<Poll::Option>& options)
+{
+    std::stable_sort(
+        options.begin(), options.end(), [](const Poll::Option& a, const Poll::Option& b) { return a.start < b.start; });
+}
+
+QJsonObject movedTimeBody(const QString& id, const QDateTime& start, const QDateTime& end)
+{
+    const QJsonObject moved { { u"id"_s, id }, { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
+    return QJsonObject { { u"move"_s, QJsonArray { moved } } };
+}
+
+/// Adds a time to a created poll; its "Add Time" step, which removes exactly
+/// the time the server made, is recorded once the server has answered.
+QCoro::Task<void> sendAddedTime(
+    QPointer<CalendarModel> model, AdminAPI api, Poll poll, QDateTime start, std::optional<QDateTime> end)
+{
+    const QJsonValue added = end && !poll.isQuick()
+        ? QJsonValue(QJsonObject { { u"start"_s, isoText(start) }, { u"end"_s, isoText(*end) } })
+        : QJsonValue(isoText(start));
+    const QJsonObject body { { u"add"_s, QJsonArray { added } } };
+    Poll answered;
+    try {
+        answered = co_await api.changePollTimes(poll.id, body);
+    } catch (...) {
+        if (model)
+            model->setError(CalendarModel::failureText(std::current_exception()));
+        co_return;
+    }
+    if (!model)
+        co_return;
+    QSet<QString> before;
+    for (const Poll::Option& option : std::as_const(poll.options))
+        before.insert(option.optionId);
+    for (const Poll::Option& option : std::as_const(answered.options)) {
+        if (before.contains(option.optionId))
+            continue;
+        model->record(model->pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+        break;
+    }
+    model->replacePoll(answered);
+}
+
+/// Moves a time of a created poll. Its step is recorded only once the server
+/// has taken the move: a refused move has nothing to undo. The drop shown
+/// meanwhile goes either way.
+QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString id,
+    CalendarModel::Times from, CalendarModel::Times to, std::optional<QString> stepName, bool dropping, bool reloading)
+{
+    const QJsonObject body = movedTimeBody(id, to.first, to.second);
+    std::optional<Poll> answered;
+    try {
+        answered = co_await api.changePollTimes(pollId, body);
+    } catch (...) {
+        if (model)
+            model->setError(CalendarModel::failureText(std::current_exception()));
+    }
+    if (!model)
+        co_return;
+    if (answered) {
+        if (stepName)
+            model->record(model->pollTimeMoveStep(pollId, id, from, to, *stepName));
+        model->replacePoll(*answered);
+    }
+    if (dropping) {
+        QHash<QString, Span> dropped = model->dropped();
+        dropped.remove(id);
+        model->setDropped(dropped);
+    }
+    if (reloading)
+        co_await model->reload();
 }
 
 QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll poll)
@@ -167,4 +251,121 @@ void CalendarModel::populatePoll()
     if (!poll || !m_connection)
         return;
     sendPopulate(this, m_connection->api(), *poll);
+}
+
+void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
+{
+    if (editsRefused())
+        return;
+    const std::optional<Poll> poll = editPoll();
+    if (!poll || !m_connection)
+        return;
+    if (poll->id != draftPoll()) {
+        // Nothing changes here before the server answers.
+        sendAddedTime(this, m_connection->api(), *poll, start, end);
+        return;
+    }
+    const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
+    if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
+        return;
+    recordDraft(u"Add Time"_s);
+    Poll draft = *poll;
+    Poll::Option added;
+    added.start = start;
+    if (m_pollDraftQuick && draft.options.isEmpty()) {
+        added.optionId = u"q0"_s;
+        added.end = end.value_or(start.addSecs(draft.customMinutes.value_or(60) * 60));
+        const qint64 minutes = start.secsTo(added.end) / 60;
+        draft.options = { added };
+        draft.length = Length::ofMinutes(minutes);
+        draft.customMinutes = minutes;
+    } else if (m_pollDraftQuick) {
+        // Every time of a quick poll has the length of its first.
+        const Poll::Option& first = draft.options.constFirst();
+        added.optionId = madeOptionId(u"q"_s);
+        added.end = start.addMSecs(first.start.msecsTo(first.end));
+        draft.options.append(added);
+    } else {
+        qint64 minutes = 60;
+        if (draft.lengthMode == u"fixed"_s)
+            minutes = draft.customMinutes.value_or(60);
+        else if (draft.length && draft.length->minutes())
+            minutes = *draft.length->minutes();
+        added.optionId = madeOptionId(u"m"_s);
+        added.end = end.value_or(start.addSecs(minutes * 60));
+        draft.options.append(added);
+        sortByStart(draft.options);
+    }
+    setPollDraft(draft);
+}
+
+void CalendarModel::movePollTime(const QString& id, const QDateTime& start, const QDateTime& end)
+{
+    if (editsRefused())
+        return;
+    const std::optional<Poll> poll = editPoll();
+    if (!poll || !m_connection)
+        return;
+    if (poll->id != draftPoll()) {
+        std::optional<QString> name;
+        Times from;
+        for (const Poll::Option& option : poll->options)
+            if (option.optionId == id) {
+                const bool resize = option.start.msecsTo(option.end) != start.msecsTo(end);
+                name = resize ? u"Resize Time"_s : u"Move Time"_s;
+                from = { option.start, option.end };
+                break;
+            }
+        // Shown at the new place at once, so the mark does not jump back meanwhile.
+        QHash<QString, Span> dropped = m_dropped;
+        dropped.insert(id, Span { start, end });
+        setDropped(dropped);
+        sendMovedTime(this, m_connection->api(), poll->id, id, from, { start, end }, name, true, false);
+        return;
+    }
+    Poll draft = *poll;
+    const auto found = std::find_if(
+        draft.options.begin(), draft.options.end(), [&](const Poll::Option& option) { return option.optionId == id; });
+    if (found == draft.options.end())
+        return;
+    const Poll::Option old = *found;
+    const qint64 oldLength = old.start.msecsTo(old.end);
+    const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
+    recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    // A slot time remembers where it first was, so creating the poll can find it again.
+    if (id.startsWith(u'd') && !id.contains(u'@'))
+        found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());
+    found->start = start;
+    found->end = resize ? end : start.addMSecs(oldLength);
+    setPollDraft(draft);
+}
+
+void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+{
+    const QString pollId = ref.calendarId.mid(5);
+    if (!m_connection)
+        return;
+    std::optional<Times> from;
+    for (const Poll& poll : std::as_const(m_polls)) {
+        if (poll.id != pollId)
+            continue;
+        for (const Poll::Option& option : poll.options)
+            if (option.optionId == ref.eventId) {
+                from = Times { option.start, option.end };
+                break;
+            }
+        break;
+    }
+    if (!from)
+        return;
+    // The hold event stays where it was dropped until the reload.
+    QList<CalendarEvent> events = m_events;
+    for (CalendarEvent& event : events)
+        if (event.calendarId == ref.calendarId && event.eventId == ref.eventId) {
+            event.start = start;
+            event.end = end;
+            setEvents(events);
+            break;
+        }
+    sendMovedTime(this, m_connection->api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
 }

@@ -374,17 +374,17 @@ void CalendarModel::draftPagePatch(
 
 // ---- Poll drafts ----
 
-void CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
+bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
 {
     if (editsRefused())
-        return;
+        return false;
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)
-        return;
+        return false;
     const auto stored
         = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
     if (stored == m_polls.cend())
-        return;
+        return false;
     SettingsDraft draft;
     if (m_settingsDraft && m_settingsDraft->key == key) {
         draft = *m_settingsDraft;
@@ -401,6 +401,7 @@ void CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);
     setSettingsDraft(draft.body.isEmpty() ? std::nullopt : std::optional(std::move(draft)));
+    return true;
 }
 
 Poll CalendarModel::applyingPollSettings(const QJsonObject& settings, const Poll& poll)

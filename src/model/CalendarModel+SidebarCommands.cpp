@@ -5,23 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-QList<Poll> CalendarModel::activeQuickPolls() const
-{
-    QList<Poll> result;
-    for (const Poll& poll : m_polls)
-        if (poll.isQuick() && poll.status != u"booked"_s)
-            result.append(poll);
-    return result;
-}
-
-void CalendarModel::askPoll(const std::optional<QString>&, const QList<Span>&, const QList<EventRef>&,
-    std::optional<int>, std::function<void()>)
-{
-    // The new-poll question belongs to the poll commands; until they land it only keeps the edits gate.
-    if (editsRefused())
-        return;
-}
-
 void CalendarModel::askNewStructure(bool, std::function<void(const Structure&)>)
 {
     // The new-availability question belongs to the availability editor.

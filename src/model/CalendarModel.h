@@ -81,10 +81,12 @@
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
+#include "model/NewPollQuestion.h"
 #include "model/ModelTask.h"
 #include "model/NotificationFeed.h"
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
+#include "model/PollDraftRuns.h"
 #include "model/PeopleStore.h"
 #include "model/Selection.h"
 #include "model/SettingsDraft.h"
@@ -629,7 +631,6 @@ public:
     void stopLive(bool forget = false);
     /// Ends the selection.
     void closeSelection();
-    void cancelPollDraft();
     void openPoll(const Poll& poll);
     void askConfigure(const QString& structureId, const std::optional<QJsonObject>& draft);
     static QString draftPoll() { return QStringLiteral("draft"); }
@@ -695,8 +696,10 @@ public:
     /// Sets (or, with none, removes) a field that is sent to the page itself.
     void draftPagePatch(const QString& structureId, const QString& pageId, const QString& field,
         const std::optional<QJsonValue>& value);
-    /// Drafts changed settings of a created poll; values equal to the poll's own are dropped.
-    void draftPoll(const Poll& poll, const QJsonObject& changes);
+    /// Drafts changed settings of a created poll; values equal to the poll's own
+    /// are dropped. False when the change was not taken (edits off, another
+    /// editor open, a poll the model no longer has).
+    bool draftPoll(const Poll& poll, const QJsonObject& changes);
     /// The poll with the settings applied, as the server would store them.
     static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
     /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
@@ -1491,7 +1494,8 @@ public:
     QVariantMap pollDraftChanges() const { return m_pollDraftChanges; }
     void setPollDraftChanges(const QVariantMap& changes) { m_pollDraftChanges = changes; }
     std::optional<Span> pollDraftWithin() const { return m_pollDraftWithin; }
-    void setPollDraftWithin(const std::optional<Span>& within);
+    /// Stores the window without reloading the slots (see `setPollDraftWithin`).
+    void storePollDraftWithin(const std::optional<Span>& within);
     QList<Span> pollDraftWindows() const { return m_pollDraftWindows; }
     void setPollDraftWindows(const QList<Span>& windows) { m_pollDraftWindows = windows; }
     QSet<QString> pollDraftOutside() const { return m_pollDraftOutside; }
@@ -1676,8 +1680,6 @@ public:
     QCoro::Task<bool> askToRemove(EventRef ref);
     /// Confirms moving events to another calendar.
     QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
-    /// Moves a poll's held time.
-    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
 
     // ===== Event card: reported moves and held poll times (CalendarModel+CardSaves.cpp) =====
 
@@ -1724,12 +1726,6 @@ public:
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
     void startBooking(const QString& slotKey);
-    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
-    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
-    void setPollDraftWithinRanges(const QList<Span>& ranges);
-    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
-        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
-        std::optional<int> minutes, const std::optional<QList<Span>>& within);
     void showPrivateLink(const QString& id);
     bool rangePanelShown() const { return false; }
 
@@ -1755,6 +1751,64 @@ public:
     QList<QJsonObject> workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const;
     /// Milliseconds rounded to the nearest whole, halves away from zero.
     static qint64 benchMilliseconds(double milliseconds);
+    // ===== Poll commands: grid times, poll state, drafts and their creation =====
+    // (CalendarModel+PollTimes.cpp, +PollState.cpp, +PollDraft.cpp, +PollCreate.cpp; PollDraftRuns.h)
+
+    /// Adds a time to the edited poll: to the draft at once, to a created poll
+    /// on the server. Without `end` the poll's length decides.
+    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
+    /// Moves or resizes a time of the edited poll.
+    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
+    /// Moves the created poll's time behind a hold event; the caller has passed the edits gate.
+    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+    /// The quick polls not yet booked, in the model's order.
+    QList<Poll> activeQuickPolls() const;
+    /// Throws the poll draft away; its settings changes stay for the next start to clear.
+    void cancelPollDraft();
+    /// Closes (`open` false) or reopens a created poll, as an undoable step.
+    void setPollOpen(const QString& id, bool open);
+    /// Starts a new draft: a page poll when `page` and `of` are given, else a
+    /// quick poll over `times` (or over `within`, else the picked ranges).
+    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
+        std::optional<int> minutes, const std::optional<QList<Span>>& within);
+    /// Asks for the new poll's name and length, then starts a quick draft.
+    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
+        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
+        std::function<void()> confirmed = {});
+    /// "Poll <n>": the smallest n from 1 that no open poll's title uses.
+    QString nextPollName() const;
+    /// Makes the draft a poll of `page` of structure `structureId` and loads its slots.
+    void populatePollDraft(const AdminPage& page, const QString& structureId,
+        const std::optional<Length>& length = std::nullopt, const std::optional<QString>& title = std::nullopt);
+    /// Whether populating would drop times of the draft's own (a quick draft's times).
+    bool pollDraftHasOwnTimes() const;
+    /// Reads the page's slots over the shown days into the draft. Only the
+    /// newest load's answer is applied; a failure changes nothing.
+    QCoro::Task<void> loadDraftSlots();
+    /// Makes the draft's slot times from a slot answer: those outside the
+    /// window are off and listed outside; hand-added times stay; sorted by start.
+    void applyDraftSlots(const QList<Span>& slots);
+    /// Sets the draft's window (none clears it) and reloads the slots.
+    void setPollDraftWithin(const std::optional<Span>& within);
+    /// Sets the window to the ranges' bounds (each range a window of its own
+    /// when there are two or more) and reloads the slots.
+    void setPollDraftWithinRanges(const QList<Span>& ranges);
+    /// Changes the draft's settings by server key, as one undoable "Poll
+    /// Change". False when not taken (edits off, no draft).
+    bool changePollDraft(const QJsonObject& change);
+    /// Creates the draft on the server and brings the new poll into line with
+    /// it; a failure after the poll exists files it and a new run resumes there.
+    QCoro::Task<void> createPollDraft();
+    /// The new-poll question the window installs.
+    void setNewPollQuestion(NewPollQuestion* question) { m_newPollQuestion = question; }
+    const PollDraftRuns& pollDraftRuns() const { return m_pollDraftRuns; }
+
+private:
+    /// Clears what a new draft must not inherit.
+    void clearForPollDraft();
+
+public:
 
     // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
 
@@ -1768,11 +1822,6 @@ public:
     // ===== Sidebar list commands (CalendarModel+SidebarCommands.cpp) =====
     /// Stand-ins until the commands' own subsystems land; each keeps its contract's least form.
 
-    /// The running quick polls, in the model's order.
-    QList<Poll> activeQuickPolls() const;
-    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
-        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
-        std::function<void()> confirmed = {});
     void askNewStructure(bool manual, std::function<void(const Structure&)> made);
     void askDeleteStructure(const Structure& structure);
     /// No editor open and a resource picked (no resources are picked yet).
@@ -1805,9 +1854,6 @@ public:
     void startBooking(const CalendarEvent& from);
     /// Deletes the page booking the event stands for.
     QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// Asks for a new poll over `times`.
-    void askPoll(const QString& title, const QList<Span>& times, const QList<EventRef>& from,
-        std::optional<int> minutes, std::function<void()> confirmed);
     /// The menu for a time: new event, polls, paste and the picked range's actions.
     QList<TimeChoice> timeChoices(const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays,
         std::function<QRectF()> rect);
@@ -1940,6 +1986,8 @@ private:
     void drawLive(const QList<QJsonObject>& changes);
     QCoro::Task<void> drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries, QString from,
         QString to, QList<QJsonObject> changes, int version);
+    PollDraftRuns m_pollDraftRuns;
+    NewPollQuestion* m_newPollQuestion = nullptr;
     NotificationFeed m_notifications;
     struct EditBurst {
         int count = 0;

@@ -25,6 +25,10 @@
 #include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
+#include "app/poll/PollFields.h"
+#include "app/poll/PollSettings.h"
+#include "app/sidebar/PeekRow.h"
+#include "app/sidebar/PopulatePeek.h"
 #include "app/sidebar/StructureRow.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
@@ -42,6 +46,7 @@
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaPopover.h"
@@ -51,6 +56,7 @@
 #include "ui/fields/SwitchRow.h"
 #include "ui/fields/UnitStepper.h"
 #include "ui/settings/SECountSelect.h"
+#include "ui/fields/EditorGroup.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 
@@ -584,6 +590,58 @@ void picture(Scene& s, const QString& name)
 }
 
 } // namespace updates
+
+namespace polls {
+
+/// The visible button titled `title` in the window (in the widget named `within` when given).
+QAbstractButton* button(Scene& s, const QString& title, const QString& within = {})
+{
+    QWidget* root = within.isEmpty() ? static_cast<QWidget*>(&s.window()) : s.window().findChild<QWidget*>(within);
+    if (!root)
+        return nullptr;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        if (button->text() == title && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+template <typename T> T* shown(Scene& s)
+{
+    for (T* widget : s.window().findChildren<T*>())
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+/// Pictures the window dark and light as "poll-<name>-dark.png" and "-light.png".
+void picture(Scene& s, const QString& name)
+{
+    MainWindow& window = s.window();
+    const std::optional<bool> before = ColorScheme::isDark(&window);
+    for (const bool dark : { true, false }) {
+        ColorScheme::setDark(&window, dark);
+        QTest::qWait(350); // entrances are over
+        const QString fault = keepPicture(window, u"poll-"_s + name + (dark ? u"-dark.png"_s : u"-light.png"_s));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    ColorScheme::setDark(&window, before);
+}
+
+/// "Create Poll" from the menu, named in the new-poll modal.
+void askNamed(Scene& s, const QString& name, bool pictured)
+{
+    s.app->commands().action(u"Create Poll"_s)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(shown<NewPollModal>(s), 5'000);
+    NewPollModal* modal = shown<NewPollModal>(s);
+    QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
+    QTest::keyClicks(modal->nameField()->editor(), name);
+    if (pictured)
+        picture(s, u"new-modal"_s);
+    QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && shown<PollSettings>(s), 5'000);
+}
+
+} // namespace polls
 
 /// One user action and what must follow it.
 using Step = std::function<void(Scene&)>;
@@ -1333,6 +1391,66 @@ void UserActionsTest::userActions_data()
             s.key(Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().structureListShown() && !shownList(), 3'000);
             s.settle();
+        });
+
+    // "Create Poll" asks for a name, starts a quick draft with its settings
+    // beside the calendar, and "Create poll" makes it on the server and opens it.
+    row(
+        "create a quick poll from the menu", [](Scene& s) { polls::askNamed(s, u"Coffee round"_s, true); },
+        [](Scene& s) {
+            QVERIFY(s.model().pollDraftQuick());
+            QCOMPARE(s.model().pollDraft()->title, u"Coffee round"_s);
+            // A time put on the grid (the canvas's add gesture calls this).
+            const QDateTime at(s.tuesday.addDays(7), QTime(10, 0));
+            s.model().addPollTime(at, at.addSecs(1800));
+            QTRY_COMPARE(s.model().pollDraft()->options.size(), 1);
+            polls::picture(s, u"quick-draft"_s);
+            // The panel's own button (a press on the panel's footer goes to
+            // the panel's drag, so the button is pressed as a key would).
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 5'000);
+            QAbstractButton* create = polls::button(s, u"Create poll"_s, u"editPanel"_s);
+            QTRY_VERIFY(create && create->isEnabled());
+            create->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 10'000);
+            bool made = false;
+            for (const QJsonValue& poll : s.demo->polls())
+                made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
+            QVERIFY(made);
+            QVERIFY(s.model().edit() && s.model().edit()->pollId != CalendarModel::draftPoll());
+            QTRY_VERIFY(polls::shown<PollSettings>(s));
+            polls::picture(s, u"created"_s);
+            s.model().setEdit(std::nullopt);
+        });
+
+    // A draft over picked days offers its slots from a booking page: the
+    // peek lists the pages, and a draft with times of its own asks first.
+    row(
+        "fill a drafted poll from a booking page",
+        [](Scene& s) {
+            const QDate day = s.tuesday.addDays(7);
+            s.model().setEditRanges({ PickedRange { QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(17, 0)) } });
+            polls::askNamed(s, u"Intro slots"_s, false);
+        },
+        [](Scene& s) {
+            QVERIFY(s.model().pollDraftFromSlots());
+            const QDateTime at(s.tuesday.addDays(7), QTime(11, 0));
+            s.model().addPollTime(at, at.addSecs(3600));
+            QTRY_VERIFY(s.model().pollDraftHasOwnTimes());
+            PollSettings* pane = polls::shown<PollSettings>(s);
+            QTRY_VERIFY(pane->populateGroup()->isVisible());
+            imports::click(pane->populate()->button());
+            QTRY_VERIFY_WITH_TIMEOUT(polls::shown<PopulatePeek>(s), 5'000);
+            PopulatePeek* peek = polls::shown<PopulatePeek>(s);
+            QTRY_VERIFY(!peek->rows().isEmpty());
+            polls::picture(s, u"populate-peek"_s);
+            imports::click(peek->rows().constFirst());
+            QTRY_VERIFY_WITH_TIMEOUT(polls::button(s, u"Reset and Continue"_s), 5'000);
+            polls::picture(s, u"populate-question"_s);
+            imports::click(polls::button(s, u"Reset and Continue"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraftQuick() && s.model().pollDraft()->page, 5'000);
+            QTRY_VERIFY(polls::shown<PollSettings>(s) && polls::shown<PollSettings>(s)->slotsSection()->isVisible());
+            polls::picture(s, u"page-draft"_s);
+            s.model().cancelPollDraft();
         });
 }
 

@@ -386,14 +386,11 @@ void DemoServer::serveAvailability()
         m_prefs = body;
         return FakeServer::Reply::json("{}");
     });
-    m_server.onAdmin(u"GET"_s, u"polls"_s, [this](const FakeServer::Request&) {
-        QJsonArray list;
-        for (const QJsonObject& poll : std::as_const(m_polls))
-            list.append(poll);
-        return FakeServer::Reply::json(json(QJsonObject { { u"polls"_s, list } }));
-    });
-    m_server.onAdmin(
-        u"DELETE"_s, u"polls/{id}"_s, [this](const FakeServer::Request& request) { return deletePoll(request); });
+    // The server keeps the polls: made, changed, closed and settled ones are listed next.
+    QJsonArray polls;
+    for (const QJsonObject& poll : std::as_const(m_polls))
+        polls.append(poll);
+    m_server.keepPolls(polls);
     m_server.onAdmin(u"GET"_s, u"structures/{id}/listings"_s,
         [this](const FakeServer::Request& request) { return listStructure(request); });
     // The availability engine as a script for the client's workbench, and
@@ -651,18 +648,6 @@ FakeServer::Reply DemoServer::changeCalendar(const FakeServer::Request& request)
         return FakeServer::Reply::json(json(QJsonObject { { u"calendars"_s, list } }));
     }
     return FakeServer::Reply::error(404, u"No such calendar."_s);
-}
-
-FakeServer::Reply DemoServer::deletePoll(const FakeServer::Request& request)
-{
-    const QString id = adminSegments(request).value(1);
-    for (qsizetype i = 0; i < m_polls.size(); ++i) {
-        if (m_polls[i].value(u"id"_s).toString() == id) {
-            m_polls.removeAt(i);
-            return FakeServer::Reply::empty(204);
-        }
-    }
-    return FakeServer::Reply::error(404, u"No such poll."_s);
 }
 
 void DemoServer::addTimed(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,

@@ -64,7 +64,7 @@ public:
     /// The account's calendars as listed now.
     QList<QJsonObject> calendars() const { return m_calendars; }
     /// The polls as listed now.
-    QList<QJsonObject> polls() const { return m_polls; }
+    QJsonArray polls() const { return m_server.polls(); }
     /// The display preferences as last stored.
     QJsonObject prefs() const { return m_prefs; }
     /// The calendar-import and subscription endpoints.
@@ -99,7 +99,6 @@ private:
     FakeServer::Reply pageSlots(const FakeServer::Request& request) const;
     FakeServer::Reply deletePage(const FakeServer::Request& request);
     FakeServer::Reply changeCalendar(const FakeServer::Request& request);
-    FakeServer::Reply deletePoll(const FakeServer::Request& request);
     bool allowed(const FakeServer::Request& request) const;
     FakeServer::Reply logIn(const FakeServer::Request& request) const;
     FakeServer::Reply listEvents(const FakeServer::Request& request) const;
@@ -118,7 +117,7 @@ private:
     QList<QJsonObject> m_structures;
     QStringList m_structureOrder;
     QList<QJsonObject> m_open; ///< events of the availability calendars
-    QList<QJsonObject> m_polls;
+    QList<QJsonObject> m_polls; ///< the polls the demo starts with
     QJsonObject m_prefs;
     QDate m_weekStart;
     int m_made = 0;

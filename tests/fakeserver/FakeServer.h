@@ -124,6 +124,18 @@ public:
     /// answered {"renameError": reason}: its events were not renamed.
     void answerRenameError(const QString& reason);
 
+    /// From now until the next `serveCatalogue` the poll routes keep state:
+    /// GET "polls" lists `polls` (else the fixture's), POST "polls" makes a
+    /// poll ("made1", ...; quick with its "times", else with the starts of its
+    /// "options"), PATCH "polls/<id>" stores the body's keys, ".../close",
+    /// ".../reopen" and ".../finalize" set the status ("closed", "open",
+    /// "booked") and DELETE removes the poll. A failure on demand still comes first.
+    void keepPolls(const std::optional<QJsonArray>& polls = std::nullopt);
+    /// The kept polls as listed now.
+    QJsonArray polls() const;
+    /// The times a "populate" adds (with a window, those lying in it).
+    void setPollFill(const QJsonArray& times);
+
     /// The next `times` requests get `reply`, whatever they ask.
     void failNext(const Reply& reply, int times = 1);
     /// The next `times` requests of `method` to `path` (decoded, from the
@@ -175,9 +187,11 @@ private:
     void answer(QTcpSocket* socket, const Reply& reply);
 
     struct Structures;
+    struct Polls;
 
     quint16 m_port = 0;
     std::shared_ptr<Structures> m_structures;
+    std::shared_ptr<Polls> m_polls;
     struct PathFailure {
         QString method;
         QString path;

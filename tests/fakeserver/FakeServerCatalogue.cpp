@@ -2,6 +2,8 @@
 
 #include "fakeserver/FakeServer.h"
 
+#include <QDateTime>
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -90,37 +92,76 @@ FakeServer::Reply answerFrom(const QString& folder, const char* file)
     return FakeServer::Reply::json(in.readAll());
 }
 
-/// The time options of the polls, kept from one change to the next: each poll
-/// starts as "poll-filled.json" without options; "populate" adds the template's
-/// times (that file's options), "add" adds the given times, each new option
-/// under a fresh id ("o1", "o2", ...); "remove", "enable", "disable" and "move"
-/// act on the named options.
-class PollOptions {
-public:
-    explicit PollOptions(const QString& folder)
+} // namespace
+
+/// The polls, kept from one change to the next. Their times always are: each
+/// poll starts as "poll-filled.json" without options; "populate" adds the
+/// fill's times (that file's options unless set; with a window, those lying
+/// in it), "add" adds the given times (a start alone lasts an hour), each new
+/// option under a fresh id ("o1", "o2", ...); "remove", "enable", "disable"
+/// and "move" act on the named options. Once `keepPolls` is called the rest
+/// of the poll routes keep state too.
+namespace {
+
+std::optional<QDateTime> pollInstant(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    return at.isValid() ? std::optional(at) : std::nullopt;
+}
+
+QString pollInstantText(const QDateTime& at)
+{
+    return at.toUTC().toString(Qt::ISODate);
+}
+
+} // namespace
+
+struct FakeServer::Polls {
+    explicit Polls(const QString& folder)
     {
         QFile in(folder + u"/answers/poll-filled.json"_s);
         if (in.open(QIODevice::ReadOnly)) {
             const QJsonObject answer = QJsonDocument::fromJson(in.readAll()).object();
             m_template = answer.value(u"poll"_s).toObject();
             m_shareUrl = answer.value(u"shareUrl"_s).toString();
+            m_fill = m_template.value(u"options"_s).toArray();
         }
     }
 
-    FakeServer::Reply change(const FakeServer::Request& request)
+    static QString idAt(const Request& request, qsizetype fromEnd)
     {
         const QStringList parts = request.rawPath.split(u'/');
-        const QString id
-            = parts.size() >= 2 ? QUrl::fromPercentEncoding(parts.at(parts.size() - 2).toUtf8()) : QString();
+        return parts.size() > fromEnd ? QUrl::fromPercentEncoding(parts.at(parts.size() - 1 - fromEnd).toUtf8())
+                                      : QString();
+    }
+
+    Reply change(const Request& request)
+    {
+        const QString id = idAt(request, 1);
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        QJsonObject poll = m_polls.value(id, fresh(id));
+        QJsonObject poll = pollWithId(id).value_or(fresh(id));
         QJsonArray options = poll.value(u"options"_s).toArray();
-        if (body.contains(u"populate"_s) && body.value(u"populate"_s) != QJsonValue(false)) {
-            for (const QJsonValue& time : m_template.value(u"options"_s).toArray())
+        const QJsonValue populate = body.value(u"populate"_s);
+        if (body.contains(u"populate"_s) && populate != QJsonValue(false)) {
+            const std::optional<QDateTime> from = pollInstant(populate[u"from"_s].toString());
+            const std::optional<QDateTime> to = pollInstant(populate[u"to"_s].toString());
+            for (const QJsonValue& time : std::as_const(m_fill)) {
+                const std::optional<QDateTime> start = pollInstant(time[u"start"_s].toString());
+                const std::optional<QDateTime> end = pollInstant(time[u"end"_s].toString());
+                if (keeping && from && to && start && end && (*start < *from || *end > *to))
+                    continue;
                 options.append(made(time.toObject()));
+            }
         }
-        for (const QJsonValue& time : body.value(u"add"_s).toArray())
-            options.append(made(QJsonObject { { u"start"_s, time[u"start"_s] }, { u"end"_s, time[u"end"_s] } }));
+        for (const QJsonValue& time : body.value(u"add"_s).toArray()) {
+            if (time.isString()) {
+                const std::optional<QDateTime> start = pollInstant(time.toString());
+                const QString end = start ? pollInstantText(start->addSecs(3600)) : time.toString();
+                options.append(made(QJsonObject { { u"start"_s, time }, { u"end"_s, end } }));
+            } else {
+                options.append(made(QJsonObject { { u"start"_s, time[u"start"_s] }, { u"end"_s, time[u"end"_s] } }));
+            }
+        }
         const QJsonArray removed = body.value(u"remove"_s).toArray();
         QJsonArray kept;
         for (const QJsonValue& option : std::as_const(options)) {
@@ -141,12 +182,124 @@ public:
             kept.append(entry);
         }
         poll.insert(u"options"_s, kept);
-        m_polls.insert(id, poll);
-        const QJsonObject answer { { u"poll"_s, poll }, { u"shareUrl"_s, m_shareUrl } };
-        return FakeServer::Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+        put(poll);
+        return answer(poll);
     }
 
+    /// POST "polls": a quick poll of "times", or a page's poll with the
+    /// starts of "options" (lasting "length" minutes, else an hour).
+    Reply create(const Request& request)
+    {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (!body.value(u"title"_s).isString())
+            return Reply::error(400, u"The title is missing."_s);
+        QJsonObject poll = fresh(u"made"_s + QString::number(++m_madePolls));
+        poll.insert(u"title"_s, body.value(u"title"_s));
+        poll.insert(u"status"_s, u"open"_s);
+        QJsonArray options;
+        if (body.value(u"quick"_s).toBool()) {
+            poll.insert(u"kind"_s, u"quick"_s);
+            poll.insert(u"bookingType"_s, QJsonObject { { u"id"_s, u"quick-poll"_s } });
+            poll.remove(u"page"_s);
+            for (const QJsonValue& time : body.value(u"times"_s).toArray())
+                options.append(made(QJsonObject { { u"start"_s, time[u"start"_s] }, { u"end"_s, time[u"end"_s] } }));
+        } else {
+            if (!body.value(u"page"_s).isString())
+                return Reply::error(400, u"The page is missing."_s);
+            poll.insert(u"page"_s, body.value(u"page"_s));
+            if (body.contains(u"length"_s))
+                poll.insert(u"length"_s, body.value(u"length"_s));
+            const qint64 minutes = body.value(u"length"_s).isDouble() ? body.value(u"length"_s).toInteger() : 60;
+            for (const QJsonValue& start : body.value(u"options"_s).toArray()) {
+                const std::optional<QDateTime> at = pollInstant(start.toString());
+                if (!at)
+                    return Reply::error(400, u"A time does not read."_s);
+                options.append(made(
+                    QJsonObject { { u"start"_s, start }, { u"end"_s, pollInstantText(at->addSecs(minutes * 60)) } }));
+            }
+        }
+        poll.insert(u"options"_s, options);
+        put(poll);
+        return answer(poll);
+    }
+
+    /// PATCH "polls/<id>": the body's keys become the poll's.
+    Reply save(const Request& request)
+    {
+        std::optional<QJsonObject> poll = pollWithId(idAt(request, 0));
+        if (!poll)
+            return Reply::error(404, u"No such poll."_s);
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+            if (it.key() != u"options"_s && it.key() != u"id"_s)
+                poll->insert(it.key(), it.value());
+        put(*poll);
+        return answer(*poll);
+    }
+
+    /// ".../close", ".../reopen" and ".../finalize".
+    Reply setStatus(const Request& request, const QString& status, bool answering)
+    {
+        std::optional<QJsonObject> poll = pollWithId(idAt(request, 1));
+        if (!poll)
+            return Reply::error(404, u"No such poll."_s);
+        poll->insert(u"status"_s, status);
+        put(*poll);
+        return answering ? answer(*poll) : Reply::empty(204);
+    }
+
+    Reply remove(const Request& request)
+    {
+        const QString id = idAt(request, 0);
+        for (qsizetype i = 0; i < m_list.size(); ++i)
+            if (m_list.at(i).value(u"id"_s).toString() == id) {
+                m_list.removeAt(i);
+                return Reply::empty(204);
+            }
+        return Reply::error(404, u"No such poll."_s);
+    }
+
+    Reply list() const
+    {
+        QJsonArray polls;
+        for (const QJsonObject& poll : m_list)
+            polls.append(poll);
+        return Reply::json(QJsonDocument(QJsonObject { { u"polls"_s, polls } }).toJson(QJsonDocument::Compact));
+    }
+
+    bool keeping = false;
+    QList<QJsonObject> m_list; ///< listed by GET "polls" once kept
+    QJsonArray m_fill;
+
 private:
+    std::optional<QJsonObject> pollWithId(const QString& id) const
+    {
+        for (const QJsonObject& poll : m_list)
+            if (poll.value(u"id"_s).toString() == id)
+                return poll;
+        const auto changed = m_changed.constFind(id);
+        if (changed != m_changed.cend())
+            return *changed;
+        return std::nullopt;
+    }
+    void put(const QJsonObject& poll)
+    {
+        const QString id = poll.value(u"id"_s).toString();
+        for (QJsonObject& listed : m_list)
+            if (listed.value(u"id"_s).toString() == id) {
+                listed = poll;
+                return;
+            }
+        if (keeping)
+            m_list.append(poll);
+        else
+            m_changed.insert(id, poll);
+    }
+    Reply answer(const QJsonObject& poll) const
+    {
+        const QJsonObject answer { { u"poll"_s, poll }, { u"shareUrl"_s, m_shareUrl } };
+        return Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+    }
     QJsonObject fresh(const QString& id) const
     {
         QJsonObject poll = m_template;
@@ -163,9 +316,12 @@ private:
 
     QJsonObject m_template;
     QString m_shareUrl;
-    QHash<QString, QJsonObject> m_polls;
+    QHash<QString, QJsonObject> m_changed; ///< polls changed while not kept
     int m_made = 0;
+    int m_madePolls = 0;
 };
+
+namespace {
 
 /// The segments of a request's path below the admin root, decoded.
 QStringList catalogueSegments(const FakeServer::Request& request)
@@ -319,6 +475,54 @@ void FakeServer::answerRenameError(const QString& reason)
         m_structures->renameError = reason;
 }
 
+void FakeServer::keepPolls(const std::optional<QJsonArray>& polls)
+{
+    if (!m_polls)
+        return;
+    m_polls->keeping = true;
+    QJsonArray listed = polls.value_or(QJsonArray {});
+    if (!polls) {
+        QFile in(fixturesFolder() + u"/polls.json"_s);
+        if (in.open(QIODevice::ReadOnly))
+            listed = QJsonDocument::fromJson(in.readAll()).object().value(u"polls"_s).toArray();
+    }
+    m_polls->m_list.clear();
+    for (const QJsonValue& poll : std::as_const(listed))
+        m_polls->m_list.append(poll.toObject());
+    const std::weak_ptr<Polls> weak = m_polls;
+    const auto with = [weak](std::function<Reply(Polls&, const Request&)> act) {
+        return [weak, act](const Request& request) {
+            const std::shared_ptr<Polls> kept = weak.lock();
+            return kept ? act(*kept, request) : Reply::error(500, u"No polls."_s);
+        };
+    };
+    onAdmin(u"GET"_s, u"polls"_s, with([](Polls& p, const Request&) { return p.list(); }));
+    onAdmin(u"POST"_s, u"polls"_s, with([](Polls& p, const Request& r) { return p.create(r); }));
+    onAdmin(u"PATCH"_s, u"polls/{id}"_s, with([](Polls& p, const Request& r) { return p.save(r); }));
+    onAdmin(u"DELETE"_s, u"polls/{id}"_s, with([](Polls& p, const Request& r) { return p.remove(r); }));
+    onAdmin(u"POST"_s, u"polls/{id}/close"_s,
+        with([](Polls& p, const Request& r) { return p.setStatus(r, u"closed"_s, false); }));
+    onAdmin(u"POST"_s, u"polls/{id}/reopen"_s,
+        with([](Polls& p, const Request& r) { return p.setStatus(r, u"open"_s, false); }));
+    onAdmin(u"POST"_s, u"polls/{id}/finalize"_s,
+        with([](Polls& p, const Request& r) { return p.setStatus(r, u"booked"_s, true); }));
+}
+
+QJsonArray FakeServer::polls() const
+{
+    QJsonArray list;
+    if (m_polls)
+        for (const QJsonObject& poll : std::as_const(m_polls->m_list))
+            list.append(poll);
+    return list;
+}
+
+void FakeServer::setPollFill(const QJsonArray& times)
+{
+    if (m_polls)
+        m_polls->m_fill = times;
+}
+
 QString FakeServer::fixturesFolder()
 {
     return QStringLiteral(TOLVA_FAKESERVER_FIXTURES);
@@ -368,9 +572,12 @@ void FakeServer::serveCatalogue(const QString& folder)
         [](Structures& s, const Request& r) { return s.setStatus(r, u"live"_s); });
     onStructures(
         u"PATCH"_s, u"structures/{id}/pages/{id}"_s, [](Structures& s, const Request& r) { return s.changePage(r); });
-    const auto options = std::make_shared<PollOptions>(folder);
-    on(u"POST"_s, QString::fromLatin1(kAdmin) + u"polls/{id}/options"_s,
-        [options](const Request& request) { return options->change(request); });
+    m_polls = std::make_shared<Polls>(folder);
+    const std::weak_ptr<Polls> polls = m_polls;
+    on(u"POST"_s, admin + u"polls/{id}/options"_s, [polls](const Request& request) {
+        const std::shared_ptr<Polls> kept = polls.lock();
+        return kept ? kept->change(request) : Reply::error(500, u"No polls."_s);
+    });
     for (const Route& route : kRootRoutes)
         on(QString::fromLatin1(route.method), QString::fromLatin1(route.path), answerFrom(folder, route.answer));
     // The place search a user may point the app at: "search?q=...&format=jsonv2&limit=1".

@@ -5,6 +5,7 @@
 #include "app/panel/EditorStandIns.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
 #include "ui/controls/EditorHeader.h"
@@ -371,7 +372,6 @@ void EditPanel::showEditor(const Shown& shown)
     if (m_editor && key == m_editorKey) {
         if (auto* poll = qobject_cast<PollSettings*>(m_editor)) {
             poll->setPoll(*shown.poll);
-            poll->showField(shown.poll->title);
         } else if (auto* page = qobject_cast<PagePane*>(m_editor)) {
             page->setPage(*shown.structure, *shown.page);
             page->showField(shown.page->title);
@@ -382,21 +382,15 @@ void EditPanel::showEditor(const Shown& shown)
     }
     delete m_editor.data();
     m_editorKey = key;
-    if (shown.poll)
-        m_editor = new PollSettings(*shown.poll);
+    if (shown.poll && m_model)
+        m_editor = new PollSettings(*m_model, *shown.poll);
     else if (shown.structure && shown.page)
         m_editor = new PagePane(*shown.structure, *shown.page);
     else if (shown.structure)
         m_editor = new StructurePane(*m_model, *shown.structure);
     // The name or title field puts each keystroke into the settings draft.
     QPointer<CalendarModel> model = m_model;
-    if (auto* poll = qobject_cast<PollSettings*>(m_editor); poll && !shown.isDraftPoll) {
-        const Poll edited = *shown.poll;
-        poll->setField(u"Title"_s, edited.title, [model, edited](const QString& text) {
-            if (model)
-                model->draftPoll(edited, QJsonObject { { u"title"_s, text } });
-        });
-    } else if (auto* page = qobject_cast<PagePane*>(m_editor)) {
+    if (auto* page = qobject_cast<PagePane*>(m_editor)) {
         const QString structureId = shown.structure->id;
         const QString pageId = shown.page->stableId();
         page->setField(u"Title"_s, shown.page->title, [model, structureId, pageId](const QString& text) {
@@ -508,7 +502,7 @@ void EditPanel::createPoll()
     refresh();
     [](QPointer<EditPanel> self, QPointer<CalendarModel> model) -> QCoro::Task<void> {
         if (model)
-            co_await editorstandins::createPollDraft(*model);
+            co_await model->createPollDraft();
         // Enabled again whatever the outcome.
         if (self) {
             self->m_creating = false;

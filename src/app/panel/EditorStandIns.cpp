@@ -73,26 +73,7 @@ void PagePane::setPage(const Structure& structure, const AdminPage& page)
     setLines({ u"Booking page: "_s + page.title, u"Of "_s + structure.name });
 }
 
-PollSettings::PollSettings(const Poll& poll, QWidget* parent)
-    : EditorStandIn(parent)
-{
-    setObjectName(u"pollSettings"_s);
-    setPoll(poll);
-}
-
-void PollSettings::setPoll(const Poll& poll)
-{
-    const qsizetype times = poll.options.size();
-    setLines({ u"Poll: "_s + (poll.title.isEmpty() ? u"Untitled"_s : poll.title),
-        times == 1 ? u"1 time"_s : u"%1 times"_s.arg(times) });
-}
-
 namespace editorstandins {
-
-QCoro::Task<void> createPollDraft(CalendarModel&)
-{
-    co_return;
-}
 
 void openResource(CalendarModel&, const QString&) { }
 

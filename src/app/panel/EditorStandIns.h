@@ -54,19 +54,8 @@ public:
     void setPage(const Structure& structure, const AdminPage& page);
 };
 
-/// The settings of one poll.
-class PollSettings : public EditorStandIn {
-    Q_OBJECT
-
-public:
-    explicit PollSettings(const Poll& poll, QWidget* parent = nullptr);
-    void setPoll(const Poll& poll);
-};
-
 namespace editorstandins {
 
-/// Creates the drafted poll on the server (does nothing yet).
-QCoro::Task<void> createPollDraft(CalendarModel& model);
 /// Opens the workspace resource's editor (does nothing yet).
 void openResource(CalendarModel& model, const QString& resource);
 

@@ -1,0 +1,412 @@
+// The poll settings editor: the pane's controls and the patches they send,
+// the title field, the event-length control, the populate block and the
+// new-poll modal.
+
+#include "ModelTestSupport.h"
+
+#include "app/poll/PollFields.h"
+#include "app/poll/PollSettings.h"
+#include "net/ServerReach.h"
+#include "ui/controls/EditorSection.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSwitch.h"
+#include "ui/controls/TolvaTextField.h"
+#include "ui/fields/EditorGroup.h"
+#include "ui/fields/MenuField.h"
+#include "ui/fields/SwitchRow.h"
+#include "ui/fields/UnitStepper.h"
+#include "ui/style/FrameClock.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QPlainTextEdit>
+#include <QSlider>
+
+namespace {
+
+QDateTime berlin(int day, int hour, int minute = 0)
+{
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone("Europe/Berlin"_ba)).toUTC();
+}
+
+QJsonObject jsonOf(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+Poll savedPoll()
+{
+    Poll poll;
+    poll.id = u"p1"_s;
+    poll.title = u"Lunch"_s;
+    poll.status = u"open"_s;
+    poll.bookingType.id = u"s1"_s;
+    poll.page = u"intro"_s;
+    poll.length = Length::ofMinutes(60);
+    poll.avoid = Poll::Avoid { 10, 5 };
+    return poll;
+}
+
+Poll draftOf(Poll poll)
+{
+    poll.id = CalendarModel::draftPoll();
+    return poll;
+}
+
+} // namespace
+
+class TestPollSettings : public ModelSuite {
+    Q_OBJECT
+
+protected:
+    void setUpTest() override
+    {
+        FrameClock::shared().reset();
+        FrameClock::shared().setManual(true);
+        ServerReach::shared().answered();
+        ServerReach::shared().google(std::nullopt);
+    }
+
+private Q_SLOTS:
+    // ---- The event-length rules ----
+
+    void words_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("45") << 45 << u"45 mins"_s;
+        QTest::newRow("60") << 60 << u"1 hour"_s;
+        QTest::newRow("75") << 75 << u"1 hour 15 mins"_s;
+        QTest::newRow("120") << 120 << u"2 hours"_s;
+        QTest::newRow("300") << 300 << u"5 hours"_s;
+        QTest::newRow("none") << 0 << QString();
+    }
+    void words()
+    {
+        QFETCH(int, minutes);
+        QFETCH(QString, expected);
+        QCOMPARE(EventLength::words(minutes), expected);
+    }
+
+    void stops_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("position");
+        QTest::newRow("between, nearer the shorter") << 50 << 2; // 45
+        QTest::newRow("equally near") << 150 << 7; // 120
+        QTest::newRow("last stop") << 480 << 13;
+        QTest::newRow("over") << 481 << 14;
+        QTest::newRow("short") << 1 << 0;
+    }
+    void stops()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, position);
+        QCOMPARE(EventLength::stop(minutes), position);
+        QCOMPARE(PollSettings::stops().size(), 14);
+    }
+
+    // Letting go saves the stop, or 9 hours at "Other"; nothing when it is the length already.
+    void released_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("saved"); // -1: nothing
+        QTest::newRow("stop") << 2 << 50 << 45;
+        QTest::newRow("same stop") << 3 << 60 << -1;
+        QTest::newRow("other from an hour") << 14 << 60 << 540;
+        QTest::newRow("other over eight hours") << 14 << 600 << -1;
+    }
+    void released()
+    {
+        QFETCH(int, position);
+        QFETCH(int, value);
+        QFETCH(int, saved);
+        QCOMPARE(EventLength::released(position, value), saved < 0 ? std::nullopt : std::optional(saved));
+    }
+
+    // The slider follows the value; the hours field shows at "Other"; a drag saves only on release.
+    void eventLengthControl()
+    {
+        EventLength length(510);
+        QCOMPARE(length.slider()->value(), 14);
+        QCOMPARE(length.captionText(), u"Other"_s);
+        QVERIFY(length.hours()->isVisibleTo(&length));
+        QCOMPARE(length.hours()->value(), std::optional(8.5));
+        QCOMPARE(EventLength::hoursToMinutes(8.25), 495);
+        QCOMPARE(EventLength::hoursToMinutes(24), 1440);
+
+        length.setValue(150);
+        QCOMPARE(length.captionText(), u"2 hours"_s);
+        QVERIFY(!length.hours()->isVisibleTo(&length));
+        QSignalSpy saved(&length, &EventLength::saved);
+        length.slider()->setSliderDown(true);
+        length.slider()->setValue(3);
+        QCOMPARE(length.captionText(), u"1 hour"_s);
+        QVERIFY(saved.isEmpty());
+        length.slider()->setSliderDown(false);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).at(0).toInt(), 60);
+    }
+
+    // ---- The title field ----
+
+    void titleField()
+    {
+        QWidget window;
+        auto* field = new PollTitleField(u"Lunch"_s, u"Poll 2"_s, true, &window);
+        auto* other = new QPlainTextEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(field->editor()->hasFocus());
+        QSignalSpy saved(field, &PollTitleField::saved);
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), u"  Tea "_s);
+        QCOMPARE(saved.constLast().at(0).toString(), u"Tea"_s);
+        field->setValue(u"Tea"_s); // the host took it
+        const qsizetype count = saved.size();
+        QTest::keyClicks(field->editor(), u" "_s);
+        QCOMPARE(saved.size(), count); // a blank around the title is no change
+
+        // The host's title changing while typing leaves the typed text.
+        field->setValue(u"Dinner"_s);
+        QCOMPARE(field->text(), u"  Tea  "_s);
+
+        field->editor()->selectAll();
+        QTest::keyClick(field->editor(), Qt::Key_Delete);
+        QCOMPARE(saved.constLast().at(0).toString(), QString());
+        other->setFocus();
+        QTRY_VERIFY(!field->editor()->hasFocus());
+        QCOMPARE(field->text(), u"Dinner"_s);
+        field->setValue(u"Supper"_s);
+        QCOMPARE(field->text(), u"Supper"_s);
+
+        QWidget second;
+        auto* typing = new QPlainTextEdit(&second);
+        auto* unfocused = new PollTitleField(u"A"_s, QString(), false, &second);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        typing->setFocus();
+        QTest::qWait(20);
+        QVERIFY(!unfocused->editor()->hasFocus());
+    }
+
+    // ---- Controls to patches ----
+
+    void patch_data()
+    {
+        using C = PollSettings::Control;
+        QTest::addColumn<bool>("draft");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QByteArray>("expected"); // empty: nothing sent
+        QTest::newRow("draft title empty") << true << int(C::Title) << QVariant(QString()) << R"({"title":""})"_ba;
+        QTest::newRow("saved title empty") << false << int(C::Title) << QVariant(QString()) << QByteArray();
+        QTest::newRow("saved title") << false << int(C::Title) << QVariant(u"Tea"_s) << R"({"title":"Tea"})"_ba;
+        QTest::newRow("description") << false << int(C::Description) << QVariant(u"x"_s) << R"({"description":"x"})"_ba;
+        QTest::newRow("length whole") << true << int(C::DraftLength) << QVariant(u"whole"_s)
+                                      << R"({"length":"whole"})"_ba;
+        QTest::newRow("length 30") << true << int(C::DraftLength) << QVariant(u"30"_s) << R"({"length":30})"_ba;
+        QTest::newRow("length current") << true << int(C::DraftLength) << QVariant(u"60"_s) << QByteArray();
+        QTest::newRow("quick length") << true << int(C::QuickLength) << QVariant(45) << R"({"customMinutes":45})"_ba;
+        QTest::newRow("maybe") << false << int(C::AllowMaybe) << QVariant(true) << R"({"allowMaybe":true})"_ba;
+        QTest::newRow("no") << false << int(C::AllowNo) << QVariant(false) << R"({"allowNo":false})"_ba;
+        QTest::newRow("auto-close on") << false << int(C::AutoClose) << QVariant(berlin(20, 10))
+                                       << R"({"deadline":"2026-12-20T09:00:00Z"})"_ba;
+        QTest::newRow("auto-close off") << false << int(C::AutoClose) << QVariant() << R"({"deadline":null})"_ba;
+        QTest::newRow("hold mode") << false << int(C::HoldMode) << QVariant(u"voted"_s) << R"({"holdMode":"voted"})"_ba;
+        QTest::newRow("busy") << false << int(C::HoldBusy) << QVariant(false) << R"({"holdBusy":false})"_ba;
+        QTest::newRow("hold maybe") << false << int(C::HoldMaybe) << QVariant(true) << R"({"holdMaybe":true})"_ba;
+        QTest::newRow("page") << false << int(C::Page) << QVariant(u"other"_s) << R"({"page":"other"})"_ba;
+        QTest::newRow("same page") << false << int(C::Page) << QVariant(u"intro"_s) << QByteArray();
+        QTest::newRow("slot length off") << false << int(C::SlotLength) << QVariant(false)
+                                         << R"({"lengthMode":"fixed"})"_ba;
+        QTest::newRow("slot length on") << false << int(C::SlotLength) << QVariant(true)
+                                        << R"({"lengthMode":"page"})"_ba;
+        QTest::newRow("length mode") << false << int(C::LengthMode) << QVariant(u"free"_s)
+                                     << R"({"lengthMode":"free"})"_ba;
+        QTest::newRow("custom minutes") << false << int(C::CustomMinutes) << QVariant(90)
+                                        << R"({"customMinutes":90})"_ba;
+        QTest::newRow("avoid on") << false << int(C::Avoid) << QVariant(true)
+                                  << R"({"avoid":{"minutesBefore":0,"minutesAfter":0}})"_ba;
+        QTest::newRow("avoid off") << false << int(C::Avoid) << QVariant(false) << R"({"avoid":null})"_ba;
+        QTest::newRow("avoid after") << false << int(C::AvoidAfter) << QVariant(15)
+                                     << R"({"avoid":{"minutesBefore":10,"minutesAfter":15}})"_ba;
+        QTest::newRow("avoid before") << false << int(C::AvoidBefore) << QVariant(20)
+                                      << R"({"avoid":{"minutesBefore":20,"minutesAfter":5}})"_ba;
+    }
+    void patch()
+    {
+        QFETCH(bool, draft);
+        QFETCH(int, control);
+        QFETCH(QVariant, value);
+        QFETCH(QByteArray, expected);
+        const Poll poll = draft ? draftOf(savedPoll()) : savedPoll();
+        const std::optional<QJsonObject> made = PollSettings::patch(poll, PollSettings::Control(control), value);
+        if (expected.isEmpty())
+            QCOMPARE(made, std::nullopt);
+        else
+            QCOMPARE(made, std::optional(QJsonDocument::fromJson(expected).object()));
+        QCOMPARE(PollSettings::key(Length::whole()), u"whole"_s);
+    }
+
+    // ---- The pane ----
+
+    // What shows follows the poll: the kind, the hold mode and the length mode.
+    void paneShows()
+    {
+        CalendarModel model;
+        Poll quick = draftOf(savedPoll());
+        quick.kind = u"quick"_s;
+        quick.bookingType.id = Poll::quickType();
+        quick.options = { Poll::Option { u"q0"_s, berlin(17, 10), berlin(17, 10, 45), {}, {}, {}, {}, {}, {}, {} } };
+        PollSettings pane(model, quick);
+        QVERIFY(!pane.avoidSection()->isHidden());
+        QVERIFY(pane.slotsSection()->isHidden());
+        QCOMPARE(pane.quickLength()->value(), 45);
+        QVERIFY(pane.busyRow()->isDisabled()); // no hold mode reads "none"
+        QVERIFY(pane.busyRow()->isOn());
+        QVERIFY(pane.maybeHoldRow()->isHidden());
+        QVERIFY(pane.populateGroup()->isHidden());
+
+        Poll held = savedPoll();
+        held.holdMode = u"voted"_s;
+        held.lengthMode = u"free"_s;
+        pane.setPoll(held);
+        QVERIFY(pane.avoidSection()->isHidden());
+        QVERIFY(!pane.slotsSection()->isHidden());
+        QVERIFY(!pane.maybeHoldRow()->isHidden());
+        QVERIFY(!pane.busyRow()->isDisabled());
+    }
+
+    // A draft's title goes to the draft at once, undoably; the empty one too.
+    void paneSavesDraft()
+    {
+        CalendarModel model;
+        model.startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt);
+        PollSettings pane(model, *model.pollDraft());
+        QVERIFY(pane.save(jsonOf(R"({"allowNo":true})")));
+        QCOMPARE(model.pollDraft()->allowNo, true);
+        QVERIFY(pane.save(jsonOf(R"({"title":""})")));
+        QCOMPARE(model.pollDraft()->title, QString());
+        QCOMPARE(model.undoHistory().undoStack().constLast().name, u"Poll Change"_s);
+    }
+
+    // Refused while edits are off, the auto-close switch and date go back.
+    void autoCloseRefused()
+    {
+        CalendarModel model;
+        model.startPoll(u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        PollSettings pane(model, *model.pollDraft());
+        ServerReach::shared().unreachable();
+        QVERIFY(model.editsOff());
+        Q_EMIT pane.autoClose()->toggled(true);
+        QVERIFY(!pane.hasDeadline());
+        QCOMPARE(pane.autoClose()->isOn(), std::optional(false));
+        QVERIFY(!model.pollDraft()->deadline);
+
+        ServerReach::shared().answered();
+        QVERIFY(!model.editsOff());
+        Q_EMIT pane.autoClose()->toggled(true);
+        QVERIFY(pane.hasDeadline());
+        QCOMPARE(model.pollDraft()->deadline, pane.deadline().addMSecs(-pane.deadline().time().msec()));
+    }
+
+    // ---- Populating and the window ----
+
+    void windowPicks_data()
+    {
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<QDateTime>("picked");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        const QDateTime june1 = QDateTime(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("start inside") << true << june1.addDays(2) << june1.addDays(2) << june1.addDays(7);
+        QTest::newRow("start past the end") << true << june1.addDays(9) << june1.addDays(9) << june1.addDays(16);
+        QTest::newRow("end inside") << false << june1.addDays(4) << june1 << june1.addDays(4);
+        QTest::newRow("end before the start") << false << june1.addDays(-4) << june1.addDays(-11) << june1.addDays(-4);
+    }
+    void windowPicks()
+    {
+        QFETCH(bool, start);
+        QFETCH(QDateTime, picked);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        const QDateTime lower = QDateTime(QDate(2026, 6, 1), QTime(0, 0), QTimeZone::utc());
+        const QDateTime upper = lower.addDays(7);
+        const auto window
+            = start ? PopulateSlots::startPicked(lower, upper, picked) : PopulateSlots::endPicked(lower, upper, picked);
+        QCOMPARE(window.first, from);
+        QCOMPARE(window.second, to);
+    }
+
+    // "Within" covers the days on screen; off clears the window and dims the dates.
+    void within()
+    {
+        CalendarModel model;
+        model.startPoll(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        PopulateSlots block(model);
+        block.setWithin(true);
+        const QList<QDateTime> days = model.days();
+        QVERIFY(!days.isEmpty());
+        QCOMPARE(
+            model.pollDraftWithin(), std::optional(Span { days.constFirst(), days.constFirst().addDays(days.size()) }));
+        QVERIFY(block.withinRow()->isOn());
+        QVERIFY(block.startField()->isVisibleTo(&block) && block.startField()->parentWidget()->isEnabled());
+        block.setWithin(false);
+        QVERIFY(!model.pollDraftWithin());
+        QVERIFY(!block.startField()->parentWidget()->isEnabled());
+    }
+
+    // A page picked with no times of the draft's own rebuilds it at once; with
+    // them, a dismissed question leaves the draft alone.
+    void pickPage()
+    {
+        CalendarModel model;
+        AdminPage page;
+        page.id = u"p1"_s;
+        page.slug = u"intro"_s;
+        page.title = u"Intro call"_s;
+        page.defaultLength = Length::ofMinutes(30);
+        model.startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt);
+        PopulateSlots block(model);
+        block.pick(page, u"s1"_s, std::nullopt);
+        QTest::qWait(20);
+        QVERIFY(model.pollDraftQuick()); // no window to ask in: taken as dismissed
+        QCOMPARE(model.pollDraft()->options.size(), 1);
+
+        model.startPoll(u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        block.pick(page, u"s1"_s, std::nullopt);
+        QTRY_VERIFY(!model.pollDraftQuick());
+        QCOMPARE(model.pollDraft()->page, u"intro"_s);
+        QCOMPARE(model.pollDraft()->title, u"Chat"_s);
+    }
+
+    // ---- The new-poll modal ----
+
+    void newPollModal()
+    {
+        QList<std::pair<QString, int>> created;
+        const auto create = [&created](QString name, int minutes) { created.append({ name, minutes }); };
+        NewPollModal modal(u"Poll 3"_s, u"  Team  lunch \n"_s, 45, create);
+        QCOMPARE(modal.nameField()->editor()->placeholderText(), u"Poll 3"_s);
+        modal.done();
+        QCOMPARE(created, (QList<std::pair<QString, int>> { { u"Team  lunch"_s, 45 } }));
+        // A second press while the modal fades out creates nothing more.
+        modal.done();
+        QCOMPARE(created.size(), 1);
+
+        NewPollModal blank(u"Poll 3"_s, QString(), 45, create);
+        blank.nameField()->setText(u"   "_s);
+        auto* length = blank.findChild<EventLength*>();
+        QVERIFY(length);
+        Q_EMIT length->saved(90);
+        QTest::keyClick(blank.nameField()->editor(), Qt::Key_Return);
+        QCOMPARE(created.constLast(), (std::pair { QString(), 90 }));
+    }
+};
+
+QTEST_MAIN(TestPollSettings)
+#include "tst_PollSettings.moc"
