@@ -154,8 +154,8 @@ struct PageDetailAnswer {
         return { {
             .booking = object.required<Booking>("booking"_L1),
             .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
-            .resourceBookings = object.optional<QList<ResourceBooking>>("resourceBookings"_L1).value_or(
-                QList<ResourceBooking>()),
+            .resourceBookings
+            = object.optional<QList<ResourceBooking>>("resourceBookings"_L1).value_or(QList<ResourceBooking>()),
         } };
     }
 };
@@ -280,8 +280,7 @@ QCoro::Task<void> AdminAPI::rescheduleBooking(QString booking, QDateTime to) con
 QCoro::Task<AdminAPI::ResourceBookingDetail> AdminAPI::resourceBookingDetail(QString booking, QString resource) const
 {
     const AdminAPI self = *this;
-    const ResourceDetailAnswer answer
-        = co_await self.get<ResourceDetailAnswer>(resourceBookingPath(booking, resource));
+    const ResourceDetailAnswer answer = co_await self.get<ResourceDetailAnswer>(resourceBookingPath(booking, resource));
     co_return answer.detail;
 }
 
