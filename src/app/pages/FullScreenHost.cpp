@@ -1,5 +1,6 @@
 #include "app/pages/FullScreenHost.h"
 
+#include "app/bookings/BookingsView.h"
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
