@@ -46,8 +46,7 @@ bool BookingFinder::fetchesPages(const BookingFilter& filter)
 
 bool BookingFinder::fetchesResources(const BookingFilter& filter)
 {
-    return filter.kind != BookingFilter::Kind::pages && filter.state != u"pending"_s
-        && filter.state != u"cancelled"_s;
+    return filter.kind != BookingFilter::Kind::pages && filter.state != u"pending"_s && filter.state != u"cancelled"_s;
 }
 
 QCoro::Task<void> BookingFinder::load(std::optional<AdminAPI> api)
@@ -126,7 +125,7 @@ bool looksLikeReference(const QString& text)
         ++first;
     while (last > first && blank(text.at(last - 1)))
         --last;
-    static const QRegularExpression form(u"^[A-Za-z][A-Za-z0-9]{0,5}[\\s\\-–—]*[A-Za-z0-9]{4}$"_s,
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression form(
+        u"^[A-Za-z][A-Za-z0-9]{0,5}[\\s\\-–—]*[A-Za-z0-9]{4}$"_s, QRegularExpression::UseUnicodePropertiesOption);
     return form.match(QStringView(text).mid(first, last - first)).hasMatch();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fakeserver/BookingServer.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
-#include "fakeserver/BookingServer.h"
 #include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>

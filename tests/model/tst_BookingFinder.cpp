@@ -17,14 +17,15 @@ QByteArray pageList(const QString& id, const QString& start)
 {
     return jsonText(QStringLiteral("{'bookings':[{'id':'%1','bookingTypeId':'s1','start':'%2','end':'%2',"
                                    "'status':'confirmed','customer':{'name':'Ann'}}]}")
-            .arg(id, start)
-            .toUtf8());
+                        .arg(id, start)
+                        .toUtf8());
 }
 
 QByteArray resourceList(const QString& id, const QString& start)
 {
-    return jsonText(
-        QStringLiteral("{'bookings':[{'id':'%1','start':'%2','end':'%2','state':'pencilled'}]}").arg(id, start).toUtf8());
+    return jsonText(QStringLiteral("{'bookings':[{'id':'%1','start':'%2','end':'%2','state':'pencilled'}]}")
+                        .arg(id, start)
+                        .toUtf8());
 }
 
 QStringList ids(const QList<ManagedBooking>& bookings)
@@ -222,8 +223,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("error");
-        QTest::newRow("found") << Reply::json(jsonText("{'kind':'resource','booking':{'id':'r9','start':'2024-03-"
-                                                       "05T09:00:00Z','end':'2024-03-05T10:00:00Z','state':'confirmed'}}"))
+        QTest::newRow("found") << Reply::json(
+            jsonText("{'kind':'resource','booking':{'id':'r9','start':'2024-03-"
+                     "05T09:00:00Z','end':'2024-03-05T10:00:00Z','state':'confirmed'}}"))
                                << true << u"resource:r9"_s << u"earlier"_s;
         QTest::newRow("unknown") << Reply::error(404, u"No booking has that reference"_s) << false << u"page:b0"_s
                                  << u"earlier"_s;

@@ -288,9 +288,8 @@ QList<Shape> shapes()
         { "cancelBooking, not told, empty reason",
             [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, false, u""_s); }, "POST", "bookings/b1/cancel", "",
             "{'notify':false}" },
-        { "cancelBooking, no reason",
-            [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, true, std::nullopt); }, "POST",
-            "bookings/b1/cancel", "", "{'notify':true}" },
+        { "cancelBooking, no reason", [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, true, std::nullopt); },
+            "POST", "bookings/b1/cancel", "", "{'notify':true}" },
         { "deleteBooking, told", [](const AdminAPI& a) { return a.deleteBooking(u"b1"_s, true); }, "DELETE",
             "bookings/b1", "", "{}" },
         { "deleteBooking, not told", [](const AdminAPI& a) { return a.deleteBooking(u"b1"_s, false); }, "DELETE",
@@ -307,10 +306,9 @@ QList<Shape> shapes()
         { "cancelResourceBooking, not told, no reason",
             [](const AdminAPI& a) { return a.cancelResourceBooking(u"rb1"_s, u"r1"_s, false, u""_s); }, "DELETE",
             "resources/r1/bookings/rb1", "notify=0", "{}" },
-        { "booking by reference, cleaned", call<std::optional<ManagedBooking>>([](const AdminAPI& a) {
-             return a.booking(u" ab-12 c"_s);
-         }),
-            "GET", "references/AB12C", "", "-" },
+        { "booking by reference, cleaned",
+            call<std::optional<ManagedBooking>>([](const AdminAPI& a) { return a.booking(u" ab-12 c"_s); }), "GET",
+            "references/AB12C", "", "-" },
         // Account and integrations.
         { "overview", call<Overview>([](const AdminAPI& a) { return a.overview(); }), "GET", "overview", "", "-" },
         { "overviewWithRaw", call<AdminAPI::OverviewWithRaw>([](const AdminAPI& a) { return a.overviewWithRaw(); }),

@@ -460,7 +460,8 @@ void BookingDetailView::build()
     card->addWidget(historySection);
 
     stack->addWidget(card);
-    m_errorLine = new TolvaLabel({}, TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+    m_errorLine = new TolvaLabel(
+        {}, TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
         TolvaLabel::Lines::Wrapped);
     m_errorLine->hide();
     stack->addWidget(m_errorLine);
@@ -529,9 +530,8 @@ void BookingDetailView::refreshFacts()
     if (const Booking* page = m_booking.page()) {
         const Booking::Person& customer = page->customer;
         add(u"Client"_s,
-            new BookingValue(joined({ customer.name, customer.email.value_or(QString()),
-                                        customer.phone.value_or(QString()) },
-                u" · "_s)));
+            new BookingValue(joined(
+                { customer.name, customer.email.value_or(QString()), customer.phone.value_or(QString()) }, u" · "_s)));
         if (page->attendees && !page->attendees->isEmpty()) {
             QStringList names;
             for (const Booking::Person& person : *page->attendees)
@@ -554,8 +554,7 @@ void BookingDetailView::refreshFacts()
             stack->setContentsMargins(0, 0, 0, 0);
             stack->setSpacing(4);
             for (const ResourceBooking& made : std::as_const(m_made)) {
-                const std::optional<Resource> resource
-                    = on ? on->workspaces().resource(made.resourceId) : std::nullopt;
+                const std::optional<Resource> resource = on ? on->workspaces().resource(made.resourceId) : std::nullopt;
                 stack->addWidget(new BookingValue((resource ? resource->name : QString()) + u" · "_s
                     + made.reference.value_or(QString()) + u" · "_s + bookingState::title(made.state)));
             }
@@ -608,8 +607,8 @@ void BookingDetailView::refreshHistory()
     for (const BookingHistoryEntry& entry : std::as_const(m_history)) {
         QVBoxLayout* pair = nullptr;
         QWidget* box = detailColumn(pair, 2);
-        pair->addWidget(line(firstUpper(entry.action) + u" · "_s + entry.by,
-            [](const TolvaPalette& p) { return p.valueLabel(); }));
+        pair->addWidget(
+            line(firstUpper(entry.action) + u" · "_s + entry.by, [](const TolvaPalette& p) { return p.valueLabel(); }));
         QString second = skeletonText(entry.at, "dMMMjmm");
         if (entry.detail)
             second += u" · "_s + *entry.detail;
@@ -624,7 +623,8 @@ QList<std::pair<QString, QString>> BookingDetailView::rows() const
     const auto collect = [&](QLayout* layout) {
         for (int i = 0; i < layout->count(); ++i) {
             QWidget* widget = layout->itemAt(i)->widget();
-            if (!widget || widget->isHidden())
+            // A row just added shows in the next turn; only one hidden on purpose is left out.
+            if (!widget || (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)))
                 continue;
             if (auto* link = qobject_cast<QAbstractButton*>(widget)) {
                 shown.append({ link->text(), {} });
@@ -699,8 +699,8 @@ void BookingDetailView::write(Operation operation)
     if (!client)
         return;
     setBusy(true);
-    runWrite(QPointer<BookingDetailView>(this), *client, std::move(operation), m_changed,
-        QPointer<CalendarModel>(model()));
+    runWrite(
+        QPointer<BookingDetailView>(this), *client, std::move(operation), m_changed, QPointer<CalendarModel>(model()));
 }
 
 QCoro::Task<void> BookingDetailView::runWrite(QPointer<BookingDetailView> view, AdminAPI api, Operation operation,
@@ -743,9 +743,8 @@ void BookingDetailView::chooseState(const QString& id)
     const QString booking = resource->id;
     const QString of = *resource->resourceId;
     const QJsonObject fields { { u"state"_s, id } };
-    write([booking, of, fields](AdminAPI api) -> QCoro::Task<void> {
-        co_await api.patchResourceBooking(booking, of, fields);
-    });
+    write([booking, of, fields](
+              AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(booking, of, fields); });
 }
 
 std::function<void(const QString&)> BookingDetailView::notesSave()
@@ -818,8 +817,8 @@ void BookingDetailView::cancelIt()
         reason.remove(0, 1);
     while (!reason.isEmpty() && blank(reason.back()))
         reason.chop(1);
-    runCancel(QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), m_booking, cancelTitle(), m_tell,
-        reason);
+    runCancel(
+        QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), m_booking, cancelTitle(), m_tell, reason);
 }
 
 QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view, QPointer<CalendarModel> model,
@@ -827,19 +826,16 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
 {
     if (!model || !model->questions())
         co_return;
-    QList<ModalButton> buttons { ModalButton(u"Cancel"_s),
-        ModalButton(title, ModalButtonKind::primary, true) };
-    const std::optional<QString> message
-        = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
+    QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(title, ModalButtonKind::primary, true) };
+    const std::optional<QString> message = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
     const std::optional<int> answer
         = co_await model->questions()->ask(title + u"?"_s, std::nullopt, message, true, buttons);
     if (answer != 1 || !view)
         co_return;
     if (const Booking* page = booking.page()) {
         const QString id = page->id;
-        view->write([id, notify, reason](AdminAPI api) -> QCoro::Task<void> {
-            co_await api.cancelBooking(id, notify, reason);
-        });
+        view->write([id, notify, reason](
+                        AdminAPI api) -> QCoro::Task<void> { co_await api.cancelBooking(id, notify, reason); });
         co_return;
     }
     const ResourceBooking& resource = *booking.resource();
@@ -847,9 +843,8 @@ QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view,
         co_return;
     const QString id = resource.id;
     const QString of = *resource.resourceId;
-    view->write([id, of, notify, reason](AdminAPI api) -> QCoro::Task<void> {
-        co_await api.cancelResourceBooking(id, of, notify, reason);
-    });
+    view->write([id, of, notify, reason](
+                    AdminAPI api) -> QCoro::Task<void> { co_await api.cancelResourceBooking(id, of, notify, reason); });
 }
 
 void BookingDetailView::deleteIt()
@@ -868,8 +863,8 @@ QCoro::Task<void> BookingDetailView::runDelete(
     QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
     // The tell switch decides whether the client hears of it: the question says which.
     const QString message = notify ? u"The client will be told."_s : u"They won’t be told."_s;
-    const std::optional<int> answer = co_await model->questions()->ask(
-        u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
+    const std::optional<int> answer
+        = co_await model->questions()->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
     if (answer != 1 || !view || !model || !model->connection())
         co_return;
     const AdminAPI api = model->connection()->api();

@@ -134,8 +134,8 @@ protected:
 private:
     static QCoro::Task<void> runWrite(QPointer<BookingDetailView> view, AdminAPI api, Operation operation,
         std::function<void()> changed, QPointer<CalendarModel> model);
-    static QCoro::Task<void> runDelete(QPointer<BookingDetailView> view, QPointer<CalendarModel> model, QString id,
-        QString title, bool notify);
+    static QCoro::Task<void> runDelete(
+        QPointer<BookingDetailView> view, QPointer<CalendarModel> model, QString id, QString title, bool notify);
     static QCoro::Task<void> runCancel(QPointer<BookingDetailView> view, QPointer<CalendarModel> model,
         ManagedBooking booking, QString title, bool notify, QString reason);
 

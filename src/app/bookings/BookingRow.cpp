@@ -102,8 +102,8 @@ void BookingRow::paint(QPainter& painter, const QRectF& frame, const TolvaPalett
     double right = inner.right();
     const double stateWidth = widthOf(metrics, state);
     painter.setPen(confirmed ? toColor(Theme::green()) : palette.listItem());
-    painter.drawText(QRectF(right - stateWidth, inner.top(), stateWidth, inner.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, state);
+    painter.drawText(
+        QRectF(right - stateWidth, inner.top(), stateWidth, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, state);
     right -= stateWidth + spacing;
     if (clash) {
         const QString mark = u"Clash"_s;

@@ -117,8 +117,8 @@ int BookingsList::heightForWidth(int) const
 std::optional<qsizetype> BookingsList::entryAt(const QPointF& point) const
 {
     // Entries are in order of their tops: the last one starting at or above the point.
-    const auto after = std::upper_bound(m_entries.cbegin(), m_entries.cend(), point.y(),
-        [](double y, const Entry& entry) { return y < entry.top; });
+    const auto after = std::upper_bound(
+        m_entries.cbegin(), m_entries.cend(), point.y(), [](double y, const Entry& entry) { return y < entry.top; });
     if (after == m_entries.cbegin())
         return std::nullopt;
     const qsizetype index = std::distance(m_entries.cbegin(), after) - 1;

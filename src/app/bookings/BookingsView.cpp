@@ -36,8 +36,7 @@ QList<Option> kindOptions()
 QList<Option> stateOptions()
 {
     return { { u""_s, u"Any state"_s }, { u"pending"_s, u"Pending"_s }, { u"confirmed"_s, u"Confirmed"_s },
-        { u"pencilled"_s, u"Pencilled"_s }, { u"disputable"_s, u"Disputable"_s },
-        { u"cancelled"_s, u"Cancelled"_s } };
+        { u"pencilled"_s, u"Pencilled"_s }, { u"disputable"_s, u"Disputable"_s }, { u"cancelled"_s, u"Cancelled"_s } };
 }
 
 TolvaLabel* bookingsLine(const QString& text, TolvaLabel::Ink ink)
@@ -63,8 +62,7 @@ BookingsView::BookingsView(QWidget* parent)
     , m_resource(new TolvaOptionsDropdown({ { u""_s, u"Any resource"_s } }, u""_s))
     , m_state(new TolvaOptionsDropdown(stateOptions(), u""_s))
     , m_error(bookingsLine({}, [](const TolvaPalette&) { return toColor(Theme::danger()); }))
-    , m_notFoundLine(
-          bookingsLine(u"No booking has that reference"_s, [](const TolvaPalette& p) { return p.label(); }))
+    , m_notFoundLine(bookingsLine(u"No booking has that reference"_s, [](const TolvaPalette& p) { return p.label(); }))
     , m_list(new BookingsList)
     , m_none(bookingsLine(u"None"_s, [](const TolvaPalette& p) { return p.label(); }))
 {
@@ -151,8 +149,8 @@ BookingsView::BookingsView(QWidget* parent)
         filter.state = id;
         setFilter(filter);
     });
-    connect(m_list, &BookingsList::opened, this,
-        [this](const ManagedBooking& booking) { m_finder.setOpened(booking); });
+    connect(
+        m_list, &BookingsList::opened, this, [this](const ManagedBooking& booking) { m_finder.setOpened(booking); });
     connect(&m_finder, &BookingFinder::changed, this, &BookingsView::syncFromFinder);
     syncFilterControls();
     syncFromFinder();

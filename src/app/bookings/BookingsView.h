@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/bookings/BookingDetailView.h"
 #include "app/bookings/BookingRow.h"
 #include "model/BookingFinder.h"
 
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <memory>
 
-class BookingDetailView;
 class BookingsList;
 class CalendarModel;
 class ClockTimer;

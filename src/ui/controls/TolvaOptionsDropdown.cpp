@@ -1,11 +1,15 @@
 #include "ui/controls/TolvaOptionsDropdown.h"
 
 #include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaFieldBox.h"
 
 #include <QActionGroup>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TolvaOptionsDropdown::TolvaOptionsDropdown(
     QList<Option> options, std::optional<QString> selected, bool disabled, QWidget* parent)
@@ -65,12 +69,16 @@ void TolvaOptionsDropdown::refresh()
     m_fade->setOpacity(m_disabled ? disabledOpacity : 1.0);
     // Full opacity needs no offscreen pass.
     m_fade->setEnabled(m_disabled);
+    setMinimumWidth(sizeHint().width());
     updateGeometry();
 }
 
 QSize TolvaOptionsDropdown::sizeHint() const
 {
-    return m_button->sizeHint();
+    // The face's text at full width, its 10 of space either side, and the
+    // chevron with the 10 before it.
+    const int text = int(std::ceil(QFontMetricsF(TolvaFieldBox::fontFor(false)).horizontalAdvance(faceText())));
+    return { std::max(m_button->sizeHint().width(), text + 40), m_button->sizeHint().height() };
 }
 
 void TolvaOptionsDropdown::openMenu()

@@ -148,8 +148,8 @@ private Q_SLOTS:
         QTest::newRow("a padded value, untouched") << u" Call "_s << false << u""_s << QStringList { u"Call"_s };
         QTest::newRow("nothing typed") << u"Call"_s << false << u""_s << QStringList();
         // The owner here keeps its value, so leaving hands the text over once more.
-        QTest::newRow("live: each change") << u"Ca"_s << true << u"ll "_s
-                                           << QStringList { u"Cal"_s, u"Call"_s, u"Call"_s, u"Call"_s };
+        QTest::newRow("live: each change")
+            << u"Ca"_s << true << u"ll "_s << QStringList { u"Cal"_s, u"Call"_s, u"Call"_s, u"Call"_s };
     }
 
     // What leaving the field (and, live, typing) hands over.
