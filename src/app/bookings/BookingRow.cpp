@@ -20,10 +20,13 @@ namespace {
 
 // Monospaced digits: this Qt sets no OpenType features, so the system's
 // fixed-pitch face at the list's size.
-QFont referenceFont()
+const QFont& referenceFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(TolvaFont::listItem().pixelSize());
+    static const QFont font = [] {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPixelSize(TolvaFont::listItem().pixelSize());
+        return fixed;
+    }();
     return font;
 }
 
