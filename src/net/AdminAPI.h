@@ -30,7 +30,6 @@
 #include "net/NetworkError.h"
 #include "records/AccessEmail.h"
 #include "records/Booking.h"
-#include "records/ManagedBooking.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
 #include "records/CalendarSubscription.h"
@@ -44,6 +43,7 @@
 #include "records/InviteCode.h"
 #include "records/Length.h"
 #include "records/Listings.h"
+#include "records/ManagedBooking.h"
 #include "records/Member.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
@@ -355,11 +355,22 @@ struct AdminAPI {
         Booking booking;
         QList<BookingHistoryEntry> history;
         QList<ResourceBooking> resourceBookings;
+
+        static BookingDetail decode(const json::Value& value);
     };
     /// A resource booking's detail: the booking and its history.
     struct ResourceBookingDetail {
         ResourceBooking booking;
         QList<BookingHistoryEntry> history;
+
+        static ResourceBookingDetail decode(const json::Value& value);
+    };
+    /// The answer to a lookup by reference: a page booking when "kind" is
+    /// "page", a resource booking for any other kind.
+    struct ReferenceAnswer {
+        ManagedBooking booking;
+
+        static ReferenceAnswer decode(const json::Value& value);
     };
 
     /// Page bookings matching the filter's days, text, page and status;

@@ -145,47 +145,6 @@ namespace {
 
 using ResourceBookingList = json::Field<QList<ResourceBooking>, "bookings">;
 
-struct PageDetailAnswer {
-    AdminAPI::BookingDetail detail;
-
-    static PageDetailAnswer decode(const json::Value& value)
-    {
-        const json::Object object(value);
-        return { {
-            .booking = object.required<Booking>("booking"_L1),
-            .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
-            .resourceBookings
-            = object.optional<QList<ResourceBooking>>("resourceBookings"_L1).value_or(QList<ResourceBooking>()),
-        } };
-    }
-};
-
-struct ResourceDetailAnswer {
-    AdminAPI::ResourceBookingDetail detail;
-
-    static ResourceDetailAnswer decode(const json::Value& value)
-    {
-        const json::Object object(value);
-        return { {
-            .booking = object.required<ResourceBooking>("booking"_L1),
-            .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
-        } };
-    }
-};
-
-struct ReferenceAnswer {
-    ManagedBooking booking;
-
-    static ReferenceAnswer decode(const json::Value& value)
-    {
-        const json::Object object(value);
-        const QString kind = object.required<QString>("kind"_L1);
-        if (kind == "page"_L1)
-            return { ManagedBooking(object.required<Booking>("booking"_L1)) };
-        return { ManagedBooking(object.required<ResourceBooking>("booking"_L1)) };
-    }
-};
-
 // The calendar day of an instant in this computer's zone, in fixed digits.
 QString bookingDayKey(const QDateTime& instant)
 {
@@ -209,6 +168,36 @@ const QStringList& pageStatuses()
 }
 
 } // namespace
+
+AdminAPI::BookingDetail AdminAPI::BookingDetail::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    return {
+        .booking = object.required<Booking>("booking"_L1),
+        .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
+        // Missing or null: the booking made no resource bookings.
+        .resourceBookings
+        = object.optional<QList<ResourceBooking>>("resourceBookings"_L1).value_or(QList<ResourceBooking>()),
+    };
+}
+
+AdminAPI::ResourceBookingDetail AdminAPI::ResourceBookingDetail::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    return {
+        .booking = object.required<ResourceBooking>("booking"_L1),
+        .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
+    };
+}
+
+AdminAPI::ReferenceAnswer AdminAPI::ReferenceAnswer::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    const QString kind = object.required<QString>("kind"_L1);
+    if (kind == "page"_L1)
+        return { ManagedBooking(object.required<Booking>("booking"_L1)) };
+    return { ManagedBooking(object.required<ResourceBooking>("booking"_L1)) };
+}
 
 QCoro::Task<QList<Booking>> AdminAPI::findBookings(BookingFilter filter) const
 {
@@ -241,8 +230,8 @@ QCoro::Task<QList<ResourceBooking>> AdminAPI::findResourceBookings(BookingFilter
 QCoro::Task<AdminAPI::BookingDetail> AdminAPI::bookingDetail(QString booking) const
 {
     const AdminAPI self = *this;
-    const PageDetailAnswer answer = co_await self.get<PageDetailAnswer>(pageBookingPath(booking));
-    co_return answer.detail;
+    const BookingDetail detail = co_await self.get<BookingDetail>(pageBookingPath(booking));
+    co_return detail;
 }
 
 QCoro::Task<void> AdminAPI::setHostNotes(QString booking, QString notes) const
@@ -280,8 +269,9 @@ QCoro::Task<void> AdminAPI::rescheduleBooking(QString booking, QDateTime to) con
 QCoro::Task<AdminAPI::ResourceBookingDetail> AdminAPI::resourceBookingDetail(QString booking, QString resource) const
 {
     const AdminAPI self = *this;
-    const ResourceDetailAnswer answer = co_await self.get<ResourceDetailAnswer>(resourceBookingPath(booking, resource));
-    co_return answer.detail;
+    const ResourceBookingDetail detail
+        = co_await self.get<ResourceBookingDetail>(resourceBookingPath(booking, resource));
+    co_return detail;
 }
 
 QCoro::Task<void> AdminAPI::cancelResourceBooking(
