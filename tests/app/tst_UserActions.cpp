@@ -10,12 +10,12 @@
 #include "import/ImportTestSupport.h"
 
 #include "app/MainContent.h"
-#include "app/bookings/BookingDetailView.h"
-#include "app/bookings/ClashList.h"
-#include "app/bookings/BookingsList.h"
-#include "app/bookings/BookingsView.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/bookings/BookingDetailView.h"
+#include "app/bookings/BookingsList.h"
+#include "app/bookings/BookingsView.h"
+#include "app/bookings/ClashList.h"
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
@@ -37,12 +37,12 @@
 #include "model/CalendarModel.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
-#include "ui/controls/TolvaButton.h"
-#include "ui/controls/TolvaLabel.h"
-#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/EditorSection.h"
+#include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/settings/SESelect.h"
@@ -1176,11 +1176,9 @@ void UserActionsTest::userActions_data()
             bookingsui::pick(page->detail()->stateMenu(), u"Confirmed"_s);
         },
         [](Scene& s) {
-            QTRY_COMPARE_WITH_TIMEOUT(s.demo->workspaceServer()
-                                          .booking(u"room4"_s, u"rb-kai"_s)
-                                          .value(u"state"_s)
-                                          .toString(),
-                u"confirmed"_s, 5'000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), u"confirmed"_s,
+                5'000);
             BookingsView* page = bookingsui::view(s);
             QTRY_COMPARE_WITH_TIMEOUT(page->detail()->booking().state(), u"confirmed"_s, 5'000);
             QCOMPARE(page->detail()->cancelTitle(), u"Cancel booking"_s);
@@ -1232,8 +1230,7 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             QTRY_COMPARE_WITH_TIMEOUT(
                 bookingsui::page(s, u"pb-tom"_s).value(u"status"_s).toString(), u"cancelled"_s, 5'000);
-            const QList<FakeServer::Request> sent
-                = s.server->requestsTo(u"/api/v1/admin/bookings/pb-tom/cancel"_s);
+            const QList<FakeServer::Request> sent = s.server->requestsTo(u"/api/v1/admin/bookings/pb-tom/cancel"_s);
             QCOMPARE(sent.size(), 1);
             QCOMPARE(QJsonDocument::fromJson(sent.first().body).object().value(u"notify"_s), QJsonValue(true));
             QTRY_VERIFY_WITH_TIMEOUT(bookingsui::view(s)->detail()->cancelSection()->isHidden(), 5'000);

@@ -163,6 +163,9 @@ QSize TolvaArea::sizeHint() const
 
 void TolvaArea::paintEvent(QPaintEvent*)
 {
+    // A change of scheme can reach the editor after this area: its ink follows here.
+    if (m_edit->palette().color(QPalette::Text) != TolvaPalette::of(this).fieldText())
+        applyInk();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
