@@ -13,6 +13,7 @@
 #include "records/CalendarEvent.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
+#include "records/ManagedBooking.h"
 #include "records/Length.h"
 #include "records/PickedRange.h"
 #include "records/Span.h"
@@ -69,13 +70,6 @@ struct OwnBooking {
     std::optional<FromEvent> from;
     /// The client's name as typed in the booking form, trimmed.
     QString who;
-};
-
-/// One row of the bookings manager that the bookings page is asked to open.
-struct ManagedBooking {
-    QString id;
-
-    friend bool operator==(const ManagedBooking&, const ManagedBooking&) = default;
 };
 
 // ---- Main window: people overlay status (completed by people sharing) ----

@@ -43,6 +43,7 @@
 #include "records/InviteCode.h"
 #include "records/Length.h"
 #include "records/Listings.h"
+#include "records/ManagedBooking.h"
 #include "records/Member.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
@@ -345,6 +346,54 @@ struct AdminAPI {
     QCoro::Task<QList<Booking>> bookings(QString from, QString to) const;
     QCoro::Task<void> confirmBooking(QString booking) const;
     QCoro::Task<void> cancelBooking(QString booking) const;
+
+    // --- The bookings manager (AdminAPIBookings.cpp) ---
+
+    /// A page booking's detail: the booking, its history and the resource
+    /// bookings it made (an absent list reads as empty).
+    struct BookingDetail {
+        Booking booking;
+        QList<BookingHistoryEntry> history;
+        QList<ResourceBooking> resourceBookings;
+
+        static BookingDetail decode(const json::Value& value);
+    };
+    /// A resource booking's detail: the booking and its history.
+    struct ResourceBookingDetail {
+        ResourceBooking booking;
+        QList<BookingHistoryEntry> history;
+
+        static ResourceBookingDetail decode(const json::Value& value);
+    };
+    /// The answer to a lookup by reference: a page booking when "kind" is
+    /// "page", a resource booking for any other kind.
+    struct ReferenceAnswer {
+        ManagedBooking booking;
+
+        static ReferenceAnswer decode(const json::Value& value);
+    };
+
+    /// Page bookings matching the filter's days, text, page and status;
+    /// without a page-booking status, confirmed and pending ones.
+    QCoro::Task<QList<Booking>> findBookings(BookingFilter filter) const;
+    /// Resource bookings matching the filter's days, text, resource and state.
+    QCoro::Task<QList<ResourceBooking>> findResourceBookings(BookingFilter filter) const;
+    QCoro::Task<BookingDetail> bookingDetail(QString booking) const;
+    /// Empty notes are sent as null.
+    QCoro::Task<void> setHostNotes(QString booking, QString notes) const;
+    /// A blank reason is left out.
+    QCoro::Task<void> cancelBooking(QString booking, bool notify, std::optional<QString> reason) const;
+    QCoro::Task<void> deleteBooking(QString booking, bool notify) const;
+    /// Moves a page booking to a new start; the server keeps its length.
+    QCoro::Task<void> rescheduleBooking(QString booking, QDateTime to) const;
+    QCoro::Task<ResourceBookingDetail> resourceBookingDetail(QString booking, QString resource) const;
+    QCoro::Task<void> cancelResourceBooking(
+        QString booking, QString resource, bool notify, std::optional<QString> reason) const;
+    /// The booking with a typed reference, cleaned to upper-case letters and
+    /// digits; none when the server knows no booking by it.
+    QCoro::Task<std::optional<ManagedBooking>> booking(QString reference) const;
+    /// A typed reference as the server keys it: upper case, letters and digits only.
+    static QString normalisedReference(const QString& reference);
 
     // --- Account, calendars and integrations (AdminAPIAccount.cpp) ---
 

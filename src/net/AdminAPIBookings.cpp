@@ -138,3 +138,181 @@ QCoro::Task<void> AdminAPI::cancelBooking(QString booking) const
     const AdminAPI self = *this;
     co_await self.send(u"POST"_s, u"bookings/"_s + segment(booking) + u"/cancel"_s, QJsonObject());
 }
+
+// ---- The bookings manager ----
+
+namespace {
+
+using ResourceBookingList = json::Field<QList<ResourceBooking>, "bookings">;
+
+// The calendar day of an instant in this computer's zone, in fixed digits.
+QString bookingDayKey(const QDateTime& instant)
+{
+    return instant.toLocalTime().date().toString(Qt::ISODate);
+}
+
+QString pageBookingPath(const QString& booking)
+{
+    return u"bookings/"_s + AdminAPI::segment(booking);
+}
+
+QString resourceBookingPath(const QString& booking, const QString& resource)
+{
+    return u"resources/"_s + AdminAPI::segment(resource) + u"/bookings/"_s + AdminAPI::segment(booking);
+}
+
+const QStringList& pageStatuses()
+{
+    static const QStringList statuses { u"pending"_s, u"confirmed"_s, u"cancelled"_s };
+    return statuses;
+}
+
+} // namespace
+
+AdminAPI::BookingDetail AdminAPI::BookingDetail::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    return {
+        .booking = object.required<Booking>("booking"_L1),
+        .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
+        // Missing or null: the booking made no resource bookings.
+        .resourceBookings
+        = object.optional<QList<ResourceBooking>>("resourceBookings"_L1).value_or(QList<ResourceBooking>()),
+    };
+}
+
+AdminAPI::ResourceBookingDetail AdminAPI::ResourceBookingDetail::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    return {
+        .booking = object.required<ResourceBooking>("booking"_L1),
+        .history = object.required<QList<BookingHistoryEntry>>("history"_L1),
+    };
+}
+
+AdminAPI::ReferenceAnswer AdminAPI::ReferenceAnswer::decode(const json::Value& value)
+{
+    const json::Object object(value);
+    const QString kind = object.required<QString>("kind"_L1);
+    if (kind == "page"_L1)
+        return { ManagedBooking(object.required<Booking>("booking"_L1)) };
+    return { ManagedBooking(object.required<ResourceBooking>("booking"_L1)) };
+}
+
+QCoro::Task<QList<Booking>> AdminAPI::findBookings(BookingFilter filter) const
+{
+    const AdminAPI self = *this;
+    Query query { { u"from"_s, bookingDayKey(filter.from) }, { u"to"_s, bookingDayKey(filter.to) } };
+    if (!filter.text.isEmpty())
+        query.insert(u"q"_s, filter.text);
+    if (!filter.page.isEmpty())
+        query.insert(u"page"_s, filter.page);
+    // Without a status of its own the search leaves cancelled bookings out.
+    query.insert(u"status"_s, pageStatuses().contains(filter.state) ? filter.state : u"confirmed,pending"_s);
+    const BookingList list = co_await self.get<BookingList>(u"bookings"_s, query);
+    co_return list.value;
+}
+
+QCoro::Task<QList<ResourceBooking>> AdminAPI::findResourceBookings(BookingFilter filter) const
+{
+    const AdminAPI self = *this;
+    Query query { { u"from"_s, bookingDayKey(filter.from) }, { u"to"_s, bookingDayKey(filter.to) } };
+    if (!filter.text.isEmpty())
+        query.insert(u"q"_s, filter.text);
+    if (!filter.resource.isEmpty())
+        query.insert(u"resourceId"_s, filter.resource);
+    if (bookingStateFromString(filter.state))
+        query.insert(u"state"_s, filter.state);
+    const ResourceBookingList list = co_await self.get<ResourceBookingList>(u"resource-bookings"_s, query);
+    co_return list.value;
+}
+
+QCoro::Task<AdminAPI::BookingDetail> AdminAPI::bookingDetail(QString booking) const
+{
+    const AdminAPI self = *this;
+    const BookingDetail detail = co_await self.get<BookingDetail>(pageBookingPath(booking));
+    co_return detail;
+}
+
+QCoro::Task<void> AdminAPI::setHostNotes(QString booking, QString notes) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"hostNotes"_s, notes.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(notes) } };
+    co_await self.send(u"PATCH"_s, pageBookingPath(booking), body);
+}
+
+QCoro::Task<void> AdminAPI::cancelBooking(QString booking, bool notify, std::optional<QString> reason) const
+{
+    const AdminAPI self = *this;
+    QJsonObject body { { u"notify"_s, notify } };
+    if (given(reason))
+        body.insert(u"reason"_s, *reason);
+    co_await self.send(u"POST"_s, pageBookingPath(booking) + u"/cancel"_s, body);
+}
+
+QCoro::Task<void> AdminAPI::deleteBooking(QString booking, bool notify) const
+{
+    const AdminAPI self = *this;
+    Query query;
+    if (!notify)
+        query.insert(u"notify"_s, u"0"_s);
+    co_await self.send(u"DELETE"_s, pageBookingPath(booking), QJsonObject(), query);
+}
+
+QCoro::Task<void> AdminAPI::rescheduleBooking(QString booking, QDateTime to) const
+{
+    const AdminAPI self = *this;
+    const QJsonObject body { { u"start"_s, isoText(to) } };
+    co_await self.send(u"POST"_s, pageBookingPath(booking) + u"/reschedule"_s, body);
+}
+
+QCoro::Task<AdminAPI::ResourceBookingDetail> AdminAPI::resourceBookingDetail(QString booking, QString resource) const
+{
+    const AdminAPI self = *this;
+    const ResourceBookingDetail detail
+        = co_await self.get<ResourceBookingDetail>(resourceBookingPath(booking, resource));
+    co_return detail;
+}
+
+QCoro::Task<void> AdminAPI::cancelResourceBooking(
+    QString booking, QString resource, bool notify, std::optional<QString> reason) const
+{
+    const AdminAPI self = *this;
+    Query query;
+    if (!notify)
+        query.insert(u"notify"_s, u"0"_s);
+    if (given(reason))
+        query.insert(u"reason"_s, *reason);
+    co_await self.send(u"DELETE"_s, resourceBookingPath(booking, resource), QJsonObject(), query);
+}
+
+QString AdminAPI::normalisedReference(const QString& reference)
+{
+    QString kept;
+    const QString upper = reference.toUpper();
+    kept.reserve(upper.size());
+    for (const QChar character : upper) {
+        if (character.isLetterOrNumber())
+            kept.append(character);
+    }
+    return kept;
+}
+
+QCoro::Task<std::optional<ManagedBooking>> AdminAPI::booking(QString reference) const
+{
+    const AdminAPI self = *this;
+    const QString cleaned = normalisedReference(reference);
+    std::optional<ManagedBooking> found;
+    // Nothing of it is a reference: asking "references/" would name the list, not a booking.
+    if (cleaned.isEmpty())
+        co_return found;
+    const QString path = u"references/"_s + segment(cleaned);
+    try {
+        const ReferenceAnswer answer = co_await self.get<ReferenceAnswer>(path);
+        found = answer.booking;
+    } catch (const APIError& error) {
+        if (error.kind() != APIError::Kind::Server || !error.message().contains("No booking has that reference"_L1))
+            throw;
+    }
+    co_return found;
+}

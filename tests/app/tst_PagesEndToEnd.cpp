@@ -9,6 +9,7 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/bookings/BookingsView.h"
 #include "app/modal/WindowModal.h"
 #include "app/pages/ChromeShield.h"
 #include "app/pages/FullScreenPage.h"

@@ -12,10 +12,14 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
-#include "app/editor/AvoidOverlap.h"
-#include "app/editor/StructurePane.h"
+#include "app/bookings/BookingDetailView.h"
+#include "app/bookings/BookingsList.h"
+#include "app/bookings/BookingsView.h"
+#include "app/bookings/ClashList.h"
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
+#include "app/editor/AvoidOverlap.h"
+#include "app/editor/StructurePane.h"
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
@@ -47,16 +51,18 @@
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TolvaSwatches.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
+#include "ui/fields/EditorGroup.h"
 #include "ui/fields/SwitchRow.h"
 #include "ui/fields/UnitStepper.h"
 #include "ui/settings/SECountSelect.h"
-#include "ui/fields/EditorGroup.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
 
@@ -70,6 +76,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
@@ -749,6 +756,101 @@ void UserActionsTest::cleanup()
     if (ServerReach::shared().offline())
         ServerReach::shared().answered();
 }
+
+namespace bookingsui {
+
+/// The bookings page of the window, once shown.
+BookingsView* view(Scene& s)
+{
+    for (BookingsView* each : s.window().findChildren<BookingsView*>())
+        if (each->isVisible())
+            return each;
+    return nullptr;
+}
+
+/// Opens a fresh bookings page with Ctrl+3 and waits for its first list.
+BookingsView* open(Scene& s)
+{
+    if (s.model().sheet() == Sheet::Bookings) {
+        s.key(Qt::Key_3, Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return !view(s); }, 5'000))
+            return nullptr;
+    }
+    s.key(Qt::Key_3, Qt::ControlModifier);
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            BookingsView* page = view(s);
+            return page && !page->finder().found().isEmpty() && !page->finder().loading();
+        },
+        10'000);
+    return listed ? view(s) : nullptr;
+}
+
+void click(QWidget* widget)
+{
+    QVERIFY(widget && widget->isVisible());
+    QTest::mouseMove(widget, widget->rect().center());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+/// Clicks the row of the booking with the server id `id` in the list.
+void openRow(Scene& s, BookingsView* page, const QString& id)
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < page->list()->bookings().size(); ++i)
+        if (page->list()->bookings().at(i).id().endsWith(u':' + id))
+            index = i;
+    QVERIFY2(index >= 0, qPrintable(id + u" is not listed"_s));
+    BookingsList* list = page->list();
+    const QRectF frame = *list->rowRect(index);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = list; up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(up);
+    if (scroll)
+        scroll->ensureVisible(0, list->mapTo(scroll->widget(), frame.center().toPoint()).y(), 0, 60);
+    QTest::qWait(50);
+    QTest::mouseClick(list, Qt::LeftButton, {}, frame.center().toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(page->detail() && page->detail()->isVisible(), 5'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->detail()->history().isEmpty(), 5'000);
+    Q_UNUSED(s);
+}
+
+/// Opens the dropdown with the mouse and picks the item titled `label`.
+void pick(TolvaOptionsDropdown* dropdown, const QString& label)
+{
+    click(dropdown->button());
+    QTRY_VERIFY_WITH_TIMEOUT(dropdown->menu() && dropdown->menu()->isVisible(), 3'000);
+    QMenu* menu = dropdown->menu();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == label) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no item "_s + label));
+}
+
+/// Answers the window's question with the button titled `title`.
+void answer(Scene& s, const QString& title)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
+    QTest::qWait(500); // the card springs in
+    for (TolvaButton* button : WindowModal::shared().overlay()->findChildren<TolvaButton*>()) {
+        if (button->text() == title && button->isVisible()) {
+            click(button);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no button "_s + title));
+}
+
+/// The demo's page booking with the id, as the server holds it now.
+QJsonObject page(Scene& s, const QString& id)
+{
+    return s.demo->bookingServer().booking(id);
+}
+
+} // namespace bookingsui
 
 void UserActionsTest::userActions_data()
 {
@@ -1451,6 +1553,164 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(polls::shown<PollSettings>(s) && polls::shown<PollSettings>(s)->slotsSection()->isVisible());
             polls::picture(s, u"page-draft"_s);
             s.model().cancelPollDraft();
+        });
+
+    // The bookings page (Ctrl+3) lists the demo's bookings by day; a state
+    // picked from its dropdown filters them; a typed reference opens its booking.
+    row(
+        "bookings page lists, filters and opens a reference",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            s.pictureBothSchemes(u"end-to-end-bookings-list"_s);
+            bookingsui::pick(page->stateDropdown(), u"Pending"_s);
+        },
+        [](Scene& s) {
+            BookingsView* page = bookingsui::view(s);
+            QVERIFY(page);
+            QTRY_COMPARE_WITH_TIMEOUT(page->finder().found().size(), 1, 5'000);
+            QCOMPARE(page->finder().found().first().who(), u"Maya Chen"_s);
+            QCOMPARE(page->stateDropdown()->faceText(), u"Pending"_s);
+            TolvaLineEdit* field = page->searchField()->editor();
+            bookingsui::click(field);
+            QTest::keyClicks(field, u"co 4f7q"_s);
+            QTest::keyClick(field, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(page->detail() && !page->detail()->history().isEmpty(), 5'000);
+            QCOMPARE(page->detail()->title(), u"Tom Berg"_s);
+            // The client's page the server sent is no web address: no link.
+            QVERIFY(!page->detail()->clientLink());
+            s.pictureBothSchemes(u"end-to-end-bookings-page-detail"_s);
+        });
+
+    // A click on a pending booking's row, then "Confirm": the server confirms it.
+    row(
+        "confirm a pending booking",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            bookingsui::openRow(s, page, u"pb-maya"_s);
+            if (QTest::currentTestFailed())
+                return;
+            bookingsui::click(page->detail()->confirmButton());
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                bookingsui::page(s, u"pb-maya"_s).value(u"status"_s).toString(), u"confirmed"_s, 5'000);
+            BookingsView* page = bookingsui::view(s);
+            QTRY_VERIFY_WITH_TIMEOUT(page->detail()->confirmButton()->isHidden(), 5'000);
+            QCOMPARE(page->detail()->historyLines().value(2), u"Confirmed · Demo"_s);
+        });
+
+    // A resource booking with a clash, restated from its state menu.
+    row(
+        "restate a resource booking",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            bookingsui::openRow(s, page, u"rb-kai"_s);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(page->detail()->clashList()->others().size(), 1, 5'000);
+            s.pictureBothSchemes(u"end-to-end-bookings-resource-detail"_s);
+            bookingsui::pick(page->detail()->stateMenu(), u"Confirmed"_s);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), u"confirmed"_s,
+                5'000);
+            BookingsView* page = bookingsui::view(s);
+            QTRY_COMPARE_WITH_TIMEOUT(page->detail()->booking().state(), u"confirmed"_s, 5'000);
+            QCOMPARE(page->detail()->cancelTitle(), u"Cancel booking"_s);
+        });
+
+    // A new start typed into the time field, then "Move": the server moves the booking.
+    row(
+        "move a booking",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            bookingsui::openRow(s, page, u"pb-ines"_s);
+            if (QTest::currentTestFailed())
+                return;
+            BookingDetailView* detail = page->detail();
+            s.seen = QStringList { bookingsui::page(s, u"pb-ines"_s).value(u"start"_s).toString() };
+            QVERIFY(!detail->moveButton()->isEnabled());
+            QLineEdit* typing = detail->startTimeField()->editor();
+            bookingsui::click(typing);
+            QTRY_VERIFY(typing->hasFocus());
+            QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(typing, u"11:00"_s);
+            // Leaving the field reads what was typed.
+            QTest::keyClick(typing, Qt::Key_Tab);
+            QTRY_VERIFY_WITH_TIMEOUT(detail->moveButton()->isEnabled(), 3'000);
+            bookingsui::click(detail->moveButton());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                bookingsui::page(s, u"pb-ines"_s).value(u"start"_s).toString() != s.seen.value(0), 5'000);
+            const QDateTime moved
+                = QDateTime::fromString(bookingsui::page(s, u"pb-ines"_s).value(u"start"_s).toString(), Qt::ISODate);
+            QCOMPARE(moved.toLocalTime().time(), QTime(11, 0));
+            QTRY_VERIFY_WITH_TIMEOUT(!bookingsui::view(s)->detail()->moveButton()->isEnabled(), 5'000);
+        });
+
+    // "Cancel booking" asks first; the client is told by default.
+    row(
+        "cancel a booking",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            bookingsui::openRow(s, page, u"pb-tom"_s);
+            if (QTest::currentTestFailed())
+                return;
+            bookingsui::click(page->detail()->cancelButton());
+            bookingsui::answer(s, u"Cancel booking"_s);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                bookingsui::page(s, u"pb-tom"_s).value(u"status"_s).toString(), u"cancelled"_s, 5'000);
+            const QList<FakeServer::Request> sent = s.server->requestsTo(u"/api/v1/admin/bookings/pb-tom/cancel"_s);
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(QJsonDocument::fromJson(sent.first().body).object().value(u"notify"_s), QJsonValue(true));
+            QTRY_VERIFY_WITH_TIMEOUT(bookingsui::view(s)->detail()->cancelSection()->isHidden(), 5'000);
+        });
+
+    // The trash button asks "Delete Booking?"; "Delete" removes it and the list follows.
+    row(
+        "delete a booking",
+        [](Scene& s) {
+            BookingsView* page = bookingsui::open(s);
+            QVERIFY2(page, "the bookings page lists nothing");
+            bookingsui::openRow(s, page, u"pb-ines"_s);
+            if (QTest::currentTestFailed())
+                return;
+            bookingsui::click(page->detail()->deleteButton());
+            bookingsui::answer(s, u"Delete"_s);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(bookingsui::page(s, u"pb-ines"_s).isEmpty(), 5'000);
+            BookingsView* page = bookingsui::view(s);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->detail(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(std::none_of(page->finder().found().cbegin(), page->finder().found().cend(),
+                                         [](const ManagedBooking& b) { return b.id() == u"page:pb-ines"_s; }),
+                5'000);
+        });
+
+    // Another part of the application asks for a booking: the bookings page opens on it.
+    row(
+        "show a booking from elsewhere",
+        [](Scene& s) {
+            if (s.model().sheet() == Sheet::Bookings)
+                s.model().setSheet(std::nullopt);
+            const QJsonObject held = bookingsui::page(s, u"pb-maya"_s);
+            s.model().setBookingToShow(ManagedBooking(json::decodeValue<Booking>(held)));
+            s.model().setSheet(Sheet::Bookings);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(bookingsui::view(s) && bookingsui::view(s)->detail(), 5'000);
+            QCOMPARE(bookingsui::view(s)->detail()->booking().id(), u"page:pb-maya"_s);
+            QVERIFY(!s.model().bookingToShow());
+            s.model().setSheet(std::nullopt);
         });
 }
 

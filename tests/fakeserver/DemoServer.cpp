@@ -177,6 +177,68 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         m_events.append(event);
     };
     addWorkspaces(today);
+    // The manager lists from the real today on, whatever week the demo shows.
+    addManagedBookings(QDate::currentDate());
+}
+
+void DemoServer::addManagedBookings(QDate today)
+{
+    m_bookings = new BookingServer(m_server, m_workspaces, this);
+    const QString origin = m_server.origin().toString();
+    const auto customer = [](const QString& name, const QString& email, const QString& phone = {}) {
+        QJsonObject person { { u"name"_s, name }, { u"email"_s, email } };
+        if (!phone.isEmpty())
+            person.insert(u"phone"_s, phone);
+        return person;
+    };
+    const auto pageBooking = [&](const QString& id, const QString& reference, const QString& structure,
+                                 const QString& slug, const QString& title, const QString& status, QDate day,
+                                 int fromMinute, int toMinute, const QJsonObject& person) {
+        return m_bookings->addBooking(
+            QJsonObject { { u"id"_s, id }, { u"reference"_s, reference }, { u"bookingTypeId"_s, structure },
+                { u"page"_s, slug }, { u"pageTitle"_s, title }, { u"start"_s, isoUtc(localAt(day, fromMinute)) },
+                { u"end"_s, isoUtc(localAt(day, toMinute)) }, { u"status"_s, status }, { u"customer"_s, person },
+                { u"manageUrl"_s, QString(origin + u"/manage/"_s + id) } });
+    };
+    // From tomorrow on, so the manager's default range (today and the next 120 days) lists them.
+    const QDate first = today.addDays(1);
+    pageBooking(u"pb-maya"_s, u"IN-7K2D"_s, u"intro"_s, u"intro"_s, u"Intro call"_s, u"pending"_s, first, 10 * 60,
+        10 * 60 + 30, customer(u"Maya Chen"_s, u"maya@example.org"_s, u"+1 555 0101"_s));
+    m_bookings->addBooking(QJsonObject { { u"id"_s, u"pb-tom"_s }, { u"reference"_s, u"CO-4F7Q"_s },
+        { u"bookingTypeId"_s, u"consult"_s }, { u"page"_s, u"consult"_s }, { u"pageTitle"_s, u"Consultation"_s },
+        { u"start"_s, isoUtc(localAt(first, 14 * 60)) }, { u"end"_s, isoUtc(localAt(first, 15 * 60)) },
+        { u"status"_s, u"confirmed"_s }, { u"customer"_s, customer(u"Tom Berg"_s, u"tom@example.org"_s) },
+        { u"attendees"_s, QJsonArray { customer(u"Lina Berg"_s, u"lina@example.org"_s) } },
+        { u"notes"_s, u"Bringing the draft contract."_s }, { u"hostNotes"_s, u"Second call this month."_s },
+        // The client's page the server sends may be any text; only a web address is offered.
+        { u"manageUrl"_s, u"javascript:alert(1)"_s } });
+    pageBooking(u"pb-ines"_s, u"CO-9P3L"_s, u"consult"_s, u"priority"_s, u"Priority consultation"_s, u"confirmed"_s,
+        first.addDays(1), 9 * 60, 10 * 60, customer(u"Ines Ruiz"_s, u"ines@example.org"_s));
+    pageBooking(u"pb-olu"_s, u"WS-2H6M"_s, u"workshop"_s, u"workshop"_s, u"Workshop"_s, u"cancelled"_s,
+        first.addDays(3), 13 * 60, 17 * 60, customer(u"Olu Ade"_s, u"olu@example.org"_s));
+
+    // Resource bookings of next week with references, two of them clashing.
+    const QDate nextMonday = today.addDays(1 - today.dayOfWeek()).addDays(7);
+    const auto resourceBooking
+        = [&](const QString& resourceId, const QString& id, const QString& reference, const QString& who,
+              const QString& state, QDate day, int fromMinute, int toMinute, const QString& pageBookingId = {}) {
+              QJsonObject booking { { u"id"_s, id }, { u"reference"_s, reference },
+                  { u"start"_s, isoUtc(localAt(day, fromMinute)) }, { u"end"_s, isoUtc(localAt(day, toMinute)) },
+                  { u"state"_s, state } };
+              if (!who.isEmpty())
+                  booking.insert(u"who"_s, who);
+              if (!pageBookingId.isEmpty())
+                  booking.insert(u"pageBookingId"_s, pageBookingId);
+              m_workspaces->addBooking(resourceId, booking);
+          };
+    resourceBooking(u"room4"_s, u"rb-kai"_s, u"RM-2J8X"_s, u"Kai Park"_s, u"pencilled"_s, nextMonday.addDays(2),
+        9 * 60 + 30, 10 * 60 + 30);
+    resourceBooking(u"room4"_s, u"rb-noor"_s, u"RM-5T1C"_s, u"Noor Haddad"_s, u"disputable"_s, nextMonday.addDays(2),
+        10 * 60, 11 * 60);
+    resourceBooking(u"booth"_s, u"rb-maya"_s, u"BT-8Q4W"_s, u"Maya Chen"_s, u"confirmed"_s, nextMonday.addDays(3),
+        13 * 60, 14 * 60, u"pb-maya"_s);
+    resourceBooking(
+        u"printer"_s, u"rb-guild"_s, u"PR-3V9N"_s, u"Rafa"_s, u"pencilled"_s, nextMonday.addDays(1), 8 * 60, 9 * 60);
 }
 
 void DemoServer::addWorkspaces(QDate today)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakeserver/BookingServer.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -71,6 +72,8 @@ public:
     ImportServer& imports() { return *m_imports; }
     /// The workspace endpoints and their state.
     WorkspaceServer& workspaceServer() { return *m_workspaces; }
+    /// The bookings manager's endpoints and the page bookings.
+    BookingServer& bookingServer() { return *m_bookings; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -85,6 +88,7 @@ private:
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
     void addWorkspaces(QDate today);
+    void addManagedBookings(QDate today);
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
@@ -109,6 +113,7 @@ private:
 
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
+    BookingServer* m_bookings = nullptr;
     Account m_account;
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;

@@ -468,6 +468,23 @@ WorkspaceServer::Reply WorkspaceServer::book(const Request& request)
     return answer(u"booking"_s, addBooking(id, booking));
 }
 
+QList<QJsonObject> WorkspaceServer::allBookings() const
+{
+    QList<QJsonObject> all;
+    for (const QJsonObject& workspace : m_workspaces)
+        for (const QJsonValue& resource : workspace.value(u"resources"_s).toArray())
+            all.append(m_bookings.value(resource[u"id"_s].toString()));
+    return all;
+}
+
+QJsonObject WorkspaceServer::booking(const QString& resourceId, const QString& id) const
+{
+    for (const QJsonObject& booking : m_bookings.value(resourceId))
+        if (booking.value(u"id"_s).toString() == id)
+            return booking;
+    return {};
+}
+
 WorkspaceServer::Reply WorkspaceServer::patchBooking(const Request& request)
 {
     const QStringList path = segments(request);
@@ -475,10 +492,23 @@ WorkspaceServer::Reply WorkspaceServer::patchBooking(const Request& request)
     for (QJsonObject& booking : bookings) {
         if (booking.value(u"id"_s).toString() != path.value(3))
             continue;
+        // Someone else's booking of a resource the user does not own is not theirs to change.
+        if (!owned(path.value(1)) && !booking.value(u"mine"_s).toBool())
+            return refused();
         const QJsonObject body = bodyOf(request);
+        QStringList changed;
         for (const QString& key : { u"state"_s, u"notes"_s, u"start"_s, u"end"_s, u"who"_s })
-            if (body.contains(key))
+            if (body.contains(key)) {
                 booking.insert(key, body.value(key));
+                changed.append(key);
+            }
+        QJsonArray history = booking.value(u"history"_s).toArray();
+        const QString action = body.contains(u"state"_s) ? body.value(u"state"_s).toString()
+            : body.contains(u"start"_s)                  ? u"moved"_s
+                                                         : u"changed"_s;
+        history.append(QJsonObject { { u"at"_s, isoUtc(QDateTime::currentDateTimeUtc()) }, { u"action"_s, action },
+            { u"by"_s, u"Demo"_s }, { u"detail"_s, changed.join(u", "_s) } });
+        booking.insert(u"history"_s, history);
         return answer(u"booking"_s, booking);
     }
     return missing(u"booking"_s);
@@ -490,6 +520,8 @@ WorkspaceServer::Reply WorkspaceServer::deleteBooking(const Request& request)
     QList<QJsonObject>& bookings = m_bookings[path.value(1)];
     for (qsizetype i = 0; i < bookings.size(); ++i) {
         if (bookings[i].value(u"id"_s).toString() == path.value(3)) {
+            if (!owned(path.value(1)) && !bookings[i].value(u"mine"_s).toBool())
+                return refused();
             bookings.removeAt(i);
             return Reply::empty(204);
         }

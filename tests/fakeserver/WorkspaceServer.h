@@ -41,6 +41,11 @@ public:
     /// The resource with the id as listed now, or an empty object.
     QJsonObject resource(const QString& id) const;
     QList<QJsonObject> bookings(const QString& resourceId) const { return m_bookings.value(resourceId); }
+    /// Every resource's bookings, in resource order.
+    QList<QJsonObject> allBookings() const;
+    /// The booking with the id among the resource's bookings, or an empty object.
+    /// Its "history" lists what was done to it (each change adds a line).
+    QJsonObject booking(const QString& resourceId, const QString& id) const;
     QList<QJsonObject> members() const { return m_members; }
     QList<QJsonObject> invites() const { return m_invites; }
 

@@ -248,6 +248,67 @@ QList<Shape> shapes()
             "", "{}" },
         { "cancelBooking", [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s); }, "POST", "bookings/b1/cancel", "",
             "{}" },
+        // The bookings manager. The suite's clock stands at 5 March 2024, so the
+        // default range is 5 March to 3 July.
+        { "findBookings, default filter",
+            call<QList<Booking>>([](const AdminAPI& a) { return a.findBookings(BookingFilter()); }), "GET", "bookings",
+            "from=2024-03-05&status=confirmed,pending&to=2024-07-03", "-" },
+        { "findBookings, cancelled, page and blank text", call<QList<Booking>>([](const AdminAPI& a) {
+             return a.findBookings(BookingFilter { .text = u" "_s, .page = u"intro"_s, .state = u"cancelled"_s });
+         }),
+            "GET", "bookings", "from=2024-03-05&page=intro&q=%20&status=cancelled&to=2024-07-03", "-" },
+        { "findBookings, a resource state", call<QList<Booking>>([](const AdminAPI& a) {
+             return a.findBookings(BookingFilter { .resource = u"r1"_s, .state = u"pencilled"_s });
+         }),
+            "GET", "bookings", "from=2024-03-05&status=confirmed,pending&to=2024-07-03", "-" },
+        { "findResourceBookings, default filter",
+            call<QList<ResourceBooking>>([](const AdminAPI& a) { return a.findResourceBookings(BookingFilter()); }),
+            "GET", "resource-bookings", "from=2024-03-05&to=2024-07-03", "-" },
+        { "findResourceBookings, a page status", call<QList<ResourceBooking>>([](const AdminAPI& a) {
+             return a.findResourceBookings(BookingFilter { .page = u"intro"_s, .state = u"pending"_s });
+         }),
+            "GET", "resource-bookings", "from=2024-03-05&to=2024-07-03", "-" },
+        { "findResourceBookings, confirmed, resource and text", call<QList<ResourceBooking>>([](const AdminAPI& a) {
+             return a.findResourceBookings(
+                 BookingFilter { .text = u"Kai"_s, .resource = u"r 1"_s, .state = u"confirmed"_s });
+         }),
+            "GET", "resource-bookings", "from=2024-03-05&q=Kai&resourceId=r%201&state=confirmed&to=2024-07-03", "-" },
+        { "bookingDetail, id escaped",
+            call<AdminAPI::BookingDetail>([](const AdminAPI& a) { return a.bookingDetail(u"b/1"_s); }), "GET",
+            "bookings/b%2F1", "", "-" },
+        { "setHostNotes", [](const AdminAPI& a) { return a.setHostNotes(u"b1"_s, u"Call first"_s); }, "PATCH",
+            "bookings/b1", "", "{'hostNotes':'Call first'}" },
+        { "setHostNotes, empty is null", [](const AdminAPI& a) { return a.setHostNotes(u"b1"_s, u""_s); }, "PATCH",
+            "bookings/b1", "", "{'hostNotes':null}" },
+        { "setHostNotes, spaces kept", [](const AdminAPI& a) { return a.setHostNotes(u"b1"_s, u"  "_s); }, "PATCH",
+            "bookings/b1", "", "{'hostNotes':'  '}" },
+        { "cancelBooking, told with a reason",
+            [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, true, u"Ill"_s); }, "POST", "bookings/b1/cancel",
+            "", "{'notify':true,'reason':'Ill'}" },
+        { "cancelBooking, not told, empty reason",
+            [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, false, u""_s); }, "POST", "bookings/b1/cancel", "",
+            "{'notify':false}" },
+        { "cancelBooking, no reason", [](const AdminAPI& a) { return a.cancelBooking(u"b1"_s, true, std::nullopt); },
+            "POST", "bookings/b1/cancel", "", "{'notify':true}" },
+        { "deleteBooking, told", [](const AdminAPI& a) { return a.deleteBooking(u"b1"_s, true); }, "DELETE",
+            "bookings/b1", "", "{}" },
+        { "deleteBooking, not told", [](const AdminAPI& a) { return a.deleteBooking(u"b1"_s, false); }, "DELETE",
+            "bookings/b1", "notify=0", "{}" },
+        { "rescheduleBooking, the start only", [](const AdminAPI& a) { return a.rescheduleBooking(u"b1"_s, t2); },
+            "POST", "bookings/b1/reschedule", "", "{'start':'2024-03-06T09:00:00Z'}" },
+        { "resourceBookingDetail", call<AdminAPI::ResourceBookingDetail>([](const AdminAPI& a) {
+             return a.resourceBookingDetail(u"rb1"_s, u"r/1"_s);
+         }),
+            "GET", "resources/r%2F1/bookings/rb1", "", "-" },
+        { "cancelResourceBooking, told with a reason",
+            [](const AdminAPI& a) { return a.cancelResourceBooking(u"rb1"_s, u"r1"_s, true, u"Closed"_s); }, "DELETE",
+            "resources/r1/bookings/rb1", "reason=Closed", "{}" },
+        { "cancelResourceBooking, not told, no reason",
+            [](const AdminAPI& a) { return a.cancelResourceBooking(u"rb1"_s, u"r1"_s, false, u""_s); }, "DELETE",
+            "resources/r1/bookings/rb1", "notify=0", "{}" },
+        { "booking by reference, cleaned",
+            call<std::optional<ManagedBooking>>([](const AdminAPI& a) { return a.booking(u" ab-12 c"_s); }), "GET",
+            "references/AB12C", "", "-" },
         // Account and integrations.
         { "overview", call<Overview>([](const AdminAPI& a) { return a.overview(); }), "GET", "overview", "", "-" },
         { "overviewWithRaw", call<AdminAPI::OverviewWithRaw>([](const AdminAPI& a) { return a.overviewWithRaw(); }),

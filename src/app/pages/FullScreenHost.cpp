@@ -1,10 +1,12 @@
 #include "app/pages/FullScreenHost.h"
 
+#include "app/bookings/BookingsView.h"
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
 #include "app/pages/TabbedColumnView.h"
 #include "app/window/ContentView.h"
+#include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
@@ -232,8 +234,10 @@ QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
     case FullScreenEditor::Kind::Bookings: {
         const bool links = editor.kind == FullScreenEditor::Kind::Links;
         auto* tabbed = new TabbedColumnView(dashboardTabs(), links ? 1 : 0, 660, [this, links](PageTabMenu* menu) {
-            return column(660, std::nullopt, {}, {}, menu,
-                links ? static_cast<QWidget*>(new LinksSheet) : static_cast<QWidget*>(new BookingsView));
+            QWidget* content = links ? static_cast<QWidget*>(new LinksSheet) : static_cast<QWidget*>(new BookingsView);
+            // The dashboard's views take the model from the view environment.
+            ViewEnvironment::setModel(content, m_model);
+            return column(660, std::nullopt, {}, {}, menu, content);
         });
         // The dashboard's tab is the model's sheet.
         connect(tabbed, &TabbedColumnView::chosen, this, [model](int index) {

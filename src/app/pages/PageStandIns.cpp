@@ -129,11 +129,6 @@ SettingsSheet::SettingsSheet(SettingsTab tab, QWidget* parent)
 {
 }
 
-BookingsView::BookingsView(QWidget* parent)
-    : PagePlaceholder(u"Bookings"_s, u"Your bookings will be listed here."_s, parent)
-{
-}
-
 LinksSheet::LinksSheet(QWidget* parent)
     : PagePlaceholder(u"Links"_s, u"Your booking pages, polls and private links will be listed here."_s, parent)
 {

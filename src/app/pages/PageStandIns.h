@@ -2,7 +2,7 @@
 
 // Stand-ins for the views and values the full-screen pages show but other
 // parts of the application build: the settings tabs and their sheet, the
-// dashboard's bookings and links, the workspace and resource panes and the
+// dashboard's links, the workspace and resource panes and the
 // header row of a column. Each has the name and shape its owner gives it, so
 // the real one replaces it without touching the pages.
 
@@ -91,14 +91,6 @@ class SettingsSheet : public PagePlaceholder {
 
 public:
     explicit SettingsSheet(SettingsTab tab, QWidget* parent = nullptr);
-};
-
-/// The account's bookings.
-class BookingsView : public PagePlaceholder {
-    Q_OBJECT
-
-public:
-    explicit BookingsView(QWidget* parent = nullptr);
 };
 
 /// The account's links.

@@ -1,0 +1,891 @@
+#include "app/bookings/BookingDetailView.h"
+
+#include "app/bookings/BookingRow.h"
+#include "app/bookings/ClashList.h"
+#include "app/when/DayField.h"
+#include "app/when/TimeField.h"
+#include "app/window/ViewEnvironment.h"
+#include "base/SkeletonText.h"
+#include "base/TimeText.h"
+#include "model/CalendarModel.h"
+#include "phrase/WhenTyping.h"
+#include "ui/controls/EditorCard.h"
+#include "ui/controls/EditorHeader.h"
+#include "ui/controls/EditorLabel.h"
+#include "ui/controls/EditorRow.h"
+#include "ui/controls/EditorSection.h"
+#include "ui/controls/TolvaArea.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaOptionsDropdown.h"
+#include "ui/controls/TolvaSwitch.h"
+#include "ui/controls/TolvaTextField.h"
+#include "ui/style/Color.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// A line of text that acts as a link: label font, value-label ink, underlined under the pointer.
+class DetailLink : public QAbstractButton {
+public:
+    explicit DetailLink(const QString& text)
+    {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(TolvaFont::label());
+        return { metrics.horizontalAdvance(text()) + 2, metrics.height() + 2 };
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont font = TolvaFont::label();
+        font.setUnderline(underMouse());
+        painter.setFont(font);
+        painter.setPen(TolvaPalette::of(this).valueLabel());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+};
+
+QWidget* detailColumn(QVBoxLayout*& layout, int spacing)
+{
+    auto* widget = new QWidget;
+    layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return widget;
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            delete widget;
+        else if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
+QString joined(const QStringList& parts, const QString& separator)
+{
+    QStringList kept;
+    for (const QString& part : parts)
+        if (!part.isEmpty())
+            kept.append(part);
+    return kept.join(separator);
+}
+
+QString firstUpper(const QString& text)
+{
+    return text.isEmpty() ? text : text.at(0).toUpper() + text.mid(1);
+}
+
+QDateTime typedTime(const QString& text, const QDateTime& base)
+{
+    const Calendar calendar;
+    const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, base, calendar);
+    return typed ? typed->start : QDateTime();
+}
+
+/// A date on a new day keeping the clock time of `time`.
+QDateTime onDay(const QDateTime& day, const QDateTime& time)
+{
+    const QDateTime local = time.toLocalTime();
+    return QDateTime(day.toLocalTime().date(), local.time());
+}
+
+} // namespace
+
+// ---- BookingValue ----
+
+BookingValue::BookingValue(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setFont(TolvaFont::field());
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    applyInk();
+}
+
+void BookingValue::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
+        // Setting the ink sends a palette change of its own: apply it once.
+        const QColor ink = TolvaPalette::of(this).fieldText();
+        if (palette().color(QPalette::WindowText) != ink)
+            applyInk();
+    }
+    QLabel::changeEvent(event);
+}
+
+void BookingValue::showEvent(QShowEvent* event)
+{
+    applyInk();
+    QLabel::showEvent(event);
+}
+
+void BookingValue::applyInk()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, TolvaPalette::of(this).fieldText());
+    colours.setColor(QPalette::Text, TolvaPalette::of(this).fieldText());
+    setPalette(colours);
+}
+
+// ---- The view ----
+
+BookingDetailView::BookingDetailView(ManagedBooking booking, std::function<void()> changed, QWidget* parent)
+    : QScrollArea(parent)
+    , m_booking(std::move(booking))
+    , m_changed(std::move(changed))
+    // Until the first read, the pickers start from the booking handed in, so
+    // "Move" is not offered for the moment the detail opened.
+    , m_newStart(m_booking.start())
+    , m_newEnd(m_booking.end())
+    , m_notesTarget(std::make_shared<NotesTarget>())
+{
+    m_notesTarget->view = this;
+    m_notesTarget->booking = m_booking;
+    m_notesTarget->changed = m_changed;
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    build();
+    refresh();
+}
+
+BookingDetailView::~BookingDetailView()
+{
+    // Before the children go: the notes area saves through the copies.
+    m_notesTarget->alive = false;
+}
+
+CalendarModel* BookingDetailView::model() const
+{
+    return m_model ? m_model.data() : ViewEnvironment::model(this);
+}
+
+std::optional<AdminAPI> BookingDetailView::api() const
+{
+    CalendarModel* on = model();
+    if (!on || !on->connection())
+        return std::nullopt;
+    return on->connection()->api();
+}
+
+void BookingDetailView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (!m_model)
+        m_model = ViewEnvironment::model(this);
+    m_notesTarget->model = m_model;
+    if (!m_read) {
+        m_read = true;
+        refresh();
+        read();
+    }
+}
+
+QString BookingDetailView::title() const
+{
+    if (!m_booking.who().isEmpty())
+        return m_booking.who();
+    if (const std::optional<QString> reference = m_booking.reference())
+        return *reference;
+    return u"Booking"_s;
+}
+
+bool BookingDetailView::live() const
+{
+    if (const Booking* page = m_booking.page())
+        return page->status != u"cancelled"_s;
+    return true;
+}
+
+bool BookingDetailView::canDecide(const ResourceBooking& booking) const
+{
+    CalendarModel* on = model();
+    const std::optional<Resource> resource = on ? on->workspaces().resource(booking.resourceId) : std::nullopt;
+    if (!resource || !resource->permissions)
+        return true;
+    return resource->permissions->contains(MemberPermission::Decide);
+}
+
+QString BookingDetailView::isTelling() const
+{
+    return m_booking.isPage() ? u"Tell the client"_s : u"Tell whoever booked it"_s;
+}
+
+QString BookingDetailView::cancelTitle() const
+{
+    if (const ResourceBooking* resource = m_booking.resource())
+        if (resource->state != BookingState::Confirmed && !resource->mine.value_or(false))
+            return u"Decline"_s;
+    return u"Cancel booking"_s;
+}
+
+void BookingDetailView::setNewStart(const QDateTime& start)
+{
+    if (!start.isValid())
+        return;
+    m_newStart = start;
+    refreshPickers();
+}
+
+void BookingDetailView::setNewEnd(const QDateTime& end)
+{
+    // Only moments from the new start on.
+    if (end.isValid() && end >= m_newStart)
+        m_newEnd = end;
+    refreshPickers();
+}
+
+void BookingDetailView::setTell(bool tell)
+{
+    m_tell = tell;
+    if (m_tellSwitch)
+        m_tellSwitch->setOn(tell);
+}
+
+void BookingDetailView::setReason(const QString& reason)
+{
+    m_reason = reason;
+    if (m_reasonField)
+        m_reasonField->setText(reason);
+}
+
+void BookingDetailView::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_content->setEnabled(!busy);
+}
+
+QWidget* BookingDetailView::row(const QString& label, QWidget* field)
+{
+    return new EditorRow(label, std::nullopt, false, field);
+}
+
+void BookingDetailView::build()
+{
+    m_content = new QWidget;
+    auto* centring = new QHBoxLayout(m_content);
+    centring->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setMaximumWidth(628);
+    centring->addWidget(column, 1, Qt::AlignTop);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(16, 0, 16, 24);
+    stack->setSpacing(8);
+
+    auto* back = new TolvaIconButton(u"arrow.left"_s, u"Bookings"_s);
+    m_back = back;
+    connect(back, &QAbstractButton::clicked, this, &BookingDetailView::dismissed);
+    auto* backRow = new QHBoxLayout;
+    backRow->setContentsMargins(0, 0, 0, 0);
+    backRow->addWidget(back);
+    backRow->addStretch(1);
+    stack->addLayout(backRow);
+
+    if (m_booking.isPage()) {
+        m_delete = new TolvaIconButton(u"trash"_s, u"Delete"_s);
+        connect(m_delete, &QAbstractButton::clicked, this, &BookingDetailView::deleteIt);
+    }
+    m_header = new EditorHeader(title(), m_delete);
+    stack->addWidget(m_header);
+
+    auto* card = new EditorCard(true);
+    QVBoxLayout* rowsLayout = nullptr;
+    QWidget* rows = detailColumn(rowsLayout, 15);
+    m_rows = rowsLayout;
+    m_reference = new BookingValue({});
+    // Monospaced digits, from the system's fixed-pitch face.
+    QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    digits.setPixelSize(TolvaFont::field().pixelSize());
+    m_reference->setFont(digits);
+    m_referenceRow = row(u"Reference"_s, m_reference);
+    m_rows->addWidget(m_referenceRow);
+    m_when = new BookingValue({});
+    m_rows->addWidget(row(u"When"_s, m_when));
+
+    // The state row.
+    auto* state = new QWidget;
+    auto* stateRow = new QHBoxLayout(state);
+    stateRow->setContentsMargins(0, 0, 0, 0);
+    stateRow->setSpacing(8);
+    if (m_booking.isPage()) {
+        m_status = new BookingValue({});
+        m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        m_confirm = new TolvaButton(u"Confirm"_s, TolvaButtonKind::secondary, true);
+        connect(m_confirm, &QAbstractButton::clicked, this, &BookingDetailView::confirm);
+        stateRow->addWidget(m_status);
+        stateRow->addWidget(m_confirm);
+        stateRow->addStretch(1);
+    } else {
+        QList<TolvaOptionsDropdown::Option> options;
+        for (const BookingState value : bookingState::allCases())
+            options.append({ toString(value), bookingState::title(value) });
+        m_stateMenu = new TolvaOptionsDropdown(options, std::nullopt);
+        m_stateMenu->setMaximumWidth(200);
+        connect(m_stateMenu, &TolvaOptionsDropdown::chosen, this, &BookingDetailView::chooseState);
+        stateRow->addWidget(m_stateMenu);
+        stateRow->addStretch(1);
+    }
+    m_rows->addWidget(row(u"State"_s, state));
+    QVBoxLayout* factsLayout = nullptr;
+    m_facts = detailColumn(factsLayout, 15);
+    m_rows->addWidget(m_facts);
+    card->addWidget(rows);
+
+    // Notes: saved when the user leaves the area.
+    auto* notesSection = new EditorSection(u"Notes"_s);
+    m_notes = new TolvaArea({}, notesSave());
+    notesSection->addWidget(m_notes);
+    card->addWidget(notesSection);
+
+    // Reschedule.
+    m_moveSection = new EditorSection(u"Reschedule"_s);
+    const Calendar calendar;
+    const auto timeField = [this, calendar](const QDateTime& time, bool end) {
+        TimeField::Reading reading = [time, calendar](const QString& text) -> std::optional<QDateTime> {
+            const QDateTime typed = typedTime(text, time);
+            return typed.isValid() ? std::optional(typed) : std::nullopt;
+        };
+        QPointer<BookingDetailView> self(this);
+        TimeField::Read read = [self, end](const QString& text) {
+            if (!self)
+                return;
+            const QDateTime base = end ? self->m_newEnd : self->m_newStart;
+            const QDateTime typed = typedTime(text, base);
+            end ? self->setNewEnd(typed) : self->setNewStart(typed);
+        };
+        TimeField::Pick pick = [self, end](const QDateTime& picked) {
+            if (self)
+                end ? self->setNewEnd(picked) : self->setNewStart(picked);
+        };
+        return new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
+            std::move(read), std::move(pick));
+    };
+    const auto pickers = [](DayField* day, TimeField* time) {
+        auto* box = new QWidget;
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        line->addWidget(day);
+        line->addWidget(time);
+        line->addStretch(1);
+        return box;
+    };
+    QPointer<BookingDetailView> guard(this);
+    m_startDay = new DayField(m_newStart, { m_newStart, m_newStart }, calendar, [guard](const QDateTime& day) {
+        if (guard)
+            guard->setNewStart(onDay(day, guard->m_newStart));
+    });
+    m_startTime = timeField(m_newStart, false);
+    m_moveSection->addWidget(row(u"Starts"_s, pickers(m_startDay, m_startTime)));
+    if (!m_booking.isPage()) {
+        m_endDay = new DayField(m_newEnd, { m_newEnd, m_newEnd }, calendar, [guard](const QDateTime& day) {
+            if (guard)
+                guard->setNewEnd(onDay(day, guard->m_newEnd));
+        });
+        m_endTime = timeField(m_newEnd, true);
+        m_moveSection->addWidget(row(u"Ends"_s, pickers(m_endDay, m_endTime)));
+    }
+    m_move = new TolvaButton(u"Move"_s, TolvaButtonKind::secondary, true);
+    connect(m_move, &QAbstractButton::clicked, this, &BookingDetailView::reschedule);
+    auto* moveLine = new QHBoxLayout;
+    moveLine->addWidget(m_move);
+    moveLine->addStretch(1);
+    auto* moveBox = new QWidget;
+    moveBox->setLayout(moveLine);
+    moveLine->setContentsMargins(0, 0, 0, 0);
+    m_moveSection->addWidget(moveBox);
+    card->addWidget(m_moveSection);
+
+    // Cancel.
+    m_cancelSection = new EditorSection(u"Cancel"_s);
+    auto* tellBox = new QWidget;
+    auto* tellLine = new QHBoxLayout(tellBox);
+    tellLine->setContentsMargins(0, 0, 0, 0);
+    auto* tellLabel = new EditorLabel(isTelling());
+    m_tellLabel = tellLabel->label();
+    m_tellSwitch = new TolvaSwitch(m_tell);
+    connect(m_tellSwitch, &TolvaSwitch::toggledByUser, this, [this](bool on) { m_tell = on; });
+    tellLine->addWidget(tellLabel);
+    tellLine->addStretch(1);
+    tellLine->addSpacing(8);
+    tellLine->addWidget(m_tellSwitch);
+    m_cancelSection->addWidget(tellBox);
+    m_reasonField = new TolvaTextField(u"Reason"_s);
+    connect(m_reasonField, &TolvaTextField::textEdited, this, [this](const QString& text) { m_reason = text; });
+    m_cancelSection->addWidget(m_reasonField);
+    m_cancel = new TolvaButton(cancelTitle(), TolvaButtonKind::destructive, true);
+    connect(m_cancel, &QAbstractButton::clicked, this, &BookingDetailView::cancelIt);
+    auto* cancelLine = new QHBoxLayout;
+    cancelLine->setContentsMargins(0, 0, 0, 0);
+    cancelLine->addWidget(m_cancel);
+    cancelLine->addStretch(1);
+    auto* cancelBox = new QWidget;
+    cancelBox->setLayout(cancelLine);
+    m_cancelSection->addWidget(cancelBox);
+    card->addWidget(m_cancelSection);
+
+    // History.
+    auto* historySection = new EditorSection(u"History"_s);
+    QVBoxLayout* historyLayout = nullptr;
+    m_historyBox = detailColumn(historyLayout, 8);
+    historySection->addWidget(m_historyBox);
+    card->addWidget(historySection);
+
+    stack->addWidget(card);
+    m_errorLine = new TolvaLabel(
+        {}, TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
+        TolvaLabel::Lines::Wrapped);
+    m_errorLine->hide();
+    stack->addWidget(m_errorLine);
+    stack->addStretch(1);
+    setWidget(m_content);
+    m_content->setAutoFillBackground(false);
+}
+
+void BookingDetailView::refresh()
+{
+    m_notesTarget->booking = m_booking;
+    m_header->titleLabel()->setText(title());
+    const std::optional<QString> reference = m_booking.reference();
+    m_referenceRow->setVisible(reference.has_value());
+    m_reference->setText(reference.value_or(QString()));
+    // Only the start's date, also when the end falls on another day.
+    m_when->setText(skeletonText(m_booking.start(), "EEEEdMMMMy") + u", "_s + clock(m_booking.start()) + u"–"_s
+        + clock(m_booking.end()));
+    if (const Booking* page = m_booking.page()) {
+        m_status->setText(BookingRow::capitalised(page->status));
+        m_confirm->setVisible(page->status == u"pending"_s);
+        m_notes->setValue(page->hostNotes.value_or(QString()));
+    } else {
+        const ResourceBooking& resource = *m_booking.resource();
+        m_stateMenu->setSelected(toString(resource.state));
+        m_stateMenu->setDisabled(
+            !(canDecide(resource) || (resource.mine.value_or(false) && resource.state == BookingState::Confirmed)));
+        m_notes->setValue(resource.notes.value_or(QString()));
+    }
+    m_moveSection->setVisible(live());
+    m_cancelSection->setVisible(live());
+    m_cancel->setText(cancelTitle());
+    m_tellLabel->setText(isTelling());
+    refreshFacts();
+    refreshHistory();
+    refreshPickers();
+    m_errorLine->setText(m_error.value_or(QString()));
+    m_errorLine->setVisible(m_error.has_value());
+}
+
+void BookingDetailView::refreshPickers()
+{
+    const Calendar calendar;
+    if (m_startDay) {
+        m_startDay->setDay(m_newStart, { m_newStart, m_newStart }, calendar);
+        m_startTime->setTime(m_newStart, TimeField::quarters(m_newStart, calendar), std::nullopt, calendar);
+    }
+    if (m_endDay) {
+        m_endDay->setDay(m_newEnd, { m_newEnd, m_newEnd }, calendar);
+        m_endTime->setTime(m_newEnd, TimeField::quarters(m_newEnd, calendar), m_newStart, calendar);
+    }
+    if (m_move)
+        m_move->setEnabled(!(m_newStart == m_booking.start() && m_newEnd == m_booking.end()));
+}
+
+void BookingDetailView::refreshFacts()
+{
+    QLayout* layout = m_facts->layout();
+    // The clash list keeps its run when its ids stay.
+    if (m_clashes)
+        m_clashes->setParent(nullptr);
+    clearLayout(layout);
+    m_link = nullptr;
+    CalendarModel* on = model();
+    const auto add = [&](const QString& label, QWidget* field) { layout->addWidget(row(label, field)); };
+    if (const Booking* page = m_booking.page()) {
+        const Booking::Person& customer = page->customer;
+        add(u"Client"_s,
+            new BookingValue(joined(
+                { customer.name, customer.email.value_or(QString()), customer.phone.value_or(QString()) }, u" · "_s)));
+        if (page->attendees && !page->attendees->isEmpty()) {
+            QStringList names;
+            for (const Booking::Person& person : *page->attendees)
+                names.append(person.name);
+            add(u"With"_s, new BookingValue(names.join(u", "_s)));
+        }
+        QString pageName;
+        if (page->pageTitle)
+            pageName = *page->pageTitle;
+        else if (on) {
+            if (const std::optional<Structure> structure = on->structure(page->bookingTypeId))
+                pageName = structure->name;
+        }
+        add(u"Page"_s, new BookingValue(pageName));
+        if (page->notes && !page->notes->isEmpty())
+            add(u"Their notes"_s, new BookingValue(*page->notes));
+        if (!m_made.isEmpty()) {
+            auto* lines = new QWidget;
+            auto* stack = new QVBoxLayout(lines);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(4);
+            for (const ResourceBooking& made : std::as_const(m_made)) {
+                const std::optional<Resource> resource = on ? on->workspaces().resource(made.resourceId) : std::nullopt;
+                stack->addWidget(new BookingValue((resource ? resource->name : QString()) + u" · "_s
+                    + made.reference.value_or(QString()) + u" · "_s + bookingState::title(made.state)));
+            }
+            add(u"Resources"_s, lines);
+        }
+        // Only an address the desktop may open: https, or http on this computer.
+        if (page->manageUrl) {
+            const QUrl address(*page->manageUrl, QUrl::StrictMode);
+            if (address.isValid() && CalendarModel::openable(address)) {
+                auto* link = new DetailLink(u"Client’s page"_s);
+                QPointer<CalendarModel> guarded(on);
+                connect(link, &QAbstractButton::clicked, this, [guarded, address] {
+                    if (guarded)
+                        guarded->openAddress(address);
+                });
+                m_link = link;
+                layout->addWidget(link);
+            }
+        }
+    } else {
+        const ResourceBooking& resource = *m_booking.resource();
+        const std::optional<Resource> known = on ? on->workspaces().resource(resource.resourceId) : std::nullopt;
+        add(u"Resource"_s, new BookingValue(known ? known->name : QString()));
+        if (resource.who && !resource.who->isEmpty())
+            add(u"Who"_s, new BookingValue(*resource.who));
+        if (resource.clashes && !resource.clashes->isEmpty()) {
+            if (!m_clashes)
+                m_clashes = new ClashList(resource.resourceId, *resource.clashes);
+            else
+                m_clashes->setIds(*resource.clashes);
+            add(u"Clashes with"_s, m_clashes);
+        } else if (m_clashes) {
+            delete m_clashes;
+            m_clashes = nullptr;
+        }
+    }
+}
+
+void BookingDetailView::refreshHistory()
+{
+    QLayout* layout = m_historyBox->layout();
+    clearLayout(layout);
+    const auto line = [](const QString& text, TolvaLabel::Ink ink) {
+        return new TolvaLabel(text, TolvaFont::label(), std::move(ink), TolvaLabel::Lines::Wrapped);
+    };
+    if (m_history.isEmpty()) {
+        layout->addWidget(line(u"None"_s, [](const TolvaPalette& p) { return p.label(); }));
+        return;
+    }
+    for (const BookingHistoryEntry& entry : std::as_const(m_history)) {
+        QVBoxLayout* pair = nullptr;
+        QWidget* box = detailColumn(pair, 2);
+        pair->addWidget(
+            line(firstUpper(entry.action) + u" · "_s + entry.by, [](const TolvaPalette& p) { return p.valueLabel(); }));
+        QString second = skeletonText(entry.at, "dMMMjmm");
+        if (entry.detail)
+            second += u" · "_s + *entry.detail;
+        pair->addWidget(line(second, [](const TolvaPalette& p) { return p.label(); }));
+        layout->addWidget(box);
+    }
+}
+
+QList<std::pair<QString, QString>> BookingDetailView::rows() const
+{
+    QList<std::pair<QString, QString>> shown;
+    const auto collect = [&](QLayout* layout) {
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget* widget = layout->itemAt(i)->widget();
+            // A row just added shows in the next turn; only one hidden on purpose is left out.
+            if (!widget || (widget->isHidden() && widget->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                continue;
+            if (auto* link = qobject_cast<QAbstractButton*>(widget)) {
+                shown.append({ link->text(), {} });
+                continue;
+            }
+            auto* editorRow = qobject_cast<EditorRow*>(widget);
+            if (!editorRow)
+                continue;
+            QStringList values;
+            for (QLabel* value : editorRow->field()->findChildren<QLabel*>())
+                values.append(value->text());
+            if (auto* value = qobject_cast<QLabel*>(editorRow->field()))
+                values.prepend(value->text());
+            shown.append({ editorRow->label()->label()->text(), values.join(u'\n') });
+        }
+    };
+    collect(m_rows);
+    collect(m_facts->layout());
+    return shown;
+}
+
+QStringList BookingDetailView::historyLines() const
+{
+    QStringList lines;
+    for (TolvaLabel* label : m_historyBox->findChildren<TolvaLabel*>())
+        lines.append(label->text());
+    return lines;
+}
+
+QCoro::Task<void> BookingDetailView::read()
+{
+    const std::optional<AdminAPI> client = api();
+    if (!client)
+        co_return;
+    const QPointer<BookingDetailView> self(this);
+    const ManagedBooking asked = m_booking;
+    try {
+        if (const Booking* page = asked.page()) {
+            const AdminAPI::BookingDetail detail = co_await client->bookingDetail(page->id);
+            // An answer for another booking than the one shown now is dropped.
+            if (!self || m_booking.id() != asked.id())
+                co_return;
+            m_booking = ManagedBooking(detail.booking);
+            m_history = detail.history;
+            m_made = detail.resourceBookings;
+        } else {
+            const ResourceBooking& resource = *asked.resource();
+            if (!resource.resourceId)
+                co_return;
+            const AdminAPI::ResourceBookingDetail detail
+                = co_await client->resourceBookingDetail(resource.id, *resource.resourceId);
+            if (!self || m_booking.id() != asked.id())
+                co_return;
+            m_booking = ManagedBooking(detail.booking);
+            m_history = detail.history;
+        }
+        m_newStart = m_booking.start();
+        m_newEnd = m_booking.end();
+    } catch (...) {
+        if (!self)
+            co_return;
+        m_error = CalendarModel::failureText(std::current_exception());
+    }
+    refresh();
+}
+
+// ---- Actions ----
+
+void BookingDetailView::write(Operation operation)
+{
+    const std::optional<AdminAPI> client = api();
+    if (!client)
+        return;
+    setBusy(true);
+    runWrite(
+        QPointer<BookingDetailView>(this), *client, std::move(operation), m_changed, QPointer<CalendarModel>(model()));
+}
+
+QCoro::Task<void> BookingDetailView::runWrite(QPointer<BookingDetailView> view, AdminAPI api, Operation operation,
+    std::function<void()> changed, QPointer<CalendarModel> model)
+{
+    std::optional<QString> failure;
+    try {
+        co_await operation(api);
+    } catch (...) {
+        failure = CalendarModel::failureText(std::current_exception());
+    }
+    if (view) {
+        view->m_error = failure;
+        view->refresh();
+        co_await view->read();
+    }
+    if (view)
+        view->setBusy(false);
+    if (changed)
+        changed();
+    if (model)
+        co_await model->reload();
+}
+
+void BookingDetailView::confirm()
+{
+    const Booking* page = m_booking.page();
+    if (!page)
+        return;
+    const QString id = page->id;
+    write([id](AdminAPI api) -> QCoro::Task<void> { co_await api.confirmBooking(id); });
+}
+
+void BookingDetailView::chooseState(const QString& id)
+{
+    const ResourceBooking* resource = m_booking.resource();
+    const std::optional<BookingState> state = bookingStateFromString(id);
+    if (!resource || !state || *state == resource->state || !resource->resourceId)
+        return;
+    const QString booking = resource->id;
+    const QString of = *resource->resourceId;
+    const QJsonObject fields { { u"state"_s, id } };
+    write([booking, of, fields](
+              AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(booking, of, fields); });
+}
+
+std::function<void(const QString&)> BookingDetailView::notesSave()
+{
+    // Runs while the view is there, or after it went (notes typed just before
+    // the screen closed): then the save goes on with the copies it holds.
+    std::shared_ptr<NotesTarget> target = m_notesTarget;
+    return [target](const QString& text) {
+        if (target->view && target->alive) {
+            target->view->saveNotes(text);
+            return;
+        }
+        if (!target->model || !target->model->connection())
+            return;
+        const std::optional<Operation> operation = notesOperation(target->booking, text);
+        if (operation)
+            runWrite(nullptr, target->model->connection()->api(), *operation, target->changed, target->model);
+    };
+}
+
+std::optional<BookingDetailView::Operation> BookingDetailView::notesOperation(
+    const ManagedBooking& booking, const QString& text)
+{
+    if (const Booking* page = booking.page()) {
+        const QString id = page->id;
+        return [id, text](AdminAPI api) -> QCoro::Task<void> { co_await api.setHostNotes(id, text); };
+    }
+    const ResourceBooking& resource = *booking.resource();
+    if (!resource.resourceId)
+        return std::nullopt;
+    const QString id = resource.id;
+    const QString of = *resource.resourceId;
+    const QJsonObject fields { { u"notes"_s, text } };
+    return [id, of, fields](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, of, fields); };
+}
+
+void BookingDetailView::saveNotes(const QString& text)
+{
+    if (std::optional<Operation> operation = notesOperation(m_booking, text))
+        write(std::move(*operation));
+}
+
+void BookingDetailView::reschedule()
+{
+    const QDateTime start = m_newStart;
+    const QDateTime end = m_newEnd;
+    if (const Booking* page = m_booking.page()) {
+        const QString id = page->id;
+        write([id, start](AdminAPI api) -> QCoro::Task<void> { co_await api.rescheduleBooking(id, start); });
+        return;
+    }
+    const ResourceBooking& resource = *m_booking.resource();
+    if (!resource.resourceId)
+        return;
+    const QString id = resource.id;
+    const QString of = *resource.resourceId;
+    const QJsonObject fields { { u"start"_s, isoText(start) }, { u"end"_s, isoText(end) } };
+    write([id, of, fields](AdminAPI api) -> QCoro::Task<void> { co_await api.patchResourceBooking(id, of, fields); });
+}
+
+void BookingDetailView::cancelIt()
+{
+    // Without a connection nothing can be cancelled: no question either.
+    if (!api())
+        return;
+    // White space other than line breaks is trimmed from both ends.
+    QString reason = m_reason;
+    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    while (!reason.isEmpty() && blank(reason.front()))
+        reason.remove(0, 1);
+    while (!reason.isEmpty() && blank(reason.back()))
+        reason.chop(1);
+    runCancel(
+        QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), m_booking, cancelTitle(), m_tell, reason);
+}
+
+QCoro::Task<void> BookingDetailView::runCancel(QPointer<BookingDetailView> view, QPointer<CalendarModel> model,
+    ManagedBooking booking, QString title, bool notify, QString reason)
+{
+    if (!model || !model->questions())
+        co_return;
+    QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(title, ModalButtonKind::primary, true) };
+    const std::optional<QString> message = notify ? std::nullopt : std::optional<QString>(u"They won’t be told."_s);
+    const std::optional<int> answer
+        = co_await model->questions()->ask(title + u"?"_s, std::nullopt, message, true, buttons);
+    if (answer != 1 || !view)
+        co_return;
+    if (const Booking* page = booking.page()) {
+        const QString id = page->id;
+        view->write([id, notify, reason](
+                        AdminAPI api) -> QCoro::Task<void> { co_await api.cancelBooking(id, notify, reason); });
+        co_return;
+    }
+    const ResourceBooking& resource = *booking.resource();
+    if (!resource.resourceId)
+        co_return;
+    const QString id = resource.id;
+    const QString of = *resource.resourceId;
+    view->write([id, of, notify, reason](
+                    AdminAPI api) -> QCoro::Task<void> { co_await api.cancelResourceBooking(id, of, notify, reason); });
+}
+
+void BookingDetailView::deleteIt()
+{
+    const Booking* page = m_booking.page();
+    if (!page || !api())
+        return;
+    runDelete(QPointer<BookingDetailView>(this), QPointer<CalendarModel>(model()), page->id, title(), m_tell);
+}
+
+QCoro::Task<void> BookingDetailView::runDelete(
+    QPointer<BookingDetailView> view, QPointer<CalendarModel> model, QString id, QString title, bool notify)
+{
+    if (!model || !model->questions())
+        co_return;
+    QList<ModalButton> buttons { ModalButton(u"Cancel"_s), ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
+    // The tell switch decides whether the client hears of it: the question says which.
+    const QString message = notify ? u"The client will be told."_s : u"They won’t be told."_s;
+    const std::optional<int> answer
+        = co_await model->questions()->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
+    if (answer != 1 || !view || !model || !model->connection())
+        co_return;
+    const AdminAPI api = model->connection()->api();
+    view->setBusy(true);
+    std::function<void()> changed = view->m_changed;
+    try {
+        co_await api.deleteBooking(id, notify);
+    } catch (...) {
+        if (view) {
+            view->m_error = CalendarModel::failureText(std::current_exception());
+            view->setBusy(false);
+            view->refresh();
+        }
+        co_return;
+    }
+    if (view)
+        view->setBusy(false);
+    if (changed)
+        changed();
+    if (view)
+        Q_EMIT view->dismissed();
+    if (model)
+        co_await model->reload();
+}

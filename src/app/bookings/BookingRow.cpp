@@ -1,0 +1,143 @@
+#include "app/bookings/BookingRow.h"
+
+#include "base/TimeText.h"
+#include "model/CalendarModel.h"
+#include "ui/style/Color.h"
+#include "ui/style/Theme.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Monospaced digits: this Qt sets no OpenType features, so the system's
+// fixed-pitch face at the list's size.
+const QFont& referenceFont()
+{
+    static const QFont font = [] {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPixelSize(TolvaFont::listItem().pixelSize());
+        return fixed;
+    }();
+    return font;
+}
+
+} // namespace
+
+BookingPlaces BookingPlaces::of(CalendarModel& model)
+{
+    BookingPlaces places;
+    for (const Resource& resource : model.workspaces().resources())
+        places.resourceNames.insert(resource.id, resource.name);
+    for (const Structure& structure : model.structures())
+        places.structureNames.insert(structure.id, structure.name);
+    return places;
+}
+
+QString BookingPlaces::place(const ManagedBooking& booking) const
+{
+    if (const ResourceBooking* resource = booking.resource())
+        return resource->resourceId ? resourceNames.value(*resource->resourceId) : QString();
+    const Booking& page = *booking.page();
+    if (page.pageTitle)
+        return *page.pageTitle;
+    return structureNames.value(page.bookingTypeId);
+}
+
+QString BookingRow::capitalised(const QString& text)
+{
+    QString result = text.toLower();
+    bool wordStart = true;
+    for (QChar& character : result) {
+        if (character.isSpace()) {
+            wordStart = true;
+            continue;
+        }
+        if (wordStart)
+            character = character.toUpper();
+        wordStart = false;
+    }
+    return result;
+}
+
+BookingRow BookingRow::of(const ManagedBooking& booking, const BookingPlaces& places)
+{
+    BookingRow row;
+    const QString who = booking.who();
+    row.who = who.isEmpty() ? u"—"_s : who;
+    row.times = clock(booking.start()) + u"–"_s + clock(booking.end()) + u" · "_s + places.place(booking);
+    row.reference = booking.reference().value_or(QString());
+    const ResourceBooking* resource = booking.resource();
+    row.clash = resource && resource->clashes && !resource->clashes->isEmpty();
+    row.state = capitalised(booking.state());
+    row.confirmed = booking.state() == u"confirmed"_s;
+    return row;
+}
+
+double BookingRow::height()
+{
+    return std::max(minHeight, std::ceil(QFontMetricsF(TolvaFont::listItem()).height()) + 2 * topPadding);
+}
+
+void BookingRow::paint(QPainter& painter, const QRectF& frame, const TolvaPalette& palette, bool hover) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(frame, radius, radius);
+    painter.fillPath(card, hover ? palette.cardHover() : palette.card());
+
+    const QFont font = TolvaFont::listItem();
+    const QFontMetricsF metrics(font);
+    const QRectF inner = frame.adjusted(sidePadding, topPadding, -sidePadding, -topPadding);
+    const auto widthOf = [](const QFontMetricsF& m, const QString& text) { return m.horizontalAdvance(text); };
+
+    // The marks at the trailing edge first: they are never cut.
+    painter.setFont(font);
+    double right = inner.right();
+    const double stateWidth = widthOf(metrics, state);
+    painter.setPen(confirmed ? toColor(Theme::green()) : palette.listItem());
+    painter.drawText(
+        QRectF(right - stateWidth, inner.top(), stateWidth, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, state);
+    right -= stateWidth + spacing;
+    if (clash) {
+        const QString mark = u"Clash"_s;
+        const double width = widthOf(metrics, mark);
+        painter.setPen(toColor(Theme::danger()));
+        painter.drawText(
+            QRectF(right - width, inner.top(), width, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, mark);
+        right -= width + spacing;
+    }
+    // At least 8 of free space before the marks.
+    right -= std::max(0.0, 8 - spacing);
+
+    double left = inner.left();
+    const auto drawCut = [&](const QString& text, const QFont& with, const QColor& ink) {
+        const QFontMetricsF m(with);
+        const double room = std::max(0.0, right - left);
+        const QString shown = m.elidedText(text, Qt::ElideRight, room);
+        const double width = std::min(room, widthOf(m, shown));
+        painter.setFont(with);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left, inner.top(), width + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+        left += width;
+    };
+    drawCut(who, font, palette.listItem());
+    left += spacing;
+    QColor secondary = palette.listSecondary();
+    secondary.setAlphaF(secondary.alphaF() * palette.listSecondaryOpacity());
+    drawCut(times, font, secondary);
+    if (!reference.isEmpty()) {
+        left += detailSpacing;
+        drawCut(reference, referenceFont(), secondary);
+    }
+    painter.restore();
+}

@@ -1,0 +1,131 @@
+#include "model/BookingFinder.h"
+
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+BookingFinder::BookingFinder(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void BookingFinder::setFilter(const BookingFilter& filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    Q_EMIT changed();
+}
+
+void BookingFinder::setOpened(const std::optional<ManagedBooking>& booking)
+{
+    if (booking == m_opened)
+        return;
+    m_opened = booking;
+    Q_EMIT changed();
+}
+
+void BookingFinder::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT changed();
+}
+
+bool BookingFinder::fetchesPages(const BookingFilter& filter)
+{
+    return filter.kind != BookingFilter::Kind::resources && filter.state != u"pencilled"_s
+        && filter.state != u"disputable"_s;
+}
+
+bool BookingFinder::fetchesResources(const BookingFilter& filter)
+{
+    return filter.kind != BookingFilter::Kind::pages && filter.state != u"pending"_s && filter.state != u"cancelled"_s;
+}
+
+QCoro::Task<void> BookingFinder::load(std::optional<AdminAPI> api)
+{
+    if (!api)
+        co_return;
+    const QPointer<BookingFinder> self(this);
+    const BookingFilter filter = m_filter;
+    const quint64 token = ++m_loadToken;
+    setLoading(true);
+
+    QList<ManagedBooking> merged;
+    std::exception_ptr failure;
+    try {
+        if (fetchesPages(filter)) {
+            const QList<Booking> pages = co_await api->findBookings(filter);
+            for (const Booking& booking : pages)
+                merged.append(ManagedBooking(booking));
+        }
+        if (self && token == m_loadToken && fetchesResources(filter)) {
+            const QList<ResourceBooking> resources = co_await api->findResourceBookings(filter);
+            for (const ResourceBooking& booking : resources)
+                merged.append(ManagedBooking(booking));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A newer load owns the list, the error and the loading mark.
+    if (!self || token != m_loadToken)
+        co_return;
+    if (failure) {
+        m_error = CalendarModel::failureText(failure);
+    } else {
+        // Page bookings come first in the merged list, so at one start they stay first.
+        std::stable_sort(merged.begin(), merged.end(),
+            [](const ManagedBooking& a, const ManagedBooking& b) { return a.start() < b.start(); });
+        m_found = merged;
+        m_error.reset();
+    }
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> BookingFinder::open(QString reference, std::optional<AdminAPI> api)
+{
+    if (!api)
+        co_return false;
+    const QPointer<BookingFinder> self(this);
+    std::optional<ManagedBooking> found;
+    std::exception_ptr failure;
+    try {
+        found = co_await api->booking(reference);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        m_error = CalendarModel::failureText(failure);
+        Q_EMIT changed();
+        co_return false;
+    }
+    if (!found)
+        co_return false;
+    setOpened(found);
+    co_return true;
+}
+
+bool looksLikeReference(const QString& text)
+{
+    // The tab and the Unicode space separators, not line breaks.
+    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && blank(text.at(first)))
+        ++first;
+    while (last > first && blank(text.at(last - 1)))
+        --last;
+    static const QRegularExpression form(
+        u"^[A-Za-z][A-Za-z0-9]{0,5}[\\s\\-–—]*[A-Za-z0-9]{4}$"_s, QRegularExpression::UseUnicodePropertiesOption);
+    return form.match(QStringView(text).mid(first, last - first)).hasMatch();
+}
