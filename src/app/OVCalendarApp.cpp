@@ -1,5 +1,7 @@
 #include "app/OVCalendarApp.h"
 
+#include "app/people/PeopleView.h"
+
 #include "app/AppLinks.h"
 #include "app/AppUpdater.h"
 #include "app/import/Imports.h"
@@ -70,6 +72,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.refresh = [this] { m_model->refresh(); };
     // Setup opens the editor on the last edited availability, or closes it.
     targets.toggleEdit = [this] { m_model->toggleEdit(); };
+    // Sharing shows or hides the people panel in the main window.
+    targets.toggleSharing = [this] { PeopleWindow::shared().toggle(*m_model); };
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(

@@ -76,7 +76,8 @@ CalendarModel::Changes ModelGridInput::fields()
         F::DraftCalendar, F::Overview, F::RawStructures, F::Order, F::Events, F::Layers, F::Polls, F::PrivateLinks,
         F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
         F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
-        F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google, F::Offline, F::GoogleLapse };
+        F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google, F::Offline, F::GoogleLapse,
+        F::People };
 }
 
 const QHash<QString, double>& ModelGridInput::keptLengths() const

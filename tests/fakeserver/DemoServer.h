@@ -2,6 +2,7 @@
 
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
+#include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>
@@ -71,6 +72,8 @@ public:
     ImportServer& imports() { return *m_imports; }
     /// The workspace endpoints and their state.
     WorkspaceServer& workspaceServer() { return *m_workspaces; }
+    /// The people and group endpoints and their state.
+    PeopleServer& peopleServer() { return *m_people; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -85,6 +88,7 @@ private:
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
     void addWorkspaces(QDate today);
+    void addPeople(QDate today);
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
@@ -105,6 +109,7 @@ private:
 
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
+    PeopleServer* m_people = nullptr;
     Account m_account;
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;
