@@ -4,8 +4,10 @@
 
 #include <QCollator>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -463,18 +465,79 @@ QCoro::Task<void> PeopleStore::loadSpans(AdminAPI api, QDateTime from, QDateTime
 
 // ---- Overlay ----
 
+namespace {
+
+/// A span as milliseconds since 1970, start and end.
+using MilliSpan = std::pair<qint64, qint64>;
+
+/// Sorted, joined, without empty spans: `Span::merged` on milliseconds.
+std::vector<MilliSpan> mergedMillis(std::vector<MilliSpan> spans)
+{
+    std::erase_if(spans, [](const MilliSpan& span) { return span.second <= span.first; });
+    std::sort(spans.begin(), spans.end());
+    std::vector<MilliSpan> merged;
+    merged.reserve(spans.size());
+    for (const MilliSpan& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    return merged;
+}
+
+std::vector<MilliSpan> millisOf(const QList<Span>& spans)
+{
+    std::vector<MilliSpan> result;
+    result.reserve(std::size_t(spans.size()));
+    for (const Span& span : spans)
+        result.emplace_back(span.start.toMSecsSinceEpoch(), span.end.toMSecsSinceEpoch());
+    return result;
+}
+
+/// `Span::intersect` of two merged lists.
+std::vector<MilliSpan> intersectMillis(const std::vector<MilliSpan>& a, const std::vector<MilliSpan>& b)
+{
+    std::vector<MilliSpan> result;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const qint64 start = std::max(a[i].first, b[j].first);
+        const qint64 end = std::min(a[i].second, b[j].second);
+        if (end > start)
+            result.emplace_back(start, end);
+        if (a[i].second < b[j].second)
+            ++i;
+        else
+            ++j;
+    }
+    return result;
+}
+
+} // namespace
+
 std::optional<StructureLayer> PeopleStore::overlay(const std::optional<QList<Span>>& within) const
 {
     if (!m_open || m_picked.isEmpty())
         return std::nullopt;
-    std::optional<QList<Span>> running;
+    // The same sweeps as Span::merged and Span::intersect, on milliseconds:
+    // the overlay is worked out on every list of shown layers.
+    std::optional<std::vector<MilliSpan>> running;
     if (within)
-        running = Span::merged(*within);
+        running = mergedMillis(millisOf(*within));
     for (const qint64 id : m_picked) {
         const auto entry = m_spans.constFind(spanKey(m_kind, id));
         if (entry == m_spans.cend())
             return std::nullopt;
-        running = running ? Span::intersect(*running, *entry) : Span::merged(*entry);
+        std::vector<MilliSpan> free = mergedMillis(millisOf(*entry));
+        running = running ? intersectMillis(*running, free) : std::move(free);
+    }
+    QList<Span> open;
+    if (running) {
+        open.reserve(qsizetype(running->size()));
+        for (const MilliSpan& span : *running)
+            open.append(Span { QDateTime::fromMSecsSinceEpoch(span.first, Qt::UTC),
+                QDateTime::fromMSecsSinceEpoch(span.second, Qt::UTC) });
     }
     QStringList names;
     for (const qint64 id : m_picked) {
@@ -491,5 +554,5 @@ std::optional<StructureLayer> PeopleStore::overlay(const std::optional<QList<Spa
     structure.eventName = QString();
     structure.color = peopleKind::hex(m_kind);
     structure.mode = u"manual"_s;
-    return StructureLayer { structure, {}, running.value_or(QList<Span>()) };
+    return StructureLayer { structure, {}, open };
 }

@@ -596,20 +596,52 @@ QLineEdit* formField()
     return nullptr;
 }
 
+PeopleListView* list()
+{
+    return panel() ? panel()->findChild<PeopleListView*>() : nullptr;
+}
+
+/// Clicks the name of the listed person `userId`.
+void clickPerson(qint64 userId, Qt::KeyboardModifiers modifiers = {})
+{
+    PeopleListView* people = list();
+    QVERIFY(people && !people->rowRect(userId).isEmpty());
+    const QRect row = people->rowRect(userId);
+    QTest::mouseClick(people, Qt::LeftButton, modifiers, QPoint(row.center().x() + 40, row.center().y()));
+}
+
+/// Chooses `text` in the menu of the listed person `userId`.
+void choosePerson(qint64 userId, const QString& text)
+{
+    PeopleListView* people = list();
+    QVERIFY(people && !people->rowRect(userId).isEmpty());
+    const QPoint at = people->rowRect(userId).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, people->mapToGlobal(at));
+    QApplication::sendEvent(people, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+    QAction* item = endtoend::withText(menu->actions(), text);
+    QVERIFY2(item, qPrintable(text));
+    item->trigger();
+    menu->close();
+}
+
 void open(Scene& s)
 {
     if (!s.model().people().open())
         s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY_WITH_TIMEOUT(panel() && s.model().people().me(), 10'000);
-    QTRY_VERIFY_WITH_TIMEOUT(inPanel(u"personRow"_s, u"Ana Lima"_s), 5'000);
+    QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->rowRect(2).isEmpty(), 5'000);
 }
 
+/// Closes the panel with the close button of its top strip.
 void close(Scene& s)
 {
     PeopleModal::shared().hide();
-    if (s.model().people().open())
-        s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    if (panel())
+        click(panel()->findChild<QWidget*>(u"peopleClose"_s));
     QTRY_VERIFY(!panel());
+    QVERIFY(!s.model().people().open());
 }
 
 } // namespace sharing
@@ -1107,8 +1139,8 @@ void UserActionsTest::userActions_data()
             if (QTest::currentTestFailed())
                 return;
             s.pictureBothSchemes(u"end-to-end-actions-sharing-panel"_s);
-            sharing::click(sharing::inPanel(u"personRow"_s, u"Ana Lima"_s));
-            sharing::click(sharing::inPanel(u"personRow"_s, u"Ben Okafor"_s), Qt::ControlModifier);
+            sharing::clickPerson(2);
+            sharing::clickPerson(3, Qt::ControlModifier);
         },
         [](Scene& s) {
             QCOMPARE(s.model().people().picked(), (QSet<qint64> { 2, 3 }));
@@ -1120,12 +1152,14 @@ void UserActionsTest::userActions_data()
             QVERIFY(!layers.last().open.isEmpty());
             QTest::qWait(300);
             s.pictureBothSchemes(u"end-to-end-actions-sharing-overlay-week"_s);
-            // Another click on the only pick... here one of two: Ana alone stays.
-            sharing::click(sharing::inPanel(u"personRow"_s, u"Ana Lima"_s));
+            // A plain click makes Ana the only pick; another clears the picks.
+            sharing::clickPerson(2);
             QCOMPARE(s.model().people().picked(), (QSet<qint64> { 2 }));
-            sharing::click(sharing::inPanel(u"personRow"_s, u"Ana Lima"_s));
+            sharing::clickPerson(2);
             QVERIFY(s.model().people().picked().isEmpty());
-            sharing::close(s);
+            // Ctrl+Shift+P hides the panel again.
+            s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+            QTRY_VERIFY(!sharing::panel());
             QVERIFY(!s.model().people().open());
         });
 
@@ -1221,7 +1255,7 @@ void UserActionsTest::userActions_data()
             sharing::open(s);
             if (QTest::currentTestFailed())
                 return;
-            sharing::choose(sharing::inPanel(u"personRow"_s, u"Chloé Martin"_s), u"Remove…"_s);
+            sharing::choosePerson(4, u"Remove…"_s);
             QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
             QTest::qWait(400);
             s.pictureBothSchemes(u"end-to-end-actions-sharing-remove-question"_s);

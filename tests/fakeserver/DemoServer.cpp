@@ -167,7 +167,7 @@ void DemoServer::addPeople(QDate today)
     const auto person = [](qint64 id, const QString& name, const QString& state, bool work, bool nonWork,
                             const QStringList& tags, bool iWork) {
         return QJsonObject { { u"userId"_s, id }, { u"username"_s, name.section(u' ', 0, 0).toLower() },
-            { u"name"_s, name }, { u"email"_s, name.section(u' ', 0, 0).toLower() + u"@tolva.test"_s },
+            { u"name"_s, name }, { u"email"_s, QString(name.section(u' ', 0, 0).toLower() + u"@tolva.test"_s) },
             { u"timezone"_s, u"Europe/Berlin"_s }, { u"state"_s, state },
             { u"theyShare"_s, QJsonObject { { u"work"_s, work }, { u"nonWork"_s, nonWork } } },
             { u"iShare"_s, QJsonObject { { u"work"_s, iWork }, { u"nonWork"_s, false } } },

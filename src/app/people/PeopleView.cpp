@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -177,59 +178,28 @@ protected:
     }
 };
 
-// ---- Person row ----
+// ---- Person rows ----
 
-/// One connected person, or the user's own row: a pick box and the name.
-/// A click picks (Ctrl adds), the box always adds or removes; the right-click
-/// menu offers the share popover, adding to a group and removal.
-class PersonRow : public QWidget {
-public:
-    PersonRow(CalendarModel& model, qint64 id, const QString& name, const std::optional<Person>& person, int height,
-        int fontSize, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_model(model)
-        , m_id(id)
-        , m_fontSize(fontSize)
-    {
-        setObjectName(u"personRow"_s);
-        setFixedHeight(height);
-        setAttribute(Qt::WA_Hover);
-        setMouseTracking(true);
-        set(name, person);
-    }
-    void set(const QString& name, const std::optional<Person>& person)
-    {
-        m_name = name;
-        m_person = person;
-        setAccessibleName(name);
-        update();
-    }
-    bool available() const { return !m_person || m_person->theyShare[m_model.people().kind()]; }
-    QRectF boxArea() const { return QRectF(10 - 4, 0, m_fontSize + 8, height()); }
+/// What a person row shows and does, shared by the own row and the painted list.
+struct PersonRowLook {
+    static QRectF boxArea(const QRectF& row, int fontSize) { return { row.left() + 10 - 4, row.top(), fontSize + 8.0, row.height() }; }
 
-    void askRemove()
+    static bool available(const CalendarModel& model, const std::optional<Person>& person)
     {
-        CalendarModel* model = &m_model;
-        const qint64 id = m_id;
-        PeopleModal::shared().show(panelQuestion(u"Remove "_s + m_name + u"?"_s, u"Remove"_s,
-            TolvaButtonKind::destructive, [model, id] { model->removePerson(id); }));
-    }
-    void openSettings()
-    {
-        openPopover(new PersonSettings(m_model, m_id), this, TolvaPopover::Edge::right);
+        return !person || person->theyShare[const_cast<CalendarModel&>(model).people().kind()];
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override
+    static void paint(QPainter& painter, const QWidget* on, const QRectF& row, CalendarModel& model, qint64 id,
+        const QString& name, const std::optional<Person>& person, bool hover, int fontSize)
     {
-        QPainter painter(this);
+        painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool light = lightScheme(this);
-        const PeopleKind kind = m_model.people().kind();
+        const bool light = lightScheme(on);
+        const PeopleKind kind = model.people().kind();
         const RGB tint = peopleKind::rgb(kind, light);
-        const bool picked = m_model.people().picked().contains(m_id);
-        const QRectF ground = QRectF(rect()).adjusted(2, 1, -2, -1);
-        if (underMouse()) {
+        const bool picked = model.people().picked().contains(id);
+        const QRectF ground = row.adjusted(2, 1, -2, -1);
+        if (hover) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(light ? QColor(0, 0, 0, 10) : QColor(255, 255, 255, 15));
             painter.drawRoundedRect(ground, 10, 10);
@@ -241,57 +211,98 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(ground.adjusted(1, 1, -1, -1), 12, 12);
         }
-        painter.setOpacity(available() ? 1.0 : 0.4);
-        const QRectF area = boxArea();
-        const QRectF box(area.center().x() - m_fontSize / 2.0, area.center().y() - m_fontSize / 2.0, m_fontSize,
-            m_fontSize);
+        painter.setOpacity(available(model, person) ? 1.0 : 0.4);
+        const QRectF area = boxArea(row, fontSize);
+        const QRectF box(area.center().x() - fontSize / 2.0, area.center().y() - fontSize / 2.0, fontSize, fontSize);
         ListCheckbox::paint(painter, box, picked, tint, true, toColor(peopleKind::tick(kind, light)));
-        painter.setFont(systemFont(m_fontSize));
+        painter.setFont(systemFont(fontSize));
         const double left = area.right() + 8;
-        drawFadingText(painter, QRectF(left, 0, width() - left - 8, height()), m_name,
-            TolvaPalette::of(this).header1());
+        drawFadingText(painter, QRectF(left, row.top(), row.right() - left - 8, row.height()), name,
+            TolvaPalette::of(on).header1());
+        painter.restore();
     }
-    void mousePressEvent(QMouseEvent* event) override
+
+    /// A press: the box adds or removes (when the person shares the kind), elsewhere Ctrl adds.
+    static void press(CalendarModel& model, qint64 id, const std::optional<Person>& person, bool inBox,
+        Qt::KeyboardModifiers modifiers)
     {
-        if (event->button() != Qt::LeftButton) {
-            QWidget::mousePressEvent(event);
+        if (inBox) {
+            if (available(model, person))
+                model.pickPerson(id, true);
             return;
         }
-        if (boxArea().contains(event->position())) {
-            // The box is a button of its own, disabled while the person doesn't share the kind.
-            if (available())
-                m_model.pickPerson(m_id, true);
-            return;
-        }
-        m_model.pickPerson(m_id, event->modifiers().testFlag(Qt::ControlModifier));
+        model.pickPerson(id, modifiers.testFlag(Qt::ControlModifier));
     }
-    void contextMenuEvent(QContextMenuEvent* event) override
+
+    static void askRemove(CalendarModel& model, qint64 id, const QString& name)
     {
-        if (!m_person)
-            return;
-        auto* menu = new QMenu(this);
+        CalendarModel* target = &model;
+        PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u"?"_s, u"Remove"_s,
+            TolvaButtonKind::destructive, [target, id] { target->removePerson(id); }));
+    }
+
+    /// The right-click menu of a listed person; `settings` opens the share popover.
+    static void menu(QWidget* on, CalendarModel& model, const Person& person, const QPoint& at,
+        std::function<void()> settings)
+    {
+        auto* menu = new QMenu(on);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(u"Sharing…"_s, this, [this] { openSettings(); });
+        menu->addAction(u"Sharing…"_s, on, [settings] { settings(); });
+        const qint64 userId = person.userId;
         QList<PeopleGroup> groups;
-        for (const PeopleGroup& group : m_model.people().groupsByName())
+        for (const PeopleGroup& group : model.people().groupsByName())
             if (std::none_of(group.members.cbegin(), group.members.cend(),
-                    [&](const PeopleGroup::Member& member) { return member.userId == m_id; }))
+                    [&](const PeopleGroup::Member& member) { return member.userId == userId; }))
                 groups.append(group);
+        CalendarModel* target = &model;
         if (!groups.isEmpty()) {
             QMenu* add = menu->addMenu(u"Add to Group"_s);
             for (const PeopleGroup& group : std::as_const(groups)) {
                 const QString groupId = group.id;
-                const qint64 userId = m_id;
-                add->addAction(group.name, this, [this, groupId, userId] {
-                    m_model.performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+                add->addAction(group.name, on, [target, groupId, userId] {
+                    target->performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
                         co_await api.addGroupMember(groupId, userId);
                     });
                 });
             }
         }
         menu->addSeparator();
-        menu->addAction(u"Remove…"_s, this, [this] { askRemove(); });
-        menu->popup(event->globalPos());
+        const QString name = person.displayName();
+        menu->addAction(u"Remove…"_s, on, [target, userId, name] { askRemove(*target, userId, name); });
+        menu->popup(at);
+    }
+};
+
+/// The user's own row: a pick box and "Me"; no menu.
+class PersonRow : public QWidget {
+public:
+    PersonRow(CalendarModel& model, qint64 id, const QString& name, const std::optional<Person>& person, int height,
+        int fontSize, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_model(model)
+        , m_id(id)
+        , m_fontSize(fontSize)
+        , m_name(name)
+        , m_person(person)
+    {
+        setObjectName(u"personRow"_s);
+        setAccessibleName(name);
+        setFixedHeight(height);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PersonRowLook::paint(painter, this, QRectF(rect()), m_model, m_id, m_name, m_person, underMouse(), m_fontSize);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        PersonRowLook::press(m_model, m_id, m_person,
+            PersonRowLook::boxArea(QRectF(rect()), m_fontSize).contains(event->position()), event->modifiers());
     }
 
 private:
@@ -953,6 +964,110 @@ void PersonSettings::sync()
     layout()->addWidget(m_body);
 }
 
+// ---- The painted list of people ----
+
+PeopleListView::PeopleListView(CalendarModel& model, int rowHeight, int fontSize, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_rowHeight(rowHeight)
+    , m_fontSize(fontSize)
+{
+    setObjectName(u"personList"_s);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFixedHeight(0);
+}
+
+void PeopleListView::setPeople(const QList<Person>& people)
+{
+    m_people = people;
+    setFixedHeight(int(m_people.size()) * m_rowHeight);
+    if (m_hover >= m_people.size())
+        m_hover = -1;
+    update();
+}
+
+QRect PeopleListView::rowRect(qint64 userId) const
+{
+    for (qsizetype i = 0; i < m_people.size(); ++i)
+        if (m_people[i].userId == userId)
+            return { 0, int(i) * m_rowHeight, width(), m_rowHeight };
+    return {};
+}
+
+qsizetype PeopleListView::rowAt(double y) const
+{
+    const qsizetype row = qsizetype(y) / m_rowHeight;
+    return y >= 0 && row < m_people.size() ? row : -1;
+}
+
+void PeopleListView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    // Only the rows in sight are drawn, however long the list.
+    const qsizetype first = std::max<qsizetype>(0, event->rect().top() / m_rowHeight);
+    const qsizetype last = std::min<qsizetype>(m_people.size() - 1, event->rect().bottom() / m_rowHeight);
+    for (qsizetype i = first; i <= last; ++i) {
+        const Person& person = m_people[i];
+        PersonRowLook::paint(painter, this, QRectF(0, double(i * m_rowHeight), width(), m_rowHeight), m_model,
+            person.userId, person.displayName(), person, i == m_hover, m_fontSize);
+    }
+}
+
+void PeopleListView::mouseMoveEvent(QMouseEvent* event)
+{
+    const qsizetype row = rowAt(event->position().y());
+    if (row == m_hover)
+        return;
+    if (m_hover >= 0)
+        update(0, int(m_hover) * m_rowHeight, width(), m_rowHeight);
+    m_hover = row;
+    if (m_hover >= 0)
+        update(0, int(m_hover) * m_rowHeight, width(), m_rowHeight);
+}
+
+void PeopleListView::leaveEvent(QEvent* event)
+{
+    if (m_hover >= 0)
+        update(0, int(m_hover) * m_rowHeight, width(), m_rowHeight);
+    m_hover = -1;
+    QWidget::leaveEvent(event);
+}
+
+void PeopleListView::mousePressEvent(QMouseEvent* event)
+{
+    const qsizetype row = rowAt(event->position().y());
+    if (event->button() != Qt::LeftButton || row < 0)
+        return QWidget::mousePressEvent(event);
+    const Person person = m_people[row];
+    const QRectF rect(0, double(row * m_rowHeight), width(), m_rowHeight);
+    PersonRowLook::press(m_model, person.userId, person,
+        PersonRowLook::boxArea(rect, m_fontSize).contains(event->position()), event->modifiers());
+}
+
+void PeopleListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const qsizetype row = rowAt(event->pos().y());
+    if (row < 0)
+        return;
+    const Person person = m_people[row];
+    const qint64 userId = person.userId;
+    PersonRowLook::menu(this, m_model, person, event->globalPos(), [this, userId] { openSettings(userId); });
+}
+
+void PeopleListView::openSettings(qint64 userId)
+{
+    // The popover hangs from the row's trailing side, on a small anchor that follows the row.
+    if (!m_anchor) {
+        m_anchor = new QWidget(this);
+        m_anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    const QRect row = rowRect(userId);
+    m_anchor->setGeometry(row.isEmpty() ? QRect(0, 0, width(), m_rowHeight) : row);
+    m_anchor->show();
+    openPopover(new PersonSettings(m_model, userId), m_anchor, TolvaPopover::Edge::right);
+}
+
 // ---- The panel's list ----
 
 PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
@@ -1015,6 +1130,9 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     m_listLayout->setSpacing(0);
     m_listLayout->addStretch(1);
     scroll->setWidget(m_list);
+    // The scroll area turns the grounds on; the panel's card shows through.
+    m_list->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
     layout->addWidget(scroll, 1);
 
     // The user's own row stays in sight below the list.
@@ -1038,6 +1156,8 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     m_pillLayout->addStretch(1);
     pillScroll->setWidget(pillRow);
     pillScroll->setWidgetResizable(true);
+    pillRow->setAutoFillBackground(false);
+    pillScroll->setAutoFillBackground(false);
     layout->addWidget(m_pills);
 
     // The kind switch.
@@ -1084,10 +1204,7 @@ void PeopleView::sync()
         }
         keys.append(u"heading:people"_s);
     }
-    for (const Person& person : listed) {
-        keys.append(u"p:"_s + QString::number(person.userId));
-        people.insert(keys.last(), person);
-    }
+    keys.append(u"people"_s);
     syncKeyed(m_listLayout, m_rows, keys, [&](const QString& key, QWidget* existing) -> QWidget* {
         if (key.startsWith(u"heading:"_s)) {
             if (existing)
@@ -1099,20 +1216,17 @@ void PeopleView::sync()
             box->addWidget(new SESubheading(first ? u"Requests"_s : u"People"_s, holder));
             return holder;
         }
+        if (key == u"people"_s)
+            return existing ? existing : new PeopleListView(m_model, rowHeight, fontSize, m_list);
         const Person& person = people[key];
-        if (key.startsWith(u"r:"_s)) {
-            if (auto* row = dynamic_cast<RequestRow*>(existing)) {
-                row->setPerson(person);
-                return row;
-            }
-            return new RequestRow(m_model, person, rowHeight, fontSize, m_list);
-        }
-        if (auto* row = dynamic_cast<PersonRow*>(existing)) {
-            row->set(person.displayName(), person);
+        if (auto* row = dynamic_cast<RequestRow*>(existing)) {
+            row->setPerson(person);
             return row;
         }
-        return new PersonRow(m_model, person.userId, person.displayName(), person, rowHeight, fontSize, m_list);
+        return new RequestRow(m_model, person, rowHeight, fontSize, m_list);
     });
+    if (auto* list = static_cast<PeopleListView*>(m_rows.value(u"people"_s).data()))
+        list->setPeople(listed);
 
     // "Me".
     auto* meLayout = static_cast<QVBoxLayout*>(m_meSlot->layout());
@@ -1123,10 +1237,8 @@ void PeopleView::sync()
     if (store.me())
         meKeys.append(QString::number(store.me()->userId));
     syncKeyed(meLayout, meRows, meKeys, [&](const QString& key, QWidget* existing) -> QWidget* {
-        if (existing) {
-            existing->update();
+        if (existing)
             return existing;
-        }
         auto* row = new PersonRow(m_model, key.toLongLong(), u"Me"_s, std::nullopt, rowHeight, fontSize, m_meSlot);
         row->setProperty("meId", key);
         return row;
@@ -1162,6 +1274,8 @@ void PeopleView::sync()
     for (const QPointer<QWidget>& row : std::as_const(m_rows))
         if (row)
             row->update();
+    for (QWidget* row : m_meSlot->findChildren<QWidget*>(u"personRow"_s))
+        row->update();
 }
 
 // ---- Friends list ----

@@ -206,6 +206,40 @@ private:
 
 // ---- The panel's content ----
 
+/// The accepted people of the panel as one painted list of 32-point rows:
+/// only the rows in sight are drawn, so a long list costs no more than a
+/// short one. Each row picks on a click (Ctrl adds, the box adds or
+/// removes) and offers its menu on a right click.
+class PeopleListView : public QWidget {
+    Q_OBJECT
+
+public:
+    PeopleListView(CalendarModel& model, int rowHeight, int fontSize, QWidget* parent = nullptr);
+    void setPeople(const QList<Person>& people);
+    const QList<Person>& people() const { return m_people; }
+    /// The row of the person, or an empty rectangle.
+    QRect rowRect(qint64 userId) const;
+    /// Opens the person's share popover beside their row.
+    void openSettings(qint64 userId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    qsizetype rowAt(double y) const;
+
+    CalendarModel& m_model;
+    int m_rowHeight;
+    int m_fontSize;
+    QList<Person> m_people;
+    qsizetype m_hover = -1;
+    QPointer<QWidget> m_anchor;
+};
+
 /// The panel's list: header, requests and people, the user's own row, the
 /// pills and the kind switch. Everything comes from the model's people store.
 class PeopleView : public QWidget {

@@ -40,6 +40,7 @@ public:
         setFixedSize(14, 14);
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
+        setObjectName(u"peopleClose"_s);
         setToolTip(u"Close"_s);
         setAccessibleName(u"Close"_s);
     }
