@@ -16,6 +16,7 @@
 #include "ui/settings/SESection.h"
 #include "ui/settings/SESegmented.h"
 #include "ui/settings/SETagsInput.h"
+#include "ui/settings/SETextField.h"
 #include "ui/settings/SEText.h"
 #include "ui/settings/SEToggle.h"
 #include "ui/controls/SettingsEditor.h"
@@ -421,9 +422,10 @@ public:
         m_layout->setContentsMargins(12, 12, 12, 12);
         m_layout->setSpacing(8);
         m_layout->addWidget(new SELabel(label, false, this));
-        m_field = new TolvaLineEdit({}, nullptr);
+        auto* field = new SETextField({}, {}, std::nullopt, this);
+        m_field = field->editor();
         m_field->setObjectName(u"peopleFormField"_s);
-        m_layout->addWidget(new SEBox(m_field, 30, this));
+        m_layout->addWidget(field);
         m_failure = new QLabel(this);
         m_failure->setFont(systemFont(11));
         m_failure->setWordWrap(true);
@@ -540,9 +542,8 @@ PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
 
 QWidget* renameGroupModal(const QString& name, std::function<void(QString)> rename)
 {
-    auto* field = new TolvaLineEdit(u"Name"_s);
-    field->setText(name);
-    auto* holder = new SEBox(field, 30);
+    auto* holder = new SETextField(u"Name"_s, name, std::nullopt);
+    TolvaLineEdit* field = holder->editor();
     auto* cancel = new TolvaButton(u"Cancel"_s);
     auto* act = new TolvaButton(u"Rename"_s, TolvaButtonKind::primary);
     auto* modal = new TolvaModal(u"Rename Group"_s, std::nullopt, false, PeopleModal::width, holder, { cancel, act });
@@ -897,7 +898,10 @@ void RequestRow::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_buttons->count(); ++i)
         if (QWidget* widget = m_buttons->itemAt(i)->widget())
             buttons += widget->sizeHint().width() + 6;
-    drawFadingText(painter, QRectF(10, 0, width() - 18 - buttons - 6, height()), m_person.displayName(), ink);
+    const QMargins insets = layout()->contentsMargins();
+    drawFadingText(painter,
+        QRectF(insets.left(), 0, width() - insets.left() - insets.right() - buttons - 6, height()),
+        m_person.displayName(), ink);
 }
 
 // ---- Person share popover ----
