@@ -109,8 +109,8 @@ static void PeoplePanelSearch(benchmark::State& state)
     view.resize(PeopleWindow::size.width(), PeopleWindow::size.height() - PeopleWindow::stripHeight);
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     view.render(&image);
-    const QStringList typed { u"a"_s, u"an"_s, u"ana"_s, u"ana "_s, u"ana l"_s, u"ana li"_s, u"ana lim"_s,
-        u"ana li"_s, u"ana l"_s, u"ana "_s, u"ana"_s, u"an"_s, u"a"_s, QString() };
+    const QStringList typed { u"a"_s, u"an"_s, u"ana"_s, u"ana "_s, u"ana l"_s, u"ana li"_s, u"ana lim"_s, u"ana li"_s,
+        u"ana l"_s, u"ana "_s, u"ana"_s, u"an"_s, u"a"_s, QString() };
     std::vector<double> micros;
     qsizetype i = 0;
     for (auto _ : state) {

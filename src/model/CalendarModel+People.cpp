@@ -220,9 +220,7 @@ void CalendarModel::setTags(const QStringList& tags, qint64 userId)
     const QStringList before = person ? person->tags : QStringList();
     m_people.change(userId, [&](Person& p) { p.tags = tags; });
     performPeople(
-        [userId, tags](AdminAPI api) -> QCoro::Task<void> {
-            co_await api.patchPerson(userId, std::nullopt, tags);
-        },
+        [userId, tags](AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, std::nullopt, tags); },
         [this, userId, tags, before] {
             m_people.change(userId, [&](Person& p) {
                 if (p.tags == tags)
@@ -243,10 +241,8 @@ void CalendarModel::setShare(const PeopleShares& shares, qint64 userId)
     if (changes.isEmpty())
         return;
     m_people.change(userId, [&](Person& p) { p.iShare = shares; });
-    performPeople(
-        [userId, changes](AdminAPI api) -> QCoro::Task<void> {
-            co_await api.patchPerson(userId, changes, std::nullopt);
-        },
+    performPeople([userId, changes](
+                      AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, changes, std::nullopt); },
         [this, userId, shares, before] {
             m_people.change(userId, [&](Person& p) {
                 if (p.iShare == shares)
@@ -280,8 +276,7 @@ void CalendarModel::renameGroup(const QString& groupId, const QString& name)
         return;
     const QString before = group->name;
     m_people.change(groupId, [&](PeopleGroup& g) { g.name = name; });
-    performPeople(
-        [groupId, name](AdminAPI api) -> QCoro::Task<void> { co_await api.renameGroup(groupId, name); },
+    performPeople([groupId, name](AdminAPI api) -> QCoro::Task<void> { co_await api.renameGroup(groupId, name); },
         [this, groupId, name, before] {
             m_people.change(groupId, [&](PeopleGroup& g) {
                 if (g.name == name)
@@ -300,8 +295,7 @@ void CalendarModel::leaveGroup(const QString& groupId)
     QSet<QString> pills = m_people.pills();
     pills.remove(pill);
     m_people.setPills(pills);
-    performPeople(
-        [groupId, me](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, me); },
+    performPeople([groupId, me](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, me); },
         [this, pill, wasOn] {
             if (!wasOn)
                 return;
@@ -440,8 +434,8 @@ std::optional<IntersectionStatus> CalendarModel::intersectionStatus() const
         return std::nullopt;
     IntersectionStatus status;
     if (hasMarquee)
-        status.availability = IntersectionStatus::Availability {
-            marquee->structure.name, marquee->rgb().value_or(*RGB::fromHex(u"#238be6")) };
+        status.availability = IntersectionStatus::Availability { marquee->structure.name,
+            marquee->rgb().value_or(*RGB::fromHex(u"#238be6")) };
     status.people = names;
     status.kind = m_people.kind();
     return status;

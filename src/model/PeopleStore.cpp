@@ -50,8 +50,7 @@ struct PeopleStore::Index {
 PeopleStore::PeopleStore(Defaults settings)
     : m_settings(std::move(settings))
 {
-    m_kind = peopleKind::fromRawValue(m_settings.string(kPeopleKindKey).value_or(QString()))
-                 .value_or(PeopleKind::work);
+    m_kind = peopleKind::fromRawValue(m_settings.string(kPeopleKindKey).value_or(QString())).value_or(PeopleKind::work);
 }
 
 PeopleStore::~PeopleStore() = default;
@@ -125,9 +124,8 @@ void PeopleStore::apply(const PeopleList& list)
             keep = std::any_of(m_groups.cbegin(), m_groups.cend(),
                 [&](const PeopleGroup& group) { return u"g:"_s + group.id == pill; });
         if (!keep)
-            keep = std::any_of(m_tags.cbegin(), m_tags.cend(), [&](const QString& tag) {
-                return QString::compare(u"t:"_s + tag, pill, Qt::CaseInsensitive) == 0;
-            });
+            keep = std::any_of(m_tags.cbegin(), m_tags.cend(),
+                [&](const QString& tag) { return QString::compare(u"t:"_s + tag, pill, Qt::CaseInsensitive) == 0; });
         if (keep)
             pills.insert(pill);
     }
@@ -273,8 +271,8 @@ bool PeopleStore::overlaid() const
 {
     if (!m_open || m_picked.isEmpty())
         return false;
-    return std::all_of(m_picked.cbegin(), m_picked.cend(),
-        [&](qint64 id) { return m_spans.contains(spanKey(m_kind, id)); });
+    return std::all_of(
+        m_picked.cbegin(), m_picked.cend(), [&](qint64 id) { return m_spans.contains(spanKey(m_kind, id)); });
 }
 
 QStringList PeopleStore::pickedNames() const
@@ -287,7 +285,8 @@ QStringList PeopleStore::pickedNames() const
             names.append(found->displayName());
     }
     const QCollator collator;
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(
+        names.begin(), names.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     return names;
 }
 

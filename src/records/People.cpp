@@ -270,8 +270,8 @@ size_t qHash(const PeopleMe& me, size_t seed) noexcept
 
 size_t qHash(const Person& p, size_t seed) noexcept
 {
-    return records::hashFields(seed, p.userId, p.username, p.name, p.email, p.timezone, p.state, p.iShare,
-        p.theyShare, p.tags, p.groupIds);
+    return records::hashFields(
+        seed, p.userId, p.username, p.name, p.email, p.timezone, p.state, p.iShare, p.theyShare, p.tags, p.groupIds);
 }
 
 size_t qHash(const PeopleGroup::Member& member, size_t seed) noexcept

@@ -17,10 +17,10 @@
 #include "app/import/Imports.h"
 #include "app/modal/WindowModal.h"
 #include "app/pane/CalendarPane.h"
-#include "app/people/PeopleView.h"
 #include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
+#include "app/people/PeopleView.h"
 #include "app/sidebar/StructureRow.h"
 #include "app/when/PhraseTextView.h"
 #include "app/when/TimeField.h"
@@ -1270,10 +1270,7 @@ void UserActionsTest::userActions_data()
 
     // A group link asks in the main window before joining.
     row(
-        "join a group from a link",
-        [](Scene& s) {
-            s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) });
-        },
+        "join a group from a link", [](Scene& s) { s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) }); },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
             QCOMPARE(WindowModal::shared().questionTitle(), u"Join group “Crag crew”?"_s);
@@ -1317,12 +1314,11 @@ void UserActionsTest::userActions_data()
                 frame.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&frame));
                 QTest::qWait(150);
-                const QString fault = keepPicture(frame,
-                    u"end-to-end-actions-sharing-friends"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
+                const QString fault = keepPicture(
+                    frame, u"end-to-end-actions-sharing-friends"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
                 QVERIFY2(fault.isEmpty(), qPrintable(fault));
             }
         });
-
 }
 
 void UserActionsTest::userActions()

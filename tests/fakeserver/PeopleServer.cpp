@@ -80,8 +80,8 @@ PeopleServer::PeopleServer(FakeServer& server, QObject* parent)
     route(u"POST"_s, u"people/{id}/decline"_s, &PeopleServer::decline);
     route(u"DELETE"_s, u"people/{id}"_s, &PeopleServer::remove);
     route(u"PATCH"_s, u"people/{id}"_s, &PeopleServer::patch);
-    m_server.onAdmin(u"GET"_s, u"people/sharing"_s,
-        [this](const Request&) { return FakeServer::Reply::json(compact(m_sharing)); });
+    m_server.onAdmin(
+        u"GET"_s, u"people/sharing"_s, [this](const Request&) { return FakeServer::Reply::json(compact(m_sharing)); });
     route(u"PUT"_s, u"people/sharing"_s, &PeopleServer::putSharing);
     route(u"GET"_s, u"people/availability"_s, &PeopleServer::availability);
     route(u"POST"_s, u"groups"_s, &PeopleServer::createGroup);
@@ -364,8 +364,7 @@ FakeServer::Reply PeopleServer::preview(const Request& request) const
     for (const QJsonValue value : group.value(u"members"_s).toArray())
         member = member || value.toObject().value(u"userId"_s).toInteger() == me;
     const QJsonObject preview { { u"id"_s, group.value(u"id"_s) }, { u"name"_s, group.value(u"name"_s) },
-        { u"shares"_s, group.value(u"shares"_s) },
-        { u"memberCount"_s, group.value(u"members"_s).toArray().size() } };
+        { u"shares"_s, group.value(u"shares"_s) }, { u"memberCount"_s, group.value(u"members"_s).toArray().size() } };
     return FakeServer::Reply::json(compact({ { u"group"_s, preview }, { u"alreadyMember"_s, member } }));
 }
 
@@ -384,6 +383,7 @@ FakeServer::Reply PeopleServer::join(const Request& request)
         members.append(memberOf(me));
         m_groups[at].insert(u"members"_s, members);
     }
-    return FakeServer::Reply::json(compact({ { u"group"_s, QJsonObject { { u"name"_s, m_groups[at].value(u"name"_s) } } },
-        { u"alreadyMember"_s, already } }));
+    return FakeServer::Reply::json(
+        compact({ { u"group"_s, QJsonObject { { u"name"_s, m_groups[at].value(u"name"_s) } } },
+            { u"alreadyMember"_s, already } }));
 }

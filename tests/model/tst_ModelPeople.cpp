@@ -44,7 +44,8 @@ void fill(PeopleServer& server)
     server.addPerson(personJson(kCy, u"Cy"_s, "incoming", false, false));
     server.addPerson(personJson(kDee, u"Dee"_s, "outgoing", false, false));
     server.addGroup(QJsonObject { { u"id"_s, u"g1"_s }, { u"name"_s, u"Band"_s }, { u"shares"_s, u"both"_s },
-        { u"members"_s, QJsonArray { memberJson(kMe, u"Me"_s), memberJson(kAna, u"Ana"_s), memberJson(kBo, u"bo"_s) } } });
+        { u"members"_s,
+            QJsonArray { memberJson(kMe, u"Me"_s), memberJson(kAna, u"Ana"_s), memberJson(kBo, u"bo"_s) } } });
 }
 
 QDateTime hour(int h, int day = 16)
@@ -212,16 +213,16 @@ private Q_SLOTS:
         // Ana is free 9-12 and 11-13 (unsorted, overlapping) and 14-15; bo 12-14; Me 8-18.
         QTest::newRow("closed") << false << QList<qint64> { kAna } << Within() << false << QList<Span>() << QString();
         QTest::newRow("nobody") << true << QList<qint64>() << Within() << false << QList<Span>() << QString();
-        QTest::newRow("one merged") << true << QList<qint64> { kAna } << Within() << true << spans({ { 9, 13 }, { 14, 15 } })
-                                    << u"Ana"_s;
+        QTest::newRow("one merged") << true << QList<qint64> { kAna } << Within() << true
+                                    << spans({ { 9, 13 }, { 14, 15 } }) << u"Ana"_s;
         QTest::newRow("touching joined") << true << QList<qint64> { kBo } << Within() << true << spans({ { 12, 16 } })
                                          << u"bo"_s;
-        QTest::newRow("never together")
-            << true << QList<qint64> { kAna, 7 } << Within() << true << QList<Span>() << u"Ana"_s;
+        QTest::newRow("never together") << true << QList<qint64> { kAna, 7 } << Within() << true << QList<Span>()
+                                        << u"Ana"_s;
         QTest::newRow("bounded") << true << QList<qint64> { kAna, kMe } << Within(spans({ { 10, 11 }, { 14, 20 } }))
                                  << true << spans({ { 10, 11 }, { 14, 15 } }) << u"Ana, Me"_s;
-        QTest::newRow("empty bound") << true << QList<qint64> { kAna } << Within(QList<Span>()) << true
-                                     << QList<Span>() << u"Ana"_s;
+        QTest::newRow("empty bound") << true << QList<qint64> { kAna } << Within(QList<Span>()) << true << QList<Span>()
+                                     << u"Ana"_s;
         QTest::newRow("spans missing") << true << QList<qint64> { kAna, 8 } << Within() << false << QList<Span>()
                                        << QString();
         QTest::newRow("code-point order") << true << QList<qint64> { kBo, kAna, kMe } << Within() << true
@@ -360,8 +361,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("adding");
         QTest::addColumn<QList<qint64>>("after");
         QTest::newRow("only pick again") << QList<qint64> { kAna } << kAna << false << QList<qint64>();
-        QTest::newRow("another becomes the only") << QList<qint64> { kAna, kMe } << kMe << false
-                                                  << QList<qint64> { kMe };
+        QTest::newRow("another becomes the only")
+            << QList<qint64> { kAna, kMe } << kMe << false << QList<qint64> { kMe };
         QTest::newRow("adding removes") << QList<qint64> { kAna, kMe } << kAna << true << QList<qint64> { kMe };
         QTest::newRow("adding adds") << QList<qint64> { kAna } << kMe << true << QList<qint64> { kAna, kMe };
         QTest::newRow("not sharing the kind") << QList<qint64> { kAna } << kBo << false << QList<qint64> { kAna };
@@ -508,7 +509,8 @@ private Q_SLOTS:
     {
         PeopleServer people(m_server);
         fill(people);
-        people.setSharing(QJsonDocument::fromJson(R"({"busyOwn":true,"busyCalendars":["avail","work","mine"]})").object());
+        people.setSharing(
+            QJsonDocument::fromJson(R"({"busyOwn":true,"busyCalendars":["avail","work","mine"]})").object());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         quiet();
@@ -557,9 +559,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("joined");
         QTest::addColumn<QString>("error");
-        QTest::newRow("join") << u"t-open"_s << u"same"_s << u"Join"_s
-                              << u"Join group “Choir”?|You and everyone in it will share non-work time with each other."_s
-                              << true << QString();
+        QTest::newRow("join")
+            << u"t-open"_s << u"same"_s << u"Join"_s
+            << u"Join group “Choir”?|You and everyone in it will share non-work time with each other."_s << true
+            << QString();
         const QString question
             = u"Join group “Choir”?|You and everyone in it will share non-work time with each other."_s;
         QTest::newRow("cancel") << u"t-open"_s << u"same"_s << u"Cancel"_s << question << false << QString();
@@ -591,7 +594,7 @@ private Q_SLOTS:
         quiet();
         m_server.clearRequests();
         const std::optional<QUrl> link = server == u"same"_s ? std::optional(m_server.origin())
-                                                              : std::optional(QUrl(u"https://elsewhere.test:8443"_s));
+                                                             : std::optional(QUrl(u"https://elsewhere.test:8443"_s));
         QCOMPARE(nettest::runVoid(model.join(token, link)).failure(), u"value"_s);
         quiet();
         QStringList seen;

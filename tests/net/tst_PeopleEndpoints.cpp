@@ -86,52 +86,72 @@ private Q_SLOTS:
             QTest::newRow(name) << call << QString::fromLatin1(method) << QString::fromLatin1(path)
                                 << QString::fromLatin1(query) << jsonText(body);
         };
-        row("people", [](const AdminAPI& api) { return discard(api.people()); }, "GET", "people", "", "");
-        row("request", [](const AdminAPI& api) { return discard(api.requestPerson(u" ana "_s)); }, "POST",
+        row(
+            "people", [](const AdminAPI& api) { return discard(api.people()); }, "GET", "people", "", "");
+        row(
+            "request", [](const AdminAPI& api) { return discard(api.requestPerson(u" ana "_s)); }, "POST",
             "people/requests", "", "{'login':' ana '}");
-        row("accept", [](const AdminAPI& api) { return api.acceptPerson(7); }, "POST", "people/7/accept", "", "{}");
-        row("decline", [](const AdminAPI& api) { return api.declinePerson(-3); }, "POST", "people/-3/decline", "",
+        row(
+            "accept", [](const AdminAPI& api) { return api.acceptPerson(7); }, "POST", "people/7/accept", "", "{}");
+        row(
+            "decline", [](const AdminAPI& api) { return api.declinePerson(-3); }, "POST", "people/-3/decline", "",
             "{}");
-        row("remove", [](const AdminAPI& api) { return api.removePerson(12); }, "DELETE", "people/12", "", "{}");
-        row("patch nothing", [](const AdminAPI& api) { return api.patchPerson(5, std::nullopt, std::nullopt); },
+        row(
+            "remove", [](const AdminAPI& api) { return api.removePerson(12); }, "DELETE", "people/12", "", "{}");
+        row(
+            "patch nothing", [](const AdminAPI& api) { return api.patchPerson(5, std::nullopt, std::nullopt); },
             "PATCH", "people/5", "", "{}");
-        row("patch tags only", [](const AdminAPI& api) { return api.patchPerson(5, std::nullopt, QStringList()); },
+        row(
+            "patch tags only", [](const AdminAPI& api) { return api.patchPerson(5, std::nullopt, QStringList()); },
             "PATCH", "people/5", "", "{'tags':[]}");
-        row("patch one share",
+        row(
+            "patch one share",
             [](const AdminAPI& api) {
                 return api.patchPerson(5, QMap<QString, bool> { { u"nonWork"_s, true } }, std::nullopt);
             },
             "PATCH", "people/5", "", "{'share':{'nonWork':true}}");
-        row("sharing", [](const AdminAPI& api) { return discard(api.peopleSharing()); }, "GET", "people/sharing", "",
+        row(
+            "sharing", [](const AdminAPI& api) { return discard(api.peopleSharing()); }, "GET", "people/sharing", "",
             "");
-        row("put sharing", [](const AdminAPI& api) { return discard(api.putPeopleSharing(PeopleSharing())); }, "PUT",
+        row(
+            "put sharing", [](const AdminAPI& api) { return discard(api.putPeopleSharing(PeopleSharing())); }, "PUT",
             "people/sharing", "",
             "{'work':{'structureIds':[]},'nonWork':{'mode':'availabilities','structureIds':[],"
             "'dayStart':'08:00','dayEnd':'22:00','subtractWork':true},'busyOwn':false,"
             "'busyCalendars':'all','horizonDays':182,'discoverable':true}");
-        row("availability in the order given",
+        row(
+            "availability in the order given",
             [](const AdminAPI& api) {
                 return discard(api.peopleAvailability({ 12, 5, 40 }, PeopleKind::work, kFrom, kTo));
             },
-            "GET", "people/availability",
-            "from=2025-02-28T23:00:00Z&ids=12,5,40&kind=work&to=2025-03-31T22:00:00Z", "");
-        row("availability of nobody",
+            "GET", "people/availability", "from=2025-02-28T23:00:00Z&ids=12,5,40&kind=work&to=2025-03-31T22:00:00Z",
+            "");
+        row(
+            "availability of nobody",
             [](const AdminAPI& api) { return discard(api.peopleAvailability({}, PeopleKind::nonWork, kFrom, kTo)); },
             "GET", "people/availability", "from=2025-02-28T23:00:00Z&ids=&kind=nonWork&to=2025-03-31T22:00:00Z", "");
-        row("new group",
+        row(
+            "new group",
             [](const AdminAPI& api) { return discard(api.createGroup(u"Band"_s, PeopleGroup::Shares::nonWork)); },
             "POST", "groups", "", "{'name':'Band','shares':'nonWork'}");
-        row("rename a group", [](const AdminAPI& api) { return api.renameGroup(u"g/1"_s, u"Duo"_s); }, "PATCH",
+        row(
+            "rename a group", [](const AdminAPI& api) { return api.renameGroup(u"g/1"_s, u"Duo"_s); }, "PATCH",
             "groups/g%2F1", "", "{'name':'Duo'}");
-        row("add a member", [](const AdminAPI& api) { return api.addGroupMember(u"g1"_s, 9); }, "POST",
+        row(
+            "add a member", [](const AdminAPI& api) { return api.addGroupMember(u"g1"_s, 9); }, "POST",
             "groups/g1/members", "", "{'userId':9}");
-        row("remove a member", [](const AdminAPI& api) { return api.removeGroupMember(u"g 1"_s, 9); }, "DELETE",
+        row(
+            "remove a member", [](const AdminAPI& api) { return api.removeGroupMember(u"g 1"_s, 9); }, "DELETE",
             "groups/g%201/members/9", "", "{}");
-        row("invite", [](const AdminAPI& api) { return discard(api.groupInvite(u"g1"_s)); }, "POST",
+        row(
+            "invite", [](const AdminAPI& api) { return discard(api.groupInvite(u"g1"_s)); }, "POST",
             "groups/g1/invites", "", "{}");
-        row("preview of an odd token", [](const AdminAPI& api) { return discard(api.groupInvitePreview(u"a/b?c#d"_s)); },
-            "GET", "groups/invites/a%2Fb%3Fc%23d", "", "");
-        row("join", [](const AdminAPI& api) { return discard(api.joinGroup(u"a/b"_s)); }, "POST", "groups/join", "",
+        row(
+            "preview of an odd token",
+            [](const AdminAPI& api) { return discard(api.groupInvitePreview(u"a/b?c#d"_s)); }, "GET",
+            "groups/invites/a%2Fb%3Fc%23d", "", "");
+        row(
+            "join", [](const AdminAPI& api) { return discard(api.joinGroup(u"a/b"_s)); }, "POST", "groups/join", "",
             "{'token':'a/b'}");
     }
     void requests()
@@ -143,8 +163,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         // The listing's "people" is a list, the free time's an object.
         server().setGate([](const FakeServer::Request& request) {
-            return std::optional(request.path.endsWith(u"/admin/people"_s) ? Reply::json("{}")
-                                                                              : Reply::json(anyPeopleAnswer()));
+            return std::optional(
+                request.path.endsWith(u"/admin/people"_s) ? Reply::json("{}") : Reply::json(anyPeopleAnswer()));
         });
         const auto outcome = nettest::runVoid(call(api()));
         QCOMPARE(outcome.failure(), u"value"_s);
@@ -200,8 +220,8 @@ private Q_SLOTS:
         const Spans absent;
         QTest::newRow("touching kinds") << Spans({ Span { at(9), at(12) } }) << Spans({ Span { at(12), at(13) } })
                                         << true << u"[9-13]"_s;
-        QTest::newRow("only non-work") << absent << Spans({ Span { at(15), at(16) }, Span { at(10), at(11) } })
-                                       << true << u"[10-11,15-16]"_s;
+        QTest::newRow("only non-work") << absent << Spans({ Span { at(15), at(16) }, Span { at(10), at(11) } }) << true
+                                       << u"[10-11,15-16]"_s;
         QTest::newRow("null on both") << absent << absent << true << u"none"_s;
         QTest::newRow("empty and null") << Spans(QList<Span>()) << absent << true << u"[]"_s;
         QTest::newRow("empty span dropped")
@@ -248,8 +268,7 @@ private Q_SLOTS:
     void alreadyMember()
     {
         QFETCH(QByteArray, flag);
-        answerEverything(
-            Reply::json(jsonText("{'group':{'id':'g1','name':'Band','shares':'both'}" + flag + "}")));
+        answerEverything(Reply::json(jsonText("{'group':{'id':'g1','name':'Band','shares':'both'}" + flag + "}")));
         const auto preview = nettest::run(api().groupInvitePreview(u"t"_s));
         QVERIFY(preview.value);
         QTEST(preview.value->alreadyMember, "member");

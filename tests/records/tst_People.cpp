@@ -80,10 +80,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::newRow("no user id") << jsonOf("{'people':[{'username':'ana'}]}") << u"people[0].userId"_s;
         QTest::newRow("text in a list") << jsonOf("{'people':[{'userId':1,'tags':'work'}]}") << u"people[0].tags"_s;
-        QTest::newRow("number as text") << jsonOf("{'people':[{'userId':1,'username':5}]}")
-                                        << u"people[0].username"_s;
-        QTest::newRow("number in shares") << jsonOf("{'people':[{'userId':1,'theyShare':{'work':1}}]}")
-                                          << u"people[0].theyShare.work"_s;
+        QTest::newRow("number as text") << jsonOf("{'people':[{'userId':1,'username':5}]}") << u"people[0].username"_s;
+        QTest::newRow("number in shares")
+            << jsonOf("{'people':[{'userId':1,'theyShare':{'work':1}}]}") << u"people[0].theyShare.work"_s;
         QTest::newRow("unknown group shares")
             << jsonOf("{'groups':[{'id':'g1','name':'Band','shares':'all','members':[]}]}") << u"groups[0].shares"_s;
         QTest::newRow("member without username")

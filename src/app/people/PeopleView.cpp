@@ -5,6 +5,7 @@
 #include "app/pages/PageStandIns.h"
 #include "model/CalendarModel.h"
 #include "model/PeopleStore.h"
+#include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaPopover.h"
@@ -16,10 +17,9 @@
 #include "ui/settings/SESection.h"
 #include "ui/settings/SESegmented.h"
 #include "ui/settings/SETagsInput.h"
-#include "ui/settings/SETextField.h"
 #include "ui/settings/SEText.h"
+#include "ui/settings/SETextField.h"
 #include "ui/settings/SEToggle.h"
-#include "ui/controls/SettingsEditor.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
@@ -72,8 +72,8 @@ void drawFadingText(QPainter& painter, const QRectF& rect, const QString& text, 
     painter.save();
     painter.setClipRect(rect);
     painter.setPen(QPen(QBrush(fade), 1));
-    painter.drawText(QRectF(rect.left(), rect.top(), rect.width() + 400, rect.height()),
-        Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.drawText(
+        QRectF(rect.left(), rect.top(), rect.width() + 400, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
     painter.restore();
 }
 
@@ -116,8 +116,8 @@ QWidget* panelQuestion(const QString& title, const QString& action, TolvaButtonK
 /// Keeps the keyed widgets of a list: those still wanted are reused in the
 /// new order, new ones made, the rest deleted.
 template <typename Make>
-void syncKeyed(QBoxLayout* layout, QHash<QString, QPointer<QWidget>>& kept, const QStringList& keys, Make&& make,
-    int at = 0)
+void syncKeyed(
+    QBoxLayout* layout, QHash<QString, QPointer<QWidget>>& kept, const QStringList& keys, Make&& make, int at = 0)
 {
     QHash<QString, QPointer<QWidget>> next;
     for (const QString& key : keys) {
@@ -183,7 +183,10 @@ protected:
 
 /// What a person row shows and does, shared by the own row and the painted list.
 struct PersonRowLook {
-    static QRectF boxArea(const QRectF& row, int fontSize) { return { row.left() + 10 - 4, row.top(), fontSize + 8.0, row.height() }; }
+    static QRectF boxArea(const QRectF& row, int fontSize)
+    {
+        return { row.left() + 10 - 4, row.top(), fontSize + 8.0, row.height() };
+    }
 
     static bool available(const CalendarModel& model, const std::optional<Person>& person)
     {
@@ -243,8 +246,8 @@ struct PersonRowLook {
     }
 
     /// The right-click menu of a listed person; `settings` opens the share popover.
-    static void menu(QWidget* on, CalendarModel& model, const Person& person, const QPoint& at,
-        std::function<void()> settings)
+    static void menu(
+        QWidget* on, CalendarModel& model, const Person& person, const QPoint& at, std::function<void()> settings)
     {
         auto* menu = new QMenu(on);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -516,21 +519,22 @@ private:
 
 PeopleForm* addPersonForm(CalendarModel& model, std::function<void()> done)
 {
-    return new PeopleForm(model, u"Username or email"_s, u"Add"_s, 260, true,
+    return new PeopleForm(
+        model, u"Username or email"_s, u"Add"_s, 260, true,
         [](AdminAPI api, QString login) -> QCoro::Task<void> { co_await api.requestPerson(login); }, std::move(done));
 }
 
 PeopleForm* newGroupForm(CalendarModel& model, std::function<void()> done)
 {
     auto shares = std::make_shared<PeopleGroup::Shares>(PeopleGroup::Shares::work);
-    auto* form = new PeopleForm(model, u"Name"_s, u"Create"_s, 280, false,
+    auto* form = new PeopleForm(
+        model, u"Name"_s, u"Create"_s, 280, false,
         [shares](AdminAPI api, QString name) -> QCoro::Task<void> { co_await api.createGroup(name, *shares); },
         std::move(done));
     form->insertBeforeFailure(new SELabel(u"Everyone in it shares with each other"_s, false, form));
     QList<TolvaSegmented::Option> options;
     for (const PeopleGroup::Shares value : groupShares::allCases())
-        options.append({ int(value),
-            value == PeopleGroup::Shares::both ? u"Both"_s : groupShares::title(value) });
+        options.append({ int(value), value == PeopleGroup::Shares::both ? u"Both"_s : groupShares::title(value) });
     auto* segmented = new SESegmented(options, int(PeopleGroup::Shares::work), false, form);
     QObject::connect(segmented, &TolvaSegmented::chosen, form,
         [shares](const QVariant& value) { *shares = PeopleGroup::Shares(value.toInt()); });
@@ -641,13 +645,12 @@ protected:
                 remove->addAction(name, this, [this, groupId, userId, name, groupName] {
                     // Removing someone else from a group is asked first.
                     CalendarModel* model = &m_model;
-                    PeopleModal::shared().show(
-                        panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s, u"Remove"_s,
-                            TolvaButtonKind::destructive, [model, groupId, userId] {
-                                model->performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
-                                    co_await api.removeGroupMember(groupId, userId);
-                                });
-                            }));
+                    PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s,
+                        u"Remove"_s, TolvaButtonKind::destructive, [model, groupId, userId] {
+                            model->performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+                                co_await api.removeGroupMember(groupId, userId);
+                            });
+                        }));
                 });
             }
         }
@@ -707,9 +710,11 @@ public:
         std::stable_sort(groups.begin(), groups.end(),
             [&](const PeopleGroup& a, const PeopleGroup& b) { return collator.compare(a.name, b.name) < 0; });
         for (const PeopleGroup& group : std::as_const(groups))
-            m_namesLayout->addWidget(new Pill(group.name, Theme::green(), PillLook::groupOff(), false, [] { }, m_names));
+            m_namesLayout->addWidget(new Pill(
+                group.name, Theme::green(), PillLook::groupOff(), false, [] {}, m_names));
         for (const QString& tag : person.tags)
-            m_namesLayout->addWidget(new Pill(tag, Theme::gray()[6], PillLook::tagOff(), false, [] { }, m_names));
+            m_namesLayout->addWidget(new Pill(
+                tag, Theme::gray()[6], PillLook::tagOff(), false, [] {}, m_names));
         m_namesLayout->addStretch(1);
         m_markers->update();
         update();
@@ -791,8 +796,8 @@ const PillLook& PillLook::tagOff()
     return look;
 }
 
-Pill::Pill(const QString& text, const RGB& rgb, const PillLook& off, bool on, std::function<void()> action,
-    QWidget* parent)
+Pill::Pill(
+    const QString& text, const RGB& rgb, const PillLook& off, bool on, std::function<void()> action, QWidget* parent)
     : QAbstractButton(parent)
     , m_rgb(rgb)
     , m_off(off)
@@ -899,8 +904,7 @@ void RequestRow::paintEvent(QPaintEvent*)
         if (QWidget* widget = m_buttons->itemAt(i)->widget())
             buttons += widget->sizeHint().width() + 6;
     const QMargins insets = layout()->contentsMargins();
-    drawFadingText(painter,
-        QRectF(insets.left(), 0, width() - insets.left() - insets.right() - buttons - 6, height()),
+    drawFadingText(painter, QRectF(insets.left(), 0, width() - insets.left() - insets.right() - buttons - 6, height()),
         m_person.displayName(), ink);
 }
 
@@ -927,8 +931,8 @@ void PersonSettings::sync()
         // Switches and the tags keep their widgets while the person is there: only their values follow.
         if (person) {
             for (auto* toggle : m_body->findChildren<SEToggle*>()) {
-                const PeopleKind kind = toggle->property("peopleKind").toInt() == 0 ? PeopleKind::work
-                                                                                    : PeopleKind::nonWork;
+                const PeopleKind kind
+                    = toggle->property("peopleKind").toInt() == 0 ? PeopleKind::work : PeopleKind::nonWork;
                 toggle->setOn(person->iShare[kind]);
             }
             for (auto* tags : m_body->findChildren<SETagsInput*>())
