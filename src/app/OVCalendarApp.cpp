@@ -3,6 +3,7 @@
 #include "app/AppLinks.h"
 #include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
+#include "app/people/PeopleView.h"
 #include "app/update/AppUpdater.h"
 #include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
@@ -82,6 +83,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
     targets.askPoll = [this] { m_model->askPoll(); };
+    // Sharing shows or hides the people panel in the main window.
+    targets.toggleSharing = [this] { PeopleWindow::shared().toggle(*m_model); };
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(

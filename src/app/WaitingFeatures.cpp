@@ -14,8 +14,6 @@ const QStringList& menuItems()
         u"Create Poll"_s,
         // In-app notifications.
         u"Notifications"_s,
-        // The sharing panel.
-        u"Sharing"_s,
     };
     return items;
 }
@@ -29,8 +27,8 @@ const QStringList& keyTargets()
 
 const QStringList& linkHosts()
 {
-    // In-app notifications, days from the notifier, joining a workspace or a group.
-    static const QStringList hosts { u"notification"_s, u"day"_s, u"join"_s, u"group"_s };
+    // In-app notifications, days from the notifier, joining a workspace.
+    static const QStringList hosts { u"notification"_s, u"day"_s, u"join"_s };
     return hosts;
 }
 

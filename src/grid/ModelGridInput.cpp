@@ -77,7 +77,7 @@ CalendarModel::Changes ModelGridInput::fields()
         F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
         F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
         F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google, F::Offline, F::GoogleLapse,
-        F::Workbench };
+        F::Workbench, F::People };
 }
 
 const QHash<QString, double>& ModelGridInput::keptLengths() const

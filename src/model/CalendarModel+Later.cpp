@@ -25,11 +25,6 @@ void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
 
-QCoro::Task<void> CalendarModel::loadPeopleSpans(bool)
-{
-    co_return;
-}
-
 // ---- Live stream ----
 
 void CalendarModel::stopLive(bool forget)

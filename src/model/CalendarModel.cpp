@@ -72,6 +72,7 @@ CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
     , m_workspaces(m_defaults)
+    , m_people(m_defaults)
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
@@ -98,7 +99,7 @@ CalendarModel::~CalendarModel()
 
 QString CalendarModel::peopleLayerPrefix()
 {
-    return u"people:"_s;
+    return PeopleStore::layerPrefix();
 }
 
 bool CalendarModel::isCancellation(const QString& text)

@@ -78,6 +78,7 @@
 #include "model/EditState.h"
 #include "model/EditsGate.h"
 #include "model/GridPick.h"
+#include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
@@ -634,9 +635,6 @@ public:
     void openPoll(const Poll& poll);
     void askConfigure(const QString& structureId, const std::optional<QJsonObject>& draft);
     static QString draftPoll() { return QStringLiteral("draft"); }
-    // Main window: the status bar's reading of the people overlay.
-    /// Whose free time the calendar shows; none while nobody is intersected. Never yet.
-    std::optional<IntersectionStatus> intersectionStatus() const { return std::nullopt; }
     /// Shows the answers kept on disk while nothing has been loaded yet.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
     /// While offline, keeps asking the server until it answers, then loads.
@@ -647,10 +645,56 @@ public:
     void startLive();
     /// Schedules the local reminders of the loaded events.
     void scheduleReminders();
-    /// Loads the people's availability spans; `fresh` asks again for held ones.
-    QCoro::Task<void> loadPeopleSpans(bool fresh);
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
+
+    // ===== People and sharing (CalendarModel+People.cpp) =====
+    // Actions skip the offline and edits-off gates: each sends its request and
+    // reports a failure like any other. An edit the user expects to see at once
+    // is made in the store first and put back when its request fails.
+
+    /// The people list (and the sharing settings when asked, or none are
+    /// held), then the busy-calendar correction and the picks' free time.
+    /// Nothing while offline or without a connection.
+    QCoro::Task<void> reloadPeople(bool sharing = false);
+    /// The picks' free time for the loaded window, while the panel is open
+    /// and online; `fresh` asks again for what is held.
+    QCoro::Task<void> loadPeopleSpans(bool fresh = false);
+    /// Drops availability and workspace-bookings calendars from the sharing
+    /// settings' own busy calendars, and sends the shortened list.
+    void dropUndodgeableSharing();
+    /// Applies `edit` to the sharing settings at once and sends them.
+    void setSharing(const std::function<void(PeopleSharing&)>& edit);
+    /// Picks a person who shares the kind; `adding` adds or removes them,
+    /// otherwise they become the only pick (or none when they were).
+    void pickPerson(qint64 userId, bool adding);
+    /// Picks the group's members who share the kind, and the user.
+    void pickGroup(const QString& groupId);
+    void setPeopleKind(PeopleKind kind);
+    /// The sharing panel opened or closed; opening reloads people with the settings.
+    void peopleWindow(bool open);
+    /// Runs one server action, reports its failure, then reloads people.
+    /// `undo` puts back the action's own local change when the request fails.
+    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
+    void setTags(const QStringList& tags, qint64 userId);
+    void setShare(const PeopleShares& shares, qint64 userId);
+    void removePerson(qint64 userId);
+    /// Declines a request to the user, or withdraws the user's own.
+    void declinePerson(qint64 userId);
+    void renameGroup(const QString& groupId, const QString& name);
+    /// Leaves the group: the user is removed from it, its filter pill goes at once.
+    void leaveGroup(const QString& groupId);
+    /// Puts a new invitation link of the group on the clipboard.
+    void copyGroupInvite(const QString& groupId);
+    /// Joins a group from an invitation link after asking. A link of another
+    /// saved server is read there and the model moves to it only on "Join".
+    QCoro::Task<void> join(QString token, std::optional<QUrl> server);
+    /// Tells the user they already belong to the group.
+    QCoro::Task<void> alreadyInGroup(QString name);
+    /// The picked period's times: the loaded window's days from midnight to midnight.
+    std::optional<std::pair<QDateTime, QDateTime>> peopleRange();
+    /// The status bar's reading of the people overlay; none while nobody is intersected.
+    std::optional<IntersectionStatus> intersectionStatus() const;
 
     // ===== Edit target (CalendarModel+EditTarget.cpp) =====
     // What the editor column edits changes only through these, so unsaved

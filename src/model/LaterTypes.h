@@ -72,39 +72,6 @@ struct OwnBooking {
     QString who;
 };
 
-// ---- Main window: people overlay status (completed by people sharing) ----
-
-/// Which time of other people is meant.
-enum class PeopleKind { work, nonWork, both };
-
-/// The kind's fixed colour.
-inline RGB rgb(PeopleKind kind)
-{
-    switch (kind) {
-    case PeopleKind::work:
-        return { 0x23 / 255.0, 0x8b / 255.0, 0xe6 / 255.0 };
-    case PeopleKind::nonWork:
-        return { 0xf0 / 255.0, 0xb4 / 255.0, 0x00 / 255.0 };
-    case PeopleKind::both:
-        break;
-    }
-    return RGB::white();
-}
-
-/// Whose free time the calendar shows while availability is intersected with people.
-struct IntersectionStatus {
-    struct Availability {
-        QString name;
-        RGB rgb;
-        friend bool operator==(const Availability&, const Availability&) = default;
-    };
-    std::optional<Availability> availability;
-    QStringList people;
-    PeopleKind kind = PeopleKind::work;
-
-    friend bool operator==(const IntersectionStatus&, const IntersectionStatus&) = default;
-};
-
 // ---- Inspector host: what the range panel offers for a time ----
 
 /// One entry of the menu for a time: an action (title, key, possibly empty,

@@ -23,6 +23,8 @@
 //                          bookings, members and invites
 //   AdminAPISignIn.cpp     sign-in at the server's root, ending a session
 //   AdminAPIImport.cpp     calendar files, invitation answers, subscriptions
+//   AdminAPIPeople.cpp     people, requests, shares, sharing settings, shared
+//                          free time, groups and their invitations
 
 #include "base/Json.h"
 #include "net/APIError.h"
@@ -46,6 +48,8 @@
 #include "records/ManagedBooking.h"
 #include "records/Member.h"
 #include "records/Overview.h"
+#include "records/People.h"
+#include "records/PeopleSharing.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
 #include "records/RepeatScope.h"
@@ -58,6 +62,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -533,6 +538,54 @@ struct AdminAPI {
     /// The member's whole new set, in the order given.
     QCoro::Task<void> setPermissions(QList<MemberPermission> permissions, QString member) const;
     QCoro::Task<void> removeMember(QString id) const;
+
+    // --- People and groups (AdminAPIPeople.cpp) ---
+    //
+    // User ids go into paths in decimal, group ids and tokens as one segment.
+    // Every write carries a JSON object body, "{}" when it has nothing to say.
+
+    /// Free time per user id; a user listed with null has no list (not an empty one).
+    using PeopleSpans = QHash<qint64, std::optional<QList<Span>>>;
+
+    QCoro::Task<PeopleList> people() const;
+    /// Asks a user, by user name or e-mail, to connect.
+    QCoro::Task<Person> requestPerson(QString login) const;
+    QCoro::Task<void> acceptPerson(qint64 userId) const;
+    /// Declines a request to the user, or withdraws the user's own.
+    QCoro::Task<void> declinePerson(qint64 userId) const;
+    QCoro::Task<void> removePerson(qint64 userId) const;
+    /// "share" holds exactly the flags given; "tags" goes only when given.
+    QCoro::Task<void> patchPerson(
+        qint64 userId, std::optional<QMap<QString, bool>> share, std::optional<QStringList> tags) const;
+    QCoro::Task<PeopleSharing> peopleSharing() const;
+    /// Sends the whole record; the answer is the server's record.
+    QCoro::Task<PeopleSharing> putPeopleSharing(PeopleSharing sharing) const;
+    /// For `both`, one request per kind, started together, each person's
+    /// spans merged; one kind's spans come back as the server listed them.
+    QCoro::Task<PeopleSpans> peopleAvailability(QList<qint64> ids, PeopleKind kind, QDateTime from, QDateTime to) const;
+    QCoro::Task<PeopleGroup> createGroup(QString name, PeopleGroup::Shares shares) const;
+    QCoro::Task<void> renameGroup(QString groupId, QString name) const;
+    QCoro::Task<void> addGroupMember(QString groupId, qint64 userId) const;
+    QCoro::Task<void> removeGroupMember(QString groupId, qint64 userId) const;
+    /// A new invitation link of the group.
+    QCoro::Task<QString> groupInvite(QString groupId) const;
+    /// The group an invitation token names, and whether the user is in it already.
+    struct GroupPreview {
+        PeopleGroupPreview group;
+        bool alreadyMember = false;
+    };
+    QCoro::Task<GroupPreview> groupInvitePreview(QString token) const;
+    /// The joined group's name, and whether the user was in it already.
+    struct GroupJoined {
+        QString name;
+        bool alreadyMember = false;
+    };
+    QCoro::Task<GroupJoined> joinGroup(QString token) const;
+    /// The "people" object of a free-time answer: keys read as decimal user
+    /// ids ("007" is 7), other keys skipped.
+    static PeopleSpans peopleSpans(const QByteArray& answer);
+    /// Two kinds' answers as one: per person the spans of both merged.
+    static PeopleSpans mergedSpans(const PeopleSpans& work, const PeopleSpans& nonWork);
 
     // --- Sign-in at the server's root (AdminAPISignIn.cpp) ---
 

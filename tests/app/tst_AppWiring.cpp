@@ -277,7 +277,6 @@ void AppWiringTest::waitingLinksChangeNothing_data()
     QTest::newRow("day") << u"tolva://day/1767225600"_s << waits;
     QTest::newRow("notification") << u"tolva://notification/n1?start=1767225600"_s << waits;
     QTest::newRow("join") << u"tolva://join/ABC"_s << waits;
-    QTest::newRow("group") << u"tolva://group/g1"_s << waits;
     QTest::newRow("other host") << u"tolva://elsewhere/x"_s << ignored;
     QTest::newRow("invite without a code") << u"tolva://invite/"_s << ignored;
 }

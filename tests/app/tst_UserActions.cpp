@@ -33,6 +33,7 @@
 #include "app/poll/PollSettings.h"
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/PopulatePeek.h"
+#include "app/people/PeopleView.h"
 #include "app/sidebar/StructureRow.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
@@ -65,6 +66,7 @@
 #include "ui/settings/SECountSelect.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -79,6 +81,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <functional>
@@ -649,6 +652,121 @@ void askNamed(Scene& s, const QString& name, bool pictured)
 }
 
 } // namespace polls
+
+// ---- The sharing panel ----
+
+namespace sharing {
+
+QWidget* panel()
+{
+    QWidget* shown = PeopleWindow::shared().panel();
+    return shown && shown->isVisible() ? shown : nullptr;
+}
+
+/// The panel's row, pill or button whose accessible name or text is `name`.
+QWidget* inPanel(const QString& objectName, const QString& name)
+{
+    if (!panel())
+        return nullptr;
+    for (QWidget* widget : panel()->findChildren<QWidget*>(objectName)) {
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (widget->isVisible() && (widget->accessibleName() == name || (button && button->text() == name)))
+            return widget;
+    }
+    return nullptr;
+}
+
+void click(QWidget* widget, Qt::KeyboardModifiers modifiers = {}, std::optional<QPoint> at = std::nullopt)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, at.value_or(widget->rect().center()));
+}
+
+/// Opens the context menu of `widget` and chooses `text` (in a submenu after "/").
+void choose(QWidget* widget, const QString& text)
+{
+    QVERIFY(widget);
+    const QPoint at = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+    QAction* item = endtoend::withText(menu->actions(), text);
+    QVERIFY2(item, qPrintable(text));
+    item->trigger();
+    menu->close();
+}
+
+/// A visible button of the modal shown over the panel, by its title.
+QAbstractButton* modalButton(const QString& title)
+{
+    QWidget* content = PeopleModal::shared().content();
+    if (!content || !content->isVisible())
+        return nullptr;
+    for (auto* button : content->findChildren<QAbstractButton*>())
+        if (button->text() == title && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+/// The popover form open on the panel's add icon, once it shows.
+QLineEdit* formField()
+{
+    for (QWidget* top : QApplication::allWidgets())
+        if (top->objectName() == u"peopleFormField"_s && top->isVisible())
+            return qobject_cast<QLineEdit*>(top);
+    return nullptr;
+}
+
+PeopleListView* list()
+{
+    return panel() ? panel()->findChild<PeopleListView*>() : nullptr;
+}
+
+/// Clicks the name of the listed person `userId`.
+void clickPerson(qint64 userId, Qt::KeyboardModifiers modifiers = {})
+{
+    PeopleListView* people = list();
+    QVERIFY(people && !people->rowRect(userId).isEmpty());
+    const QRect row = people->rowRect(userId);
+    QTest::mouseClick(people, Qt::LeftButton, modifiers, QPoint(row.center().x() + 40, row.center().y()));
+}
+
+/// Chooses `text` in the menu of the listed person `userId`.
+void choosePerson(qint64 userId, const QString& text)
+{
+    PeopleListView* people = list();
+    QVERIFY(people && !people->rowRect(userId).isEmpty());
+    const QPoint at = people->rowRect(userId).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, people->mapToGlobal(at));
+    QApplication::sendEvent(people, &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+    QAction* item = endtoend::withText(menu->actions(), text);
+    QVERIFY2(item, qPrintable(text));
+    item->trigger();
+    menu->close();
+}
+
+void open(Scene& s)
+{
+    if (!s.model().people().open())
+        s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(panel() && s.model().people().me(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(list() && !list()->rowRect(2).isEmpty(), 5'000);
+}
+
+/// Closes the panel with the close button of its top strip.
+void close(Scene& s)
+{
+    PeopleModal::shared().hide();
+    if (panel())
+        click(panel()->findChild<QWidget*>(u"peopleClose"_s));
+    QTRY_VERIFY(!panel());
+    QVERIFY(!s.model().people().open());
+}
+
+} // namespace sharing
 
 /// One user action and what must follow it.
 using Step = std::function<void(Scene&)>;
@@ -1711,6 +1829,196 @@ void UserActionsTest::userActions_data()
             QCOMPARE(bookingsui::view(s)->detail()->booking().id(), u"page:pb-maya"_s);
             QVERIFY(!s.model().bookingToShow());
             s.model().setSheet(std::nullopt);
+        });
+
+    // Ctrl+Shift+P shows the sharing panel; a click picks a person, Ctrl+click
+    // adds another, and their shared free time is drawn with the status line.
+    row(
+        "pick people in the sharing panel",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-panel"_s);
+            sharing::clickPerson(2);
+            sharing::clickPerson(3, Qt::ControlModifier);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.model().people().picked(), (QSet<qint64> { 2, 3 }));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().people().overlaid(), 10'000);
+            QTRY_VERIFY(s.model().intersectionStatus());
+            QCOMPARE(s.model().intersectionStatus()->people, (QStringList { u"Ana Lima"_s, u"Ben Okafor"_s }));
+            const QList<StructureLayer> layers = s.model().shownLayers();
+            QVERIFY(!layers.isEmpty() && layers.last().id() == u"people:work"_s);
+            QVERIFY(!layers.last().open.isEmpty());
+            QTest::qWait(300);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-overlay-week"_s);
+            // A plain click makes Ana the only pick; another clears the picks.
+            sharing::clickPerson(2);
+            QCOMPARE(s.model().people().picked(), (QSet<qint64> { 2 }));
+            sharing::clickPerson(2);
+            QVERIFY(s.model().people().picked().isEmpty());
+            // Ctrl+Shift+P hides the panel again.
+            s.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+            QTRY_VERIFY(!sharing::panel());
+            QVERIFY(!s.model().people().open());
+        });
+
+    // The add menu's "Add Person…" popover sends a request by user name.
+    row(
+        "ask someone to share from the sharing panel",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            endtoend::withText(menu->actions(), u"Add Person…"_s)->trigger();
+            menu->close();
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
+            QLineEdit* field = sharing::formField();
+            sharing::click(field);
+            QTest::keyClicks(field, u"  fay "_s);
+            QTest::qWait(200);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-add-person"_s);
+            QTest::keyClick(field, Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.demo->peopleServer().person(7).isEmpty(), 5'000);
+            QCOMPARE(s.demo->peopleServer().person(7).value(u"state"_s).toString(), u"outgoing"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!sharing::formField(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().people().person(7), 5'000);
+            sharing::close(s);
+        });
+
+    // "New Group…" creates a group whose pill shows in the panel.
+    row(
+        "make a group from the sharing panel",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::click(PeopleWindow::shared().panel()->findChild<QWidget*>(u"peopleAdd"_s));
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            endtoend::withText(menu->actions(), u"New Group…"_s)->trigger();
+            menu->close();
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::formField(), 3'000);
+            QLineEdit* field = sharing::formField();
+            sharing::click(field);
+            QTest::keyClicks(field, u"Lunch club"_s);
+            QTest::qWait(200);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-new-group"_s);
+            QWidget* form = field->parentWidget();
+            while (form && !form->findChild<TolvaButton*>())
+                form = form->parentWidget();
+            QVERIFY(form);
+            for (TolvaButton* button : form->findChildren<TolvaButton*>())
+                if (button->text() == u"Create"_s)
+                    sharing::click(button);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.demo->peopleServer().group(u"g1"_s).isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::inPanel(u"groupPill"_s, u"Lunch club"_s), 5'000);
+            sharing::close(s);
+        });
+
+    // A group pill's "Rename…" asks for the name in the panel's own modal.
+    row(
+        "rename a group in the sharing panel",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choose(sharing::inPanel(u"groupPill"_s, u"Studio"_s), u"Rename…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Rename"_s), 3'000);
+            QTest::qWait(400);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-rename-modal"_s);
+            auto* field = PeopleModal::shared().content()->findChild<QLineEdit*>();
+            QVERIFY(field);
+            field->selectAll();
+            QTest::keyClicks(field, u"Studio B "_s);
+            sharing::click(sharing::modalButton(u"Rename"_s));
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QCOMPARE(s.model().people().group(u"studio"_s)->name, u"Studio B"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->peopleServer().group(u"studio"_s).value(u"name"_s).toString(), u"Studio B"_s, 5'000);
+            sharing::close(s);
+        });
+
+    // Removing a person asks in the panel first; "Remove" sends it.
+    row(
+        "remove a person from the sharing panel",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::choosePerson(4, u"Remove…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(sharing::modalButton(u"Remove"_s), 3'000);
+            QTest::qWait(400);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-remove-question"_s);
+            sharing::click(sharing::modalButton(u"Remove"_s));
+        },
+        [](Scene& s) {
+            QTRY_VERIFY(!PeopleModal::shared().content());
+            QTRY_VERIFY_WITH_TIMEOUT(s.demo->peopleServer().person(4).isEmpty(), 5'000);
+            QVERIFY(!s.model().people().person(4));
+            sharing::close(s);
+        });
+
+    // A group link asks in the main window before joining.
+    row(
+        "join a group from a link", [](Scene& s) { s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) }); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            QCOMPARE(WindowModal::shared().questionTitle(), u"Join group “Crag crew”?"_s);
+            QTest::qWait(500);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-join-question"_s);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus && WindowModal::shared().overlay()->isAncestorOf(focus));
+            QTest::keyClick(focus, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.demo->peopleServer()
+                                         .group(u"crag"_s)
+                                         .value(u"members"_s)
+                                         .toArray()
+                                         .contains(QJsonObject { { u"userId"_s, 1 }, { u"username"_s, u"demo"_s },
+                                             { u"name"_s, u"Demo"_s } }),
+                5'000);
+        });
+
+    // The friends list of the settings sheet's sharing page, pictured on its own.
+    row(
+        "friends list",
+        [](Scene& s) {
+            sharing::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            sharing::close(s);
+        },
+        [](Scene& s) {
+            for (const bool dark : { true, false }) {
+                QWidget frame;
+                frame.setObjectName(u"friendsFrame"_s);
+                ColorScheme::setDark(&frame, dark);
+                auto* layout = new QVBoxLayout(&frame);
+                layout->setContentsMargins(16, 16, 16, 16);
+                layout->addWidget(new SharingFriends(s.model(), &frame));
+                frame.setAutoFillBackground(true);
+                QPalette ground = frame.palette();
+                ground.setColor(QPalette::Window, TolvaPalette::of(&frame).card());
+                frame.setPalette(ground);
+                frame.resize(420, 260);
+                frame.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&frame));
+                QTest::qWait(150);
+                const QString fault = keepPicture(
+                    frame, u"end-to-end-actions-sharing-friends"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
         });
 }
 

@@ -179,6 +179,55 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     addWorkspaces(today);
     // The manager lists from the real today on, whatever week the demo shows.
     addManagedBookings(QDate::currentDate());
+    addPeople(today);
+}
+
+void DemoServer::addPeople(QDate today)
+{
+    m_people = new PeopleServer(m_server, this);
+    m_people->setMe(1, m_account.username, u"Demo"_s);
+    const auto person = [](qint64 id, const QString& name, const QString& state, bool work, bool nonWork,
+                            const QStringList& tags, bool iWork) {
+        return QJsonObject { { u"userId"_s, id }, { u"username"_s, name.section(u' ', 0, 0).toLower() },
+            { u"name"_s, name }, { u"email"_s, QString(name.section(u' ', 0, 0).toLower() + u"@tolva.test"_s) },
+            { u"timezone"_s, u"Europe/Berlin"_s }, { u"state"_s, state },
+            { u"theyShare"_s, QJsonObject { { u"work"_s, work }, { u"nonWork"_s, nonWork } } },
+            { u"iShare"_s, QJsonObject { { u"work"_s, iWork }, { u"nonWork"_s, false } } },
+            { u"tags"_s, QJsonArray::fromStringList(tags) } };
+    };
+    m_people->addPerson(person(2, u"Ana Lima"_s, u"accepted"_s, true, true, { u"Design"_s }, true));
+    m_people->addPerson(person(3, u"Ben Okafor"_s, u"accepted"_s, true, false, { u"Design"_s, u"Climbing"_s }, true));
+    m_people->addPerson(person(4, u"Chloé Martin"_s, u"accepted"_s, false, true, { u"Climbing"_s }, false));
+    m_people->addPerson(person(5, u"Dara Singh"_s, u"incoming"_s, false, false, {}, false));
+    m_people->addPerson(person(6, u"Eli Novak"_s, u"outgoing"_s, false, false, {}, false));
+    m_people->addUser(QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"fay"_s }, { u"name"_s, u"Fay Ito"_s },
+        { u"email"_s, u"fay@tolva.test"_s } });
+    const auto member = [](qint64 id, const QString& username, const QString& name) {
+        return QJsonObject { { u"userId"_s, id }, { u"username"_s, username }, { u"name"_s, name } };
+    };
+    m_people->addGroup(QJsonObject { { u"id"_s, u"studio"_s }, { u"name"_s, u"Studio"_s }, { u"shares"_s, u"work"_s },
+        { u"members"_s,
+            QJsonArray { member(1, m_account.username, u"Demo"_s), member(2, u"ana"_s, u"Ana Lima"_s),
+                member(3, u"ben"_s, u"Ben Okafor"_s) } } });
+    m_people->addGroup(QJsonObject { { u"id"_s, u"crag"_s }, { u"name"_s, u"Crag crew"_s }, { u"shares"_s, u"both"_s },
+        { u"members"_s, QJsonArray { member(4, u"chloé"_s, u"Chloé Martin"_s) } } });
+    m_people->addInvite(u"crag-link"_s, u"crag"_s);
+    // Shared free time on the days of last, this and next week.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int day = -7; day < 14; ++day) {
+        const QDate date = monday.addDays(day);
+        const bool weekday = date.dayOfWeek() <= 5;
+        if (weekday) {
+            m_people->addFree(1, u"work"_s, localAt(date, 9 * 60), localAt(date, 17 * 60));
+            m_people->addFree(2, u"work"_s, localAt(date, 10 * 60), localAt(date, 12 * 60 + 30));
+            m_people->addFree(2, u"work"_s, localAt(date, 14 * 60), localAt(date, 16 * 60));
+            m_people->addFree(3, u"work"_s, localAt(date, 9 * 60), localAt(date, 11 * 60));
+            m_people->addFree(3, u"work"_s, localAt(date, 15 * 60), localAt(date, 17 * 60));
+        }
+        m_people->addFree(1, u"nonWork"_s, localAt(date, 18 * 60), localAt(date, 22 * 60));
+        m_people->addFree(2, u"nonWork"_s, localAt(date, 19 * 60), localAt(date, 21 * 60));
+        m_people->addFree(4, u"nonWork"_s, localAt(date, 18 * 60), localAt(date, 20 * 60 + 30));
+    }
 }
 
 void DemoServer::addManagedBookings(QDate today)

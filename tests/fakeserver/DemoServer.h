@@ -3,6 +3,7 @@
 #include "fakeserver/BookingServer.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
+#include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>
@@ -74,6 +75,8 @@ public:
     WorkspaceServer& workspaceServer() { return *m_workspaces; }
     /// The bookings manager's endpoints and the page bookings.
     BookingServer& bookingServer() { return *m_bookings; }
+    /// The people and group endpoints and their state.
+    PeopleServer& peopleServer() { return *m_people; }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -89,6 +92,7 @@ private:
     void serveAvailability();
     void addWorkspaces(QDate today);
     void addManagedBookings(QDate today);
+    void addPeople(QDate today);
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
@@ -114,6 +118,7 @@ private:
     FakeServer& m_server;
     WorkspaceServer* m_workspaces = nullptr;
     BookingServer* m_bookings = nullptr;
+    PeopleServer* m_people = nullptr;
     Account m_account;
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;

@@ -154,7 +154,7 @@ private Q_SLOTS:
         else if (change == u"workspaceEditing"_s)
             model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         else if (change == u"peopleOverlay"_s)
-            model.people().setOverlay(StructureLayer {});
+            model.people().setPicked({ 1 });
         else if (change == u"peopleReset"_s)
             model.people().reset();
         else if (change == u"workbench"_s)

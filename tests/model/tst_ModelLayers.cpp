@@ -229,10 +229,14 @@ private Q_SLOTS:
         overview.sites = { structureOf(u"s1"_s), manual };
         model.setOverview(overview);
         model.setLayers({ layerOf(overview.sites[0]), layerOf(manual, {}, { Span { at(9), at(12) } }) });
-        StructureLayer people = layerOf(structureOf(u"people:p1"_s), {}, { Span { at(11), at(14) } });
-        model.people().setOverlay(people);
+        PeopleList list;
+        list.me = PeopleMe { 1, u"me"_s, {}, {} };
+        model.people().apply(list);
+        model.people().setOpen(true);
+        model.people().setPicked({ 1 });
+        model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), { Span { at(11), at(14) } } } }, {});
         const QList<StructureLayer> shown = model.shownLayers();
-        QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:p1"_s }));
+        QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:work"_s }));
         QCOMPARE(shown.last().open, (QList<Span> { Span { at(11), at(12) } }));
         model.assignEdit(EditState { u"s1"_s });
         QCOMPARE(idsOf(model.shownLayers()), (QStringList { u"s1"_s, u"m"_s }));

@@ -77,7 +77,12 @@ void fillServerState(CalendarModel& model)
     model.editQueue().setPendingTask(ModelTask());
 
     model.workspaces().setLayers({ StructureLayer { structure, {}, {} } });
-    model.people().setOverlay(StructureLayer { structure, {}, {} });
+    PeopleList people;
+    people.me = PeopleMe { 1, u"me"_s, {}, {} };
+    model.people().apply(people);
+    model.people().setOpen(true);
+    model.people().setPicked({ 1 });
+    model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
     model.assignEdit(EditState { u"s1"_s });
     model.setSettingsDraft(

@@ -43,17 +43,6 @@ void NotificationsButton::paintEvent(QPaintEvent*)
     IconView::paint(painter, Icon::bell(), icon, Theme::icon(ColorScheme::isDark(this)));
 }
 
-PeopleWindow& PeopleWindow::shared()
-{
-    static PeopleWindow window;
-    return window;
-}
-
-void PeopleWindow::toggle(CalendarModel&)
-{
-    ++m_toggles;
-}
-
 CombinedPicks::CombinedPicks(QWidget* parent)
     : QWidget(parent)
 {

@@ -33,17 +33,6 @@ private:
     double m_height;
 };
 
-/// The owner of the floating "Sharing" panel; for now it only counts its toggles.
-class PeopleWindow {
-public:
-    static PeopleWindow& shared();
-    void toggle(CalendarModel& model);
-    int toggles() const { return m_toggles; }
-
-private:
-    int m_toggles = 0;
-};
-
 /// The row of the picked resources (never shown yet).
 class CombinedPicks : public QWidget {
     Q_OBJECT

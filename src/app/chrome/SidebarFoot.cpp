@@ -3,6 +3,7 @@
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/GroundFade.h"
+#include "app/people/PeopleView.h"
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/QuickPollsPeek.h"
 #include "model/CalendarModel.h"
@@ -151,7 +152,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     });
     connect(m_sharing, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            standin::PeopleWindow::shared().toggle(*m_model);
+            PeopleWindow::shared().toggle(*m_model);
     });
     connect(m_settings, &QAbstractButton::clicked, this, [this] {
         if (m_model)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/LaterTypes.h"
+#include "model/IntersectionStatus.h"
 
 #include <QWidget>
 

@@ -167,10 +167,11 @@ private Q_SLOTS:
         QCOMPARE(model.sheet(), std::optional(Sheet::Settings));
         foot.settings()->click();
         QVERIFY(!model.sheet());
-        const int toggles = standin::PeopleWindow::shared().toggles();
         foot.sharing()->click();
-        QCOMPARE(standin::PeopleWindow::shared().toggles(), toggles + 1);
+        QVERIFY(model.people().open());
         QVERIFY(!model.sheet());
+        foot.sharing()->click();
+        QVERIFY(!model.people().open());
     }
 
     // The click that closed the peek from outside does not open it again; after 0.4 s one does.

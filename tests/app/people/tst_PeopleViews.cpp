@@ -1,0 +1,247 @@
+#include "ModelTestSupport.h"
+
+#include "app/people/PeopleView.h"
+#include "model/PeopleStore.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/modal/TolvaModal.h"
+#include "ui/style/ColorScheme.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+/// Me, Ana (work), bo (non-work), groups beta and Alpha, tags zeta and Work.
+PeopleList viewsList()
+{
+    QByteArray text = "{'me':{'userId':1,'username':'me'},'people':["
+                      "{'userId':2,'username':'ana','name':'Ana','state':'accepted','theyShare':{'work':true}},"
+                      "{'userId':3,'username':'bo','state':'accepted','theyShare':{'nonWork':true}}],"
+                      "'groups':[{'id':'g2','name':'beta','shares':'work','members':["
+                      "{'userId':1,'username':'me'},{'userId':2,'username':'ana','name':'Ana'}]},"
+                      "{'id':'g1','name':'Alpha','shares':'both','members':[]}],'tags':['zeta','Work']}";
+    text.replace('\'', '"');
+    return json::decode<PeopleList>(text);
+}
+
+QWidget* findButton(QWidget* root, const QString& objectName, const QString& text)
+{
+    for (auto* button : root->findChildren<QAbstractButton*>(objectName))
+        if (button->text() == text && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+QMenu* openMenuOf(QWidget* widget, QPoint at)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    QMenu* menu = nullptr;
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000));
+    return menu;
+}
+
+} // namespace
+
+class PeopleViewsTest : public ModelSuite {
+    Q_OBJECT
+
+private:
+    void setUpTest() override { PeopleModal::shared().hide(); }
+
+private Q_SLOTS:
+    // The first place in a 1400 × 900 window is 16 inside its right edge and
+    // 60 below its top; a window too small keeps the panel inside it.
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("first place") << QSize(1400, 900) << PeopleWindow::firstOffset << QPoint(1134, 60);
+        QTest::newRow("moved") << QSize(1400, 900) << QPoint(400, 200) << QPoint(750, 200);
+        QTest::newRow("narrow window") << QSize(600, 900) << QPoint(400, 200) << QPoint(0, 200);
+        QTest::newRow("short window") << QSize(1400, 500) << QPoint(16, 200) << QPoint(1134, 50);
+    }
+    void placement()
+    {
+        QFETCH(QSize, window);
+        QFETCH(QPoint, offset);
+        QTEST(PeopleWindow::placement(window, offset), "at");
+        // A place inside the window is kept through its offset.
+        const QSize big(1400, 900);
+        QCOMPARE(PeopleWindow::placement(big, PeopleWindow::offsetOf(big, QPoint(750, 200))), QPoint(750, 200));
+    }
+
+    // The box always adds or removes (and only for someone who shares the
+    // kind); a click on the name picks alone, Ctrl+click adds.
+    void rowClicks_data()
+    {
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<bool>("onBox");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QList<qint64>>("picked");
+        QTest::newRow("name") << qint64(2) << false << false << QList<qint64> { 2 };
+        QTest::newRow("name with Ctrl") << qint64(2) << false << true << QList<qint64> { 1, 2 };
+        QTest::newRow("box") << qint64(2) << true << false << QList<qint64> { 1, 2 };
+        QTest::newRow("box of someone not sharing the kind") << qint64(3) << true << false << QList<qint64> { 1 };
+        QTest::newRow("name of someone not sharing the kind") << qint64(3) << false << false << QList<qint64> { 1 };
+    }
+    void rowClicks()
+    {
+        QFETCH(qint64, userId);
+        QFETCH(bool, onBox);
+        QFETCH(bool, ctrl);
+        CalendarModel model;
+        model.people().apply(viewsList());
+        model.people().setPicked({ 1 });
+        PeopleListView list(model, 32, 14);
+        list.resize(240, 100);
+        list.setPeople(model.people().accepted());
+        const QRect row = list.rowRect(userId);
+        QVERIFY(!row.isEmpty());
+        const QPoint at = onBox ? QPoint(10 + 3, row.center().y()) : QPoint(row.center().x() + 30, row.center().y());
+        QTest::mouseClick(&list, Qt::LeftButton, ctrl ? Qt::ControlModifier : Qt::NoModifier, at);
+        QFETCH(QList<qint64>, picked);
+        QCOMPARE(model.people().picked(), QSet<qint64>(picked.cbegin(), picked.cend()));
+    }
+
+    // Groups first, then tags, each in the locale's order.
+    void pillOrder()
+    {
+        CalendarModel model;
+        model.people().apply(viewsList());
+        PeopleView view(model);
+        view.resize(250, 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QList<Pill*> pills;
+        for (Pill* pill : view.findChildren<Pill*>())
+            if (pill->isVisible())
+                pills.append(pill);
+        std::sort(pills.begin(), pills.end(),
+            [&](Pill* a, Pill* b) { return a->mapTo(&view, QPoint()).x() < b->mapTo(&view, QPoint()).x(); });
+        QStringList texts;
+        for (Pill* pill : pills)
+            texts.append(pill->text());
+        QCOMPARE(texts, (QStringList { u"Alpha"_s, u"beta"_s, u"Work"_s, u"zeta"_s }));
+        // A tag pill turns its filter on and off.
+        QTest::mouseClick(pills[2], Qt::LeftButton);
+        QCOMPARE(model.people().pills(), QSet<QString> { u"t:Work"_s });
+        QTRY_VERIFY(pills[2]->isOn());
+        QTest::mouseClick(pills[2], Qt::LeftButton);
+        QVERIFY(model.people().pills().isEmpty());
+    }
+
+    // "Add" is enabled on the same trimming its action uses: a text of line
+    // breaks and blanks alone never offers a button that does nothing.
+    void addEnablesOnTheActionsTrimming_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("spaces and tabs") << u" \t "_s << false;
+        QTest::newRow("line breaks") << u"\u2028\n\u2029"_s << false;
+        QTest::newRow("a name with blanks around it") << u"  ana "_s << true;
+    }
+    void addEnablesOnTheActionsTrimming()
+    {
+        QFETCH(QString, typed);
+        CalendarModel model;
+        model.people().apply(viewsList());
+        PeopleView view(model);
+        view.resize(250, 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* add = view.findChild<QAbstractButton*>(u"peopleAdd"_s);
+        QVERIFY(add);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        for (QAction* action : menu->actions())
+            if (action->text() == u"Add Person…"_s)
+                action->trigger();
+        menu->close();
+        QLineEdit* field = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (widget->objectName() == u"peopleFormField"_s && widget->isVisible())
+                    field = qobject_cast<QLineEdit*>(widget);
+            return field != nullptr;
+        }());
+        field->setText(typed);
+        QWidget* form = field->parentWidget();
+        while (form && !form->findChild<TolvaButton*>())
+            form = form->parentWidget();
+        QVERIFY(form);
+        TolvaButton* button = form->findChild<TolvaButton*>();
+        QCOMPARE(button->text(), u"Add"_s);
+        QTEST(button->isEnabled(), "enabled");
+    }
+
+    // Removing someone else from a group is asked in the panel first.
+    void removingAMemberAsks()
+    {
+        CalendarModel model;
+        model.people().apply(viewsList());
+        PeopleView view(model);
+        view.resize(250, 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget* pill = findButton(&view, u"groupPill"_s, u"beta"_s);
+        QVERIFY(pill);
+        QMenu* menu = openMenuOf(pill, pill->rect().center());
+        QVERIFY(menu);
+        QMenu* remove = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->menu() && action->text() == u"Remove"_s)
+                remove = action->menu();
+        QVERIFY(remove);
+        // The user's own membership is left by "Leave…", never listed here.
+        QCOMPARE(remove->actions().size(), 1);
+        remove->actions().first()->trigger();
+        menu->close();
+        auto* question = qobject_cast<TolvaModal*>(PeopleModal::shared().content());
+        QVERIFY(question);
+        QCOMPARE(question->titleLabel()->text(), u"Remove Ana from “beta”?"_s);
+    }
+
+    // One modal at a time; hiding with none up leaves none.
+    void panelModal()
+    {
+        auto* first = new QWidget;
+        auto* second = new QWidget;
+        QPointer<QWidget> gone = first;
+        PeopleModal::shared().show(first);
+        PeopleModal::shared().show(second);
+        QCOMPARE(PeopleModal::shared().content(), second);
+        QTRY_VERIFY(!gone);
+        PeopleModal::shared().hide();
+        QVERIFY(!PeopleModal::shared().content());
+        PeopleModal::shared().hide();
+        QVERIFY(!PeopleModal::shared().content());
+    }
+
+    // Turning the switch on overlays non-work time (both with Alt); off, work time.
+    void kindSwitch()
+    {
+        CalendarModel model;
+        model.people().apply(viewsList());
+        PeopleView view(model);
+        view.resize(250, 420);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* toggle = view.findChild<QWidget*>(u"peopleKindSwitch"_s);
+        QVERIFY(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        QCOMPARE(model.people().kind(), PeopleKind::nonWork);
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        QCOMPARE(model.people().kind(), PeopleKind::work);
+    }
+};
+
+QTEST_MAIN(PeopleViewsTest)
+#include "tst_PeopleViews.moc"
