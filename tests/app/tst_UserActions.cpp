@@ -1529,8 +1529,12 @@ void UserActionsTest::userActions_data()
             s.pendingStep = [avoid](Scene& scene) { scene.model().saveStructure(u"consult"_s, avoid(false)); };
         },
         [](Scene& s) {
-            // The open time now closes where the review starts.
-            const QDateTime closes = s.before.addSecs(4 * 3600);
+            // The open time now closes where the review starts, less the
+            // minutes Consultations keeps free before busy time.
+            const std::optional<Structure> consult = s.model().structure(u"consult"_s);
+            QVERIFY(consult && consult->settings);
+            const qint64 before = consult->settings->calendar.minutesBefore;
+            const QDateTime closes = s.before.addSecs(4 * 3600 - 60 * before);
             const auto cutAtTwo = [&] {
                 for (const StructureLayer& layer : s.model().layers())
                     if (layer.id() == u"consult"_s)

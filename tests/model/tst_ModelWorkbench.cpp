@@ -473,6 +473,9 @@ private Q_SLOTS:
         QCOMPARE(consult.id, u"consult"_s);
         QJsonObject calendar = consult.input.value(u"calendar"_s).toObject();
         calendar.insert(u"avoid"_s, true);
+        // No minutes kept free around busy time, so the cuts fall on the busy edges.
+        calendar.insert(u"minutesBefore"_s, 0);
+        calendar.insert(u"minutesAfter"_s, 0);
         consult.input.insert(u"calendar"_s, calendar);
         const QDateTime tuesday = ModelEnvironment::local(2026, 12, 15, 15);
         const QJsonObject busy { { u"kind"_s, u"busy"_s }, { u"id"_s, u"review"_s }, { u"calendarId"_s, u"work"_s },
