@@ -3,6 +3,7 @@
 #include "app/HeaderSwipe.h"
 #include "app/OVCalendarApp.h"
 #include "app/WindowWidth.h"
+#include "app/bookings/BookingsView.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
 #include "app/import/ImportSheets.h"
@@ -29,6 +30,8 @@ void install()
         bar->setTitleWidget(new CalendarTitle(model, bar));
         return bar;
     });
+    // The dashboard's bookings manager.
+    FullScreenHost::setBookingsMaker([] { return new BookingsView; });
     OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));

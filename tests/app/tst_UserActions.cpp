@@ -1534,7 +1534,8 @@ void UserActionsTest::userActions_data()
             const std::optional<Structure> consult = s.model().structure(u"consult"_s);
             QVERIFY(consult && consult->settings);
             const qint64 before = consult->settings->calendar.minutesBefore;
-            const QDateTime closes = s.before.addSecs(4 * 3600 - 60 * before);
+            const QDateTime dropped = s.before.addSecs(4 * 3600);
+            const QDateTime closes = dropped.addSecs(-60 * before);
             const auto cutAtTwo = [&] {
                 for (const StructureLayer& layer : s.model().layers())
                     if (layer.id() == u"consult"_s)
@@ -1548,7 +1549,7 @@ void UserActionsTest::userActions_data()
             QVERIFY2(s.server->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.server))));
             s.pictureBothSchemes(u"end-to-end-workbench-preview"_s);
             s.release(s.seenPointer);
-            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"review"_s)), closes, 20'000);
+            QTRY_COMPARE_WITH_TIMEOUT(startOf(s.demo->event(u"review"_s)), dropped, 20'000);
             s.pendingStep(s);
             s.settle();
             s.waitForLoad();

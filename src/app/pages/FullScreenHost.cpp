@@ -1,6 +1,5 @@
 #include "app/pages/FullScreenHost.h"
 
-#include "app/bookings/BookingsView.h"
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
@@ -22,6 +21,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+std::function<QWidget*()>& bookingsMaker()
+{
+    static std::function<QWidget*()> maker;
+    return maker;
+}
 
 std::optional<Animation>& slideSlot()
 {
@@ -67,6 +72,11 @@ private:
 };
 
 } // namespace
+
+void FullScreenHost::setBookingsMaker(std::function<QWidget*()> maker)
+{
+    bookingsMaker() = std::move(maker);
+}
 
 FullScreenHost::FullScreenHost(ContentView& view, CalendarModel& model)
     : QObject(&view)
@@ -234,7 +244,9 @@ QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
     case FullScreenEditor::Kind::Bookings: {
         const bool links = editor.kind == FullScreenEditor::Kind::Links;
         auto* tabbed = new TabbedColumnView(dashboardTabs(), links ? 1 : 0, 660, [this, links](PageTabMenu* menu) {
-            QWidget* content = links ? static_cast<QWidget*>(new LinksSheet) : static_cast<QWidget*>(new BookingsView);
+            QWidget* content = links ? static_cast<QWidget*>(new LinksSheet)
+                : bookingsMaker()    ? bookingsMaker()()
+                                     : new QWidget;
             // The dashboard's views take the model from the view environment.
             ViewEnvironment::setModel(content, m_model);
             return column(660, std::nullopt, {}, {}, menu, content);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class CalendarModel;
@@ -42,6 +43,12 @@ public:
     static std::optional<Animation> pendingSlide();
     /// The fade of a page that opens, or closes any other way.
     static Animation fade();
+
+    /// Makes the bookings manager the dashboard shows. The application sets
+    /// it; the pages know no page content of their own, so the manager (which
+    /// links the event card's fields) stays out of this library. Unset, the
+    /// tab is empty.
+    static void setBookingsMaker(std::function<QWidget*()> maker);
 
 private:
     void sync();
