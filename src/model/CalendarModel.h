@@ -82,13 +82,13 @@
 #include "model/LaterTypes.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
-#include "model/NewPollQuestion.h"
 #include "model/ModelTask.h"
+#include "model/NewPollQuestion.h"
 #include "model/NotificationFeed.h"
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
-#include "model/PollDraftRuns.h"
 #include "model/PeopleStore.h"
+#include "model/PollDraftRuns.h"
 #include "model/Selection.h"
 #include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
@@ -1853,7 +1853,6 @@ private:
     void clearForPollDraft();
 
 public:
-
     // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
 
     /// The month the mini month shows: the browsed one, else the calendar's.

@@ -13,8 +13,8 @@
 #include "records/CalendarEvent.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
-#include "records/ManagedBooking.h"
 #include "records/Length.h"
+#include "records/ManagedBooking.h"
 #include "records/PickedRange.h"
 #include "records/Span.h"
 
