@@ -26,9 +26,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The script is the demo server's engine, read from its fixtures (the test
+// server itself is not built for benchmarks); the week's snapshot is ours.
 QByteArray benchFile(const QString& name)
 {
-    QFile file(QStringLiteral(TOLVA_BENCH_DIR) + u"/workbench/"_s + name);
+    const QString folder
+        = name.endsWith(u".js"_s) ? QStringLiteral(TOLVA_DEMO_DIR) : QStringLiteral(TOLVA_BENCH_DIR) + u"/workbench"_s;
+    QFile file(folder + u'/' + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing %s", qPrintable(file.fileName()));
     return file.readAll();
