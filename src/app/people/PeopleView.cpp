@@ -607,7 +607,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
         PeopleStore& store = m_model.people();
-        const std::optional<qint64> me = store.me() ? std::optional(store.me()->userId) : std::nullopt;
+        // Everyone may be removed when the store doesn't know who "me" is.
+        const bool knowsMe = store.me().has_value();
+        const qint64 me = knowsMe ? store.me()->userId : 0;
         const QString groupId = m_group.id;
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -634,7 +636,7 @@ protected:
         }
         QList<PeopleGroup::Member> removable;
         for (const PeopleGroup::Member& member : m_group.members)
-            if (!me || member.userId != *me)
+            if (!knowsMe || member.userId != me)
                 removable.append(member);
         if (!removable.isEmpty()) {
             QMenu* remove = menu->addMenu(u"Remove"_s);
