@@ -26,23 +26,13 @@ MenuField::MenuField(QList<Option> options, std::optional<QList<Group>> groups, 
 
 QList<MenuField::Option> MenuField::allOptions(const QList<Option>& options, const std::optional<QList<Group>>& groups)
 {
-    if (!groups)
-        return options;
-    QList<Option> all;
-    for (const Group& group : *groups)
-        all += group.options;
-    return all;
+    return SESelect::candidates(options, groups);
 }
 
 QString MenuField::faceText(
     const QList<Option>& options, const std::optional<QList<Group>>& groups, const std::optional<QString>& selected)
 {
-    if (!selected)
-        return {};
-    for (const Option& option : allOptions(options, groups))
-        if (option.id == *selected)
-            return option.label;
-    return {};
+    return SESelect::faceText(options, groups, selected);
 }
 
 QString MenuField::faceText() const

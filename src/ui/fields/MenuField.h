@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/settings/SESelect.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,16 +19,9 @@ class MenuField : public QWidget {
     Q_OBJECT
 
 public:
-    struct Option {
-        QString id;
-        QString label;
-        friend bool operator==(const Option&, const Option&) = default;
-    };
-    struct Group {
-        QString title;
-        QList<Option> options;
-        friend bool operator==(const Group&, const Group&) = default;
-    };
+    // The options and groups of the settings select: the same lists fill either.
+    using Option = SESelect::Option;
+    using Group = SESelect::Group;
 
     MenuField(QList<Option> options, std::optional<QList<Group>> groups, std::optional<QString> selected,
         bool disabled = false, QWidget* parent = nullptr);

@@ -26,6 +26,7 @@ public:
     struct Group {
         QString title;
         QList<Option> options;
+        friend bool operator==(const Group&, const Group&) = default;
     };
 
     SESelect(QList<Option> options, std::optional<QList<Group>> groups, std::optional<QString> selected,
