@@ -2,7 +2,7 @@
 
 #include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
-#include "ui/controls/TolvaAbstractButton.h"
+#include "ui/controls/StepGlyph.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/icons/IconView.h"
@@ -19,28 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A 10 × 7 glyph button: the symbol at 6, in the palette's glyph ink, no look of its own.
-class StepGlyph : public TolvaAbstractButton {
-public:
-    explicit StepGlyph(const QString& symbol)
-        : m_symbol(symbol)
-    {
-        setFixedSize(10, 7);
-        setAccessibleName(symbol);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (const std::optional<Icon> glyph = SystemSymbol::icon(m_symbol))
-            IconView::paint(painter, *glyph, QRectF(2, 0.5, 6, 6), TolvaPalette::of(this).glyph());
-    }
-
-private:
-    QString m_symbol;
-};
 
 bool isSpaceOrTab(QChar c)
 {

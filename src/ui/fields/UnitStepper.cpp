@@ -2,7 +2,7 @@
 
 #include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
-#include "ui/controls/TolvaAbstractButton.h"
+#include "ui/controls/StepGlyph.h"
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -22,29 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A 10 × 7 glyph button: the symbol at 6, in the palette's glyph ink, no look of its own.
-class UnitStepGlyph : public TolvaAbstractButton {
-public:
-    explicit UnitStepGlyph(const QString& symbol)
-        : m_symbol(symbol)
-    {
-        setFixedSize(10, 7);
-        setAccessibleName(symbol);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        if (const std::optional<Icon> glyph = SystemSymbol::icon(m_symbol))
-            IconView::paint(painter, *glyph, QRectF(2, 0.5, 6, 6), TolvaPalette::of(this).glyph());
-    }
-
-private:
-    QString m_symbol;
-};
 
 // The shortest text that reads back as exactly `value`, in plain notation.
 QString unitFixedText(double value)
@@ -71,8 +48,8 @@ UnitStepper::UnitStepper(std::optional<double> value, const QString& suffix, con
     , m_edit(new TolvaLineEdit(placeholder))
     , m_suffix(new TolvaLabel(
           suffix, TolvaFont::field(), [](const TolvaPalette& p) { return p.label(); }, TolvaLabel::Lines::OneWhole))
-    , m_plus(new UnitStepGlyph(u"plus"_s))
-    , m_minus(new UnitStepGlyph(u"minus"_s))
+    , m_plus(new StepGlyph(u"plus"_s))
+    , m_minus(new StepGlyph(u"minus"_s))
 {
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
@@ -84,6 +61,9 @@ UnitStepper::UnitStepper(std::optional<double> value, const QString& suffix, con
     auto* glyphs = new QVBoxLayout;
     glyphs->setContentsMargins(0, 0, 0, 0);
     glyphs->setSpacing(0);
+    // The glyphs step without taking the focus from the typed value.
+    m_plus->setFocusPolicy(Qt::NoFocus);
+    m_minus->setFocusPolicy(Qt::NoFocus);
     glyphs->addWidget(m_plus);
     glyphs->addWidget(m_minus);
     row->addLayout(glyphs);
