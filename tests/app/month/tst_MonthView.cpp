@@ -566,6 +566,166 @@ private Q_SLOTS:
         m_env.clock->advance(250ms);
         QCOMPARE(canvas->loadsStarted(), loads + 1);
     }
+
+    // ---- The pointer ----
+
+    // An entry is hit 4 points inside its column and over its 16 painted points
+    // only: not in the gap under it, not on the "more" line.
+    void clickEntries_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("first entry") << QPoint(350, 30) << u"e:work:0"_s;
+        QTest::newRow("third entry") << QPoint(395, 24 + 36 + 15) << u"e:work:2"_s;
+        QTest::newRow("gap under the first") << QPoint(350, 41) << QString();
+        QTest::newRow("column edge") << QPoint(303, 30) << QString();
+        QTest::newRow("more line") << QPoint(350, 85) << QString();
+        QTest::newRow("day number") << QPoint(350, 10) << QString();
+    }
+    void clickEntries()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(QString, selected);
+        CalendarModel model;
+        QList<CalendarEvent> events;
+        for (int i = 0; i < 5; ++i)
+            events.append(timed(QString::number(i), u"Meeting"_s, at(2026, 12, 3, 9 + i), at(2026, 12, 3, 10 + i)));
+        model.setEvents(events);
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QCOMPARE(canvas->days(canvas->cell(QPointF(point)).week)[3], at(2026, 12, 3));
+        QTest::mouseClick(canvas->windowHandle(), Qt::LeftButton, {}, point);
+        const std::optional<Selection> selection = model.selection();
+        QCOMPARE(selection ? selection->key : QString(), selected);
+        if (selection) {
+            QCOMPARE(selection->rect, QRectF());
+            QVERIFY(std::holds_alternative<Selection::Event>(selection->item));
+        }
+    }
+
+    // Dragging across days picks them as one all-day range, shown as a band per row;
+    // Ctrl adds to what is picked; a small movement is a click; past the edges the edge cells count.
+    void pickDays_data()
+    {
+        QTest::addColumn<QList<QPoint>>("path");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("after");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<int>("ranges");
+        // Row 0 is the week of Monday 30 November; columns are 100 wide.
+        QTest::newRow("Thursday back to Monday") << QList<QPoint> { QPoint(350, 60), QPoint(340, 60), QPoint(50, 60) }
+                                                 << false << at(2026, 11, 30) << at(2026, 12, 4) << 1 << 1;
+        QTest::newRow("Saturday to Tuesday of the next row")
+            << QList<QPoint> { QPoint(550, 60), QPoint(560, 70), QPoint(150, 160) } << false << at(2026, 12, 5)
+            << at(2026, 12, 9) << 2 << 1;
+        QTest::newRow("with Ctrl, added") << QList<QPoint> { QPoint(550, 260), QPoint(650, 260) } << true
+                                          << at(2026, 12, 19) << at(2026, 12, 21) << 2 << 2;
+        QTest::newRow("past the edges") << QList<QPoint> { QPoint(550, 460), QPoint(900, 900) } << false
+                                        << at(2027, 1, 2) << at(2027, 1, 11) << 2 << 1;
+        QTest::newRow("under 4 points") << QList<QPoint> { QPoint(550, 460), QPoint(552, 462) } << false
+                                        << at(2026, 12, 1) << at(2026, 12, 2) << 1 << 1;
+    }
+    void pickDays()
+    {
+        QFETCH(QList<QPoint>, path);
+        QFETCH(bool, control);
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, after);
+        QFETCH(int, bands);
+        QFETCH(int, ranges);
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        model.pickDays(at(2026, 12, 1), at(2026, 12, 2));
+        ModelEnvironment::settle();
+        QCOMPARE(canvas->pickedDays().size(), 1);
+        const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
+        QWindow* window = canvas->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, modifiers, path.first());
+        for (qsizetype i = 1; i < path.size(); ++i)
+            QTest::mouseMove(window, path[i]);
+        QTest::mouseRelease(window, Qt::LeftButton, modifiers, path.last());
+        ModelEnvironment::settle();
+        const QList<PickedRange> picked = model.editRanges();
+        QCOMPARE(picked.size(), ranges);
+        QVERIFY(picked.last().allDay);
+        QCOMPARE(picked.last().start, first);
+        QCOMPARE(picked.last().end, after);
+        QCOMPARE(canvas->bandRects().size(), bands);
+        QVERIFY(!canvas->dragDays());
+    }
+
+    // A "Thursday back to Monday" band covers exactly the four cells.
+    void bandCoversCells()
+    {
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QWindow* window = canvas->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(350, 160));
+        QTest::mouseMove(window, QPoint(340, 160));
+        QTest::mouseMove(window, QPoint(50, 160));
+        QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(50, 160));
+        ModelEnvironment::settle();
+        QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
+        // The range panel is placed beside the cell where the drag ended.
+        QCOMPARE(model.editRangeRect()->size(), QSizeF(100, 100));
+        QCOMPARE(model.editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
+    }
+
+    // While an unsaved poll is set up, the picked days become its window.
+    void pollDraftWindow()
+    {
+        CalendarModel model;
+        Poll draft;
+        draft.id = CalendarModel::draftPoll();
+        draft.status = u"open"_s;
+        model.setPollDraft(draft);
+        model.setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QWindow* window = canvas->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(50, 160));
+        QTest::mouseMove(window, QPoint(60, 160));
+        QTest::mouseMove(window, QPoint(250, 160));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(250, 160));
+        QCOMPARE(model.pollDraftWithin(), (std::optional<Span> { Span { at(2026, 12, 7), at(2026, 12, 10) } }));
+    }
+
+    // A double click leaves the month view for that day.
+    void doubleClickOpensDay()
+    {
+        CalendarModel model;
+        model.setMonth(true);
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QTest::mouseDClick(canvas->windowHandle(), Qt::LeftButton, {}, QPoint(450, 260));
+        QVERIFY(!model.month());
+        QVERIFY(model.days().contains(at(2026, 12, 18)));
+    }
+
+    // The header names the weekdays from the model's first weekday.
+    void headerNames_data()
+    {
+        QTest::addColumn<int>("firstWeekday");
+        QTest::addColumn<int>("qtDay");
+        QTest::newRow("Monday") << 2 << 1;
+        QTest::newRow("Sunday") << 1 << 7;
+    }
+    void headerNames()
+    {
+        QFETCH(int, firstWeekday);
+        QFETCH(int, qtDay);
+        CalendarModel model;
+        model.setFirstWeekday(firstWeekday);
+        MonthGrid grid(model);
+        QCOMPARE(grid.weekdayNames().first(), QLocale().dayName(qtDay, QLocale::ShortFormat));
+        QCOMPARE(grid.weekdayNames().size(), 7);
+        // The canvas follows: its rows start on the new first weekday too.
+        QCOMPARE(model.calendar().weekday(grid.canvas()->weekStart(0)), firstWeekday);
+    }
 };
 
 QTEST_MAIN(MonthViewTest)
