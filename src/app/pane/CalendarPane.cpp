@@ -147,14 +147,16 @@ void CalendarPane::refresh()
             m_preview = false;
     }
     const bool month = m_model.month();
-    m_month->setVisible(month);
-    m_canvas->setVisible(!month);
     if (month) {
+        // Before it is shown: a month view that appears starts at the anchor's
+        // month rather than scrolling there from where it was last left.
         hookLiveResize();
         m_month->update(ColorScheme::isDark(this));
-    } else {
-        applySnapshot();
     }
+    m_month->setVisible(month);
+    m_canvas->setVisible(!month);
+    if (!month)
+        applySnapshot();
     placeOverlays();
 }
 

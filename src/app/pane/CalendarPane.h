@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/month/MonthGrid.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Animator.h"
 
@@ -13,7 +14,6 @@
 class ActionBar;
 class BarShadow;
 class CalendarCanvas;
-class MonthGrid;
 class QWebEngineProfile;
 class SelectionToolbar;
 

@@ -567,6 +567,46 @@ private Q_SLOTS:
         QCOMPARE(canvas->loadsStarted(), loads + 1);
     }
 
+    // During a panel slide a width-only change keeps the bitmaps; one repaint
+    // follows the slide. A resize by hand repaints only at its end, unless the
+    // width moved by 5 % or more.
+    void slidesAndResizes()
+    {
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        canvas->displayRows();
+        int painted = canvas->repaints();
+        const int version = canvas->version();
+
+        PanelSlide::begin(0.3);
+        canvas->resize(640, 600);
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted);
+        QCOMPARE(canvas->version(), version);
+        QVERIFY(canvas->stretched());
+        step(0.5);
+        QVERIFY(!canvas->stretched());
+        canvas->displayRows();
+        QCOMPARE(canvas->version(), version + 1);
+        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+
+        painted = canvas->repaints();
+        bool byHand = true;
+        canvas->liveResize = [&byHand] { return byHand; };
+        canvas->resize(665, 600); // +3.9 %
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted);
+        canvas->resize(700, 600); // +9.4 % from the bitmaps
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+        painted = canvas->repaints();
+        byHand = false;
+        canvas->endLiveResize();
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
+    }
+
     // ---- The pointer ----
 
     // An entry is hit 4 points inside its column and over its 16 painted points
