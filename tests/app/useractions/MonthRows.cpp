@@ -3,6 +3,7 @@
 // entry and opening a day with a double click.
 #include "UserActionsScene.h"
 
+#include "app/chrome/ToolbarButton.h"
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGrid.h"
 
@@ -31,6 +32,17 @@ namespace month {
                 segment = button;
         QVERIFY2(segment, qPrintable(title));
         QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
+    }
+
+    /// Clicks the top bar's arrow whose tip is `tip` ("Previous", "Next").
+    void clickArrow(Scene& s, const QString& tip)
+    {
+        ToolbarButton* arrow = nullptr;
+        for (ToolbarButton* button : s.window().findChildren<ToolbarButton*>())
+            if (button->look().tip == tip && button->isVisible())
+                arrow = button;
+        QVERIFY2(arrow, qPrintable(tip));
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
     }
 
     /// Switches to the month view with its button and waits for the rows.
@@ -100,7 +112,7 @@ void addMonthRows(const Row& row)
                 return;
             s.pictureBothSchemes(u"end-to-end-actions-month-view"_s);
             s.before = s.model().anchor();
-            s.server->clearRequests();
+            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
             ulong time = 5'000'000;
             // Six notches toward later weeks: two weeks at least.
             for (int notch = 0; notch < 6; ++notch) {
@@ -109,6 +121,7 @@ void addMonthRows(const Row& row)
             }
             QTest::qWait(600);
             s.seen.append(QString::number(month::canvas(s)->position()));
+            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
             // A touchpad swipe with phases, three rows further.
             const int total = int(month::canvas(s)->rowHeight() * 3);
             month::wheel(s, QPoint(0, 0), QPoint(0, 0), Qt::ScrollBegin, time += 16);
@@ -123,14 +136,24 @@ void addMonthRows(const Row& row)
         [](Scene& s) {
             MonthCanvas* shown = month::canvas(s);
             QVERIFY(shown);
-            const double afterWheel = s.seen.value(0).toDouble();
+            const int loadsBefore = s.seen.value(0).toInt();
+            const double afterWheel = s.seen.value(1).toDouble();
+            const int loadsAfterWheel = s.seen.value(2).toInt();
             QCOMPARE(afterWheel, std::round(afterWheel));
             QVERIFY(shown->position() >= afterWheel + 2);
             QCOMPARE(shown->position(), std::round(shown->position()));
             QVERIFY(s.model().anchor() > s.before);
             QCOMPARE(s.model().anchor(), shown->shownMonth());
-            // The new month's events are asked for once the scrolling rests.
-            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(kWeekEvents).isEmpty(), 5'000);
+            // The model loads around the new month once the scrolling rests, once per resting.
+            QCOMPARE(loadsAfterWheel, loadsBefore + 1);
+            // The swipe's three weeks cross a month at most once.
+            QTest::qWait(300);
+            QVERIFY(shown->loadsStarted() <= loadsAfterWheel + 1);
+            // The Next arrow scrolls to the following month.
+            const QDateTime before = shown->shownMonth();
+            month::clickArrow(s, u"Next"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->shownMonth(), s.model().monthStart(before.addDays(40)), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->position(), double(shown->week(shown->shownMonth())), 3'000);
             // Today scrolls back to this month.
             month::clickSegment(s, u"Today"_s);
             QTRY_COMPARE_WITH_TIMEOUT(shown->shownMonth(), month::monthOf(s.model(), s.tuesday), 3'000);
