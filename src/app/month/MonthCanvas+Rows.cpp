@@ -107,7 +107,9 @@ void MonthCanvas::display(WeekRow& row, const MonthLook& look)
     row.image.setDevicePixelRatio(ratio);
     QPainter painter(&row.image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    MonthPainter(look, m_lines).paint(painter, days(row.week), entries(row.week), size);
+    MonthPainter rowPainter(look, m_lines);
+    rowPainter.setScratch(&m_cellLayer);
+    rowPainter.paint(painter, days(row.week), entries(row.week), size);
     ++m_repaints;
 }
 

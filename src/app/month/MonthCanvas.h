@@ -165,6 +165,7 @@ private:
     QColor m_primary;
     QColor m_secondary;
     MonthTextLines m_lines;
+    QImage m_cellLayer;
     bool m_stretched = false;
     std::optional<ModelTask> m_loadTask;
     int m_loadsStarted = 0;

@@ -32,12 +32,12 @@ QStringList MonthGrid::weekdayNames() const
     return names;
 }
 
-void MonthGrid::update(bool dark)
+void MonthGrid::refresh(bool dark)
 {
-    if (dark != m_dark) {
-        m_dark = dark;
-        QWidget::update();
-    }
+    // The header is a 28-point strip: repainting it on every change keeps its
+    // names in step with the first weekday and the locale.
+    m_dark = dark;
+    update(0, 0, width(), headerHeight);
     m_canvas->setDark(dark);
     m_canvas->follow(m_model.anchor(), m_model.scrollKey());
 }

@@ -22,7 +22,7 @@ public:
     /// The weekday names of the header, the model's first weekday first.
     QStringList weekdayNames() const;
     /// Hands the model's anchor and scroll key, and `dark`, to the canvas.
-    void update(bool dark);
+    void refresh(bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -113,19 +113,22 @@ void MonthPainter::paint(
             continue;
         }
         // The whole cell composited at 70 %: drawn into a layer of its own first.
-        QImage layer(QSize(int(std::ceil(rect.width() * m_scale)), int(std::ceil(rect.height() * m_scale))),
-            QImage::Format_ARGB32_Premultiplied);
+        QImage& layer = m_scratch ? *m_scratch : m_ownScratch;
+        const QSize pixels(int(std::ceil(rect.width() * m_scale)), int(std::ceil(rect.height() * m_scale)));
+        if (layer.width() < pixels.width() || layer.height() < pixels.height())
+            layer = QImage(pixels.expandedTo(layer.size()), QImage::Format_ARGB32_Premultiplied);
         layer.setDevicePixelRatio(m_scale);
         layer.fill(Qt::transparent);
         {
             QPainter cell(&layer);
             cell.setRenderHint(QPainter::Antialiasing);
+            cell.setClipRect(QRectF(0, 0, rect.width(), rect.height()));
             cell.translate(-rect.left(), 0);
             paintCell(cell, days[i], lists[i], rect, false, narrow, surface);
         }
         painter.save();
         painter.setOpacity(0.7);
-        painter.drawImage(rect.topLeft(), layer);
+        painter.drawImage(rect, layer, QRectF(0, 0, pixels.width(), pixels.height()));
         painter.restore();
     }
     const QColor line = toColor(m_look.dark ? RGB::white() : RGB::black(), 0.1);

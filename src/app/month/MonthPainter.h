@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QStaticText>
 #include <QString>
 
@@ -89,6 +90,9 @@ public:
     /// A title longer than its room fades out over this many points.
     static constexpr double fadeWidth = 14;
 
+    /// Where cells outside the shown month are composed before they are laid
+    /// down at 70 %: kept by the caller so that a frame allocates it once.
+    void setScratch(QImage* scratch) { m_scratch = scratch; }
     /// Records every text drawn into `trace` (tests).
     void setTrace(std::vector<Drawn>* trace) { m_trace = trace; }
 
@@ -112,4 +116,6 @@ private:
     MonthTextLines& m_lines;
     double m_scale = 1;
     std::vector<Drawn>* m_trace = nullptr;
+    QImage* m_scratch = nullptr;
+    QImage m_ownScratch;
 };

@@ -151,7 +151,7 @@ void CalendarPane::refresh()
         // Before it is shown: a month view that appears starts at the anchor's
         // month rather than scrolling there from where it was last left.
         hookLiveResize();
-        m_month->update(ColorScheme::isDark(this));
+        m_month->refresh(ColorScheme::isDark(this));
     }
     m_month->setVisible(month);
     m_canvas->setVisible(!month);

@@ -763,8 +763,21 @@ private Q_SLOTS:
         MonthGrid grid(model);
         QCOMPARE(grid.weekdayNames().first(), QLocale().dayName(qtDay, QLocale::ShortFormat));
         QCOMPARE(grid.weekdayNames().size(), 7);
-        // The canvas follows: its rows start on the new first weekday too.
         QCOMPARE(model.calendar().weekday(grid.canvas()->weekStart(0)), firstWeekday);
+    }
+
+    // A change of the first weekday while the view is up: the rows start on the
+    // new first weekday too, under the header that names it, and stay on the month.
+    void firstWeekdayChanges()
+    {
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        model.setFirstWeekday(1);
+        ModelEnvironment::settle();
+        QCOMPARE(model.calendar().weekday(canvas->weekStart(0)), 1);
+        QCOMPARE(canvas->weekStart(qint64(canvas->position())), at(2026, 11, 29));
+        QCOMPARE(canvas->shownMonth(), at(2026, 12, 1));
     }
 };
 
