@@ -7,7 +7,6 @@
 #include "model/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
-#include "ui/style/TolvaFont.h"
 
 #include <QPainter>
 
@@ -51,7 +50,7 @@ void MonthGrid::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), toColor(Theme::surface(m_dark)));
-    painter.setFont(TolvaFont::monthDate());
+    painter.setFont(MonthTextLines::font(MonthFontKind::Date));
     painter.setPen(MonthLook::secondaryFor(m_dark));
     const QStringList names = weekdayNames();
     const double colW = width() / 7.0;

@@ -4,13 +4,14 @@
 #include "base/TimeText.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
-#include "ui/style/TolvaFont.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -18,21 +19,26 @@ using monthview::Entry;
 
 // ---- Text lines ----
 
+namespace {
+
+/// The system face at a size in device-independent pixels, as the design system's type scale makes its styles.
+QFont monthSystemFont(int pixels, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
 const QFont& MonthTextLines::font(MonthFontKind kind)
 {
-    switch (kind) {
-    case MonthFontKind::Date:
-        return TolvaFont::monthDate();
-    case MonthFontKind::DateToday:
-        return TolvaFont::monthDateToday();
-    case MonthFontKind::Time:
-        return TolvaFont::monthTime();
-    case MonthFontKind::Title:
-        return TolvaFont::monthTitle();
-    case MonthFontKind::More:
-        return TolvaFont::monthMore();
-    }
-    return TolvaFont::monthDate();
+    // The day number (12 px), today's (12 px semibold), a start time (11 px),
+    // a title (11 px semibold) and the "more" line (11 px medium).
+    static const QFont fonts[] { monthSystemFont(12, QFont::Normal), monthSystemFont(12, QFont::DemiBold),
+        monthSystemFont(11, QFont::Normal), monthSystemFont(11, QFont::DemiBold), monthSystemFont(11, QFont::Medium) };
+    return fonts[std::clamp(int(kind), 0, 4)];
 }
 
 const MonthTextLine& MonthTextLines::line(const QString& text, MonthFontKind kind)

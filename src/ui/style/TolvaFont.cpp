@@ -113,31 +113,6 @@ const QFont& TolvaFont::listItem()
     return cached([] { return system(12, std::nullopt); });
 }
 
-const QFont& TolvaFont::monthDate()
-{
-    return cached([] { return system(12, QFont::Normal); });
-}
-
-const QFont& TolvaFont::monthDateToday()
-{
-    return cached([] { return system(12, QFont::DemiBold); });
-}
-
-const QFont& TolvaFont::monthTime()
-{
-    return cached([] { return system(11, QFont::Normal); });
-}
-
-const QFont& TolvaFont::monthTitle()
-{
-    return cached([] { return system(11, QFont::DemiBold); });
-}
-
-const QFont& TolvaFont::monthMore()
-{
-    return cached([] { return system(11, QFont::Medium); });
-}
-
 const QFont& TolvaFont::heading1()
 {
     return cached([] { return fraunces(48, 248, 40, 1, 144); });

@@ -20,13 +20,6 @@ public:
     static const QFont& field();
     static const QFont& button();
     static const QFont& listItem();
-    /// The month view's day number (12 px), today's (12 px semibold), an
-    /// entry's start time (11 px), title (11 px semibold) and "more" line (11 px medium).
-    static const QFont& monthDate();
-    static const QFont& monthDateToday();
-    static const QFont& monthTime();
-    static const QFont& monthTitle();
-    static const QFont& monthMore();
     /// The large heading of the sign-in screen, in the display face "Fraunces".
     static const QFont& heading1();
 

@@ -207,6 +207,20 @@ void addMonthRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-month-greyed"_s);
             ServerReach::shared().google(std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!shown->greyed(), 3'000);
+            // Short rows list fewer entries and count the rest on a "more" line.
+            for (const bool dark : { true, false }) {
+                MonthGrid small(s.model());
+                small.setObjectName(u"monthMore"_s);
+                small.resize(760, 420);
+                small.refresh(dark);
+                small.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&small));
+                small.refresh(dark);
+                QTest::qWait(150);
+                const QString fault = keepPicture(
+                    small, u"end-to-end-actions-month-more"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
             month::close(s);
         });
 
