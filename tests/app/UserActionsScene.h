@@ -17,6 +17,7 @@
 #include "app/bookings/ClashList.h"
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
+#include "app/chrome/ViewButtons.h"
 #include "app/editor/AvoidOverlap.h"
 #include "app/editor/StructurePane.h"
 #include "app/import/ImportSheets.h"
@@ -507,6 +508,7 @@ struct UserAction {
 using Row = std::function<void(const char* name, Step act, Step expect)>;
 
 // The rows kept in files of their own, one function per area.
+void addMonthRows(const Row& row);
 
 } // namespace useractions
 

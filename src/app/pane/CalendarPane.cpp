@@ -1,10 +1,13 @@
 // CalendarPane: the canvas host with its overlays, the action bar and the page preview.
 #include "app/pane/CalendarPane.h"
 
+#include "app/month/MonthCanvas.h"
+#include "app/month/MonthGrid.h"
 #include "app/pane/ActionBar.h"
 #include "app/pane/BarShadow.h"
 #include "app/pane/PaneActions.h"
 #include "app/pane/SelectionToolbar.h"
+#include "app/window/ContentView.h"
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
@@ -21,22 +24,6 @@
 #include <QWebEngineView>
 
 namespace {
-
-/// Stands in for the month grid until it has its own view: the surface alone.
-class MonthGridStandIn : public QWidget {
-public:
-    explicit MonthGridStandIn(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("monthGrid"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), toColor(Theme::surface(ColorScheme::isDark(this))));
-    }
-};
 
 /// The faint dimming of the grid while the range panel is open; it never takes the pointer.
 class DimOverlay : public QWidget {
@@ -77,7 +64,7 @@ CalendarPane::CalendarPane(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_canvas(new CalendarCanvas(this))
-    , m_month(new MonthGridStandIn(this))
+    , m_month(new MonthGrid(model, this))
     , m_toolbar(new SelectionToolbar(model, this))
     , m_dim(new DimOverlay(this))
     , m_actionBar(new ActionBar(
@@ -160,6 +147,12 @@ void CalendarPane::refresh()
             m_preview = false;
     }
     const bool month = m_model.month();
+    if (month) {
+        // Before it is shown: a month view that appears starts at the anchor's
+        // month rather than scrolling there from where it was last left.
+        hookLiveResize();
+        m_month->refresh(ColorScheme::isDark(this));
+    }
     m_month->setVisible(month);
     m_canvas->setVisible(!month);
     if (!month)
@@ -208,6 +201,24 @@ void CalendarPane::placeOverlays()
         m_actionBar->move((width() - m_actionBar->width()) / 2, height() - kBarBottom - m_actionBar->height());
         m_actionBar->raise();
     }
+}
+
+void CalendarPane::hookLiveResize()
+{
+    // The month rows keep their bitmaps while the window is resized by hand,
+    // and repaint once when the resize ends.
+    if (m_liveResizeHooked)
+        return;
+    ContentView* content = nullptr;
+    for (QWidget* up = parentWidget(); up && !content; up = up->parentWidget())
+        content = qobject_cast<ContentView*>(up);
+    if (!content)
+        return;
+    m_liveResizeHooked = true;
+    MonthCanvas* canvas = m_month->canvas();
+    const QPointer<ContentView> watched(content);
+    canvas->liveResize = [watched] { return watched && watched->resizingByHand(); };
+    connect(content, &ContentView::resizeByHandEnded, canvas, &MonthCanvas::endLiveResize);
 }
 
 void CalendarPane::showToolbar(bool shown)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/month/MonthGrid.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Animator.h"
 
@@ -50,7 +51,7 @@ public:
     ActionBar* actionBar() const { return m_actionBar; }
     BarShadow* toolbarShadow() const { return m_toolbarShadow; }
     BarShadow* actionBarShadow() const { return m_actionBarShadow; }
-    QWidget* monthGrid() const { return m_month; }
+    MonthGrid* monthGrid() const { return m_month; }
     /// The preview's web view while the preview is shown.
     QWebEngineView* previewView() const { return m_previewView; }
     /// The address the preview last loaded.
@@ -70,12 +71,13 @@ private:
     void placeOverlays();
     void showPreview(const std::optional<QUrl>& address);
     void showToolbar(bool shown);
+    void hookLiveResize();
 
     CalendarModel& m_model;
     // Before the views: the action bar reads the flag as it is made.
     bool m_preview = false;
     CalendarCanvas* m_canvas;
-    QWidget* m_month;
+    MonthGrid* m_month;
     SelectionToolbar* m_toolbar;
     QWidget* m_dim;
     ActionBar* m_actionBar;
@@ -88,4 +90,5 @@ private:
     std::optional<QUrl> m_loadedPreview;
     std::optional<EditState> m_edit;
     int m_snapshots = 0;
+    bool m_liveResizeHooked = false;
 };

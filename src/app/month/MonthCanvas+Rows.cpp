@@ -1,0 +1,160 @@
+// MonthCanvas: placing, refreshing and painting the week rows, and the pick bands.
+#include "app/month/MonthCanvas.h"
+
+#include "ui/style/PanelSlide.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+void MonthCanvas::place()
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    const MonthGeometry g = geometry();
+    const double h = g.rowHeight();
+    const qint64 first = g.firstPlaced();
+    const qint64 last = g.lastPlaced();
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (it->first < first || it->first > last) {
+            it->second.hidden = true;
+            m_spare.push_back(std::move(it->second));
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (qint64 w = first; w <= last; ++w) {
+        auto found = m_rows.find(w);
+        if (found == m_rows.end()) {
+            WeekRow row;
+            if (!m_spare.empty()) {
+                row = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
+            found = m_rows.emplace(w, std::move(row)).first;
+        }
+        WeekRow& row = found->second;
+        row.hidden = false;
+        row.frame = QRectF(0, g.top(w), width(), h);
+        refresh(row, w);
+    }
+    placeBands();
+    update();
+}
+
+void MonthCanvas::refresh(WeekRow& row, qint64 week)
+{
+    const RowKey key { week, m_version, m_shownMonth, row.frame.size(), scale() };
+    const bool sliding = PanelSlide::active();
+    switch (WeekRow::decide(row.key, key, !row.image.isNull(), sliding, inLiveResize())) {
+    case WeekRow::Refresh::Keep:
+        return;
+    case WeekRow::Refresh::Stretch:
+        if (sliding)
+            m_stretched = true;
+        return;
+    case WeekRow::Refresh::Repaint:
+        row.key = key;
+        row.week = week;
+        row.needsDisplay = true;
+        update();
+        return;
+    }
+}
+
+void MonthCanvas::showMonth(const QDateTime& month)
+{
+    m_shownMonth = month;
+    for (auto& [week, row] : m_rows)
+        refresh(row, week);
+}
+
+void MonthCanvas::redrawAll()
+{
+    m_primary = MonthLook::primaryFor(m_dark);
+    m_secondary = MonthLook::secondaryFor(m_dark);
+    ++m_version;
+    place();
+}
+
+void MonthCanvas::displayRows()
+{
+    bool any = false;
+    for (const auto& [week, row] : m_rows)
+        any = any || (row.needsDisplay && !row.hidden);
+    if (!any)
+        return;
+    const MonthLook current = look();
+    for (auto& [week, row] : m_rows)
+        if (row.needsDisplay && !row.hidden)
+            display(row, current);
+}
+
+void MonthCanvas::display(WeekRow& row, const MonthLook& look)
+{
+    row.needsDisplay = false;
+    if (!row.key)
+        return;
+    const QSizeF size = row.key->size;
+    const double ratio = row.key->scale;
+    const QSize pixels(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    // Rows are opaque: the surface is painted first, so no clearing is needed.
+    if (row.image.size() != pixels)
+        row.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    row.image.setDevicePixelRatio(ratio);
+    QPainter painter(&row.image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    MonthPainter rowPainter(look, m_lines);
+    rowPainter.setScratch(&m_cellLayer);
+    rowPainter.paint(painter, days(row.week), entries(row.week), size);
+    ++m_repaints;
+}
+
+const std::array<QDateTime, 7>& MonthCanvas::months(qint64 week)
+{
+    if (const auto found = m_weekMonths.find(week); found != m_weekMonths.end())
+        return found->second;
+    const monthview::DayBounds d = days(week);
+    const Calendar& calendar = m_weeks.calendar();
+    std::array<QDateTime, 7> result;
+    for (std::size_t i = 0; i < 7; ++i)
+        result[i] = calendar.monthStart(d[i]);
+    if (m_weekMonths.size() > 400)
+        m_weekMonths.clear();
+    return m_weekMonths.emplace(week, result).first->second;
+}
+
+void MonthCanvas::placeBands()
+{
+    QList<QRectF> rects;
+    if (width() > 0 && height() > 0) {
+        QList<DayRange> ranges;
+        if (m_dragDays) {
+            if (m_pressAdding)
+                ranges = m_pickedDays;
+            ranges.append(
+                { std::min(m_dragDays->first, m_dragDays->second), std::max(m_dragDays->first, m_dragDays->second) });
+        } else {
+            ranges = m_pickedDays;
+        }
+        const MonthGeometry g = geometry();
+        const Calendar& calendar = m_weeks.calendar();
+        for (const DayRange& range : ranges) {
+            for (qint64 w = g.firstPlaced(); w <= g.lastPlaced(); ++w) {
+                const QDateTime ws = weekStart(w);
+                const qint64 s = std::max<qint64>(0, calendar.daysBetween(ws, range.first));
+                const qint64 e = std::min<qint64>(6, calendar.daysBetween(ws, range.second));
+                if (e < s)
+                    continue;
+                rects.append(g.spanRect(w, int(s), int(e)));
+            }
+        }
+    }
+    if (rects != m_bandRects) {
+        m_bandRects = rects;
+        update();
+    }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/Calendar.h"
+#include "base/RGB.h"
+#include "records/CalendarEvent.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class CalendarModel;
+
+/// What the month view lists in its day cells: one item per shown event, and
+/// per week seven day lists of entries. An event over several days is listed
+/// in every day it touches (there are no bars across a row).
+namespace monthview {
+
+/// The vertical pitch of a cell's entry lines; each is painted 2 points shorter.
+inline constexpr double entryHeight = 18;
+/// The y of a cell's first entry line, from the top of its row.
+inline constexpr double listTop = 24;
+
+/// One shown event and the span of days or time it covers.
+struct Item {
+    /// "d:<calendar>:<event>" for all-day events, the model's event key otherwise.
+    QString key;
+    CalendarEvent event;
+    bool allDay = false;
+    QDateTime lo; ///< inclusive
+    QDateTime hi; ///< exclusive
+    RGB rgb;
+};
+
+/// An item listed in one day: the item itself (the span does not matter there).
+struct Entry {
+    const Item* item = nullptr;
+
+    const QString& key() const { return item->key; }
+    const CalendarEvent& event() const { return item->event; }
+    bool allDay() const { return item->allDay; }
+    const RGB& rgb() const { return item->rgb; }
+};
+
+using DayLists = std::array<QList<Entry>, 7>;
+using DayBounds = std::array<QDateTime, 8>;
+
+/// The items of `events` in their order: availability events only while
+/// `showStructures`; colours asked of `color` once per (colour text, calendar).
+std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
+    const std::function<RGB(const CalendarEvent&)>& color);
+/// The items of the model's visible events.
+std::vector<Item> buildItems(const CalendarModel& model);
+
+/// How many of `count` entries a cell of `height` lists: all when they fit,
+/// else one line fewer than fit, that line going to "n more".
+int shownCount(int count, double height);
+
+/// The week arithmetic of the month view and its per-week day lists. Week 0
+/// starts at `ref`; weeks are counted in calendar days, so day boundaries stay
+/// on local midnights across daylight-saving changes.
+class MonthWeeks {
+public:
+    /// Weeks kept in the day-list cache before it is emptied.
+    static constexpr int maxCachedWeeks = 200;
+
+    MonthWeeks(const Calendar& calendar, const QDateTime& ref);
+
+    const Calendar& calendar() const { return m_calendar; }
+    const QDateTime& ref() const { return m_ref; }
+    /// Starts again from another calendar and week 0; the day lists are dropped.
+    void reset(const Calendar& calendar, const QDateTime& ref);
+
+    /// The start of week `week`.
+    QDateTime weekStart(qint64 week) const;
+    /// The eight day boundaries of a week: its seven days' starts and the next week's.
+    DayBounds days(qint64 week) const;
+    /// The week that holds `date`.
+    qint64 week(const QDateTime& date) const;
+
+    const std::vector<Item>& items() const { return m_items; }
+    /// New items; every day list made from the old ones is dropped.
+    void setItems(std::vector<Item> items);
+    /// The seven day lists of a week, in display order: all-day entries by
+    /// title (code point order), then timed ones by start; made once per week.
+    const DayLists& entries(qint64 week);
+    int cachedWeeks() const { return int(m_weeks.size()); }
+
+private:
+    Calendar m_calendar;
+    QDateTime m_ref;
+    QDate m_refDate;
+    std::vector<Item> m_items;
+    std::unordered_map<qint64, DayLists> m_weeks;
+};
+
+} // namespace monthview

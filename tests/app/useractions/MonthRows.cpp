@@ -1,0 +1,248 @@
+// The month view in the signed-in window: switching to it with the view
+// buttons, scrolling by wheel and touchpad, Today, picking days, selecting an
+// entry and opening a day with a double click.
+#include "UserActionsScene.h"
+
+#include "app/chrome/ToolbarButton.h"
+#include "app/month/MonthCanvas.h"
+#include "app/month/MonthGrid.h"
+
+namespace useractions {
+
+namespace month {
+
+    MonthGrid* grid(Scene& s)
+    {
+        auto* pane = qobject_cast<CalendarPane*>(s.content().calendarPane());
+        return pane ? pane->monthGrid() : nullptr;
+    }
+
+    MonthCanvas* canvas(Scene& s)
+    {
+        MonthGrid* shown = grid(s);
+        return shown && shown->isVisible() ? shown->canvas() : nullptr;
+    }
+
+    /// Clicks the view switcher's segment titled `title`.
+    void clickSegment(Scene& s, const QString& title)
+    {
+        QAbstractButton* segment = nullptr;
+        for (QAbstractButton* button : s.window().findChildren<QAbstractButton*>())
+            if (button->text() == title && button->isVisible())
+                segment = button;
+        QVERIFY2(segment, qPrintable(title));
+        QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
+    }
+
+    /// Clicks the top bar's arrow whose tip is `tip` ("Previous", "Next").
+    void clickArrow(Scene& s, const QString& tip)
+    {
+        ToolbarButton* arrow = nullptr;
+        for (ToolbarButton* button : s.window().findChildren<ToolbarButton*>())
+            if (button->look().tip == tip && button->isVisible())
+                arrow = button;
+        QVERIFY2(arrow, qPrintable(tip));
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    }
+
+    /// Switches to the month view with its button and waits for the rows.
+    void open(Scene& s)
+    {
+        clickSegment(s, u"Month"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(canvas(s) && !canvas(s)->rows().empty(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas(s)->animating(), 3'000);
+        QTest::qWait(100);
+    }
+
+    /// Back to the day and week canvas with the switcher's other segment.
+    void close(Scene& s)
+    {
+        s.model().setEditRanges({});
+        if (!s.model().month())
+            return;
+        for (QAbstractButton* button : s.window().findChildren<QAbstractButton*>()) {
+            auto* segment = qobject_cast<SegmentButton*>(button);
+            if (segment && segment->isVisible() && segment->text() != u"Month"_s && segment->text() != u"Today"_s) {
+                QTest::mouseClick(segment, Qt::LeftButton, {}, segment->rect().center());
+                break;
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().month(), 3'000);
+    }
+
+    /// The middle of a day's cell, in the window's coordinates.
+    QPoint dayPoint(Scene& s, QDate day, double y = -1)
+    {
+        MonthCanvas* shown = canvas(s);
+        const std::optional<QRectF> frame = shown->cellFrame(QDateTime(day, QTime(0, 0)));
+        if (!frame)
+            return {};
+        const QPointF inCell(frame->center().x(), y < 0 ? frame->center().y() : frame->top() + y);
+        return shown->mapTo(&s.window(), inCell.toPoint());
+    }
+
+    /// One wheel event over the month canvas.
+    void wheel(Scene& s, QPoint pixels, QPoint angle, Qt::ScrollPhase phase, ulong time)
+    {
+        MonthCanvas* shown = canvas(s);
+        QWindow* handle = s.window().windowHandle();
+        const QPointF point = shown->mapTo(&s.window(), shown->rect().center());
+        QWheelEvent event(point, handle->mapToGlobal(point), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+        event.setTimestamp(time);
+        QApplication::sendEvent(handle, &event);
+    }
+
+    QDateTime monthOf(const CalendarModel& model, QDate day)
+    {
+        return model.monthStart(QDateTime(day, QTime(12, 0)));
+    }
+
+} // namespace month
+
+void addMonthRows(const Row& row)
+{
+    // The Month button shows the month view; wheel notches and a touchpad
+    // swipe scroll it (the anchor follows the month in view and the server is
+    // asked for it), and Today scrolls back.
+    row(
+        "month view: switch, scroll by wheel and touchpad, Today",
+        [](Scene& s) {
+            month::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.pictureBothSchemes(u"end-to-end-actions-month-view"_s);
+            s.before = s.model().anchor();
+            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
+            ulong time = 5'000'000;
+            // Six notches toward later weeks: two weeks at least.
+            for (int notch = 0; notch < 6; ++notch) {
+                month::wheel(s, QPoint(), QPoint(0, -120), Qt::NoScrollPhase, time += 40);
+                QTest::qWait(40);
+            }
+            QTest::qWait(600);
+            s.seen.append(QString::number(month::canvas(s)->position()));
+            s.seen.append(QString::number(month::canvas(s)->loadsStarted()));
+            // A touchpad swipe with phases, three rows further.
+            const int total = int(month::canvas(s)->rowHeight() * 3);
+            month::wheel(s, QPoint(0, 0), QPoint(0, 0), Qt::ScrollBegin, time += 16);
+            for (int done = 0; done < total; done += 20) {
+                month::wheel(s, QPoint(0, -20), QPoint(0, -80), Qt::ScrollUpdate, time += 16);
+                QTest::qWait(16);
+            }
+            QTest::qWait(150);
+            month::wheel(s, QPoint(), QPoint(), Qt::ScrollEnd, time += 150);
+            QTest::qWait(800);
+        },
+        [](Scene& s) {
+            MonthCanvas* shown = month::canvas(s);
+            QVERIFY(shown);
+            const int loadsBefore = s.seen.value(0).toInt();
+            const double afterWheel = s.seen.value(1).toDouble();
+            const int loadsAfterWheel = s.seen.value(2).toInt();
+            QCOMPARE(afterWheel, std::round(afterWheel));
+            QVERIFY(shown->position() >= afterWheel + 2);
+            QCOMPARE(shown->position(), std::round(shown->position()));
+            QVERIFY(s.model().anchor() > s.before);
+            QCOMPARE(s.model().anchor(), shown->shownMonth());
+            // The model loads around the new month once the scrolling rests, once per resting.
+            QCOMPARE(loadsAfterWheel, loadsBefore + 1);
+            // The swipe's three weeks cross a month at most once.
+            QTest::qWait(300);
+            QVERIFY(shown->loadsStarted() <= loadsAfterWheel + 1);
+            // The Next arrow scrolls to the following month.
+            const QDateTime before = shown->shownMonth();
+            month::clickArrow(s, u"Next"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->shownMonth(), s.model().monthStart(before.addDays(40)), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->position(), double(shown->week(shown->shownMonth())), 3'000);
+            // Today scrolls back to this month.
+            month::clickSegment(s, u"Today"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->shownMonth(), month::monthOf(s.model(), s.tuesday), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shown->position(), double(shown->week(month::monthOf(s.model(), s.tuesday))), 3'000);
+            month::close(s);
+        });
+
+    // Dragging across days picks them as one all-day range with a band over the
+    // cells; a click on an entry selects its event.
+    row(
+        "month view: pick days, select an entry",
+        [](Scene& s) {
+            month::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            const QPoint from = month::dayPoint(s, s.monday(), 8);
+            const QPoint to = month::dayPoint(s, s.monday().addDays(3), 8);
+            QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(s.window().windowHandle(), from + QPoint(10, 0));
+            QTest::mouseMove(s.window().windowHandle(), to);
+            QTest::mouseRelease(s.window().windowHandle(), Qt::LeftButton, {}, to);
+            QTest::qWait(200);
+            s.pictureBothSchemes(u"end-to-end-actions-month-picked"_s);
+        },
+        [](Scene& s) {
+            const QList<PickedRange> ranges = s.model().editRanges();
+            QCOMPARE(ranges.size(), 1);
+            QVERIFY(ranges.first().allDay);
+            QCOMPARE(ranges.first().start.toLocalTime().date(), s.monday());
+            QCOMPARE(ranges.first().end.toLocalTime().date(), s.monday().addDays(4));
+            QCOMPARE(month::canvas(s)->bandRects().size(), 1);
+            QVERIFY(s.model().editRangeRect());
+
+            // The first entry of the demo Tuesday, as painted.
+            s.model().setEditRanges({});
+            MonthCanvas* shown = month::canvas(s);
+            const qint64 week = shown->week(QDateTime(s.tuesday, QTime(12, 0)));
+            const monthview::DayLists& lists = shown->entries(week);
+            QVERIFY(!lists[1].isEmpty());
+            const QString key = lists[1].first().key();
+            QTest::mouseClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, month::dayPoint(s, s.tuesday, monthview::listTop + 8));
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().selection() ? s.model().selection()->key : QString(), key, 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(shown->selectedKey(), std::optional<QString>(key), 3'000);
+            s.pictureBothSchemes(u"end-to-end-actions-month-selected"_s);
+            s.model().setSelection(std::nullopt);
+            // With the Google link lapsed the entries are greyed.
+            ServerReach::shared().google(GoogleLapse { u"lapsed"_s, std::nullopt });
+            QTRY_VERIFY_WITH_TIMEOUT(shown->greyed(), 3'000);
+            s.pictureBothSchemes(u"end-to-end-actions-month-greyed"_s);
+            ServerReach::shared().google(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown->greyed(), 3'000);
+            // Short rows list fewer entries and count the rest on a "more" line.
+            for (const bool dark : { true, false }) {
+                MonthGrid small(s.model());
+                small.setObjectName(u"monthMore"_s);
+                small.resize(760, 420);
+                small.refresh(dark);
+                small.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&small));
+                small.refresh(dark);
+                QTest::qWait(150);
+                const QString fault = keepPicture(
+                    small, u"end-to-end-actions-month-more"_s + (dark ? u"-dark.png"_s : u"-light.png"_s));
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+            month::close(s);
+        });
+
+    // A double click on a day leaves the month view and shows that day.
+    row(
+        "month view: double click opens the day",
+        [](Scene& s) {
+            month::open(s);
+            if (QTest::currentTestFailed())
+                return;
+            QTest::mouseDClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, month::dayPoint(s, s.tuesday.addDays(2), 4));
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().month(), 3'000);
+            QVERIFY(!month::grid(s)->isVisible());
+            bool shown = false;
+            for (const QDateTime& day : s.model().days())
+                shown = shown || day.toLocalTime().date() == s.tuesday.addDays(2);
+            QVERIFY(shown);
+            QTRY_VERIFY_WITH_TIMEOUT(s.canvas().isVisible(), 3'000);
+        });
+}
+
+} // namespace useractions
