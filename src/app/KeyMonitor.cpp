@@ -112,16 +112,45 @@ void KeyMonitor::setSheetQuery(std::function<bool(QWindow*)> query)
 
 bool KeyMonitor::typed(const QString& text)
 {
-    if (text.isEmpty())
-        return false;
-    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        return c.category() == QChar::Other_Control || (c.unicode() >= 0xF700 && c.unicode() <= 0xF8FF);
-    });
+    return TimeChoice::typed(text);
 }
 
 bool KeyMonitor::printable(const QString& text)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+    return TimeChoice::printable(text);
+}
+
+bool KeyMonitor::navigationKey(int key)
+{
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_Pause:
+    case Qt::Key_Print:
+    case Qt::Key_SysReq:
+    case Qt::Key_Clear:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Menu:
+    case Qt::Key_Help:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool KeyMonitor::commandAlone(Qt::KeyboardModifiers held, bool spent, bool typing)
@@ -184,7 +213,7 @@ KeyMonitor::Decision KeyMonitor::decide(const Key& key, const Context& context)
 
     const bool rangeOpen = context.rangePanelShown && !context.hasSelection;
     // 8. Typed text: over the picked range, else into the inspector's draft.
-    if (typed(key.text)) {
+    if (typed(key.text) && !navigationKey(key.key)) {
         if (printable(key.text) && rangeOpen)
             return done(Action::TypeOverRange, 0, key.text);
         if (context.inspectorTakesTyping)

@@ -147,6 +147,9 @@ public:
     static bool typed(const QString& text);
     /// Typed text with something besides white space.
     static bool printable(const QString& text);
+    /// Navigation, editing and function keys, which never type over a range
+    /// whatever text the platform gives them.
+    static bool navigationKey(int key);
 
     bool spent() const { return m_spent; }
 

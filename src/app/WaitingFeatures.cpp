@@ -18,8 +18,8 @@ const QStringList& menuItems()
 
 const QStringList& keyTargets()
 {
-    // The range panel.
-    static const QStringList targets { u"typeOverRange"_s, u"stepRangeRow"_s, u"runRangeRow"_s };
+    // Every key target is set.
+    static const QStringList targets;
     return targets;
 }
 

@@ -148,13 +148,11 @@ QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString
     co_return answer == u"Move"_s;
 }
 
-// ---- Calendar pane stand-ins: booking slots, poll times, private links ----
+// ---- Calendar pane stand-ins: booking slots, poll times ----
 
 void CalendarModel::startBooking(const QString&) { }
 
-void CalendarModel::showPrivateLink(const QString&) { }
-
-// ---- Inspector host: bookings, polls and time choices the context menu calls ----
+// ---- Inspector host: bookings and polls the context menu calls ----
 
 bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
 {
@@ -181,24 +179,6 @@ void CalendarModel::startBooking(const CalendarEvent&) { }
 QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
 {
     co_return;
-}
-
-QList<TimeChoice> CalendarModel::timeChoices(
-    const QDateTime& start, const std::optional<PickedRange>& inRange, bool, std::function<QRectF()> rect)
-{
-    // A new event over the picked range, else an hour from the time.
-    const QDateTime from = inRange ? inRange->start : start;
-    const QDateTime to = inRange ? inRange->end : start.addSecs(3600);
-    QPointer<CalendarModel> model(this);
-    return { TimeChoice::action(u"New Event"_s, u"n"_s, [model, from, to, rect] {
-        if (model)
-            model->setSelection(Selection::draft(from, to, rect ? rect() : QRectF()));
-    }) };
-}
-
-QRectF CalendarModel::rangePanelRect() const
-{
-    return m_selection ? m_selection->rect : QRectF();
 }
 
 QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, QString, QString)

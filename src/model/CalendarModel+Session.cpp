@@ -9,6 +9,9 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     if (connection != m_connection)
         leaveServer();
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
+    // What the range panel learnt of free resources belongs to one server.
+    if (old != m_connection)
+        m_rangePanel.dropFreeResources();
     connectionChanged(old);
 }
 

@@ -72,6 +72,7 @@ CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
     , m_workspaces(m_defaults)
+    , m_rangePanel(m_defaults)
     , m_people(m_defaults)
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
@@ -85,6 +86,7 @@ CalendarModel::CalendarModel(QObject* parent)
     m_people.onChanged = [this] { markChanged(Field::People); };
     m_bench.onChanged = [this] { markChanged(Field::Workbench); };
     m_notifications.onChanged = [this] { markChanged(Field::Notifications); };
+    m_rangePanel.onChanged = [this] { markChanged(Field::RangePanel); };
     watchReach();
     startUp();
 }

@@ -89,11 +89,15 @@
 #include "model/PendingRepeat.h"
 #include "model/PeopleStore.h"
 #include "model/PollDraftRuns.h"
+#include "model/RangeMessage.h"
+#include "model/RangePanelState.h"
+#include "model/RangeRow.h"
 #include "model/Selection.h"
 #include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
 #include "model/StructureLayer.h"
 #include "model/StructureSaves.h"
+#include "model/TimeChoice.h"
 #include "model/Tip.h"
 #include "model/UndoHistory.h"
 #include "model/ViewOptions.h"
@@ -271,6 +275,8 @@ public:
         Dropped,
         EditCursor,
         EditRanges,
+        // range panel: its own state (lit row, slots pick, typing, free resources)
+        RangePanel,
         // poll draft
         PollDraft,
         QuickPollColors,
@@ -1770,8 +1776,6 @@ public:
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
     void startBooking(const QString& slotKey);
-    void showPrivateLink(const QString& id);
-    bool rangePanelShown() const { return false; }
 
     // ===== Workbench previews (CalendarModel+Workbench.cpp) =====
     // The server's availability script, run locally, redraws edited
@@ -1897,13 +1901,81 @@ public:
     void startBooking(const CalendarEvent& from);
     /// Deletes the page booking the event stands for.
     QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// The menu for a time: new event, polls, paste and the picked range's actions.
-    QList<TimeChoice> timeChoices(const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays,
-        std::function<QRectF()> rect);
-    /// The covered range's rectangle the range panel belongs beside (screen coordinates).
-    QRectF rangePanelRect() const;
     /// Books the chosen slot of an own booking made for an event; false when nothing was sent or it failed.
     QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
+
+    // ===== Range panel (CalendarModel+RangePanel.cpp, +RangeActions.cpp; the state is RangePanelState's) =====
+
+    RangePanelState& rangePanel() { return m_rangePanel; }
+    const RangePanelState& rangePanel() const { return m_rangePanel; }
+    /// Whether the range panel is shown: nothing edited, no own booking, and
+    /// either a picked range with nothing selected while a click picks a
+    /// time, or the selection is the draft the panel turned into.
+    bool rangePanelShown() const;
+    /// What the panel stands beside: the selection's rectangle, else the
+    /// picked range's, else the zero rectangle (screen coordinates).
+    QRectF rangePanelRect() const;
+    /// Turns the picked range into a new-event draft whose title starts with `text`.
+    void typeOverRange(const QString& text);
+    /// The menu for a picked time: new event, polls, paste.
+    QList<TimeChoice> timeChoices(const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays,
+        std::function<QRectF()> rect);
+    /// The key the panel files what it learns of a picked range under.
+    static QString rangeKey(const Span& range);
+    /// The picked ranges, in the order picked, as spans.
+    QList<Span> pickedSpans() const;
+    /// The panel's actions for the picked ranges; none when none is picked.
+    std::optional<RangeRows> rangeRows();
+    /// Lights the row `step` places down (negative: up) among the actionable rows.
+    void stepRangeRow(int step);
+    /// Runs the lit row; false when none ran.
+    bool runRangeRow();
+
+    /// A structure offered on the panel with its live pages.
+    struct StructurePages {
+        Structure structure;
+        QList<AdminPage> pages;
+    };
+    /// The structures (not resources) with live pages, each with those pages.
+    QList<StructurePages> slotsByAvailability() const;
+    /// The saved pick's structure and live page, when it still names one.
+    std::optional<std::pair<Structure, AdminPage>> rangeSlotsPage() const;
+    /// The saved pick while it names a live page.
+    std::optional<RangeSlotsPick> rangeSlotsPick() const;
+    void setRangeSlotsPick(const std::optional<RangeSlotsPick>& pick);
+    /// Shows (or removes) the picked page's slots as the preview over the calendar.
+    void previewRangeSlots(bool on);
+
+    /// Copies the open times of the offered structures inside the ranges.
+    void copyAvailabilityMessage(const QList<Span>& ranges);
+    /// Copies the picked page's slots inside the ranges, with its link.
+    void copySlotsMessage(const QList<Span>& ranges);
+    /// The day keys that cover a range: its first day and the day after its last.
+    static std::pair<QString, QString> rangeDays(const Span& range, const Calendar& calendar);
+    /// The parts of the slots inside the ranges at least `minutes` (at least one) long, by start.
+    static QList<Span> parts(const QList<Span>& slots, const QList<Span>& within, qint64 minutes);
+
+    /// Creates a private booking link of the picked page for the ranges and copies it.
+    void createPrivateLink(const QList<Span>& ranges);
+    /// One item of the menu of private links: its title and the token it shows.
+    struct PrivateLinkItem {
+        QString title;
+        QString token;
+    };
+    /// The items for the loaded links among `tokens`, in their order; none when none is loaded.
+    std::optional<QList<PrivateLinkItem>> privateLinkMenu(const QStringList& tokens) const;
+    /// Reveals a loaded link in the links sheet.
+    void showPrivateLink(const QString& token);
+    /// Asks, then deletes a private link.
+    void askDeletePrivateLink(const PrivateLink& link);
+
+    /// Learns which resources are free over the whole range, at most
+    /// `freeResourceRequests` requests at a time. A cancelled search writes
+    /// nothing; a resource whose request failed stays unknown.
+    QCoro::Task<void> findFreeResources(Span range, std::optional<ModelTask> task = std::nullopt);
+    static constexpr int freeResourceRequests = 6;
+    /// Whether free spans, chained from the range's start, cover it without a gap.
+    static bool coversRange(QList<Span> free, const Span& range);
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
@@ -2018,6 +2090,18 @@ private:
     WindowRequests* m_window = nullptr;
     Questions* m_questions = nullptr;
     WorkspaceStore m_workspaces;
+    // The range panel's tasks (CalendarModel+RangeActions.cpp).
+    QCoro::Task<void> runAvailabilityCopy(
+        Connection connection, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy);
+    QCoro::Task<void> runSlotsCopy(Connection connection, RangeSlotsPick pick, QString from, QString to,
+        QList<Span> ranges, std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy);
+    /// Copies a message unless a later copy began meanwhile; an empty one copies nothing.
+    void finishRangeCopy(const QString& text, quint64 copy);
+    QCoro::Task<void> runCreatePrivateLink(Connection connection, RangeSlotsPick pick, QList<Span> ranges);
+    QCoro::Task<void> runDeletePrivateLink(PrivateLink link);
+    RangePanelState m_rangePanel;
+    /// Counts the message copies begun: a later one supersedes one in flight.
+    quint64 m_rangeCopies = 0;
     PeopleStore m_people;
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;

@@ -71,22 +71,3 @@ struct OwnBooking {
     /// The client's name as typed in the booking form, trimmed.
     QString who;
 };
-
-// ---- Inspector host: what the range panel offers for a time ----
-
-/// One entry of the menu for a time: an action (title, key, possibly empty,
-/// and what it does), a section header or a separator.
-struct TimeChoice {
-    enum class Kind { Action, Header, Separator };
-    Kind kind = Kind::Action;
-    QString title;
-    QString key;
-    std::function<void()> run;
-
-    static TimeChoice action(QString title, QString key, std::function<void()> run)
-    {
-        return { Kind::Action, std::move(title), std::move(key), std::move(run) };
-    }
-    static TimeChoice header(QString title) { return { Kind::Header, std::move(title), {}, {} }; }
-    static TimeChoice separator() { return { Kind::Separator, {}, {}, {} }; }
-};

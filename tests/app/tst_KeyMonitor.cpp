@@ -122,6 +122,11 @@ private Q_SLOTS:
         // A picked range.
         QTest::newRow("t over a range") << int(Qt::Key_T) << u"t"_s << none << range << Action::TypeOverRange << 0;
         QTest::newRow("space over a range") << int(Qt::Key_Space) << u" "_s << none << range << Action::Handled << 0;
+        // Navigation and function keys never type, whatever text the platform gives them.
+        QTest::newRow("home with text over a range")
+            << int(Qt::Key_Home) << u"h"_s << none << range << Action::Handled << 0;
+        QTest::newRow("F2 with text over a range")
+            << int(Qt::Key_F2) << u"x"_s << none << range << Action::Handled << 0;
         QTest::newRow("space to the inspector")
             << int(Qt::Key_Space) << u" "_s << none << with(range, [](Context& c) { c.inspectorTakesTyping = true; })
             << Action::PassTyping << 0;

@@ -1535,6 +1535,7 @@ void UserActionsTest::userActions_data()
 
     // The areas whose rows live in files of their own.
     useractions::addMonthRows(row);
+    useractions::addRangePanelRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -1,14 +1,34 @@
-// The canvas's menus: the context menu from the inspector host; none yet for the private links.
+// The canvas's menus: the context menu from the inspector host, and the
+// menu of the private links drawn at one place.
 #include "app/pane/PaneMenus.h"
 
 #include "app/panel/CanvasMenu.h"
+#include "app/panel/ClosureMenuItem.h"
+#include "model/CalendarModel.h"
+
+#include <QPointer>
 
 std::unique_ptr<QMenu> canvasMenu(CalendarModel& model, const CanvasHit& hit)
 {
     return CanvasMenu::menu(model, hit);
 }
 
-std::unique_ptr<QMenu> privateLinkMenu(CalendarModel&, const QStringList&)
+std::unique_ptr<QMenu> privateLinkMenu(CalendarModel& model, const QStringList& ids)
 {
-    return nullptr;
+    const std::optional<QList<CalendarModel::PrivateLinkItem>> items = model.privateLinkMenu(ids);
+    if (!items)
+        return nullptr;
+    auto menu = std::make_unique<QMenu>();
+    QPointer<CalendarModel> weak(&model);
+    for (const CalendarModel::PrivateLinkItem& item : *items) {
+        const QString token = item.token;
+        menu->addAction(new ClosureMenuItem(
+            item.title,
+            [weak, token] {
+                if (weak)
+                    weak->showPrivateLink(token);
+            },
+            menu.get()));
+    }
+    return menu;
 }

@@ -1,6 +1,8 @@
 // The inspector controller: where the panel stands, its remembered docks,
 // dragging, throwing and the spring, and the Command hover over the range panel.
 #include "app/panel/EventPanel.h"
+#include "app/range/RangeHalo.h"
+#include "app/range/RangePanel.h"
 
 #include "app/panel/PanelContent.h"
 #include "app/panel/PanelOverlay.h"
@@ -165,7 +167,16 @@ void Inspector::place(const QRectF& target)
             }
         }
         setCard(frameRect);
+        // The glow stands around the choices' column, on the side that faces the range.
+        if (m_model && !m_model->drafting() && m_parent) {
+            const QRectF panel = toWindow(frameRect);
+            const double x = m_rangeLeft ? panel.right() - RangePanel::width : panel.left();
+            RangeHalo::shared().show(QRectF(x, panel.top(), RangePanel::width, panel.height()), m_parent, m_panel);
+        } else {
+            RangeHalo::shared().hide(Motion::t(0.3));
+        }
     } else {
+        RangeHalo::shared().hide(0);
         const std::optional<QRectF> clearOf = target.isNull() ? std::nullopt : std::optional<QRectF>(target);
         const Dock d = dockClear(clearOf, size, dock(), f);
         const std::optional<QRectF> beside = besideWindow(size, f);
@@ -436,8 +447,11 @@ void Inspector::commandHover()
         FrameClock::shared().unsubscribe(std::exchange(m_commandWatch, 0));
     }
     bool over = command && range && m_model && !m_model->drafting() && m_panel && m_panel->isVisible();
-    if (over && m_parent)
-        over = cardInWindow().contains(m_parent->mapFromGlobal(QCursor::pos()));
+    if (over && m_parent) {
+        const QPoint pointer = m_parent->mapFromGlobal(QCursor::pos());
+        const std::optional<QRectF> halo = RangeHalo::shared().area();
+        over = cardInWindow().contains(pointer) || (halo && halo->contains(pointer));
+    }
     fadeRange(over);
 }
 
@@ -446,6 +460,7 @@ void Inspector::fadeRange(bool faded)
     if (faded == m_rangeFaded || !m_panel)
         return;
     m_rangeFaded = faded;
+    RangeHalo::shared().fade(faded);
     // Faded, clicks pass through to the calendar below.
     m_panel->setAttribute(Qt::WA_TransparentForMouseEvents, faded);
     ViewEffect* effect = ViewEffect::on(m_panel);

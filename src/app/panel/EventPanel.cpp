@@ -1,10 +1,10 @@
 // The inspector controller: what the panel shows, the detail prefetch,
 // typing passed through to a new draft, and hiding.
 #include "app/panel/EventPanel.h"
+#include "app/range/RangeHalo.h"
 
 #include "app/panel/PanelContent.h"
 #include "app/panel/PanelOverlay.h"
-#include "app/panel/RangePanelState.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
@@ -103,6 +103,8 @@ void Inspector::attach(QWidget* window, CalendarModel* model)
         return;
     if (window)
         window->installEventFilter(this);
+    // Typing over a range drops the keys held back for the draft's title.
+    model->rangePanel().onClearTyping = [this] { m_heldTyping.clear(); };
     observe();
 }
 
@@ -116,6 +118,8 @@ bool Inspector::eventFilter(QObject* watched, QEvent* event)
 void Inspector::detach()
 {
     QObject::disconnect(m_observing);
+    if (m_model)
+        m_model->rangePanel().onClearTyping = nullptr;
     if (m_parent)
         m_parent->removeEventFilter(this);
     if (m_settle)
@@ -382,9 +386,15 @@ void Inspector::focusPanel(bool draft)
 void Inspector::hide()
 {
     const bool wasRange = pinned();
+    if (wasRange) {
+        RangeHalo::shared().hide(0.1);
+        if (m_rangeFaded)
+            RangeHalo::shared().clearFaded();
+    }
     m_shownKey.reset();
     m_heldTyping.clear();
-    RangePanelState::shared().setHeld({});
+    if (m_model)
+        m_model->rangePanel().setHeld({});
     m_rangeDocked = false;
     if (m_rangeFaded) {
         m_rangeFaded = false;
@@ -428,10 +438,10 @@ bool Inspector::passTyping(const std::optional<QString>& text)
     } else if (const auto typed = m_model->draftTyped()) {
         const QString next = text ? *typed + *text : inspector::droppingLastCharacter(*typed);
         m_model->setDraftTyped(next);
-        RangePanelState::shared().setTyped(next);
+        m_model->rangePanel().setTyped(next);
     } else {
         m_heldTyping = text ? m_heldTyping + *text : inspector::droppingLastCharacter(m_heldTyping);
-        RangePanelState::shared().setHeld(m_heldTyping);
+        m_model->rangePanel().setHeld(m_heldTyping);
     }
     return true;
 }
@@ -441,14 +451,16 @@ void Inspector::flushTyping(QWidget* field)
     if (m_heldTyping.isEmpty() || !field)
         return;
     const QString held = std::exchange(m_heldTyping, QString());
-    RangePanelState::shared().setHeld({});
+    if (m_model)
+        m_model->rangePanel().setHeld({});
     insertInto(field, held);
 }
 
 void Inspector::clearTyping()
 {
     m_heldTyping.clear();
-    RangePanelState::shared().setHeld({});
+    if (m_model)
+        m_model->rangePanel().setHeld({});
 }
 
 bool Inspector::showsRange(const QWidget* window) const

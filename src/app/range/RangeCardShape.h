@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+/// The ground of every card of the range panel: in the light scheme the
+/// design system's floating card; in the dark one a card with two stacked
+/// shadows and a white hairline just outside its edge, so that the cards
+/// stand out on a dark window. The shadows are built once per card size.
+namespace RangeCardShape {
+
+inline constexpr double radius = 14;
+/// How far the ground's shadows reach beyond the card.
+inline constexpr int margin = 10;
+
+/// Draws the ground for a card with the bounds `card`; no fill means the palette's card colour.
+void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill = std::nullopt);
+/// The card ground of a lit or unlit card: lighting changes only the fill.
+void paintGround(QPainter& painter, const QRectF& card, const QWidget* widget, bool lit);
+/// How many dark shadow pictures were built so far (tests).
+int shadowBuilds();
+
+} // namespace RangeCardShape

@@ -1,0 +1,314 @@
+#include "app/range/RangeChoices.h"
+
+#include "app/range/RangeCard.h"
+#include "app/range/RangeCardShape.h"
+#include "app/range/RangePanel.h"
+#include "app/range/SlotsDropdown.h"
+#include "model/CalendarModel.h"
+#include "ui/icons/Icon.h"
+#include "ui/icons/IconView.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TolvaPalette.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString rangeChoicesSignature(const CalendarModel& model, const std::optional<RangeRows>& rows, bool offered)
+{
+    if (!rows)
+        return {};
+    QString text = rows->within + u'|' + QString::number(offered);
+    const auto add = [&text](const RangeRow& row) {
+        text += u'\n' + row.id + u'\t' + row.title + u'\t' + QString::number(row.enabled) + u'\t'
+            + (row.dot ? row.dot->hex() : QString()) + u'\t' + row.icon.value_or(QString());
+    };
+    add(rows->newEvent);
+    if (rows->quickPoll)
+        add(*rows->quickPoll);
+    add(rows->copyMessage);
+    for (const RangeRow& row : rows->slots)
+        add(row);
+    for (const RangeRow& row : rows->resources)
+        add(row);
+    Q_UNUSED(model)
+    return text;
+}
+
+QLabel* rangeChoicesText(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+// ---- Section ----
+
+RangeSection::RangeSection(const QString& title, QWidget* trailing, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 10, 10, 10);
+    outer->setSpacing(0);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(7);
+    auto* titleLabel = rangeChoicesText(title, this);
+    titleLabel->setObjectName(u"sectionTitle"_s);
+    head->addWidget(titleLabel);
+    if (trailing)
+        head->addWidget(trailing, 1);
+    else
+        head->addStretch(1);
+    outer->addLayout(head);
+    outer->addSpacing(7);
+    auto* rule = new QWidget(this);
+    rule->setObjectName(u"rule"_s);
+    rule->setFixedHeight(1);
+    outer->addWidget(rule);
+    outer->addSpacing(7);
+    outer->addWidget(content);
+}
+
+void RangeSection::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    RangeCardShape::paintGround(p, QRectF(rect()), this, false);
+    if (const QWidget* rule = findChild<QWidget*>(u"rule"_s, Qt::FindDirectChildrenOnly))
+        p.fillRect(rule->geometry(), TolvaPalette::of(this).divider());
+}
+
+// ---- List ----
+
+RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+{
+    setObjectName(u"rangeChoices"_s);
+    QFont f = font();
+    f.setPixelSize(14);
+    setFont(f);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    setFixedWidth(int(RangePanel::width));
+
+    model.observe(this, CalendarModel::Field::EditRanges, [this] {
+        if (!m_model)
+            return;
+        m_model->rangePanel().setLit(std::nullopt);
+        startSearch();
+        rebuild(false);
+    });
+    model.observe(this,
+        { CalendarModel::Field::RangePanel, CalendarModel::Field::RawStructures, CalendarModel::Field::Workspaces,
+            CalendarModel::Field::Connection, CalendarModel::Field::Edit, CalendarModel::Field::OverlayHeld },
+        [this] { rebuild(false); });
+    rebuild(true);
+}
+
+RangeChoices::~RangeChoices()
+{
+    if (m_search)
+        m_search->cancel();
+    if (m_shown && m_model) {
+        m_model->previewRangeSlots(false);
+        for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
+            m_model->rangePanel().frames.remove(key);
+    }
+}
+
+void RangeChoices::setHidesNewEvent(bool hides)
+{
+    m_hidesNewEvent = hides;
+    if (!m_newEvent)
+        return;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_newEvent->graphicsEffect()))
+        effect->setOpacity(hides ? 0 : 1);
+}
+
+void RangeChoices::rebuild(bool force)
+{
+    if (!m_model)
+        return;
+    CalendarModel& model = *m_model;
+    const std::optional<RangeRows> rows = model.rangeRows();
+    const bool offered = !model.slotsByAvailability().isEmpty();
+    const QString signature = rangeChoicesSignature(model, rows, offered);
+    if (!force && signature == m_signature) {
+        // Only the lit row may have changed.
+        for (QWidget* child : findChildren<QWidget*>())
+            child->update();
+        return;
+    }
+    m_signature = signature;
+    ++m_builds;
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_newEvent = m_label = m_box = m_slotsSection = nullptr;
+    if (!rows) {
+        Q_EMIT resized();
+        return;
+    }
+    if (!m_shown) {
+        // The list appears: what was typed for an earlier draft is gone.
+        m_shown = true;
+        model.rangePanel().setTyped({});
+        model.rangePanel().newEventLit = false;
+        startSearch();
+    }
+
+    // The new-event card: its title and a caret box.
+    auto* inner = new QWidget;
+    auto* innerRow = new QHBoxLayout(inner);
+    innerRow->setContentsMargins(0, 0, 0, 0);
+    innerRow->setSpacing(16);
+    auto* title = rangeChoicesText(rows->newEvent.title, inner);
+    title->setObjectName(u"newEventTitle"_s);
+    innerRow->addWidget(title);
+    auto* box = new CaretBox(inner);
+    innerRow->addWidget(box, 1);
+    auto* newEvent = new RangeCard(model, rows->newEvent, 14, true, inner, this);
+    auto* opacity = new QGraphicsOpacityEffect(newEvent);
+    opacity->setOpacity(m_hidesNewEvent ? 0 : 1);
+    newEvent->setGraphicsEffect(opacity);
+    m_newEvent = newEvent;
+    m_label = title;
+    m_box = box;
+    m_column->addWidget(newEvent);
+
+    // The small cards.
+    auto* smallRow = new QHBoxLayout;
+    smallRow->setSpacing(8);
+    QList<RangeRow> small;
+    if (rows->quickPoll)
+        small.append(*rows->quickPoll);
+    small.append(rows->copyMessage);
+    for (const RangeRow& row : small) {
+        auto* content = new QWidget;
+        auto* contentRow = new QHBoxLayout(content);
+        contentRow->setContentsMargins(0, 0, 0, 0);
+        contentRow->setSpacing(7);
+        if (row.icon == u"checksFill"_s)
+            contentRow->addWidget(new IconView(Icon::checksFill(), 14, content));
+        contentRow->addWidget(rangeChoicesText(row.title, content));
+        smallRow->addWidget(new RangeCard(model, row, 14, false, content, this));
+    }
+    smallRow->addStretch(1);
+    m_column->addLayout(smallRow);
+
+    // From slots.
+    if (offered) {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* within = rangeChoicesText(rows->within, content);
+        within->setObjectName(u"within"_s);
+        QFont small = within->font();
+        small.setPixelSize(12);
+        small.setWeight(QFont::DemiBold);
+        within->setFont(small);
+        within->setStyleSheet(u"color: #8a8a8a"_s);
+        column->addWidget(within);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(3);
+        for (const RangeRow& row : rows->slots)
+            lines->addWidget(new RowLine(model, row, content));
+        column->addLayout(lines);
+        auto* section = new RangeSection(u"From slots"_s, new SlotsDropdown(model), content, this);
+        section->setObjectName(u"fromSlots"_s);
+        section->setAttribute(Qt::WA_Hover);
+        section->installEventFilter(this);
+        m_slotsSection = section;
+        m_column->addWidget(section);
+    }
+
+    // Resources.
+    if (!rows->resources.isEmpty()) {
+        auto* content = new QWidget;
+        auto* lines = new QVBoxLayout(content);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(3);
+        for (const RangeRow& row : rows->resources)
+            lines->addWidget(new RowLine(model, row, content));
+        auto* section = new RangeSection(u"Resources"_s, nullptr, content, this);
+        section->setObjectName(u"resources"_s);
+        m_column->addWidget(section);
+    }
+    adjustSize();
+    recordFrames();
+    Q_EMIT resized();
+}
+
+bool RangeChoices::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_slotsSection && m_model) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
+            m_model->previewRangeSlots(true);
+        else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
+            m_model->previewRangeSlots(false);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RangeChoices::paintEvent(QPaintEvent*)
+{
+    // Everything in the list takes the palette's field text colour of the scheme it draws in.
+    const bool dark = ColorScheme::isDark(this);
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, TolvaPalette(dark).fieldText());
+    setPalette(colours);
+}
+
+void RangeChoices::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    recordFrames();
+}
+
+void RangeChoices::recordFrames()
+{
+    if (!m_model || !m_newEvent)
+        return;
+    // Measured in the panel's coordinates: the panel is this list's parent.
+    QWidget* space = parentWidget() ? parentWidget() : this;
+    QHash<QString, QRectF>& frames = m_model->rangePanel().frames;
+    frames.insert(u"card"_s, QRectF(m_newEvent->mapTo(space, QPoint(0, 0)), m_newEvent->size()));
+    frames.insert(u"label"_s, QRectF(m_label->mapTo(space, QPoint(0, 0)), m_label->size()));
+    frames.insert(u"box"_s, QRectF(m_box->mapTo(space, QPoint(0, 0)), m_box->size()));
+}
+
+void RangeChoices::startSearch()
+{
+    if (!m_model)
+        return;
+    if (m_search)
+        m_search->cancel();
+    m_search = ModelTask();
+    search(*m_search, m_model->pickedSpans());
+}
+
+QCoro::Task<void> RangeChoices::search(ModelTask task, QList<Span> ranges)
+{
+    QPointer<RangeChoices> self(this);
+    for (const Span& range : std::as_const(ranges)) {
+        if (!self || !self->m_model || task.isCancelled())
+            co_return;
+        co_await self->m_model->findFreeResources(range, task);
+    }
+}

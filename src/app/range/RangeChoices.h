@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/ModelTask.h"
+#include "records/Span.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class CalendarModel;
+class QVBoxLayout;
+
+/// The range panel's list of actions: the wide "New Event" card, the small
+/// cards (quick poll, copy message), the "From slots" section with its page
+/// chooser and slot rows, and the "Resources" section. It is rebuilt from
+/// the model's rows whenever they change; while it is shown it keeps the
+/// free-resource search going for the picked ranges.
+class RangeChoices : public QWidget {
+    Q_OBJECT
+
+public:
+    RangeChoices(CalendarModel& model, QWidget* parent = nullptr);
+    ~RangeChoices() override;
+
+    /// Keeps the new-event card's place but draws it fully transparent.
+    void setHidesNewEvent(bool hides);
+    /// How many times the list was built (tests).
+    int builds() const { return m_builds; }
+
+Q_SIGNALS:
+    /// The list's size may have changed.
+    void resized();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild(bool force);
+    void recordFrames();
+    void startSearch();
+    QCoro::Task<void> search(ModelTask task, QList<Span> ranges);
+
+    QPointer<CalendarModel> m_model;
+    QVBoxLayout* m_column = nullptr;
+    QString m_signature;
+    QWidget* m_newEvent = nullptr;
+    QWidget* m_label = nullptr;
+    QWidget* m_box = nullptr;
+    QWidget* m_slotsSection = nullptr;
+    bool m_hidesNewEvent = false;
+    bool m_shown = false;
+    /// The scheme the text colour was taken for.
+    std::optional<bool> m_dark;
+    std::optional<ModelTask> m_search;
+    int m_builds = 0;
+};
+
+/// A titled section of the list on an unlit card: the title with an optional
+/// control at its right, a hairline, then the content.
+class RangeSection : public QWidget {
+    Q_OBJECT
+
+public:
+    RangeSection(const QString& title, QWidget* trailing, QWidget* content, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,299 @@
+// CalendarModel: what the range panel's rows do on the server: the
+// availability and slots messages, private links, and which resources are
+// free over a picked range.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One search for free resources: the ids still to ask, those answered and
+// those found free. The workers share it; it outlives the model if need be.
+struct FreeResourceSearch {
+    QStringList queue;
+    QSet<QString> answered;
+    QSet<QString> free;
+};
+
+QCoro::Task<void> askFreeInTurn(AdminAPI api, std::shared_ptr<FreeResourceSearch> search, Span range, QString from,
+    QString to, std::shared_ptr<AdminAPI::Cancel> cancel)
+{
+    while (!search->queue.isEmpty() && !cancel->cancelled()) {
+        const QString id = search->queue.takeFirst();
+        try {
+            const ResourceAvailability answer = co_await api.resourceAvailability(id, from, to);
+            search->answered.insert(id);
+            if (CalendarModel::coversRange(answer.free, range))
+                search->free.insert(id);
+        } catch (...) {
+            // Not answered: the resource stays unknown and is asked again next time.
+        }
+    }
+}
+
+} // namespace
+
+// ---- Days and parts ----
+
+std::pair<QString, QString> CalendarModel::rangeDays(const Span& range, const Calendar& calendar)
+{
+    const QString from = dayKey(range.start);
+    const QDateTime last = std::max(range.start, range.end.addSecs(-1));
+    const std::optional<QDateTime> next = calendar.addDays(calendar.startOfDay(last), 1);
+    return { from, dayKey(next ? *next : range.end) };
+}
+
+QList<Span> CalendarModel::parts(const QList<Span>& slots, const QList<Span>& within, qint64 minutes)
+{
+    const qint64 least = std::max<qint64>(minutes, 1) * 60;
+    QList<Span> kept;
+    for (const Span& slot : slots)
+        for (const Span& range : within) {
+            const Span piece { std::max(slot.start, range.start), std::min(slot.end, range.end) };
+            if (piece.start.secsTo(piece.end) >= least)
+                kept.append(piece);
+        }
+    std::stable_sort(kept.begin(), kept.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    return kept;
+}
+
+// ---- Messages ----
+
+void CalendarModel::copyAvailabilityMessage(const QList<Span>& ranges)
+{
+    if (!m_connection)
+        return;
+    const std::optional<Span> bounds = PickedRange::bounds(ranges);
+    if (!bounds)
+        return;
+    QStringList ids;
+    if (const auto page = rangeSlotsPage())
+        ids.append(page->first.id);
+    else
+        for (const StructurePages& offered : slotsByAvailability())
+            ids.append(offered.structure.id);
+    const auto [from, to] = rangeDays(*bounds, calendar());
+    runAvailabilityCopy(*m_connection, ids, from, to, ranges, ++m_rangeCopies);
+}
+
+QCoro::Task<void> CalendarModel::runAvailabilityCopy(
+    Connection connection, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy)
+{
+    QPointer<CalendarModel> self(this);
+    const AdminAPI api = connection.api();
+    QList<Span> open;
+    try {
+        for (const QString& id : std::as_const(structures)) {
+            const Listings answer = co_await api.listings(id, from, to, std::nullopt);
+            if (answer.open)
+                open += *answer.open;
+        }
+    } catch (...) {
+        if (self && self->stillOn(connection) && self->m_rangeCopies == copy)
+            self->setError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!self || !self->stillOn(connection))
+        co_return;
+    self->finishRangeCopy(RangeMessage::availability(open, ranges, self->calendar()), copy);
+}
+
+void CalendarModel::copySlotsMessage(const QList<Span>& ranges)
+{
+    if (!m_connection)
+        return;
+    const std::optional<RangeSlotsPick> pick = rangeSlotsPick();
+    const auto page = rangeSlotsPage();
+    if (!pick || !page)
+        return;
+    const std::optional<Span> bounds = PickedRange::bounds(ranges);
+    if (!bounds)
+        return;
+    const auto [from, to] = rangeDays(*bounds, calendar());
+    const AdminPage& shown = page->second;
+    std::optional<QString> link;
+    if (!shown.off.value_or(false) && !shown.linkOff.value_or(false) && !shown.hasPassword.value_or(false)) {
+        link = shown.url;
+        if (shown.lengthUrls)
+            for (const AdminPage::LengthURL& entry : *shown.lengthUrls)
+                if (entry.length == pick->length) {
+                    link = entry.url;
+                    break;
+                }
+    }
+    const std::optional<qint64> partMinutes = pick->length.isWhole() ? page->first.partMinutes() : std::nullopt;
+    runSlotsCopy(*m_connection, *pick, from, to, ranges, partMinutes, link, ++m_rangeCopies);
+}
+
+QCoro::Task<void> CalendarModel::runSlotsCopy(Connection connection, RangeSlotsPick pick, QString from, QString to,
+    QList<Span> ranges, std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy)
+{
+    QPointer<CalendarModel> self(this);
+    const AdminAPI api = connection.api();
+    QList<Span> slots;
+    try {
+        slots = co_await api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length);
+    } catch (...) {
+        if (self && self->stillOn(connection) && self->m_rangeCopies == copy)
+            self->setError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!self || !self->stillOn(connection))
+        co_return;
+    const QList<Span> listed = partMinutes ? parts(slots, ranges, *partMinutes) : slots;
+    const std::optional<QString> shownLink = partMinutes ? std::nullopt : link;
+    self->finishRangeCopy(RangeMessage::slots(listed, ranges, pick.length, shownLink, self->calendar()), copy);
+}
+
+void CalendarModel::finishRangeCopy(const QString& text, quint64 copy)
+{
+    // A later press asked for newer text: its answer decides, not this one.
+    if (copy != m_rangeCopies)
+        return;
+    if (text.isEmpty()) {
+        showToast(u"Nothing to copy in the picked ranges"_s);
+        return;
+    }
+    this->copy(text, u"Copied"_s);
+}
+
+// ---- Private links ----
+
+void CalendarModel::createPrivateLink(const QList<Span>& ranges)
+{
+    if (editsRefused())
+        return;
+    if (!m_connection)
+        return;
+    const std::optional<RangeSlotsPick> pick = rangeSlotsPick();
+    if (!pick || ranges.isEmpty())
+        return;
+    runCreatePrivateLink(*m_connection, *pick, ranges);
+}
+
+QCoro::Task<void> CalendarModel::runCreatePrivateLink(Connection connection, RangeSlotsPick pick, QList<Span> ranges)
+{
+    QPointer<CalendarModel> self(this);
+    QString url;
+    try {
+        url = co_await connection.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
+    } catch (...) {
+        if (self && self->stillOn(connection))
+            self->setError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!self || !self->stillOn(connection))
+        co_return;
+    self->copy(url, u"Link copied"_s);
+    co_await self->loadPrivateLinks();
+}
+
+std::optional<QList<CalendarModel::PrivateLinkItem>> CalendarModel::privateLinkMenu(const QStringList& tokens) const
+{
+    QList<PrivateLinkItem> items;
+    const QTimeZone zone = calendar().zone;
+    for (const QString& token : tokens) {
+        const auto found = std::find_if(m_privateLinks.cbegin(), m_privateLinks.cend(),
+            [&token](const PrivateLink& link) { return link.token == token; });
+        if (found != m_privateLinks.cend())
+            items.append({ found->title(zone), token });
+    }
+    if (items.isEmpty())
+        return std::nullopt;
+    return items;
+}
+
+void CalendarModel::showPrivateLink(const QString& token)
+{
+    const bool loaded = std::any_of(m_privateLinks.cbegin(), m_privateLinks.cend(),
+        [&token](const PrivateLink& link) { return link.token == token; });
+    if (!loaded)
+        return;
+    setLinkToShow(token);
+    if (m_sheet != Sheet::Links)
+        toggle(Sheet::Links);
+}
+
+void CalendarModel::askDeletePrivateLink(const PrivateLink& link)
+{
+    if (editsRefused())
+        return;
+    runDeletePrivateLink(link);
+}
+
+QCoro::Task<void> CalendarModel::runDeletePrivateLink(PrivateLink link)
+{
+    QPointer<CalendarModel> self(this);
+    Questions* questions = m_questions;
+    if (!questions)
+        co_return;
+    const QString title = u"Delete Private Link?"_s;
+    const QString subtitle = u"\u201c"_s + link.pageTitle + u"\u201d, "_s + link.span(calendar().zone);
+    const bool confirmed = co_await questions->askDelete(title, subtitle);
+    if (!confirmed || !self || !self->m_connection)
+        co_return;
+    const Connection connection = *self->m_connection;
+    try {
+        co_await connection.api().deletePrivateLink(link.token);
+    } catch (...) {
+        if (self && self->stillOn(connection))
+            self->setError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (!self || !self->stillOn(connection))
+        co_return;
+    QList<PrivateLink> kept = self->m_privateLinks;
+    kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
+    self->setPrivateLinks(kept);
+    co_await self->loadPrivateLinks();
+}
+
+// ---- Free resources ----
+
+bool CalendarModel::coversRange(QList<Span> free, const Span& range)
+{
+    std::stable_sort(free.begin(), free.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    QDateTime cursor = range.start;
+    for (const Span& span : std::as_const(free))
+        if (span.start <= cursor && span.end > cursor)
+            cursor = span.end;
+    return cursor >= range.end;
+}
+
+QCoro::Task<void> CalendarModel::findFreeResources(Span range, std::optional<ModelTask> task)
+{
+    const QString key = rangeKey(range);
+    const QSet<QString> decided = m_rangePanel.decidedResources(key);
+    auto search = std::make_shared<FreeResourceSearch>();
+    for (const Resource& resource : m_workspaces.resources())
+        if (!decided.contains(resource.id) && !search->queue.contains(resource.id))
+            search->queue.append(resource.id);
+    // Known for every resource: nothing to ask.
+    if (m_rangePanel.freeResources(key) && search->queue.isEmpty())
+        co_return;
+    if (!m_connection || (task && task->isCancelled()))
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const Connection connection = *m_connection;
+    const quint64 generation = m_rangePanel.freeGeneration();
+    const std::shared_ptr<AdminAPI::Cancel> cancel = AdminAPI::Cancel::make();
+    if (task)
+        task->whenCancelled([cancel] { cancel->cancel(); });
+    const AdminAPI api = connection.api().cancelledBy(cancel);
+    const auto [from, to] = rangeDays(range, calendar());
+    std::vector<QCoro::Task<void>> workers;
+    const qsizetype started = std::min<qsizetype>(freeResourceRequests, search->queue.size());
+    for (qsizetype i = 0; i < started; ++i)
+        workers.push_back(askFreeInTurn(api, search, range, from, to, cancel));
+    for (QCoro::Task<void>& worker : workers)
+        co_await worker;
+    // A cancelled search, or one that began before the answers were dropped, writes nothing.
+    if (!self || cancel->cancelled() || (task && task->isCancelled()) || !self->stillOn(connection)
+        || self->m_rangePanel.freeGeneration() != generation)
+        co_return;
+    self->m_rangePanel.addFreeResources(key, search->answered, search->free);
+}

@@ -1,0 +1,342 @@
+// CalendarModel: the range panel's model side: when it shows and where,
+// typing over a picked range, the menu for a picked time, the panel's rows
+// with their keyboard stepping, and the page chosen for the slot actions.
+#include "model/CalendarModel.h"
+
+#include "base/TimeText.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Seconds since 1970 as a double's text; a whole number keeps ".0".
+QString rangePanelSeconds(const QDateTime& instant)
+{
+    const double seconds = double(instant.toMSecsSinceEpoch()) / 1000.0;
+    QString text = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += u".0"_s;
+    return text;
+}
+
+} // namespace
+
+// ---- Shown and placed ----
+
+bool CalendarModel::rangePanelShown() const
+{
+    if (m_edit || m_ownBooking)
+        return false;
+    if (!m_selection)
+        return editRange().has_value() && clickPicksTime();
+    return m_rangeDraftKey && m_selection->key == *m_rangeDraftKey;
+}
+
+QRectF CalendarModel::rangePanelRect() const
+{
+    if (m_selection)
+        return m_selection->rect;
+    return m_editRangeRect.value_or(QRectF());
+}
+
+// ---- Typing over a range ----
+
+void CalendarModel::typeOverRange(const QString& text)
+{
+    if (!editRange())
+        return;
+    m_draftTyped = text;
+    m_rangePanel.clearTyping();
+    m_rangePanel.setTyped(text);
+    m_rangePanel.newEventLit = m_rangePanel.lit() == std::optional<QString>(u"new"_s);
+    m_rangePanel.setLit(std::nullopt);
+    newEvent(m_editRangeRect.value_or(QRectF()));
+    if (drafting()) {
+        m_rangeDraftKey = m_selection ? std::optional(m_selection->key) : std::nullopt;
+    } else {
+        // A refused draft (edits off) leaves no text for a later one.
+        m_draftTyped.reset();
+    }
+}
+
+QString CalendarModel::rangeKey(const Span& range)
+{
+    return rangePanelSeconds(range.start) + u'|' + rangePanelSeconds(range.end);
+}
+
+QList<Span> CalendarModel::pickedSpans() const
+{
+    QList<Span> spans;
+    spans.reserve(m_editRanges.size());
+    for (const PickedRange& range : m_editRanges)
+        spans.append({ range.start, range.end });
+    return spans;
+}
+
+// ---- The menu for a picked time ----
+
+QList<TimeChoice> CalendarModel::timeChoices(
+    const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays, std::function<QRectF()> rect)
+{
+    QPointer<CalendarModel> model(this);
+    QList<TimeChoice> choices;
+    choices.append(TimeChoice::action(u"New Event"_s, {}, [model, start, inRange, wholeDays, rect] {
+        if (!model)
+            return;
+        const QRectF at = rect ? rect() : QRectF();
+        if (!inRange) {
+            model->setSelection(Selection::draft(start, start.addSecs(3600), at));
+            return;
+        }
+        model->setDraftCalendar(std::nullopt);
+        model->setDraftStructure(std::nullopt);
+        model->setDraftStartsAllDay(wholeDays);
+        model->setDraftUnplaced(false);
+        model->setSelection(Selection::draft(inRange->start, inRange->end, at));
+        model->m_rangeDraftKey = model->m_selection ? std::optional(model->m_selection->key) : std::nullopt;
+    }));
+    if (!m_edit) {
+        choices.append(TimeChoice::separator());
+        choices.append(TimeChoice::header(u"Polls"_s));
+        if (!inRange) {
+            const QList<Span> one { Span { start, start.addSecs(3600) } };
+            choices.append(TimeChoice::action(u"Create Poll"_s, {}, [model, one] {
+                if (model)
+                    model->askPoll(std::nullopt, one);
+            }));
+        } else {
+            const QString label = m_editRanges.size() < 2
+                ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
+                : QString::number(m_editRanges.size()) + u" time ranges"_s;
+            choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
+                if (model)
+                    model->askPoll(std::nullopt, {}, {}, 60);
+            }));
+            if (!wholeDays) {
+                const qint64 minutes = inRange->start.secsTo(inRange->end) / 60;
+                const QList<Span> one { Span { inRange->start, inRange->end } };
+                choices.append(TimeChoice::action(
+                    u"Create quick poll ("_s + Length::ofMinutes(minutes).label() + u')', {}, [model, one] {
+                        if (model)
+                            model->askPoll(std::nullopt, one);
+                    }));
+            }
+        }
+    }
+    if (!m_clipboard.isEmpty()) {
+        choices.append(TimeChoice::separator());
+        const QString title
+            = m_clipboard.size() == 1 ? u"Paste"_s : u"Paste "_s + QString::number(m_clipboard.size()) + u" Events"_s;
+        choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
+            if (!model)
+                return;
+            const std::optional<QDateTime> cursor = model->editCursor();
+            const std::optional<QDateTime> pasteAt = model->pasteAt();
+            model->setEditCursor(start);
+            model->paste();
+            model->setEditCursor(cursor);
+            model->setPasteAt(pasteAt);
+        }));
+    }
+    return choices;
+}
+
+bool TimeChoice::typed(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const char32_t scalar : text.toUcs4()) {
+        if (QChar::category(scalar) == QChar::Other_Control)
+            return false;
+        if (scalar >= 0xF700 && scalar <= 0xF8FF)
+            return false;
+    }
+    return true;
+}
+
+bool TimeChoice::printable(const QString& text)
+{
+    return typed(text) && !text.trimmed().isEmpty();
+}
+
+// ---- Rows ----
+
+std::optional<RangeRows> CalendarModel::rangeRows()
+{
+    const std::optional<PickedRange> last = editRange();
+    if (!last)
+        return std::nullopt;
+    const bool allDay = editRangeAllDay();
+    const QList<Span> ranges = pickedSpans();
+    QList<Span> spans;
+    for (const PickedRange& range : std::as_const(m_editRanges))
+        if (!range.allDay)
+            spans.append({ range.start, range.end });
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;
+
+    const Calendar cal = calendar();
+    const bool oneDay = cal.dateOf(last->start) == cal.dateOf(last->end.addSecs(-1));
+    QString label;
+    if (ranges.size() < 2) {
+        label = u"time range "_s
+            + (!allDay && oneDay ? clock(last->start) + u" → "_s + clock(last->end)
+                                 : rangeText(last->start, last->end, allDay));
+    } else {
+        label = QString::number(ranges.size()) + u" time ranges"_s;
+    }
+
+    QPointer<CalendarModel> model(this);
+    RangeRows rows;
+    rows.newEvent = RangeRow { u"new"_s, u"New Event"_s, true, std::nullopt, std::nullopt, [model] {
+                                  if (model)
+                                      model->typeOverRange({});
+                              } };
+    if (!spans.isEmpty())
+        rows.quickPoll = RangeRow { u"quickPoll"_s, u"Quick poll ("_s + Length::ofMinutes(pollMinutes).label() + u')',
+            true, u"checksFill"_s, std::nullopt, [model, spans] {
+                if (model)
+                    model->askPoll(std::nullopt, spans);
+            } };
+    const QList<StructurePages> offered = slotsByAvailability();
+    rows.copyMessage = RangeRow { u"copyMessage"_s, u"Copy availability message"_s, !offered.isEmpty(), std::nullopt,
+        std::nullopt, [model, ranges] {
+            if (model)
+                model->copyAvailabilityMessage(ranges);
+        } };
+    rows.within = u"Within "_s + label;
+    if (!offered.isEmpty()) {
+        const bool picked = rangeSlotsPick().has_value();
+        rows.slots.append(RangeRow { u"poll"_s, u"Create poll"_s, picked, std::nullopt, std::nullopt, [model] {
+                                        if (!model)
+                                            return;
+                                        const auto page = model->rangeSlotsPage();
+                                        if (!page)
+                                            return;
+                                        const std::optional<RangeSlotsPick> pick = model->rangeSlotsPick();
+                                        model->startPoll(std::nullopt, {}, {}, page->second, page->first.id,
+                                            pick ? std::optional(pick->length) : std::nullopt, std::nullopt,
+                                            std::nullopt);
+                                    } });
+        rows.slots.append(RangeRow {
+            u"bookingLink"_s, u"Create private booking link"_s, picked, std::nullopt, std::nullopt, [model, ranges] {
+                if (model)
+                    model->createPrivateLink(ranges);
+            } });
+        rows.slots.append(RangeRow { u"slotsMessage"_s, u"Copy discrete slots as message"_s, picked, std::nullopt,
+            std::nullopt, [model, ranges] {
+                if (model)
+                    model->copySlotsMessage(ranges);
+            } });
+    }
+    QList<std::optional<QSet<QString>>> answers;
+    for (const Span& range : ranges)
+        answers.append(m_rangePanel.freeResources(rangeKey(range)));
+    for (const Resource& resource : m_workspaces.resources()) {
+        const bool free = std::all_of(answers.cbegin(), answers.cend(),
+            [&resource](const std::optional<QSet<QString>>& ids) { return ids && ids->contains(resource.id); });
+        if (!free)
+            continue;
+        const QString typed = u"at "_s + resource.name;
+        rows.resources.append(RangeRow { u"resource:"_s + resource.id, resource.name, true, std::nullopt,
+            RGB::fromHex(resource.color), [model, typed] {
+                if (model)
+                    model->typeOverRange(typed);
+            } });
+    }
+    return rows;
+}
+
+void CalendarModel::stepRangeRow(int step)
+{
+    const std::optional<RangeRows> rows = rangeRows();
+    if (!rows)
+        return;
+    QStringList ids;
+    for (const RangeRow& row : rows->actionable())
+        ids.append(row.id);
+    if (ids.isEmpty())
+        return;
+    const qsizetype at = m_rangePanel.lit() ? ids.indexOf(*m_rangePanel.lit()) : -1;
+    qsizetype next = 0;
+    if (at >= 0)
+        next = std::clamp<qsizetype>(at + step, 0, ids.size() - 1);
+    else
+        next = step <= 0 ? ids.size() - 1 : 0;
+    m_rangePanel.setLit(ids.at(next));
+}
+
+bool CalendarModel::runRangeRow()
+{
+    const std::optional<QString> lit = m_rangePanel.lit();
+    if (!lit)
+        return false;
+    const std::optional<RangeRows> rows = rangeRows();
+    if (!rows)
+        return false;
+    for (const RangeRow& row : rows->actionable()) {
+        if (row.id != *lit)
+            continue;
+        m_rangePanel.setLit(std::nullopt);
+        row.run();
+        return true;
+    }
+    return false;
+}
+
+// ---- The page chosen for the slot actions ----
+
+QList<CalendarModel::StructurePages> CalendarModel::slotsByAvailability() const
+{
+    QList<StructurePages> offered;
+    for (const Structure& structure : structures()) {
+        if (structure.resourceId)
+            continue;
+        const QList<AdminPage> pages = structure.livePages();
+        if (!pages.isEmpty())
+            offered.append({ structure, pages });
+    }
+    return offered;
+}
+
+std::optional<std::pair<Structure, AdminPage>> CalendarModel::rangeSlotsPage() const
+{
+    const std::optional<RangeSlotsPick> pick = m_rangePanel.slotsPick();
+    if (!pick)
+        return std::nullopt;
+    const std::optional<Structure> found = structure(pick->structureId);
+    if (!found)
+        return std::nullopt;
+    for (const AdminPage& page : found->livePages())
+        if (page.stableId() == pick->pageId)
+            return std::pair(*found, page);
+    return std::nullopt;
+}
+
+std::optional<RangeSlotsPick> CalendarModel::rangeSlotsPick() const
+{
+    return rangeSlotsPage() ? m_rangePanel.slotsPick() : std::nullopt;
+}
+
+void CalendarModel::setRangeSlotsPick(const std::optional<RangeSlotsPick>& pick)
+{
+    m_rangePanel.setSlotsPick(pick);
+}
+
+void CalendarModel::previewRangeSlots(bool on)
+{
+    if (on) {
+        const auto page = rangeSlotsPage();
+        if (!page)
+            return;
+        const std::optional<RangeSlotsPick> pick = m_rangePanel.slotsPick();
+        previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        return;
+    }
+    if (m_peekPreview && m_peekPreview->kind == PeekPreview::Kind::Page)
+        setPeekPreview(std::nullopt);
+}
