@@ -10,6 +10,7 @@
 #include "model/GridReveal.h"
 #include "model/UndoStep.h"
 #include "records/AdminPage.h"
+#include "records/AppNotification.h"
 #include "records/CalendarEvent.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
@@ -89,4 +90,22 @@ struct TimeChoice {
     }
     static TimeChoice header(QString title) { return { Kind::Header, std::move(title), {}, {} }; }
     static TimeChoice separator() { return { Kind::Separator, {}, {}, {} }; }
+};
+
+// ---- Booking questions and desktop notifications (stand-ins) ----
+
+/// A confirmation request: the question, an optional message, and the title
+/// of the button that goes ahead.
+struct Ask {
+    QString title;
+    std::optional<QString> message;
+    QString action;
+};
+
+/// The desktop's notifications of the feed's fresh items.
+class DeviceNotifications {
+public:
+    static DeviceNotifications& shared();
+    /// Hands each freshly read list over; `server` is the origin's text.
+    QCoro::Task<void> feedRead(QList<AppNotification> items, QString server);
 };
