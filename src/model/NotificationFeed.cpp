@@ -170,11 +170,7 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
         const AdminAPI::NotificationList list = co_await api.notifications(std::nullopt, std::nullopt, false, refresh);
         if (!self)
             co_return;
-        m_items = list.notifications;
-        m_unread = list.unread;
-        if (list.refreshedAt)
-            m_refreshedAt = list.refreshedAt;
-        changed();
+        take(list);
         co_await DeviceNotifications::shared().feedRead(m_items, api.origin.toString());
         co_return;
     } catch (...) {
@@ -186,6 +182,15 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
         m_available = false;
         changed();
     }
+}
+
+void NotificationFeed::take(const AdminAPI::NotificationList& list)
+{
+    m_items = list.notifications;
+    m_unread = list.unread;
+    if (list.refreshedAt)
+        m_refreshedAt = list.refreshedAt;
+    changed();
 }
 
 QCoro::Task<void> NotificationFeed::refresh()

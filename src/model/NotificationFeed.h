@@ -88,6 +88,9 @@ public:
     /// Reads the list. Never fails: a "not found" answer marks the feed not
     /// available; any other failure keeps what is shown.
     QCoro::Task<void> load(bool refresh = false);
+    /// Takes a list answer: its notifications and count replace the copy's;
+    /// its refresh time, when it has one, replaces the last.
+    void take(const AdminAPI::NotificationList& list);
     /// A load that asks the server to rebuild the list first; one at a time.
     QCoro::Task<void> refresh();
     void markRead(const AppNotification& notification);
