@@ -2,6 +2,7 @@
 #include "UserActionsScene.h"
 
 #include "app/notifications/NotificationRow.h"
+#include "app/notifications/NotificationsAnchor.h"
 #include "app/notifications/NotificationsButton.h"
 #include "app/notifications/NotificationsList.h"
 #include "fakeserver/NotificationServer.h"
@@ -36,11 +37,20 @@ namespace notificationrows {
             s.window().windowHandle(), Qt::LeftButton, {}, widget->mapTo(&s.window(), widget->rect().center()));
     }
 
+    QAction* command(Scene& s)
+    {
+        return s.app->commands().action(u"Notifications"_s);
+    }
+
+    /// Closes the list with the bell when it is on screen, else with the menu command.
     void closeList(Scene& s)
     {
         if (!s.model().notifications().shown())
             return;
-        clickThroughWindow(s, bell(s));
+        if (bell(s))
+            clickThroughWindow(s, bell(s));
+        else
+            command(s)->trigger();
         QTRY_VERIFY(!shownList(s));
         QVERIFY(!s.model().notifications().shown());
     }
@@ -67,7 +77,6 @@ void addNotificationRows(const Row& row)
     row(
         "the bell shows its badge and opens the list",
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
             QTRY_COMPARE_WITH_TIMEOUT(bell(s)->toolTip(), u"Notifications (3 unread)"_s, 10'000);
             s.pictureBothSchemes(u"end-to-end-actions-notifications-bell"_s);
             s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
@@ -93,8 +102,9 @@ void addNotificationRows(const Row& row)
     row(
         "approve a booking request from the list",
         [](Scene& s) {
-            if (!shownList(s))
+            if (!shownList(s)) {
                 openWithBell(s, u"n-kai"_s);
+            }
             NotificationRow* kai = shownList(s)->row(u"n-kai"_s);
             QVERIFY(kai && !kai->answerButtons().isEmpty());
             Scene::click(kai->answerButtons().first());
@@ -113,24 +123,27 @@ void addNotificationRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-notifications-answered"_s);
         });
 
-    // The menu command closes the list and opens it again, loading it once more.
+    // Without the sidebar's bell on screen, the menu command opens the list at
+    // the top bar, loading it once more, and closes it again.
     row(
-        "the Notifications menu command toggles the list",
+        "the Notifications menu command opens the list at the top bar",
         [](Scene& s) {
-            QAction* command = s.app->commands().action(u"Notifications"_s);
-            QVERIFY(command && command->isEnabled());
-            if (!s.model().notifications().shown())
-                command->trigger();
-            QTRY_VERIFY(shownList(s));
-            command->trigger();
-            QTRY_VERIFY(!shownList(s));
+            closeList(s);
+            s.app->commands().action(u"Sidebar"_s)->trigger(); // Hide Sidebar
+            QTRY_VERIFY_WITH_TIMEOUT(!bell(s), 5'000);
+            QVERIFY(command(s) && command(s)->isEnabled());
             s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
-            command->trigger();
+            command(s)->trigger();
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
+            auto* popover = qobject_cast<TolvaPopover*>(shownList(s)->parentWidget());
+            QVERIFY(popover && qobject_cast<NotificationsAnchor*>(popover->anchor()));
             QTRY_COMPARE(s.server->requestsTo(kListRequests).size(), s.seen.first().toInt() + 1);
-            closeList(s);
+            command(s)->trigger();
+            QTRY_VERIFY(!shownList(s));
+            s.app->commands().action(u"Sidebar"_s)->trigger(); // Show Sidebar
+            QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
         });
 
     // With nothing to list, the list says so.
@@ -142,7 +155,8 @@ void addNotificationRows(const Row& row)
             for (const QJsonObject& n : s.demo->notificationServer().notifications())
                 s.seen.append(QString::fromUtf8(QJsonDocument(n).toJson(QJsonDocument::Compact)));
             s.demo->notificationServer().setNotifications({});
-            openWithBell(s, {});
+            command(s)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
         },
         [](Scene& s) {
             QTRY_COMPARE_WITH_TIMEOUT(shownList(s)->emptyText(), u"No notifications"_s, 5'000);
