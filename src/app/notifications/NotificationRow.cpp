@@ -94,6 +94,15 @@ void NotificationRow::setContent(const Content& content)
     update();
 }
 
+void NotificationRow::setRowWidth(int width)
+{
+    if (width == this->width())
+        return;
+    setFixedWidth(width);
+    relayout();
+    update();
+}
+
 QList<NotificationAnswerButton*> NotificationRow::answerButtons() const
 {
     QList<NotificationAnswerButton*> buttons;

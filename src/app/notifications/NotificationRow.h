@@ -36,6 +36,8 @@ public:
     NotificationRow(int width, QWidget* parent = nullptr);
 
     void setContent(const Content& content);
+    /// Lays the row out again at another width.
+    void setRowWidth(int width);
     const Content& content() const { return m_content; }
 
     /// Run on a click outside the answer buttons.

@@ -162,13 +162,25 @@ void NotificationsList::follow()
         gone->deleteLater();
     m_rows = kept;
 
-    qreal y = kListStackPadding;
-    for (NotificationRow* row : std::as_const(order)) {
-        row->move(kListStackPadding, int(y));
-        row->show();
-        y += row->height();
+    // Rows that scroll leave room for the scroll bar; when laying them out
+    // changes whether they scroll, they are laid out once more.
+    qreal y = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int width = rowWidth - (m_scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0);
+        y = kListStackPadding;
+        for (NotificationRow* row : std::as_const(order)) {
+            row->setRowWidth(width);
+            row->move(kListStackPadding, int(y));
+            row->show();
+            y += row->height();
+        }
+        const bool scrolls = y + kListStackPadding > maxRowsHeight;
+        if (scrolls == m_scrolls)
+            break;
+        m_scrolls = scrolls;
     }
-    m_column->resize(listWidth, int(y + kListStackPadding));
+    m_column->resize(
+        listWidth - (m_scrolls ? m_scroll->verticalScrollBar()->sizeHint().width() : 0), int(y + kListStackPadding));
 
     m_empty = feed.available() ? u"No notifications"_s : u"This server doesn’t send notifications yet."_s;
     m_error = feed.error().value_or(QString());

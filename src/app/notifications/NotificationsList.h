@@ -55,4 +55,6 @@ private:
     QRectF m_emptyRect;
     QRectF m_errorRect;
     QStringList m_errorLines;
+    /// Whether the rows scroll: they then leave room for the scroll bar.
+    bool m_scrolls = false;
 };
