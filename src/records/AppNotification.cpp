@@ -16,27 +16,24 @@ bool notificationIdPresent(const std::optional<QString>& id)
     return id && !id->isEmpty();
 }
 
-// The day-and-month texts already worded, for the locale and zone they were
-// worded in: a list words many notifications of the same few days.
+// The day-and-month texts already worded, by instant, for the locale they
+// were worded in: a list words the same notifications at every update, and
+// finding the local day of an instant costs more than the lookup.
 QString notificationDayText(const QDateTime& instant)
 {
     struct Kept {
-        QString locale;
-        QByteArray zone;
-        QHash<qint64, QString> days;
+        QLocale locale;
+        QHash<qint64, QString> texts;
     };
     thread_local Kept kept;
     const QLocale locale;
-    const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QString localeName = locale.bcp47Name();
-    const QByteArray zoneId = zone.id();
-    if (kept.locale != localeName || kept.zone != zoneId || kept.days.size() > 4096)
-        kept = Kept { localeName, zoneId, {} };
-    const qint64 day = instant.toTimeZone(zone).date().toJulianDay();
-    if (const auto found = kept.days.constFind(day); found != kept.days.constEnd())
+    if (!(kept.locale == locale) || kept.texts.size() > 4096)
+        kept = Kept { locale, {} };
+    const qint64 key = instant.toMSecsSinceEpoch();
+    if (const auto found = kept.texts.constFind(key); found != kept.texts.constEnd())
         return *found;
-    const QString text = skeletonText(instant, "dMMM", locale, zone);
-    kept.days.insert(day, text);
+    const QString text = skeletonText(instant, "dMMM", locale, QTimeZone::systemTimeZone());
+    kept.texts.insert(key, text);
     return text;
 }
 
