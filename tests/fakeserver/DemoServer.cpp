@@ -185,7 +185,9 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
 
 void DemoServer::addNotifications()
 {
-    m_notifications = new NotificationServer(m_server, this);
+    if (!m_notifications)
+        m_notifications = new NotificationServer(m_server, this);
+    m_notifications->setNotifications({});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto ago = [&now](qint64 minutes) { return isoUtc(now.addSecs(-60 * minutes)); };
     const auto add = [this](QJsonObject n, const QString& created, const QString& read = {}) {

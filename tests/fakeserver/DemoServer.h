@@ -80,6 +80,8 @@ public:
     PeopleServer& peopleServer() { return *m_people; }
     /// The in-app notifications and their state.
     NotificationServer& notificationServer() { return *m_notifications; }
+    /// Lists the demo's notifications afresh, as they were at the start.
+    void resetNotifications() { addNotifications(); }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.

@@ -249,6 +249,8 @@ private Q_SLOTS:
         QCOMPARE(feed.unread(), 2);
         feed.markUnread(feed.items().first());
         QCOMPARE(feed.unread(), 3);
+        QVERIFY(nettest::pumpUntil(
+            [&] { return m_server.requestsTo(u"/api/v1/admin/notifications/r1/unread"_s).size() == 1; }));
         settleRequests();
         QStringList sent;
         for (const FakeServer::Request& request : m_server.requests())
@@ -266,7 +268,8 @@ private Q_SLOTS:
         QCOMPARE(feed.unread(), 0);
         for (const AppNotification& n : feed.items())
             QVERIFY(!n.unread());
-        settleRequests();
+        QVERIFY(
+            nettest::pumpUntil([&] { return m_server.requestsTo(u"/api/v1/admin/notifications/read"_s).size() == 1; }));
         QCOMPARE(m_server.requestsTo(u"/api/v1/admin/notifications/read"_s).size(), 1);
         QCOMPARE(m_server.requestsTo(u"/api/v1/admin/notifications/read"_s).first().body, QByteArray("{}"));
         // With nothing unread, marking all does nothing at all.
@@ -279,9 +282,11 @@ private Q_SLOTS:
         QCOMPARE(feed.unread(), std::max<qint64>(0, unread - 1));
         feed.remove(feed.items().first());
         QCOMPARE(feed.items().size(), 2);
+        QVERIFY(
+            nettest::pumpUntil([&] { return m_server.requestsTo(u"/api/v1/admin/notifications/x"_s).size() == 1; }));
+        QVERIFY(nettest::pumpUntil([&] { return m_notifications->notifications().size() == 2; }));
         settleRequests();
         QCOMPARE(m_server.requestsTo(u"/api/v1/admin/notifications/read"_s).size(), 1);
-        QCOMPARE(m_server.requestsTo(u"/api/v1/admin/notifications/x"_s).size(), 1);
         QCOMPARE(m_notifications->notifications().size(), 2);
     }
 
@@ -294,6 +299,8 @@ private Q_SLOTS:
         m_server.failNextTo(u"POST"_s, u"/api/v1/admin/notifications/{id}/read"_s, Reply::error(500, u"No."_s));
         feed.markRead(feed.items().first());
         QCOMPARE(feed.unread(), 2);
+        QVERIFY(nettest::pumpUntil([&] { return listLoads() == loads + 1; }));
+        QVERIFY(nettest::pumpUntil([&] { return feed.unread() == 3; }));
         settleRequests();
         QCOMPARE(listLoads(), loads + 1);
         QCOMPARE(feed.unread(), 3);
@@ -571,8 +578,8 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestsTo(u"/api/v1/admin/overview"_s).size(), overviews);
         QCOMPARE(model.notifications().error(), u"No."_s);
         model.answerNotification(model.notifications().items().at(1), NotificationAnswer::Confirm);
-        settleRequests();
-        QCOMPARE(m_server.requestsTo(u"/api/v1/admin/overview"_s).size(), overviews + 1);
+        QVERIFY(nettest::pumpUntil(
+            [&] { return m_server.requestsTo(u"/api/v1/admin/overview"_s).size() == overviews + 1; }));
     }
 };
 
