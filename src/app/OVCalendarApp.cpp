@@ -51,9 +51,13 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     , m_model(std::make_unique<CalendarModel>())
     , m_window(std::make_unique<MainWindow>())
     , m_connectionTasks(
-          // The notification poll arrives with the in-app notifications; until
-          // then a connection has nothing to poll.
-          [](const std::optional<Connection>&, ModelTask) {},
+          // The notification feed is polled per connection while the window is open.
+          [this](const std::optional<Connection>& connection, ModelTask task) {
+              std::optional<AdminAPI> api;
+              if (connection)
+                  api = connection->api();
+              m_model->notifications().poll(api, task);
+          },
           [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
 {
     m_window->setWindowTitle(MainWindow::title(options.profile));
@@ -85,6 +89,18 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.askPoll = [this] { m_model->askPoll(); };
     // Sharing shows or hides the people panel in the main window.
     targets.toggleSharing = [this] { PeopleWindow::shared().toggle(*m_model); };
+    // Notifications opens or closes the notification list, at the bell or the top bar.
+    targets.toggleNotifications = [this] {
+        NotificationFeed& feed = m_model->notifications();
+        feed.setShown(!feed.shown());
+    };
+    // A people or group notification opens the sharing panel.
+    m_model->setSharingShower([this] { PeopleWindow::shared().show(*m_model); });
+    // Coming to the front reads the notifications again while the window's content is up.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && m_connectionTasks.running())
+            m_model->notifications().load(false);
+    });
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
     // A sheet is an overlay of the window's content, or a modal widget.
     KeyMonitor::setSheetQuery(

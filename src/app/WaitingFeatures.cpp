@@ -10,8 +10,6 @@ const QStringList& menuItems()
         // Workspaces and resources.
         u"New Workspace"_s,
         u"New Resource"_s,
-        // In-app notifications.
-        u"Notifications"_s,
     };
     return items;
 }

@@ -185,3 +185,30 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, 
 {
     co_return false;
 }
+
+// ---- Booking questions and desktop notifications ----
+
+QCoro::Task<bool> CalendarModel::confirm(Ask ask)
+{
+    // "Cancel", then the action: the default, destructive when it deletes.
+    Questions* questions = m_questions;
+    if (!questions)
+        co_return false;
+    QList<ModalButton> buttons;
+    buttons.append(ModalButton(u"Cancel"_s));
+    buttons.append(ModalButton(ask.action,
+        ask.action.startsWith(u"Delete"_s) ? ModalButtonKind::destructive : ModalButtonKind::primary, true));
+    const std::optional<int> chosen = co_await questions->ask(ask.title, std::nullopt, ask.message, false, buttons);
+    co_return chosen == 1;
+}
+
+DeviceNotifications& DeviceNotifications::shared()
+{
+    static DeviceNotifications notifications;
+    return notifications;
+}
+
+QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification>, QString)
+{
+    co_return;
+}

@@ -702,6 +702,32 @@ public:
     /// The status bar's reading of the people overlay; none while nobody is intersected.
     std::optional<IntersectionStatus> intersectionStatus() const;
 
+    // ===== In-app notifications: bookings, opening, answering (CalendarModel+Notifications.cpp) =====
+    // The feed itself is `notifications()`; these tie a notification to the rest of the model.
+
+    /// The resource booking a booking notification with a resource is about:
+    /// the workspace store's copy, else the one fetched for the notification.
+    std::optional<ResourceBooking> notifiedBooking(const AppNotification& notification) const;
+    /// Fetches, one request at a time, the bookings of the listed open
+    /// booking notifications that the workspace store doesn't hold; each
+    /// showing of the list fetches them again, so a booking's state follows
+    /// the server. A failed fetch keeps what was there. Never fails.
+    QCoro::Task<void> loadNotifiedBookings();
+    /// Opens a notification by id (a link, a desktop notification): reloads
+    /// the feed when it doesn't list it, else goes to `start` when given.
+    QCoro::Task<void> openNotification(QString id, std::optional<QDateTime> start);
+    /// Marks it read, then shows the sharing panel, its poll or its day.
+    void openNotification(const AppNotification& notification);
+    /// Answers in a task of its own; declining a member's booking request asks first.
+    void answerNotification(const AppNotification& notification, NotificationAnswer answer);
+    /// What shows the sharing panel (the application installs it).
+    void setSharingShower(std::function<void()> show) { m_showSharing = std::move(show); }
+
+private:
+    std::function<void()> m_showSharing;
+    bool m_fetchingNotifiedBookings = false;
+
+public:
     // ===== Edit target (CalendarModel+EditTarget.cpp) =====
     // What the editor column edits changes only through these, so unsaved
     // settings are asked about first.
@@ -1976,6 +2002,10 @@ public:
     static constexpr int freeResourceRequests = 6;
     /// Whether free spans, chained from the range's start, cover it without a gap.
     static bool coversRange(QList<Span> free, const Span& range);
+    // ===== Stand-in of the booking questions' confirmation (CalendarModel+Later.cpp) =====
+
+    /// Asks with "Cancel" and the ask's action; true only when the action was chosen.
+    QCoro::Task<bool> confirm(Ask ask);
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change

@@ -10,6 +10,7 @@
 #include "model/GridReveal.h"
 #include "model/UndoStep.h"
 #include "records/AdminPage.h"
+#include "records/AppNotification.h"
 #include "records/CalendarEvent.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
@@ -70,4 +71,22 @@ struct OwnBooking {
     std::optional<FromEvent> from;
     /// The client's name as typed in the booking form, trimmed.
     QString who;
+};
+
+// ---- Booking questions and desktop notifications (stand-ins) ----
+
+/// A confirmation request: the question, an optional message, and the title
+/// of the button that goes ahead.
+struct Ask {
+    QString title;
+    std::optional<QString> message;
+    QString action;
+};
+
+/// The desktop's notifications of the feed's fresh items.
+class DeviceNotifications {
+public:
+    static DeviceNotifications& shared();
+    /// Hands each freshly read list over; `server` is the origin's text.
+    QCoro::Task<void> feedRead(QList<AppNotification> items, QString server);
 };

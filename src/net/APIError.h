@@ -16,7 +16,15 @@ public:
         GoogleLapsed,
     };
 
-    static APIError server(const QString& message) { return APIError(Kind::Server, message); }
+    /// A failure with the server's message; `status` is the HTTP status of the
+    /// answer that carried it, 0 when no answer did (a failure raised before
+    /// sending, or one made of an answer that could not be used).
+    static APIError server(const QString& message, int status = 0)
+    {
+        APIError error(Kind::Server, message);
+        error.m_status = status;
+        return error;
+    }
     static APIError unauthorized() { return APIError(Kind::Unauthorized); }
     static APIError notOrvanta() { return APIError(Kind::NotOrvanta); }
     static APIError unreachable() { return APIError(Kind::Unreachable); }
@@ -25,11 +33,14 @@ public:
     Kind kind() const { return m_kind; }
     /// The message a `Server` failure carries; empty for the other kinds.
     const QString& message() const { return m_message; }
+    /// The HTTP status of a `Server` failure's answer; 0 when there was none.
+    int status() const { return m_status; }
     /// What the user is shown.
     QString errorDescription() const;
 
     const char* what() const noexcept override { return m_what.constData(); }
 
+    /// What the user is told decides equality; the status is detail.
     bool operator==(const APIError& other) const { return m_kind == other.m_kind && m_message == other.m_message; }
 
 private:
@@ -37,5 +48,6 @@ private:
 
     Kind m_kind;
     QString m_message;
+    int m_status = 0;
     QByteArray m_what;
 };

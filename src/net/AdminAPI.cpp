@@ -355,6 +355,6 @@ QCoro::Task<QByteArray> AdminAPI::perform(
     if (status == 404 && path == u"overview"_s)
         throw APIError::notOrvanta();
     if (std::optional<QString> message = failureMessage(bytes))
-        throw APIError::server(*message);
-    throw APIError::server(u"The server answered %1."_s.arg(status));
+        throw APIError::server(*message, status);
+    throw APIError::server(u"The server answered %1."_s.arg(status), status);
 }

@@ -25,12 +25,15 @@
 //   AdminAPIImport.cpp     calendar files, invitation answers, subscriptions
 //   AdminAPIPeople.cpp     people, requests, shares, sharing settings, shared
 //                          free time, groups and their invitations
+//   AdminAPINotifications.cpp  the in-app notification list, marks, deletion
+//                          and answers
 
 #include "base/Json.h"
 #include "net/APIError.h"
 #include "net/GoogleLapse.h"
 #include "net/NetworkError.h"
 #include "records/AccessEmail.h"
+#include "records/AppNotification.h"
 #include "records/Booking.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
@@ -47,6 +50,7 @@
 #include "records/Listings.h"
 #include "records/ManagedBooking.h"
 #include "records/Member.h"
+#include "records/NotificationAnswer.h"
 #include "records/Overview.h"
 #include "records/People.h"
 #include "records/PeopleSharing.h"
@@ -586,6 +590,38 @@ struct AdminAPI {
     static PeopleSpans peopleSpans(const QByteArray& answer);
     /// Two kinds' answers as one: per person the spans of both merged.
     static PeopleSpans mergedSpans(const PeopleSpans& work, const PeopleSpans& nonWork);
+
+    // --- In-app notifications (AdminAPINotifications.cpp) ---
+
+    /// The notification list answer.
+    struct NotificationList {
+        QList<AppNotification> notifications;
+        /// The server's count of unread notifications.
+        qint64 unread = 0;
+        /// Read and not acted on.
+        std::optional<bool> refreshed;
+        std::optional<QDateTime> refreshedAt;
+
+        static NotificationList decode(const json::Value& value);
+
+        friend bool operator==(const NotificationList&, const NotificationList&) = default;
+    };
+
+    /// GET "notifications": "refresh", "limit", "before" (ISO in UTC, whole
+    /// seconds) and "unread" only when asked; no query at all by default.
+    QCoro::Task<NotificationList> notifications(
+        std::optional<int> limit, std::optional<QDateTime> before, bool unreadOnly = false, bool refresh = false) const;
+    QCoro::Task<void> markNotificationRead(QString id) const;
+    QCoro::Task<void> markNotificationUnread(QString id) const;
+    /// Marks the listed notifications read ({"ids": [...]}, an empty list
+    /// included), or every one ("{}") when there is no list.
+    QCoro::Task<void> markNotificationsRead(std::optional<QStringList> ids) const;
+    QCoro::Task<void> deleteNotification(QString id) const;
+    /// Sends the server call that carries out `answer`; false, sending
+    /// nothing, when the notification's kind and ids give none.
+    QCoro::Task<bool> answer(AppNotification notification, NotificationAnswer answer) const;
+    /// Whether `answer` to `notification` has a server call to send.
+    static bool answerable(const AppNotification& notification, NotificationAnswer answer);
 
     // --- Sign-in at the server's root (AdminAPISignIn.cpp) ---
 

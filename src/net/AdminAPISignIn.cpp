@@ -74,8 +74,8 @@ QByteArray jsonBytes(const QJsonObject& body)
     const QJsonDocument document = QJsonDocument::fromJson(answer.bytes);
     const QJsonValue message = document.object().value(u"error"_s).toObject().value(u"message"_s);
     if (document.isObject() && message.isString())
-        throw APIError::server(message.toString());
-    throw APIError::server(u"The server answered %1."_s.arg(answer.status));
+        throw APIError::server(message.toString(), answer.status);
+    throw APIError::server(u"The server answered %1."_s.arg(answer.status), answer.status);
 }
 
 QJsonDocument readJson(const QByteArray& bytes)

@@ -510,6 +510,7 @@ using Row = std::function<void(const char* name, Step act, Step expect)>;
 // The rows kept in files of their own, one function per area.
 void addMonthRows(const Row& row);
 void addRangePanelRows(const Row& row);
+void addNotificationRows(const Row& row);
 
 } // namespace useractions
 

@@ -1536,6 +1536,7 @@ void UserActionsTest::userActions_data()
     // The areas whose rows live in files of their own.
     useractions::addMonthRows(row);
     useractions::addRangePanelRows(row);
+    addNotificationRows(row);
 }
 
 void UserActionsTest::userActions()

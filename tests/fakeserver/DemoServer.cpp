@@ -180,6 +180,54 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     // The manager lists from the real today on, whatever week the demo shows.
     addManagedBookings(QDate::currentDate());
     addPeople(today);
+    addNotifications();
+}
+
+void DemoServer::addNotifications()
+{
+    if (!m_notifications)
+        m_notifications = new NotificationServer(m_server, this);
+    m_notifications->setNotifications({});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto ago = [&now](qint64 minutes) { return isoUtc(now.addSecs(-60 * minutes)); };
+    const auto add = [this](QJsonObject n, const QString& created, const QString& read = {}) {
+        n.insert(u"createdAt"_s, created);
+        if (!read.isEmpty())
+            n.insert(u"readAt"_s, read);
+        m_notifications->add(n);
+    };
+    // A member's request for the room's pencilled booking of next week.
+    add(QJsonObject { { u"id"_s, u"n-kai"_s }, { u"kind"_s, u"booking.requested"_s },
+            { u"title"_s, u"Kai Park asks for Room 4"_s }, { u"body"_s, u"Next Wednesday, 9:30 to 10:30"_s },
+            { u"workspaceId"_s, u"harbour"_s }, { u"resourceId"_s, u"room4"_s }, { u"bookingId"_s, u"rb-kai"_s },
+            { u"memberId"_s, u"m-kai"_s } },
+        ago(3));
+    add(QJsonObject { { u"id"_s, u"n-olu"_s }, { u"kind"_s, u"booking.pending"_s },
+            { u"title"_s, u"Olu Ade booked the workshop"_s }, { u"body"_s, u"Waiting for your confirmation"_s },
+            { u"bookingId"_s, u"pb-olu"_s } },
+        ago(47));
+    add(QJsonObject { { u"id"_s, u"n-review"_s }, { u"kind"_s, u"event.invited"_s },
+            { u"title"_s, u"Ana Lima invited you"_s }, { u"body"_s, u"Design review"_s },
+            { u"calendarId"_s, u"work"_s }, { u"eventId"_s, u"review"_s } },
+        ago(5 * 60));
+    add(QJsonObject { { u"id"_s, u"n-noor"_s }, { u"kind"_s, u"booking.pencilled"_s },
+            { u"title"_s, u"Noor Haddad pencilled Room 4"_s }, { u"workspaceId"_s, u"harbour"_s },
+            { u"resourceId"_s, u"room4"_s }, { u"bookingId"_s, u"rb-noor"_s } },
+        ago(26 * 60), ago(25 * 60));
+    add(QJsonObject { { u"id"_s, u"n-maya"_s }, { u"kind"_s, u"booking.created"_s },
+            { u"title"_s, u"Maya Chen booked the Podcast Booth"_s }, { u"resourceId"_s, u"booth"_s },
+            { u"bookingId"_s, u"rb-maya"_s }, { u"actedAt"_s, ago(2 * 24 * 60) }, { u"outcome"_s, u"approved"_s } },
+        ago(3 * 24 * 60), ago(2 * 24 * 60));
+    add(QJsonObject { { u"id"_s, u"n-lee"_s }, { u"kind"_s, u"invite.accepted"_s },
+            { u"title"_s, u"Lee joined Harbour Studios"_s }, { u"workspaceId"_s, u"harbour"_s } },
+        ago(4 * 24 * 60), ago(4 * 24 * 60));
+    add(QJsonObject { { u"id"_s, u"n-rafa"_s }, { u"kind"_s, u"booking.changed"_s },
+            { u"title"_s, u"Rafa moved the printer booking"_s }, { u"actedAt"_s, ago(9 * 24 * 60) },
+            { u"outcome"_s, u"rescheduled"_s } },
+        ago(10 * 24 * 60), ago(9 * 24 * 60));
+    add(QJsonObject { { u"id"_s, u"n-ben"_s }, { u"kind"_s, u"people.request"_s },
+            { u"title"_s, u"Ben Okafor shares his free time with you"_s } },
+        ago(12 * 24 * 60), ago(12 * 24 * 60));
 }
 
 void DemoServer::addPeople(QDate today)

@@ -3,6 +3,7 @@
 #include "fakeserver/BookingServer.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/ImportServer.h"
+#include "fakeserver/NotificationServer.h"
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 
@@ -77,6 +78,10 @@ public:
     BookingServer& bookingServer() { return *m_bookings; }
     /// The people and group endpoints and their state.
     PeopleServer& peopleServer() { return *m_people; }
+    /// The in-app notifications and their state.
+    NotificationServer& notificationServer() { return *m_notifications; }
+    /// Lists the demo's notifications afresh, as they were at the start.
+    void resetNotifications() { addNotifications(); }
 
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
@@ -93,6 +98,8 @@ private:
     void addWorkspaces(QDate today);
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
+    /// Notifications of every kind, three of them unread.
+    void addNotifications();
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
         int toMinute, const QJsonObject& reference = {});
     QJsonObject overview() const;
@@ -119,6 +126,7 @@ private:
     WorkspaceServer* m_workspaces = nullptr;
     BookingServer* m_bookings = nullptr;
     PeopleServer* m_people = nullptr;
+    NotificationServer* m_notifications = nullptr;
     Account m_account;
     ImportServer* m_imports = nullptr;
     QList<QJsonObject> m_events;

@@ -72,6 +72,10 @@ constexpr std::array kAdminWrites {
     Route { "PUT", "brand", "empty.json" },
     Route { "POST", "instance/invites", "invite.json" },
     Route { "DELETE", "instance/invites/{id}", "" },
+    Route { "POST", "notifications/{id}/read", "empty.json" },
+    Route { "POST", "notifications/{id}/unread", "empty.json" },
+    Route { "POST", "notifications/read", "empty.json" },
+    Route { "DELETE", "notifications/{id}", "empty.json" },
 };
 
 constexpr std::array kRootRoutes {

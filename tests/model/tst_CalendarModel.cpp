@@ -160,7 +160,7 @@ private Q_SLOTS:
         else if (change == u"workbench"_s)
             model.bench().preview(WorkbenchHolder::LiveDrag {});
         else if (change == u"notifications"_s)
-            model.notifications().setLive(true);
+            model.notifications().setShown(true);
         ModelEnvironment::settle();
         QVERIFY(!spy.isEmpty());
         QVERIFY(spy.first().first().value<CalendarModel::Changes>().has(CalendarModel::Field(field)));

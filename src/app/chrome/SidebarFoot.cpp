@@ -1,5 +1,7 @@
 #include "app/chrome/SidebarFoot.h"
 
+#include "app/notifications/NotificationsButton.h"
+
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/GroundFade.h"
@@ -143,6 +145,8 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     row->addStretch(1);
     row->addWidget(m_polls, 0, Qt::AlignVCenter);
     row->addWidget(m_sharing, 0, Qt::AlignVCenter);
+    // The notification bell, at the foot's icon size and row height.
+    row->addWidget(new NotificationsButton(model, 14, 28), 0, Qt::AlignVCenter);
     row->addWidget(m_settings, 0, Qt::AlignVCenter);
 
     connect(m_dashboard, &QAbstractButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 #include "app/chrome/SidebarFooter.h"
 
 #include "app/chrome/ChromeStandIns.h"
+#include "app/notifications/NotificationsButton.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"
@@ -222,7 +223,7 @@ SidebarFooter::SidebarFooter(CalendarModel& model, FooterButton::Sizes sizes, st
     row->addWidget(m_bookings);
     row->addWidget(m_polls);
     row->addStretch(1);
-    row->addWidget(new standin::NotificationsButton(sizes.iconSize, sizes.height, this));
+    row->addWidget(new NotificationsButton(model, sizes.iconSize, sizes.height, this));
     row->addWidget(m_settings);
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.has(CalendarModel::Field::Sheet))

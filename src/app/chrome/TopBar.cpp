@@ -12,6 +12,7 @@
 #include "app/chrome/ToolbarGroup.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
+#include "app/notifications/NotificationsAnchor.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
 #include "app/window/ViewEnvironment.h"
@@ -108,7 +109,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     , m_cloud(new RefreshCloud(this))
     , m_update(new UpdatePill(this))
     , m_viewButtons(new ViewButtons(model, this))
-    , m_notifications(new standin::NotificationsAnchor(this))
+    , m_notifications(new NotificationsAnchor(model, this))
     , m_pills(new QWidget(this))
     , m_editBack(new TolvaBackPill(m_pills))
     , m_editing(new EditingPill(EditView::Structure, m_pills))

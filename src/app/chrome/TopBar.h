@@ -17,6 +17,7 @@ class GoogleLapseTag;
 class MiniMonthControls;
 class OfflineTag;
 class RefreshCloud;
+class NotificationsAnchor;
 class StructureListAnchor;
 class TolvaBackPill;
 class ToolbarGroup;
@@ -24,10 +25,6 @@ class UnderPills;
 class UpdatePill;
 class ViewButtons;
 class WindowDragArea;
-
-namespace standin {
-class NotificationsAnchor;
-} // namespace standin
 
 /// The strip across the top of the main window, 46 high: the structure
 /// list's anchor, the sidebar button (or "Back" while a page hides the
@@ -124,7 +121,7 @@ private:
     RefreshCloud* m_cloud;
     UpdatePill* m_update;
     ViewButtons* m_viewButtons;
-    standin::NotificationsAnchor* m_notifications;
+    NotificationsAnchor* m_notifications;
     QWidget* m_pills;
     TolvaBackPill* m_editBack;
     EditingPill* m_editing;

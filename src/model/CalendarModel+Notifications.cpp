@@ -1,0 +1,144 @@
+// CalendarModel: what ties an in-app notification to the rest of the model:
+// the resource booking it concerns, opening it, and answering it.
+#include "model/CalendarModel.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A booking notification that names its resource and booking: the booking
+// can be looked up (a pending booking is a page booking, not a resource's).
+bool namesResourceBooking(const AppNotification& notification)
+{
+    return notification.kind.startsWith(u"booking."_s) && notification.kind != u"booking.pending"_s
+        && notification.resourceId && notification.bookingId;
+}
+
+std::optional<ResourceBooking> storeBooking(
+    const QHash<QString, QList<ResourceBooking>>& bookings, const QString& resourceId, const QString& bookingId)
+{
+    const auto list = bookings.constFind(resourceId);
+    if (list == bookings.constEnd())
+        return std::nullopt;
+    for (const ResourceBooking& booking : *list)
+        if (booking.id == bookingId)
+            return booking;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ResourceBooking> CalendarModel::notifiedBooking(const AppNotification& notification) const
+{
+    if (!namesResourceBooking(notification))
+        return std::nullopt;
+    if (std::optional<ResourceBooking> kept
+        = storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
+        return kept;
+    const auto fetched = m_notifications.bookings().constFind(*notification.bookingId);
+    if (fetched == m_notifications.bookings().constEnd())
+        return std::nullopt;
+    return *fetched;
+}
+
+QCoro::Task<void> CalendarModel::loadNotifiedBookings()
+{
+    if (!m_connection || m_fetchingNotifiedBookings)
+        co_return;
+    const AdminAPI api = m_connection->api();
+    // The list as it stands now; the feed may reload while the walk waits.
+    const QList<AppNotification> items = m_notifications.items();
+    const QPointer<CalendarModel> self = this;
+    m_fetchingNotifiedBookings = true;
+    for (const AppNotification& notification : items) {
+        if (!namesResourceBooking(notification) || notification.actedAt)
+            continue;
+        if (storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
+            continue;
+        try {
+            const AdminAPI::ResourceBookingDetail detail
+                = co_await api.resourceBookingDetail(*notification.bookingId, *notification.resourceId);
+            if (!self)
+                co_return;
+            // A late answer of another server's booking is dropped.
+            if (!m_connection || m_connection->api().origin != api.origin)
+                break;
+            m_notifications.setBooking(detail.booking);
+        } catch (...) {
+            if (!self)
+                co_return;
+        }
+    }
+    m_fetchingNotifiedBookings = false;
+}
+
+QCoro::Task<void> CalendarModel::openNotification(QString id, std::optional<QDateTime> start)
+{
+    const auto listed = [this, &id]() -> std::optional<AppNotification> {
+        for (const AppNotification& item : m_notifications.items())
+            if (item.id == id)
+                return item;
+        return std::nullopt;
+    };
+    const QPointer<CalendarModel> self = this;
+    if (!listed()) {
+        co_await m_notifications.load(false);
+        if (!self)
+            co_return;
+    }
+    if (const std::optional<AppNotification> notification = listed()) {
+        openNotification(*notification);
+        co_return;
+    }
+    if (start)
+        go(*start);
+}
+
+void CalendarModel::openNotification(const AppNotification& notification)
+{
+    m_notifications.markRead(notification);
+    if (notification.kind.startsWith(u"people."_s) || notification.kind.startsWith(u"group."_s)) {
+        m_notifications.setShown(false);
+        if (m_showSharing)
+            m_showSharing();
+        return;
+    }
+    if (notification.pollId) {
+        for (const Poll& poll : m_polls) {
+            if (poll.id == *notification.pollId) {
+                m_notifications.setShown(false);
+                openPollEditor(poll);
+                return;
+            }
+        }
+    }
+    if (notification.start) {
+        m_notifications.setShown(false);
+        go(*notification.start);
+    }
+}
+
+void CalendarModel::answerNotification(const AppNotification& notification, NotificationAnswer answer)
+{
+    [](QPointer<CalendarModel> model, AppNotification notification, NotificationAnswer answer) -> QCoro::Task<void> {
+        if (!model)
+            co_return;
+        if (notification.kind == u"booking.requested"_s && answer == NotificationAnswer::Decline
+            && notification.memberId) {
+            QString message = notification.title;
+            if (notification.body)
+                message += u", "_s + *notification.body;
+            message += u". They’ll be notified."_s;
+            const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
+            const bool goAhead = co_await model->confirm(ask);
+            if (!goAhead || !model)
+                co_return;
+        }
+        const bool taken = co_await model->notifications().answer(notification, answer);
+        if (!taken || !model)
+            co_return;
+        co_await model->reload();
+    }(this, notification, answer);
+}

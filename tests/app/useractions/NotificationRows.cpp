@@ -1,0 +1,176 @@
+// The in-app notifications: the bell, the list, answering, the menu command.
+#include "UserActionsScene.h"
+
+#include "app/notifications/NotificationRow.h"
+#include "app/notifications/NotificationsAnchor.h"
+#include "app/notifications/NotificationsButton.h"
+#include "app/notifications/NotificationsList.h"
+#include "fakeserver/NotificationServer.h"
+
+namespace useractions {
+
+namespace notificationrows {
+
+    const QString kListRequests = u"/api/v1/admin/notifications"_s;
+
+    NotificationsButton* bell(Scene& s)
+    {
+        for (NotificationsButton* button : s.window().findChildren<NotificationsButton*>())
+            if (button->isVisible())
+                return button;
+        return nullptr;
+    }
+
+    NotificationsList* shownList(Scene& s)
+    {
+        for (NotificationsList* list : s.window().findChildren<NotificationsList*>())
+            if (list->isVisible())
+                return list;
+        return nullptr;
+    }
+
+    /// A click on `widget` through the window, as the pointer makes it.
+    void clickThroughWindow(Scene& s, QWidget* widget)
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(
+            s.window().windowHandle(), Qt::LeftButton, {}, widget->mapTo(&s.window(), widget->rect().center()));
+    }
+
+    QAction* command(Scene& s)
+    {
+        return s.app->commands().action(u"Notifications"_s);
+    }
+
+    /// Closes the list with the bell when it is on screen, else with the menu command.
+    void closeList(Scene& s)
+    {
+        if (!s.model().notifications().shown())
+            return;
+        if (bell(s))
+            clickThroughWindow(s, bell(s));
+        else
+            command(s)->trigger();
+        QTRY_VERIFY(!shownList(s));
+        QVERIFY(!s.model().notifications().shown());
+    }
+
+    /// The bell opens the list; the list loaded and shows `id`'s row.
+    void openWithBell(Scene& s, const QString& id)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
+        clickThroughWindow(s, bell(s));
+        QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
+        if (!id.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(s)->row(id), 5'000);
+    }
+
+} // namespace notificationrows
+
+void addNotificationRows(const Row& row)
+{
+    using namespace notificationrows;
+
+    // The bell counts the unread notifications, and a click on it opens the
+    // list freshly loaded: chips of the notified bookings, answers, outcomes
+    // and unread dots.
+    row(
+        "the bell shows its badge and opens the list",
+        [](Scene& s) {
+            // Earlier rows may have answered what the demo notifies of: it starts afresh.
+            s.demo->resetNotifications();
+            QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bell(s)->toolTip(), u"Notifications (3 unread)"_s, 10'000);
+            s.pictureBothSchemes(u"end-to-end-actions-notifications-bell"_s);
+            s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
+            openWithBell(s, u"n-kai"_s);
+        },
+        [](Scene& s) {
+            QVERIFY(s.model().notifications().shown());
+            QTRY_VERIFY(s.server->requestsTo(kListRequests).size() > s.seen.first().toInt());
+            NotificationsList* list = shownList(s);
+            NotificationRow* kai = list->row(u"n-kai"_s);
+            QCOMPARE(kai->answerButtons().size(), 2);
+            QCOMPARE(kai->answerButtons().first()->text(), u"Approve"_s);
+            // The request's booking is fetched for its row.
+            QTRY_VERIFY_WITH_TIMEOUT(kai->findChild<QWidget*>(u"notificationStateChip"_s), 5'000);
+            QCOMPARE(list->row(u"n-rafa"_s)->content().notification.outcomeText(), u"Rescheduled"_s);
+            QVERIFY(list->markAllButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-notifications-list"_s);
+        });
+
+    // "Approve" on a booking request confirms the booking on the server and
+    // the row then reads "Approved".
+    row(
+        "approve a booking request from the list",
+        [](Scene& s) {
+            if (!shownList(s)) {
+                openWithBell(s, u"n-kai"_s);
+            }
+            NotificationRow* kai = shownList(s)->row(u"n-kai"_s);
+            QVERIFY(kai && !kai->answerButtons().isEmpty());
+            Scene::click(kai->answerButtons().first());
+        },
+        [](Scene& s) {
+            const QString path = u"/api/v1/admin/resources/room4/bookings/rb-kai"_s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->requestsTo(path).size(), 1, 5'000);
+            const FakeServer::Request sent = s.server->requestsTo(path).first();
+            QCOMPARE(sent.method, u"PATCH"_s);
+            QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"state"_s).toString(), u"confirmed"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shownList(s)->row(u"n-kai"_s)->content().notification.outcomeText(), u"Approved"_s, 5'000);
+            QVERIFY(shownList(s)->row(u"n-kai"_s)->answerButtons().isEmpty());
+            QTRY_COMPARE(s.model().notifications().unread(), 2);
+            QTRY_COMPARE(bell(s)->toolTip(), u"Notifications (2 unread)"_s);
+            s.pictureBothSchemes(u"end-to-end-actions-notifications-answered"_s);
+        });
+
+    // Without the sidebar's bell on screen, the menu command opens the list at
+    // the top bar, loading it once more, and closes it again.
+    row(
+        "the Notifications menu command opens the list at the top bar",
+        [](Scene& s) {
+            closeList(s);
+            s.app->commands().action(u"Sidebar"_s)->trigger(); // Hide Sidebar
+            QTRY_VERIFY_WITH_TIMEOUT(!bell(s), 5'000);
+            QVERIFY(command(s) && command(s)->isEnabled());
+            s.seen = { QString::number(s.server->requestsTo(kListRequests).size()) };
+            command(s)->trigger();
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
+            auto* popover = qobject_cast<TolvaPopover*>(shownList(s)->parentWidget());
+            QVERIFY(popover && qobject_cast<NotificationsAnchor*>(popover->anchor()));
+            QTRY_COMPARE(s.server->requestsTo(kListRequests).size(), s.seen.first().toInt() + 1);
+            command(s)->trigger();
+            QTRY_VERIFY(!shownList(s));
+            s.app->commands().action(u"Sidebar"_s)->trigger(); // Show Sidebar
+            QTRY_VERIFY_WITH_TIMEOUT(bell(s), 5'000);
+        });
+
+    // With nothing to list, the list says so.
+    row(
+        "an empty notification list",
+        [](Scene& s) {
+            closeList(s);
+            s.seen.clear();
+            for (const QJsonObject& n : s.demo->notificationServer().notifications())
+                s.seen.append(QString::fromUtf8(QJsonDocument(n).toJson(QJsonDocument::Compact)));
+            s.demo->notificationServer().setNotifications({});
+            command(s)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(shownList(s)->emptyText(), u"No notifications"_s, 5'000);
+            QVERIFY(!shownList(s)->markAllButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-notifications-empty"_s);
+            QList<QJsonObject> kept;
+            for (const QString& text : std::as_const(s.seen))
+                kept.append(QJsonDocument::fromJson(text.toUtf8()).object());
+            s.demo->notificationServer().setNotifications(kept);
+            closeList(s);
+        });
+}
+
+} // namespace useractions
