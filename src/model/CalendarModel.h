@@ -2002,6 +2002,7 @@ public:
     static constexpr int freeResourceRequests = 6;
     /// Whether free spans, chained from the range's start, cover it without a gap.
     static bool coversRange(QList<Span> free, const Span& range);
+
     // ===== Stand-in of the booking questions' confirmation (CalendarModel+Later.cpp) =====
 
     /// Asks with "Cancel" and the ask's action; true only when the action was chosen.
