@@ -943,6 +943,36 @@ void DemoServer::serveAvailabilityEditing()
         [this](const FakeServer::Request& r) { return setStructureStatus(r, u"live"_s); });
     m_server.onAdmin(u"POST"_s, u"google/create-calendars"_s,
         [this](const FakeServer::Request&) { return FakeServer::Reply::json(json(googleStatus())); });
+    // The pages of a saved structure: a known page (by id) keeps its address,
+    // a new one gets an id and an address; a page left out is gone.
+    m_server.onAdmin(u"PATCH"_s, u"structures/{id}"_s, [this](const FakeServer::Request& request) {
+        const QJsonValue sent = bodyOf(request).value(u"pages"_s);
+        const QString id = adminSegments(request).value(1);
+        for (QJsonObject& structure : m_structures) {
+            if (!sent.isArray() || structure.value(u"id"_s).toString() != id)
+                continue;
+            const QJsonArray held = structure.value(u"pages"_s).toArray();
+            QJsonArray pages;
+            for (const QJsonValue& value : sent.toArray()) {
+                QJsonObject page = value.toObject();
+                QJsonObject known;
+                for (const QJsonValue& old : held)
+                    if (page.contains(u"id"_s) && old.toObject().value(u"id"_s) == page.value(u"id"_s))
+                        known = old.toObject();
+                if (known.isEmpty()) {
+                    known.insert(u"id"_s, QString(u"made-page-"_s + QString::number(++m_madeStructures)));
+                    known.insert(u"url"_s,
+                        QString(m_server.origin().toString() + u"/book/"_s + page.value(u"slug"_s).toString()));
+                }
+                for (auto it = page.constBegin(); it != page.constEnd(); ++it)
+                    if (it.key() != u"id"_s && it.key() != u"url"_s)
+                        known.insert(it.key(), it.value());
+                pages.append(known);
+            }
+            structure.insert(u"pages"_s, pages);
+        }
+        return saveStructure(request);
+    });
     // A page's password is kept as the fact that it has one; its text is never listed.
     m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{id}"_s, [this](const FakeServer::Request& request) {
         QJsonObject body = bodyOf(request);

@@ -8,6 +8,7 @@
 #include "app/editor/NewSlotsModal.h"
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
+#include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 
 namespace useractions {
@@ -158,7 +159,7 @@ void addEditorRows(const Row& row)
         });
 
     // A resource's availability can only be deleted with its resource:
-    // no "Archive"; Escape leaves both.
+    // no "Archive"; "Cancel" leaves both.
     row(
         "delete dialog of a resource's availability",
         [](Scene& s) {
@@ -171,7 +172,7 @@ void addEditorRows(const Row& row)
             s.seen.clear();
             for (const ModalButton& button : WindowModal::shared().questionButtons())
                 s.seen.append(button.title);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            WindowModal::shared().pressButton(0);
         },
         [](Scene& s) {
             QCOMPARE(s.seen, (QStringList { u"Cancel"_s, u"Delete"_s }));
@@ -179,6 +180,9 @@ void addEditorRows(const Row& row)
             s.settle();
             QVERIFY(sentTo(s, u"DELETE"_s, u"resources/room4"_s).isEmpty());
             QCOMPARE(demoStatus(s, u"room4-hours"_s), u"live"_s);
+            // The next row's card comes only once this one is wholly gone.
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 3'000);
+            QTest::qWait(2'000);
         });
 
     // "New availability" beside the availability heading; the catchphrase
@@ -200,10 +204,13 @@ void addEditorRows(const Row& row)
             QCOMPARE(modal->phraseField()->text(), u"office-hours"_s);
             s.server->failNextTo(u"POST"_s, u"/api/v1/admin/structures"_s,
                 FakeServer::Reply::error(422, u"An availability with this name exists."_s));
+            QPointer<NewAvailabilityModal> kept(modal);
             Scene::click(modal->createButton());
-            QTRY_VERIFY_WITH_TIMEOUT(modal->failure().has_value(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!kept || modal->failure().has_value(), 5'000);
+            QVERIFY(kept);
             QTest::qWait(300);
             s.pictureBothSchemes(u"end-to-end-actions-new-availability-error"_s);
+            QVERIFY(kept);
             s.seen = QStringList { *modal->failure(), modal->nameField()->text() };
             s.seen.append(modal->createButton()->isEnabled() ? u"enabled"_s : u"disabled"_s);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -229,7 +236,12 @@ void addEditorRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(modalContent<NewSlotsModal>(), 5'000);
             NewSlotsModal* modal = modalContent<NewSlotsModal>();
             QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
-            QTest::keyClicks(modal->nameField()->editor(), u"Café Chat"_s);
+            // "Café Chat", the accented letter as a keyboard layout sends it.
+            QTest::keyClicks(modal->nameField()->editor(), u"Caf"_s);
+            QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"\u00e9"_s);
+            QApplication::sendEvent(modal->nameField()->editor(), &accented);
+            QTest::keyClicks(modal->nameField()->editor(), u" Chat"_s);
+            QCOMPARE(modal->nameField()->text(), u"Caf\u00e9 Chat"_s);
             QTest::qWait(300);
             s.pictureBothSchemes(u"end-to-end-actions-new-slots"_s);
             QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
