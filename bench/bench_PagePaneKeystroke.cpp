@@ -79,6 +79,10 @@ void PagePaneKeystroke(benchmark::State& state)
     pane.render(&image);
 
     std::vector<double> micros;
+    // Where a keystroke's time goes: the draft's change, the pane shown anew, the paint.
+    double saving = 0;
+    double showing = 0;
+    double painting = 0;
     qint64 drawings = 0;
     qint64 keystrokes = 0;
     QString typed = u"Page 7 Intro"_s;
@@ -90,12 +94,18 @@ void PagePaneKeystroke(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         Q_EMIT pane.slugField()->saved(typed);
+        const qint64 saved = timer.nsecsElapsed();
         const Structure drafted = model.drafted(*model.editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
+        const qint64 shown = timer.nsecsElapsed();
         QPainter painter(&image);
         pane.render(&painter);
         painter.end();
-        micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        const qint64 painted = timer.nsecsElapsed();
+        micros.push_back(double(painted) / 1000.0);
+        saving += double(saved) / 1000.0;
+        showing += double(shown - saved) / 1000.0;
+        painting += double(painted - shown) / 1000.0;
         const std::optional<WorkbenchHolder::Drawing> now = model.bench().lastDrawing();
         drawings += now && now->body != before ? 1 : 0;
         ++keystrokes;
@@ -105,6 +115,11 @@ void PagePaneKeystroke(benchmark::State& state)
     }
     benchstats::report(state, micros);
     state.counters["drawLocally_calls"] = keystrokes ? double(drawings) / double(keystrokes) : 0;
+    if (keystrokes) {
+        state.counters["draft_us"] = saving / double(keystrokes);
+        state.counters["show_us"] = showing / double(keystrokes);
+        state.counters["paint_us"] = painting / double(keystrokes);
+    }
 }
 BENCHMARK(PagePaneKeystroke)->Unit(benchmark::kMicrosecond);
 
