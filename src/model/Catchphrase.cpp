@@ -11,7 +11,7 @@ bool catchphraseKeeps(QChar c)
     return c.isLetterOrNumber() || c.isMark();
 }
 
-QString trimmedDashes(const QString& text)
+QString catchphraseTrimmedDashes(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -67,7 +67,7 @@ QString pageSlug(const QString& title)
     static const QRegularExpression outside(u"[^a-z0-9]+"_s);
     QString slug = foldedDiacritics(title.toLower());
     slug.replace(outside, u"-"_s);
-    return trimmedDashes(slug);
+    return catchphraseTrimmedDashes(slug);
 }
 
 QString freePageSlug(const QString& slug, const QSet<QString>& taken)

@@ -964,9 +964,15 @@ void DemoServer::serveAvailabilityEditing()
                     known.insert(u"url"_s,
                         QString(m_server.origin().toString() + u"/book/"_s + page.value(u"slug"_s).toString()));
                 }
-                for (auto it = page.constBegin(); it != page.constEnd(); ++it)
-                    if (it.key() != u"id"_s && it.key() != u"url"_s)
+                // A null sent is a value the page no longer has, as the server lists it.
+                for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
+                    if (it.key() == u"id"_s || it.key() == u"url"_s)
+                        continue;
+                    if (it.value().isNull())
+                        known.remove(it.key());
+                    else
                         known.insert(it.key(), it.value());
+                }
                 pages.append(known);
             }
             structure.insert(u"pages"_s, pages);

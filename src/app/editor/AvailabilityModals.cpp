@@ -40,7 +40,7 @@ QCoro::Task<void> askingDelete(QString name, bool archivable, std::function<void
     answer(deleteavailabilitymodal::answer(archivable, index));
 }
 
-void hideModal()
+void availabilityHideModal()
 {
     WindowModal::shared().hide();
 }
@@ -56,7 +56,7 @@ AvailabilityModals::AvailabilityModals(CalendarModel& model)
 void AvailabilityModals::showConfigure(ConfigureDraft draft, std::function<void(ConfigureDraft)> save)
 {
     if (m_model)
-        WindowModal::shared().show(m_model, hideModal, new ConfigureModal(draft, std::move(save)));
+        WindowModal::shared().show(m_model, availabilityHideModal, new ConfigureModal(draft, std::move(save)));
 }
 
 void AvailabilityModals::showCatchphrase(
@@ -74,13 +74,14 @@ void AvailabilityModals::showDeleteAvailability(
 void AvailabilityModals::showNewAvailability(bool manual, std::function<void(const Structure&)> made)
 {
     if (m_model)
-        WindowModal::shared().show(m_model, hideModal, new NewAvailabilityModal(*m_model, manual, std::move(made)));
+        WindowModal::shared().show(
+            m_model, availabilityHideModal, new NewAvailabilityModal(*m_model, manual, std::move(made)));
 }
 
 void AvailabilityModals::showNewSlots(std::function<void(QString)> create)
 {
     if (m_model)
-        WindowModal::shared().show(m_model, hideModal, new NewSlotsModal(std::move(create)));
+        WindowModal::shared().show(m_model, availabilityHideModal, new NewSlotsModal(std::move(create)));
 }
 
 void AvailabilityModals::hide()
