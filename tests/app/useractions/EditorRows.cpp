@@ -81,9 +81,12 @@ void addEditorRows(const Row& row)
             QTRY_VERIFY(pane->overridesOpen());
             Scene::click(pane->linkRow()->toggle());
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            if (auto* area
-                = qobject_cast<QScrollArea*>(pane->parentWidget() ? pane->parentWidget()->parentWidget() : nullptr))
-                area->ensureWidgetVisible(pane->overrides());
+            // The overrides scrolled into view, as the user would.
+            for (QWidget* up = pane->parentWidget(); up; up = up->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    area->ensureWidgetVisible(pane->overrides()->rows(), 0, 0);
+                    break;
+                }
             QTest::qWait(300);
             s.pictureBothSchemes(u"end-to-end-actions-page-pane-overrides"_s);
         },
