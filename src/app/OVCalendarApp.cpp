@@ -1,6 +1,7 @@
 #include "app/OVCalendarApp.h"
 
 #include "app/AppLinks.h"
+#include "app/editor/AvailabilityModals.h"
 #include "app/import/Imports.h"
 #include "app/panel/EventPanel.h"
 #include "app/people/PeopleView.h"
@@ -86,6 +87,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.toggleEdit = [this] { m_model->toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
+    m_model->setAvailabilityDialogs(new AvailabilityModals(*m_model));
     targets.askPoll = [this] { m_model->askPoll(); };
     // Sharing shows or hides the people panel in the main window.
     targets.toggleSharing = [this] { PeopleWindow::shared().toggle(*m_model); };

@@ -10,6 +10,17 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QCoro::Task<void> laterDeletingResource(QPointer<CalendarModel> model, AdminAPI api, QString id)
+{
+    co_await api.deleteResource(id);
+    if (model)
+        co_await model->refreshStructures(true);
+}
+
+} // namespace
+
 // ---- Live updates, offline reading, workspaces, people ----
 
 QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString>)
@@ -54,11 +65,14 @@ QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject, std::fu
     co_return true;
 }
 
-void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject>&)
+// Until the workspace commands land: the store forgets the resource at once,
+// the server deletes it, the structures are read again once it is gone, and
+// the workspaces are reloaded whatever the answer.
+void CalendarModel::deleteResource(const QString& id)
 {
-    // The question belongs to the availability editor; until it lands only the gate is kept.
-    if (editsRefused())
-        return;
+    m_workspaces.forgetResource(id);
+    QPointer<CalendarModel> model(this);
+    performWorkspaces([model, id](AdminAPI api) { return laterDeletingResource(model, api, id); });
 }
 
 // ---- Grid edits (stand-ins until the commit path lands) ----

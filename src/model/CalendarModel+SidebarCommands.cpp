@@ -1,23 +1,9 @@
 // CalendarModel: the commands the sidebar list calls whose own subsystems
-// (poll commands, the availability editor) are not here yet. Each keeps the
-// least form of its contract; the owning subsystem replaces it.
+// (poll commands) are not here yet. Each keeps the least form of its
+// contract; the owning subsystem replaces it.
 #include "model/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
-
-void CalendarModel::askNewStructure(bool, std::function<void(const Structure&)>)
-{
-    // The new-availability question belongs to the availability editor.
-    if (editsRefused())
-        return;
-}
-
-void CalendarModel::askDeleteStructure(const Structure&)
-{
-    // The delete question belongs to the availability editor.
-    if (editsRefused())
-        return;
-}
 
 bool CalendarModel::showsCombination() const
 {

@@ -70,6 +70,7 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
+#include "model/AvailabilityDialogs.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
@@ -639,7 +640,6 @@ public:
     /// Ends the selection.
     void closeSelection();
     void openPoll(const Poll& poll);
-    void askConfigure(const QString& structureId, const std::optional<QJsonObject>& draft);
     static QString draftPoll() { return QStringLiteral("draft"); }
     /// Shows the answers kept on disk while nothing has been loaded yet.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
@@ -1895,8 +1895,6 @@ public:
     // ===== Sidebar list commands (CalendarModel+SidebarCommands.cpp) =====
     /// Stand-ins until the commands' own subsystems land; each keeps its contract's least form.
 
-    void askNewStructure(bool manual, std::function<void(const Structure&)> made);
-    void askDeleteStructure(const Structure& structure);
     /// No editor open and a resource picked (no resources are picked yet).
     bool showsCombination() const;
     /// The ids of the structures that stand for workspace resources.
@@ -1906,6 +1904,51 @@ public:
     /// Shows resource layers (toggling shown ones; with `adding`, keeping the others).
     void showResources(const QStringList& ids, bool adding);
 
+    // ===== Availability dialogs: configuration, catchphrase, new and deleted availabilities, new bookable slots =====
+    // (CalendarModel+Configure.cpp, +NewStructure.cpp, +DeleteStructure.cpp, +NewSlots.cpp)
+    // Each command passes the edits-off gate first; the dialogs are the
+    // window's (`AvailabilityDialogs`), and what they answer ends in the
+    // structure commands, which send, record the undo step and re-read.
+
+    void setAvailabilityDialogs(AvailabilityDialogs* dialogs) { m_availabilityDialogs = dialogs; }
+    AvailabilityDialogs* availabilityDialogs() const { return m_availabilityDialogs; }
+    /// Opens "Configuration" for the structure, from `draft` or, without one, from the structure.
+    void askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft);
+    /// Saves the catchphrase (and the edit, when given) of a structure; with
+    /// `renameEvents` the server renames its existing events too ("Rename Events").
+    void saveEventName(
+        const QString& structureId, const QString& name, bool renameEvents, const RawEdit& edit = RawEdit());
+    /// Offers to create the availability calendars when the account lacks them, then "Create Availability".
+    void askNewStructure(bool manual, std::function<void(const Structure&)> made);
+    /// Creates a structure on the server, re-reads the structures and records
+    /// "New Availability"; the model's copy of it. Throws what the server call throws.
+    QCoro::Task<Structure> newStructure(QString name, QString eventName, bool manual);
+    /// Asks whether to delete or archive the structure (a resource's: delete its resource).
+    void askDeleteStructure(const Structure& structure);
+    /// Opens "Create Bookable Slots" for the structure.
+    void askNewSlots(const QString& structureId);
+    /// Appends a booking page with default settings, named `name`, to the structure and saves it.
+    void createPage(const QString& structureId, const QString& name);
+    /// The record of a new booking page titled `title` (trimmed), its lengths
+    /// those of `firstAuto` (the first page's "auto"), its address free among `taken`.
+    static QJsonObject newPageRecord(const QString& title, const QJsonObject& firstAuto, const QSet<QString>& taken);
+    /// Whether the account lacks its availability calendars: Google connected,
+    /// no reconnection needed, no availability calendar.
+    bool lacksAvailabilityCalendars() const;
+    /// Drops a workspace resource from the store and deletes it on the server.
+    void deleteResource(const QString& id);
+
+    /// "Rename Events": puts `raw` back with renaming, and gives the step that puts back what it replaced.
+    UndoStep renamingStep(const QString& structureId, const QJsonObject& raw);
+
+private:
+    void saveConfigure(const QString& structureId, const ConfigureDraft& draft);
+    void showNewStructure(bool manual, std::function<void(const Structure&)> made);
+    QCoro::Task<void> offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made);
+    void hideDialogs();
+    AvailabilityDialogs* m_availabilityDialogs = nullptr;
+
+public:
     // ---- Range text (CalendarModel+RangeText.cpp) ----
 
     /// A picked range as one line: "09:00→10:30, Mar 5" for times, "Mar 30→Apr 2"

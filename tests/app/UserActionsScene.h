@@ -511,6 +511,7 @@ using Row = std::function<void(const char* name, Step act, Step expect)>;
 void addMonthRows(const Row& row);
 void addRangePanelRows(const Row& row);
 void addNotificationRows(const Row& row);
+void addEditorRows(const Row& row);
 
 } // namespace useractions
 

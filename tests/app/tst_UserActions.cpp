@@ -1075,7 +1075,8 @@ void UserActionsTest::userActions_data()
             };
             QTRY_VERIFY_WITH_TIMEOUT(shownList(), 3'000);
             StructureList* list = shownList();
-            QTRY_COMPARE(list->list().size(), 3);
+            // The demo's three availabilities, then Room 4's own hours.
+            QTRY_COMPARE(list->list().size(), 4);
             QStringList ids;
             for (const Structure& structure : list->list())
                 ids.append(structure.id);
@@ -1097,7 +1098,7 @@ void UserActionsTest::userActions_data()
                 QTest::qWait(10);
             }
             send(QEvent::MouseButtonRelease, 50, Qt::LeftButton, Qt::NoButton);
-            const QStringList expected { ids.at(1), ids.at(0), ids.at(2) };
+            const QStringList expected { ids.at(1), ids.at(0), ids.at(2), ids.at(3) };
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/structures-order"_s).isEmpty(), 5'000);
             const QJsonObject sent
                 = QJsonDocument::fromJson(s.server->requestsTo(u"/api/v1/admin/structures-order"_s).first().body)
@@ -1537,6 +1538,7 @@ void UserActionsTest::userActions_data()
     useractions::addMonthRows(row);
     useractions::addRangePanelRows(row);
     addNotificationRows(row);
+    useractions::addEditorRows(row);
 }
 
 void UserActionsTest::userActions()

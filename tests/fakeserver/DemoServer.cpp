@@ -177,6 +177,7 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         m_events.append(event);
     };
     addWorkspaces(today);
+    serveAvailabilityEditing();
     // The manager lists from the real today on, whatever week the demo shows.
     addManagedBookings(QDate::currentDate());
     addPeople(today);
@@ -502,17 +503,8 @@ void DemoServer::serveAvailability()
 {
     m_server.onAdmin(u"GET"_s, u"overview"_s,
         [this](const FakeServer::Request&) { return FakeServer::Reply::json(json(overview())); });
-    m_server.onAdmin(u"GET"_s, u"google"_s, [this](const FakeServer::Request&) {
-        const QJsonObject google { { u"source"_s, u"demo"_s }, { u"connected"_s, true },
-            { u"accountEmail"_s, m_account.email },
-            { u"availabilityCalendar"_s,
-                QJsonObject { { u"id"_s, u"avail"_s }, { u"summary"_s, calendarName(u"avail"_s) } } },
-            { u"manualCalendar"_s,
-                QJsonObject { { u"id"_s, u"avail-whole"_s }, { u"summary"_s, calendarName(u"avail-whole"_s) } } },
-            { u"bookingsCalendar"_s, QJsonObject { { u"id"_s, u"work"_s }, { u"summary"_s, u"Work"_s } } },
-            { u"upcomingBookings"_s, 0 } };
-        return FakeServer::Reply::json(json(google));
-    });
+    m_server.onAdmin(u"GET"_s, u"google"_s,
+        [this](const FakeServer::Request&) { return FakeServer::Reply::json(json(googleStatus())); });
     const auto calendars = [this](const FakeServer::Request&) {
         QJsonArray list;
         for (const QJsonObject& calendar : std::as_const(m_calendars))
@@ -965,4 +957,117 @@ FakeServer::Reply DemoServer::deleteEvent(const FakeServer::Request& request)
         }
     }
     return FakeServer::Reply::error(404, u"No such event."_s);
+}
+
+// ---- The availability editor's writes ----
+
+QJsonObject DemoServer::googleStatus() const
+{
+    return { { u"source"_s, u"demo"_s }, { u"connected"_s, true }, { u"accountEmail"_s, m_account.email },
+        { u"availabilityCalendar"_s,
+            QJsonObject { { u"id"_s, u"avail"_s }, { u"summary"_s, calendarName(u"avail"_s) } } },
+        { u"manualCalendar"_s,
+            QJsonObject { { u"id"_s, u"avail-whole"_s }, { u"summary"_s, calendarName(u"avail-whole"_s) } } },
+        { u"bookingsCalendar"_s, QJsonObject { { u"id"_s, u"work"_s }, { u"summary"_s, u"Work"_s } } },
+        { u"bookingsCalendars"_s,
+            QJsonArray { QJsonObject { { u"id"_s, u"work"_s }, { u"summary"_s, u"Work"_s } },
+                QJsonObject { { u"id"_s, u"home"_s }, { u"summary"_s, calendarName(u"home"_s) } } } },
+        { u"upcomingBookings"_s, 0 } };
+}
+
+void DemoServer::serveAvailabilityEditing()
+{
+    // Room 4's own hours: deleting this availability deletes the resource.
+    QJsonObject room = structure(u"room4-hours"_s, u"Room 4 hours"_s, u"Room 4"_s, u"#14b8a6"_s, u"auto"_s, {});
+    room.insert(u"resourceId"_s, u"room4"_s);
+    room.insert(u"workspaceId"_s, u"harbour"_s);
+    m_structures.append(room);
+
+    m_server.onAdmin(u"POST"_s, u"structures"_s, [this](const FakeServer::Request& r) { return createStructure(r); });
+    m_server.onAdmin(u"DELETE"_s, u"structures/{id}"_s, [this](const FakeServer::Request& r) {
+        return setStructureStatus(r, r.query().value(u"permanently"_s) == u"1"_s ? u"deleted"_s : u"archived"_s);
+    });
+    m_server.onAdmin(u"POST"_s, u"structures/{id}/restore"_s,
+        [this](const FakeServer::Request& r) { return setStructureStatus(r, u"live"_s); });
+    m_server.onAdmin(u"POST"_s, u"google/create-calendars"_s,
+        [this](const FakeServer::Request&) { return FakeServer::Reply::json(json(googleStatus())); });
+    // The pages of a saved structure: a known page (by id) keeps its address,
+    // a new one gets an id and an address; a page left out is gone.
+    m_server.onAdmin(u"PATCH"_s, u"structures/{id}"_s, [this](const FakeServer::Request& request) {
+        const QJsonValue sent = bodyOf(request).value(u"pages"_s);
+        const QString id = adminSegments(request).value(1);
+        for (QJsonObject& structure : m_structures) {
+            if (!sent.isArray() || structure.value(u"id"_s).toString() != id)
+                continue;
+            const QJsonArray held = structure.value(u"pages"_s).toArray();
+            QJsonArray pages;
+            for (const QJsonValue& value : sent.toArray()) {
+                QJsonObject page = value.toObject();
+                QJsonObject known;
+                for (const QJsonValue& old : held)
+                    if (page.contains(u"id"_s) && old.toObject().value(u"id"_s) == page.value(u"id"_s))
+                        known = old.toObject();
+                if (known.isEmpty()) {
+                    known.insert(u"id"_s, QString(u"made-page-"_s + QString::number(++m_madeStructures)));
+                    known.insert(u"url"_s,
+                        QString(m_server.origin().toString() + u"/book/"_s + page.value(u"slug"_s).toString()));
+                }
+                // A null sent is a value the page no longer has, as the server lists it.
+                for (auto it = page.constBegin(); it != page.constEnd(); ++it) {
+                    if (it.key() == u"id"_s || it.key() == u"url"_s)
+                        continue;
+                    if (it.value().isNull())
+                        known.remove(it.key());
+                    else
+                        known.insert(it.key(), it.value());
+                }
+                pages.append(known);
+            }
+            structure.insert(u"pages"_s, pages);
+        }
+        return saveStructure(request);
+    });
+    // A page's password is kept as the fact that it has one; its text is never listed.
+    m_server.onAdmin(u"PATCH"_s, u"structures/{id}/pages/{id}"_s, [this](const FakeServer::Request& request) {
+        QJsonObject body = bodyOf(request);
+        if (body.contains(u"password"_s)) {
+            const QJsonValue password = body.take(u"password"_s);
+            body.insert(u"hasPassword"_s, password.isString() && !password.toString().isEmpty());
+        }
+        FakeServer::Request kept = request;
+        kept.body = json(body);
+        return changePage(kept);
+    });
+}
+
+FakeServer::Reply DemoServer::createStructure(const FakeServer::Request& request)
+{
+    const QJsonObject body = bodyOf(request);
+    const QJsonValue mode = body.value(u"mode"_s);
+    if (body.value(u"name"_s).toString().trimmed().isEmpty() || !body.value(u"eventName"_s).isString()
+        || (mode != u"auto"_s && mode != u"manual"_s))
+        return FakeServer::Reply::error(400, u"The new availability is incomplete."_s);
+    QJsonObject made = structure(QString(u"made-"_s + QString::number(++m_madeStructures)),
+        body.value(u"name"_s).toString(), body.value(u"eventName"_s).toString(), u"#64748b"_s, mode.toString(), {});
+    // The server avoids all calendars unless the body names some.
+    QJsonObject calendar = body.value(u"calendar"_s).toObject();
+    if (!calendar.contains(u"calendarIds"_s))
+        calendar.insert(u"calendarIds"_s, u"all"_s);
+    made.insert(u"settings"_s,
+        QJsonObject { { u"calendar"_s, calendar }, { u"pacing"_s, body.value(u"pacing"_s) },
+            { u"limits"_s, body.value(u"limits"_s) } });
+    m_structures.append(made);
+    m_structureOrder.append(made.value(u"id"_s).toString());
+    return FakeServer::Reply::json(json(QJsonObject { { u"structure"_s, made } }));
+}
+
+FakeServer::Reply DemoServer::setStructureStatus(const FakeServer::Request& request, const QString& status)
+{
+    const QString id = adminSegments(request).value(1);
+    for (QJsonObject& structure : m_structures)
+        if (structure.value(u"id"_s).toString() == id) {
+            structure.insert(u"status"_s, status);
+            return FakeServer::Reply::empty(204);
+        }
+    return FakeServer::Reply::error(404, u"No such availability."_s);
 }

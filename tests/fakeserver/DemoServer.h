@@ -110,6 +110,13 @@ private:
     /// `spans` less the busy time that the structure's settings avoid.
     QJsonArray avoiding(const QJsonObject& structure, const QJsonArray& spans) const;
     FakeServer::Reply changePage(const FakeServer::Request& request);
+    /// The availability editor's writes: new structures, archiving and
+    /// deleting, page passwords, the availability calendars, and a structure
+    /// that stands for a workspace resource.
+    void serveAvailabilityEditing();
+    FakeServer::Reply createStructure(const FakeServer::Request& request);
+    FakeServer::Reply setStructureStatus(const FakeServer::Request& request, const QString& status);
+    QJsonObject googleStatus() const;
     FakeServer::Reply saveStructure(const FakeServer::Request& request);
     FakeServer::Reply pageSlots(const FakeServer::Request& request) const;
     FakeServer::Reply deletePage(const FakeServer::Request& request);
@@ -134,6 +141,7 @@ private:
     QList<QJsonObject> m_calendars;
     QList<QJsonObject> m_structures;
     QStringList m_structureOrder;
+    int m_madeStructures = 0;
     QList<QJsonObject> m_open; ///< events of the availability calendars
     QList<QJsonObject> m_polls; ///< the polls the demo starts with
     QJsonObject m_prefs;

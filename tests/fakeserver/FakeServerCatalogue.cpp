@@ -57,6 +57,7 @@ constexpr std::array kAdminWrites {
     Route { "PATCH", "bookings/{id}", "" },
     Route { "DELETE", "bookings/{id}", "" },
     Route { "DELETE", "resources/{id}/bookings/{id}", "" },
+    Route { "DELETE", "resources/{id}", "" },
     Route { "PATCH", "google/calendars", "../google/calendars.json" },
     Route { "PUT", "google/settings", "empty.json" },
     Route { "PUT", "google/disabled-calendars", "empty.json" },
@@ -348,6 +349,15 @@ QJsonObject bodyObject(const FakeServer::Request& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
+/// A new structure's calendar settings as the server stores them: avoiding
+/// all calendars unless the body names some.
+QJsonObject calendarWithIds(QJsonObject calendar)
+{
+    if (!calendar.contains(u"calendarIds"_s))
+        calendar.insert(u"calendarIds"_s, u"all"_s);
+    return calendar;
+}
+
 FakeServer::Reply jsonReply(const QJsonObject& object)
 {
     return FakeServer::Reply::json(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -438,6 +448,35 @@ struct FakeServer::Structures {
         return pages;
     }
 
+    int madeStructures = 0;
+
+    /// A new structure from the body the client sends: a name, a catchphrase,
+    /// a mode of "auto" or "manual", no pages and the three settings groups.
+    /// Anything else is refused as the server would, and nothing is kept.
+    Reply create(const Request& request)
+    {
+        const QJsonObject body = bodyObject(request);
+        const QJsonValue mode = body.value(u"mode"_s);
+        const bool groups = body.value(u"calendar"_s).isObject() && body.value(u"pacing"_s).isObject()
+            && body.value(u"limits"_s).isObject();
+        if (!body.value(u"name"_s).isString() || body.value(u"name"_s).toString().trimmed().isEmpty()
+            || !body.value(u"eventName"_s).isString() || (mode != u"auto"_s && mode != u"manual"_s)
+            || !body.value(u"pages"_s).isArray() || !groups)
+            return Reply::error(400, u"The new availability is incomplete."_s);
+        // Ids go on from the catalogue's own answer for a made structure ("s9").
+        QJsonObject site { { u"id"_s, QString(u"s"_s + QString::number(9 + madeStructures++)) },
+            { u"status"_s, u"live"_s }, { u"name"_s, body.value(u"name"_s) },
+            { u"eventName"_s, body.value(u"eventName"_s) }, { u"mode"_s, mode }, { u"pages"_s, QJsonArray() },
+            { u"settings"_s,
+                QJsonObject { { u"calendar"_s, calendarWithIds(body.value(u"calendar"_s).toObject()) },
+                    { u"pacing"_s, body.value(u"pacing"_s) }, { u"limits"_s, body.value(u"limits"_s) } } } };
+        QJsonArray sites = overview.value(u"sites"_s).toArray();
+        sites.append(site);
+        overview.insert(u"sites"_s, sites);
+        order.append(site.value(u"id"_s));
+        return jsonReply(QJsonObject { { u"structure"_s, site } });
+    }
+
     Reply setStatus(const Request& request, const QString& status)
     {
         changeSite(catalogueSegments(request).value(1), [&](QJsonObject& site) { site.insert(u"status"_s, status); });
@@ -456,8 +495,13 @@ struct FakeServer::Structures {
                                                                   : page.value(u"slug"_s).toString();
                 if (id != segments.value(3))
                     continue;
-                for (auto it = body.constBegin(); it != body.constEnd(); ++it)
-                    page.insert(it.key(), it.value());
+                for (auto it = body.constBegin(); it != body.constEnd(); ++it) {
+                    // A password is kept as the fact that one is set, never as text the page lists.
+                    if (it.key() == u"password"_s)
+                        page.insert(u"hasPassword"_s, it.value().isString() && !it.value().toString().isEmpty());
+                    else
+                        page.insert(it.key(), it.value());
+                }
                 pages.replace(i, page);
             }
             site.insert(u"pages"_s, pages);
@@ -572,6 +616,7 @@ void FakeServer::serveCatalogue(const QString& folder)
                   return structures ? act(*structures, request) : Reply::error(500, u"No structures."_s);
               });
           };
+    onStructures(u"POST"_s, u"structures"_s, [](Structures& s, const Request& r) { return s.create(r); });
     onStructures(u"PATCH"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) { return s.save(r); });
     onStructures(u"DELETE"_s, u"structures/{id}"_s, [](Structures& s, const Request& r) {
         return s.setStatus(r, r.query().value(u"permanently"_s) == u"1"_s ? u"deleted"_s : u"archived"_s);

@@ -2,9 +2,9 @@
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/chrome/TopBar.h"
+#include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "app/panel/EditPanel.h"
-#include "app/panel/EditorStandIns.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -74,7 +74,7 @@ void EditColumn::refresh()
     if (!structure)
         return;
     if (page)
-        m_pane = new PagePane(*structure, *page);
+        m_pane = new PagePane(*m_model, *structure, *page);
     else
         m_pane = new StructurePane(*m_model, *structure);
     m_area->addWidget(m_pane);

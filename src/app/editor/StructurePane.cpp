@@ -1,7 +1,6 @@
 #include "app/editor/StructurePane.h"
 
 #include "app/editor/AvoidOverlap.h"
-#include "app/editor/EditorLater.h"
 #include "app/sidebar/BookableSlotsRow.h"
 #include "model/CalendarModel.h"
 #include "model/SlotCountTask.h"
@@ -362,5 +361,5 @@ void StructurePane::takeNewSlots()
     if (!m_model || m_model->newSlotsFor() != m_structure.id)
         return;
     m_model->setNewSlotsFor(std::nullopt);
-    editorlater::askNewSlots(*m_model, m_structure.id);
+    m_model->askNewSlots(m_structure.id);
 }

@@ -1,5 +1,6 @@
 #include "app/panel/EditPanel.h"
 
+#include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EditorStandIns.h"
@@ -374,7 +375,6 @@ void EditPanel::showEditor(const Shown& shown)
             poll->setPoll(*shown.poll);
         } else if (auto* page = qobject_cast<PagePane*>(m_editor)) {
             page->setPage(*shown.structure, *shown.page);
-            page->showField(shown.page->title);
         } else if (auto* structure = qobject_cast<StructurePane*>(m_editor)) {
             structure->setStructure(*shown.structure);
         }
@@ -385,19 +385,9 @@ void EditPanel::showEditor(const Shown& shown)
     if (shown.poll && m_model)
         m_editor = new PollSettings(*m_model, *shown.poll);
     else if (shown.structure && shown.page)
-        m_editor = new PagePane(*shown.structure, *shown.page);
+        m_editor = new PagePane(*m_model, *shown.structure, *shown.page);
     else if (shown.structure)
         m_editor = new StructurePane(*m_model, *shown.structure);
-    // The name or title field puts each keystroke into the settings draft.
-    QPointer<CalendarModel> model = m_model;
-    if (auto* page = qobject_cast<PagePane*>(m_editor)) {
-        const QString structureId = shown.structure->id;
-        const QString pageId = shown.page->stableId();
-        page->setField(u"Title"_s, shown.page->title, [model, structureId, pageId](const QString& text) {
-            if (model)
-                model->draftPage(structureId, pageId, [text](QJsonObject& record) { record.insert(u"title"_s, text); });
-        });
-    }
     // Settings fields save on every change here.
     if (m_editor) {
         SettingsEditor::setSeLive(m_editor, true);

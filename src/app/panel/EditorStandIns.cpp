@@ -61,18 +61,6 @@ void EditorStandIn::setLines(const QStringList& lines)
     updateGeometry();
 }
 
-PagePane::PagePane(const Structure& structure, const AdminPage& page, QWidget* parent)
-    : EditorStandIn(parent)
-{
-    setObjectName(u"pagePane"_s);
-    setPage(structure, page);
-}
-
-void PagePane::setPage(const Structure& structure, const AdminPage& page)
-{
-    setLines({ u"Booking page: "_s + page.title, u"Of "_s + structure.name });
-}
-
 namespace editorstandins {
 
 void openResource(CalendarModel&, const QString&) { }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Stand-ins for the three editors the edit panel hosts (the availability
-// editor, the booking-page editor and the poll settings) and for the model
+// Stand-ins for the editors the edit panel hosts and for the model
 // commands the panel calls that their own features bring: each keeps the
 // name and the least form of its contract, so the real one replaces it
 // without touching the panel.
@@ -43,15 +42,6 @@ private:
     QVBoxLayout* m_linesLayout;
     TolvaTextField* m_field = nullptr;
     QStringList m_lines;
-};
-
-/// The editor of one booking page of a structure.
-class PagePane : public EditorStandIn {
-    Q_OBJECT
-
-public:
-    PagePane(const Structure& structure, const AdminPage& page, QWidget* parent = nullptr);
-    void setPage(const Structure& structure, const AdminPage& page);
 };
 
 namespace editorstandins {

@@ -205,6 +205,14 @@ QString UnitStepper::suffix() const
     return m_suffix->text();
 }
 
+void UnitStepper::setSuffix(const QString& suffix)
+{
+    if (m_suffix->text() == suffix)
+        return;
+    m_suffix->setText(suffix);
+    fitEditor();
+}
+
 bool UnitStepper::suffixShown() const
 {
     return !m_suffix->isHidden();

@@ -70,6 +70,8 @@ public:
     const Rules& rules() const { return m_rules; }
     QString text() const;
     QString suffix() const;
+    /// A unit that reads with the value ("hour" or "hours").
+    void setSuffix(const QString& suffix);
     bool suffixShown() const;
     bool isFocused() const;
     TolvaLineEdit* editor() const { return m_edit; }

@@ -6,6 +6,7 @@
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
 #include "app/editor/EditColumn.h"
+#include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "app/pages/PageStandIns.h"
 #include "app/panel/EditPanel.h"

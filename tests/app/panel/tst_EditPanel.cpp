@@ -4,6 +4,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "app/editor/PagePane.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EditorFrame.h"
 #include "app/panel/EditorStandIns.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
+#include "ui/controls/TolvaValueField.h"
 
 #include <QJsonArray>
 #include <QLayout>
@@ -223,8 +225,8 @@ private Q_SLOTS:
         QCOMPARE(shown->headerTitle(), u"Advice"_s);
     }
 
-    // The page editor's title field drafts every keystroke into the page;
-    // the header shows the drafted title and the footer offers Save.
+    // The page editor's name field drafts its text into the page; the
+    // header shows the drafted title and the footer offers Save.
     void titleFieldDrafts()
     {
         const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"p1"_s }, { u"title"_s, u"Intro call"_s },
@@ -236,14 +238,15 @@ private Q_SLOTS:
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         auto shown = panel();
         auto* pane = qobject_cast<PagePane*>(shown->editor());
-        QVERIFY(pane && pane->field());
-        QCOMPARE(pane->field()->text(), u"Intro call"_s);
-        QTest::keyClicks(pane->field()->editor(), u"s"_s);
+        QVERIFY(pane && pane->nameField());
+        QCOMPARE(pane->nameField()->value(), u"Intro call"_s);
+        Q_EMIT pane->nameField()->saved(u"Intro calls"_s);
         QVERIFY(m_model->settingsDirty());
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Consulting/Intro calls"_s);
         QCOMPARE(shown->footerTitles(), QStringList { u"Save"_s });
-        QCOMPARE(pane->field()->text(), u"Intro calls"_s);
+        QCOMPARE(qobject_cast<PagePane*>(shown->editor()), pane);
+        QCOMPARE(pane->nameField()->value(), u"Intro calls"_s);
     }
 
     // Floating, the area is the editor with its fades, capped at the

@@ -1,0 +1,90 @@
+#include "app/editor/AvailabilityModals.h"
+
+#include "app/editor/ConfigureModal.h"
+#include "app/editor/DeleteAvailabilityModal.h"
+#include "app/editor/NewAvailabilityModal.h"
+#include "app/editor/NewSlotsModal.h"
+#include "app/modal/WindowModal.h"
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> askingCatchphrase(QPointer<CalendarModel> model, QString next,
+    std::function<void(std::optional<bool>)> answer, std::function<void()> back)
+{
+    const QString title = catchphrasemodal::title(next);
+    const std::optional<QString> message = catchphrasemodal::message();
+    const QList<ModalButton> buttons = catchphrasemodal::buttons();
+    const std::optional<int> index = co_await WindowModal::shared().ask(title, std::nullopt, message, false, buttons);
+    // Replaced by another card: that card stays.
+    if (!index && WindowModal::shared().isUp())
+        co_return;
+    if (!model) {
+        WindowModal::shared().hide();
+        co_return;
+    }
+    if (index)
+        answer(catchphrasemodal::answer(index));
+    else
+        back();
+}
+
+QCoro::Task<void> askingDelete(QString name, bool archivable, std::function<void(std::optional<bool>)> answer)
+{
+    const QString title = deleteavailabilitymodal::title;
+    const std::optional<QString> subtitle = deleteavailabilitymodal::subtitle(name);
+    const QList<ModalButton> buttons = deleteavailabilitymodal::buttons(archivable);
+    const std::optional<int> index = co_await WindowModal::shared().ask(title, subtitle, std::nullopt, true, buttons);
+    answer(deleteavailabilitymodal::answer(archivable, index));
+}
+
+void availabilityHideModal()
+{
+    WindowModal::shared().hide();
+}
+
+} // namespace
+
+AvailabilityModals::AvailabilityModals(CalendarModel& model)
+    : QObject(&model)
+    , m_model(&model)
+{
+}
+
+void AvailabilityModals::showConfigure(ConfigureDraft draft, std::function<void(ConfigureDraft)> save)
+{
+    if (m_model)
+        WindowModal::shared().show(m_model, availabilityHideModal, new ConfigureModal(draft, std::move(save)));
+}
+
+void AvailabilityModals::showCatchphrase(
+    QString, QString next, std::function<void(std::optional<bool>)> answer, std::function<void()> back)
+{
+    askingCatchphrase(m_model, next, std::move(answer), std::move(back));
+}
+
+void AvailabilityModals::showDeleteAvailability(
+    QString name, bool archivable, std::function<void(std::optional<bool>)> answer)
+{
+    askingDelete(name, archivable, std::move(answer));
+}
+
+void AvailabilityModals::showNewAvailability(bool manual, std::function<void(const Structure&)> made)
+{
+    if (m_model)
+        WindowModal::shared().show(
+            m_model, availabilityHideModal, new NewAvailabilityModal(*m_model, manual, std::move(made)));
+}
+
+void AvailabilityModals::showNewSlots(std::function<void(QString)> create)
+{
+    if (m_model)
+        WindowModal::shared().show(m_model, availabilityHideModal, new NewSlotsModal(std::move(create)));
+}
+
+void AvailabilityModals::hide()
+{
+    WindowModal::shared().hide();
+}
