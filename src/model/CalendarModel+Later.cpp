@@ -61,127 +61,11 @@ void CalendarModel::askConfigure(const QString&, const std::optional<QJsonObject
         return;
 }
 
-// ---- Grid edits (stand-ins until the commit path lands) ----
-
-// Asks through the window's questions; without them there is no one to decline.
-QCoro::Task<bool> CalendarModel::askToBook(Resource resource, QDateTime, QDateTime)
-{
-    Questions* questions = m_questions;
-    if (!questions)
-        co_return true;
-    const QString title = u"Book "_s + resource.name + u"?"_s;
-    QList<ModalButton> buttons;
-    buttons.append(ModalButton(u"Cancel"_s));
-    buttons.append(ModalButton(u"Book"_s, ModalButtonKind::primary, true));
-    const std::optional<int> chosen = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
-    const QString answer = Questions::titleAt(buttons, chosen);
-    co_return answer == u"Book"_s;
-}
-
-std::optional<Resource> CalendarModel::resourceFor(const QString&) const
-{
-    return std::nullopt;
-}
-
-// Stand-ins of the drafts, the booking questions and the poll commands, until
-// their subsystems land.
-
-std::optional<EventBooking> CalendarModel::linkedBooking(const EventRef& ref) const
-{
-    const std::optional<CalendarEvent> loaded = event(ref);
-    if (!loaded)
-        return std::nullopt;
-    return m_workspaces.booking(*loaded);
-}
-
-QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
-{
-    // One look-up of the loaded event serves both questions.
-    const std::optional<CalendarEvent> loaded = event(ref);
-    const std::optional<EventBooking> booking = loaded ? m_workspaces.booking(*loaded) : std::nullopt;
-    if (!booking || !loaded || (loaded->start == start && loaded->end == end))
-        co_return true;
-    if (!m_questions)
-        co_return false;
-    QList<ModalButton> buttons;
-    buttons.append(ModalButton(u"Cancel"_s));
-    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
-    const QString title = u"Move booking?"_s;
-    const std::optional<QString> message = booking->resource.name;
-    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
-    const QString answer = Questions::titleAt(buttons, chosen);
-    co_return answer == u"Move"_s;
-}
-
-QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
-{
-    const std::optional<EventBooking> booking = linkedBooking(ref);
-    if (!booking)
-        co_return true;
-    if (!m_questions)
-        co_return false;
-    QList<ModalButton> buttons;
-    buttons.append(ModalButton(u"Cancel"_s));
-    buttons.append(ModalButton(u"Delete"_s, ModalButtonKind::destructive));
-    const QString title = u"Delete booking?"_s;
-    const std::optional<QString> message = booking->resource.name;
-    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, message, false, buttons);
-    const QString answer = Questions::titleAt(buttons, chosen);
-    co_return answer == u"Delete"_s;
-}
-
-QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
-{
-    if (!m_questions)
-        co_return false;
-    QString target = calendarId;
-    for (const CalendarInfo& info : m_calendarInfos)
-        if (info.id == calendarId)
-            target = info.summary;
-    const QString what = refs.size() == 1 ? u"Move event"_s : u"Move %1 events"_s.arg(refs.size());
-    QList<ModalButton> buttons;
-    buttons.append(ModalButton(u"Cancel"_s));
-    buttons.append(ModalButton(u"Move"_s, ModalButtonKind::primary, true));
-    const QString title = what + u" to " + target + u'?';
-    const std::optional<int> chosen = co_await m_questions->ask(title, std::nullopt, std::nullopt, false, buttons);
-    const QString answer = Questions::titleAt(buttons, chosen);
-    co_return answer == u"Move"_s;
-}
-
-// ---- Calendar pane stand-ins: booking slots, poll times, private links ----
-
-void CalendarModel::startBooking(const QString&) { }
+// ---- Calendar pane stand-ins: poll times, private links ----
 
 void CalendarModel::showPrivateLink(const QString&) { }
 
-// ---- Inspector host: bookings, polls and time choices the context menu calls ----
-
-bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
-{
-    return event.calendarId == u"bookings"_s;
-}
-
-bool CalendarModel::isListedBooking(const CalendarEvent& event) const
-{
-    return event.calendarId == u"bookings"_s && event.bookingId.has_value();
-}
-
-bool CalendarModel::canBook(const CalendarEvent&) const
-{
-    return false;
-}
-
-void CalendarModel::showBooking(const CalendarEvent&)
-{
-    showToast(u"Booking not found"_s);
-}
-
-void CalendarModel::startBooking(const CalendarEvent&) { }
-
-QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent)
-{
-    co_return;
-}
+// ---- Inspector host: polls and time choices the context menu calls ----
 
 QList<TimeChoice> CalendarModel::timeChoices(
     const QDateTime& start, const std::optional<PickedRange>& inRange, bool, std::function<QRectF()> rect)
@@ -199,9 +83,4 @@ QList<TimeChoice> CalendarModel::timeChoices(
 QRectF CalendarModel::rangePanelRect() const
 {
     return m_selection ? m_selection->rect : QRectF();
-}
-
-QCoro::Task<bool> CalendarModel::confirmEventBooking(QString, QString, QString, QString, QString)
-{
-    co_return false;
 }

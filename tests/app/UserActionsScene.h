@@ -507,6 +507,7 @@ struct UserAction {
 using Row = std::function<void(const char* name, Step act, Step expect)>;
 
 // The rows kept in files of their own, one function per area.
+void addBookingQuestionRows(const Row& row);
 
 } // namespace useractions
 

@@ -1534,6 +1534,7 @@ void UserActionsTest::userActions_data()
         });
 
     // The areas whose rows live in files of their own.
+    useractions::addBookingQuestionRows(row);
 }
 
 void UserActionsTest::userActions()
