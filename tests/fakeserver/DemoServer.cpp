@@ -931,7 +931,7 @@ void DemoServer::addBookingQuestions(QDate today)
     m_linkedBookingId = booking.value(u"id"_s).toString();
     addBookingEvent(m_linkedBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, wednesday, 10 * 60, 11 * 60,
         QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
-            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s } });
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
     addTimed(u"client-visit"_s, u"work"_s, u"Client visit"_s, wednesday, 10 * 60, 11 * 60);
     m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_linkedBookingId));
     addTimed(u"client-chat"_s, u"work"_s, u"Client chat"_s, monday.addDays(3), 11 * 60, 12 * 60);

@@ -83,7 +83,8 @@ public:
     // ---- Resource bookings behind events and booking from an event ----
     /// Adds, on Wednesday of the week of `today`, "Client visit" (work,
     /// 10:00–11:00) linked to a confirmed Room 4 booking of the same time,
-    /// whose booking event stands in the workspace's bookings calendar; and on
+    /// whose booking event stands in the workspace's bookings calendar (held,
+    /// so it is drawn whether or not the room's bookings are shown); and on
     /// Thursday "Client chat" (work, 11:00–12:00) whose detail lists the user,
     /// "Noor Haddad" and a guest without a name. Until then the demo has none
     /// of them, so what other rows see stays as it was.

@@ -186,9 +186,6 @@ void addBookingQuestionRows(const Row& row)
             stage(s);
             if (QTest::currentTestFailed())
                 return;
-            // The room's bookings are drawn while the user shows them.
-            if (!s.model().workspaces().shownBookings().contains(u"room4"_s))
-                s.model().workspaces().toggleBookings(u"room4"_s);
             const QString id = s.demo->linkedBookingId();
             QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), id), 5'000);
             s.seen.append(id);
@@ -203,7 +200,6 @@ void addBookingQuestionRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().bookingToShow(), 5'000);
             s.model().toggle(Sheet::Bookings);
             QTRY_VERIFY(!s.model().sheet());
-            s.model().workspaces().toggleBookings(u"room4"_s);
             unstage(s);
         });
 }
