@@ -68,34 +68,37 @@ std::pair<QList<CalendarEvent>, QList<EventRef>> groupOfFifty()
     return { events, refs };
 }
 
-void LinkedBookingGroupMove(benchmark::State& state)
-{
-    LinkedEnvironment environment;
+/// A model with the room's workspace and the 10,000 events; the group's refs and their times.
+struct GroupMoveScene {
     CalendarModel model;
-    Resource room;
-    room.id = u"room"_s;
-    room.workspaceId = u"w1"_s;
-    room.name = u"Room 4"_s;
-    room.eventName = u"Room 4"_s;
-    Workspace workspace;
-    workspace.id = u"w1"_s;
-    workspace.name = u"Harbour"_s;
-    workspace.bookingsCalendarId = u"wb"_s;
-    workspace.resources = { room };
-    model.workspaces().setWorkspaces({ workspace });
-    const auto [events, refs] = groupOfFifty();
+    QList<CalendarEvent> events;
+    QList<EventRef> refs;
     QHash<QString, std::pair<QDateTime, QDateTime>> times;
-    for (const CalendarEvent& event : events)
-        times.insert(event.key(), { event.start, event.end });
-    std::vector<double> micros;
-    int linked = 0;
-    for (auto _ : state) {
-        // A change of the events, as each move of the group makes.
+
+    GroupMoveScene()
+    {
+        Resource room;
+        room.id = u"room"_s;
+        room.workspaceId = u"w1"_s;
+        room.name = u"Room 4"_s;
+        room.eventName = u"Room 4"_s;
+        Workspace workspace;
+        workspace.id = u"w1"_s;
+        workspace.name = u"Harbour"_s;
+        workspace.bookingsCalendarId = u"wb"_s;
+        workspace.resources = { room };
+        model.workspaces().setWorkspaces({ workspace });
+        std::tie(events, refs) = groupOfFifty();
+        for (const CalendarEvent& event : std::as_const(events))
+            times.insert(event.key(), { event.start, event.end });
         model.setEvents(events);
-        QElapsedTimer timer;
-        timer.start();
-        linked = 0;
-        for (const EventRef& ref : refs) {
+    }
+
+    /// The look-ups of one group move; the number of linked events found.
+    int lookUp()
+    {
+        int linked = 0;
+        for (const EventRef& ref : std::as_const(refs)) {
             if (model.linkedBooking(ref))
                 ++linked;
             const auto& [start, end] = times.value(u"e:"_s + ref.calendarId + u':' + ref.eventId);
@@ -103,6 +106,42 @@ void LinkedBookingGroupMove(benchmark::State& state)
             const QCoro::Task<bool> asked = model.askToMoveBooking(ref, start, end);
             benchmark::DoNotOptimize(asked);
         }
+        return linked;
+    }
+};
+
+/// The group's look-ups, the index of event ids made by an earlier read
+/// since the last change of the events.
+void LinkedBookingGroupMove(benchmark::State& state)
+{
+    LinkedEnvironment environment;
+    GroupMoveScene scene;
+    scene.lookUp();
+    std::vector<double> micros;
+    int linked = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        linked = scene.lookUp();
+        micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
+    if (linked != 25)
+        state.SkipWithError("the group's linked bookings were not found");
+    benchstats::report(state, micros);
+}
+
+/// The same right after a change of the events: the index is made again first.
+void LinkedBookingGroupMoveAfterChange(benchmark::State& state)
+{
+    LinkedEnvironment environment;
+    GroupMoveScene scene;
+    std::vector<double> micros;
+    int linked = 0;
+    for (auto _ : state) {
+        scene.model.setEvents(scene.events);
+        QElapsedTimer timer;
+        timer.start();
+        linked = scene.lookUp();
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         QCoreApplication::processEvents();
     }
@@ -114,6 +153,7 @@ void LinkedBookingGroupMove(benchmark::State& state)
 } // namespace
 
 BENCHMARK(LinkedBookingGroupMove)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(LinkedBookingGroupMoveAfterChange)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 int main(int argc, char** argv)
 {

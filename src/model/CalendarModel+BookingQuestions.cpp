@@ -3,7 +3,6 @@
 #include "model/CalendarModel.h"
 
 #include "base/SkeletonText.h"
-#include "model/EventIdIndex.h"
 
 #include <QLocale>
 

@@ -2,8 +2,6 @@
 // resource booking goes through at once or waits for approval.
 #include "model/CalendarModel.h"
 
-#include "model/EventIdIndex.h"
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -29,22 +27,16 @@ std::optional<std::pair<QString, QString>> linkedPieces(const QString& link)
 
 } // namespace
 
-const QHash<QString, QList<qsizetype>>& CalendarModel::eventIdIndex() const
+const EventIdIndex& CalendarModel::eventIdIndex() const
 {
-    if (!m_eventIdIndex) {
-        QHash<QString, QList<qsizetype>> index;
-        index.reserve(m_events.size());
-        for (qsizetype i = 0; i < m_events.size(); ++i)
-            if (const std::optional<QString>& id = m_events.at(i).eventId)
-                index[*id].append(i);
-        m_eventIdIndex = std::move(index);
-    }
+    if (!m_eventIdIndex)
+        m_eventIdIndex = EventIdIndex::of(m_events);
     return *m_eventIdIndex;
 }
 
 std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) const
 {
-    const QHash<QString, QList<qsizetype>>& index = eventIdIndex();
+    const EventIdIndex& index = eventIdIndex();
     const CalendarEvent* linked = indexedEvent(index, m_events, ref);
     if (!linked || !linked->resourceLink)
         return std::nullopt;
@@ -55,12 +47,8 @@ std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) c
     if (!resource)
         return std::nullopt;
     const QSet<QString>& bookingCalendars = m_workspaces.bookingsCalendarIds();
-    const CalendarEvent* bookingEvent = nullptr;
-    for (const qsizetype at : index.value(pieces->second))
-        if (bookingCalendars.contains(m_events.at(at).calendarId)) {
-            bookingEvent = &m_events.at(at);
-            break;
-        }
+    const CalendarEvent* bookingEvent = index.find(m_events, pieces->second,
+        [&](const CalendarEvent& event) { return bookingCalendars.contains(event.calendarId); });
     LinkedBooking booking { *resource, pieces->second, BookingState::Confirmed, linked->start, linked->end };
     if (bookingEvent) {
         if (bookingEvent->resourceBooking)

@@ -78,6 +78,7 @@
 #include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/EditsGate.h"
+#include "model/EventIdIndex.h"
 #include "model/GridPick.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
@@ -2282,8 +2283,8 @@ private:
     /// The positions in `events` of each event id, in list order; made on
     /// first use after a change of `events`, so looking up the events of a
     /// group move costs no scan per event.
-    const QHash<QString, QList<qsizetype>>& eventIdIndex() const;
-    mutable std::optional<QHash<QString, QList<qsizetype>>> m_eventIdIndex;
+    const EventIdIndex& eventIdIndex() const;
+    mutable std::optional<EventIdIndex> m_eventIdIndex;
     /// The own booking from `event` on `page`, after any question about an unsaved draft.
     void startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page);
     /// Fills the own booking's guest from the event's detail while it still comes from the event.

@@ -87,13 +87,19 @@ private:
         model.workspaces().setWorkspaces({ workspacetest::workspace(
                                                { room(u"r1"_s, u"Room 1"_s, u"w1"_s) }, u"Main St"_s),
             workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
+        // Both rooms are free all day, so a booking goes through at once.
+        for (const QString& id : { u"r1"_s, u"r2"_s })
+            m_server.onAdmin(u"GET"_s, u"resources/"_s + id + u"/availability"_s,
+                FakeServer::Reply::json(R"({"resourceId":"r","windows":[],"free":[)"
+                                        R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
         if (booked.isEmpty())
             return;
-        workspacetest::book(event, booked, BookingState::Pencilled, u"Ann"_s);
+        // The user's own event linked to a booking of the room.
+        event.resourceLink = booked + u"/bk-"_s + event.eventId.value_or(QString());
         QList<CalendarEvent> events = model.events();
         for (CalendarEvent& loaded : events)
             if (loaded.key() == event.key())
-                loaded.resourceBooking = event.resourceBooking;
+                loaded.resourceLink = event.resourceLink;
         model.setEvents(events);
     }
 
