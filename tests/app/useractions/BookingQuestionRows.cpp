@@ -15,6 +15,7 @@ namespace bookingquestions {
     void stage(Scene& s)
     {
         s.demo->addBookingQuestions(s.tuesday);
+        s.demo->bookingServer().made.clear();
         s.key(Qt::Key_R, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(s.model().event(EventRef { u"work"_s, kChat }), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
