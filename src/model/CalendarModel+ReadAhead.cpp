@@ -71,9 +71,11 @@ QCoro::Task<void> CalendarModel::loadBookingSlots()
         self->setError(failureText(failure));
         co_return;
     }
-    // An answer for a booking that has ended or changed page or length is dropped.
+    // An answer for a booking that has ended or changed page or length is
+    // dropped, as is one for a booking since taken over by an event, whose
+    // span is the event's and needs no slot.
     std::optional<OwnBooking> now = self->m_ownBooking;
-    if (!now || now->page.slug != booking->page.slug || !(now->length == booking->length))
+    if (!now || now->from || now->page.slug != booking->page.slug || !(now->length == booking->length))
         co_return;
     now->slots = slots;
     if (now->chosen && !slots.contains(*now->chosen))

@@ -21,6 +21,8 @@ void CalendarModel::markChanged(Changes changes)
         m_listedSpans.reset();
     if (changes.intersects(ownSpansInputs))
         m_ownSpans.reset();
+    if (changes.intersects(Field::Events))
+        m_eventIdIndex.reset();
     m_pending |= changes;
     if (m_deliveryQueued)
         return;

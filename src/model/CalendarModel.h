@@ -71,6 +71,7 @@
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/AvailabilityDialogs.h"
+#include "model/Ask.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
@@ -78,9 +79,11 @@
 #include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/EditsGate.h"
+#include "model/EventIdIndex.h"
 #include "model/GridPick.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
+#include "model/LinkedBooking.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
@@ -1046,6 +1049,82 @@ public:
     /// Ends the own booking and turns its chosen slot into a selected new-event draft.
     void bookAsEvent();
 
+    // ===== Bookings behind calendar events (CalendarModel+BookingEvents.cpp) =====
+    // The actions return at once; their requests run in tasks nobody awaits,
+    // and failures show as a toast.
+
+    /// An event of a bookings calendar with an event id that holds no poll time.
+    bool isBookingEvent(const CalendarEvent& event) const;
+    /// A page booking the event listing carries: calendar "bookings" and a booking id.
+    bool isListedBooking(const CalendarEvent& event) const;
+    /// Deletes that page booking on the server without telling its client;
+    /// once accepted every listed event of the booking goes and the model
+    /// reloads. Returns once the request has ended.
+    QCoro::Task<void> deleteListedBooking(CalendarEvent event);
+    /// Finds the booking behind the event and opens it in the bookings
+    /// manager: the listed page booking, the resource booking (by the event's
+    /// reference, else by the workspace store), else a page booking of the
+    /// event's day; "Booking not found" when none matches.
+    void showBooking(const CalendarEvent& event);
+
+    // ===== Resource bookings behind events (CalendarModel+LinkedBookings.cpp) =====
+
+    /// The resource booking an own event links to by its "resourceLink"; none
+    /// when the event is not loaded, the link is malformed or names no loaded resource.
+    std::optional<LinkedBooking> linkedBooking(const EventRef& ref) const;
+    /// Whether booking `resource` from `start` to `end` goes through at once:
+    /// the user may book it and its free spans (with `keeping`, the span the
+    /// changed booking holds now) cover the span without a gap. No connection,
+    /// a visitor and a failed availability check all answer false: only a
+    /// change known to go through is worded as one.
+    QCoro::Task<bool> booksDirectly(Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping);
+    /// The workspace resource whose location text is `location`.
+    std::optional<Resource> resourceFor(const QString& location) const;
+
+    // ===== Questions before resource-booking changes (CalendarModel+BookingQuestions.cpp) =====
+    // Each answers true when the change may go ahead: the action was pressed,
+    // or there was nothing to ask. A dismissed question answers false.
+
+    /// Shows a question through the window's questions.
+    QCoro::Task<bool> confirm(Ask ask);
+    /// "Tue, Dec 15, 09:00–10:00": the start's day and the two times of day.
+    QString askWhen(const QDateTime& start, const QDateTime& end) const;
+    /// The member who made the booking ("The booker" when unnamed); none without a member.
+    std::optional<QString> bookerName(const EventBooking& booking) const;
+    /// The one who approves bookings of the resource: its workspace, else the resource itself.
+    QString approver(const Resource& resource) const;
+    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
+    QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
+    QCoro::Task<bool> askToRemove(EventRef ref);
+    QCoro::Task<bool> askToUnbook(EventRef ref);
+    QCoro::Task<bool> askToRestate(EventBooking booking, CalendarEvent of, BookingState to);
+    /// Always asks, whether or not bookings are involved.
+    QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
+
+    // ===== Own booking from an event (CalendarModel+BookFromEvent.cpp) =====
+
+    /// A timed event of a writable, non-availability calendar that holds no
+    /// poll time, while some structure has a live page.
+    bool canBook(const CalendarEvent& event) const;
+    /// The default page for a span: a layer listing overlapping it, the last
+    /// page booked from an event, the last edited structure, the first bookable one.
+    std::optional<std::pair<QString, AdminPage>> bookingPage(const QDateTime& start, const QDateTime& end) const;
+    /// Starts an own booking of the event's span on the default page and fills
+    /// in the guest from the event's detail. An unsaved settings draft is
+    /// asked about first; the booking started after the answer is this one.
+    void startBooking(const CalendarEvent& from);
+    /// Starts an own booking of the edited page's slot with the key
+    /// ("slot-" + its start's whole seconds since 1970).
+    void startBooking(const QString& slotKey);
+    /// Every live page as ("<structure id>/<page stable id>", label).
+    QList<std::pair<QString, QString>> bookingPages() const;
+    /// Moves the own booking to another live page, keeping its span and guest.
+    void setBookingPage(const QString& id);
+    /// Books the own booking made from an event for its guest; on success the
+    /// page is remembered, the own booking ends, the event is deleted and the
+    /// view reloads. A failure becomes the error text and keeps the booking.
+    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
+
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
     // the model's connection is another one.
@@ -1742,21 +1821,6 @@ public:
     /// question goes away unanswered.
     QCoro::Task<std::optional<RepeatScope>> chooseScope(bool deleting = false, bool repeatChange = false);
 
-    // ===== Stand-ins of the drafts, scope, booking and poll commands (CalendarModel+Later.cpp) =====
-
-    /// Asks the user to confirm booking `resource` for the span; true when confirmed.
-    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
-    /// The workspace resource whose location text is `location`.
-    std::optional<Resource> resourceFor(const QString& location) const;
-    /// The resource booking the event stands for.
-    std::optional<EventBooking> linkedBooking(const EventRef& ref) const;
-    /// Confirms moving a resource booking; true when there is nothing to ask.
-    QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
-    /// Confirms deleting a resource booking; true when there is nothing to ask.
-    QCoro::Task<bool> askToRemove(EventRef ref);
-    /// Confirms moving events to another calendar.
-    QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
-
     // ===== Event card: reported moves and held poll times (CalendarModel+CardSaves.cpp) =====
 
     /// `commit` of a move that answers whether it went ahead or was taken
@@ -1801,7 +1865,6 @@ public:
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
-    void startBooking(const QString& slotKey);
 
     // ===== Workbench previews (CalendarModel+Workbench.cpp) =====
     // The server's availability script, run locally, redraws edited
@@ -1956,23 +2019,6 @@ public:
     /// on the day before. In a 12-hour locale each clock carries its AM/PM marker.
     QString rangeText(const QDateTime& start, const QDateTime& end, bool days = false) const;
 
-    // ---- Inspector host: bookings, polls and time choices the context menu calls (CalendarModel+Later.cpp) ----
-
-    /// Whether the event lies in one of the bookings calendars.
-    bool isBookingEvent(const CalendarEvent& event) const;
-    /// Whether the event is a page booking listed as an event (calendar "bookings" and a booking id).
-    bool isListedBooking(const CalendarEvent& event) const;
-    /// Whether the event can become a booking on one of the user's own pages.
-    bool canBook(const CalendarEvent& event) const;
-    /// Opens the booking behind the event in the bookings manager.
-    void showBooking(const CalendarEvent& event);
-    /// Starts the user's own booking for the event's time.
-    void startBooking(const CalendarEvent& from);
-    /// Deletes the page booking the event stands for.
-    QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// Books the chosen slot of an own booking made for an event; false when nothing was sent or it failed.
-    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
-
     // ===== Range panel (CalendarModel+RangePanel.cpp, +RangeActions.cpp; the state is RangePanelState's) =====
 
     RangePanelState& rangePanel() { return m_rangePanel; }
@@ -2046,10 +2092,6 @@ public:
     /// Whether free spans, chained from the range's start, cover it without a gap.
     static bool coversRange(QList<Span> free, const Span& range);
 
-    // ===== Stand-in of the booking questions' confirmation (CalendarModel+Later.cpp) =====
-
-    /// Asks with "Cancel" and the ask's action; true only when the action was chosen.
-    QCoro::Task<bool> confirm(Ask ask);
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
@@ -2387,6 +2429,17 @@ private:
     bool m_deliveryQueued = false;
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
+
+    // ---- Resource bookings behind events and the own booking from an event ----
+    /// The positions in `events` of each event id, in list order; made on
+    /// first use after a change of `events`, so looking up the events of a
+    /// group move costs no scan per event.
+    const EventIdIndex& eventIdIndex() const;
+    mutable std::optional<EventIdIndex> m_eventIdIndex;
+    /// The own booking from `event` on `page`, after any question about an unsaved draft.
+    void startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page);
+    /// Fills the own booking's guest from the event's detail while it still comes from the event.
+    static QCoro::Task<void> fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref);
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

@@ -73,15 +73,7 @@ struct OwnBooking {
     QString who;
 };
 
-// ---- Booking questions and desktop notifications (stand-ins) ----
-
-/// A confirmation request: the question, an optional message, and the title
-/// of the button that goes ahead.
-struct Ask {
-    QString title;
-    std::optional<QString> message;
-    QString action;
-};
+// ---- Desktop notifications (a stand-in) ----
 
 /// The desktop's notifications of the feed's fresh items.
 class DeviceNotifications {

@@ -512,6 +512,7 @@ void addMonthRows(const Row& row);
 void addRangePanelRows(const Row& row);
 void addNotificationRows(const Row& row);
 void addEditorRows(const Row& row);
+void addBookingQuestionRows(const Row& row);
 
 } // namespace useractions
 

@@ -1539,6 +1539,7 @@ void UserActionsTest::userActions_data()
     useractions::addRangePanelRows(row);
     addNotificationRows(row);
     useractions::addEditorRows(row);
+    useractions::addBookingQuestionRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -107,6 +107,7 @@ BookingServer::BookingServer(FakeServer& server, WorkspaceServer* workspaces, QO
         m_server.onAdmin(method, path, [this, member](const Request& request) { return (this->*member)(request); });
     };
     route(u"GET"_s, u"bookings"_s, &BookingServer::search);
+    route(u"POST"_s, u"bookings"_s, &BookingServer::book);
     route(u"GET"_s, u"bookings/{id}"_s, &BookingServer::detail);
     route(u"PATCH"_s, u"bookings/{id}"_s, &BookingServer::setNotes);
     route(u"DELETE"_s, u"bookings/{id}"_s, &BookingServer::remove);
@@ -137,6 +138,30 @@ QJsonObject BookingServer::addBooking(QJsonObject booking)
                 { u"by"_s, booking.value(u"customer"_s)[u"name"_s].toString() } } });
     m_bookings.append(booking);
     return booking;
+}
+
+// A booking made by the owner on one of their pages: recorded with its
+// customer and further guests. It is not listed, so what the manager shows
+// stays the demo's own.
+BookingServer::Reply BookingServer::book(const Request& request)
+{
+    const QJsonObject body = bookingBody(request);
+    if (body.value(u"page"_s).toString().isEmpty() || !body.value(u"customer"_s).isObject()
+        || body.value(u"start"_s).toString().isEmpty())
+        return Reply::error(400, u"A booking needs a page, a start and a customer."_s);
+    QJsonObject booking { { u"bookingTypeId"_s, body.value(u"page"_s) }, { u"page"_s, body.value(u"page"_s) },
+        { u"start"_s, body.value(u"start"_s) }, { u"status"_s, u"confirmed"_s },
+        { u"customer"_s, body.value(u"customer"_s) } };
+    const QDateTime start = QDateTime::fromString(body.value(u"start"_s).toString(), Qt::ISODate);
+    const qint64 minutes = body.value(u"length"_s).isDouble() ? body.value(u"length"_s).toInteger() : 60;
+    booking.insert(u"end"_s,
+        body.contains(u"end"_s) ? body.value(u"end"_s)
+                                : QJsonValue(start.addSecs(minutes * 60).toUTC().toString(Qt::ISODate)));
+    for (const QString& key : { u"attendees"_s, u"notes"_s, u"location"_s })
+        if (body.contains(key))
+            booking.insert(key, body.value(key));
+    made.append(booking);
+    return Reply::json("{}");
 }
 
 QJsonObject BookingServer::booking(const QString& id) const

@@ -27,6 +27,9 @@ public:
     /// The page booking with the id as it is now, or an empty object.
     QJsonObject booking(const QString& id) const;
     QList<QJsonObject> bookings() const { return m_bookings; }
+    /// The bookings made through POST "bookings", oldest first, with their
+    /// attendees; they are not listed.
+    QList<QJsonObject> made;
     /// The reference as the server keys it: upper case, letters and digits.
     static QString referenceKey(const QString& reference);
 
@@ -35,6 +38,7 @@ private:
     using Reply = FakeServer::Reply;
 
     Reply search(const Request& request) const;
+    Reply book(const Request& request);
     Reply detail(const Request& request) const;
     Reply setNotes(const Request& request);
     Reply confirm(const Request& request);

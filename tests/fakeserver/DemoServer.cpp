@@ -911,7 +911,7 @@ FakeServer::Reply DemoServer::eventDetail(const FakeServer::Request& request) co
     detail.insert(u"visibility"_s, u"default"_s);
     detail.insert(u"reminders"_s, QJsonObject { { u"useDefault"_s, true }, { u"overrides"_s, QJsonArray() } });
     detail.insert(u"defaultReminders"_s, QJsonArray());
-    detail.insert(u"attendees"_s, QJsonArray());
+    detail.insert(u"attendees"_s, m_attendees.value(query.value(u"eventId"_s)));
     detail.insert(u"canEdit"_s, true);
     return FakeServer::Reply::json(json(detail));
 }
@@ -1070,4 +1070,39 @@ FakeServer::Reply DemoServer::setStructureStatus(const FakeServer::Request& requ
             return FakeServer::Reply::empty(204);
         }
     return FakeServer::Reply::error(404, u"No such availability."_s);
+}
+
+void DemoServer::addBookingQuestions(QDate today)
+{
+    removeBookingQuestions();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate wednesday = monday.addDays(2);
+    const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
+        QJsonObject { { u"start"_s, isoUtc(localAt(wednesday, 10 * 60)) },
+            { u"end"_s, isoUtc(localAt(wednesday, 11 * 60)) }, { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s },
+            { u"mine"_s, true } });
+    m_linkedBookingId = booking.value(u"id"_s).toString();
+    addBookingEvent(m_linkedBookingId, u"harbour-bookings"_s, u"Room 4 booking - Demo"_s, wednesday, 10 * 60, 11 * 60,
+        QJsonObject { { u"resourceId"_s, u"room4"_s }, { u"workspaceId"_s, u"harbour"_s },
+            { u"state"_s, u"confirmed"_s }, { u"who"_s, u"Demo"_s }, { u"held"_s, true } });
+    addTimed(u"client-visit"_s, u"work"_s, u"Client visit"_s, wednesday, 10 * 60, 11 * 60);
+    m_events.last().insert(u"resourceLink"_s, QString(u"room4/"_s + m_linkedBookingId));
+    addTimed(u"client-chat"_s, u"work"_s, u"Client chat"_s, monday.addDays(3), 11 * 60, 12 * 60);
+    m_attendees.insert(u"client-chat"_s,
+        QJsonArray { QJsonObject { { u"email"_s, m_account.email }, { u"name"_s, u"Demo"_s }, { u"self"_s, true } },
+            QJsonObject { { u"email"_s, u"noor@example.com"_s }, { u"name"_s, u"Noor Haddad"_s } },
+            QJsonObject { { u"email"_s, u"guest@example.com"_s } } });
+}
+
+void DemoServer::removeBookingQuestions()
+{
+    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId };
+    m_events.removeIf([&](const QJsonObject& event) {
+        const QString id = event.value(u"eventId"_s).toString();
+        return !id.isEmpty() && ids.contains(id);
+    });
+    if (!m_linkedBookingId.isEmpty())
+        m_workspaces->removeBooking(u"room4"_s, m_linkedBookingId);
+    m_linkedBookingId.clear();
+    m_attendees.remove(u"client-chat"_s);
 }

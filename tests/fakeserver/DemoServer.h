@@ -8,6 +8,8 @@
 #include "fakeserver/WorkspaceServer.h"
 
 #include <QDate>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -83,6 +85,20 @@ public:
     /// Lists the demo's notifications afresh, as they were at the start.
     void resetNotifications() { addNotifications(); }
 
+    // ---- Resource bookings behind events and booking from an event ----
+    /// Adds, on Wednesday of the week of `today`, "Client visit" (work,
+    /// 10:00–11:00) linked to a confirmed Room 4 booking of the same time,
+    /// whose booking event stands in the workspace's bookings calendar (held,
+    /// so it is drawn whether or not the room's bookings are shown); and on
+    /// Thursday "Client chat" (work, 11:00–12:00) whose detail lists the user,
+    /// "Noor Haddad" and a guest without a name. Until then the demo has none
+    /// of them, so what other rows see stays as it was.
+    void addBookingQuestions(QDate today);
+    /// Takes them away again (also the booking); events already deleted stay gone.
+    void removeBookingQuestions();
+    /// The Room 4 booking behind "Client visit", once added.
+    QString linkedBookingId() const { return m_linkedBookingId; }
+
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
     void eventChanged(const QJsonObject& body);
@@ -147,4 +163,7 @@ private:
     QJsonObject m_prefs;
     QDate m_weekStart;
     int m_made = 0;
+    /// Attendee lists of events' details, by event id (the rest answer none).
+    QHash<QString, QJsonArray> m_attendees;
+    QString m_linkedBookingId;
 };

@@ -160,6 +160,12 @@ QJsonObject WorkspaceServer::addBooking(const QString& resourceId, QJsonObject b
     return booking;
 }
 
+void WorkspaceServer::removeBooking(const QString& resourceId, const QString& id)
+{
+    m_bookings[resourceId].removeIf(
+        [&](const QJsonObject& booking) { return booking.value(u"id"_s).toString() == id; });
+}
+
 void WorkspaceServer::addMember(QJsonObject member)
 {
     if (!member.contains(u"id"_s))

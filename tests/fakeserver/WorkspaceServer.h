@@ -33,6 +33,8 @@ public:
     void addWindow(const QString& resourceId, const QDateTime& start, const QDateTime& end);
     /// A booking of a resource; "id", "resourceId" and "workspaceId" are filled in when missing.
     QJsonObject addBooking(const QString& resourceId, QJsonObject booking);
+    /// Forgets a booking of a resource that `addBooking` made.
+    void removeBooking(const QString& resourceId, const QString& id);
     void addMember(QJsonObject member);
     void addInvite(QJsonObject invite);
 

@@ -256,6 +256,10 @@ private Q_SLOTS:
         questions.answers = { answer };
         model.setQuestions(&questions);
         model.workspaces().setWorkspaces(roomState());
+        // The room is free all day, so booking it goes through at once.
+        m_server.onAdmin(u"GET"_s, u"resources/room1/availability"_s,
+            FakeServer::Reply::json(R"({"resourceId":"room1","windows":[],"free":[)"
+                                    R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
 
         selectDraft(model, draft);
         model.setSelection(std::nullopt);

@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("moved");
         QTest::addRow("declined") << true << u"Cancel"_s << false;
-        QTest::addRow("confirmed") << true << u"Move"_s << true;
+        QTest::addRow("confirmed") << true << u"Change booking"_s << true;
         QTest::addRow("not asked") << false << u"Cancel"_s << true;
     }
     void bookingQuestion()
@@ -162,7 +162,9 @@ private Q_SLOTS:
         QFETCH(bool, moved);
         CalendarModel model;
         CalendarEvent booked = timed(u"b"_s, 16, 9);
-        workspacetest::book(booked, u"room"_s);
+        // A booking a member made: its booker is told of the move.
+        workspacetest::book(booked, u"room"_s, BookingState::Confirmed, u"Ann"_s);
+        booked.resourceBooking->memberId = u"m1"_s;
         open(model, { booked });
         model.workspaces().setWorkspaces(
             { workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });

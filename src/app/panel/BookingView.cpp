@@ -70,6 +70,12 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     lengthLayout->addWidget(m_lengthText);
     layout->addWidget(m_lengthRow);
 
+    // The page of a booking made from an event: any live page may take it.
+    m_pageRow = new QWidget(this);
+    auto* pageLayout = new QVBoxLayout(m_pageRow);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pageRow);
+
     m_when = new QLabel(this);
     m_when->setObjectName(u"when"_s);
     layout->addWidget(m_when);
@@ -194,6 +200,31 @@ void BookingView::syncLength(const OwnBooking& booking)
     m_lengthText->setText(booking.length.label());
 }
 
+void BookingView::syncPage(const OwnBooking& booking)
+{
+    const bool forEvent = booking.from.has_value();
+    m_pageRow->setVisible(forEvent);
+    if (!forEvent || !m_model)
+        return;
+    const QList<std::pair<QString, QString>> pages = m_model->bookingPages();
+    const QString chosen = booking.structureId + u'/' + booking.page.stableId();
+    if (pages != m_pages || !m_pagePick) {
+        m_pages = pages;
+        delete m_pagePick;
+        QList<SESelect::Option> options;
+        for (const auto& [id, label] : pages)
+            options.append({ id, label });
+        m_pagePick = new SESelect(options, std::nullopt, chosen, false, m_pageRow);
+        m_pagePick->setObjectName(u"pagePick"_s);
+        m_pageRow->layout()->addWidget(m_pagePick);
+        connect(m_pagePick, &SESelect::changed, this, [this](const QString& id) {
+            if (m_model)
+                m_model->setBookingPage(id);
+        });
+    }
+    m_pagePick->setSelected(chosen);
+}
+
 QString BookingView::trimmed(const QString& text)
 {
     qsizetype begin = 0;
@@ -245,6 +276,7 @@ void BookingView::sync()
     else
         m_title->setText(booking->page.title);
     syncLength(*booking);
+    syncPage(*booking);
     if (booking->chosen) {
         const QDate day = booking->chosen->start.toLocalTime().date();
         m_when->setText(QLocale().toString(day, QLocale::LongFormat) + u'\n'

@@ -47,6 +47,8 @@ public:
     QPushButton* leftButton() const { return m_left; }
     /// The length choice of a page with several lengths; none otherwise.
     SESelect* lengthPick() const { return m_lengthPick; }
+    /// The page choice of a booking made from an event; none otherwise.
+    SESelect* pagePick() const { return m_pagePick; }
     /// The length of the first of `lengths` whose label is `label`.
     static std::optional<Length> lengthLabelled(const QList<Length>& lengths, const QString& label);
 
@@ -61,6 +63,7 @@ private:
     void send();
     void nameChanged();
     void syncLength(const OwnBooking& booking);
+    void syncPage(const OwnBooking& booking);
 
     QPointer<CalendarModel> m_model;
     QLabel* m_structure = nullptr;
@@ -71,6 +74,10 @@ private:
     QLabel* m_lengthText = nullptr;
     /// The lengths the pick offers now.
     QList<Length> m_offered;
+    /// The pages a booking made from an event may move to, as offered now.
+    QWidget* m_pageRow = nullptr;
+    SESelect* m_pagePick = nullptr;
+    QList<std::pair<QString, QString>> m_pages;
     QLabel* m_place = nullptr;
     QLineEdit* m_location = nullptr;
     QLineEdit* m_name = nullptr;

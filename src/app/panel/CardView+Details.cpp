@@ -243,7 +243,7 @@ void InspectorView::saveLocation(const std::optional<Resource>& resource)
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef || !m_model || !m_model->event(*eventRef))
         return;
-    const std::optional<EventBooking> linked = m_model->linkedBooking(*eventRef);
+    const std::optional<LinkedBooking> linked = m_model->linkedBooking(*eventRef);
     const std::optional<QString> linkedId = linked ? std::optional(linked->resource.id) : std::nullopt;
     const std::optional<QString> chosenId = resource ? std::optional(resource->id) : std::nullopt;
     if (linkedId == chosenId) {
@@ -261,7 +261,7 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
 {
     if (!model)
         co_return;
-    bool going = co_await BookingCommands::askToUnbook(*model, ref);
+    bool going = co_await model->askToUnbook(ref);
     if (going && resource && model) {
         const std::optional<CalendarEvent> loaded = model->event(ref);
         const QDateTime start = loaded ? loaded->start : QDateTime();

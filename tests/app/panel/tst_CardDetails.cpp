@@ -87,13 +87,22 @@ private:
         model.workspaces().setWorkspaces({ workspacetest::workspace(
                                                { room(u"r1"_s, u"Room 1"_s, u"w1"_s) }, u"Main St"_s),
             workspacetest::workspace({ room(u"r2"_s, u"Room 2"_s, u"w2"_s) }, std::nullopt, std::nullopt, u"w2"_s) });
+        // Both rooms are free all day, so a booking goes through at once.
+        for (const QString& id : { u"r1"_s, u"r2"_s })
+            m_server.onAdmin(u"GET"_s, u"resources/"_s + id + u"/availability"_s,
+                FakeServer::Reply::json(R"({"resourceId":"r","windows":[],"free":[)"
+                                        R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
         if (booked.isEmpty())
             return;
+        // The event stands for a booking of the room and links to it.
         workspacetest::book(event, booked, BookingState::Pencilled, u"Ann"_s);
+        event.resourceLink = booked + u"/bk-"_s + event.eventId.value_or(QString());
         QList<CalendarEvent> events = model.events();
         for (CalendarEvent& loaded : events)
-            if (loaded.key() == event.key())
+            if (loaded.key() == event.key()) {
                 loaded.resourceBooking = event.resourceBooking;
+                loaded.resourceLink = event.resourceLink;
+            }
         model.setEvents(events);
     }
 
@@ -186,6 +195,8 @@ private Q_SLOTS:
         m_questions.answers = answers;
         card->setLocation(typed);
         card->saveLocation(model.workspaces().resource(chosen.isEmpty() ? std::nullopt : std::optional(chosen)));
+        // Booking a room asks once its free time is known.
+        nettest::pumpUntil([&] { return m_questions.asked.size() >= asked.size(); });
         QCOMPARE(titles(m_questions.asked), asked);
         const QList<QJsonObject> props = sentProps(model);
         if (resource.isUndefined()) {
@@ -242,6 +253,10 @@ private Q_SLOTS:
         QTest::keyClicks(field->editor(), typed);
         QCOMPARE(card->view().location(), typed);
         card.reset();
+        // Booking a room asks once its free time is known.
+        if (resource.isString())
+            QVERIFY(
+                nettest::pumpUntil([&] { return !model.editQueue().queuedEdits().isEmpty() || !patches().isEmpty(); }));
         const QList<QJsonObject> props = sentProps(model);
         if (resource.isUndefined()) {
             QVERIFY(props.isEmpty());
@@ -293,8 +308,8 @@ private Q_SLOTS:
         field->editor()->selectAll();
         QTest::keyClicks(field->editor(), u"Room 2"_s);
         QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail()->location == u"Room 2"_s; }));
         QCOMPARE(titles(m_questions.asked), QStringList { u"Book Room 2?"_s });
-        QCOMPARE(card.view().detail()->location, u"Room 2"_s);
         field->editor()->selectAll();
         QTest::keyClick(field->editor(), Qt::Key_Delete);
         QCOMPARE(card.view().detail()->location, QString());

@@ -1,0 +1,265 @@
+// CalendarModel: the owner's own booking made from an existing event, for the
+// event's guest, which replaces the event once booked; the page it goes on,
+// and the booking of one slot of the page being edited.
+#include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A client's details are personal: they go to the debug log only.
+Q_LOGGING_CATEGORY(lcBookFromEvent, "com.tolva.booking.event", QtInfoMsg)
+
+const QString kLastBookedPage = u"lastBookedPage"_s;
+
+// A page id "<structure id>/<page stable id>" split at its first "/", empty
+// pieces dropped (leading "/" are skipped); none unless it gives two pieces.
+std::optional<std::pair<QString, QString>> pageIdPieces(const QString& id)
+{
+    qsizetype from = 0;
+    while (from < id.size() && id.at(from) == u'/')
+        ++from;
+    const qsizetype slash = id.indexOf(u'/', from);
+    if (slash < 0 || slash + 1 >= id.size())
+        return std::nullopt;
+    return std::pair(id.mid(from, slash - from), id.mid(slash + 1));
+}
+
+QString pageIdOf(const QString& structureId, const AdminPage& page)
+{
+    return structureId + u'/' + page.stableId();
+}
+
+// "slot-" + the start's whole seconds since 1970, truncated toward zero.
+QString slotKeyOf(const Span& slot)
+{
+    return u"slot-"_s + QString::number(slot.start.toMSecsSinceEpoch() / 1000);
+}
+
+} // namespace
+
+bool CalendarModel::canBook(const CalendarEvent& event) const
+{
+    const std::optional<EventRef> ref = event.ref();
+    if (!ref || !writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
+        || isAvailabilityCalendar(ref->calendarId))
+        return false;
+    const QList<Structure> all = structures();
+    return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });
+}
+
+std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
+    const QDateTime& start, const QDateTime& end) const
+{
+    // A structure listed over the span (touching does not count).
+    for (const StructureLayer& layer : std::as_const(m_layers)) {
+        const QList<AdminPage> live = layer.structure.livePages();
+        if (live.isEmpty())
+            continue;
+        for (const Listings::Listing& listing : layer.listings)
+            if (listing.start < end && listing.end > start)
+                return std::pair(layer.structure.id, live.first());
+    }
+    // The page last booked from an event, or its structure's first live page.
+    const QString last = m_defaults.string(kLastBookedPage).value_or(QString());
+    if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
+        if (const std::optional<Structure> structure = this->structure(pieces->first)) {
+            const QList<AdminPage> live = structure->livePages();
+            for (const AdminPage& page : live)
+                if (page.stableId() == pieces->second)
+                    return std::pair(structure->id, page);
+            if (!live.isEmpty())
+                return std::pair(structure->id, live.first());
+        }
+    }
+    if (const std::optional<Structure> edited = structure(m_lastStructureId)) {
+        const QList<AdminPage> live = edited->livePages();
+        if (!live.isEmpty())
+            return std::pair(edited->id, live.first());
+    }
+    for (const Structure& structure : structures()) {
+        const QList<AdminPage> live = structure.livePages();
+        if (!live.isEmpty())
+            return std::pair(structure.id, live.first());
+    }
+    return std::nullopt;
+}
+
+void CalendarModel::startBooking(const CalendarEvent& from)
+{
+    if (!from.ref())
+        return;
+    const std::optional<std::pair<QString, AdminPage>> page = bookingPage(from.start, from.end);
+    if (!page)
+        return;
+    startBookingFrom(from, page->first, page->second);
+}
+
+void CalendarModel::startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page)
+{
+    if (m_settingsDraft) {
+        // The booking started once the draft is answered is still this
+        // event's: its span, its guest and its replacement.
+        QPointer<CalendarModel> self(this);
+        leaveEditor(std::nullopt, [self, event, structureId, page] {
+            if (self)
+                self->startBookingFrom(event, structureId, page);
+        });
+        return;
+    }
+    const std::optional<EventRef> ref = event.ref();
+    if (!ref)
+        return;
+    startBooking(page, structureId);
+    if (!m_ownBooking)
+        return;
+    OwnBooking booking = *m_ownBooking;
+    booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
+    booking.chosen = Span { event.start, event.end };
+    setOwnBooking(booking);
+    if (m_connection)
+        fillFromDetail(this, m_connection->api(), *ref);
+}
+
+QCoro::Task<void> CalendarModel::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
+{
+    const BegunOn begun(model);
+    std::optional<EventDetail> detail;
+    try {
+        detail = co_await api.eventDetail(ref);
+    } catch (...) {
+        // The form stays with the event's title and span; the owner types the rest.
+        co_return;
+    }
+    if (begun.lost())
+        co_return;
+    std::optional<OwnBooking> booking = begun->ownBooking();
+    // A late answer for a booking that has ended or moved to another event changes nothing.
+    if (!booking || !booking->from || booking->from->ref != ref)
+        co_return;
+    QList<EventDetail::Attendee> guests;
+    for (const EventDetail::Attendee& attendee : std::as_const(detail->attendees))
+        if (!attendee.isSelf.value_or(false))
+            guests.append(attendee);
+    FromEvent& from = *booking->from;
+    from.location = detail->location;
+    from.notes = detail->description;
+    if (!guests.isEmpty()) {
+        const EventDetail::Attendee first = guests.takeFirst();
+        from.name = first.name.value_or(QString());
+        from.email = first.email;
+    }
+    from.guests.clear();
+    for (const EventDetail::Attendee& guest : std::as_const(guests))
+        from.guests.append(FromEvent::Guest { guest.name.value_or(guest.email), guest.email });
+    begun->setOwnBooking(booking);
+}
+
+void CalendarModel::startBooking(const QString& slotKey)
+{
+    const std::optional<Structure> structure = editStructure();
+    const std::optional<AdminPage> page = editPage();
+    if (!structure || !page)
+        return;
+    const QList<Span> slots = m_pageSlots;
+    const auto slot
+        = std::find_if(slots.cbegin(), slots.cend(), [&](const Span& span) { return slotKeyOf(span) == slotKey; });
+    if (slot == slots.cend())
+        return;
+    const Span chosen = *slot;
+    // Read before the editor is left.
+    const Length length = m_editLength.value_or(page->defaultLength);
+    startBooking(*page, structure->id);
+    if (!m_ownBooking)
+        return;
+    OwnBooking booking = *m_ownBooking;
+    booking.length = length;
+    booking.slots = slots;
+    booking.chosen = chosen;
+    setOwnBooking(booking);
+}
+
+QList<std::pair<QString, QString>> CalendarModel::bookingPages() const
+{
+    QList<std::pair<QString, QString>> pages;
+    for (const Structure& structure : structures()) {
+        const QList<AdminPage> live = structure.livePages();
+        for (const AdminPage& page : live)
+            pages.append({ pageIdOf(structure.id, page),
+                live.size() > 1 ? structure.name + u" — "_s + page.title : structure.name });
+    }
+    return pages;
+}
+
+void CalendarModel::setBookingPage(const QString& id)
+{
+    const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(id);
+    if (!pieces)
+        return;
+    const std::optional<Structure> structure = this->structure(pieces->first);
+    if (!structure)
+        return;
+    for (const AdminPage& page : structure->livePages()) {
+        if (page.stableId() != pieces->second)
+            continue;
+        if (!m_ownBooking)
+            return;
+        OwnBooking booking = *m_ownBooking;
+        booking.structureId = structure->id;
+        booking.page = page;
+        booking.length = page.defaultLength;
+        setOwnBooking(booking);
+        return;
+    }
+}
+
+QCoro::Task<bool> CalendarModel::confirmEventBooking(
+    QString name, QString email, QString phone, QString notes, QString location)
+{
+    // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
+    const std::optional<OwnBooking> booking = m_ownBooking;
+    if (!booking || !booking->from || !booking->chosen || !m_connection)
+        co_return false;
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    const QString place = location.trimmed();
+    // The customer is sent once, however the guest list spells their address.
+    const QString customer = email.toLower();
+    QList<AdminAPI::Attendee> attendees;
+    for (const FromEvent::Guest& guest : booking->from->guests)
+        if (guest.email.toLower() != customer)
+            attendees.append(AdminAPI::Attendee { guest.name, guest.email });
+    const auto given = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+    const std::optional<QString> givenPhone = given(phone);
+    const std::optional<QString> givenNotes = given(notes);
+    const std::optional<QString> givenPlace = given(place);
+    const std::optional<QDateTime> end = booking->chosen->end;
+    qCDebug(lcBookFromEvent) << "booking" << booking->page.slug << "for" << name << email << "and" << attendees.size()
+                             << "guests";
+    try {
+        co_await api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
+            givenNotes, givenPlace, attendees);
+    } catch (...) {
+        // The form stays as it was, to be corrected and sent again.
+        if (!begun.lost())
+            begun->setError(failureText(std::current_exception()));
+        co_return false;
+    }
+    if (begun.lost())
+        co_return true;
+    begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
+    begun->setOwnBooking(std::nullopt);
+    // The booking takes the event's place; the ordinary deletion still asks
+    // about a series or a resource booking, and may be declined.
+    begun->deleteEvent(booking->from->ref);
+    begun->showToast(u"Booked"_s);
+    co_await begun->sendQueued();
+    if (begun.lost())
+        co_return true;
+    co_await begun->reloadView();
+    co_return true;
+}

@@ -1,0 +1,142 @@
+// CalendarModel: the bookings behind calendar events: which events stand for
+// a booking, deleting a page booking listed as an event, and opening the
+// booking behind an event in the bookings manager.
+#include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The booking of the day's search that the event stands for: by its event
+// id first, else by the very same span.
+std::optional<Booking> bookingOfEvent(const QList<Booking>& found, const CalendarEvent& event)
+{
+    for (const Booking& booking : found)
+        if (booking.calendarEventId && booking.calendarEventId == event.eventId)
+            return booking;
+    for (const Booking& booking : found)
+        if (booking.start == event.start && booking.end == event.end)
+            return booking;
+    return std::nullopt;
+}
+
+// Opens a found booking in the manager.
+void showFoundBooking(CalendarModel& model, const ManagedBooking& booking)
+{
+    model.setBookingToShow(booking);
+    model.setSheet(Sheet::Bookings);
+}
+
+QCoro::Task<void> showListedBooking(QPointer<CalendarModel> model, AdminAPI api, QString bookingId)
+{
+    const BegunOn begun(model);
+    std::optional<AdminAPI::BookingDetail> detail;
+    try {
+        detail = co_await api.bookingDetail(bookingId);
+    } catch (...) {
+        if (!begun.lost())
+            begun->showToast(CalendarModel::failureText(std::current_exception()));
+        co_return;
+    }
+    if (!begun.lost())
+        showFoundBooking(*begun.model(), ManagedBooking(detail->booking));
+}
+
+QCoro::Task<void> showEventBooking(
+    QPointer<CalendarModel> model, AdminAPI api, CalendarEvent event, std::optional<QString> resourceId)
+{
+    const BegunOn begun(model);
+    const QString eventId = event.eventId.value_or(QString());
+    std::optional<ManagedBooking> found;
+    try {
+        if (resourceId) {
+            const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(eventId, *resourceId);
+            found = ManagedBooking(detail.booking);
+        } else {
+            if (begun.lost())
+                co_return;
+            // The day the event starts on, also for an event that ends after midnight.
+            const Calendar calendar = begun->calendar();
+            BookingFilter filter;
+            filter.from = calendar.startOfDay(event.start);
+            const std::optional<QDateTime> dayAfter = calendar.addDays(filter.from, 1);
+            filter.to = dayAfter ? *dayAfter : event.end;
+            filter.state = QString();
+            QList<Booking> all = co_await api.findBookings(filter);
+            filter.state = u"cancelled"_s;
+            all += co_await api.findBookings(filter);
+            if (const std::optional<Booking> booking = bookingOfEvent(all, event))
+                found = ManagedBooking(*booking);
+        }
+    } catch (...) {
+        if (!begun.lost())
+            begun->showToast(CalendarModel::failureText(std::current_exception()));
+        co_return;
+    }
+    if (begun.lost())
+        co_return;
+    if (!found) {
+        begun->showToast(u"Booking not found"_s);
+        co_return;
+    }
+    showFoundBooking(*begun.model(), *found);
+}
+
+} // namespace
+
+bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
+{
+    return event.eventId && !event.hold.value_or(false) && bookingsCalendarIds().contains(event.calendarId);
+}
+
+bool CalendarModel::isListedBooking(const CalendarEvent& event) const
+{
+    return event.calendarId == u"bookings"_s && event.bookingId.has_value();
+}
+
+QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent event)
+{
+    if (!m_connection || !event.bookingId)
+        co_return;
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    const QString bookingId = *event.bookingId;
+    try {
+        // The client is not told: the owner removes a booking from their own calendar.
+        co_await api.deleteBooking(bookingId, false);
+    } catch (...) {
+        if (!begun.lost())
+            begun->showToast(failureText(std::current_exception()));
+        co_return;
+    }
+    if (begun.lost())
+        co_return;
+    // Every day the booking was listed on goes, not only the one clicked.
+    QList<CalendarEvent> events = begun->events();
+    events.removeIf([&](const CalendarEvent& listed) {
+        return listed.calendarId == u"bookings"_s && listed.bookingId == bookingId;
+    });
+    begun->setEvents(events);
+    co_await begun->reload();
+}
+
+void CalendarModel::showBooking(const CalendarEvent& event)
+{
+    if (!m_connection)
+        return;
+    const AdminAPI api = m_connection->api();
+    if (isListedBooking(event)) {
+        showListedBooking(this, api, *event.bookingId);
+        return;
+    }
+    if (!event.eventId)
+        return;
+    std::optional<QString> resourceId;
+    if (event.resourceBooking)
+        resourceId = event.resourceBooking->resourceId;
+    else if (const std::optional<EventBooking> booking = m_workspaces.booking(event))
+        resourceId = booking->resource.id;
+    showEventBooking(this, api, event, resourceId);
+}

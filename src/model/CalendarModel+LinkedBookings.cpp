@@ -1,0 +1,98 @@
+// CalendarModel: the resource booking behind an own event, and whether a
+// resource booking goes through at once or waits for approval.
+#include "model/CalendarModel.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The two pieces of a link "<resource id>/<booking id>": leading "/" are
+// skipped, the first piece ends at the next "/" and the rest (further "/"
+// included) is the booking id; anything else is no link.
+std::optional<std::pair<QString, QString>> linkedPieces(const QString& link)
+{
+    qsizetype from = 0;
+    while (from < link.size() && link.at(from) == u'/')
+        ++from;
+    const qsizetype slash = link.indexOf(u'/', from);
+    if (slash < 0)
+        return std::nullopt;
+    const QString rest = link.mid(slash + 1);
+    if (rest.isEmpty())
+        return std::nullopt;
+    return std::pair(link.mid(from, slash - from), rest);
+}
+
+} // namespace
+
+const EventIdIndex& CalendarModel::eventIdIndex() const
+{
+    if (!m_eventIdIndex)
+        m_eventIdIndex = EventIdIndex::of(m_events);
+    return *m_eventIdIndex;
+}
+
+std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) const
+{
+    const EventIdIndex& index = eventIdIndex();
+    const CalendarEvent* linked = indexedEvent(index, m_events, ref);
+    if (!linked || !linked->resourceLink)
+        return std::nullopt;
+    const std::optional<std::pair<QString, QString>> pieces = linkedPieces(*linked->resourceLink);
+    if (!pieces)
+        return std::nullopt;
+    const std::optional<Resource> resource = m_workspaces.resource(pieces->first);
+    if (!resource)
+        return std::nullopt;
+    const QSet<QString>& bookingCalendars = m_workspaces.bookingsCalendarIds();
+    const CalendarEvent* bookingEvent = index.find(m_events, pieces->second,
+        [&](const CalendarEvent& event) { return bookingCalendars.contains(event.calendarId); });
+    LinkedBooking booking { *resource, pieces->second, BookingState::Confirmed, linked->start, linked->end };
+    if (bookingEvent) {
+        if (bookingEvent->resourceBooking)
+            booking.state = bookingEvent->resourceBooking->state;
+        booking.start = bookingEvent->start;
+        booking.end = bookingEvent->end;
+    }
+    return booking;
+}
+
+QCoro::Task<bool> CalendarModel::booksDirectly(
+    Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping)
+{
+    if (!resource.canBook() || !m_connection)
+        co_return false;
+    const AdminAPI api = m_connection->api();
+    const QString from = dayKey(start);
+    const std::optional<QDateTime> dayAfter = calendar().addDays(end, 1);
+    const QString to = dayKey(dayAfter ? *dayAfter : end);
+    QList<Span> spans;
+    try {
+        const ResourceAvailability availability = co_await api.resourceAvailability(resource.id, from, to);
+        spans = availability.free;
+    } catch (...) {
+        // Unknown is not free: a change that may need approval is worded as a
+        // request, never promised as going through.
+        co_return false;
+    }
+    if (keeping)
+        spans.append(*keeping);
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    // Touching and overlapping free spans chain from the start onwards.
+    QDateTime cursor = start;
+    for (const Span& span : std::as_const(spans)) {
+        if (span.start <= cursor && span.end > cursor) {
+            cursor = span.end;
+            if (cursor >= end)
+                co_return true;
+        }
+    }
+    co_return cursor >= end;
+}
+
+std::optional<Resource> CalendarModel::resourceFor(const QString& location) const
+{
+    return m_workspaces.resourceForLocation(location);
+}

@@ -1,0 +1,208 @@
+// The rows of the questions before edits that touch resource bookings, the
+// booking behind an event, and booking one's own page for an event's guest.
+#include "../UserActionsScene.h"
+
+#include "app/bookings/BookingsView.h"
+
+namespace useractions {
+
+namespace bookingquestions {
+
+    const QString kVisit = u"client-visit"_s;
+    const QString kChat = u"client-chat"_s;
+
+    /// The demo's linked event, its booking and the event with guests, loaded and drawn.
+    void stage(Scene& s)
+    {
+        s.demo->addBookingQuestions(s.tuesday);
+        s.demo->bookingServer().made.clear();
+        s.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(s.model().event(EventRef { u"work"_s, kChat }), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), kVisit), 5'000);
+        s.settle();
+        s.server->clearRequests();
+    }
+
+    /// Takes the staged events away again and reads the week afresh.
+    void unstage(Scene& s)
+    {
+        s.demo->removeBookingQuestions();
+        s.key(Qt::Key_R, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().event(EventRef { u"work"_s, kVisit }), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        s.settle();
+    }
+
+    /// Opens the canvas menu on the event's box and chooses `text` with the mouse.
+    void choose(Scene& s, const QString& eventId, const QString& text)
+    {
+        CalendarCanvas& canvas = s.canvas();
+        QVERIFY2(endtoend::wheelIntoView(canvas, eventId, s.hour()), qPrintable(eventId));
+        const QRectF frame = *endtoend::eventFrame(canvas, eventId);
+        const QPoint at
+            = QPointF(frame.left() + frame.width() * 0.3, frame.top() + std::min(8.0, frame.height() / 4)).toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+        QApplication::sendEvent(&canvas, &event);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* item = endtoend::withText(menu->actions(), text);
+        QVERIFY2(item, qPrintable(text));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+    /// Notes the question's title and its buttons (title and look), pictures
+    /// it in both schemes under `picture` and presses the button `press`.
+    void answer(Scene& s, const QString& picture, const QString& press)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+        QTest::qWait(500); // the card springs in
+        s.seen.append(WindowModal::shared().questionTitle());
+        for (const ModalButton& button : WindowModal::shared().questionButtons())
+            s.seen.append(
+                button.title + u':' + QString::number(int(button.kind)) + (button.isDefault ? u"*"_s : u""_s));
+        if (!picture.isEmpty())
+            s.pictureBothSchemes(picture);
+        for (TolvaButton* button : WindowModal::shared().overlay()->findChildren<TolvaButton*>())
+            if (button->text() == press && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+                return;
+            }
+        QFAIL(qPrintable(u"no button "_s + press));
+    }
+
+    /// The requests of the server that change the event `eventId`.
+    QList<FakeServer::Request> writesTo(Scene& s, const QString& eventId)
+    {
+        QList<FakeServer::Request> found;
+        for (const FakeServer::Request& request : writes(*s.server))
+            if (request.path == kDetail.chopped(7) && QString::fromUtf8(request.body).contains(eventId))
+                found.append(request);
+        return found;
+    }
+
+    const QString kPrimary = QString::number(int(ModalButtonKind::primary));
+    const QString kDestructive = QString::number(int(ModalButtonKind::destructive));
+    const QString kSecondary = QString::number(int(ModalButtonKind::secondary));
+
+} // namespace bookingquestions
+
+void addBookingQuestionRows(const Row& row)
+{
+    using namespace bookingquestions;
+
+    // Dragging one's own event that holds a room booking asks before the
+    // booking moves; "Cancel" leaves event and booking where they were.
+    row(
+        "drag an event linked to a room booking, then decline",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.dragDown(kVisit, s.hour() / 2);
+            answer(s, u"end-to-end-actions-booking-move-question"_s, u"Cancel"_s);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"Change the Room 4 booking?"_s);
+            QCOMPARE(s.seen.value(1), u"Cancel:"_s + kSecondary);
+            QCOMPARE(s.seen.value(2), u"Update booking:"_s + kPrimary + u"*"_s);
+            s.settle();
+            QVERIFY2(writesTo(s, kVisit).isEmpty(), qPrintable(describe(writes(*s.server))));
+            QCOMPARE(startOf(s.demo->event(kVisit)), QDateTime(s.tuesday.addDays(1), QTime(10, 0)));
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().event(EventRef { u"work"_s, kVisit })->start,
+                QDateTime(s.tuesday.addDays(1), QTime(10, 0)), 3'000);
+            unstage(s);
+        });
+
+    // Deleting it asks about the booking too, with a destructive "Delete".
+    row(
+        "delete an event linked to a room booking",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.clickEvent(kVisit);
+            s.key(Qt::Key_Delete);
+            answer(s, u"end-to-end-actions-booking-delete-question"_s, u"Delete"_s);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"Delete “Client visit” and its Room 4 booking?"_s);
+            QCOMPARE(s.seen.value(2), u"Delete:"_s + kDestructive + u"*"_s);
+            QTRY_VERIFY2_WITH_TIMEOUT(s.demo->event(kVisit).isEmpty(),
+                qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().event(EventRef { u"work"_s, kVisit }), 3'000);
+            unstage(s);
+        });
+
+    // "Create Booking…" on an event with guests fills the booking form from
+    // the event's detail; confirming books the page for the guest and the
+    // booking replaces the event.
+    row(
+        "book one's own page from an event for its guest",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            choose(s, kChat, u"Create Booking…"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
+            BookingView* form = s.bookingForm();
+            QTRY_COMPARE_WITH_TIMEOUT(form->nameField()->text(), u"Noor Haddad"_s, 5'000);
+            s.seen.append(form->emailField()->text());
+            s.seen.append(form->locationField()->text());
+            QTRY_VERIFY(form->confirmButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-booking-from-event"_s);
+            QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"noor@example.com"_s);
+            QCOMPARE(s.seen.value(1), u"Studio B"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->bookingServer().made.size(), 1, 5'000);
+            const QJsonObject made = s.demo->bookingServer().made.first();
+            QCOMPARE(made.value(u"customer"_s).toObject(),
+                QJsonObject({ { u"name"_s, u"Noor Haddad"_s }, { u"email"_s, u"noor@example.com"_s } }));
+            QCOMPARE(made.value(u"attendees"_s).toArray(),
+                QJsonArray(
+                    { QJsonObject { { u"name"_s, u"guest@example.com"_s }, { u"email"_s, u"guest@example.com"_s } } }));
+            const QDate thursday = s.tuesday.addDays(2);
+            QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime(thursday, QTime(11, 0)));
+            QCOMPARE(
+                QDateTime::fromString(made.value(u"end"_s).toString(), Qt::ISODate), QDateTime(thursday, QTime(12, 0)));
+            QCOMPARE(made.value(u"location"_s).toString(), u"Studio B"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                s.demo->event(kChat).isEmpty(), qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
+            QVERIFY(s.model().defaults().string(u"lastBookedPage"_s).has_value());
+            s.demo->bookingServer().made.clear();
+            unstage(s);
+        });
+
+    // "Show Booking" on a room booking opens the bookings manager on it.
+    row(
+        "show the booking behind a booking event",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            const QString id = s.demo->linkedBookingId();
+            QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), id), 5'000);
+            s.seen.append(id);
+            choose(s, id, u"Show Booking"_s);
+        },
+        [](Scene& s) {
+            const QString id = s.seen.value(0);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional(Sheet::Bookings), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !s.server->requestsTo(u"/api/v1/admin/resources/room4/bookings/"_s + id).isEmpty(), 5'000);
+            // The manager takes the booking up.
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().bookingToShow(), 5'000);
+            s.model().toggle(Sheet::Bookings);
+            QTRY_VERIFY(!s.model().sheet());
+            unstage(s);
+        });
+}
+
+} // namespace useractions
