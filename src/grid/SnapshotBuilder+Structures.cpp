@@ -112,79 +112,91 @@ void SnapshotBuilder::addBlock(const QString& key, const std::optional<QString>&
     const Listings::Listing& listing, const SharedEvent& event, const RGB& base, bool movable,
     const std::optional<EventRef>& ref)
 {
-    const bool selected = in.isSelected(key);
-    const bool edited = structureId && m_structureViewId && *structureId == *m_structureViewId;
-    RGB fill;
-    RGB text;
-    if (selected) {
-        fill = base;
-        text = RGB::white();
-    } else if (edited) {
-        fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
-        text = RGB::white();
+    BlockPlan& plan = m_blockPlans.emplaceBack();
+    plan.key = key;
+    plan.structureId = structureId;
+    plan.listing = &listing;
+    plan.event = event;
+    plan.base = base;
+    plan.ref = ref;
+    plan.movable = movable;
+    plan.selected = in.isSelected(key);
+    plan.edited = structureId && m_structureViewId && *structureId == *m_structureViewId;
+    if (plan.selected) {
+        plan.fill = base;
+        plan.text = RGB::white();
+    } else if (plan.edited) {
+        plan.fill = base.mixed(m_dark ? 0.45 : 0.55, m_surface);
+        plan.text = RGB::white();
     } else {
-        std::tie(fill, text) = blockColours(base);
+        std::tie(plan.fill, plan.text) = blockColours(base);
     }
-    std::optional<RGB> bar;
-    if (!selected) {
-        if (edited)
-            bar = base.mixed(m_dark ? 0.65 : 0.72, m_surface);
-        else if (fill == base)
-            bar = base.mixed(0.75, RGB::black());
+    if (!plan.selected) {
+        if (plan.edited)
+            plan.bar = base.mixed(m_dark ? 0.65 : 0.72, m_surface);
+        else if (plan.fill == base)
+            plan.bar = base.mixed(0.75, RGB::black());
         else
-            bar = base;
+            plan.bar = base;
     }
-    const bool stripeEdit = edited && in.display(*structureId) == StructureDisplay::Stripes;
-    const bool lifted = m_style != EventStyle::Classic && !edited;
-    const QString time = timeRange(listing.start, listing.end);
+    plan.stripeEdit = plan.edited && in.display(*structureId) == StructureDisplay::Stripes;
+    plan.lifted = m_style != EventStyle::Classic && !plan.edited;
+    plan.time = timeRange(listing.start, listing.end);
     // Only a block drawn in its stripe's lane looks its lane up.
-    const QString laneBase = stripeEdit
-        ? structureId.value_or(QString()) + u':' + seconds(listing.start) + u':' + seconds(listing.end) + u':'
-        : QString();
-    const int rank = m_structureOrder.value(structureId.value_or(QString()), std::numeric_limits<int>::max() - 1);
-    for (const DayPiece& piece : pieces(listing.start, listing.end)) {
-        GridItem item;
-        item.key = pieceKey(key, piece);
-        item.role = GridItem::Role::Structure;
-        item.source.value = GridItem::Source::Structure { structureId, listing, event };
-        item.day = piece.day;
-        item.from = piece.from;
-        item.to = piece.to;
-        item.start = listing.start;
-        item.end = listing.end;
-        item.title = listing.title;
-        item.time = time;
-        item.fill = fill;
-        item.text = text;
-        item.radius = GridLayout::eventRadius;
-        item.shadow = lifted;
-        item.inset = lifted ? QSizeF(11, 10) : QSizeF(10, 4);
-        item.ref = ref;
-        item.editable = movable;
-        item.selected = selected;
-        item.bar = bar;
-        item.leftPts = 1;
-        item.rightPts = -GridLayout::chipGap;
-        item.labelAbove = edited;
-        item.z = selected ? 11 : 10;
-        if (stripeEdit) {
-            const auto lane = m_stripeLaneOf.constFind(laneBase + QString::number(piece.day));
-            item.stripEdit = true;
-            item.leftPts = lane != m_stripeLaneOf.cend() ? GridLayout::lead(*lane + 1, true)
-                                                         : GridLayout::besideStripes(s, piece.day, true);
-            item.labelAbove = false;
-            item.shadow = false;
-            item.fill = base;
-            item.fillAlpha = 0;
-            item.bar = base;
-            item.text = m_dark ? RGB::white() : RGB::black();
-            if (selected) {
-                item.fillAlpha = 1;
-                item.text = RGB::white();
-            }
-            item.z += 2 * (lane != m_stripeLaneOf.cend() ? *lane : 0);
+    if (plan.stripeEdit)
+        plan.laneBase
+            = structureId.value_or(QString()) + u':' + seconds(listing.start) + u':' + seconds(listing.end) + u':';
+    plan.rank = m_structureOrder.value(structureId.value_or(QString()), std::numeric_limits<int>::max() - 1);
+    const qsizetype index = m_blockPlans.size() - 1;
+    for (const DayPiece& piece : pieces(listing.start, listing.end))
+        m_blockCuts.push_back(BlockCut { index, piece, pieceKey(key, piece) });
+}
+
+void SnapshotBuilder::fillBlock(GridItem& item, const BlockCut& cut) const
+{
+    const BlockPlan& plan = m_blockPlans[cut.plan];
+    const Listings::Listing& listing = *plan.listing;
+    const DayPiece& piece = cut.piece;
+    item.key = cut.key;
+    item.role = GridItem::Role::Structure;
+    item.source.value = GridItem::Source::Structure { plan.structureId, listing, plan.event };
+    item.day = piece.day;
+    item.from = piece.from;
+    item.to = piece.to;
+    item.start = listing.start;
+    item.end = listing.end;
+    item.title = listing.title;
+    item.time = plan.time;
+    item.fill = plan.fill;
+    item.text = plan.text;
+    item.radius = GridLayout::eventRadius;
+    item.shadow = plan.lifted;
+    item.inset = plan.lifted ? QSizeF(11, 10) : QSizeF(10, 4);
+    item.ref = plan.ref;
+    item.editable = plan.movable;
+    item.selected = plan.selected;
+    item.bar = plan.bar;
+    item.leftPts = 1;
+    item.rightPts = -GridLayout::chipGap;
+    item.labelAbove = plan.edited;
+    item.z = plan.selected ? 11 : 10;
+    if (plan.stripeEdit) {
+        const RGB& base = plan.base;
+        const auto lane = m_stripeLaneOf.constFind(plan.laneBase + QString::number(piece.day));
+        item.stripEdit = true;
+        item.leftPts = lane != m_stripeLaneOf.cend() ? GridLayout::lead(*lane + 1, true)
+                                                     : GridLayout::besideStripes(s, piece.day, true);
+        item.labelAbove = false;
+        item.shadow = false;
+        item.fill = base;
+        item.fillAlpha = 0;
+        item.bar = base;
+        item.text = m_dark ? RGB::white() : RGB::black();
+        if (plan.selected) {
+            item.fillAlpha = 1;
+            item.text = RGB::white();
         }
-        m_blockEntries.append(BlockEntry { std::move(item), rank, structureId });
+        item.z += 2 * (lane != m_stripeLaneOf.cend() ? *lane : 0);
     }
 }
 
@@ -204,7 +216,8 @@ void SnapshotBuilder::structuresPhase()
     qsizetype listed = 0;
     for (const StructureLayer& layer : shown)
         listed += layer.listings.size();
-    m_blockEntries.reserve(listed);
+    m_blockPlans.reserve(listed);
+    m_blockCuts.reserve(std::size_t(listed));
     for (const StructureLayer& layer : shown) {
         const QString id = layer.id();
         if (edit && edit->structureId != id)
@@ -222,43 +235,43 @@ void SnapshotBuilder::structuresPhase()
         for (const CalendarEvent* event : std::as_const(m_windowEvents)) {
             if (!event->availability.value_or(false) || event->allDay)
                 continue;
-            const Listings::Listing listing { event->start, event->end, event->title, event->eventId,
-                event->calendarId };
+            const Listings::Listing& listing = m_eventListings.emplace_back(
+                Listings::Listing { event->start, event->end, event->title, event->eventId, event->calendarId });
             addBlock(u"a:"_s + event->calendarId + u':' + eventIdText(*event), std::nullopt, listing, shared(event),
                 in.color(*event), in.editable(*event, false), event->ref());
         }
     }
-    // Tiles, day by day: the entries in day order (as made within a day), each
-    // moved into the picture once.
-    std::vector<BlockEntry*> order;
-    order.reserve(std::size_t(m_blockEntries.size()));
-    for (BlockEntry& entry : m_blockEntries)
-        order.push_back(&entry);
-    std::stable_sort(
-        order.begin(), order.end(), [](const BlockEntry* a, const BlockEntry* b) { return a->item.day < b->item.day; });
-    s.blocks.reserve(s.blocks.size() + qsizetype(order.size()));
+    // Tiles, day by day: the cuts in day order (as planned within a day),
+    // each made into its item in the picture once.
+    std::stable_sort(m_blockCuts.begin(), m_blockCuts.end(),
+        [](const BlockCut& a, const BlockCut& b) { return a.piece.day < b.piece.day; });
+    s.blocks.reserve(s.blocks.size() + qsizetype(m_blockCuts.size()));
     QList<GridLayout::Slot> slots;
-    for (std::size_t first = 0; first < order.size();) {
-        const int day = order[first]->item.day;
+    for (std::size_t first = 0; first < m_blockCuts.size();) {
+        const int day = m_blockCuts[first].piece.day;
         std::size_t last = first + 1;
-        while (last < order.size() && order[last]->item.day == day)
+        while (last < m_blockCuts.size() && m_blockCuts[last].piece.day == day)
             ++last;
         slots.clear();
-        for (std::size_t i = first; i < last; ++i)
-            if (!order[i]->item.stripEdit)
-                slots.append({ order[i]->item.key, order[i]->item.from, order[i]->item.to, order[i]->rank });
+        for (std::size_t i = first; i < last; ++i) {
+            const BlockCut& cut = m_blockCuts[i];
+            const BlockPlan& plan = m_blockPlans[cut.plan];
+            if (!plan.stripeEdit)
+                slots.append({ cut.key, cut.piece.from, cut.piece.to, plan.rank });
+        }
         const QHash<QString, GridLayout::Share> shares = GridLayout::tiles(slots);
         for (std::size_t i = first; i < last; ++i) {
-            GridItem& item = order[i]->item;
+            GridItem& item = s.blocks.emplaceBack();
+            fillBlock(item, m_blockCuts[i]);
             if (const auto share = shares.constFind(item.key); share != shares.cend()) {
                 item.left = share->lead;
                 item.right = share->lead + share->width;
             }
-            s.blocks.append(std::move(item));
         }
         first = last;
     }
-    m_blockEntries.clear();
+    m_blockCuts.clear();
+    m_blockPlans.clear();
 
     // Containers and open-span outlines.
     const QString peopleBoth = CalendarModel::peopleLayerPrefix() + u"both"_s;

@@ -12,8 +12,10 @@
 #include <QSet>
 #include <QString>
 
+#include <deque>
 #include <map>
 #include <optional>
+#include <vector>
 
 /// The values the build takes that hold for the whole program rather than
 /// for one model: the calendar (zone and first weekday), the event text size
@@ -70,8 +72,16 @@ private:
     void addDraftItems();
     // Structures
     void structuresPhase();
+    /// Plans a listing's block: its looks once, a cut for every day it reaches.
     void addBlock(const QString& key, const std::optional<QString>& structureId, const Listings::Listing& listing,
         const SharedEvent& event, const RGB& base, bool movable, const std::optional<EventRef>& ref);
+    struct BlockCut {
+        qsizetype plan = 0;
+        DayPiece piece;
+        QString key;
+    };
+    /// Makes the item of one cut of a planned block in `item`, a new item.
+    void fillBlock(GridItem& item, const BlockCut& cut) const;
     std::pair<RGB, RGB> blockColours(const RGB& base) const;
     void tileOutlines(bool filled, const QHash<QString, int>& rank);
     void finishOutlines();
@@ -131,11 +141,32 @@ private:
     EventStyle m_style = EventStyle::Classic;
     QHash<QString, int> m_structureOrder;
     std::optional<QString> m_structureViewId;
-    struct BlockEntry {
-        GridItem item;
+    // A listing's block as every day's piece of it is drawn. Blocks are
+    // planned first and their items made in their final place, day by day:
+    // an item is large, and moving each through a list of its own cost more
+    // than making it.
+    struct BlockPlan {
+        QString key;
+        std::optional<QString> structureId;
+        const Listings::Listing* listing = nullptr;
+        SharedEvent event;
+        RGB base;
+        RGB fill;
+        RGB text;
+        std::optional<RGB> bar;
+        QString time;
+        QString laneBase; ///< the key of its stripe's lane, less the day, when drawn in that lane
+        std::optional<EventRef> ref;
         int rank = 0;
-        std::optional<QString> structure;
+        bool movable = false;
+        bool selected = false;
+        bool edited = false;
+        bool stripeEdit = false;
+        bool lifted = false;
     };
-    // The blocks of every day in one list, sorted by day once.
-    QList<BlockEntry> m_blockEntries;
+    QList<BlockPlan> m_blockPlans;
+    // The planned blocks' day pieces, in the order they were planned.
+    std::vector<BlockCut> m_blockCuts;
+    // Listings made for availability events, kept where the plans point at them.
+    std::deque<Listings::Listing> m_eventListings;
 };

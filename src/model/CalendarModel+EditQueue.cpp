@@ -1,6 +1,7 @@
 // CalendarModel: queuing event edits, the edit wait, local application of
 // edits and the placeholders of new events.
 #include "model/CalendarModel.h"
+#include "model/IdMatch.h"
 
 #include "records/EventColors.h"
 
@@ -57,9 +58,9 @@ void CalendarModel::applyLocally(const EventRef& ref, bool remove, const std::fu
     const std::function<void(Listings::Listing&)>& listing)
 {
     const auto isEdited = [&](const CalendarEvent& event) {
-        return event.eventId == ref.eventId && event.calendarId == ref.calendarId;
+        return sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId);
     };
-    const auto listsEdited = [&](const Listings::Listing& item) { return item.eventId == ref.eventId; };
+    const auto listsEdited = [&](const Listings::Listing& item) { return sameId(item.eventId, ref.eventId); };
 
     // The edited entries are found by reading, and only they are written: the
     // lists are shared with what views keep, and a write through a shared list

@@ -1,5 +1,6 @@
 // Whether a change touches a series, and the question which of its occurrences it covers.
 #include "model/CalendarModel.h"
+#include "model/IdMatch.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,8 +10,7 @@ bool CalendarModel::isRepeating(const EventRef& ref) const
     // loop over a copy of the list would copy every event to write nothing.
     for (const CalendarEvent& event : std::as_const(m_events)) {
         // The cheapest test first: most events repeat nothing.
-        if (event.recurringEventId && event.eventId && *event.eventId == ref.eventId
-            && event.calendarId == ref.calendarId)
+        if (event.recurringEventId && sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId))
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 // CalendarModel: the undo engine: recording, undo and redo, combined steps and
 // the lookups that steps use to find their event.
 #include "model/CalendarModel.h"
+#include "model/IdMatch.h"
 
 #include <QPointer>
 
@@ -151,7 +152,7 @@ std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
 {
     // The event id first: it tells events apart, where most share a calendar.
     for (const CalendarEvent& event : m_events)
-        if (event.eventId == ref.eventId && event.calendarId == ref.calendarId)
+        if (sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId))
             return event;
     return std::nullopt;
 }

@@ -86,6 +86,11 @@ CalendarList::CalendarList(
           },
           this))
 {
+    // The list has no ground of its own: it is drawn over the sidebar's,
+    // which may be translucent. Rendered alone it leaves what lies under it
+    // as it is instead of filling its whole height with the window colour,
+    // a write of every pixel of a long list before any row is drawn.
+    setAttribute(Qt::WA_NoSystemBackground);
     new ClickFilter(m_availabilityHeading, [this] {
         if (m_model)
             m_model->pressEye();
