@@ -1072,9 +1072,19 @@ FakeServer::Reply DemoServer::setStructureStatus(const FakeServer::Request& requ
     return FakeServer::Reply::error(404, u"No such availability."_s);
 }
 
+// Room 4's own availability would lie over the linked event on the grid, so
+// it is archived while these events are staged and live again afterwards.
+void DemoServer::setRoomHoursStatus(const QString& status)
+{
+    for (QJsonObject& structure : m_structures)
+        if (structure.value(u"id"_s).toString() == u"room4-hours"_s)
+            structure.insert(u"status"_s, status);
+}
+
 void DemoServer::addBookingQuestions(QDate today)
 {
     removeBookingQuestions();
+    setRoomHoursStatus(u"archived"_s);
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate wednesday = monday.addDays(2);
     const QJsonObject booking = m_workspaces->addBooking(u"room4"_s,
@@ -1105,4 +1115,5 @@ void DemoServer::removeBookingQuestions()
         m_workspaces->removeBooking(u"room4"_s, m_linkedBookingId);
     m_linkedBookingId.clear();
     m_attendees.remove(u"client-chat"_s);
+    setRoomHoursStatus(u"live"_s);
 }

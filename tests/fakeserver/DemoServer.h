@@ -130,6 +130,7 @@ private:
     /// deleting, page passwords, the availability calendars, and a structure
     /// that stands for a workspace resource.
     void serveAvailabilityEditing();
+    void setRoomHoursStatus(const QString& status);
     FakeServer::Reply createStructure(const FakeServer::Request& request);
     FakeServer::Reply setStructureStatus(const FakeServer::Request& request, const QString& status);
     QJsonObject googleStatus() const;

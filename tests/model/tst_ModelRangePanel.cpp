@@ -354,8 +354,8 @@ private Q_SLOTS:
         QCOMPARE(ids(model.rangeRows()->actionable()), (QStringList { u"new"_s, u"quickPoll"_s }));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         QCOMPARE(ids(model.rangeRows()->slots), (QStringList { u"poll"_s, u"bookingLink"_s, u"slotsMessage"_s }));
-        QVERIFY(std::none_of(model.rangeRows()->slots.cbegin(), model.rangeRows()->slots.cend(),
-            [](const RangeRow& row) { return row.enabled; }));
+        const QList<RangeRow> unpicked = model.rangeRows()->slots;
+        QVERIFY(std::none_of(unpicked.cbegin(), unpicked.cend(), [](const RangeRow& row) { return row.enabled; }));
         model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
         QCOMPARE(ids(model.rangeRows()->actionable()),
             (QStringList {

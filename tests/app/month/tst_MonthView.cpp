@@ -663,8 +663,9 @@ private Q_SLOTS:
                                           << at(2026, 12, 19) << at(2026, 12, 21) << 2 << 2;
         QTest::newRow("past the edges") << QList<QPoint> { QPoint(550, 460), QPoint(900, 900) } << false
                                         << at(2027, 1, 2) << at(2027, 1, 11) << 2 << 1;
-        QTest::newRow("under 4 points") << QList<QPoint> { QPoint(550, 460), QPoint(552, 462) } << false
-                                        << at(2026, 12, 1) << at(2026, 12, 2) << 1 << 1;
+        // Under 4 points is a click: with the range panel up it clears the picked days.
+        QTest::newRow("under 4 points") << QList<QPoint> { QPoint(550, 460), QPoint(552, 462) } << false << QDateTime()
+                                        << QDateTime() << 0 << 0;
     }
     void pickDays()
     {
@@ -689,6 +690,9 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         const QList<PickedRange> picked = model.editRanges();
         QCOMPARE(picked.size(), ranges);
+        QCOMPARE(canvas->bandRects().size(), bands);
+        if (picked.isEmpty())
+            return;
         QVERIFY(picked.last().allDay);
         QCOMPARE(picked.last().start, first);
         QCOMPARE(picked.last().end, after);
