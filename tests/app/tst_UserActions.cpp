@@ -348,6 +348,7 @@ void UserActionsTest::init()
     if (s.model().drafting())
         s.model().deleteSelection();
     s.model().setSelection(std::nullopt);
+    s.model().setEditRanges({});
     s.model().setOwnBooking(std::nullopt);
     s.model().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
@@ -1535,11 +1536,11 @@ void UserActionsTest::userActions_data()
         });
 
     // The areas whose rows live in files of their own.
-    useractions::addMonthRows(row);
     useractions::addRangePanelRows(row);
-    addNotificationRows(row);
-    useractions::addEditorRows(row);
     useractions::addBookingQuestionRows(row);
+    useractions::addNotificationRows(row);
+    useractions::addEditorRows(row);
+    useractions::addMonthRows(row);
 }
 
 void UserActionsTest::userActions()
