@@ -219,7 +219,8 @@ struct Scene {
         };
         for (int notch = 0; notch < 120 && !placed(); ++notch) {
             const int towardEarlier = at(tuesday, minute).y() <= canvas().height() * 0.3 ? 1 : -1;
-            wheel(QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoScrollPhase);
+            // Over the hours at the canvas's left edge, which no panel covers.
+            wheel(QPoint(), QPoint(0, 120 * towardEarlier), Qt::NoScrollPhase, QPointF(4, canvas().height() / 2.0));
             QTest::qWait(60);
         }
         QTest::qWait(300); // the scroll settles
@@ -385,10 +386,10 @@ struct Scene {
     }
 
     /// One wheel event at the middle of the canvas, through the window.
-    void wheel(QPoint pixels, QPoint angle, Qt::ScrollPhase phase)
+    void wheel(QPoint pixels, QPoint angle, Qt::ScrollPhase phase, std::optional<QPointF> over = std::nullopt)
     {
         QWindow* handle = window().windowHandle();
-        const QPointF point = inWindow(QPointF(canvas().width() / 2.0, canvas().height() / 2.0));
+        const QPointF point = inWindow(over.value_or(QPointF(canvas().width() / 2.0, canvas().height() / 2.0)));
         QWheelEvent event(point, handle->mapToGlobal(point), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
         event.setTimestamp(m_wheelTime);
         QApplication::sendEvent(handle, &event);

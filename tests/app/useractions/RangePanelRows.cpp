@@ -8,6 +8,10 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 
+#include <QPointer>
+
+#include <functional>
+
 namespace useractions {
 
 namespace rangepanel {
@@ -43,6 +47,18 @@ namespace rangepanel {
     void clickWidget(QWidget* widget)
     {
         QTest::mouseMove(widget, widget->rect().center());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    /// Hovers the widget `find` gives, then clicks the one it gives after the
+    /// hover: lighting a row may lay the panel out anew.
+    void clickFound(const std::function<QWidget*()>& find)
+    {
+        QPointer<QWidget> widget = find();
+        QVERIFY(widget);
+        QTest::mouseMove(widget, widget->rect().center());
+        QTest::qWait(50);
+        QTRY_VERIFY((widget = find()));
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
@@ -121,7 +137,7 @@ void addRangePanelRows(const Row& row)
             s.model().setRangeSlotsPick(std::nullopt);
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<SlotsDropdown>(s, u"slotsDropdown"_s), 3'000);
-            clickWidget(child<SlotsDropdown>(s, u"slotsDropdown"_s));
+            clickFound([&s] { return child<SlotsDropdown>(s, u"slotsDropdown"_s); });
         },
         [](Scene& s) {
             SlotsDropdown* face = child<SlotsDropdown>(s, u"slotsDropdown"_s);
@@ -147,7 +163,7 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 12 * 60, 17 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:copyMessage"_s), 3'000);
             QTRY_VERIFY(child<RangeCard>(s, u"rangeCard:copyMessage"_s)->row().enabled);
-            clickWidget(child<RangeCard>(s, u"rangeCard:copyMessage"_s));
+            clickFound([&s] { return child<RangeCard>(s, u"rangeCard:copyMessage"_s); });
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().toast() == std::optional<QString>(u"Copied"_s)
