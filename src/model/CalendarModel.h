@@ -70,8 +70,8 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/AvailabilityDialogs.h"
 #include "model/Ask.h"
+#include "model/AvailabilityDialogs.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
@@ -1865,7 +1865,6 @@ public:
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
-
     // ===== Workbench previews (CalendarModel+Workbench.cpp) =====
     // The server's availability script, run locally, redraws edited
     // structures and drags before the server has them; its state is the
@@ -2091,7 +2090,6 @@ public:
     static constexpr int freeResourceRequests = 6;
     /// Whether free spans, chained from the range's start, cover it without a gap.
     static bool coversRange(QList<Span> free, const Span& range);
-
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
