@@ -31,6 +31,23 @@ void rangeCardDim(QWidget* widget, bool enabled)
     widget->setGraphicsEffect(effect);
 }
 
+/// Whether a release ends a left click pressed on `widget`; clears the press.
+bool rangeCardClicked(QWidget* widget, bool& pressed, QMouseEvent* event)
+{
+    event->accept();
+    return std::exchange(pressed, false) && event->button() == Qt::LeftButton
+        && widget->rect().contains(event->position().toPoint());
+}
+
+/// Runs an enabled row from a copy: the run may rebuild the list its widget is in.
+void rangeCardRun(const RangeRow& row)
+{
+    if (!row.enabled || !row.run)
+        return;
+    const std::function<void()> run = row.run;
+    run();
+}
+
 } // namespace
 
 // ---- Card ----
@@ -85,14 +102,8 @@ void RangeCard::mousePressEvent(QMouseEvent* event)
 
 void RangeCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = std::exchange(m_pressed, false) && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    event->accept();
-    if (click && m_row.enabled && m_row.run) {
-        // The run may rebuild the list this card is in.
-        const std::function<void()> run = m_row.run;
-        run();
-    }
+    if (rangeCardClicked(this, m_pressed, event))
+        rangeCardRun(m_row);
 }
 
 // ---- Row line ----
@@ -168,11 +179,6 @@ void RowLine::mousePressEvent(QMouseEvent* event)
 
 void RowLine::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = std::exchange(m_pressed, false) && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    event->accept();
-    if (click && m_row.enabled && m_row.run) {
-        const std::function<void()> run = m_row.run;
-        run();
-    }
+    if (rangeCardClicked(this, m_pressed, event))
+        rangeCardRun(m_row);
 }
