@@ -36,6 +36,11 @@ void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
 
+QCoro::Task<void> CalendarModel::joinWorkspace(QString, std::optional<QUrl>)
+{
+    co_return;
+}
+
 // ---- Live stream ----
 
 void CalendarModel::stopLive(bool forget)

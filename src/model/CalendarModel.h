@@ -656,6 +656,9 @@ public:
     void scheduleReminders();
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
+    /// Joins a workspace with the invitation code of a link, on `server` when
+    /// one is named (the group's invitations go through `join`).
+    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
     // ===== People and sharing (CalendarModel+People.cpp) =====
     // Actions skip the offline and edits-off gates: each sends its request and
