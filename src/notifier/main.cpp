@@ -1,9 +1,18 @@
+#include "base/Defaults.h"
 #include "base/Version.h"
+#include "notifier/NotifierDelegate.h"
+#include "notifier/NotifierServer.h"
+#include "platform/FreedesktopNotificationCenter.h"
+#include "platform/NotifierBus.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -25,8 +34,33 @@ int main(int argc, char* argv[])
         { QStringLiteral("profile"), QStringLiteral("Runs for the named launch profile."), QStringLiteral("name") });
     parser.process(app);
 
+    // One helper per profile: a second one leaves at once. The application
+    // asks the one holding the name to quit when the user turns it off.
+    if (!NotifierBus::claim([] { QCoreApplication::quit(); })) {
+        std::fputs("tolva-notifier: another helper runs for this profile, or there is no session bus.\n", stderr);
+        return 1;
+    }
+
     // Keys are read the same way as the application reads them.
     SystemKeyring::installIfAvailable();
 
-    return app.exec();
+    FreedesktopNotificationCenter center(
+        QDBusConnection::sessionBus(), FreedesktopNotificationCenter::defaultPendingFile());
+    NotificationCenter::setCurrent(&center);
+
+    // The application's marks of what it showed, in its settings of this profile.
+    Defaults appDefaults(AppProfile::defaultsDomain(AppProfile::appBundleId(), AppProfile::name()));
+
+    NotifierDelegate::Seams seams;
+    seams.center = &center;
+    seams.defaults = &AppProfile::defaults();
+    seams.appDefaults = &appDefaults;
+    seams.watchedFiles = { NotifierServer::tolvaDefaults().fileName(),
+        QDir(AppProfile::keysFolder()).filePath(QStringLiteral("keys.json")) };
+    NotifierDelegate delegate(seams);
+    delegate.start();
+
+    const int code = app.exec();
+    NotificationCenter::setCurrent(nullptr);
+    return code;
 }

@@ -52,6 +52,9 @@ public:
     /// Whether a loop is held: true from `start` until `stop`, also after a
     /// loop that ended because the request source gave nothing.
     bool running() const { return m_state != State::Idle; }
+    /// Whether the loop ended because the request source gave nothing: it
+    /// stays so until stopped and started again.
+    bool ended() const { return m_state == State::Ended; }
 
     std::optional<QString> lastEventId() const { return m_lastEventId; }
 

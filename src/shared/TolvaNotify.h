@@ -128,6 +128,9 @@ QVariantMap userInfo(const Item& item, const QString& server);
 /// The notification of one item, shown at once.
 NotificationRequest request(const Item& item, const QString& server);
 
+/// The setting that holds how far the items of `server` were shown.
+QString shownKey(const QString& server);
+
 /// Marks everything up to now as already shown for `server`.
 void markShown(const QString& server, Defaults& defaults, Clock& clock = Clock::system());
 void markShown(const QString& server);

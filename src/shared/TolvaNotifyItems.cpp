@@ -19,11 +19,6 @@ namespace {
     constexpr qsizetype kMostPerCall = 8;
     constexpr qint64 kFreshSeconds = 86400;
 
-    QString shownKey(const QString& server)
-    {
-        return u"notifiedUpTo."_s + server;
-    }
-
     QString requestIdentifier(const QString& itemId)
     {
         return u"ov."_s + itemId;
@@ -36,6 +31,11 @@ namespace {
     }
 
 } // namespace
+
+QString shownKey(const QString& server)
+{
+    return u"notifiedUpTo."_s + server;
+}
 
 QVariantMap userInfo(const Item& item, const QString& server)
 {

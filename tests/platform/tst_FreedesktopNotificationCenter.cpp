@@ -1,4 +1,6 @@
 #include "platform/FreedesktopNotificationCenter.h"
+
+#include "FakeNotificationService.h"
 #include "shared/AppProfile.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
@@ -23,56 +25,6 @@ const QString kService = u"org.freedesktop.Notifications"_s;
 const QString kPath = u"/org/freedesktop/Notifications"_s;
 
 } // namespace
-
-/// A small stand-in for the desktop's notification service: records each
-/// call and can refuse, or answer with an action.
-class FakeNotificationService : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Shown {
-        QString appName;
-        uint replacesId = 0;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-    };
-
-    QStringList capabilities { u"actions"_s, u"body"_s, u"body-markup"_s };
-    bool refuse = false;
-    QList<Shown> shown;
-    QList<uint> closed;
-
-    void invoke(uint id, const QString& action) { Q_EMIT ActionInvoked(id, action); }
-
-public Q_SLOTS:
-    Q_SCRIPTABLE QStringList GetCapabilities() { return capabilities; }
-
-    Q_SCRIPTABLE uint Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
-    {
-        Q_UNUSED(icon);
-        Q_UNUSED(timeout);
-        if (refuse) {
-            sendErrorReply(QDBusError::AccessDenied, u"not now"_s);
-            return 0;
-        }
-        shown.append(Shown { appName, replacesId, summary, body, actions, hints });
-        return replacesId != 0 ? replacesId : uint(shown.size()) + 100;
-    }
-
-    Q_SCRIPTABLE void CloseNotification(uint id)
-    {
-        closed.append(id);
-        Q_EMIT NotificationClosed(id, 3);
-    }
-
-Q_SIGNALS:
-    Q_SCRIPTABLE void ActionInvoked(uint id, const QString& actionKey);
-    Q_SCRIPTABLE void NotificationClosed(uint id, uint reason);
-};
 
 class TestFreedesktopNotificationCenter : public QObject {
     Q_OBJECT

@@ -1,0 +1,289 @@
+#include "notifier/NotifierDelegate.h"
+
+#include "base/Clock.h"
+#include "base/Defaults.h"
+#include "notifier/NotifierLinks.h"
+#include "notifier/SleepWatch.h"
+#include "shared/AppProfile.h"
+#include "shared/LiveStream.h"
+#include "shared/NotificationCenter.h"
+#include "shared/TolvaNotify.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QTimeZone>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcNotifier, "com.tolva.notifier", QtInfoMsg)
+
+namespace {
+
+using EventsAnswer = json::Field<QList<TolvaNotify::ReminderEvent>, "events">;
+
+const QString kNotificationId = u"ovNotification"_s;
+
+} // namespace
+
+NotifierDelegate::NotifierDelegate(Seams seams, QObject* parent)
+    : QObject(parent)
+    , m_seams(std::move(seams))
+{
+    if (!m_seams.openLink)
+        m_seams.openLink = &notifierlinks::open;
+}
+
+NotifierDelegate::~NotifierDelegate() = default;
+
+NotificationCenter& NotifierDelegate::center() const
+{
+    return m_seams.center ? *m_seams.center : NotificationCenter::current();
+}
+
+Clock& NotifierDelegate::clock() const
+{
+    return m_seams.clock ? *m_seams.clock : Clock::shared();
+}
+
+QString NotifierDelegate::failedTitle()
+{
+    return u"Couldn\u2019t send your answer"_s;
+}
+
+QString NotifierDelegate::failedBody()
+{
+    return u"Open Tolva to answer it there."_s;
+}
+
+void NotifierDelegate::start()
+{
+    NotificationCenter& centre = center();
+    connect(&centre, &NotificationCenter::answered, this,
+        [this](const QString& action, const QVariantMap& userInfo) { answered(action, userInfo); });
+    TolvaNotify::registerCategories(centre);
+    // Whether or not notifying is allowed, the helper goes on the same way.
+    TolvaNotify::authorize(centre);
+
+    QPointer<NotifierDelegate> self(this);
+    auto source = [self]() -> std::optional<QNetworkRequest> {
+        if (!self)
+            return std::nullopt;
+        const std::optional<NotifierServer> server = self->m_seams.server();
+        if (!server)
+            return std::nullopt;
+        return server->request(u"GET"_s, u"live"_s).request;
+    };
+    auto onNotice = [self](const LiveNotice& notice) {
+        if (self)
+            self->heard(notice);
+    };
+    auto onConnected = [self](bool up) {
+        if (self)
+            self->connectedChanged(up);
+    };
+    m_stream = std::make_unique<LiveStream>(source, onNotice, onConnected, clock());
+    m_stream->start();
+
+    armFallback();
+
+    SleepWatch* sleep = m_seams.sleep ? m_seams.sleep : SleepWatch::system(this);
+    connect(sleep, &SleepWatch::sleeping, this, [this](bool before) {
+        if (before)
+            m_stream->stop(false);
+        else
+            m_stream->start();
+    });
+
+    // A connection saved while the stream had none starts it again.
+    if (!m_seams.watchedFiles.isEmpty()) {
+        m_watcher = new QFileSystemWatcher(this);
+        for (const QString& file : std::as_const(m_seams.watchedFiles)) {
+            m_watcher->addPath(QFileInfo(file).absolutePath());
+            if (QFileInfo::exists(file))
+                m_watcher->addPath(file);
+        }
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { connectionMayHaveChanged(); });
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { connectionMayHaveChanged(); });
+    }
+
+    readFeedThenEvents(std::chrono::milliseconds(0));
+}
+
+void NotifierDelegate::armFallback()
+{
+    m_fallback = clock().schedule(kFallbackEvery, [this] {
+        armFallback();
+        fallbackFired();
+    });
+}
+
+void NotifierDelegate::fallbackFired()
+{
+    if (m_connected)
+        return;
+    connectionMayHaveChanged();
+    readFeedThenEvents(std::chrono::milliseconds(0));
+}
+
+void NotifierDelegate::connectionMayHaveChanged()
+{
+    if (!m_stream || !m_stream->ended() || !m_seams.server())
+        return;
+    qCDebug(lcNotifier) << "a connection is saved now: the live stream starts again";
+    m_stream->stop(false);
+    m_stream->start();
+}
+
+QCoro::Task<void> NotifierDelegate::readFeedThenEvents(std::chrono::milliseconds after)
+{
+    QPointer<NotifierDelegate> self(this);
+    co_await readFeed();
+    if (self)
+        self->readEvents(after);
+}
+
+QCoro::Task<void> NotifierDelegate::heard(LiveNotice notice)
+{
+    QPointer<NotifierDelegate> self(this);
+    if (notice.has(u"notifications"_s))
+        co_await readFeed();
+    if (self && (notice.has(u"events"_s) || notice.has(u"bookings"_s)))
+        self->readEvents(kAfterNotice);
+}
+
+QCoro::Task<void> NotifierDelegate::connectedChanged(bool up)
+{
+    const bool was = m_connected;
+    m_connected = up;
+    if (was || !up)
+        co_return;
+    co_await readFeedThenEvents(kAfterConnecting);
+}
+
+void NotifierDelegate::takeLaterMark(const QString& server)
+{
+    // When the helper takes over from the application, what the application
+    // already showed is not shown again: the later of the two marks counts.
+    if (!m_seams.defaults || !m_seams.appDefaults)
+        return;
+    const QString key = TolvaNotify::shownKey(server);
+    m_seams.appDefaults->sync();
+    const std::optional<QDateTime> theirs = m_seams.appDefaults->date(key);
+    const std::optional<QDateTime> ours = m_seams.defaults->date(key);
+    if (theirs && (!ours || *theirs > *ours))
+        m_seams.defaults->set(key, *theirs);
+}
+
+QCoro::Task<void> NotifierDelegate::readFeed()
+{
+    QPointer<NotifierDelegate> self(this);
+    const std::optional<NotifierServer> server = m_seams.server();
+    if (!server)
+        co_return;
+    std::optional<TolvaNotify::ItemList> list;
+    try {
+        const QMap<QString, QString> query { { u"limit"_s, u"20"_s } };
+        list = co_await server->get<TolvaNotify::ItemList>(u"notifications"_s, query);
+    } catch (const std::exception& error) {
+        qCDebug(lcNotifier) << "the feed was not read:" << error.what();
+        co_return;
+    }
+    if (!self || !list || !self->m_seams.defaults)
+        co_return;
+    const QString origin = server->origin.toString();
+    self->takeLaterMark(origin);
+    co_await TolvaNotify::show(list->notifications, origin, *self->m_seams.defaults, self->center(), self->clock());
+}
+
+void NotifierDelegate::readEvents(std::chrono::milliseconds after)
+{
+    // A newer ask replaces the read that waits, and drops the one that runs.
+    const quint64 generation = ++m_remindersGeneration;
+    m_remindersWait = clock().schedule(after, [this, generation] {
+        m_remindersWait.reset();
+        readReminders(generation);
+    });
+}
+
+QCoro::Task<void> NotifierDelegate::readReminders(quint64 generation)
+{
+    QPointer<NotifierDelegate> self(this);
+    const std::optional<NotifierServer> server = m_seams.server();
+    if (!server)
+        co_return;
+    const QDateTime now = clock().now();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QString format = u"yyyy-MM-dd"_s;
+    const QMap<QString, QString> query {
+        { u"from"_s, now.toTimeZone(zone).date().toString(format) },
+        { u"to"_s, now.addSecs(kRemindersAhead.count()).toTimeZone(zone).date().toString(format) },
+        { u"all"_s, u"1"_s },
+    };
+    std::optional<EventsAnswer> answer;
+    try {
+        answer = co_await server->get<EventsAnswer>(u"week-events"_s, query);
+    } catch (const std::exception& error) {
+        qCDebug(lcNotifier) << "the coming events were not read:" << error.what();
+        co_return;
+    }
+    if (!self || generation != self->m_remindersGeneration || !answer)
+        co_return;
+    co_await TolvaNotify::scheduleReminders(answer->value, self->clock().now(), self->center());
+}
+
+QCoro::Task<void> NotifierDelegate::answered(QString action, QVariantMap userInfo)
+{
+    if (action == NotificationCenter::defaultAction) {
+        if (const std::optional<QUrl> link = notifierlinks::openLink(userInfo))
+            m_seams.openLink(*link);
+        co_return;
+    }
+    const std::optional<TolvaNotify::ServerCall> call = TolvaNotify::answerCall(action, userInfo);
+    if (!call)
+        co_return;
+    const std::optional<NotifierServer> server = m_seams.server();
+    if (!server)
+        co_return;
+    QPointer<NotifierDelegate> self(this);
+    // An answer goes only to the server that sent the notification: with
+    // another one saved now, the user answers in the application.
+    if (userInfo.value(u"server"_s).toString() != server->origin.toString()) {
+        co_await tellNotSent();
+        co_return;
+    }
+    bool sent = false;
+    try {
+        co_await server->send(call->method, call->path, call->body);
+        sent = true;
+    } catch (const std::exception& error) {
+        qCDebug(lcNotifier) << "an answer was not sent:" << error.what();
+    }
+    if (!self)
+        co_return;
+    if (!sent) {
+        co_await self->tellNotSent();
+        co_return;
+    }
+    const QVariant id = userInfo.value(kNotificationId);
+    if (id.typeId() != QMetaType::QString)
+        co_return;
+    try {
+        const QJsonObject body { { u"ids"_s, QJsonArray { id.toString() } } };
+        co_await server->send(u"POST"_s, u"notifications/read"_s, body);
+    } catch (const std::exception& error) {
+        qCDebug(lcNotifier) << "an answered item was not marked read:" << error.what();
+    }
+}
+
+QCoro::Task<void> NotifierDelegate::tellNotSent()
+{
+    NotificationRequest notice;
+    notice.identifier = u"ov.failed."_s + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    notice.title = failedTitle();
+    notice.body = failedBody();
+    notice.defaultSound = false;
+    co_await center().add(notice);
+}
