@@ -45,8 +45,16 @@ std::optional<qint64> wholeSeconds(double seconds)
 
 std::optional<QUrl> openLink(const QVariantMap& userInfo)
 {
-    const std::optional<double> when = start(userInfo);
-    const std::optional<qint64> seconds = when ? wholeSeconds(*when) : std::nullopt;
+    // Plain values rather than an optional: GCC's optimiser takes an optional
+    // read under its own test for one that may be unset.
+    qint64 seconds = 0;
+    bool timed = false;
+    if (const std::optional<double> when = start(userInfo)) {
+        if (const std::optional<qint64> whole = wholeSeconds(*when)) {
+            seconds = *whole;
+            timed = true;
+        }
+    }
     const QVariant id = userInfo.value(u"ovNotification"_s);
     if (id.typeId() == QMetaType::QString) {
         // The id is the server's: escaped as one segment, it cannot reach
@@ -55,13 +63,13 @@ std::optional<QUrl> openLink(const QVariantMap& userInfo)
         if (!segment)
             return std::nullopt;
         QString text = u"tolva://notification/"_s + *segment;
-        if (seconds)
-            text += u"?start="_s + QString::number(*seconds);
+        if (timed)
+            text += u"?start="_s + QString::number(seconds);
         const QUrl link(text, QUrl::StrictMode);
         return link.isValid() ? std::optional<QUrl>(link) : std::nullopt;
     }
-    if (seconds)
-        return QUrl(u"tolva://day/"_s + QString::number(*seconds), QUrl::StrictMode);
+    if (timed)
+        return QUrl(u"tolva://day/"_s + QString::number(seconds), QUrl::StrictMode);
     return std::nullopt;
 }
 
