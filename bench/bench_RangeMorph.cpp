@@ -9,6 +9,7 @@
 #include "app/range/RangePanel.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "net/ServerReach.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
@@ -22,11 +23,19 @@
 #include <QImage>
 #include <QVBoxLayout>
 
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+double rangeMorphThreadMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
 
 /// Picks a range on the first shown day and types over it: the panel's draft comes, and its morph starts.
 void rangeMorphStart(CalendarModel& model)
@@ -38,6 +47,8 @@ void rangeMorphStart(CalendarModel& model)
     model.setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
     model.setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
+    // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
+    ServerReach::shared().answered();
     model.typeOverRange(u"Lunch with Sam"_s);
     windowbench::settle(20);
 }
@@ -79,6 +90,9 @@ void RangeMorphFrame(benchmark::State& state)
     QImage picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     std::vector<double> samples;
+    // The frame's own processor time too: on a loaded machine the wall
+    // clock also counts the time the thread waited for a core.
+    std::vector<double> cpuSamples;
     int morphs = 0;
     int layouts = 0;
     bool warm = false;
@@ -95,14 +109,17 @@ void RangeMorphFrame(benchmark::State& state)
         const int before = MorphGhosts::layouts();
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = rangeMorphThreadMicros();
         clock.advance(FrameClock::frameInterval);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect area = QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
         window.render(&picture, area.topLeft(), QRegion(area));
         const double us = double(timer.nsecsElapsed()) / 1000.0;
+        const double cpu = rangeMorphThreadMicros() - cpuStart;
         benchmark::DoNotOptimize(picture.constBits());
         if (warm) {
             samples.push_back(us);
+            cpuSamples.push_back(cpu);
             layouts += MorphGhosts::layouts() - before;
         }
         if (!panel->morphProgress())
@@ -112,6 +129,8 @@ void RangeMorphFrame(benchmark::State& state)
     clock.setManual(false);
     Motion::setReducedOverride(std::nullopt);
     benchstats::report(state, samples);
+    state.counters["cpu_p50_us"] = benchstats::percentile(cpuSamples, 0.5);
+    state.counters["cpu_p99_us"] = benchstats::percentile(cpuSamples, 0.99);
     state.counters["layouts"] = layouts;
     state.counters["morphs"] = morphs;
 }

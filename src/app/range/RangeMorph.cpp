@@ -92,14 +92,19 @@ void rangeMorphStretch(QPainter& painter, const RangeMorphShadow& shadow, const 
     const double e = shadow.pad + shadow.corner; // unstretched border, in points
     const double side = shadow.base + 2 * shadow.pad;
     const QRectF outer = card.adjusted(-shadow.pad, -shadow.pad, shadow.pad, shadow.pad);
+    // A card smaller than the picture's corners (the first frames of a
+    // morph) gets its corners squeezed into it: close enough for a frame.
+    const double ex = std::min(e, outer.width() / 2);
+    const double ey = std::min(e, outer.height() / 2);
     const double xs[4] = { 0, e, side - e, side };
     const double ys[4] = { 0, e, side - e, side };
-    const double tx[4] = { outer.left(), outer.left() + e, outer.right() - e, outer.right() };
-    const double ty[4] = { outer.top(), outer.top() + e, outer.bottom() - e, outer.bottom() };
+    const double tx[4] = { outer.left(), outer.left() + ex, outer.right() - ex, outer.right() };
+    const double ty[4] = { outer.top(), outer.top() + ey, outer.bottom() - ey, outer.bottom() };
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const QRectF target(QPointF(tx[i], ty[j]), QPointF(tx[i + 1], ty[j + 1]));
-            if (target.width() <= 0 || target.height() <= 0)
+            // The middle lies under the card's opaque fill.
+            if ((i == 1 && j == 1) || target.width() <= 0 || target.height() <= 0)
                 continue;
             const QRectF source(QPointF(xs[i] * ratio, ys[j] * ratio), QPointF(xs[i + 1] * ratio, ys[j + 1] * ratio));
             painter.drawImage(target, shadow.image, source);
@@ -118,15 +123,7 @@ void rangeMorphGround(QPainter& painter, const QRectF& card, bool dark, bool ran
     const bool shadowed = rangeCard ? dark : !dark;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (shadowed) {
-        const RangeMorphShadow& shadow = rangeMorphShadow(rangeCard, ratio);
-        // A card smaller than the stretched picture's corners gets its own,
-        // as the cards do: only the first frames of a morph can be that small.
-        if (card.width() >= 2 * shadow.corner && card.height() >= 2 * shadow.corner)
-            rangeMorphStretch(painter, shadow, card);
-        else if (rangeCard)
-            RangeCardShape::paint(painter, card, true);
-        else
-            TolvaFloatingCardShape::paint(painter, card, false);
+        rangeMorphStretch(painter, rangeMorphShadow(rangeCard, ratio), card);
     }
     QPainterPath shape;
     shape.addRoundedRect(card, RangeCardShape::radius, RangeCardShape::radius);
@@ -398,7 +395,14 @@ void MorphRevealEffect::setReveal(const MorphReveal& reveal)
     if (reveal.p == m_reveal.p && reveal.from == m_reveal.from && reveal.to == m_reveal.to)
         return;
     m_reveal = reveal;
-    update();
+    // Only the reveal changed, not the editor: repainting its place in the
+    // parent keeps the picture of the editor the effect already holds, where
+    // updating the effect would paint the whole editor again every frame.
+    auto* editor = qobject_cast<QWidget*>(parent());
+    if (editor && editor->parentWidget())
+        editor->parentWidget()->update(editor->geometry().adjusted(0, 0, 0, 8));
+    else
+        update();
 }
 
 QRectF MorphRevealEffect::boundingRectFor(const QRectF& rect) const
@@ -465,6 +469,19 @@ void MorphGhosts::prepare(QStaticText& text, const QString& shown, const QFont& 
     text.prepare(QTransform(), font);
 }
 
+const MorphGhosts::Outline& MorphGhosts::outline(Outline& outline, const QString& shown)
+{
+    if (outline.text == shown && !outline.path.isEmpty())
+        return outline;
+    ++rangeMorphLayoutCount;
+    const QFontMetricsF metrics(m_titleFont);
+    outline.text = shown;
+    outline.path = QPainterPath();
+    outline.path.addText(QPointF(0, metrics.ascent()), m_titleFont, shown);
+    outline.width = metrics.horizontalAdvance(shown);
+    return outline;
+}
+
 void MorphGhosts::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -514,17 +531,14 @@ void MorphGhosts::paintGhosts(QPainter& painter, bool dark)
     double x = 0;
     if (m_box.text.isEmpty()) {
         if (box.placeholder > 0) {
-            prepare(m_placeholder, u"Create New Event\u2026"_s, m_titleFont);
             painter.setOpacity(box.placeholder);
-            painter.setPen(palette.placeholder());
-            painter.drawStaticText(QPointF(0, 0), m_placeholder);
+            painter.fillPath(outline(m_placeholder, u"Create New Event\u2026"_s).path, palette.placeholder());
             painter.setOpacity(1);
         }
     } else {
-        prepare(m_text, m_box.text, m_titleFont);
-        painter.setPen(palette.label());
-        painter.drawStaticText(QPointF(0, 0), m_text);
-        x = m_text.size().width();
+        const Outline& text = outline(m_text, m_box.text);
+        painter.fillPath(text.path, palette.label());
+        x = text.width;
     }
     const QRectF caret(x, (m_titleLine - box.caretHeight) / 2, 2 / box.scale, box.caretHeight);
     painter.setPen(Qt::NoPen);

@@ -181,6 +181,13 @@ protected:
 
 private:
     void prepare(QStaticText& text, const QString& shown, const QFont& font);
+    /// A text of the title font as outlines: they scale without a glyph per size.
+    struct Outline {
+        QString text;
+        QPainterPath path;
+        double width = 0;
+    };
+    const Outline& outline(Outline& outline, const QString& shown);
 
     QFont m_titleFont;
     QFont m_labelFont;
@@ -188,6 +195,6 @@ private:
     GhostCard m_card;
     GhostBox m_box;
     QStaticText m_label;
-    QStaticText m_text;
-    QStaticText m_placeholder;
+    Outline m_text;
+    Outline m_placeholder;
 };
