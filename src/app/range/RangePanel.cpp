@@ -168,8 +168,12 @@ void RangePanel::follow()
     // a panel shown with a draft already there, or a draft replacing
     // another, shows its editor at once.
     std::optional<MorphFrom> from;
-    if (!first && !oldKey && !m_morph)
+    if (!first && !oldKey && !m_morph) {
+        // The card this panel showed until the draft came is the one to grow,
+        // whatever another panel's list (one being replaced) wrote since.
+        m_choices->putFrames();
         from = MorphFrom::now(m_model->rangePanel());
+    }
     // A new editor reports its own frames once laid out; until then the
     // ghosts aim at the card's and the reveal hides the editor.
     for (const QString& key : { u"editor"_s, u"title"_s, u"titleText"_s })

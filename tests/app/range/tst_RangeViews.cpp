@@ -575,6 +575,28 @@ private Q_SLOTS:
         closePanel(panel);
     }
 
+    // A panel replaced by another (the range's other side, or shown again)
+    // and deleted after it came leaves the frames of the one on screen.
+    void replacedPanelLeavesTheMorph()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        RangePanel* old = showPanel(model);
+        RangePanel* panel = showPanel(model);
+        // The old list, still there, measures last: the panel on screen morphs from its own card.
+        const QRectF own = model.rangePanel().frames.value(u"card"_s);
+        old->choices()->putFrames();
+        model.rangePanel().frames.insert(u"card"_s, QRectF(1, 2, 3, 4));
+        delete old;
+        QVERIFY(!model.rangePanel().frames.contains(u"card"_s));
+        model.typeOverRange(u"Lu"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(panel->morphProgress(), std::optional(0.0));
+        QCOMPARE(panel->ghosts()->card().from.card, own);
+        closePanel(panel);
+    }
+
     // A panel first shown with its draft already there shows the editor, with no morph.
     void panelShownOverADraftStartsNoMorph()
     {
