@@ -9,6 +9,7 @@
 #include "app/panel/PanelIconButton.h"
 #include "app/panel/RepeatBox.h"
 #include "app/panel/WhenFields.h"
+#include "app/range/RangeMorph.h"
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
@@ -191,6 +192,9 @@ void InspectorCard::keyPressEvent(QKeyEvent* event)
 
 void InspectorCard::paintEvent(QPaintEvent*)
 {
+    // While the range panel grows its card into this one, the ground is the morph's.
+    if (!rangemorph::rangeMorphCard(this))
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -438,14 +442,20 @@ QWidget* InspectorCard::draftTitle()
         if (view)
             view->close();
     });
-    connect(m_view, &InspectorView::changed, field, [field, view](InspectorView::Changes changes) {
+    auto* box = new DraftTitleBox(field, this);
+    // In the range panel the title takes part in the card's morph: its box
+    // and text report where they are, and what is typed goes to the ghost.
+    rangemorph::rangeMorphTitle(box, m_view->model().rangePanel(), m_view->title());
+    rangemorph::rangeMorphText(field, m_view->model().rangePanel());
+    connect(m_view, &InspectorView::changed, field, [field, box, view](InspectorView::Changes changes) {
         if (!view || !changes.test(InspectorView::TitleField))
             return;
         if (field->text() != view->title())
             field->setText(view->title());
         field->setMarks(view->marks());
+        rangemorph::setRangeMorphTitle(box, view->title());
     });
-    return new DraftTitleBox(field, this);
+    return box;
 }
 
 QWidget* InspectorCard::whenRows()

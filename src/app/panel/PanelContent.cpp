@@ -7,6 +7,7 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/EventPanel.h"
 #include "app/range/RangePanel.h"
+#include "app/when/PhraseField.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -59,6 +60,8 @@ QWidget* rangePanel(CalendarModel& model, bool leftOfRange)
     };
     hooks.updateEditor = [](QWidget* card, const Selection& selection) { updateEventCard(card, selection); };
     hooks.fit = [] { Inspector::shared().fit(); };
+    hooks.titleFont = PhraseField::font();
+    hooks.titleLine = PhraseField::line();
     return new RangePanel(model, leftOfRange, std::move(hooks));
 }
 

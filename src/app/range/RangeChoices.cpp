@@ -21,6 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// The list whose frames the panel's frames hold: the last one to measure.
+const RangeChoices* rangeChoicesFramesOwner = nullptr;
+
 QString rangeChoicesSignature(const CalendarModel& model, const std::optional<RangeRows>& rows, bool offered)
 {
     if (!rows)
@@ -121,9 +124,14 @@ RangeChoices::~RangeChoices()
         m_search->cancel();
     if (m_shown && m_model) {
         m_model->previewRangeSlots(false);
-        for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
-            m_model->rangePanel().frames.remove(key);
+        // A list deleted after another one came (the panel was made again)
+        // leaves that one's frames.
+        if (rangeChoicesFramesOwner == this)
+            for (const QString& key : { u"card"_s, u"label"_s, u"box"_s })
+                m_model->rangePanel().frames.remove(key);
     }
+    if (rangeChoicesFramesOwner == this)
+        rangeChoicesFramesOwner = nullptr;
 }
 
 void RangeChoices::setHidesNewEvent(bool hides)
@@ -287,10 +295,19 @@ void RangeChoices::recordFrames()
         return;
     // Measured in the panel's coordinates: the panel is this list's parent.
     QWidget* space = parentWidget() ? parentWidget() : this;
-    QHash<QString, QRectF>& frames = m_model->rangePanel().frames;
-    frames.insert(u"card"_s, QRectF(m_newEvent->mapTo(space, QPoint(0, 0)), m_newEvent->size()));
-    frames.insert(u"label"_s, QRectF(m_label->mapTo(space, QPoint(0, 0)), m_label->size()));
-    frames.insert(u"box"_s, QRectF(m_box->mapTo(space, QPoint(0, 0)), m_box->size()));
+    m_frames.insert(u"card"_s, QRectF(m_newEvent->mapTo(space, QPoint(0, 0)), m_newEvent->size()));
+    m_frames.insert(u"label"_s, QRectF(m_label->mapTo(space, QPoint(0, 0)), m_label->size()));
+    m_frames.insert(u"box"_s, QRectF(m_box->mapTo(space, QPoint(0, 0)), m_box->size()));
+    putFrames();
+}
+
+void RangeChoices::putFrames()
+{
+    if (!m_model || m_frames.isEmpty())
+        return;
+    rangeChoicesFramesOwner = this;
+    for (auto frame = m_frames.cbegin(); frame != m_frames.cend(); ++frame)
+        m_model->rangePanel().frames.insert(frame.key(), frame.value());
 }
 
 void RangeChoices::startSearch()

@@ -29,6 +29,9 @@ public:
     void setHidesNewEvent(bool hides);
     /// How many times the list was built (tests).
     int builds() const { return m_builds; }
+    /// Writes the last measured frames of the "New Event" card, its label
+    /// and its box into the panel's frames again (none before a measure).
+    void putFrames();
 
 Q_SIGNALS:
     /// The list's size may have changed.
@@ -57,6 +60,8 @@ private:
     /// The scheme the text colour was taken for.
     std::optional<bool> m_dark;
     std::optional<ModelTask> m_search;
+    /// The frames this list measured last, kept while it shows no rows.
+    QHash<QString, QRectF> m_frames;
     int m_builds = 0;
 };
 

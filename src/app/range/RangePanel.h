@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/range/RangeMorph.h"
 #include "model/Selection.h"
+#include "ui/style/Animator.h"
 
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +15,11 @@ class RangeChoices;
 
 /// The floating range panel: the choices for the picked ranges, which give
 /// way to the new draft's editor once the panel turns into it (typing over
-/// the range, or "New Event"). The editor is made by the panel host, which
-/// also re-fits the floating panel when this one's size changes.
+/// the range, or "New Event"). When the draft comes while the choices show,
+/// the "New Event" card grows into the editor: the panel drives the morph's
+/// progress on a spring and places its ghosts and the editor's reveal. The
+/// editor is made by the panel host, which also re-fits the floating panel
+/// when this one's size changes.
 class RangePanel : public QWidget {
     Q_OBJECT
 
@@ -30,6 +36,10 @@ public:
         std::function<void(QWidget*, const Selection&)> updateEditor;
         /// Places the floating panel again for this content's size.
         std::function<void()> fit;
+        /// The editor's title font and its line height, which the morph's
+        /// ghost box grows its text into; none takes a 17-pixel semibold font.
+        std::optional<QFont> titleFont;
+        std::optional<double> titleLine;
     };
 
     RangePanel(CalendarModel& model, bool leftOfRange, Hooks hooks, QWidget* parent = nullptr);
@@ -39,14 +49,44 @@ public:
     QWidget* editor() const { return m_editor; }
     QSize sizeHint() const override;
 
+    /// The morph's progress while one is pending or running: 0 the card, 1 the editor.
+    std::optional<double> morphProgress() const;
+    MorphGhosts* ghosts() const { return m_ghosts; }
+    /// The editor's reveal while a morph runs.
+    const MorphRevealEffect* reveal() const { return m_reveal; }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    struct Morph {
+        QUuid id;
+        MorphFrom from;
+    };
+
     void follow();
+    void start(const MorphFrom& from);
+    void finish(const QUuid& id);
+    void dropMorph();
+    /// Gives the editor, the choices and the ghosts the morph's state at its progress.
+    void applyMorph();
+    void place();
     void refit();
 
     QPointer<CalendarModel> m_model;
     Hooks m_hooks;
+    bool m_leftOfRange = false;
+    MorphGhosts* m_ghosts = nullptr;
     RangeChoices* m_choices = nullptr;
     QPointer<QWidget> m_editor;
+    QPointer<MorphRevealEffect> m_reveal;
     QString m_editorKey;
+    /// The key of the draft already taken in; none before any.
+    std::optional<QString> m_draftKey;
+    bool m_followed = false;
+    std::optional<Morph> m_morph;
+    Animator m_p;
+    QSize m_lastHint;
     bool m_fitQueued = false;
 };

@@ -6,6 +6,7 @@
 #include "app/range/RangeCardShape.h"
 #include "app/range/RangeChoices.h"
 #include "app/range/RangeHalo.h"
+#include "app/range/RangeMorph.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include <QRegularExpression>
 
@@ -39,10 +41,88 @@ RangeRow rowOf(const QString& id, bool enabled = true)
     return row;
 }
 
+// The frames of one morph: the card and its box, the editor and its title.
+const QRectF morphCard(10, 20, 340, 44);
+const QRectF morphLabel(24, 33, 70, 18);
+const QRectF morphBox(110, 30, 220, 24);
+const QRectF morphEditor(0, 0, 358, 420);
+const QRectF morphTitle(14, 60, 330, 38);
+const QRectF morphTitleText(24, 68, 310, 22);
+constexpr double morphLine = 22;
+
+/// Counts its paint events.
+class PaintCounter : public QWidget {
+public:
+    PaintCounter(QWidget* parent, int& count)
+        : QWidget(parent)
+        , m_count(count)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++m_count; }
+
+private:
+    int& m_count;
+};
+
+/// A stand-in editor: a card with a title box the way the inspector's is hooked.
+class MorphTestEditor : public QWidget {
+public:
+    MorphTestEditor(RangePanelState& state)
+    {
+        setFixedHeight(300);
+        box = new QWidget(this);
+        box->setGeometry(14, 60, 330, 38);
+        text = new QWidget(box);
+        text->setGeometry(10, 8, 310, 22);
+        rangemorph::rangeMorphTitle(box, state, QString());
+        rangemorph::rangeMorphText(text, state);
+    }
+    QSize sizeHint() const override { return { 358, 300 }; }
+    QWidget* box;
+    QWidget* text;
+};
+
 } // namespace
 
 class RangeViewsTest : public ModelSuite {
     Q_OBJECT
+
+    static void pick(CalendarModel& model)
+    {
+        model.setEditRanges(
+            { { ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10) } });
+        model.setEditRangeRect(QRectF(100, 100, 80, 40));
+    }
+
+    static RangePanel::Hooks editorHooks(CalendarModel& model)
+    {
+        RangePanel::Hooks hooks;
+        RangePanelState* state = &model.rangePanel();
+        hooks.makeEditor = [state](const Selection&) -> QWidget* { return new MorphTestEditor(*state); };
+        hooks.titleLine = morphLine;
+        return hooks;
+    }
+
+    /// A range panel on screen for a picked range, its choices measured.
+    RangePanel* showPanel(CalendarModel& model)
+    {
+        pick(model);
+        auto* panel = new RangePanel(model, false, editorHooks(model));
+        panel->resize(panel->sizeHint());
+        panel->show();
+        static_cast<void>(QTest::qWaitForWindowExposed(panel));
+        QCoreApplication::processEvents();
+        return panel;
+    }
+
+    static void closePanel(RangePanel* panel)
+    {
+        delete panel;
+        FrameClock::shared().setManual(false);
+        Motion::setReducedOverride(std::nullopt);
+    }
 
     void offer(CalendarModel& model)
     {
@@ -232,6 +312,305 @@ private Q_SLOTS:
         QCOMPARE(RangeCardShape::shadowBuilds() - before, 2);
         QCOMPARE(image.pixelColor(100, 50), QColor(0x1f, 0x1f, 0x1f));
         QCOMPARE(image.pixelColor(100, 130), QColor(Qt::red));
+    }
+
+    // ---- The morph of the "New Event" card into the editor ----
+
+    // The ghosts and the reveal at the start, half way and the end.
+    void morphValues_data()
+    {
+        const double small = 14.0 / 17.0;
+        QTest::addColumn<double>("p");
+        QTest::addColumn<QRectF>("card");
+        QTest::addColumn<double>("label");
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPointF>("textAt");
+        QTest::addColumn<double>("caret");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<QRectF>("clip");
+        QTest::newRow("start: the card itself, the editor unseen")
+            << 0.0 << morphCard << 1.0 << morphBox << small
+            << QPointF(morphBox.left() + 8, morphBox.center().y() - morphLine * small / 2) << morphLine / small << 0.0
+            << 8.0 << morphCard;
+        QTest::newRow("half way: the label just gone")
+            << 0.5 << QRectF(5, 10, 349, 232) << 0.0 << QRectF(62, 45, 275, 31) << (small + 1) / 2
+            << QPointF((118 + 24) / 2.0, (morphBox.center().y() - morphLine * small / 2 + 68) / 2)
+            << (morphLine + 16) / 2 / ((small + 1) / 2) << 0.2 / 0.7 << 4.0 << QRectF(5, 10, 349, 232);
+        QTest::newRow("end: the editor, its title at the field's text")
+            << 1.0 << morphEditor << 0.0 << morphTitle << 1.0 << morphTitleText.topLeft() << 16.0 << 1.0 << 0.0
+            << QRectF(0, 0, 358, 420);
+    }
+    void morphValues()
+    {
+        QFETCH(double, p);
+        QFETCH(QRectF, card);
+        QFETCH(double, label);
+        QFETCH(QRectF, box);
+        QFETCH(double, scale);
+        QFETCH(QPointF, textAt);
+        QFETCH(double, caret);
+        QFETCH(double, opacity);
+        QFETCH(double, shift);
+        QFETCH(QRectF, clip);
+        const MorphFrom from { morphCard, morphLabel, morphBox, false };
+        const GhostCard::Look ghost = GhostCard { p, from, morphEditor }.look(true);
+        QCOMPARE(ghost.rect, card);
+        QCOMPARE(ghost.label, label);
+        const GhostBox::Look ghostBox
+            = GhostBox { p, morphBox, morphTitle, morphTitleText, u"Lunch"_s }.look(morphLine, 17);
+        QCOMPARE(ghostBox.rect, box);
+        QCOMPARE(ghostBox.scale, scale);
+        QCOMPARE(ghostBox.textAt, textAt);
+        QCOMPARE(ghostBox.caretHeight, caret);
+        QCOMPARE(ghostBox.placeholder, 0.0);
+        const MorphReveal reveal { p, morphCard, morphEditor };
+        QCOMPARE(reveal.opacity(), opacity);
+        QCOMPARE(reveal.shift(), shift);
+        // The clip is the growing card in the editor's own coordinates.
+        QCOMPARE(reveal.clip(), std::optional(clip.translated(-morphEditor.topLeft())));
+    }
+
+    // Missing frames and other edges never fail: the ghosts fall back, the reveal hides or shows plainly.
+    void morphFallbacks()
+    {
+        QCOMPARE(rangemorph::to(2, 4, 1.5), 5.0);
+        QCOMPARE(rangemorph::to(QRectF(0, 0, 10, 10), QRectF(10, 10, 20, 20), -1), QRectF(-10, -10, 0, 0));
+        // No title text measured: the text ends inset 10 in the field, centred on its line.
+        const GhostBox::Look end = GhostBox { 1, morphBox, morphTitle, std::nullopt, QString() }.look(morphLine, 17);
+        QCOMPARE(end.textAt, QPointF(morphTitle.left() + 10, morphTitle.top() + (morphTitle.height() - morphLine) / 2));
+        // Without text the placeholder fades in.
+        const GhostBox empty { 0.25, morphBox, morphTitle, std::nullopt, QString() };
+        QCOMPARE(empty.look(morphLine, 17).placeholder, 0.25);
+        // The editor not measured yet: nothing of it shows.
+        const MorphReveal unmeasured { 0.8, morphCard, std::nullopt };
+        QCOMPARE(unmeasured.clip(), std::optional(QRectF()));
+        // No morph: shown plainly, unclipped.
+        const MorphReveal plain { 1, std::nullopt, morphEditor };
+        QCOMPARE(plain.opacity(), 1.0);
+        QCOMPARE(plain.shift(), 0.0);
+        QCOMPARE(plain.clip(), std::nullopt);
+        QVERIFY(MorphClip {}.path(QRectF(0, 0, 10, 10)).contains(QPointF(-5000, 9000)));
+        QVERIFY(!MorphClip { QRectF(0, 0, 100, 100) }.path(QRectF()).contains(QPointF(1, 1)));
+        // Light: one floating ground throughout; dark: the range ground gives way to it.
+        const MorphFrom lit { morphCard, std::nullopt, morphBox, true };
+        const GhostCard::Look light = GhostCard { 0.3, lit, morphEditor }.look(false);
+        QCOMPARE(light.rangeGround, 0.0);
+        QCOMPARE(light.floatingGround, 1.0);
+        QCOMPARE(light.hover, 0.7);
+        QCOMPARE(light.label, 0.0);
+        const GhostCard::Look dark = GhostCard { 0.3, lit, morphEditor }.look(true);
+        QCOMPARE(dark.rangeGround, 0.7);
+        QCOMPARE(dark.floatingGround, 0.3);
+        const GhostCard unlit { 0.3, MorphFrom { morphCard, morphLabel, morphBox, false }, morphEditor };
+        QCOMPARE(unlit.look(true).hover, 0.0);
+    }
+
+    void morphStartFrames()
+    {
+        CalendarModel model;
+        RangePanelState& state = model.rangePanel();
+        Motion::setReducedOverride(false);
+        QCOMPARE(MorphFrom::now(state), std::nullopt);
+        state.frames.insert(u"card"_s, morphCard);
+        QCOMPARE(MorphFrom::now(state), std::nullopt);
+        state.frames.insert(u"box"_s, morphBox);
+        state.newEventLit = true;
+        const MorphFrom unlabelled { morphCard, std::nullopt, morphBox, true };
+        QCOMPARE(MorphFrom::now(state), std::optional(unlabelled));
+        state.frames.insert(u"label"_s, morphLabel);
+        QCOMPARE(MorphFrom::now(state)->label, std::optional(morphLabel));
+        Motion::setReducedOverride(true);
+        QCOMPARE(MorphFrom::now(state), std::nullopt);
+        Motion::setReducedOverride(std::nullopt);
+    }
+
+    // The ghosts' grounds and fills by scheme, and the hover fill of a lit card.
+    void ghostsPaint_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("lit");
+        QTest::addColumn<QColor>("card");
+        QTest::addColumn<QColor>("box");
+        QTest::newRow("dark") << true << false << QColor(0x1f, 0x1f, 0x1f) << QColor(0x2b, 0x2b, 0x2b);
+        QTest::newRow("dark, lit") << true << true << QColor(0x26, 0x26, 0x26) << QColor(0x2b, 0x2b, 0x2b);
+        QTest::newRow("light") << false << false << QColor(Qt::white) << QColor(0xeb, 0xea, 0xe8);
+        QTest::newRow("light, lit") << false << true << QColor(0xf7, 0xf7, 0xf6) << QColor(0xeb, 0xea, 0xe8);
+    }
+    void ghostsPaint()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, lit);
+        QFETCH(QColor, card);
+        QFETCH(QColor, box);
+        MorphGhosts ghosts(QFont(), morphLine);
+        const MorphFrom from { morphCard, morphLabel, morphBox, lit };
+        ghosts.set(GhostCard { 0, from, morphEditor }, GhostBox { 0, morphBox, morphTitle, morphTitleText, QString() });
+        QImage image(400, 460, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        ghosts.paintGhosts(p, dark);
+        p.end();
+        // Right of the label, left of the box: the card's ground.
+        QCOMPARE(image.pixelColor(100, 60), card);
+        // The right end of the box, away from its text and caret.
+        QCOMPARE(image.pixelColor(320, 42), box);
+        // Nothing beyond the card but its shadow.
+        QCOMPARE(image.pixelColor(200, 300).alpha(), 0);
+    }
+
+    // The title box draws nothing while morphing and reports its frames in the panel's coordinates.
+    void titleHooks()
+    {
+        CalendarModel model;
+        QWidget panel;
+        panel.setProperty("rangePanelSpace", true);
+        panel.resize(400, 400);
+        auto* card = new MorphTestEditor(model.rangePanel());
+        card->setParent(&panel);
+        card->move(0, 30);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTRY_COMPARE(model.rangePanel().frames.value(u"title"_s), morphTitle.translated(0, 30));
+        QCOMPARE(model.rangePanel().frames.value(u"titleText"_s), morphTitleText.translated(0, 30));
+        card->move(0, 50);
+        QTRY_COMPARE(model.rangePanel().frames.value(u"title"_s), morphTitle.translated(0, 50));
+        // A change of the title goes to the ghost's text; the first one given did not.
+        QCOMPARE(model.rangePanel().typed(), QString());
+        rangemorph::setRangeMorphTitle(card->box, u"Lunch"_s);
+        QCOMPARE(model.rangePanel().typed(), u"Lunch"_s);
+        // Drawn only while not morphing: a grab of the box paints its text only then.
+        int painted = 0;
+        auto* counter = new PaintCounter(card->text, painted);
+        counter->resize(20, 20);
+        counter->show();
+        card->setProperty(rangemorph::morphingProperty, true);
+        QVERIFY(!rangemorph::rangeMorphCard(card->text));
+        static_cast<void>(card->box->grab());
+        QCOMPARE(painted, 0);
+        card->setProperty(rangemorph::morphingProperty, false);
+        QVERIFY(rangemorph::rangeMorphCard(card->text));
+        static_cast<void>(card->box->grab());
+        QCOMPARE(painted, 1);
+    }
+
+    // Clicking "New Event" (or typing) while the choices show grows the card
+    // into the editor on a spring; the morph then goes and leaves the editor plain.
+    void newDraftMorphs()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        RangePanel* panel = showPanel(model);
+        QVERIFY(model.rangePanel().frames.contains(u"card"_s));
+        model.typeOverRange(u"Lu"_s);
+        ModelEnvironment::settle();
+        QVERIFY(model.drafting());
+        QCOMPARE(panel->morphProgress(), std::optional(0.0));
+        QVERIFY(panel->ghosts()->isVisible());
+        QVERIFY(panel->editor()->property(rangemorph::morphingProperty).toBool());
+        QVERIFY(panel->reveal());
+        QCOMPARE(panel->reveal()->reveal().opacity(), 0.0);
+        QCOMPARE(panel->ghosts()->box().text, u"Lu"_s);
+        // The editor's frame is known, and the ghost card aims at it.
+        QCOMPARE(panel->ghosts()->card().to, QRectF(panel->editor()->geometry()));
+        QVERIFY(!panel->choices()->isVisible());
+        // The choices keep their height under the editor while it grows.
+        QVERIFY(panel->sizeHint().height() >= panel->choices()->sizeHint().height());
+        FrameClock::shared().advance(0.1);
+        QVERIFY(panel->morphProgress() && *panel->morphProgress() > 0 && *panel->morphProgress() < 1);
+        FrameClock::shared().advance(2);
+        QCOMPARE(panel->morphProgress(), std::nullopt);
+        QVERIFY(!panel->ghosts()->isVisible());
+        QVERIFY(!panel->editor()->property(rangemorph::morphingProperty).toBool());
+        QVERIFY(!panel->editor()->graphicsEffect());
+        closePanel(panel);
+    }
+
+    void reducedMotionShowsTheEditorAtOnce()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(true);
+        RangePanel* panel = showPanel(model);
+        model.typeOverRange(u"Lu"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(panel->morphProgress(), std::nullopt);
+        QVERIFY(!panel->ghosts()->isVisible());
+        QVERIFY(!panel->editor()->graphicsEffect());
+        QVERIFY(panel->editor()->isVisible());
+        closePanel(panel);
+    }
+
+    // A draft dropped during its morph brings the choices back at once; the
+    // old morph's pending steps touch neither them nor the next morph.
+    void droppedDraftEndsTheMorph()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        RangePanel* panel = showPanel(model);
+        model.typeOverRange(u"Lu"_s);
+        ModelEnvironment::settle();
+        QVERIFY(panel->morphProgress());
+        model.escape();
+        ModelEnvironment::settle();
+        FrameClock::shared().advance(1);
+        QVERIFY(!model.drafting());
+        QCOMPARE(panel->morphProgress(), std::nullopt);
+        QVERIFY(!panel->editor());
+        QVERIFY(panel->choices()->isVisible());
+        QVERIFY(!panel->ghosts()->isVisible());
+        // The next draft's morph starts from its own beginning.
+        pick(model);
+        ModelEnvironment::settle();
+        model.typeOverRange(u"Di"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(panel->morphProgress(), std::optional(0.0));
+        FrameClock::shared().advance(0.05);
+        QVERIFY(panel->morphProgress() && *panel->morphProgress() > 0);
+        FrameClock::shared().advance(2);
+        QCOMPARE(panel->morphProgress(), std::nullopt);
+        QVERIFY(panel->editor() && panel->editor()->isVisible());
+        closePanel(panel);
+    }
+
+    // A panel replaced by another (the range's other side, or shown again)
+    // and deleted after it came leaves the frames of the one on screen.
+    void replacedPanelLeavesTheMorph()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        FrameClock::shared().setManual(true);
+        RangePanel* old = showPanel(model);
+        RangePanel* panel = showPanel(model);
+        // The old list, still there, measures last: the panel on screen morphs from its own card.
+        const QRectF own = model.rangePanel().frames.value(u"card"_s);
+        old->choices()->putFrames();
+        model.rangePanel().frames.insert(u"card"_s, QRectF(1, 2, 3, 4));
+        delete old;
+        QVERIFY(!model.rangePanel().frames.contains(u"card"_s));
+        model.typeOverRange(u"Lu"_s);
+        ModelEnvironment::settle();
+        QCOMPARE(panel->morphProgress(), std::optional(0.0));
+        QCOMPARE(panel->ghosts()->card().from.card, own);
+        closePanel(panel);
+    }
+
+    // A panel first shown with its draft already there shows the editor, with no morph.
+    void panelShownOverADraftStartsNoMorph()
+    {
+        CalendarModel model;
+        Motion::setReducedOverride(false);
+        pick(model);
+        model.rangePanel().frames.insert(u"card"_s, morphCard);
+        model.rangePanel().frames.insert(u"box"_s, morphBox);
+        model.typeOverRange(u"Lu"_s);
+        RangePanel panel(model, false, editorHooks(model));
+        QCOMPARE(panel.morphProgress(), std::nullopt);
+        QVERIFY(panel.editor());
+        QVERIFY(!panel.editor()->graphicsEffect());
+        Motion::setReducedOverride(std::nullopt);
     }
 };
 

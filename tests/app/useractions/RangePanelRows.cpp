@@ -7,6 +7,8 @@
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
 
 #include <QPointer>
 
@@ -62,6 +64,19 @@ namespace rangepanel {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
+    /// Puts the frame clock and the motion setting back as the desktop has
+    /// them when it goes: always (`always`), or only once the row failed.
+    struct SteppedFrames {
+        bool always = true;
+        ~SteppedFrames()
+        {
+            if (!always && !QTest::currentTestFailed())
+                return;
+            FrameClock::shared().setManual(false);
+            Motion::setReducedOverride(std::nullopt);
+        }
+    };
+
 } // namespace rangepanel
 
 void addRangePanelRows(const Row& row)
@@ -114,6 +129,49 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             s.pictureBothSchemes(u"range-panel-editor"_s);
+        });
+
+    row(
+        "clicking New Event grows its card into the draft's editor",
+        [](Scene& s) {
+            const SteppedFrames back { false };
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            // The morph is stepped frame by frame from here on.
+            Motion::setReducedOverride(false);
+            FrameClock::shared().setManual(true);
+            clickFound([&s] { return child<RangeCard>(s, u"rangeCard:new"_s); });
+        },
+        [](Scene& s) {
+            const SteppedFrames back;
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            RangePanel* panel = shown(s);
+            QVERIFY(panel);
+            QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
+            QVERIFY(panel->ghosts()->isVisible());
+            QVERIFY(panel->editor()->property("rangeMorphing").toBool());
+            // The card was lit under the pointer: the ghost starts from its hover fill.
+            QVERIFY(panel->ghosts()->card().from.lit);
+            // Half way: the label gone, the editor fading in inside the growing card.
+            FrameClock& clock = FrameClock::shared();
+            for (int frame = 0; frame < 120 && panel->morphProgress().value_or(1) < 0.5; ++frame) {
+                clock.advance(FrameClock::frameInterval);
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(panel->morphProgress());
+            const double p = *panel->morphProgress();
+            QVERIFY2(p >= 0.5 && p < 0.95, qPrintable(QString::number(p)));
+            QVERIFY(panel->reveal() && panel->reveal()->reveal().opacity() > 0);
+            const QRectF grown = panel->ghosts()->card().look(false).rect;
+            QVERIFY(grown.height() > panel->ghosts()->card().from.card.height());
+            s.pictureBothSchemes(u"range-panel-morph-mid-way"_s);
+            clock.advance(2);
+            QCOMPARE(panel->morphProgress(), std::nullopt);
+            QVERIFY(!panel->ghosts()->isVisible());
+            QVERIFY(!panel->editor()->property("rangeMorphing").toBool());
+            QVERIFY(!panel->editor()->graphicsEffect());
+            QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
+            s.pictureBothSchemes(u"range-panel-morph-editor"_s);
         });
 
     row(

@@ -1,0 +1,148 @@
+// One frame of the range panel's "New Event" card growing into the draft's
+// editor, over the week of 170 events: the frame clock steps the spring one
+// frame, and the window's area under the panel is painted into an image, as
+// the window repaints it. A frame only moves the morph's progress: it lays
+// out no text and blurs no shadow ("layouts" counts both).
+#include "app/pane/CalendarPane.h"
+#include "app/panel/PanelContent.h"
+#include "app/range/RangeMorph.h"
+#include "app/range/RangePanel.h"
+#include "app/window/ContentView.h"
+#include "model/CalendarModel.h"
+#include "net/ServerReach.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/Motion.h"
+
+#include "BenchStats.h"
+#include "WindowBench.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QVBoxLayout>
+
+#include <ctime>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double rangeMorphThreadMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+/// Picks a range on the first shown day and types over it: the panel's draft comes, and its morph starts.
+void rangeMorphStart(CalendarModel& model)
+{
+    if (model.drafting())
+        model.deleteSelection();
+    model.setSelection(std::nullopt);
+    const QDateTime day = model.days().value(0);
+    model.setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
+    model.setEditRangeRect(QRectF(600, 500, 200, 48));
+    windowbench::settle(20);
+    // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
+    ServerReach::shared().answered();
+    model.typeOverRange(u"Lunch with Sam"_s);
+    windowbench::settle(20);
+}
+
+void RangeMorphFrame(benchmark::State& state)
+{
+    windowbench::Environment environment;
+    Motion::setReducedOverride(false);
+    CalendarModel model;
+    QWidget window;
+    window.setObjectName(u"main"_s);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* content = new ContentView(model, &window);
+    auto* pane = new CalendarPane(model, content);
+    content->setCalendarPane(pane);
+    layout->addWidget(content);
+    window.resize(1600, 1000);
+    window.show();
+    windowbench::prepare(model, int(state.range(0)));
+    windowbench::settle(300);
+    model.setEvents(windowbench::events(model, int(state.range(0))));
+    windowbench::settle(200);
+
+    FrameClock& clock = FrameClock::shared();
+    clock.setManual(true);
+    // The panel over the week, where the host would float it.
+    model.setEditRanges({ { model.days().value(0).addSecs(19 * 3600), model.days().value(0).addSecs(20 * 3600) } });
+    model.setEditRangeRect(QRectF(600, 500, 200, 48));
+    windowbench::settle(20);
+    auto* panel = qobject_cast<RangePanel*>(inspectorcontent::rangePanel(model, false));
+    panel->setParent(&window);
+    panel->move(820, 200);
+    panel->resize(panel->sizeHint());
+    panel->show();
+    panel->raise();
+    windowbench::settle(50);
+
+    QImage picture(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    std::vector<double> samples;
+    // The frame's own processor time too: on a loaded machine the wall
+    // clock also counts the time the thread waited for a core.
+    std::vector<double> cpuSamples;
+    int morphs = 0;
+    int layouts = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        if (!panel->morphProgress()) {
+            // A new morph, out of the measure; the first one warms the caches.
+            rangeMorphStart(model);
+            ++morphs;
+            if (!panel->morphProgress()) {
+                state.SkipWithError("no morph started");
+                break;
+            }
+        }
+        const int before = MorphGhosts::layouts();
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuStart = rangeMorphThreadMicros();
+        clock.advance(FrameClock::frameInterval);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect area = QRect(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+        window.render(&picture, area.topLeft(), QRegion(area));
+        const double us = double(timer.nsecsElapsed()) / 1000.0;
+        const double cpu = rangeMorphThreadMicros() - cpuStart;
+        benchmark::DoNotOptimize(picture.constBits());
+        if (warm) {
+            samples.push_back(us);
+            cpuSamples.push_back(cpu);
+            layouts += MorphGhosts::layouts() - before;
+        }
+        if (!panel->morphProgress())
+            warm = true;
+        QCoreApplication::processEvents();
+    }
+    clock.setManual(false);
+    Motion::setReducedOverride(std::nullopt);
+    benchstats::report(state, samples);
+    state.counters["cpu_p50_us"] = benchstats::percentile(cpuSamples, 0.5);
+    state.counters["cpu_p99_us"] = benchstats::percentile(cpuSamples, 0.99);
+    state.counters["layouts"] = layouts;
+    state.counters["morphs"] = morphs;
+}
+BENCHMARK(RangeMorphFrame)->Arg(170)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
