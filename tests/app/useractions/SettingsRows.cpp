@@ -12,6 +12,8 @@
 #include "app/settings/InviteCodes.h"
 #include "ui/settings/SEOptionList.h"
 
+#include <QScrollArea>
+
 namespace useractions {
 
 namespace settingsrows {
@@ -60,12 +62,23 @@ namespace settingsrows {
         QTRY_COMPARE_WITH_TIMEOUT(sheet(s)->tab(), tab, 3'000);
     }
 
+    /// Scrolls the sheet until `widget` is in sight, as the user would.
+    void bringIntoView(Scene& s, QWidget* widget)
+    {
+        QVERIFY(widget);
+        auto* scroll = sheet(s)->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(widget, 20, 40);
+        QTest::qWait(50);
+    }
+
     void close(Scene& s)
     {
         if (WindowModal::shared().isUp()) {
             s.key(Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(), 3'000);
         }
+        QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().state() == WindowModal::State::Closed, 3'000);
         s.key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().fullScreen(), 5'000);
         SettingsPage::shared().setTab(SettingsTab::application);
@@ -142,6 +155,7 @@ void addSettingsRows(const Row& row)
             open(s);
             pick(s, SettingsTab::calendars);
             QTRY_VERIFY_WITH_TIMEOUT(shownIn<ICloudRow>(sheet(s)), 5'000);
+            bringIntoView(s, shownIn<ICloudRow>(sheet(s)));
             clickIn(s, shownIn<ICloudRow>(sheet(s)));
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ConnectICloudModal*>(WindowModal::shared().content()), 3'000);
             auto* modal = qobject_cast<ConnectICloudModal*>(WindowModal::shared().content());
@@ -170,6 +184,7 @@ void addSettingsRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->calendarsInUse(), 5'000);
             Checklist* checklist = sheet(s)->calendarsInUse()->checklist();
             QTRY_VERIFY_WITH_TIMEOUT(checklist->face()->isEnabled(), 5'000);
+            bringIntoView(s, checklist->face());
             clickIn(s, checklist->face());
             QTRY_VERIFY_WITH_TIMEOUT(checklist->isOpen(), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-settings-checklist"_s);
@@ -205,12 +220,15 @@ void addSettingsRows(const Row& row)
             open(s);
             pick(s, SettingsTab::account);
             QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView(), 5'000);
+            bringIntoView(s, sheet(s)->inviteCodesView()->newButton());
             clickIn(s, sheet(s)->inviteCodesView()->newButton());
+            QTRY_VERIFY_WITH_TIMEOUT(sheet(s)->inviteCodesView()->shownCodes().size() == 3, 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!sheet(s)->inviteCodesView()->busy(), 5'000);
             const QStringList codes = sheet(s)->inviteCodesView()->shownCodes();
             s.seen = codes;
             QWidget* first = sheet(s)->inviteCodesView()->findChild<QWidget*>(u"invite:"_s + codes.value(0));
-            QVERIFY(first);
+            QVERIFY2(first, qPrintable(codes.join(u' ')));
+            bringIntoView(s, first);
             clickIn(s, first->findChild<QWidget*>(u"revoke"_s));
         },
         [](Scene& s) {
