@@ -25,7 +25,7 @@ ServiceRow::ServiceRow(const QString& name, const QString& word, QWidget* parent
     row->setSpacing(6);
     m_name = new TolvaLabel(
         name, TolvaFieldBox::fontFor(false), [](const TolvaPalette& palette) { return palette.fieldText(); },
-        TolvaLabel::Lines::OneCut);
+        TolvaLabel::Lines::OneWhole);
     m_word = new TolvaLabel(
         word, TolvaFieldBox::fontFor(false), [](const TolvaPalette& palette) { return palette.placeholder(); },
         TolvaLabel::Lines::OneWhole);

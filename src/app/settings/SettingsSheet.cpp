@@ -64,6 +64,8 @@ SettingsSheet::SettingsSheet(CalendarModel& model, SettingsTab tab, QWidget* par
     m_stack->setContentsMargins(16, 20, 16, 20);
     m_stack->setSpacing(8);
     m_scroll->setWidget(inner);
+    // The page's ground shows through (setWidget turns the fill on).
+    inner->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
     followModel();
     rebuild();
