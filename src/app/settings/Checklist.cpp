@@ -2,19 +2,35 @@
 
 #include "app/settings/SettingsChoices.h"
 #include "ui/controls/TolvaDropdown.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/settings/SEOptionList.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
-#include <QFrame>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The hairline between the popover's actions and its calendars.
+class ChecklistDivider : public QWidget {
+public:
+    ChecklistDivider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), TolvaPalette::of(this).divider());
+    }
+};
+
+} // namespace
 
 ListAction::ListAction(const QString& label, std::function<void()> action, QWidget* parent)
     : QWidget(parent)
@@ -139,18 +155,16 @@ void Checklist::open()
     column->addWidget(new ListAction(u"Enable all"_s, [this] { enableAll(); }));
     column->addWidget(new ListAction(u"Disable all"_s, [this] { disableAll(); }));
     column->addSpacing(4);
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
+    auto* line = new ChecklistDivider;
     column->addWidget(line);
     column->addSpacing(4);
-    auto* heading = new QLabel(u"Google Calendar"_s);
     QFont font = QApplication::font();
     font.setPixelSize(11);
     font.setWeight(QFont::Medium);
-    heading->setFont(font);
+    auto* heading = new TolvaLabel(
+        u"Google Calendar"_s, font, [](const TolvaPalette& palette) { return palette.caption(); },
+        TolvaLabel::Lines::OneCut);
     heading->setContentsMargins(8, 4, 8, 4);
-    heading->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(heading);
     m_list = new SEOptionList(rows, QSet<QString>(m_selected.begin(), m_selected.end()), header);
     connect(m_list, &SEOptionList::picked, this,
