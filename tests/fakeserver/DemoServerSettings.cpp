@@ -137,13 +137,13 @@ void DemoServer::addSettings()
     // The archive: one archived page of a live availability, and an
     // availability archived whole.
     for (QJsonObject& structure : m_structures) {
-        if (structure.value(u"id"_s).toString() != u"intro"_s)
+        if (structure.value(u"id"_s).toString() != u"workshop"_s)
             continue;
         QJsonArray pages = structure.value(u"pages"_s).toArray();
         QJsonObject old = pages.isEmpty() ? QJsonObject() : pages.first().toObject();
-        old.insert(u"id"_s, u"intro-old"_s);
-        old.insert(u"slug"_s, u"intro-2024"_s);
-        old.insert(u"title"_s, u"Intro call 2024"_s);
+        old.insert(u"id"_s, u"workshop-old"_s);
+        old.insert(u"slug"_s, u"workshop-2024"_s);
+        old.insert(u"title"_s, u"Workshop 2024"_s);
         old.insert(u"archived"_s, true);
         pages.append(old);
         structure.insert(u"pages"_s, pages);

@@ -122,10 +122,13 @@ void InviteCodes::rebuild()
         code->setObjectName(u"code"_s);
         inside->addWidget(code);
         if (invite.note)
-            inside->addWidget(new TolvaLabel(
-                *invite.note, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.placeholder(); },
-                TolvaLabel::Lines::OneCut));
-        inside->addStretch(1);
+            inside->addWidget(
+                new TolvaLabel(
+                    *invite.note, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.placeholder(); },
+                    TolvaLabel::Lines::OneCut),
+                1);
+        else
+            inside->addStretch(1);
         line->addWidget(new TolvaFieldBox(field), 1);
         auto* link = new TolvaIconButton(u"link"_s, u"Copy Invite Link"_s);
         auto* copy = new TolvaIconButton(u"doc.on.doc"_s, u"Copy Code"_s);

@@ -18,6 +18,7 @@
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaSegmented.h"
 
@@ -91,9 +92,21 @@ void SettingsSheet::followModel()
                 m_inUse->setGoogle(*google);
         }
     });
+    // The settings rows show the model's value in place, so the choices
+    // being edited beside them stay.
     m_model->observe(this, { F::AvoidOverlap, F::FirstWeekday, F::TranslucentSidebar, F::ExtraRoundedCorners }, [this] {
-        if (m_tab == SettingsTab::calendars || m_tab == SettingsTab::avoidOverlap || m_tab == SettingsTab::experimental)
-            rebuild();
+        if (!m_model || !m_card)
+            return;
+        if (auto* weekStart = m_card->findChild<TolvaOptionsDropdown*>(u"startWeekOn"_s))
+            weekStart->setSelected(QString::number(m_model->firstWeekday()));
+        if (auto* avoid = m_card->findChild<AvoidCalendarsSelect*>())
+            avoid->setSelected(m_model->avoidOverlap());
+        for (EditorSection* section : m_card->findChildren<EditorSection*>()) {
+            if (section->titleLabel()->text() == u"Translucent sidebar"_s)
+                section->setOn(m_model->translucentSidebar());
+            else if (section->titleLabel()->text() == u"Extra rounded corners"_s)
+                section->setOn(m_model->extraRoundedCorners());
+        }
     });
 }
 

@@ -22,6 +22,7 @@
 #include "fakeserver/FakeServer.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/fields/SwitchRow.h"
 #include "ui/settings/SEMultiSelect.h"
@@ -280,6 +281,30 @@ private Q_SLOTS:
         QCOMPARE(sheetTestBody(sent[1]).value(u"name"_s).toString(), u"Harbour"_s);
         QCOMPARE(sheetTestBody(sent[1]).value(u"contactEmail"_s).toString(), u"hi@harbour.test"_s);
         QCOMPARE(sheetTestBody(sent[1]).value(u"contactPhone"_s).toString(), QString());
+    }
+
+    // "Start week on" follows the model in place: the card's edits beside it stay.
+    void weekStartInPlace()
+    {
+        CalendarModel model;
+        model.setConnection(demoConnection());
+        model.reloadGoogle();
+        QTRY_VERIFY(model.google() && !model.calendarInfos().isEmpty());
+        SettingsSheet sheet(model, SettingsTab::calendars);
+        QTRY_VERIFY(sheet.calendarsCard());
+        QPointer<CalendarsCard> card = sheet.calendarsCard();
+        Q_EMIT card->inviteRow()->changed(true);
+        auto* weekStart = sheet.findChild<TolvaOptionsDropdown*>(u"startWeekOn"_s);
+        QVERIFY(weekStart);
+        model.setFirstWeekday(1);
+        ModelEnvironment::settle();
+        QCOMPARE(weekStart->selected(), std::optional(u"1"_s));
+        QCOMPARE(weekStart->options().last().id, u"1"_s);
+        Q_EMIT weekStart->chosen(u"2"_s);
+        QCOMPARE(model.firstWeekday(), 2);
+        ModelEnvironment::settle();
+        QCOMPARE(sheet.calendarsCard(), card.data());
+        QVERIFY(card->choices().invite);
     }
 
     // Without a server: the sharing page takes no input, creating calendars
