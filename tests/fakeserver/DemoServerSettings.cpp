@@ -156,4 +156,15 @@ void DemoServer::addSettings()
     archived.insert(u"color"_s, u"#a855f7"_s);
     archived.insert(u"pages"_s, QJsonArray());
     m_structures.append(archived);
+    // Deleted for good, the archived availability leaves the overview; every
+    // other one answers as before.
+    m_server.onAdmin(u"DELETE"_s, u"structures/{id}"_s, [this](const FakeServer::Request& r) {
+        const bool permanently = r.query().value(u"permanently"_s) == u"1"_s;
+        if (permanently && demosettings::lastSegment(r) == u"old-office-hours"_s) {
+            m_structures.removeIf(
+                [](const QJsonObject& s) { return s.value(u"id"_s).toString() == u"old-office-hours"_s; });
+            return FakeServer::Reply::json("{}");
+        }
+        return setStructureStatus(r, permanently ? u"deleted"_s : u"archived"_s);
+    });
 }

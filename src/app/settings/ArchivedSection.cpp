@@ -124,7 +124,7 @@ QList<ArchivedRow*> ArchivedSection::rows() const
 
 QString ArchivedSection::countText() const
 {
-    return m_count->isVisible() ? m_count->text() : QString();
+    return m_count->isHidden() ? QString() : m_count->text();
 }
 
 void ArchivedSection::askDelete(const Structure& structure, const std::optional<AdminPage>& page)

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 
 #include "app/modal/WindowModal.h"
+#include "app/settings/ArchivedSection.h"
 #include "app/settings/CalendarsInUse.h"
 #include "app/settings/Checklist.h"
 #include "app/settings/ConnectICloudModal.h"
@@ -21,6 +22,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaTextField.h"
@@ -305,6 +307,35 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(sheet.calendarsCard(), card.data());
         QVERIFY(card->choices().invite);
+    }
+
+    // The archive lists the archived page and availability; deleting asks
+    // first and deletes for good; restoring a page patches it back.
+    void archive()
+    {
+        CalendarModel model;
+        model.setConnection(demoConnection());
+        model.refreshStructures();
+        QTRY_VERIFY(model.overview());
+        m_window->show();
+        ArchivedSection section(model);
+        QCOMPARE(section.countText(), u"2"_s);
+        QList<ArchivedRow*> rows = section.rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]->name(), u"Workshop 2024"_s);
+        QCOMPARE(rows[1]->name(), u"Old office hours"_s);
+        rows[1]->deleteButton()->click();
+        QTRY_COMPARE(WindowModal::shared().questionTitle(), u"Delete Availability?"_s);
+        WindowModal::shared().pressButton(1);
+        QTRY_VERIFY(!m_server->requestsTo(FakeServer::adminPath(u"structures/old-office-hours"_s)).isEmpty());
+        const FakeServer::Request gone
+            = m_server->requestsTo(FakeServer::adminPath(u"structures/old-office-hours"_s)).last();
+        QCOMPARE(gone.method, u"DELETE"_s);
+        QCOMPARE(gone.query().value(u"permanently"_s), u"1"_s);
+        QTRY_COMPARE(section.rows().size(), 1);
+        section.rows().first()->restoreButton()->click();
+        QTRY_VERIFY(section.rows().isEmpty());
+        QCOMPARE(section.countText(), QString());
     }
 
     // Without a server: the sharing page takes no input, creating calendars
