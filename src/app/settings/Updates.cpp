@@ -78,11 +78,14 @@ Updates::Updates(CalendarModel& model, bool instanceAdmin, AppUpdater& updater, 
 
 void Updates::setInstanceAdmin(bool instanceAdmin)
 {
+    // The server is asked when the section starts and when the answer turns.
+    const bool turned = instanceAdmin != m_instanceAdmin || !m_started;
+    m_started = true;
     m_instanceAdmin = instanceAdmin;
     if (!instanceAdmin)
         m_info.reset();
     refresh();
-    if (instanceAdmin)
+    if (instanceAdmin && turned)
         load();
 }
 

@@ -57,6 +57,7 @@ private:
     QPointer<CalendarModel> m_model;
     QPointer<AppUpdater> m_updater;
     bool m_instanceAdmin;
+    bool m_started = false;
     std::optional<SystemInfo> m_info;
     std::optional<QString> m_busy;
     std::optional<QString> m_error;
