@@ -12,6 +12,7 @@
 #include "app/pane/CalendarTitle.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EventPanel.h"
+#include "app/settings/SettingsSheet.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
@@ -32,6 +33,9 @@ void install()
     });
     // The dashboard's bookings manager.
     FullScreenHost::setBookingsMaker([] { return new BookingsView; });
+    // The settings page's sheet.
+    FullScreenHost::setSettingsMaker(
+        [](CalendarModel& model, SettingsTab tab) -> QWidget* { return new SettingsSheet(model, tab); });
     OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));

@@ -32,6 +32,7 @@
 #include "app/people/PeopleView.h"
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
+#include "app/settings/SettingsSheet.h"
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "app/sidebar/StructureRow.h"
@@ -514,6 +515,7 @@ void addRangePanelRows(const Row& row);
 void addNotificationRows(const Row& row);
 void addEditorRows(const Row& row);
 void addBookingQuestionRows(const Row& row);
+void addSettingsRows(const Row& row);
 
 } // namespace useractions
 

@@ -15,6 +15,7 @@
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/PageStandIns.h"
 #include "app/pages/TabbedColumnView.h"
+#include "app/settings/SettingsSheet.h"
 #include "app/window/ContentView.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"

@@ -182,6 +182,7 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     addManagedBookings(QDate::currentDate());
     addPeople(today);
     addNotifications();
+    addSettings();
 }
 
 void DemoServer::addNotifications()

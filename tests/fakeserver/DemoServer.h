@@ -99,6 +99,19 @@ public:
     /// The Room 4 booking behind "Client visit", once added.
     QString linkedBookingId() const { return m_linkedBookingId; }
 
+    // ---- Settings: connection statuses, the instance's invites, its updater ----
+    /// The iCloud status as the server answers it now.
+    QJsonObject icloudStatus() const { return m_icloud; }
+    /// The app-specific password of the last accepted iCloud connection.
+    QString icloudPassword() const { return m_icloudPassword; }
+    /// The invite codes, revoked ones included, oldest first.
+    QList<QJsonObject> inviteCodes() const { return m_inviteCodes; }
+    /// Whether the account administers the instance (it does at the start).
+    void setInstanceAdmin(bool admin) { m_instanceAdmin = admin; }
+    /// The Google settings as last saved, and the disabled calendars.
+    QJsonObject googleSettings() const { return m_googleSettings; }
+    QStringList disabledCalendars() const { return m_disabledCalendars; }
+
 Q_SIGNALS:
     /// An event change was accepted: the request's body.
     void eventChanged(const QJsonObject& body);
@@ -114,6 +127,10 @@ private:
     void addWorkspaces(QDate today);
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
+    /// The settings' endpoints: the Google and iCloud statuses, the instance's
+    /// invite codes and updater, an archived page and an archived availability.
+    void addSettings();
+    QJsonObject googleWithSettings() const;
     /// Notifications of every kind, three of them unread.
     void addNotifications();
     void addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day, int fromMinute,
@@ -167,4 +184,12 @@ private:
     /// Attendee lists of events' details, by event id (the rest answer none).
     QHash<QString, QJsonArray> m_attendees;
     QString m_linkedBookingId;
+    // settings
+    QJsonObject m_icloud;
+    QString m_icloudPassword;
+    QList<QJsonObject> m_inviteCodes;
+    bool m_instanceAdmin = true;
+    int m_madeInvites = 0;
+    QJsonObject m_googleSettings;
+    QStringList m_disabledCalendars;
 };

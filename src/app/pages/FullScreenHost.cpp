@@ -22,9 +22,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// The object name the settings page's sheet goes by, so the page finds it.
+const char* const settingsSheetName = "settingsSheet";
+
 std::function<QWidget*()>& bookingsMaker()
 {
     static std::function<QWidget*()> maker;
+    return maker;
+}
+
+std::function<QWidget*(CalendarModel&, SettingsTab)>& settingsMaker()
+{
+    static std::function<QWidget*(CalendarModel&, SettingsTab)> maker;
     return maker;
 }
 
@@ -93,13 +102,19 @@ FullScreenHost::FullScreenHost(ContentView& view, CalendarModel& model)
         veil(view.sidebarColumn(), { true, false, 0 });
     if (view.dockSlot())
         veil(view.dockSlot(), { false, false, windowmetrics::rowHeight });
-    // The settings page follows its tab (in the next turn: the strip or the
-    // menu that chose it is part of the page being replaced).
+    // The settings page follows its tab in place: the column's highlight
+    // flows to it and the same sheet shows the tab's settings, keeping what
+    // it has read (in the next turn, after the press that chose it).
     connect(
         &SettingsPage::shared(), &SettingsPage::tabChanged, this,
         [this] {
-            if (m_shown && m_shown->kind == FullScreenEditor::Kind::Settings)
-                showPage(*m_shown, false);
+            if (!m_shown || m_shown->kind != FullScreenEditor::Kind::Settings || !m_page)
+                return;
+            const SettingsTab tab = SettingsPage::shared().tab();
+            if (auto* tabbed = m_page->findChild<TabbedColumnView*>())
+                tabbed->setCurrent(int(tab));
+            if (QWidget* sheet = m_page->findChild<QWidget*>(QString::fromLatin1(settingsSheetName)))
+                QMetaObject::invokeMethod(sheet, "showTab", Q_ARG(int, int(tab)));
         },
         Qt::QueuedConnection);
     sync();
@@ -137,6 +152,11 @@ void FullScreenHost::closeInSlide(CalendarModel* model)
     model->closeFullScreen();
     QMetaObject::invokeMethod(
         model, [] { slideSlot().reset(); }, Qt::QueuedConnection);
+}
+
+void FullScreenHost::setSettingsMaker(std::function<QWidget*(CalendarModel&, SettingsTab)> maker)
+{
+    settingsMaker() = std::move(maker);
 }
 
 std::optional<Animation> FullScreenHost::pendingSlide()
@@ -261,7 +281,11 @@ QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
     case FullScreenEditor::Kind::Settings: {
         auto* tabbed
             = new TabbedColumnView(settingsTabs(), int(SettingsPage::shared().tab()), 420, [this](PageTabMenu* menu) {
-                  return column(420, std::nullopt, {}, {}, menu, new SettingsSheet(SettingsPage::shared().tab()));
+                  const SettingsTab tab = SettingsPage::shared().tab();
+                  QWidget* sheet = settingsMaker() && m_model ? settingsMaker()(*m_model, tab) : new QWidget;
+                  sheet->setObjectName(QString::fromLatin1(settingsSheetName));
+                  ViewEnvironment::setModel(sheet, m_model);
+                  return column(420, std::nullopt, {}, {}, menu, sheet);
               });
         connect(tabbed, &TabbedColumnView::chosen, this,
             [](int index) { SettingsPage::shared().setTab(SettingsTab(index)); });

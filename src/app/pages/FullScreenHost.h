@@ -2,6 +2,7 @@
 
 #include "app/pages/ChromeShield.h"
 #include "app/pages/FullScreenPage.h"
+#include "app/pages/SettingsTab.h"
 #include "model/ViewOptions.h"
 #include "ui/style/Animation.h"
 
@@ -49,6 +50,10 @@ public:
     /// links the event card's fields) stays out of this library. Unset, the
     /// tab is empty.
     static void setBookingsMaker(std::function<QWidget*()> maker);
+    /// Makes the settings sheet shown beside the tab column, for the same
+    /// reason. The sheet takes a new tab through its invokable `showTab(int)`.
+    /// Unset, the page is empty.
+    static void setSettingsMaker(std::function<QWidget*(CalendarModel&, SettingsTab)> maker);
 
 private:
     void sync();

@@ -15,100 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-PageTabSet settingsTabs()
-{
-    PageTabSet set;
-    set.tabs = {
-        { u"Application"_s, 0 },
-        { u"Notifications"_s, 0 },
-        { u"Calendars"_s, 0 },
-        { u"Avoid Overlap"_s, 0 },
-        { u"Calendar Sharing"_s, 0 },
-        { u"Archive"_s, 0 },
-        { u"Account"_s, 1 },
-        { u"Updates"_s, 1 },
-        { u"Experimental"_s, 1 },
-    };
-    return set;
-}
-
-SettingsPage& SettingsPage::shared()
-{
-    static SettingsPage* page = new SettingsPage;
-    return *page;
-}
-
-void SettingsPage::setTab(SettingsTab tab)
-{
-    if (m_tab == tab)
-        return;
-    m_tab = tab;
-    Q_EMIT tabChanged();
-}
-
-SettingsTabs::SettingsTabs(PageTabSet set, int current, QWidget* parent)
-    : QWidget(parent)
-    , m_set(std::move(set))
-    , m_current(current)
-{
-}
-
-void SettingsTabs::setCurrent(int current)
-{
-    if (m_current == current)
-        return;
-    m_current = current;
-    update();
-}
-
-QRect SettingsTabs::rowRect(int index) const
-{
-    int y = 0;
-    for (int i = 0; i < index && i < m_set.tabs.size(); ++i) {
-        y += rowHeight;
-        if (i + 1 < m_set.tabs.size() && m_set.tabs[i + 1].group != m_set.tabs[i].group)
-            y += groupGap;
-    }
-    return { 0, y, width(), rowHeight };
-}
-
-QSize SettingsTabs::sizeHint() const
-{
-    const int count = int(m_set.tabs.size());
-    return { 120, count ? rowRect(count - 1).bottom() + 1 : 0 };
-}
-
-void SettingsTabs::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const TolvaPalette palette = TolvaPalette::of(this);
-    QFont font = TolvaFont::label();
-    font.setPixelSize(14);
-    painter.setFont(font);
-    for (int i = 0; i < m_set.tabs.size(); ++i) {
-        const QRect row = rowRect(i).adjusted(4, 2, -4, -2);
-        if (i == m_current) {
-            QPainterPath path;
-            path.addRoundedRect(row, 8, 8);
-            painter.fillPath(path, palette.segmentTrack());
-        }
-        painter.setPen(palette.label());
-        painter.drawText(row.adjusted(10, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, m_set.tabs[i].title);
-    }
-}
-
-void SettingsTabs::mousePressEvent(QMouseEvent* event)
-{
-    for (int i = 0; i < m_set.tabs.size(); ++i) {
-        if (rowRect(i).contains(event->position().toPoint())) {
-            setCurrent(i);
-            Q_EMIT chosen(i);
-            return;
-        }
-    }
-}
-
 PagePlaceholder::PagePlaceholder(const QString& title, const QString& note, QWidget* parent)
     : QWidget(parent)
 {
@@ -122,11 +28,6 @@ PagePlaceholder::PagePlaceholder(const QString& title, const QString& note, QWid
         note, TolvaFont::caption(), [](const TolvaPalette& palette) { return palette.caption(); },
         TolvaLabel::Lines::OneCut));
     layout->addStretch(1);
-}
-
-SettingsSheet::SettingsSheet(SettingsTab tab, QWidget* parent)
-    : PagePlaceholder(settingsTabs().tabs.value(int(tab)).title, u"These settings are on their way."_s, parent)
-{
 }
 
 LinksSheet::LinksSheet(QWidget* parent)

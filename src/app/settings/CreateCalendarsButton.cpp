@@ -1,0 +1,63 @@
+#include "app/settings/CreateCalendarsButton.h"
+
+#include "app/settings/ErrorLine.h"
+#include "model/CalendarModel.h"
+#include "ui/controls/TolvaButton.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::function<void(std::optional<QString>)> done)
+{
+    std::optional<QString> failure;
+    try {
+        if (model)
+            co_await model->createOwnCalendars();
+    } catch (...) {
+        failure = CalendarModel::failureText(std::current_exception());
+    }
+    done(failure);
+}
+
+} // namespace
+
+CreateCalendarsButton::CreateCalendarsButton(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_button(new TolvaButton(u"Create calendars"_s, TolvaButtonKind::primary, true))
+    , m_errorLine(new ErrorLine)
+{
+    setObjectName(u"createCalendars"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+    layout->addWidget(m_button, 0, Qt::AlignLeft);
+    layout->addWidget(m_errorLine);
+    connect(m_button, &TolvaButton::clicked, this, &CreateCalendarsButton::create);
+}
+
+void CreateCalendarsButton::create()
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_error.reset();
+    refresh();
+    QPointer<CreateCalendarsButton> self(this);
+    createCalendarsRun(m_model, [self](std::optional<QString> failure) {
+        if (!self)
+            return;
+        self->m_error = failure;
+        self->m_busy = false;
+        self->refresh();
+    });
+}
+
+void CreateCalendarsButton::refresh()
+{
+    m_button->setEnabled(!m_busy);
+    m_errorLine->setText(m_error);
+}

@@ -1,0 +1,142 @@
+#include "app/settings/PersonalInformation.h"
+
+#include "app/modal/WindowModal.h"
+#include "model/CalendarModel.h"
+#include "ui/controls/EditorRow.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaValueField.h"
+
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> myAccountAsk(QPointer<CalendarModel> model)
+{
+    const QList<ModalButton> buttons { ModalButton(u"Back"_s, ModalButtonKind::secondary),
+        ModalButton(u"Sign out everyone"_s, ModalButtonKind::destructive) };
+    const std::optional<int> answer
+        = co_await WindowModal::shared().ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
+    if (answer != 1 || !model)
+        co_return;
+    model->perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
+}
+
+} // namespace
+
+BrandSaves& BrandSaves::of(CalendarModel& model)
+{
+    if (auto* saves = model.findChild<BrandSaves*>(QString(), Qt::FindDirectChildrenOnly))
+        return *saves;
+    return *new BrandSaves(model);
+}
+
+BrandSaves::BrandSaves(CalendarModel& model)
+    : QObject(&model)
+    , m_model(&model)
+{
+    // A fresh overview carries what was sent: nothing is pending any more.
+    model.observe(this, { CalendarModel::Field::Overview, CalendarModel::Field::Connection }, [this] {
+        if (!m_sending && !m_waiting)
+            m_pending.reset();
+    });
+}
+
+void BrandSaves::save(
+    const std::optional<QString>& name, const std::optional<QString>& email, const std::optional<QString>& phone)
+{
+    if (!m_model || !m_model->connection())
+        return;
+    const std::optional<Overview> overview = m_model->overview();
+    const settingschoices::BrandValues values
+        = settingschoices::brandValues(overview ? overview->brand : std::nullopt, m_pending, name, email, phone);
+    m_pending = values;
+    m_waiting = values;
+    sendNext();
+}
+
+void BrandSaves::sendNext()
+{
+    if (m_sending || !m_waiting || !m_model || !m_model->connection())
+        return;
+    const settingschoices::BrandValues values = *m_waiting;
+    m_waiting.reset();
+    m_sending = true;
+    QPointer<BrandSaves> self(this);
+    // The save goes through the model's steps: its refresh on success, its
+    // error text on failure.
+    m_model->perform([self, values](AdminAPI api) -> QCoro::Task<void> {
+        try {
+            co_await api.saveBrand(values.name, values.email, values.phone);
+        } catch (...) {
+            if (self) {
+                // What failed was not taken: the brand as read counts again.
+                self->m_sending = false;
+                self->m_waiting.reset();
+                self->m_pending.reset();
+            }
+            throw;
+        }
+        if (self) {
+            self->m_sending = false;
+            self->sendNext();
+        }
+    });
+}
+
+PersonalInformation::PersonalInformation(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_name(new TolvaValueField(QString(), QString()))
+    , m_email(new TolvaValueField(QString(), QString()))
+    , m_phone(new TolvaValueField(QString(), QString()))
+{
+    setObjectName(u"personalInformation"_s);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(15);
+    layout->addWidget(new EditorRow(u"Name"_s, m_name));
+    layout->addWidget(new EditorRow(u"Contact email"_s, m_email));
+    layout->addWidget(new EditorRow(u"Contact phone number"_s, m_phone));
+    connect(
+        m_name, &TolvaValueField::saved, this, [this](const QString& text) { save(text, std::nullopt, std::nullopt); });
+    connect(m_email, &TolvaValueField::saved, this,
+        [this](const QString& text) { save(std::nullopt, text, std::nullopt); });
+    connect(m_phone, &TolvaValueField::saved, this,
+        [this](const QString& text) { save(std::nullopt, std::nullopt, text); });
+    model.observe(this, { CalendarModel::Field::Overview }, [this] { refresh(); });
+    refresh();
+}
+
+void PersonalInformation::save(
+    const std::optional<QString>& name, const std::optional<QString>& email, const std::optional<QString>& phone)
+{
+    if (m_model)
+        BrandSaves::of(*m_model).save(name, email, phone);
+}
+
+void PersonalInformation::refresh()
+{
+    const std::optional<Overview> overview = m_model ? m_model->overview() : std::nullopt;
+    const Brand brand = overview && overview->brand ? *overview->brand : Brand {};
+    m_name->setValue(brand.name.value_or(QString()));
+    m_email->setValue(brand.contactEmail.value_or(QString()));
+    m_phone->setValue(brand.contactPhone.value_or(QString()));
+}
+
+MyAccount::MyAccount(CalendarModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_button(new TolvaButton(u"Sign out everyone"_s, TolvaButtonKind::secondary, true))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button, 0, Qt::AlignLeft);
+    connect(m_button, &TolvaButton::clicked, this, &MyAccount::askSignOutEveryone);
+}
+
+void MyAccount::askSignOutEveryone()
+{
+    myAccountAsk(m_model);
+}
