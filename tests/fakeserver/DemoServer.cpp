@@ -528,8 +528,12 @@ void DemoServer::addLinks(QDate today)
             { u"url"_s, QString(origin + u"/p/"_s + token) },
             { u"createdAt"_s, isoUtc(localAt(today.addDays(-40), 10 * 60)) } };
     };
-    m_privateLinks = { link(u"pl-consult"_s, u"consult"_s, u"consult-page"_s, u"Consultation"_s, u"consult"_s, 3, 60),
+    m_privateLinks = { link(u"pl-consult"_s, u"consult"_s, u"consult-page"_s, u"Consultation"_s, u"consult"_s, 20, 60),
         link(u"pl-intro"_s, u"intro"_s, u"intro-page"_s, u"Intro call"_s, u"intro"_s, 1, 30) };
+    // Enough of them that the page scrolls.
+    for (int i = 0; i < 8; ++i)
+        m_privateLinks.append(link(u"pl-priority-%1"_s.arg(i + 1), u"consult"_s, u"consult-priority"_s,
+            u"Priority consultation"_s, u"priority"_s, 2 + i * 2, 60));
     m_linksOrder = { u"page:consult-priority"_s, u"poll:kickoff"_s };
 
     m_server.onAdmin(u"GET"_s, u"private-links"_s, [this](const FakeServer::Request&) {

@@ -13,4 +13,15 @@ Detail::Detail(const QString& text, QWidget* parent)
         },
         TolvaLabel::Lines::OneCut, parent)
 {
+    // Its natural width in a row of details, shrinking only when the row must.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+TolvaLabel* Detail::title(const QString& text)
+{
+    auto* label = new TolvaLabel(
+        text, TolvaFont::listItem(), [](const TolvaPalette& palette) { return palette.listItem(); },
+        TolvaLabel::Lines::OneCut);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return label;
 }

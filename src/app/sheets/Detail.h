@@ -9,4 +9,8 @@ class Detail : public TolvaLabel {
 
 public:
     explicit Detail(const QString& text, QWidget* parent = nullptr);
+
+    /// A card's title line: the list-item face and ink, one line, cut when
+    /// the card is too narrow for it.
+    static TolvaLabel* title(const QString& text);
 };

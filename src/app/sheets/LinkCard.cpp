@@ -163,6 +163,7 @@ QMenu* LinkCard::popUp(const LinkMenu& items, const QPoint& at)
     // Held by the window, so a rebuild of the list while it is open leaves it be.
     QMenu* shown = linkmenu::render(items, window());
     m_shown = shown;
+    m_shownAt = at;
     shown->popup(at);
     return shown;
 }

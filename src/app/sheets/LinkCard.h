@@ -53,6 +53,9 @@ public:
     QMenu* popUp(const LinkMenu& menu, const QPoint& at);
     /// The last menu popped up, while it is open.
     QMenu* shownMenu() const { return m_shown; }
+    /// Where the last menu was asked to pop up (global); the desktop may move
+    /// it to fit the screen.
+    QPoint shownAt() const { return m_shownAt; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -77,4 +80,5 @@ private:
     QHBoxLayout* m_end;
     Animator m_offLook;
     QPointer<QMenu> m_shown;
+    QPoint m_shownAt;
 };

@@ -134,6 +134,8 @@ LinksSheet::LinksSheet(CalendarModel& model, QWidget* parent)
     for (LinkGroup* group : { m_divided, m_whole, m_polls, m_private })
         stack->addWidget(group);
     setWidget(m_content);
+    // The page's own ground shows through (the scroll area fills its widget otherwise).
+    m_content->setAutoFillBackground(false);
 
     using F = CalendarModel::Field;
     model.observe(this,
@@ -158,6 +160,16 @@ QWidget* LinksSheet::cardFor(const QString& identity) const
     if (PageCard* card = pageCard(identity))
         return card;
     return m_pollCards.value(identity).data();
+}
+
+PollCard* LinksSheet::pollCard(const QString& id) const
+{
+    return m_pollCards.value(id);
+}
+
+PrivateLinkCard* LinksSheet::privateLinkCard(const QString& token) const
+{
+    return m_linkCards.value(token);
 }
 
 PageCard* LinksSheet::pageCard(const QString& stableId) const

@@ -41,8 +41,8 @@ public:
     /// link's token); null when none is listed.
     QWidget* cardFor(const QString& identity) const;
     PageCard* pageCard(const QString& stableId) const;
-    PollCard* pollCard(const QString& id) const { return m_pollCards.value(id); }
-    PrivateLinkCard* privateLinkCard(const QString& token) const { return m_linkCards.value(token); }
+    PollCard* pollCard(const QString& id) const;
+    PrivateLinkCard* privateLinkCard(const QString& token) const;
     /// How often the identity was asked to be shown.
     int shakes(const QString& identity) const { return m_shakes.value(identity); }
 

@@ -111,9 +111,7 @@ void PageCard::build()
 
     QHBoxLayout* text = m_card->text();
     pagecardClear(text);
-    text->addWidget(new TolvaLabel(
-        page.title, TolvaFont::listItem(), [](const TolvaPalette& palette) { return palette.listItem(); },
-        TolvaLabel::Lines::OneCut));
+    text->addWidget(Detail::title(page.title));
     const QString lengths = links::pageLengthsLabel(structure, page, m_times);
     if (!lengths.isEmpty())
         text->addWidget(new Detail(lengths));

@@ -84,9 +84,7 @@ void PollCard::build()
 
     QHBoxLayout* text = m_card->text();
     pollcardClear(text);
-    text->addWidget(new TolvaLabel(
-        poll.title, TolvaFont::listItem(), [](const TolvaPalette& palette) { return palette.listItem(); },
-        TolvaLabel::Lines::OneCut));
+    text->addWidget(Detail::title(poll.title));
     if (poll.length && poll.length->minutes())
         text->addWidget(new Detail(minutesText(*poll.length->minutes())));
     if (poll.shareUrl && model)

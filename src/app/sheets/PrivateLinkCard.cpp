@@ -44,9 +44,7 @@ void PrivateLinkCard::build()
     QHBoxLayout* text = m_card->text();
     for (int i = text->count() - 1; i >= 0; --i)
         delete text->takeAt(i)->widget();
-    text->addWidget(new TolvaLabel(
-        link.pageTitle, TolvaFont::listItem(), [](const TolvaPalette& palette) { return palette.listItem(); },
-        TolvaLabel::Lines::OneCut));
+    text->addWidget(Detail::title(link.pageTitle));
     text->addWidget(new Detail(link.length.label()));
     text->addWidget(new Detail(link.span(model ? model->calendar().zone : QTimeZone::systemTimeZone())));
     text->addWidget(new Detail(links::createdText(link.createdAt)));

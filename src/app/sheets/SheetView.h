@@ -32,6 +32,7 @@ public:
     static QSize frameSize(Sheet sheet);
     /// The ground behind the sheet: the calendar surface colour.
     QColor ground() const;
+    QSize sizeHint() const override { return frameSize(m_sheet); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

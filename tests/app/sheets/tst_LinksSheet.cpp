@@ -470,6 +470,11 @@ private Q_SLOTS:
         m_host->show();
         LinkChip* chip = card->findChild<LinkChip*>();
         QVERIFY(chip);
+        // Every text of the row gets its natural width on a wide card.
+        QTRY_VERIFY(chip->width() > 0);
+        for (TolvaLabel* text : card->findChildren<TolvaLabel*>())
+            QVERIFY2(text->width() >= text->sizeHint().width(), qPrintable(text->text()));
+        QCOMPARE(card->findChildren<TolvaLabel*>().size(), 2); // the title and the lengths
         QCOMPARE(chip->text(), u"/intro"_s);
         QCOMPARE(chip->tip(), std::optional(u"Copy link"_s));
         QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
@@ -500,7 +505,8 @@ private Q_SLOTS:
         QVERIFY(primary);
         const QStringList titles = titlesOf(primary);
         QCOMPARE(titles, titlesOf(PageCard::menu(*m_model, structureWith({ page }), page)));
-        const QPoint primaryAt = primary->pos();
+        const QPoint primaryAt = face->shownAt();
+        QCOMPARE(primaryAt, face->mapToGlobal(at));
         primary->close();
         QTRY_VERIFY(!primary);
         QApplication::setActiveWindow(m_host.get());
@@ -511,7 +517,7 @@ private Q_SLOTS:
         QPointer<QMenu> second = face->shownMenu();
         QVERIFY(second);
         QCOMPARE(titlesOf(second), titles);
-        QCOMPARE(second->pos(), primaryAt);
+        QCOMPARE(face->shownAt(), primaryAt);
         second->close();
         QTRY_VERIFY(!second);
 

@@ -11,6 +11,7 @@
 #include "app/sheets/PageCard.h"
 #include "app/sheets/PollCard.h"
 #include "app/sheets/PrivateLinkCard.h"
+#include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
 
 #include <QPointer>
@@ -72,6 +73,13 @@ namespace linkspage {
         return titles;
     }
 
+    /// What the rows' clipboard was given last.
+    QString& copied()
+    {
+        static QString text;
+        return text;
+    }
+
     /// The server's polls while a row lists none.
     QJsonArray& savedPolls()
     {
@@ -110,8 +118,11 @@ void addLinksRows(const Row& row)
                     && polls.indexOf(u"Coffee chat"_s) < polls.indexOf(u"Project kickoff"_s),
                 qPrintable(polls.join(u", "_s)));
             QVERIFY(!polls.contains(u"Board meeting"_s));
-            QCOMPARE(linkspage::cardTitles(sheet->privateGroup()->content()),
-                (QStringList { u"pl-intro"_s, u"pl-consult"_s }));
+            const QStringList privateLinks = linkspage::cardTitles(sheet->privateGroup()->content());
+            QCOMPARE(privateLinks.size(), 10);
+            QCOMPARE(privateLinks.first(), u"pl-intro"_s);
+            QCOMPARE(privateLinks.at(1), u"pl-priority-1"_s);
+            QCOMPARE(privateLinks.last(), u"pl-consult"_s);
             // The closed poll takes the off look.
             QVERIFY(sheet->pollCard(u"kickoff"_s)->card()->off());
             // The pages' bookable slots were counted while the page showed.
@@ -130,6 +141,7 @@ void addLinksRows(const Row& row)
             QVERIFY(card);
             const QPoint at = linkspage::freeSpot(s, card->card());
             s.seenPointer = s.window().mapToGlobal(at);
+            Pasteboard::install([](const QString& text) { linkspage::copied() = text; });
             QTest::mouseMove(s.window().windowHandle(), at);
             QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, at);
         },
@@ -137,12 +149,17 @@ void addLinksRows(const Row& row)
             QMenu* menu = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
             QVERIFY(QTest::qWaitForWindowExposed(menu));
-            QVERIFY2((menu->pos() - s.seenPointer).manhattanLength() <= 2,
-                qPrintable(u"menu at %1,%2"_s.arg(menu->pos().x()).arg(menu->pos().y())));
+            // Popped up at the pointer, wherever the screen lets it sit.
+            LinkCard* card = linkspage::shown(s)->pageCard(u"intro-page"_s)->card();
+            QCOMPARE(card->shownMenu(), menu);
+            QCOMPARE(card->shownAt(), s.seenPointer);
+            QVERIFY(menu->geometry().adjusted(-2, -2, 2, 2).contains(s.seenPointer)
+                || menu->geometry().adjusted(-2, -2, 2, 2).intersects(QRect(s.seenPointer, QSize(1, 1))));
             QVERIFY(endtoend::withText(menu->actions(), u"Edit bookable slots \u201cIntro call\u201d\u2026"_s));
             linkspage::choose(u"Copy link"_s);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional(u"Link Copied"_s), 3'000);
-            QCOMPARE(QGuiApplication::clipboard()->text(), s.server->origin().toString() + u"/book/intro"_s);
+            QCOMPARE(linkspage::copied(), s.server->origin().toString() + u"/book/intro"_s);
+            Pasteboard::install(nullptr);
             linkspage::close(s);
         });
 
