@@ -120,6 +120,8 @@ void LinksSheetBuild(benchmark::State& state)
     QCoreApplication::processEvents();
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> samples;
+    std::vector<double> rebuilds;
+    std::vector<double> layouts;
     int step = 0;
     for (auto _ : state) {
         // One poll's votes change, as a live notice brings them.
@@ -129,7 +131,9 @@ void LinksSheetBuild(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         sheet.rebuild();
+        rebuilds.push_back(double(timer.nsecsElapsed()) / 1000.0);
         sheet.widget()->layout()->activate();
+        layouts.push_back(double(timer.nsecsElapsed()) / 1000.0 - rebuilds.back());
         target.fill(Qt::transparent);
         QPainter painter(&target);
         sheet.render(&painter, QPoint(), QRegion(0, 0, kWidth, kHeight), QWidget::DrawChildren);
@@ -138,6 +142,8 @@ void LinksSheetBuild(benchmark::State& state)
         benchmark::DoNotOptimize(target.constBits());
     }
     benchstats::report(state, samples);
+    state.counters["rebuild_p50_us"] = benchstats::percentile(rebuilds, 0.5);
+    state.counters["layout_p50_us"] = benchstats::percentile(layouts, 0.5);
 }
 BENCHMARK(LinksSheetBuild)->Iterations(200)->Unit(benchmark::kMicrosecond);
 

@@ -35,19 +35,25 @@ int orderNumber(const QHash<QString, int>& numbers, const QString& key)
 
 QList<PageRow> pageRows(const QList<Structure>& structures, const QString& mode, const QHash<QString, int>& numbers)
 {
+    // Ranked by index, so sorting moves small values rather than records.
     struct Ranked {
         int inactive;
         int number;
         qsizetype position;
-        PageRow row;
+        qsizetype structure;
+        qsizetype page;
     };
+    QList<QList<AdminPage>> live(structures.size());
     QList<Ranked> ranked;
-    for (const Structure& structure : structures) {
+    for (qsizetype s = 0; s < structures.size(); ++s) {
+        const Structure& structure = structures.at(s);
         if (structure.mode.value_or(u"auto"_s) != mode)
             continue;
-        for (const AdminPage& page : structure.livePages()) {
+        live[s] = structure.livePages();
+        for (qsizetype p = 0; p < live.at(s).size(); ++p) {
+            const AdminPage& page = live.at(s).at(p);
             const int inactive = (page.off.value_or(false) || structure.status != u"live"_s) ? 1 : 0;
-            ranked.append({ inactive, orderNumber(numbers, pageKey(page)), ranked.size(), { structure, page } });
+            ranked.append({ inactive, orderNumber(numbers, pageKey(page)), ranked.size(), s, p });
         }
     }
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
@@ -55,32 +61,46 @@ QList<PageRow> pageRows(const QList<Structure>& structures, const QString& mode,
     });
     QList<PageRow> rows;
     rows.reserve(ranked.size());
-    for (Ranked& each : ranked)
-        rows.append(std::move(each.row));
+    for (const Ranked& each : std::as_const(ranked))
+        rows.append({ structures.at(each.structure), live.at(each.structure).at(each.page) });
     return rows;
 }
 
 QList<Poll> shownPolls(const QList<Poll>& polls, const QHash<QString, int>& numbers)
 {
-    QList<Poll> shown;
-    for (const Poll& poll : polls)
-        if (poll.status != u"booked"_s)
-            shown.append(poll);
-    const auto rank = [&numbers](const Poll& poll) {
-        return std::pair(poll.status == u"open"_s ? 0 : 1, orderNumber(numbers, pollKey(poll)));
+    struct Ranked {
+        int closed;
+        int number;
+        qsizetype index;
     };
-    std::stable_sort(shown.begin(), shown.end(), [&rank](const Poll& a, const Poll& b) { return rank(a) < rank(b); });
+    QList<Ranked> ranked;
+    for (qsizetype i = 0; i < polls.size(); ++i) {
+        const Poll& poll = polls.at(i);
+        if (poll.status != u"booked"_s)
+            ranked.append({ poll.status == u"open"_s ? 0 : 1, orderNumber(numbers, pollKey(poll)), i });
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return std::tie(a.closed, a.number, a.index) < std::tie(b.closed, b.number, b.index);
+    });
+    QList<Poll> shown;
+    shown.reserve(ranked.size());
+    for (const Ranked& each : std::as_const(ranked))
+        shown.append(polls.at(each.index));
     return shown;
 }
 
 QList<PrivateLink> shownPrivateLinks(const QList<PrivateLink>& links, const QDateTime& now)
 {
-    QList<PrivateLink> shown;
-    for (const PrivateLink& link : links)
-        if (link.to > now)
-            shown.append(link);
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < links.size(); ++i)
+        if (links.at(i).to > now)
+            kept.append(i);
     std::stable_sort(
-        shown.begin(), shown.end(), [](const PrivateLink& a, const PrivateLink& b) { return a.from < b.from; });
+        kept.begin(), kept.end(), [&links](qsizetype a, qsizetype b) { return links.at(a).from < links.at(b).from; });
+    QList<PrivateLink> shown;
+    shown.reserve(kept.size());
+    for (const qsizetype i : std::as_const(kept))
+        shown.append(links.at(i));
     return shown;
 }
 

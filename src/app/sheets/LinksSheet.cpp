@@ -80,11 +80,19 @@ QCoro::Task<void> linkssheetCount(QPointer<CalendarModel> model, ModelTask task)
     }
 }
 
-/// Takes every widget out of `layout` without deleting it.
-void linkssheetEmpty(QVBoxLayout* layout)
+/// Lays `widgets` into `layout` in this order; a layout that holds them so
+/// already is left alone, so a change that moves nothing lays nothing out.
+void linkssheetPlace(QVBoxLayout* layout, const QList<QWidget*>& widgets)
 {
+    bool same = layout->count() == widgets.size();
+    for (int i = 0; same && i < widgets.size(); ++i)
+        same = layout->itemAt(i)->widget() == widgets.at(i);
+    if (same)
+        return;
     while (QLayoutItem* item = layout->takeAt(0))
         delete item;
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
 }
 
 /// Drops the cards whose identity is no longer listed.
@@ -193,7 +201,7 @@ void LinksSheet::rebuild()
     for (LinkGroup* group : { m_divided, m_whole }) {
         const QList<links::PageRow> rows
             = links::pageRows(structures, group == m_divided ? u"auto"_s : u"manual"_s, numbers);
-        linkssheetEmpty(group->content());
+        QList<QWidget*> placed;
         for (const links::PageRow& row : rows) {
             // Pages are told apart within their structure.
             const QString id = row.structure.id + u'\n' + row.page.stableId();
@@ -206,15 +214,16 @@ void LinksSheet::rebuild()
             else if (!card)
                 card = new PageCard(model, row.structure, row.page, times);
             pagesKept.insert(id);
-            group->content()->addWidget(card);
+            placed.append(card);
         }
+        linkssheetPlace(group->content(), placed);
         group->setVisible(!rows.isEmpty());
     }
     linkssheetDrop(m_pageCards, pagesKept);
 
     const QList<Poll> polls = links::shownPolls(model.polls(), numbers);
     QSet<QString> pollsKept;
-    linkssheetEmpty(m_polls->content());
+    QList<QWidget*> pollsPlaced;
     for (const Poll& poll : polls) {
         QPointer<PollCard>& card = m_pollCards[poll.id];
         if (card)
@@ -222,16 +231,17 @@ void LinksSheet::rebuild()
         else
             card = new PollCard(model, poll);
         pollsKept.insert(poll.id);
-        m_polls->content()->addWidget(card);
+        pollsPlaced.append(card);
     }
-    linkssheetDrop(m_pollCards, pollsKept);
     if (polls.isEmpty())
-        m_polls->content()->addWidget(m_noPolls);
+        pollsPlaced.append(m_noPolls);
+    linkssheetPlace(m_polls->content(), pollsPlaced);
+    linkssheetDrop(m_pollCards, pollsKept);
     m_noPolls->setVisible(polls.isEmpty());
 
     const QList<PrivateLink> privateLinks = links::shownPrivateLinks(model.privateLinks(), Clock::shared().now());
     QSet<QString> linksKept;
-    linkssheetEmpty(m_private->content());
+    QList<QWidget*> linksPlaced;
     for (const PrivateLink& link : privateLinks) {
         QPointer<PrivateLinkCard>& card = m_linkCards[link.token];
         if (card)
@@ -239,8 +249,9 @@ void LinksSheet::rebuild()
         else
             card = new PrivateLinkCard(model, link);
         linksKept.insert(link.token);
-        m_private->content()->addWidget(card);
+        linksPlaced.append(card);
     }
+    linkssheetPlace(m_private->content(), linksPlaced);
     linkssheetDrop(m_linkCards, linksKept);
     m_private->setVisible(!privateLinks.isEmpty());
 }

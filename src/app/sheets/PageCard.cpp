@@ -29,6 +29,14 @@ bool pagecardSameCount(const std::optional<SlotCount>& a, const std::optional<Sl
     return !a->lengths || (a->lengths->lo == b->lengths->lo && a->lengths->hi == b->lengths->hi);
 }
 
+/// Whether the card would show the two structures alike: what it reads of
+/// them, not their settings or other pages.
+bool pagecardSameStructure(const Structure& a, const Structure& b)
+{
+    return a.id == b.id && a.status == b.status && a.name == b.name && a.eventName == b.eventName && a.color == b.color
+        && a.mode == b.mode;
+}
+
 /// Deletes every item of `layout` but `keep`.
 void pagecardClear(QHBoxLayout* layout, QWidget* keep = nullptr)
 {
@@ -92,7 +100,7 @@ PageCard::PageCard(CalendarModel& model, const Structure& structure, const Admin
 void PageCard::setValues(const Structure& structure, const AdminPage& page, const std::optional<SlotCount>& times)
 {
     m_switch->setOn(!page.off.value_or(false));
-    if (structure == m_structure && page == m_page && pagecardSameCount(times, m_times))
+    if (pagecardSameStructure(structure, m_structure) && page == m_page && pagecardSameCount(times, m_times))
         return;
     m_structure = structure;
     m_page = page;
