@@ -110,8 +110,19 @@ void addLinksRows(const Row& row)
         [](Scene& s) {
             LinksSheet* sheet = linkspage::shown(s);
             QVERIFY(sheet);
-            QCOMPARE(linkspage::cardTitles(sheet->dividedGroup()->content()),
-                (QStringList { u"Priority consultation"_s, u"Intro call"_s, u"Consultation"_s }));
+            // The page the links order names first; the others in the order of their availabilities.
+            QStringList divided = linkspage::cardTitles(sheet->dividedGroup()->content());
+            QCOMPARE(divided.value(0), u"Priority consultation"_s);
+            const QStringList availabilities = [&] {
+                QStringList ids;
+                for (const Structure& structure : s.model().structures())
+                    ids.append(structure.id);
+                return ids;
+            }();
+            QCOMPARE(divided.mid(1),
+                availabilities.indexOf(u"intro"_s) < availabilities.indexOf(u"consult"_s)
+                    ? (QStringList { u"Intro call"_s, u"Consultation"_s })
+                    : (QStringList { u"Consultation"_s, u"Intro call"_s }));
             QCOMPARE(linkspage::cardTitles(sheet->wholeGroup()->content()), QStringList { u"Workshop"_s });
             const QStringList polls = linkspage::cardTitles(sheet->pollsGroup()->content());
             QVERIFY2(polls.indexOf(u"Coffee chat"_s) >= 0
