@@ -138,7 +138,8 @@ void LinkCard::leaveEvent(QEvent* event)
 void LinkCard::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    // A secondary press is left to the context-menu event that follows it.
+    event->setAccepted(m_pressed);
 }
 
 void LinkCard::mouseReleaseEvent(QMouseEvent* event)
