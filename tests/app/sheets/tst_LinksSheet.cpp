@@ -521,6 +521,16 @@ private Q_SLOTS:
         second->close();
         QTRY_VERIFY(!second);
 
+        // A secondary click through the window, as the desktop sends it.
+        QApplication::setActiveWindow(m_host.get());
+        QTRY_VERIFY(QApplication::activeWindow());
+        QTest::mouseClick(m_host->windowHandle(), Qt::RightButton, {}, face->mapTo(m_host.get(), at));
+        QPointer<QMenu> third = face->shownMenu();
+        QTRY_VERIFY(third = face->shownMenu());
+        QCOMPARE(titlesOf(third), titles);
+        third->close();
+        QTRY_VERIFY(!third);
+
         // Without an active window a click does nothing.
         QApplication::setActiveWindow(nullptr);
         QTRY_VERIFY(!QApplication::activeWindow());
