@@ -8,11 +8,13 @@
 #include "app/chrome/TopBar.h"
 #include "app/import/ImportSheets.h"
 #include "app/pages/FullScreenHost.h"
+#include "app/pages/PageStandIns.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EventPanel.h"
 #include "app/settings/SettingsSheet.h"
+#include "app/sheets/SheetView.h"
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
@@ -36,6 +38,17 @@ void install()
     // The settings page's sheet.
     FullScreenHost::setSettingsMaker(
         [](CalendarModel& model, SettingsTab tab) -> QWidget* { return new SettingsSheet(model, tab); });
+    // The sheet host: the window shows it for the configure sheet; the views it
+    // does not hold itself come from here.
+    SheetView::setContentMaker([](Sheet sheet, CalendarModel& model) -> QWidget* {
+        if (sheet == Sheet::Bookings)
+            return new BookingsView;
+        if (sheet == Sheet::Settings)
+            return new SettingsSheet(model, SettingsTab::application);
+        return nullptr;
+    });
+    ContentView::setConfigureMaker(
+        [](CalendarModel& model) -> QWidget* { return new SheetView(Sheet::Configure, model); });
     OVCalendarApp::setContentMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* view = new ContentView(model, parent);
         view->setCalendarPane(new CalendarPane(model, view));

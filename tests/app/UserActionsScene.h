@@ -516,6 +516,7 @@ void addNotificationRows(const Row& row);
 void addEditorRows(const Row& row);
 void addBookingQuestionRows(const Row& row);
 void addSettingsRows(const Row& row);
+void addLinksRows(const Row& row);
 
 } // namespace useractions
 

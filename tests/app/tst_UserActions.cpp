@@ -1542,6 +1542,7 @@ void UserActionsTest::userActions_data()
     useractions::addEditorRows(row);
     useractions::addMonthRows(row);
     useractions::addSettingsRows(row);
+    useractions::addLinksRows(row);
 }
 
 void UserActionsTest::userActions()

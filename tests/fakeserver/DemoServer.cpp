@@ -160,6 +160,7 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
     // Nothing changes behind the user's back, so the change feed stays empty.
     m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(R"({"events":[],"gone":[],"cursor":1})"));
     addAvailability(today);
+    addLinks(today);
     serveAvailability();
     m_imports = new ImportServer(m_server, m_account.email, this);
     m_imports->onStored = [this](const ImportServer::Stored& stored) {
@@ -491,6 +492,68 @@ void DemoServer::addAvailability(QDate today)
         { u"sidebarHidden"_s, QJsonArray { u"birthdays"_s } }, { u"hiddenStructures"_s, QJsonArray() },
         { u"calendarOrder"_s, QJsonArray { u"work"_s, u"home"_s, u"birthdays"_s, u"avail"_s, u"avail-whole"_s } },
         { u"structureDisplay"_s, QJsonObject() }, { u"bookingsMarquee"_s, QJsonObject() } };
+}
+
+void DemoServer::addLinks(QDate today)
+{
+    const QString origin = m_server.origin().toString();
+    // Weeks ahead, so nothing of them is drawn in the demo's weeks.
+    const QDate later = today.addDays(1 - today.dayOfWeek()).addDays(35);
+    const auto options = [&](int first) {
+        QJsonArray made;
+        for (int i = 0; i < 3; ++i) {
+            const QDate day = later.addDays(first + i);
+            made.append(
+                QJsonObject { { u"optionId"_s, u"o%1"_s.arg(first + i) }, { u"start"_s, isoUtc(localAt(day, 14 * 60)) },
+                    { u"end"_s, isoUtc(localAt(day, 15 * 60)) }, { u"yes"_s, QJsonArray() }, { u"past"_s, i == 0 } });
+        }
+        return made;
+    };
+    m_polls.append(QJsonObject { { u"id"_s, u"kickoff"_s }, { u"title"_s, u"Project kickoff"_s },
+        { u"status"_s, u"closed"_s }, { u"length"_s, 60 },
+        { u"bookingType"_s, QJsonObject { { u"id"_s, u"consult"_s } } }, { u"options"_s, options(0) },
+        { u"participants"_s,
+            QJsonArray { QJsonObject { { u"id"_s, u"v1"_s }, { u"name"_s, u"Sam"_s } },
+                QJsonObject { { u"id"_s, u"v2"_s }, { u"name"_s, u"Noor"_s } } } },
+        { u"deadline"_s, isoUtc(localAt(later, 12 * 60)) }, { u"shareUrl"_s, QString(origin + u"/poll/kickoff"_s) } });
+    m_polls.append(QJsonObject { { u"id"_s, u"settled"_s }, { u"title"_s, u"Board meeting"_s },
+        { u"status"_s, u"booked"_s }, { u"bookingType"_s, QJsonObject { { u"id"_s, u"consult"_s } } },
+        { u"options"_s, options(5) }, { u"shareUrl"_s, QString(origin + u"/poll/settled"_s) } });
+
+    const auto link = [&](const QString& token, const QString& structure, const QString& pageId, const QString& title,
+                          const QString& slug, int day, int length) {
+        const QDate on = later.addDays(day);
+        return QJsonObject { { u"token"_s, token }, { u"structureId"_s, structure }, { u"pageId"_s, pageId },
+            { u"pageTitle"_s, title }, { u"pageSlug"_s, slug }, { u"length"_s, length },
+            { u"from"_s, isoUtc(localAt(on, 9 * 60)) }, { u"to"_s, isoUtc(localAt(on, 12 * 60)) },
+            { u"url"_s, QString(origin + u"/p/"_s + token) },
+            { u"createdAt"_s, isoUtc(localAt(today.addDays(-40), 10 * 60)) } };
+    };
+    m_privateLinks = { link(u"pl-consult"_s, u"consult"_s, u"consult-page"_s, u"Consultation"_s, u"consult"_s, 20, 60),
+        link(u"pl-intro"_s, u"intro"_s, u"intro-page"_s, u"Intro call"_s, u"intro"_s, 1, 30) };
+    // Enough of them that the page scrolls.
+    for (int i = 0; i < 8; ++i)
+        m_privateLinks.append(link(u"pl-priority-%1"_s.arg(i + 1), u"consult"_s, u"consult-priority"_s,
+            u"Priority consultation"_s, u"priority"_s, 2 + i * 2, 60));
+    m_linksOrder = { u"page:consult-priority"_s, u"poll:kickoff"_s };
+
+    m_server.onAdmin(u"GET"_s, u"private-links"_s, [this](const FakeServer::Request&) {
+        QJsonArray list;
+        for (const QJsonObject& each : std::as_const(m_privateLinks))
+            list.append(each);
+        return FakeServer::Reply::json(json(QJsonObject { { u"links"_s, list } }));
+    });
+    m_server.onAdmin(u"DELETE"_s, u"private-links/{id}"_s, [this](const FakeServer::Request& request) {
+        const QString token = adminSegments(request).value(1);
+        const qsizetype before = m_privateLinks.size();
+        m_privateLinks.removeIf([&](const QJsonObject& each) { return each.value(u"token"_s).toString() == token; });
+        if (m_privateLinks.size() == before)
+            return FakeServer::Reply::error(404, u"No such link."_s);
+        return FakeServer::Reply::json("{}");
+    });
+    m_server.onAdmin(u"GET"_s, u"links-order"_s, [this](const FakeServer::Request&) {
+        return FakeServer::Reply::json(json(QJsonObject { { u"order"_s, QJsonArray::fromStringList(m_linksOrder) } }));
+    });
 }
 
 void DemoServer::addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute)

@@ -124,6 +124,9 @@ private:
     void addAvailability(QDate today);
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
+    /// For the links page: polls that are closed and booked, private links
+    /// weeks ahead (deleted ones are gone from the list), and the links order.
+    void addLinks(QDate today);
     void addWorkspaces(QDate today);
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
@@ -178,6 +181,8 @@ private:
     int m_madeStructures = 0;
     QList<QJsonObject> m_open; ///< events of the availability calendars
     QList<QJsonObject> m_polls; ///< the polls the demo starts with
+    QList<QJsonObject> m_privateLinks;
+    QStringList m_linksOrder;
     QJsonObject m_prefs;
     QDate m_weekStart;
     int m_made = 0;

@@ -4,6 +4,8 @@
 #include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
 #include "app/pages/TabbedColumnView.h"
+#include "app/sheets/LinksSheet.h"
+#include "app/sheets/SheetHeader.h"
 #include "app/window/ContentView.h"
 #include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
@@ -264,9 +266,9 @@ QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
     case FullScreenEditor::Kind::Bookings: {
         const bool links = editor.kind == FullScreenEditor::Kind::Links;
         auto* tabbed = new TabbedColumnView(dashboardTabs(), links ? 1 : 0, 660, [this, links](PageTabMenu* menu) {
-            QWidget* content = links ? static_cast<QWidget*>(new LinksSheet)
-                : bookingsMaker()    ? bookingsMaker()()
-                                     : new QWidget;
+            QWidget* content = links && m_model ? static_cast<QWidget*>(new LinksSheet(*m_model))
+                : !links && bookingsMaker()     ? bookingsMaker()()
+                                                : new QWidget;
             // The dashboard's views take the model from the view environment.
             ViewEnvironment::setModel(content, m_model);
             return column(660, std::nullopt, {}, {}, menu, content);

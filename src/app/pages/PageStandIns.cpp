@@ -30,8 +30,6 @@ PagePlaceholder::PagePlaceholder(const QString& title, const QString& note, QWid
     layout->addStretch(1);
 }
 
-LinksSheet::LinksSheet(QWidget* parent)
-    : PagePlaceholder(u"Links"_s, u"Your booking pages, polls and private links will be listed here."_s, parent)
 {
 }
 
@@ -81,32 +79,3 @@ void openWorkspace(CalendarModel& model, const QString& id)
 }
 
 } // namespace pagestandins
-
-SheetHeader::SheetHeader(const QString& title, std::function<void()> back, std::function<void()> remove,
-    std::function<void()> close, QWidget* parent)
-    : QWidget(parent)
-    , m_title(title)
-    , m_back(bool(back))
-    , m_delete(bool(remove))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 12, 12, 12);
-    layout->setSpacing(6);
-    const auto button = [this, layout](const QString& icon, const QString& tip, std::function<void()> action) {
-        auto* face = new TolvaIconButton(icon, tip, this);
-        connect(face, &QAbstractButton::clicked, this, [action] {
-            if (action)
-                action();
-        });
-        layout->addWidget(face);
-    };
-    if (back)
-        button(u"chevron.left"_s, u"Back"_s, std::move(back));
-    layout->addWidget(new TolvaLabel(
-                          title, TolvaFont::header2(), [](const TolvaPalette& palette) { return palette.header2(); },
-                          TolvaLabel::Lines::OneCut),
-        1);
-    if (remove)
-        button(u"trash"_s, u"Delete"_s, std::move(remove));
-    button(u"xmark"_s, u"Close"_s, std::move(close));
-}

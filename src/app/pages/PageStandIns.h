@@ -1,8 +1,8 @@
 #pragma once
 
 // Stand-ins for the views and values the full-screen pages show but other
-// parts of the application build: the dashboard's links, the workspace and
-// resource panes and the header row of a column. Each has the name and shape its owner gives it, so
+// parts of the application build: the workspace and resource panes and the
+// header row of a column. Each has the name and shape its owner gives it, so
 // the real one replaces it without touching the pages.
 
 #include "app/pages/PageTab.h"
@@ -25,12 +25,6 @@ public:
     PagePlaceholder(const QString& title, const QString& note, QWidget* parent = nullptr);
 };
 
-/// The account's links.
-class LinksSheet : public PagePlaceholder {
-    Q_OBJECT
-
-public:
-    explicit LinksSheet(QWidget* parent = nullptr);
 };
 
 /// A workspace as the pages read it.
@@ -73,21 +67,4 @@ class ResourcePane : public PagePlaceholder {
 
 public:
     explicit ResourcePane(const PageResource& resource, QWidget* parent = nullptr);
-};
-
-/// The header row of a column: its title, and buttons back, delete and close.
-class SheetHeader : public QWidget {
-    Q_OBJECT
-
-public:
-    SheetHeader(const QString& title, std::function<void()> back, std::function<void()> remove,
-        std::function<void()> close, QWidget* parent = nullptr);
-    QString title() const { return m_title; }
-    bool hasBack() const { return m_back; }
-    bool hasDelete() const { return m_delete; }
-
-private:
-    QString m_title;
-    bool m_back;
-    bool m_delete;
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 ViewEffect::ViewEffect(QObject* parent)
@@ -52,10 +53,37 @@ void ViewEffect::setVeil(double veil)
     changed();
 }
 
+void ViewEffect::setGrey(double grey)
+{
+    grey = std::clamp(grey, 0.0, 1.0);
+    if (grey == m_grey)
+        return;
+    m_grey = grey;
+    changed();
+}
+
+QImage ViewEffect::greyed(const QImage& image, double amount)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int keep = int(std::lround((1 - std::clamp(amount, 0.0, 1.0)) * 256));
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+            // Rec. 709 luma on the premultiplied values keeps them premultiplied.
+            const int luma = (r * 54 + g * 183 + b * 19) >> 8;
+            line[x] = qRgba(luma + (((r - luma) * keep) >> 8), luma + (((g - luma) * keep) >> 8),
+                luma + (((b - luma) * keep) >> 8), qAlpha(pixel));
+        }
+    }
+    return out;
+}
+
 void ViewEffect::changed()
 {
     // At rest the widget draws as if there were no effect at all.
-    setEnabled(m_dx != 0 || m_scale != 1 || m_opacity < 1 || m_veil > 0);
+    setEnabled(m_dx != 0 || m_scale != 1 || m_opacity < 1 || m_veil > 0 || m_grey > 0);
     updateBoundingRect();
     update();
 }
@@ -73,7 +101,7 @@ void ViewEffect::draw(QPainter* painter)
 {
     if (m_opacity <= 0)
         return;
-    if (m_dx == 0 && m_scale == 1 && m_opacity >= 1 && m_veil <= 0) {
+    if (m_dx == 0 && m_scale == 1 && m_opacity >= 1 && m_veil <= 0 && m_grey <= 0) {
         drawSource(painter);
         return;
     }
@@ -82,6 +110,11 @@ void ViewEffect::draw(QPainter* painter)
     if (pixmap.isNull())
         return;
     QPixmap shown = pixmap;
+    if (m_grey > 0) {
+        const qreal ratio = shown.devicePixelRatio();
+        shown = QPixmap::fromImage(greyed(shown.toImage(), m_grey));
+        shown.setDevicePixelRatio(ratio);
+    }
     if (m_veil > 0) {
         QPainter veil(&shown);
         veil.setCompositionMode(QPainter::CompositionMode_SourceAtop);

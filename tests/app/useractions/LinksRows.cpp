@@ -1,0 +1,320 @@
+// The links page through the window: the menu key opens it with the demo's
+// booking pages, polls and private links; a card's menu opens at the
+// pointer; a page's switch turns its slots off on the server; a private
+// link asked for is scrolled to and shaken; deleting one asks first. The
+// configure sheet's host is pictured too.
+#include "UserActionsScene.h"
+
+#include "app/sheets/LinkCard.h"
+#include "app/sheets/LinkGroup.h"
+#include "app/sheets/LinksSheet.h"
+#include "app/sheets/PageCard.h"
+#include "app/sheets/PollCard.h"
+#include "app/sheets/PrivateLinkCard.h"
+#include "app/sheets/SheetHeader.h"
+#include "app/sheets/SheetView.h"
+
+#include <QPointer>
+#include <QScrollBar>
+
+namespace useractions {
+
+namespace linkspage {
+
+    /// The links page on screen, once it shows.
+    LinksSheet* shown(Scene& s)
+    {
+        for (LinksSheet* sheet : s.window().findChildren<LinksSheet*>())
+            if (sheet->isVisible())
+                return sheet;
+        return nullptr;
+    }
+
+    /// Opens the links page with its menu key and waits for the demo's lists.
+    LinksSheet* open(Scene& s)
+    {
+        if (!shown(s))
+            s.key(Qt::Key_2, Qt::ControlModifier);
+        LinksSheet* sheet = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((sheet = shown(s)), 5'000); }();
+        if (!sheet)
+            return nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(sheet->privateLinkCard(u"pl-consult"_s), 10'000); }();
+        return sheet;
+    }
+
+    void close(Scene& s)
+    {
+        if (shown(s))
+            s.key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().sheet(), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(s), 5'000);
+    }
+
+    /// A point of the card between its texts and its controls, in the window.
+    QPoint freeSpot(Scene& s, LinkCard* card)
+    {
+        QWidget* leading = card->leading();
+        return leading->mapTo(&s.window(), QPoint(leading->width() + 4, leading->height() / 2));
+    }
+
+    QStringList cardTitles(const QVBoxLayout* layout)
+    {
+        QStringList titles;
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget* widget = layout->itemAt(i)->widget();
+            if (auto* page = qobject_cast<PageCard*>(widget))
+                titles.append(page->page().title);
+            else if (auto* poll = qobject_cast<PollCard*>(widget))
+                titles.append(poll->poll().title);
+            else if (auto* link = qobject_cast<PrivateLinkCard*>(widget))
+                titles.append(link->link().token);
+        }
+        return titles;
+    }
+
+    /// What the rows' clipboard was given last.
+    QString& copied()
+    {
+        static QString text;
+        return text;
+    }
+
+    /// The server's polls while a row lists none.
+    QJsonArray& savedPolls()
+    {
+        static QJsonArray polls;
+        return polls;
+    }
+
+    /// Chooses `text` in the open menu with the mouse.
+    void choose(const QString& text)
+    {
+        QMenu* menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* item = endtoend::withText(menu->actions(), text);
+        QVERIFY2(item, qPrintable(text));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_VERIFY(!menu->isVisible());
+    }
+
+} // namespace linkspage
+
+void addLinksRows(const Row& row)
+{
+    // The menu key opens the page: divided and whole pages in the links
+    // order, polls not booked (open first) and private links by their start.
+    row(
+        "links page lists pages, polls and private links", [](Scene& s) { linkspage::open(s); },
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::shown(s);
+            QVERIFY(sheet);
+            // The page the links order names first; the others in the order of their availabilities.
+            QStringList divided = linkspage::cardTitles(sheet->dividedGroup()->content());
+            QCOMPARE(divided.value(0), u"Priority consultation"_s);
+            const QStringList availabilities = [&] {
+                QStringList ids;
+                for (const Structure& structure : s.model().structures())
+                    ids.append(structure.id);
+                return ids;
+            }();
+            QCOMPARE(divided.mid(1),
+                availabilities.indexOf(u"intro"_s) < availabilities.indexOf(u"consult"_s)
+                    ? (QStringList { u"Intro call"_s, u"Consultation"_s })
+                    : (QStringList { u"Consultation"_s, u"Intro call"_s }));
+            QCOMPARE(linkspage::cardTitles(sheet->wholeGroup()->content()), QStringList { u"Workshop"_s });
+            const QStringList polls = linkspage::cardTitles(sheet->pollsGroup()->content());
+            QVERIFY2(polls.indexOf(u"Coffee chat"_s) >= 0
+                    && polls.indexOf(u"Coffee chat"_s) < polls.indexOf(u"Project kickoff"_s),
+                qPrintable(polls.join(u", "_s)));
+            QVERIFY(!polls.contains(u"Board meeting"_s));
+            const QStringList privateLinks = linkspage::cardTitles(sheet->privateGroup()->content());
+            QCOMPARE(privateLinks.size(), 10);
+            QCOMPARE(privateLinks.first(), u"pl-intro"_s);
+            QCOMPARE(privateLinks.at(1), u"pl-priority-1"_s);
+            QCOMPARE(privateLinks.last(), u"pl-consult"_s);
+            // The closed poll takes the off look.
+            QVERIFY(sheet->pollCard(u"kickoff"_s)->card()->off());
+            // The pages' bookable slots were counted while the page showed.
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().slotCounts().contains(u"workshop"_s), 10'000);
+            linkspage::close(s);
+        });
+
+    // A click on a card beside its texts opens its menu at the pointer;
+    // "Copy link" copies the page's whole address.
+    row(
+        "a link card's menu opens at the pointer",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            PageCard* card = sheet->pageCard(u"intro-page"_s);
+            QVERIFY(card);
+            const QPoint at = linkspage::freeSpot(s, card->card());
+            s.seenPointer = s.window().mapToGlobal(at);
+            Pasteboard::install([](const QString& text) { linkspage::copied() = text; });
+            QTest::mouseMove(s.window().windowHandle(), at);
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, at);
+        },
+        [](Scene& s) {
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            // Popped up at the pointer, wherever the screen lets it sit.
+            LinkCard* card = linkspage::shown(s)->pageCard(u"intro-page"_s)->card();
+            QCOMPARE(card->shownMenu(), menu);
+            QCOMPARE(card->shownAt(), s.seenPointer);
+            QVERIFY(menu->geometry().adjusted(-2, -2, 2, 2).contains(s.seenPointer)
+                || menu->geometry().adjusted(-2, -2, 2, 2).intersects(QRect(s.seenPointer, QSize(1, 1))));
+            QVERIFY(endtoend::withText(menu->actions(), u"Edit bookable slots \u201cIntro call\u201d\u2026"_s));
+            linkspage::choose(u"Copy link"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional(u"Link Copied"_s), 3'000);
+            QCOMPARE(linkspage::copied(), s.server->origin().toString() + u"/book/intro"_s);
+            Pasteboard::install(nullptr);
+            linkspage::close(s);
+        });
+
+    // The page's switch turns its bookable slots off on the server; the card
+    // greys out once the model has the server's page again.
+    row(
+        "switch a booking page off from its card",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            TolvaSwitch* toggle = sheet->pageCard(u"intro-page"_s)->offSwitch();
+            QVERIFY(toggle->isOn());
+            QTest::mouseClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+        },
+        [](Scene& s) {
+            const QString path = u"/api/v1/admin/structures/intro/pages/intro-page"_s;
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
+            QCOMPARE(QJsonDocument::fromJson(s.server->requestsTo(path).last().body).object(),
+                (QJsonObject { { u"off"_s, true } }));
+            LinksSheet* sheet = linkspage::shown(s);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->pageCard(u"intro-page"_s)->card()->off(), 10'000);
+            QVERIFY(!sheet->pageCard(u"intro-page"_s)->offSwitch()->isOn());
+            // Off pages come after the others of their group.
+            QTRY_COMPARE_WITH_TIMEOUT(
+                linkspage::cardTitles(sheet->dividedGroup()->content()).last(), u"Intro call"_s, 5'000);
+            sheet->verticalScrollBar()->setValue(0);
+            s.pictureBothSchemes(u"links-page-off-card"_s);
+            // Back on, as the demo had it.
+            TolvaSwitch* toggle = sheet->pageCard(u"intro-page"_s)->offSwitch();
+            QTest::mouseClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+            QTRY_VERIFY_WITH_TIMEOUT(!linkspage::shown(s)->pageCard(u"intro-page"_s)->card()->off(), 10'000);
+            linkspage::close(s);
+        });
+
+    // A private link asked for (as its span on the calendar asks) opens the
+    // page, which scrolls its card to the middle and shakes it.
+    row(
+        "reveal a private link on the links page",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            // A short window, so the page has to scroll.
+            s.seen = { QString::number(s.window().height()) };
+            s.window().resize(s.window().width(), 560);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->verticalScrollBar()->maximum() > 0, 5'000);
+            sheet->verticalScrollBar()->setValue(0);
+            linkspage::close(s);
+            s.model().showPrivateLink(u"pl-consult"_s);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.model().sheet(), std::optional(Sheet::Links));
+            LinksSheet* sheet = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((sheet = linkspage::shown(s)), 5'000);
+            QTRY_COMPARE_WITH_TIMEOUT(sheet->shakes(u"pl-consult"_s), 1, 5'000);
+            QVERIFY(!s.model().linkToShow());
+            QWidget* card = sheet->privateLinkCard(u"pl-consult"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(std::abs(sheet->verticalScrollBar()->value() + sheet->viewport()->height() / 2
+                                         - card->mapTo(sheet->widget(), card->rect().center()).y())
+                        <= 2
+                    || sheet->verticalScrollBar()->value() == sheet->verticalScrollBar()->maximum(),
+                3'000);
+            QVERIFY(sheet->verticalScrollBar()->value() > 0);
+            linkspage::close(s);
+            s.window().resize(s.window().width(), s.seen.value(0).toInt());
+        });
+
+    // Deleting a private link asks first: "Cancel" sends nothing, "Delete"
+    // deletes it on the server and the card goes.
+    row(
+        "delete a private link from its card",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            PrivateLinkCard* card = sheet->privateLinkCard(u"pl-intro"_s);
+            QVERIFY(card);
+            const QPoint at = linkspage::freeSpot(s, card->card());
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            linkspage::choose(u"Delete\u2026"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Open, 5'000);
+            QAbstractButton* cancel = nullptr;
+            QTRY_VERIFY((cancel
+                = endtoend::withText(WindowModal::shared().overlay()->findChildren<TolvaButton*>(), u"Cancel"_s)));
+            endtoend::click(cancel);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 5'000);
+            s.settle();
+            QVERIFY(s.server->requestsTo(u"/api/v1/admin/private-links/pl-intro"_s).isEmpty());
+            QTest::mouseClick(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            linkspage::choose(u"Delete\u2026"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Open, 5'000);
+            QAbstractButton* remove = nullptr;
+            QTRY_VERIFY((remove
+                = endtoend::withText(WindowModal::shared().overlay()->findChildren<TolvaButton*>(), u"Delete"_s)));
+            endtoend::click(remove);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.server->requestsTo(u"/api/v1/admin/private-links/pl-intro"_s).size(), qsizetype(1), 5'000);
+            QCOMPARE(s.server->requestsTo(u"/api/v1/admin/private-links/pl-intro"_s).first().method, u"DELETE"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!linkspage::shown(s)->privateLinkCard(u"pl-intro"_s), 5'000);
+            QVERIFY(linkspage::shown(s)->privateLinkCard(u"pl-consult"_s));
+            linkspage::close(s);
+        });
+
+    // Without polls the group still shows, with a line that creates one.
+    row(
+        "links page without polls",
+        [](Scene& s) {
+            linkspage::savedPolls() = s.demo->polls();
+            s.server->keepPolls(QJsonArray());
+            s.model().refresh();
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->noPolls()->isVisible(), 10'000);
+            sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
+            s.pictureBothSchemes(u"links-page-no-polls"_s);
+            endtoend::click(sheet->noPolls());
+        },
+        [](Scene& s) {
+            // The new-poll question: named and backed out of.
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Open, 5'000);
+            s.key(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 5'000);
+            QVERIFY(!s.model().pollDraft());
+            linkspage::close(s);
+            s.server->keepPolls(linkspage::savedPolls());
+            s.model().refresh();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().isEmpty(), 10'000);
+        });
+
+    // The sheet host over the window, as the configure sheet shows it.
+    row(
+        "configure sheet host", [](Scene& s) { s.model().setSheet(Sheet::Configure); },
+        [](Scene& s) {
+            SheetView* view = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((view = s.window().findChild<SheetView*>()) && view->isVisible(), 5'000);
+            QCOMPARE(view->size(), QSize(420, 320));
+            QCOMPARE(view->header()->title(), u"Configure"_s);
+            QTest::qWait(400);
+            s.pictureBothSchemes(u"configure-sheet"_s);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().sheet(), 5'000);
+        });
+}
+
+} // namespace useractions
