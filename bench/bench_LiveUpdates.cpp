@@ -112,8 +112,8 @@ void ShowKeptLaunch(benchmark::State& state)
         QJsonArray events;
         for (int i = file * 200; i < (file + 1) * 200; ++i)
             events.append(keptEvent(i));
-        const AdminAPI::Query query { { u"from"_s, u"2026-01-%1"_s.arg(file % 28 + 1, 2, 10, u'0') },
-            { u"to"_s, u"2027-01-%1"_s.arg(file % 28 + 1, 2, 10, u'0') }, { u"all"_s, u"1"_s } };
+        const AdminAPI::Query query { { u"from"_s, u"2026-01-%1"_s.arg(file % 28 + 1, 2, 10, QChar(u'0')) },
+            { u"to"_s, u"2027-01-%1"_s.arg(file % 28 + 1, 2, 10, QChar(u'0')) }, { u"all"_s, u"1"_s } };
         cache.keep(u"week-events"_s, query,
             QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson(QJsonDocument::Compact));
     }
@@ -121,6 +121,9 @@ void ShowKeptLaunch(benchmark::State& state)
 
     std::vector<double> stalls;
     double shown = 0;
+    // A clock that stands still: the model's own scheduled loads never start.
+    ManualClock clock(kStart);
+    Clock::install(&clock);
     for (auto _ : state) {
         CalendarModel model;
         model.setConnection(Connection { origin, u"k"_s });
@@ -150,6 +153,7 @@ void ShowKeptLaunch(benchmark::State& state)
         stalls.push_back(double(longest) / 1000.0);
         shown = double(model.events().size());
     }
+    Clock::install(nullptr);
     benchstats::report(state, stalls);
     state.counters["longest_stall_ms"] = *std::max_element(stalls.begin(), stalls.end()) / 1000.0;
     state.counters["events"] = shown;

@@ -179,7 +179,8 @@ QCoro::Task<void> CalendarModel::readLive()
         }
     }
     if (topics.contains(liveTopic::workspaces)) {
-        co_await m_workspaces.load(api, range());
+        const std::optional<WorkspaceStore::Range> window = range();
+        co_await m_workspaces.load(api, window);
         if (!on())
             co_return;
     }

@@ -26,10 +26,13 @@ DeviceNotifications& DeviceNotifications::shared()
 void DeviceNotifications::start(CalendarModel* model)
 {
     m_model = model;
-    if (m_started)
-        return;
-    m_started = true;
     NotificationCenter& center = NotificationCenter::current();
+    // Set up once per centre: the application installs one for its run.
+    if (m_center == &center)
+        return;
+    if (m_center)
+        disconnect(m_center, nullptr, this, nullptr);
+    m_center = &center;
     TolvaNotify::registerCategories(center);
     connect(&center, &NotificationCenter::answered, this,
         [this](const QString& action, const QVariantMap& userInfo) { answered(action, userInfo); });
@@ -101,7 +104,9 @@ QCoro::Task<void> DeviceNotifications::answered(QString action, QVariantMap user
     if (!call)
         co_return;
     const QString serverText = userInfo.value(u"server"_s).toString();
-    co_await answer(*call, id, serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText));
+    // Named: GCC 12 destroys a temporary inside the await twice.
+    const std::optional<QUrl> server = serverText.isEmpty() ? std::nullopt : Connection::originFrom(serverText);
+    co_await answer(*call, id, server);
 }
 
 QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::optional<QDateTime> start)
@@ -135,7 +140,9 @@ QCoro::Task<void> DeviceNotifications::answer(
     const AdminAPI api = connection->api();
     bool sent = false;
     try {
-        co_await api.send(call.method, call.path, call.body);
+        // Named: a defaulted argument inside the await is destroyed twice by GCC 12.
+        const AdminAPI::Query query;
+        co_await api.send(call.method, call.path, call.body, query);
         sent = true;
     } catch (...) {
     }

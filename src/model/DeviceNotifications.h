@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/AppNotification.h"
+#include "shared/NotificationCenter.h"
 #include "shared/TolvaNotify.h"
 
 #include <QCoroTask>
@@ -15,7 +16,6 @@
 #include <optional>
 
 class CalendarModel;
-class NotificationCenter;
 
 /// The application's side of desktop notifications while the notifier
 /// helper is off: posts the feed's fresh items, and carries out what the
@@ -29,9 +29,9 @@ class DeviceNotifications : public QObject {
 public:
     static DeviceNotifications& shared();
 
-    /// Keeps `model` (on every call); the first call registers the
-    /// categories with the current centre, listens to its answers and asks
-    /// once for permission, whose answer is not used.
+    /// Keeps `model` (on every call); the first call with a centre registers
+    /// the categories with it, listens to its answers and asks once for
+    /// permission, whose answer is not used.
     void start(CalendarModel* model);
     /// Brings the application's window to the front (the application installs it).
     void setRaiser(std::function<void()> raise) { m_raise = std::move(raise); }
@@ -62,6 +62,6 @@ private:
     QCoro::Task<void> postFailure(std::optional<QString> id);
 
     QPointer<CalendarModel> m_model;
-    bool m_started = false;
+    QPointer<NotificationCenter> m_center;
     std::function<void()> m_raise;
 };

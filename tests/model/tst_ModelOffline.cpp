@@ -171,6 +171,8 @@ private Q_SLOTS:
         QFETCH(bool, reads);
         if (markHoursAgo >= 0)
             AppProfile::defaults().set(yearKey(), m_env.clock->now().addSecs(-3600 * markHoursAgo));
+        else
+            AppProfile::defaults().remove(yearKey());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         nettest::runVoid(model.load());

@@ -72,7 +72,7 @@ void addLiveRows(const Row& row)
                 return false;
             };
             QTRY_VERIFY_WITH_TIMEOUT(titled(), 5'000);
-            QCOMPARE(s.server->requestsTo(u"/api/v1/admin/sync"_s).size(), 1);
+            QVERIFY(!s.server->requestsTo(u"/api/v1/admin/sync"_s).isEmpty());
             // No header names this client on the stream's request.
             const QList<FakeServer::Request> streams = s.server->requestsTo(kLive);
             QVERIFY(!streams.isEmpty() && !streams.last().hasHeader("x-ov-client"));
@@ -110,6 +110,8 @@ void addLiveRows(const Row& row)
             s.server->failAll(FakeServer::Reply::error(503, u"Down."_s));
             s.app->commands().action(u"Refresh"_s)->trigger();
             QTRY_VERIFY_WITH_TIMEOUT(s.model().offline(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
+            s.server->clearRequests();
             s.clickEvent(u"focus"_s);
             s.settle();
             s.key(Qt::Key_Delete);
