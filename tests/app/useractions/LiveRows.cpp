@@ -125,8 +125,8 @@ void addLiveRows(const Row& row)
             s.server->failAll(std::nullopt);
             s.server->clearRequests();
             // The watch asks every 15 s; its answer reloads in full.
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offline(), 20'000);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().liveUpdates().reachRetry(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().liveUpdates().reachRetry(), 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offline(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(u"/api/v1/admin/overview"_s).isEmpty(), 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
         });
