@@ -112,8 +112,9 @@ void ShowKeptLaunch(benchmark::State& state)
         QJsonArray events;
         for (int i = file * 200; i < (file + 1) * 200; ++i)
             events.append(keptEvent(i));
-        const AdminAPI::Query query { { u"from"_s, u"2026-01-%1"_s.arg(file % 28 + 1, 2, 10, QChar(u'0')) },
-            { u"to"_s, u"2027-01-%1"_s.arg(file % 28 + 1, 2, 10, QChar(u'0')) }, { u"all"_s, u"1"_s } };
+        // 50 answers of different windows, as 50 loads keep them.
+        const AdminAPI::Query query { { u"from"_s, kStart.date().addDays(file).toString(Qt::ISODate) },
+            { u"to"_s, kStart.date().addDays(file + 365).toString(Qt::ISODate) }, { u"all"_s, u"1"_s } };
         cache.keep(u"week-events"_s, query,
             QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson(QJsonDocument::Compact));
     }
