@@ -4,16 +4,15 @@
 
 class CalendarModel;
 
-/// What a "tolva" link does once it reaches the application. The host names
-/// the form: "invite" hands its code to the sign-in screen (opening it over
-/// the calendar when a server is connected); the hosts of features still to
-/// come (`waiting::linkHosts`) and any other host are dropped, as is a link of
-/// another scheme. Nothing is reported to the user.
+/// What a "tolva" link does once it reaches the application: a link that
+/// reads (`AppLink::read`) goes to the model's `open`, which shows a day or a
+/// notification, joins, or hands an invitation to the sign-in screen; any
+/// other host, a link without its argument and a link of another scheme are
+/// dropped. Nothing is reported to the user.
 namespace applinks {
 
 enum class Outcome {
     Opened, ///< the link did its work
-    Waiting, ///< its feature is still to come
     Ignored, ///< not a link this application reads, or one without its argument
 };
 

@@ -11,6 +11,7 @@
 #include "app/window/WindowDragArea.h"
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
+#include "model/DeviceNotifications.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
@@ -206,4 +207,7 @@ void OVCalendarApp::contentAppeared()
     m_connectionTasks.start(m_model->connection());
     m_keys.start(m_model.get());
     m_delegate.setModel(m_model.get());
+    // Desktop notifications: set up the first time, then only the model changes.
+    DeviceNotifications::shared().setRaiser([this] { m_delegate.showWindow(); });
+    DeviceNotifications::shared().start(m_model.get());
 }

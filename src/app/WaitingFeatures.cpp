@@ -23,8 +23,8 @@ const QStringList& keyTargets()
 
 const QStringList& linkHosts()
 {
-    // In-app notifications, days from the notifier, joining a workspace.
-    static const QStringList hosts { u"notification"_s, u"day"_s, u"join"_s };
+    // Every host the application knows is read now.
+    static const QStringList hosts;
     return hosts;
 }
 

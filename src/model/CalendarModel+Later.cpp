@@ -23,31 +23,9 @@ QCoro::Task<void> laterDeletingResource(QPointer<CalendarModel> model, AdminAPI 
 
 // ---- Live updates, offline reading, workspaces, people ----
 
-QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString>)
-{
-    co_return;
-}
-
-void CalendarModel::watchForServer() { }
-
-void CalendarModel::readYearAhead() { }
-
-void CalendarModel::startLive() { }
-
-void CalendarModel::scheduleReminders() { }
-
 QCoro::Task<void> CalendarModel::joinWorkspace(QString, std::optional<QUrl>)
 {
     co_return;
-}
-
-// ---- Live stream ----
-
-void CalendarModel::stopLive(bool forget)
-{
-    m_liveUpdates.stopLive(forget);
-    // The notification feed mirrors the stream's state at every stop.
-    m_notifications.setLive(false);
 }
 
 // ---- Workspace screens: what the settings drafts call ----
@@ -78,17 +56,4 @@ void CalendarModel::deleteResource(const QString& id)
     m_workspaces.forgetResource(id);
     QPointer<CalendarModel> model(this);
     performWorkspaces([model, id](AdminAPI api) { return laterDeletingResource(model, api, id); });
-}
-
-// ---- Desktop notifications ----
-
-DeviceNotifications& DeviceNotifications::shared()
-{
-    static DeviceNotifications notifications;
-    return notifications;
-}
-
-QCoro::Task<void> DeviceNotifications::feedRead(QList<AppNotification>, QString)
-{
-    co_return;
 }

@@ -124,6 +124,7 @@
 #include "records/Span.h"
 #include "records/StructureSettings.h"
 #include "shared/LiveStream.h"
+#include "shared/TolvaNotify.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -638,28 +639,92 @@ public:
 
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
-    /// Stops the live stream; with `forget`, drops it.
-    void stopLive(bool forget = false);
     /// Ends the selection.
     void closeSelection();
     void openPoll(const Poll& poll);
     static QString draftPoll() { return QStringLiteral("draft"); }
-    /// Shows the answers kept on disk while nothing has been loaded yet.
-    QCoro::Task<void> showKept(std::pair<QString, QString> range);
-    /// While offline, keeps asking the server until it answers, then loads.
-    void watchForServer();
-    /// Reads the events of the year ahead into the kept answers.
-    void readYearAhead();
-    /// Starts the live stream of the current server.
-    void startLive();
-    /// Schedules the local reminders of the loaded events.
-    void scheduleReminders();
     /// Loads the free times of the picked resources.
     void syncPickedResources() { }
     /// Joins a workspace with the invitation code of a link, on `server` when
     /// one is named (the group's invitations go through `join`).
     QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
+    // ===== Live stream and its reloads (CalendarModel+Live.cpp) =====
+    // One stream per connection; notices of other clients reload what their
+    // topics name, gathered 0.4 s into one read.
+
+    /// Makes the stream of the current connection (once) and starts it;
+    /// nothing without a connection or while offline.
+    void startLive();
+    /// Stops the live stream; with `forget`, drops it with its last event id.
+    void stopLive(bool forget = false);
+    /// Takes one notice: own changes reload at most the notifications.
+    void heard(const LiveNotice& notice);
+    /// The topics of `notice` to read: all of them, but only "notifications"
+    /// of a notice this client caused (`clientId`) unless it names "all".
+    static QSet<QString> liveTopicsTaken(const LiveNotice& notice, const QString& clientId);
+    /// How long notices are gathered before they are read.
+    static constexpr std::chrono::milliseconds liveGather { 400 };
+
+private:
+    void liveChanged(bool connected);
+    QCoro::Task<void> gatherLive(ModelTask task);
+    QCoro::Task<void> readLive();
+    QCoro::Task<void> dropFreeResourcesLive();
+
+public:
+    // ===== Desktop reminders (CalendarModel+Reminders.cpp) =====
+
+    /// Rebuilds the desktop reminders 5 s after the last call (a newer call
+    /// replaces a waiting one) from the next 15 days of events; while the
+    /// notifier helper is on, removes them instead. Returns at once.
+    void scheduleReminders();
+    static constexpr std::chrono::milliseconds remindersWait { 5000 };
+    static constexpr int remindersDays = 15;
+    /// What the reminders need of an event.
+    static TolvaNotify::ReminderEvent forReminders(const CalendarEvent& event);
+
+private:
+    QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api);
+    QCoro::Task<void> applyReminders(ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted);
+    struct RemindersChange {
+        ModelTask task;
+        /// None: remove them all.
+        std::optional<QList<TolvaNotify::ReminderEvent>> wanted;
+    };
+    std::optional<RemindersChange> m_remindersNext;
+    bool m_remindersApplying = false;
+
+public:
+    // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
+
+    /// Fills an empty model from the kept answers for `range`, before the
+    /// first load asks the server. Never fails; nothing without kept overview.
+    QCoro::Task<void> showKept(std::pair<QString, QString> range);
+    /// While offline, asks the server itself every 15 s; its first answer
+    /// reloads and sends the queued edits. At most one watch.
+    void watchForServer();
+    /// Reads a year of events and live listings from the server into the
+    /// kept answers, at most every 20 hours per server. Returns at once.
+    void readYearAhead();
+    static constexpr std::chrono::seconds watchEvery { 15 };
+    static constexpr std::chrono::seconds yearReadSpacing { 72000 };
+
+private:
+    QCoro::Task<void> watchLoop(ModelTask task);
+
+public:
+    // ===== Links of the "tolva" scheme (CalendarModel+Links.cpp) =====
+
+    /// Opens a day, a notification, an invitation or a join; anything else
+    /// is ignored. Returns when the link's work is done.
+    QCoro::Task<void> open(QUrl link);
+
+private:
+    /// The code or group of the join under way: the same link twice starts it once.
+    static std::optional<QString> s_joining;
+
+public:
     // ===== People and sharing (CalendarModel+People.cpp) =====
     // Actions skip the offline and edits-off gates: each sends its request and
     // reports a failure like any other. An edit the user expects to see at once

@@ -72,13 +72,3 @@ struct OwnBooking {
     /// The client's name as typed in the booking form, trimmed.
     QString who;
 };
-
-// ---- Desktop notifications (a stand-in) ----
-
-/// The desktop's notifications of the feed's fresh items.
-class DeviceNotifications {
-public:
-    static DeviceNotifications& shared();
-    /// Hands each freshly read list over; `server` is the origin's text.
-    QCoro::Task<void> feedRead(QList<AppNotification> items, QString server);
-};

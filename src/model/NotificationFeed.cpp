@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/DeviceNotifications.h"
 #include "model/LaterTypes.h"
 
 #include <QCoreApplication>

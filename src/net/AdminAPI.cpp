@@ -215,6 +215,28 @@ void AdminAPI::requireSafeTarget(const QUrl& target)
     checkTarget(target);
 }
 
+std::optional<QNetworkRequest> AdminAPI::liveRequest() const
+{
+    const QUrl target = url(origin, u"live"_s, {}, true);
+    try {
+        checkTarget(target);
+    } catch (const NetworkError&) {
+        return std::nullopt;
+    }
+    QNetworkRequest request(target);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(120'000);
+    if (session) {
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        request.setRawHeader("Cookie", "ov_admin=" + key.toUtf8());
+    } else {
+        request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+    }
+    return request;
+}
+
 QUrl AdminAPI::url(const QUrl& origin, const QString& path, const Query& query, bool admin)
 {
     if (!origin.isValid() || origin.scheme().isEmpty())

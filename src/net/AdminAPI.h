@@ -71,6 +71,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QNetworkRequest>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -217,6 +218,15 @@ struct AdminAPI {
     static bool unreachable(const std::exception& failure);
     /// A copy that answers GETs from the offline copy alone.
     AdminAPI kept() const;
+
+    // --- Live stream (AdminAPI.cpp) ---
+
+    /// The request of the server's live stream ("api/v1/admin/live"): the
+    /// key as for every request (a session key as its cookie, no cookie jar),
+    /// 120 s without data ends it, and no client identifier, so that the
+    /// server names no origin for it. None when the origin is not one the
+    /// transport sends keys to (plain http beyond this computer).
+    std::optional<QNetworkRequest> liveRequest() const;
 
     // --- Events (AdminAPIEvents.cpp) ---
 

@@ -141,7 +141,8 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!unreachable(failure))
+    // A server-only read must hear the server: kept answers never stand in.
+    if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
     co_return mergeEvents(OfflineCache::of(self.origin).all(kWeekEvents), day(from), day(to));
 }

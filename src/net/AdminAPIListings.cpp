@@ -98,7 +98,7 @@ QCoro::Task<Listings> AdminAPI::listings(QString structure, QString from, QStrin
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!unreachable(failure))
+    if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
     co_return mergeListings(OfflineCache::of(self.origin).all(path), day(from), day(to));
 }

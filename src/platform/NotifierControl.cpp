@@ -1,20 +1,156 @@
+// NotifierControl: the notifier helper starts with the session through an
+// XDG autostart entry, "<app id>.notifier.desktop" in
+// $XDG_CONFIG_HOME/autostart (a named profile's entry carries the profile in
+// its name and its command). The entry counts as on unless the desktop hid
+// or disabled it there.
 #include "NotifierControl.h"
+
+#include "shared/AppProfile.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
-// Until the helper registers with the session, it is never on and cannot be
-// turned on.
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString notifierId()
+{
+    return AppProfile::appBundleId() + u".notifier"_s;
+}
+
+QString autostartFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/autostart"_s;
+}
+
+QString entryPath()
+{
+    return autostartFolder() + u'/' + AppProfile::scoped(notifierId()) + u".desktop"_s;
+}
+
+QString helperPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(u"tolva-notifier"_s);
+}
+
+// One argument of an Exec line: in double quotes, with the characters the
+// quoting reserves escaped, then as a desktop-entry string value (a
+// backslash doubled) with "%" doubled so it is no field code.
+QString execArgument(const QString& argument)
+{
+    QString quoted;
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted.replace(u'\\', u"\\\\"_s);
+    quoted.replace(u'%', u"%%"_s);
+    return u'"' + quoted + u'"';
+}
+
+QString entryText(const QString& helper)
+{
+    QString exec = execArgument(helper);
+    if (const std::optional<QString> profile = AppProfile::name())
+        exec += u" --profile "_s + execArgument(*profile);
+    return u"[Desktop Entry]\n"
+           u"Type=Application\n"
+           u"Name=Tolva Notifier\n"
+           u"Comment=Shows Tolva’s notifications while Tolva is closed\n"
+           u"Exec=%1\n"
+           u"NoDisplay=true\n"
+           u"Terminal=false\n"
+           u"X-GNOME-Autostart-enabled=true\n"_s.arg(exec);
+}
+
+// Whether the [Desktop Entry] group of `path` says the entry is off.
+bool entryOff(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    bool inEntry = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'[')) {
+            inEntry = line == u"[Desktop Entry]"_s;
+            continue;
+        }
+        if (!inEntry)
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == u"Hidden"_s && value == u"true"_s)
+            return true;
+        if (key == u"X-GNOME-Autostart-enabled"_s && value == u"false"_s)
+            return true;
+    }
+    return false;
+}
+
+// Asks a running helper of this profile to end; nothing when none runs.
+void quitHelper()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage quit = QDBusMessage::createMethodCall(
+        AppProfile::scoped(notifierId()), u"/"_s, u"org.freedesktop.Application"_s, u"ActivateAction"_s);
+    quit << u"quit"_s << QVariantList() << QVariantMap();
+    bus.call(quit, QDBus::NoBlock);
+}
+
+} // namespace
+
 namespace NotifierControl {
 
 bool on()
 {
-    return false;
+    const QString path = entryPath();
+    return QFileInfo::exists(path) && !entryOff(path);
 }
 
 void set(bool on)
 {
-    if (on)
-        throw std::runtime_error("Notifying while Tolva is closed is not available yet.");
+    const QString path = entryPath();
+    if (!on) {
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw std::runtime_error(u"Couldn’t remove %1."_s.arg(QDir::toNativeSeparators(path)).toStdString());
+        quitHelper();
+        return;
+    }
+    const QString helper = helperPath();
+    if (!QFileInfo(helper).isExecutable())
+        throw std::runtime_error(
+            u"The notifier helper isn’t installed beside Tolva (%1)."_s.arg(QDir::toNativeSeparators(helper))
+                .toStdString());
+    if (helper.contains(u'\n') || helper.contains(u'\r'))
+        throw std::runtime_error("The notifier helper’s path can’t stand in a start-up entry.");
+    if (!QDir().mkpath(autostartFolder()))
+        throw std::runtime_error(
+            u"Couldn’t create %1."_s.arg(QDir::toNativeSeparators(autostartFolder())).toStdString());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(entryText(helper).toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(
+            u"Couldn’t write %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
+    QStringList arguments;
+    if (const std::optional<QString> profile = AppProfile::name())
+        arguments << u"--profile"_s << *profile;
+    QProcess::startDetached(helper, arguments);
 }
 
 } // namespace NotifierControl

@@ -517,6 +517,7 @@ void addEditorRows(const Row& row);
 void addBookingQuestionRows(const Row& row);
 void addSettingsRows(const Row& row);
 void addLinksRows(const Row& row);
+void addLiveRows(const Row& row);
 
 } // namespace useractions
 

@@ -266,17 +266,15 @@ void AppWiringTest::inviteLinkOpensTheConnectSheet()
     QTRY_VERIFY(!content()->sheets().isUp(ContentView::connectSheet()));
 }
 
-// The links whose feature is still to come, and those of no feature, are
+// The links that don't read (another host, no argument, no number) are
 // dropped: nothing on screen changes.
 void AppWiringTest::waitingLinksChangeNothing_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<int>("outcome");
-    const int waits = int(applinks::Outcome::Waiting);
     const int ignored = int(applinks::Outcome::Ignored);
-    QTest::newRow("day") << u"tolva://day/1767225600"_s << waits;
-    QTest::newRow("notification") << u"tolva://notification/n1?start=1767225600"_s << waits;
-    QTest::newRow("join") << u"tolva://join/ABC"_s << waits;
+    QTest::newRow("day that is no number") << u"tolva://day/tomorrow"_s << ignored;
+    QTest::newRow("join without a code") << u"tolva://join/"_s << ignored;
     QTest::newRow("other host") << u"tolva://elsewhere/x"_s << ignored;
     QTest::newRow("invite without a code") << u"tolva://invite/"_s << ignored;
 }

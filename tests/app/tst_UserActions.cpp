@@ -1543,6 +1543,7 @@ void UserActionsTest::userActions_data()
     useractions::addMonthRows(row);
     useractions::addSettingsRows(row);
     useractions::addLinksRows(row);
+    useractions::addLiveRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaEnum>
@@ -90,6 +91,13 @@ FakeServer::Reply FakeServer::Reply::close()
 {
     Reply reply;
     reply.kind = Kind::Close;
+    return reply;
+}
+
+FakeServer::Reply FakeServer::Reply::stream()
+{
+    Reply reply;
+    reply.kind = Kind::Stream;
     return reply;
 }
 
@@ -211,6 +219,45 @@ int FakeServer::hanging() const
     }));
 }
 
+int FakeServer::writeStreams(const QByteArray& bytes)
+{
+    int written = 0;
+    for (const QPointer<QTcpSocket>& socket : std::as_const(m_streams)) {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+            socket->write(bytes);
+            socket->flush();
+            ++written;
+        }
+    }
+    return written;
+}
+
+int FakeServer::notice(const QStringList& topics, const std::optional<QString>& origin, const QString& id)
+{
+    QJsonObject data { { u"topics"_s, QJsonArray::fromStringList(topics) } };
+    if (origin)
+        data.insert(u"origin"_s, *origin);
+    QByteArray event;
+    if (!id.isEmpty())
+        event += "id: " + id.toUtf8() + "\n";
+    event += "event: change\ndata: " + QJsonDocument(data).toJson(QJsonDocument::Compact) + "\n\n";
+    return writeStreams(event);
+}
+
+void FakeServer::endStreams()
+{
+    for (const QPointer<QTcpSocket>& socket : std::exchange(m_streams, {}))
+        if (socket)
+            socket->disconnectFromHost();
+}
+
+int FakeServer::streams() const
+{
+    return int(std::count_if(m_streams.begin(), m_streams.end(), [](const QPointer<QTcpSocket>& socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
 bool FakeServer::handleRequest(const QHttpServerRequest& incoming, QTcpSocket* socket)
 {
     Request request;
@@ -323,6 +370,11 @@ void FakeServer::answer(QTcpSocket* socket, const Reply& reply)
     switch (reply.kind) {
     case Reply::Kind::Hang:
         m_hanging.append(guarded);
+        return;
+    case Reply::Kind::Stream:
+        socket->write("HTTP/1.1 200 Fake\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n"
+                      "event: hello\ndata: {}\n\n");
+        m_streams.append(guarded);
         return;
     case Reply::Kind::Drop:
         // After the server is done with this request's bytes.

@@ -52,6 +52,7 @@ public:
             Drop, ///< reset the connection without answering
             Close, ///< close the connection in good order without answering
             Hang, ///< keep the connection open and never answer
+            Stream, ///< answer 200 with an event stream that stays open for `writeStreams`
         };
 
         Kind kind = Kind::Answer;
@@ -75,6 +76,9 @@ public:
         /// been read, as a server that falls over while working on it.
         static Reply close();
         static Reply hang();
+        /// An event stream ("text/event-stream") that stays open; what
+        /// `writeStreams` writes goes to every open one.
+        static Reply stream();
         /// The same answer after `delay` (for trying the app by hand; tests
         /// use `hang` and the client's clock).
         Reply after(std::chrono::milliseconds delay) const;
@@ -155,6 +159,15 @@ public:
     void clearRequests() { m_requests.clear(); }
     /// Connections held open by `Reply::hang`.
     int hanging() const;
+    /// Writes `bytes` to every open event stream; returns how many got them.
+    int writeStreams(const QByteArray& bytes);
+    /// Writes a live change notice ("change" event) with `topics` and, when
+    /// given, the client identifier that caused it, under event id `id`.
+    int notice(const QStringList& topics, const std::optional<QString>& origin = std::nullopt, const QString& id = {});
+    /// Closes every open event stream.
+    void endStreams();
+    /// How many event streams are open.
+    int streams() const;
 
     /// Holds the answers to the next `times` requests for `path` (decoded,
     /// from the root): each is worked out as usual but sent only when the
@@ -204,6 +217,7 @@ private:
     Gate m_gate;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_hanging;
+    QList<QPointer<QTcpSocket>> m_streams;
     QMap<QString, int> m_toHold;
     struct Held {
         QString path;

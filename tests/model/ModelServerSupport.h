@@ -45,6 +45,9 @@ protected:
             server->clearRequests();
             server->failAll(std::nullopt);
             server->serveCatalogue();
+            // The year read ahead after a load is the offline suite's subject:
+            // elsewhere it has just been done.
+            AppProfile::defaults().set(u"yearReadAt."_s + server->origin().toString(), m_env.clock->now());
         }
     }
 

@@ -357,7 +357,9 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return model.loadedRange() && !model.privateLinks().isEmpty(); }));
 
         model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
-        m_server.failNext(FakeServer::Reply::error(403, u"Not yours"_s));
+        // The change itself fails; the live stream's attempts after the load go their own way.
+        m_server.failNextTo(
+            u"PATCH"_s, FakeServer::adminPath(u"google/calendars"_s), FakeServer::Reply::error(403, u"Not yours"_s));
         model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return model.calendarInfos().size() > 1; }));
         QVERIFY(model.error() && model.error()->contains(u"Not yours"_s));

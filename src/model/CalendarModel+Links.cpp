@@ -1,0 +1,45 @@
+// CalendarModel: what a "tolva" link does. The notifier helper writes day
+// and notification links; invitations and joins come from pages and mail, so
+// a join asks before it moves to another server or sends its code (the
+// workspace and group joins ask themselves).
+#include "model/CalendarModel.h"
+
+#include "model/AppLink.h"
+#include "model/InviteInbox.h"
+
+#include <QPointer>
+
+std::optional<QString> CalendarModel::s_joining;
+
+QCoro::Task<void> CalendarModel::open(QUrl url)
+{
+    const std::optional<AppLink> link = AppLink::read(url);
+    if (!link)
+        co_return;
+    switch (link->form) {
+    case AppLink::Form::Notification:
+        co_await openNotification(link->argument, link->moment);
+        co_return;
+    case AppLink::Form::Day:
+        go(*link->moment);
+        co_return;
+    case AppLink::Form::Join:
+    case AppLink::Form::Group: {
+        // The same join while it runs is not started again.
+        if (s_joining == link->argument)
+            co_return;
+        s_joining = link->argument;
+        if (link->form == AppLink::Form::Join)
+            co_await joinWorkspace(link->argument, link->server);
+        else
+            co_await join(link->argument, link->server);
+        s_joining.reset();
+        co_return;
+    }
+    case AppLink::Form::Invite:
+        InviteInbox::shared().setPending(InviteInbox::Invite { link->argument, link->server });
+        if (m_connection)
+            setConnectShown(true);
+        co_return;
+    }
+}

@@ -1,0 +1,171 @@
+// CalendarModel: working from the kept answers while the server is away.
+// A launch shows what was kept before the first answer; a year of events is
+// read ahead at most every 20 hours so that an offline launch has something
+// to show; and while offline, the server is asked every 15 s until it
+// answers, which reloads and sends the queued edits.
+//
+// The year read and the watch ask the server itself (`serverOnly`): an
+// answer made up from kept copies would write the year's mark without a year
+// read, or end the watch every 15 s with a load from kept copies.
+#include "model/CalendarModel.h"
+
+#include "base/Perf.h"
+#include "model/ClockSleep.h"
+#include "shared/AppProfile.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace offlineRead {
+
+template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+// The year read: its requests one after another, with copies of what it
+// needs and nothing of the model. The mark is written only when the events
+// came from the server.
+QCoro::Task<void> readYear(AdminAPI api, QString from, QString to, QStringList ids, QString key)
+{
+    try {
+        co_await api.events(from, to);
+    } catch (...) {
+        co_return;
+    }
+    for (const QString& id : std::as_const(ids)) {
+        try {
+            co_await api.listings(id, from, to, std::nullopt);
+        } catch (...) {
+        }
+    }
+    AppProfile::defaults().set(key, Clock::shared().now());
+}
+
+} // namespace offlineRead
+
+QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
+{
+    if (!m_connection)
+        co_return;
+    const Connection connection = *m_connection;
+    const AdminAPI kept = connection.api().kept();
+    if (m_overview || !m_events.isEmpty())
+        co_return;
+    QPointer<CalendarModel> self(this);
+    const auto on = [&] { return self && self->stillOn(connection); };
+    try {
+        co_await loadOverview(kept);
+    } catch (...) {
+        co_return;
+    }
+    if (!on())
+        co_return;
+    if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
+        setCalendarInfos(*infos);
+    if (!on())
+        co_return;
+    if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)
+        setOrder(*order);
+    if (!on())
+        co_return;
+    if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
+        setPolls(*polls);
+    if (!on())
+        co_return;
+    if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)
+        setLinksOrder(*links);
+    if (!on())
+        co_return;
+    const QList<CalendarEvent> events
+        = (co_await offlineRead::orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
+    if (!on())
+        co_return;
+    QList<StructureLayer> layers;
+    const QList<Structure> structures = this->structures();
+    for (const Structure& structure : structures) {
+        if (structure.status != u"live"_s)
+            continue;
+        const std::optional<Listings> listings
+            = co_await offlineRead::orNone(kept.listings(structure.id, range.first, range.second, std::nullopt));
+        if (!on())
+            co_return;
+        if (listings)
+            layers.append(StructureLayer { structure, listings->listings, listings->open.value_or(QList<Span>()) });
+    }
+    // A load that the server answered meanwhile is newer than anything kept.
+    if (!m_events.isEmpty())
+        co_return;
+    setEvents(layered(events));
+    setLayers(inStructureOrder(layers));
+    setLoadVersion(m_loadVersion + 1);
+    m_overviewStale = true;
+    Perf::note(u"launch: %1 events shown from what was kept"_s.arg(events.size()));
+}
+
+void CalendarModel::readYearAhead()
+{
+    if (!m_connection || offline())
+        return;
+    const QString key = u"yearReadAt."_s + m_connection->origin.toString();
+    const QDateTime now = Clock::shared().now();
+    if (const std::optional<QDateTime> last = AppProfile::defaults().date(key);
+        last && last->secsTo(now) < yearReadSpacing.count())
+        return;
+    const QDateTime local = now.toLocalTime();
+    const QString from = dayKey(local.addMonths(-6));
+    const QString to = dayKey(local.addMonths(6));
+    QStringList ids;
+    for (const Structure& structure : structures())
+        if (structure.status == u"live"_s)
+            ids.append(structure.id);
+    AdminAPI api = m_connection->api();
+    api.serverOnly = true;
+    offlineRead::readYear(api, from, to, ids, key);
+}
+
+void CalendarModel::watchForServer()
+{
+    if (!offline() || m_liveUpdates.reachRetry())
+        return;
+    const ModelTask task;
+    m_liveUpdates.setReachRetry(task);
+    watchLoop(task);
+}
+
+QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
+{
+    QPointer<CalendarModel> self(this);
+    while (!task.isCancelled()) {
+        co_await ClockSleep(watchEvery);
+        if (task.isCancelled() || !self || !self->m_connection)
+            co_return;
+        const Connection connection = *self->m_connection;
+        AdminAPI api = connection.api();
+        api.serverOnly = true;
+        bool answered = false;
+        try {
+            co_await api.overview();
+            answered = true;
+        } catch (...) {
+        }
+        if (!self || task.isCancelled() || !self->stillOn(connection))
+            co_return;
+        if (!answered)
+            continue;
+        self->m_liveUpdates.setReachRetry(std::nullopt);
+        self->setLoadedRange(std::nullopt);
+        co_await self->load();
+        if (!self)
+            co_return;
+        co_await self->flushEdits();
+        co_return;
+    }
+}

@@ -1,0 +1,193 @@
+// The application's desktop notifications, on an in-memory notification
+// centre: what a feed load posts, what a click opens, and where an action
+// button's answer goes.
+#include "ModelDataSupport.h"
+#include "ModelServerSupport.h"
+
+#include "model/DeviceNotifications.h"
+#include "shared/MemoryNotificationCenter.h"
+#include "shared/TolvaNotify.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString admin(const QString& path)
+{
+    return FakeServer::adminPath(path);
+}
+
+AppNotification bookingRequest(const QString& id, const QDateTime& created)
+{
+    AppNotification notification;
+    notification.id = id;
+    notification.kind = u"booking.requested"_s;
+    notification.title = u"Room booking %1"_s.arg(id);
+    notification.resourceId = u"room1"_s;
+    notification.bookingId = u"b-"_s + id;
+    notification.createdAt = created;
+    return notification;
+}
+
+} // namespace
+
+class TestDeviceNotifications : public ServerModelSuite {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MemoryNotificationCenter> m_center;
+    std::unique_ptr<CalendarModel> m_model;
+    int m_raised = 0;
+
+    QString server() const { return m_server.origin().toString(); }
+    QDateTime now() const { return QDateTime::currentDateTimeUtc(); }
+    // Posts `notification` as a fresh item of `from`'s feed.
+    void post(const AppNotification& notification, const QString& from)
+    {
+        AppProfile::defaults().set(u"notifiedUpTo."_s + from, notification.createdAt.addSecs(-60));
+        nettest::runVoid(DeviceNotifications::shared().feedRead({ notification }, from));
+        QVERIFY(m_center->delivered().size() >= 1);
+    }
+    QStringList deliveredIds() const
+    {
+        QStringList ids;
+        for (const NotificationRequest& request : m_center->delivered())
+            ids.append(request.identifier);
+        return ids;
+    }
+
+    void setUpTest() override
+    {
+        ServerModelSuite::setUpTest();
+        m_model.reset();
+        NotificationCenter::setCurrent(nullptr);
+        m_center = std::make_unique<MemoryNotificationCenter>();
+        NotificationCenter::setCurrent(m_center.get());
+        m_model = std::make_unique<CalendarModel>();
+        m_model->setConnection(connectionTo(m_server));
+        m_raised = 0;
+        DeviceNotifications::shared().setRaiser([this] { ++m_raised; });
+        DeviceNotifications::shared().start(m_model.get());
+    }
+
+private Q_SLOTS:
+    void cleanupTestCase()
+    {
+        m_model.reset();
+        NotificationCenter::setCurrent(nullptr);
+    }
+
+    // The first load for a server only sets its mark; the next posts what
+    // came since, the newest eight of them.
+    void firstLoadOnlyMarks()
+    {
+        QList<AppNotification> items;
+        items.append(bookingRequest(u"old"_s, now().addSecs(-600)));
+        nettest::runVoid(DeviceNotifications::shared().feedRead(items, server()));
+        QVERIFY(m_center->delivered().isEmpty());
+        QCOMPARE(AppProfile::defaults().date(u"notifiedUpTo."_s + server()), items.first().createdAt);
+        for (int i = 0; i < 10; ++i)
+            items.append(bookingRequest(u"n%1"_s.arg(i), now().addSecs(-500 + i)));
+        nettest::runVoid(DeviceNotifications::shared().feedRead(items, server()));
+        QCOMPARE(deliveredIds(),
+            QStringList(
+                { u"ov.n2"_s, u"ov.n3"_s, u"ov.n4"_s, u"ov.n5"_s, u"ov.n6"_s, u"ov.n7"_s, u"ov.n8"_s, u"ov.n9"_s }));
+    }
+
+    // With the helper on, a feed load posts and removes nothing.
+    void helperOnPostsNothing()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QDir().mkpath(folder + u"/autostart"_s);
+        QFile entry(folder + u"/autostart/"_s + AppProfile::appBundleId() + u".notifier.desktop"_s);
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nExec=true\n");
+        entry.close();
+        QVERIFY(!DeviceNotifications::shared().showsHere());
+        AppProfile::defaults().set(u"notifiedUpTo."_s + server(), now().addSecs(-3600));
+        nettest::runVoid(DeviceNotifications::shared().feedRead({ bookingRequest(u"n1"_s, now()) }, server()));
+        QVERIFY(m_center->calls().isEmpty() || !m_center->calls().join(u' ').contains(u"add"_s));
+        entry.remove();
+    }
+
+    // A click on a notification raises the window and opens it; a reminder
+    // (no notification id) goes to its start.
+    void clickOpens()
+    {
+        const QDateTime start = ModelEnvironment::local(2027, 3, 3, 9);
+        QVariantMap reminder { { u"start"_s, double(start.toSecsSinceEpoch()) } };
+        nettest::runVoid(DeviceNotifications::shared().answered(NotificationCenter::defaultAction, reminder));
+        QCOMPARE(m_raised, 1);
+        const QList<QDateTime> days = m_model->days();
+        QVERIFY(std::any_of(days.cbegin(), days.cend(),
+            [&](const QDateTime& day) { return day.toLocalTime().date() == start.toLocalTime().date(); }));
+    }
+
+    // An action button answers on the server that sent the notification,
+    // with that server's key, whatever server the window shows; one with no
+    // saved key gets the failure notice and nothing is sent.
+    void answerGoesToItsServer_data()
+    {
+        QTest::addColumn<QString>("from"); // "this", "other", "unknown"
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the current server") << u"this"_s << true;
+        QTest::newRow("another saved server") << u"other"_s << true;
+        QTest::newRow("a server without a saved key") << u"unknown"_s << false;
+    }
+    void answerGoesToItsServer()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, sent);
+        QVERIFY(connectionTo(m_server).save());
+        const Connection other { m_other.origin(), u"k2"_s };
+        QVERIFY(other.save());
+        connectionTo(m_server).choose();
+        const QString origin = from == u"this"_s ? server()
+            : from == u"other"_s                 ? m_other.origin().toString()
+                                                 : u"https://unknown.example.org"_s;
+        post(bookingRequest(u"r1"_s, now().addSecs(-30)), origin);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        m_center->answer(u"ov.r1"_s, u"approve"_s);
+        const QString path = admin(u"resources/room1/bookings/b-r1"_s);
+        FakeServer& target = from == u"other"_s ? m_other : m_server;
+        if (sent) {
+            QTRY_COMPARE(target.requestsTo(path).size(), 1);
+            const FakeServer::Request request = target.requestsTo(path).first();
+            QCOMPARE(request.method, u"PATCH"_s);
+            QCOMPARE(request.header("authorization"),
+                from == u"other"_s ? QByteArray("Bearer k2") : QByteArray("Bearer k1"));
+        } else {
+            QTRY_VERIFY(deliveredIds().contains(u"ov.failed.r1"_s));
+        }
+        QTest::qWait(50);
+        FakeServer& elsewhere = from == u"other"_s ? m_server : m_other;
+        QCOMPARE(elsewhere.requestsTo(path).size(), 0);
+        if (!sent)
+            QCOMPARE(m_server.requestsTo(path).size(), 0);
+    }
+
+    // A failed answer posts the failure notice and neither marks the
+    // notification read nor reloads the feed.
+    void failedAnswerPostsTheNotice()
+    {
+        QVERIFY(connectionTo(m_server).save());
+        post(bookingRequest(u"r2"_s, now().addSecs(-30)), server());
+        m_server.failNextTo(
+            u"PATCH"_s, admin(u"resources/room1/bookings/b-r2"_s), FakeServer::Reply::error(409, u"Taken."_s));
+        m_server.clearRequests();
+        m_center->answer(u"ov.r2"_s, u"approve"_s);
+        QTRY_VERIFY(deliveredIds().contains(u"ov.failed.r2"_s));
+        const NotificationRequest& notice = m_center->delivered().last();
+        QCOMPARE(notice.title, u"Couldn\u2019t send your answer"_s);
+        QCOMPARE(notice.body, std::optional(u"Open Tolva to answer it there."_s));
+        QVERIFY(!notice.categoryIdentifier);
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestsTo(admin(u"notifications/read"_s)).size(), 0);
+        QCOMPARE(m_server.requestsTo(admin(u"notifications"_s)).size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeviceNotifications)
+#include "tst_DeviceNotifications.moc"
