@@ -5,11 +5,10 @@
 // or disabled it there.
 #include "NotifierControl.h"
 
+#include "platform/NotifierBus.h"
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +62,7 @@ QString entryText(const QString& helper)
 {
     QString exec = execArgument(helper);
     if (const std::optional<QString> profile = AppProfile::name())
-        exec += u" --profile "_s + execArgument(*profile);
+        exec += u" -profile "_s + execArgument(*profile);
     return u"[Desktop Entry]\n"
            u"Type=Application\n"
            u"Name=Tolva Notifier\n"
@@ -102,18 +101,6 @@ bool entryOff(const QString& path)
     return false;
 }
 
-// Asks a running helper of this profile to end; nothing when none runs.
-void quitHelper()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage quit = QDBusMessage::createMethodCall(
-        AppProfile::scoped(notifierId()), u"/"_s, u"org.freedesktop.Application"_s, u"ActivateAction"_s);
-    quit << u"quit"_s << QVariantList() << QVariantMap();
-    bus.call(quit, QDBus::NoBlock);
-}
-
 } // namespace
 
 namespace NotifierControl {
@@ -130,7 +117,8 @@ void set(bool on)
     if (!on) {
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw std::runtime_error(u"Couldn’t remove %1."_s.arg(QDir::toNativeSeparators(path)).toStdString());
-        quitHelper();
+        // A running helper of this profile ends too.
+        NotifierBus::askToQuit();
         return;
     }
     const QString helper = helperPath();
@@ -149,7 +137,7 @@ void set(bool on)
             u"Couldn’t write %1: %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()).toStdString());
     QStringList arguments;
     if (const std::optional<QString> profile = AppProfile::name())
-        arguments << u"--profile"_s << *profile;
+        arguments << u"-profile"_s << *profile;
     QProcess::startDetached(helper, arguments);
 }
 
