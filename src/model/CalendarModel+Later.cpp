@@ -10,17 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QCoro::Task<void> laterDeletingResource(QPointer<CalendarModel> model, AdminAPI api, QString id)
-{
-    co_await api.deleteResource(id);
-    if (model)
-        co_await model->refreshStructures(true);
-}
-
-} // namespace
-
 // ---- Live updates, offline reading, workspaces, people ----
 
 QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString>)
@@ -36,11 +25,6 @@ void CalendarModel::startLive() { }
 
 void CalendarModel::scheduleReminders() { }
 
-QCoro::Task<void> CalendarModel::joinWorkspace(QString, std::optional<QUrl>)
-{
-    co_return;
-}
-
 // ---- Live stream ----
 
 void CalendarModel::stopLive(bool forget)
@@ -48,36 +32,6 @@ void CalendarModel::stopLive(bool forget)
     m_liveUpdates.stopLive(forget);
     // The notification feed mirrors the stream's state at every stop.
     m_notifications.setLive(false);
-}
-
-// ---- Workspace screens: what the settings drafts call ----
-
-QCoro::Task<bool> CalendarModel::updateWorkspace(QString id, QJsonObject, std::function<void(Workspace&)> change)
-{
-    // Until the workspace screens bring their calls, the store's copy changes
-    // and nothing is sent; a workspace the store no longer has is not saved.
-    if (!m_workspaces.workspace(id))
-        co_return false;
-    m_workspaces.change(id, change);
-    co_return true;
-}
-
-QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject, std::function<void(Resource&)> change)
-{
-    if (!m_workspaces.resource(id))
-        co_return false;
-    m_workspaces.changeResource(id, change);
-    co_return true;
-}
-
-// Until the workspace commands land: the store forgets the resource at once,
-// the server deletes it, the structures are read again once it is gone, and
-// the workspaces are reloaded whatever the answer.
-void CalendarModel::deleteResource(const QString& id)
-{
-    m_workspaces.forgetResource(id);
-    QPointer<CalendarModel> model(this);
-    performWorkspaces([model, id](AdminAPI api) { return laterDeletingResource(model, api, id); });
 }
 
 // ---- Desktop notifications ----
