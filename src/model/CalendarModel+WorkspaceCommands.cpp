@@ -120,6 +120,9 @@ QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString nam
 
 QCoro::Task<bool> CalendarModel::updateWorkspace(QString id, QJsonObject patch, std::function<void(Workspace&)> change)
 {
+    // A workspace the store no longer holds (deleted meanwhile) is not saved.
+    if (!m_workspaces.workspace(id))
+        co_return false;
     m_workspaces.change(id, change);
     if (!m_connection)
         co_return false;
@@ -190,6 +193,8 @@ QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject patch, s
 {
     // Kept so a refused change can be taken back.
     const std::optional<Resource> before = m_workspaces.resource(id);
+    if (!before)
+        co_return false;
     m_workspaces.changeResource(id, change);
     const std::function<QCoro::Task<Resource>(AdminAPI)> write
         = [id, patch](AdminAPI api) { return commandsPatchingResource(api, id, patch); };

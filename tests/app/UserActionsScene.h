@@ -514,6 +514,7 @@ void addRangePanelRows(const Row& row);
 void addNotificationRows(const Row& row);
 void addEditorRows(const Row& row);
 void addBookingQuestionRows(const Row& row);
+void addWorkspaceRows(const Row& row);
 
 } // namespace useractions
 

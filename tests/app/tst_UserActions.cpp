@@ -1541,6 +1541,7 @@ void UserActionsTest::userActions_data()
     useractions::addNotificationRows(row);
     useractions::addEditorRows(row);
     useractions::addMonthRows(row);
+    useractions::addWorkspaceRows(row);
 }
 
 void UserActionsTest::userActions()
