@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridRange.h"
+#include "model/BookedEvent.h"
 #include "model/DraftPreview.h"
 #include "model/EditState.h"
 #include "model/GridReveal.h"
@@ -28,12 +29,6 @@
 #include <QString>
 
 #include <optional>
-
-/// A calendar event that books a resource, with its booking.
-struct BookedEvent {
-    CalendarEvent event;
-    EventBooking booking;
-};
 
 /// What the grid build reads of the calendar's state, read-only. Accessors
 /// are named as the model's members they stand for; lists come back as

@@ -55,6 +55,9 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_peekPreview(model.peekPreview())
     , m_ownBooking(model.ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
+    , m_resourceLayers(model.resourceLayers())
+    , m_marqueeBookings(model.marqueeBookings())
+    , m_overlayBookings(model.overlayBookings())
     , m_googleLapse(ServerReach::shared().googleLapse().has_value())
     , m_now(Clock::shared().now())
 {
@@ -77,7 +80,7 @@ CalendarModel::Changes ModelGridInput::fields()
         F::PageSlots, F::DraftStructure, F::Edit, F::SelectedOptions, F::ActiveStructure, F::OwnBooking, F::Selection,
         F::Picked, F::DraftPreview, F::DraftStartsAllDay, F::DraftUnplaced, F::Reveal, F::Dropped, F::EditCursor,
         F::EditRanges, F::PollDraft, F::QuickPollColors, F::Connection, F::Google, F::Offline, F::GoogleLapse,
-        F::Workbench, F::People };
+        F::Workbench, F::People, F::Workspaces };
 }
 
 const QHash<QString, double>& ModelGridInput::keptLengths() const

@@ -5,9 +5,8 @@
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
-/// Members the model does not have yet (the next poll's name, the bench, the
-/// resource bookings drawn as marquees or over the overlay) are answered
-/// with fixed values.
+/// Members the model does not have yet (the next poll's name, the bench) are
+/// answered with fixed values.
 class ModelGridInput final : public GridInput {
 public:
     explicit ModelGridInput(CalendarModel& model);
@@ -39,7 +38,7 @@ public:
 
     const QList<StructureLayer>& layers() const override { return m_layers; }
     const QList<StructureLayer>& shownLayers() const override { return m_shownLayers; }
-    const QList<StructureLayer>& resourceLayers() const override { return m.resourceLayers(); }
+    const QList<StructureLayer>& resourceLayers() const override { return m_resourceLayers; }
     const QList<Structure>& structures() const override { return m_structures; }
     std::optional<Structure> structure(const std::optional<QString>& id) const override { return m.structure(id); }
     const QSet<QString>& hiddenStructures() const override { return m_hiddenStructures; }
@@ -96,8 +95,8 @@ public:
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
     std::optional<EventBooking> booking(const CalendarEvent& event) const override;
-    const QList<BookedEvent>& marqueeBookings() const override { return m_noBookings; }
-    const QList<BookedEvent>& overlayBookings() const override { return m_noBookings; }
+    const QList<BookedEvent>& marqueeBookings() const override { return m_marqueeBookings; }
+    const QList<BookedEvent>& overlayBookings() const override { return m_overlayBookings; }
     /// Read from the settings on the first call: only the all-day lanes ask.
     const QHash<QString, double>& keptLengths() const override;
     bool googleLapse() const override { return m_googleLapse; }
@@ -145,7 +144,9 @@ private:
     std::optional<PeekPreview> m_peekPreview;
     std::optional<OwnBooking> m_ownBooking;
     QSet<QString> m_bookingsCalendarIds;
-    QList<BookedEvent> m_noBookings;
+    QList<StructureLayer> m_resourceLayers;
+    QList<BookedEvent> m_marqueeBookings;
+    QList<BookedEvent> m_overlayBookings;
     mutable std::optional<QHash<QString, double>> m_keptLengths;
     bool m_googleLapse = false;
     QDateTime m_now;

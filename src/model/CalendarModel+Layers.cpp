@@ -73,15 +73,17 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
     for (const StructureLayer& layer : resourceLayers())
         consider(layer);
 
-    const WorkspaceStore::Picks& workspace = m_workspaces.picks();
-    if (!m_edit && !m_overlay.hoverStructures() && workspace.combinedLayer) {
-        QSet<QString> combined = workspace.resourceStructureIds;
-        if (workspace.pickedAvailability)
-            combined.insert(*workspace.pickedAvailability);
-        kept.removeIf([&](const StructureLayer& layer) {
-            return combined.contains(layer.id()) && !(peek && *peek == layer.id());
-        });
-        kept.append(*workspace.combinedLayer);
+    if (!m_edit && !m_overlay.hoverStructures()) {
+        if (const std::optional<StructureLayer>& combinedLayer = this->combinedLayer()) {
+            const QSet<QString>& resources = resourceStructureIds();
+            const std::optional<Structure>& availability = pickedAvailability();
+            kept.removeIf([&](const StructureLayer& layer) {
+                const bool combined
+                    = resources.contains(layer.id()) || (availability && availability->id == layer.id());
+                return combined && !(peek && *peek == layer.id());
+            });
+            kept.append(*combinedLayer);
+        }
     }
 
     QSet<QString> marquees;
@@ -143,7 +145,7 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
 
     if (!m_listedSpans) {
         SpanIds listed;
-        for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
+        for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces.layers() })
             for (const StructureLayer& layer : *layers)
                 for (const Listings::Listing& listing : layer.listings)
                     listed.insert(spanId(listing.start, listing.end));

@@ -204,7 +204,7 @@ void CalendarModel::holdStructure()
     if (!((m_activeStructure && !m_overlay.overlayPick()) || m_overlay.shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
-    if (!m_workspaces.picks().pickedResources.isEmpty())
+    if (!pickedResources().isEmpty())
         return;
     ModelTask task;
     m_overlay.setStructureRevert(task);

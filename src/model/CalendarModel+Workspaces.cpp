@@ -5,27 +5,30 @@
 
 void CalendarModel::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
 {
+    runWorkspaces(std::move(operation));
+}
+
+QCoro::Task<bool> CalendarModel::runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
     if (!m_connection)
-        return;
+        co_return false;
+    const BegunOn begun(this);
     const AdminAPI api = m_connection->api();
-    const auto run
-        = [](BegunOn begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
-        std::exception_ptr failure;
-        try {
-            co_await operation(api);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // A command that outlived its connection reports and reloads nothing:
-        // the store now holds another server's workspaces.
-        if (begun.lost())
-            co_return;
-        if (failure)
-            begun->setError(failureText(failure));
-        const std::optional<std::pair<QString, QString>> range = begun->range();
-        co_await begun->m_workspaces.load(api, range);
-    };
-    run(BegunOn(this), api, std::move(operation));
+    std::exception_ptr failure;
+    try {
+        co_await operation(api);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A command that outlived its connection reports and reloads nothing:
+    // the store now holds another server's workspaces.
+    if (begun.lost())
+        co_return false;
+    if (failure)
+        setError(failureText(failure));
+    const std::optional<std::pair<QString, QString>> range = this->range();
+    co_await m_workspaces.load(api, range);
+    co_return !failure;
 }
 
 QCoro::Task<void> CalendarModel::reloadWorkspaces()

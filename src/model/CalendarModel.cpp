@@ -23,6 +23,12 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
+    if (changes.intersects(resourceIdsInputs))
+        m_resourcePicks.dropIds();
+    if (changes.intersects(resourcePicksInputs))
+        m_resourcePicks.dropPicks();
+    if (changes.intersects(resourceBookingsInputs))
+        m_resourcePicks.dropBookings();
     m_pending |= changes;
     if (m_deliveryQueued)
         return;

@@ -96,6 +96,7 @@
 #include "model/RangeMessage.h"
 #include "model/RangePanelState.h"
 #include "model/RangeRow.h"
+#include "model/ResourcePicksKept.h"
 #include "model/Selection.h"
 #include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
@@ -643,11 +644,6 @@ public:
     void closeSelection();
     void openPoll(const Poll& poll);
     static QString draftPoll() { return QStringLiteral("draft"); }
-    /// Loads the free times of the picked resources.
-    void syncPickedResources() { }
-    /// Joins a workspace with the invitation code of a link, on `server` when
-    /// one is named (the group's invitations go through `join`).
-    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
     // ===== Live stream and its reloads (CalendarModel+Live.cpp) =====
     // One stream per connection; notices of other clients reload what their
@@ -861,12 +857,6 @@ public:
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
 
-    // Stand-ins until the workbench and the workspace screens land.
-    /// Changes the store's workspace at once and saves `body`; answers whether it was saved.
-    QCoro::Task<bool> updateWorkspace(QString id, QJsonObject body, std::function<void(Workspace&)> change);
-    /// Changes the store's resource at once and saves `body`; answers whether it was saved.
-    QCoro::Task<bool> updateResource(QString id, QJsonObject body, std::function<void(Resource&)> change);
-
 private:
     /// The draft a structure change goes into: the open editor's, or a new
     /// one of the structure (not stored yet); none when the change is ignored.
@@ -889,6 +879,8 @@ public:
     /// store is then reloaded over the load window, unless the connection
     /// changed meanwhile. Does nothing without a connection.
     void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
+    /// The same, awaited: answers whether the operation went through.
+    QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
     /// Reloads the store over the load window; nothing without a connection.
     QCoro::Task<void> reloadWorkspaces();
     /// Refreshes the structures of the view, then reloads the store, unless
@@ -1470,8 +1462,6 @@ public:
     std::optional<QString> peekStructure() const { return m_peekStructure; }
     void setPeekStructure(const std::optional<QString>& id);
 
-    /// The resource availability layers of the workspaces.
-    const QList<StructureLayer>& resourceLayers() const { return m_workspaces.layers(); }
     /// The layers to draw, in drawing order, before the people overlay.
     QList<StructureLayer> calendarLayersShown() const;
     /// The layers the snapshot draws.
@@ -2022,17 +2012,124 @@ public:
     /// The browsed month's name and year while the sidebar is out; none while following.
     std::optional<QString> miniMonthTitle() const;
 
-    // ===== Sidebar list commands (CalendarModel+SidebarCommands.cpp) =====
-    /// Stand-ins until the commands' own subsystems land; each keeps its contract's least form.
+    // ===== Resource layers, picks and the combined availability (CalendarModel+ResourcePicks.cpp) =====
+    // Every answer is kept until a field of its inputs changes, as
+    // `visibleEvents` is: the grid reads them for every snapshot.
 
-    /// No editor open and a resource picked (no resources are picked yet).
-    bool showsCombination() const;
-    /// The ids of the structures that stand for workspace resources.
-    QSet<QString> resourceStructureIds() const;
-    /// Shows one availability beside the picked resource layers, or takes it away again.
-    void showAvailability(const QString& id);
-    /// Shows resource layers (toggling shown ones; with `adding`, keeping the others).
+    /// The id of the layer that combines the picked resources with the user's time.
+    static QString combinedLayerId() { return QStringLiteral("combined"); }
+    /// The availability that stands for a resource: an own structure behind
+    /// it (only when its bookings are shown), its store layer, else the
+    /// structure the store makes for it.
+    Structure structure(const Resource& resource) const;
+    /// The structure ids of every loaded resource.
+    const QSet<QString>& resourceStructureIds() const;
+    /// The store's resource layers, less those of unknown resources and
+    /// those the user's own structures already draw.
+    const QList<StructureLayer>& resourceLayers() const;
+    bool isShown(const Resource& resource) const;
+    void toggleShownResource(const QString& resourceId);
+    /// Hides every resource of the workspace, or shows them all when all are hidden; one change.
+    void toggleShownWorkspace(const QString& workspaceId);
+    /// The loaded resources whose structures are picked, in the store's order.
+    const QList<Resource>& pickedResources() const;
+    /// The picked own availability (not a resource's).
+    const std::optional<Structure>& pickedAvailability() const;
+    /// Picks resource structures: without `adding` replaces the resource
+    /// picks (the same ones again clear them); with it toggles them and keeps
+    /// the bookings overlays. The picked own availability stays, and the one
+    /// a structure editor shows takes its place; that editor closes.
     void showResources(const QStringList& ids, bool adding);
+    /// Picks one own availability beside the resource picks, or takes it away again.
+    void showAvailability(const QString& id);
+    void unpick(const QString& id);
+    /// The times when one of the picked resources and the user are both
+    /// free; none while no resource is picked.
+    const std::optional<StructureLayer>& combinedLayer() const;
+    /// No editor open and a resource picked.
+    bool showsCombination() const;
+    /// Tells the store which resources' free spans are wanted and loads them.
+    void syncPickedResources();
+    /// Bookings drawn over the calendar for the picked "bookings:" overlays.
+    const QList<BookedEvent>& overlayBookings() const;
+    /// Timed bookings, not held, of resources drawn as a marquee whose bookings are shown or picked.
+    const QList<BookedEvent>& marqueeBookings() const;
+    static const Changes resourceIdsInputs;
+    static const Changes resourcePicksInputs;
+    static const Changes resourceBookingsInputs;
+
+    // ===== Resource booking actions (CalendarModel+ResourceBookings.cpp) =====
+    // No optimistic change, undo or retry: each write ends in a reload of the
+    // resource's bookings and the store's layers; a failure is the error text.
+
+    /// The resource's bookings over the load window, stored in the workspace
+    /// store; without a connection or window, or on a failure, the cached ones.
+    QCoro::Task<QList<ResourceBooking>> loadBookings(QString resourceId);
+    /// Books the resource; the server's record once the reloads are done, none on a failure.
+    QCoro::Task<std::optional<ResourceBooking>> book(QString resourceId, QDateTime start, QDateTime end,
+        std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes);
+    /// Sends `change` (booking keys to new values) for the booking; returns at once.
+    void changeBooking(const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change);
+    void cancelBooking(const ResourceBooking& booking, const QString& resourceId);
+    /// Sets the state of the resource booking behind the event, asking first
+    /// when a member booked it and the state changes; returns at once.
+    void setState(BookingState state, const CalendarEvent& event);
+
+    // ===== Workspace and resource commands (CalendarModel+WorkspaceCommands.cpp) =====
+
+    /// Shows the workspace's (resource's) settings page once the open editor lets go.
+    void openWorkspace(const QString& id);
+    void openResource(const QString& id);
+    /// The new workspace once the store is reloaded; none without a connection or on a failure.
+    QCoro::Task<std::optional<Workspace>> createWorkspace(QString name, std::optional<QString> address,
+        std::optional<QString> color, bool makeCalendars, std::optional<QString> availabilityCalendarId,
+        std::optional<QString> bookingsCalendarId);
+    /// Changes the store's workspace at once, sends `patch`, then reloads the
+    /// store whatever the answer; answers whether the server took it.
+    QCoro::Task<bool> updateWorkspace(QString id, QJsonObject patch, std::function<void(Workspace&)> change);
+    /// A name trimmed of spaces and tabs; an empty one changes nothing.
+    void renameWorkspace(const QString& id, const QString& name);
+    /// With `calendars`, the workspace's calendars go too.
+    void deleteWorkspace(const QString& id, bool calendars);
+    QCoro::Task<std::optional<Resource>> createResource(
+        QString workspaceId, QString name, std::optional<QString> eventName, std::optional<QString> color);
+    /// Changes the store's resource at once and sends `patch`; the answer
+    /// replaces it. A refused change is taken back and the store reloaded.
+    /// Answers whether the server took it.
+    QCoro::Task<bool> updateResource(QString id, QJsonObject patch, std::function<void(Resource&)> change);
+    void renameResource(const QString& id, const QString& name);
+    /// Drops a workspace resource from the store and deletes it on the server.
+    void deleteResource(const QString& id);
+    /// Sends the whole order of the workspace's resources.
+    void setResourceOrder(const QStringList& ids, const QString& workspaceId);
+    /// The resource's sharing code, made (for visitors) when it has none.
+    QCoro::Task<std::optional<QString>> sharingCode(QString resourceId);
+    void setShareCode(
+        const QString& resourceId, bool on, MemberRole role = MemberRole::Visitor, bool regenerate = false);
+
+    // ===== Members, invites and joining a workspace (CalendarModel+Members.cpp) =====
+    // A membership is the pair of a workspace id and a resource id (none: the
+    // workspace itself); every change ends in a reload of that pair. After a
+    // change of connection a command applies and reloads nothing.
+
+    QCoro::Task<void> loadMembers(QString workspaceId, std::optional<QString> resourceId);
+    /// Invites by e-mail, or without one by link; the members reload afterwards, unawaited.
+    QCoro::Task<std::optional<Invite>> invite(
+        QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role);
+    QCoro::Task<void> addMember(QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role);
+    /// The one reusable visitor link of the pair, made when there is none.
+    QCoro::Task<std::optional<QString>> inviteLink(QString workspaceId, std::optional<QString> resourceId);
+    void setRole(
+        MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
+    /// Sends the member's whole permission list with `permission` on or off.
+    void setPermission(MemberPermission permission, bool on, const Member& member, const QString& workspaceId,
+        const std::optional<QString>& resourceId);
+    void removeMember(const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
+    void cancelInvite(const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId);
+    /// Joins a workspace with the code of an invite link, on `server` when
+    /// the link names one (the group's invitations go through `join`). Asks
+    /// first; only "Join" switches to that server's saved account and sends.
+    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
     // ===== Availability dialogs: configuration, catchphrase, new and deleted availabilities, new bookable slots =====
     // (CalendarModel+Configure.cpp, +NewStructure.cpp, +DeleteStructure.cpp, +NewSlots.cpp)
@@ -2065,8 +2162,6 @@ public:
     /// Whether the account lacks its availability calendars: Google connected,
     /// no reconnection needed, no availability calendar.
     bool lacksAvailabilityCalendars() const;
-    /// Drops a workspace resource from the store and deletes it on the server.
-    void deleteResource(const QString& id);
 
     /// "Rename Events": puts `raw` back with renaming, and gives the step that puts back what it replaced.
     UndoStep renamingStep(const QString& structureId, const QJsonObject& raw);
@@ -2381,6 +2476,9 @@ private:
     static const Changes listedSpansInputs;
     mutable std::optional<SpanIds> m_ownSpans;
     static const Changes ownSpansInputs;
+    // What the resource pick members last answered, each dropped when a
+    // field of its inputs changes.
+    mutable ResourcePicksKept m_resourcePicks;
 
     // ---- Local display preferences ----
     DisplayHost* m_displayHost = nullptr;
@@ -2496,6 +2594,24 @@ private:
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
 
+    // ---- Workspace and resource commands ----
+    void openEditing(const WorkspaceStore::Editing& editing);
+    /// A resource write: the answer replaces the stored resource; a failure
+    /// is the error text and, with `before`, puts that back and reloads the store.
+    QCoro::Task<bool> writeResource(
+        std::function<QCoro::Task<Resource>(AdminAPI)> write, std::optional<Resource> before);
+
+    // ---- Members ----
+    void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
+        std::function<QCoro::Task<void>(AdminAPI)> operation);
+
+    // ---- Resource booking actions ----
+    /// Runs a booking write; its failure becomes the error text, and the
+    /// reloads follow either way unless the connection changed meanwhile.
+    QCoro::Task<void> writeBooking(AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write);
+    /// The resource's bookings again, then the store's layers through the write's server.
+    QCoro::Task<void> afterBooking(QString resourceId, AdminAPI api);
+
     // ---- Resource bookings behind events and the own booking from an event ----
     /// The positions in `events` of each event id, in list order; made on
     /// first use after a change of `events`, so looking up the events of a
@@ -2527,5 +2643,11 @@ inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Fie
 inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
 inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
 inline constexpr CalendarModel::Changes CalendarModel::editsOffInputs { Field::Offline, Field::GoogleLapse };
+inline constexpr CalendarModel::Changes CalendarModel::resourceIdsInputs { Field::Workspaces, Field::Overview,
+    Field::Order };
+inline constexpr CalendarModel::Changes CalendarModel::resourcePicksInputs { Field::Workspaces, Field::Overview,
+    Field::Order, Field::Layers, Field::Events, Field::ShownStructures, Field::HiddenStructures };
+inline constexpr CalendarModel::Changes CalendarModel::resourceBookingsInputs { Field::Workspaces, Field::Events,
+    Field::ShownStructures, Field::HoverStructures, Field::StyleVersion };
 
 Q_DECLARE_METATYPE(CalendarModel::Changes)

@@ -266,12 +266,6 @@ void WorkspaceStore::writeShownBookings()
     m_settings.set(kShownBookings, ids);
 }
 
-void WorkspaceStore::setPicks(const Picks& picks)
-{
-    m_picks = picks;
-    changed();
-}
-
 void WorkspaceStore::reset()
 {
     // Whatever was asked of the previous connection answers into nothing.
@@ -286,7 +280,6 @@ void WorkspaceStore::reset()
     m_freeRange.reset();
     m_flow.reset();
     m_supported = false;
-    m_picks = {};
     setEditing(std::nullopt);
 }
 

@@ -67,18 +67,6 @@ public:
     /// A pair of day keys, "yyyy-MM-dd", passed to the server unchanged.
     using Range = std::pair<QString, QString>;
 
-    /// What the resource picks of the calendar work out; set from outside
-    /// until the picks are computed here.
-    struct Picks {
-        /// The layer combining the picked resources with the picked availability.
-        std::optional<StructureLayer> combinedLayer;
-        /// The availability structure ids of the picked resources.
-        QSet<QString> resourceStructureIds;
-        std::optional<QString> pickedAvailability;
-        /// Resources whose availability is among the picked structures.
-        QStringList pickedResources;
-    };
-
     /// `settings` is the profile's settings domain; "shownBookings" is read
     /// from it once, here.
     explicit WorkspaceStore(Defaults settings);
@@ -117,8 +105,6 @@ public:
     /// Resources whose bookings the user shows; every change is written to the settings.
     const QSet<QString>& shownBookings() const { return m_shownBookings; }
     void setShownBookings(const QSet<QString>& ids);
-    const Picks& picks() const { return m_picks; }
-    void setPicks(const Picks& picks);
 
     // ---- Loading ----
 
@@ -206,7 +192,6 @@ private:
     std::optional<Editing> m_editing;
     std::optional<Flow> m_flow;
     QSet<QString> m_shownBookings;
-    Picks m_picks;
     /// Counts started loads: an answer applies only while it is unchanged.
     quint64 m_generation = 0;
     /// Counts resets: nothing begun for an earlier connection applies.

@@ -81,7 +81,15 @@ QUrl ServicePlaceSearch::configuredAddress()
     return QUrl(AppProfile::defaults().value(QString::fromLatin1(addressKey)).toString().trimmed());
 }
 
-QUrl ServicePlaceSearch::requestUrl(const QUrl& address, const QString& query)
+QCoro::Task<QList<PlaceSearch::Place>> PlaceSearch::suggest(QString query, int limit)
+{
+    const std::optional<Place> first = co_await search(query);
+    if (!first || limit < 1)
+        co_return {};
+    co_return QList<Place> { *first };
+}
+
+QUrl ServicePlaceSearch::requestUrl(const QUrl& address, const QString& query, int limit)
 {
     if (!address.isValid() || address.host().isEmpty())
         return {};
@@ -95,38 +103,60 @@ QUrl ServicePlaceSearch::requestUrl(const QUrl& address, const QString& query)
     if (!path.endsWith(u'/'))
         path += u'/';
     url.setPath(path + u"search"_s);
-    url.setQuery(u"q=%1&format=jsonv2&limit=1"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(query))));
+    url.setQuery(u"q=%1&format=jsonv2&limit=%2"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(query)))
+                     .arg(std::max(1, limit)));
     return url;
 }
 
 std::optional<PlaceSearch::Place> ServicePlaceSearch::parse(const QByteArray& answer)
 {
+    const QList<Place> places = parseAll(answer, 1);
+    return places.isEmpty() ? std::nullopt : std::optional(places.first());
+}
+
+QList<PlaceSearch::Place> ServicePlaceSearch::parseAll(const QByteArray& answer, int limit)
+{
     const json::Document document(answer);
-    std::optional<Place> first;
+    QList<Place> places;
     document.root().forEachElement([&](const json::Value& element) {
-        if (first)
+        if (places.size() >= limit)
             return;
         const json::Object object(element);
         Place place;
         place.name = object.optional<QString>("name"_L1);
         place.address = object.optional<QString>("display_name"_L1);
-        first = place;
+        places.append(place);
     });
-    return first;
+    return places;
 }
 
 QCoro::Task<std::optional<PlaceSearch::Place>> ServicePlaceSearch::search(QString query)
 {
+    const QByteArray answer = co_await fetch(query, 1);
+    if (answer.isNull())
+        co_return std::nullopt;
+    co_return parse(answer);
+}
+
+QCoro::Task<QList<PlaceSearch::Place>> ServicePlaceSearch::suggest(QString query, int limit)
+{
+    const QByteArray answer = co_await fetch(query, limit);
+    if (answer.isNull())
+        co_return {};
+    co_return parseAll(answer, limit);
+}
+
+QCoro::Task<QByteArray> ServicePlaceSearch::fetch(QString query, int limit)
+{
     const QUrl address = m_address ? *m_address : configuredAddress();
     const QString trimmed = query.trimmed();
     if (address.isEmpty() || trimmed.isEmpty())
-        co_return std::nullopt;
-    const QUrl url = requestUrl(address, trimmed);
+        co_return QByteArray();
+    const QUrl url = requestUrl(address, trimmed, limit);
     if (url.isEmpty()) {
         qCWarning(lcPlaceSearch) << "The place search address is not an HTTPS address; no search is made.";
-        co_return std::nullopt;
+        co_return QByteArray();
     }
-
     // At most one request a second.
     const QDateTime now = Clock::shared().now();
     if (lastRequest().isValid()) {
@@ -156,5 +186,9 @@ QCoro::Task<std::optional<PlaceSearch::Place>> ServicePlaceSearch::search(QStrin
         throw APIError::unreachable();
     if (status.isValid() && status.toInt() != 200)
         throw APIError::server(u"The place search answered %1."_s.arg(status.toInt()));
-    co_return parse(reply->readAll());
+    QByteArray answer = reply->readAll();
+    // An empty body is still an answer (and fails to parse), not "no search".
+    if (answer.isNull())
+        answer = QByteArray("");
+    co_return answer;
 }

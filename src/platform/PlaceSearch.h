@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -27,6 +28,10 @@ public:
     /// The first place the service finds for `query`; none when it finds
     /// nothing. Throws `APIError` or `json::DecodeError` when the search fails.
     virtual QCoro::Task<std::optional<Place>> search(QString query) = 0;
+    /// Up to `limit` places the service finds for `query`, best first.
+    /// Throws as `search` does. A search that knows only its first place
+    /// answers that one.
+    virtual QCoro::Task<QList<Place>> suggest(QString query, int limit);
 
     /// The search in use: the installed one, else the service client.
     static PlaceSearch& shared();
@@ -54,14 +59,23 @@ public:
 
     /// The address of the service from the settings (empty when unset).
     static QUrl configuredAddress();
-    /// The request URL for a query, or an empty URL for an address that may not be used.
-    static QUrl requestUrl(const QUrl& address, const QString& query);
+    /// The request URL for a query asking for `limit` places, or an empty
+    /// URL for an address that may not be used.
+    static QUrl requestUrl(const QUrl& address, const QString& query, int limit = 1);
     /// Reads a service answer: an array of places, of which the first counts.
     /// Throws `json::DecodeError` for anything else.
     static std::optional<Place> parse(const QByteArray& answer);
+    /// The first `limit` places of a service answer; throws as `parse` does.
+    static QList<Place> parseAll(const QByteArray& answer, int limit);
 
     QCoro::Task<std::optional<Place>> search(QString query) override;
+    QCoro::Task<QList<Place>> suggest(QString query, int limit) override;
 
+private:
+    /// The service's answer to one request, one a second; empty without a usable address.
+    QCoro::Task<QByteArray> fetch(QString query, int limit);
+
+public:
 private:
     std::optional<QUrl> m_address;
 };

@@ -518,6 +518,7 @@ void addBookingQuestionRows(const Row& row);
 void addSettingsRows(const Row& row);
 void addLinksRows(const Row& row);
 void addLiveRows(const Row& row);
+void addWorkspaceRows(const Row& row);
 
 } // namespace useractions
 

@@ -1544,6 +1544,7 @@ void UserActionsTest::userActions_data()
     useractions::addSettingsRows(row);
     useractions::addLinksRows(row);
     useractions::addLiveRows(row);
+    useractions::addWorkspaceRows(row);
 }
 
 void UserActionsTest::userActions()

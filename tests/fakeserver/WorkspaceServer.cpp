@@ -602,9 +602,12 @@ WorkspaceServer::Reply WorkspaceServer::join(const Request& request)
         if (at < 0)
             break;
         invite.insert(u"uses"_s, invite.value(u"uses"_s).toInt() + 1);
-        const QJsonObject workspace { { u"id"_s, m_workspaces[at].value(u"id"_s) },
-            { u"name"_s, m_workspaces[at].value(u"name"_s) } };
-        return Reply::json(json(QJsonObject { { u"workspace"_s, workspace }, { u"alreadyMember"_s, false } }));
+        const QString workspaceId = m_workspaces[at].value(u"id"_s).toString();
+        const QJsonObject workspace { { u"id"_s, workspaceId }, { u"name"_s, m_workspaces[at].value(u"name"_s) } };
+        // The account belongs to the workspace from its first join on.
+        const bool already = m_joined.contains(workspaceId);
+        m_joined.insert(workspaceId);
+        return Reply::json(json(QJsonObject { { u"workspace"_s, workspace }, { u"alreadyMember"_s, already } }));
     }
     return Reply::error(404, u"This invitation is no longer valid."_s);
 }

@@ -92,5 +92,7 @@ private:
     QMap<QString, QList<QJsonObject>> m_bookings;
     QList<QJsonObject> m_members;
     QList<QJsonObject> m_invites;
+    /// Workspaces the account joined by an invite.
+    QSet<QString> m_joined;
     int m_made = 0;
 };

@@ -178,7 +178,8 @@ private Q_SLOTS:
         QTest::newRow("hidden but edited") << u"editHidden"_s << QStringList { u"s1"_s, u"s2"_s };
         QTest::newRow("picks narrow") << u"picked"_s << QStringList { u"s3"_s };
         QTest::newRow("picks ignored while edited") << u"pickedEdit"_s << QStringList { u"s1"_s, u"s2"_s, u"ra"_s };
-        QTest::newRow("combined layer") << u"combined"_s << QStringList { u"s2"_s, u"combo"_s };
+        // The picked resource and availability give way to the combined layer.
+        QTest::newRow("combined layer") << u"combined"_s << QStringList { u"combined"_s };
     }
     void layersShown()
     {
@@ -190,13 +191,16 @@ private Q_SLOTS:
             = { structureOf(u"s1"_s), structureOf(u"s2"_s, {}, u"manual"_s), structureOf(u"s3"_s, {}, u"manual"_s) };
         model.setOverview(overview);
         model.setLayers({ layerOf(overview.sites[0]), layerOf(overview.sites[1]), layerOf(overview.sites[2]) });
-        model.workspaces().setLayers({ layerOf(structureOf(u"ra"_s)) });
+        Structure ra = structureOf(u"resource:ra"_s);
+        ra.resourceId = u"ra"_s;
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"ra"_s, u"Room"_s) }) });
+        model.workspaces().setLayers({ layerOf(ra) });
+        for (QString& id : ids)
+            if (id == u"ra"_s)
+                id = u"resource:ra"_s;
         if (situation == u"combined"_s) {
-            WorkspaceStore::Picks picks;
-            picks.combinedLayer = layerOf(structureOf(u"combo"_s));
-            picks.resourceStructureIds = { u"ra"_s };
-            picks.pickedAvailability = u"s1"_s;
-            model.workspaces().setPicks(picks);
+            model.showAvailability(u"s1"_s);
+            model.showResources({ u"resource:ra"_s }, true);
         }
         if (situation == u"active"_s)
             model.setActiveStructure(u"s3"_s);
@@ -206,9 +210,9 @@ private Q_SLOTS:
             model.setActiveStructure(u"s2"_s);
             model.setPeekStructure(u"s3"_s);
         } else if (situation == u"hidden"_s)
-            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"ra"_s });
+            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
         else if (situation == u"editHidden"_s) {
-            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"ra"_s });
+            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
             model.assignEdit(EditState { u"s1"_s });
         } else if (situation == u"picked"_s) {
             model.setHiddenStructures({ u"s3"_s });

@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "WorkspaceTestSupport.h"
 
 namespace {
 
@@ -169,12 +170,10 @@ private Q_SLOTS:
     void resourcePickStays()
     {
         CalendarModel model;
-        WorkspaceStore::Picks picks;
-        picks.pickedResources = { u"r1"_s };
-        model.workspaces().setPicks(picks);
-        model.showStructures({ u"res-r1"_s }, false);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Van"_s) }) });
+        model.showStructures({ u"resource:r1"_s }, false);
         m_env.clock->advance(30s);
-        QCOMPARE(model.shownStructures(), std::optional(setOf({ u"res-r1"_s })));
+        QCOMPARE(model.shownStructures(), std::optional(setOf({ u"resource:r1"_s })));
     }
 
     // Adding toggles within the pick; an empty pick is none.

@@ -163,7 +163,9 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
             m_model->toggle(Sheet::Settings);
     });
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
-        if (changes.intersects({ CalendarModel::Field::Edit, CalendarModel::Field::Workspaces }))
+        // The combined picks show while a resource is picked and nothing is edited.
+        if (changes.intersects({ CalendarModel::Field::Edit, CalendarModel::Field::Workspaces,
+                CalendarModel::Field::ShownStructures }))
             follow();
         if (changes.intersects(ChromeGround::inputs))
             m_ground->update();

@@ -67,15 +67,7 @@ void askDeleteResource(CalendarModel&, const PageResource&) { }
 
 void openWorkspace(CalendarModel& model, const QString& id)
 {
-    QPointer<CalendarModel> guarded = &model;
-    model.leaveEditor(u"workspace:"_s + id, [guarded, id] {
-        if (!guarded)
-            return;
-        guarded->setSheet(std::nullopt);
-        guarded->setEdit(std::nullopt);
-        guarded->setSelection(std::nullopt);
-        guarded->workspaces().setEditing(WorkspaceStore::Editing::workspace(id));
-    });
+    model.openWorkspace(id);
 }
 
 } // namespace pagestandins

@@ -1,8 +1,7 @@
 #pragma once
 
-// The resource booking command the event card calls before the workspace
-// commands provide it: the change of a booking's state, in the least form
-// that keeps its caller's contract.
+// The resource booking command the event card calls: the change of a
+// booking's state, sent through the model.
 
 #include "model/CalendarModel.h"
 
@@ -10,9 +9,9 @@
 
 namespace BookingCommands {
 
-/// Changes the state of the booking the event stands for. Only the loaded
-/// event's reference changes until the bookings feature sends it to the
-/// server; nothing happens for an event that is no booking.
+/// Changes the state of the booking the event stands for on the server
+/// (asking first when a member booked it); nothing for an event that is no
+/// resource booking.
 void setState(CalendarModel& model, BookingState state, const CalendarEvent& event);
 
 } // namespace BookingCommands

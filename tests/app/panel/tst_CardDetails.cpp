@@ -398,7 +398,11 @@ private Q_SLOTS:
         QCOMPARE(card.findChild<TolvaDropdown*>(u"visibility"_s)->face()->textLabel()->text(), u"Private"_s);
         auto* state = card.findChild<TolvaSegmented*>(u"bookingState"_s);
         Q_EMIT state->chosen(int(BookingState::Confirmed));
-        QVERIFY(model.workspaces().booking(*find(model, u"a"_s))->state == BookingState::Confirmed);
+        // Nothing changes here before the server has the new state.
+        const QString bookingPath = FakeServer::adminPath(u"resources/r1/bookings/a"_s);
+        QVERIFY(nettest::pumpUntil([&] { return !m_server.requestsTo(bookingPath).isEmpty(); }));
+        QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo(bookingPath).first().body).object(),
+            (QJsonObject { { u"state"_s, u"confirmed"_s } }));
         // Rows whose inputs did not change were kept.
         QCOMPARE(section->builds(u"location"_s), locationBuilds);
         QCOMPARE(sentProps(model).value(0), (QJsonObject { { u"free"_s, true } }));

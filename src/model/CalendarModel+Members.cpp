@@ -1,0 +1,223 @@
+// CalendarModel: the members and invites of a workspace or of one of its
+// resources, and joining a workspace from an invite link. No command edits
+// the cached membership itself: each change ends in a reload of its pair.
+#include "model/CalendarModel.h"
+
+#include "model/Ask.h"
+#include "model/BegunOn.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The client is copied into each request's frame: the command's copy may be
+// gone before the answer comes.
+QCoro::Task<void> membersSettingRole(AdminAPI api, MemberRole role, QString member)
+{
+    co_await api.setRole(role, member);
+}
+
+QCoro::Task<void> membersSettingPermissions(AdminAPI api, QList<MemberPermission> permissions, QString member)
+{
+    co_await api.setPermissions(permissions, member);
+}
+
+QCoro::Task<void> membersRemoving(AdminAPI api, QString member)
+{
+    co_await api.removeMember(member);
+}
+
+QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
+{
+    co_await api.cancelInvite(invite);
+}
+
+} // namespace
+
+// ---- Loading ----
+
+QCoro::Task<void> CalendarModel::loadMembers(QString workspaceId, std::optional<QString> resourceId)
+{
+    if (!m_connection)
+        co_return;
+    co_await m_workspaces.loadMembers(m_connection->api(), workspaceId, resourceId);
+}
+
+// ---- Invites and new members ----
+
+QCoro::Task<std::optional<Invite>> CalendarModel::invite(
+    QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role)
+{
+    if (!m_connection)
+        co_return std::nullopt;
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    std::optional<Invite> made;
+    std::exception_ptr failure;
+    try {
+        made = co_await api.invite(workspaceId, resourceId, email, role);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Another server is shown now: its error text and its members stay as they are.
+    if (begun.lost())
+        co_return std::nullopt;
+    if (failure)
+        setError(failureText(failure));
+    // Not awaited: the caller has the answer before the list is refreshed.
+    m_workspaces.loadMembers(api, workspaceId, resourceId);
+    co_return made;
+}
+
+QCoro::Task<void> CalendarModel::addMember(
+    QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role)
+{
+    if (!m_connection)
+        co_return;
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    std::exception_ptr failure;
+    try {
+        co_await api.addMember(workspaceId, resourceId, login, role);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (begun.lost())
+        co_return;
+    if (failure)
+        setError(failureText(failure));
+    m_workspaces.loadMembers(api, workspaceId, resourceId);
+}
+
+QCoro::Task<std::optional<QString>> CalendarModel::inviteLink(QString workspaceId, std::optional<QString> resourceId)
+{
+    const BegunOn begun(this);
+    co_await loadMembers(workspaceId, resourceId);
+    if (begun.lost())
+        co_return std::nullopt;
+    // One reusable visitor link per workspace or resource: an invite by
+    // address, a named one or one granting another role is never handed on.
+    const auto cached = m_workspaces.members().constFind(Membership::key(workspaceId, resourceId));
+    if (cached != m_workspaces.members().cend())
+        for (const Invite& invite : cached->invites)
+            if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
+                co_return invite.url;
+    const std::optional<Invite> made = co_await invite(workspaceId, resourceId, std::nullopt, MemberRole::Visitor);
+    if (!made)
+        co_return std::nullopt;
+    co_return made->url;
+}
+
+// ---- Changes of members and invites ----
+
+void CalendarModel::setRole(
+    MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = member.id;
+    membersWrite(workspaceId, resourceId, [role, id](AdminAPI api) { return membersSettingRole(api, role, id); });
+}
+
+void CalendarModel::setPermission(MemberPermission permission, bool on, const Member& member,
+    const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QList<MemberPermission> current = member.permissions.value_or(QList<MemberPermission>());
+    // The whole list goes, always in the fixed order of the permissions.
+    QList<MemberPermission> wanted;
+    for (const MemberPermission each : memberPermission::allCases())
+        if (each == permission ? on : current.contains(each))
+            wanted.append(each);
+    const QString id = member.id;
+    membersWrite(
+        workspaceId, resourceId, [wanted, id](AdminAPI api) { return membersSettingPermissions(api, wanted, id); });
+}
+
+void CalendarModel::removeMember(
+    const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = member.id;
+    membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersRemoving(api, id); });
+}
+
+void CalendarModel::cancelInvite(
+    const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId)
+{
+    const QString id = invite.id;
+    membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersCancelling(api, id); });
+}
+
+void CalendarModel::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
+    std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    if (!m_connection)
+        return;
+    const auto run = [](BegunOn begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
+                         std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            co_await operation(api);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (begun.lost())
+            co_return;
+        if (failure)
+            begun->setError(failureText(failure));
+        co_await begun->m_workspaces.loadMembers(api, workspaceId, resourceId);
+    };
+    run(BegunOn(this), m_connection->api(), workspaceId, resourceId, std::move(operation));
+}
+
+// ---- Joining from a link ----
+
+QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUrl> server)
+{
+    // Where the code would go: the server the link names, else the current one.
+    QUrl target;
+    if (server && (!m_connection || m_connection->origin != *server)) {
+        if (!servers().contains(*server) || !Connection::load(*server)) {
+            setError(u"Not signed in to "_s + Connection::label(*server));
+            co_return;
+        }
+        target = *server;
+    } else if (m_connection) {
+        target = m_connection->origin;
+    } else {
+        co_return;
+    }
+
+    // A link from anywhere must not switch accounts or join without a word.
+    const BegunOn asking(this);
+    const QString label = Connection::label(target);
+    const Ask question { u"Join a workspace on "_s + label + u"?"_s,
+        u"The link adds your account on "_s + label + u" to a workspace there."_s, u"Join"_s };
+    const bool join = co_await confirm(question);
+    if (!join || asking.lost())
+        co_return;
+
+    if (!m_connection || m_connection->origin != target)
+        useServer(target);
+    if (!m_connection || m_connection->origin != target) {
+        setError(u"Not signed in to "_s + label);
+        co_return;
+    }
+
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    std::optional<AdminAPI::Joined> joined;
+    std::exception_ptr failure;
+    try {
+        joined = co_await api.join(invite);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (begun.lost())
+        co_return;
+    if (failure)
+        setError(failureText(failure));
+    if (joined && joined->alreadyMember && m_questions) {
+        co_await m_questions->tell(u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
+        if (begun.lost())
+            co_return;
+    }
+    co_await m_workspaces.load(api, range());
+}

@@ -1,0 +1,143 @@
+// CalendarModel: reading and changing the bookings of workspace resources.
+// Nothing changes locally before the server answers; every write is
+// followed by a reload of the resource's bookings and the store's layers.
+#include "model/CalendarModel.h"
+
+#include "model/BegunOn.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Cached bookings of a resource, or none.
+QList<ResourceBooking> resourceBookingsCached(const WorkspaceStore& store, const QString& resourceId)
+{
+    return store.bookings().value(resourceId);
+}
+
+} // namespace
+
+QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resourceId)
+{
+    const std::optional<std::pair<QString, QString>> range = this->range();
+    if (!m_connection || !range)
+        co_return resourceBookingsCached(m_workspaces, resourceId);
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    std::optional<QList<ResourceBooking>> loaded;
+    try {
+        loaded = co_await api.resourceBookings(resourceId, range->first, range->second);
+    } catch (...) {
+    }
+    if (begun.lost())
+        co_return {};
+    if (!loaded)
+        co_return resourceBookingsCached(m_workspaces, resourceId);
+    m_workspaces.setBookings(*loaded, resourceId);
+    co_return *loaded;
+}
+
+QCoro::Task<std::optional<ResourceBooking>> CalendarModel::book(QString resourceId, QDateTime start, QDateTime end,
+    std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes)
+{
+    if (!m_connection)
+        co_return std::nullopt;
+    const BegunOn begun(this);
+    const AdminAPI api = m_connection->api();
+    std::optional<ResourceBooking> made;
+    std::exception_ptr failure;
+    try {
+        made = co_await api.bookResource(resourceId, start, end, who, state, notes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (begun.lost())
+        co_return std::nullopt;
+    if (failure) {
+        setError(failureText(failure));
+        co_return std::nullopt;
+    }
+    co_await afterBooking(resourceId, api);
+    co_return made;
+}
+
+void CalendarModel::changeBooking(const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change)
+{
+    if (!m_connection)
+        return;
+    const auto run = [](CalendarModel* model, AdminAPI api, QString id, QString resourceId,
+                         QJsonObject change) -> QCoro::Task<void> {
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
+        co_await model->writeBooking(api, resourceId, write);
+    };
+    run(this, m_connection->api(), booking.id, resourceId, change);
+}
+
+void CalendarModel::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
+{
+    if (!m_connection)
+        return;
+    const auto run = [](CalendarModel* model, AdminAPI api, QString id, QString resourceId) -> QCoro::Task<void> {
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
+        co_await model->writeBooking(api, resourceId, write);
+    };
+    run(this, m_connection->api(), booking.id, resourceId);
+}
+
+void CalendarModel::setState(BookingState state, const CalendarEvent& event)
+{
+    const std::optional<EventBooking> booking = m_workspaces.booking(event);
+    if (!booking || !event.eventId || !m_connection)
+        return;
+    const auto run = [](CalendarModel* model, AdminAPI api, EventBooking booking, CalendarEvent event,
+                         BookingState state) -> QCoro::Task<void> {
+        const BegunOn begun(model);
+        const bool goAhead = co_await model->askToRestate(booking, event, state);
+        if (!goAhead || begun.lost())
+            co_return;
+        const QString eventId = *event.eventId;
+        const QString resourceId = booking.resource.id;
+        QJsonObject change;
+        change.insert(u"state"_s, toString(state));
+        const std::function<QCoro::Task<void>()> write
+            = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
+        co_await model->writeBooking(api, resourceId, write);
+        if (begun.lost())
+            co_return;
+        co_await model->refreshStructures(true);
+    };
+    run(this, m_connection->api(), *booking, event, state);
+}
+
+QCoro::Task<void> CalendarModel::writeBooking(
+    AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
+{
+    const BegunOn begun(this);
+    std::exception_ptr failure;
+    try {
+        co_await write();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (begun.lost())
+        co_return;
+    // A refused write still reloads: the store shows the server's state again.
+    if (failure)
+        setError(failureText(failure));
+    co_await afterBooking(resourceId, api);
+}
+
+QCoro::Task<void> CalendarModel::afterBooking(QString resourceId, AdminAPI api)
+{
+    const BegunOn begun(this);
+    co_await loadBookings(resourceId);
+    // The write's server is no longer the one shown: its layers would land
+    // in another server's store.
+    if (begun.lost())
+        co_return;
+    const std::optional<std::pair<QString, QString>> range = this->range();
+    if (range)
+        co_await m_workspaces.loadLayers(api, *range);
+}

@@ -1,0 +1,260 @@
+#include "ModelDataSupport.h"
+#include "WorkspaceTestSupport.h"
+
+namespace {
+
+QDateTime at(int hour, int minute = 0)
+{
+    return ModelEnvironment::local(2026, 12, 17, hour, minute);
+}
+
+QSet<QString> idSet(const QStringList& ids)
+{
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+std::optional<QSet<QString>> pickOf(const QStringList& ids)
+{
+    return ids.isEmpty() ? std::nullopt : std::optional(idSet(ids));
+}
+
+StructureLayer resourceLayer(const QString& resourceId, const QList<Span>& open = {})
+{
+    Structure structure = structureOf(u"resource:"_s + resourceId);
+    structure.resourceId = resourceId;
+    return StructureLayer { structure, {}, open };
+}
+
+} // namespace
+
+class TestModelResourcePicks : public ModelSuite {
+    Q_OBJECT
+
+private:
+    /// Resources a, b, c (Room A, Van, Desk) in workspace w1 and r1 in w2;
+    /// own availabilities m and n.
+    void fill(CalendarModel& model)
+    {
+        Resource roomA = workspacetest::resource(u"a"_s, u"Room A"_s);
+        roomA.color = u"#ff0000"_s;
+        const Resource van = workspacetest::resource(u"b"_s, u"Van"_s);
+        const Resource desk = workspacetest::resource(u"c"_s, u"Desk"_s);
+        const Resource r1 = workspacetest::resource(u"r1"_s, u"Hall"_s, u"w2"_s);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ roomA, van, desk }),
+            workspacetest::workspace({ r1 }, std::nullopt, std::nullopt, u"w2"_s) });
+        Overview overview;
+        Structure office = structureOf(u"m"_s, u"Office hours"_s);
+        office.color = u"#00ff00"_s;
+        overview.sites = { office, structureOf(u"n"_s, u"Weekends"_s) };
+        model.setOverview(overview);
+    }
+
+private Q_SLOTS:
+    // Picking resources by their structure ids, with what else was picked and edited.
+    void showResources_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("editing"); // "", "structure" (on m) or "poll"
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QStringList>("after"); // empty: nothing picked
+
+        const QString a = u"resource:a"_s, b = u"resource:b"_s, c = u"resource:c"_s;
+        const QString overlay = u"bookings:r1"_s;
+        QTest::newRow("pick two") << QStringList {} << QString() << QStringList { a, b } << false
+                                  << QStringList { a, b };
+        QTest::newRow("same again clears")
+            << QStringList { a, b } << QString() << QStringList { a, b } << false << QStringList {};
+        QTest::newRow("adding a picked one takes it")
+            << QStringList { a, b } << QString() << QStringList { a } << true << QStringList { b };
+        QTest::newRow("adding another") << QStringList { a, b } << QString() << QStringList { c } << true
+                                        << QStringList { a, b, c };
+        QTest::newRow("availability stays, overlay goes")
+            << QStringList { u"m"_s, overlay } << QString() << QStringList { a } << false << QStringList { a, u"m"_s };
+        QTest::newRow("adding keeps the overlay") << QStringList { u"m"_s, overlay } << QString() << QStringList { a }
+                                                  << true << QStringList { a, u"m"_s, overlay };
+        QTest::newRow("second own availability dropped")
+            << QStringList { u"m"_s, u"n"_s } << QString() << QStringList { a } << false << QStringList { a, u"m"_s };
+        QTest::newRow("edited availability joins")
+            << QStringList {} << u"structure"_s << QStringList { a } << false << QStringList { a, u"m"_s };
+        QTest::newRow("poll editor adds nothing")
+            << QStringList {} << u"poll"_s << QStringList { a } << false << QStringList { a };
+        QTest::newRow("last one taken") << QStringList { a } << QString() << QStringList { a } << true
+                                        << QStringList {};
+    }
+    void showResources()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, editing);
+        QFETCH(QStringList, ids);
+        QFETCH(bool, adding);
+        QFETCH(QStringList, after);
+        CalendarModel model;
+        fill(model);
+        model.setShownStructures(pickOf(before));
+        if (editing == u"structure"_s)
+            model.assignEdit(EditState { u"m"_s });
+        else if (editing == u"poll"_s)
+            model.assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
+        model.showResources(ids, adding);
+        QCOMPARE(model.shownStructures(), pickOf(after));
+        // A structure editor closes; a poll editor stays.
+        QCOMPARE(model.edit().has_value(), editing == u"poll"_s);
+    }
+
+    // Picking an own availability beside resources, then taking it back.
+    void showAvailabilityTwice()
+    {
+        CalendarModel model;
+        fill(model);
+        model.setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
+        model.showAvailability(u"m"_s);
+        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
+        QCOMPARE(model.activeStructure(), std::optional(u"m"_s));
+        QCOMPARE(model.lastPickedStructure(), std::optional(u"m"_s));
+        QCOMPARE(model.pickedAvailability()->id, u"m"_s);
+        model.showAvailability(u"m"_s);
+        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s }));
+        QCOMPARE(model.activeStructure(), std::nullopt);
+        QVERIFY(!model.pickedAvailability());
+        model.unpick(u"resource:a"_s);
+        QCOMPARE(model.shownStructures(), std::nullopt);
+        QVERIFY(model.pickedResources().isEmpty());
+    }
+
+    // The combined layer's name, colour and open times.
+    void combinedLayer_data()
+    {
+        QTest::addColumn<QStringList>("picks");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QList<Span>>("open");
+        // Room A is free 9-11, the Van 10-12; the user m 8-9:30 and 11:30-13, n 12:30-14.
+        QTest::newRow("with me") << QStringList { u"resource:a"_s, u"resource:b"_s } << QStringList {}
+                                 << u"Room A + Van ∩ Me"_s << u"#ff0000"_s
+                                 << QList<Span> { { at(9), at(9, 30) }, { at(11, 30), at(12) } };
+        QTest::newRow("with a picked availability") << QStringList { u"resource:b"_s, u"n"_s } << QStringList {}
+                                                    << u"Van ∩ Weekends"_s << QString() << QList<Span> {};
+        QTest::newRow("office hours") << QStringList { u"resource:a"_s, u"resource:b"_s, u"m"_s } << QStringList {}
+                                      << u"Room A + Van ∩ Office hours"_s << u"#00ff00"_s
+                                      << QList<Span> { { at(9), at(9, 30) }, { at(11, 30), at(12) } };
+        QTest::newRow("hidden own time is not mine")
+            << QStringList { u"resource:a"_s, u"resource:b"_s } << QStringList { u"m"_s } << u"Room A + Van ∩ Me"_s
+            << u"#ff0000"_s << QList<Span> {};
+    }
+    void combinedLayer()
+    {
+        QFETCH(QStringList, picks);
+        QFETCH(QStringList, hidden);
+        QFETCH(QString, name);
+        QFETCH(QString, color);
+        QFETCH(QList<Span>, open);
+        CalendarModel model;
+        fill(model);
+        model.workspaces().setLayers(
+            { resourceLayer(u"a"_s, { { at(9), at(11) } }), resourceLayer(u"b"_s, { { at(10), at(12) } }) });
+        const QList<Structure> own = model.structures();
+        model.setLayers({ StructureLayer { own[0], {}, { { at(8), at(9, 30) }, { at(11, 30), at(13) } } },
+            StructureLayer { own[1], {}, { { at(12, 30), at(14) } } } });
+        model.setHiddenStructures(idSet(hidden));
+        QVERIFY(!model.combinedLayer());
+        model.setShownStructures(pickOf(picks));
+        const std::optional<StructureLayer> combined = model.combinedLayer();
+        QVERIFY(combined);
+        QCOMPARE(combined->id(), CalendarModel::combinedLayerId());
+        QCOMPARE(combined->structure.name, name);
+        QCOMPARE(combined->structure.color.value_or(QString()), color);
+        QCOMPARE(combined->open, open);
+        QVERIFY(model.showsCombination());
+        // The calendar draws the combined layer in place of what it combines.
+        QCOMPARE(idsOf(model.calendarLayersShown()).last(), CalendarModel::combinedLayerId());
+        for (const QString& id : picks)
+            QVERIFY(!idsOf(model.calendarLayersShown()).contains(id));
+    }
+
+    // A kept answer follows a change of what it is made from.
+    void combinedLayerFollowsItsInputs()
+    {
+        CalendarModel model;
+        fill(model);
+        model.workspaces().setLayers({ resourceLayer(u"a"_s, { { at(9), at(11) } }) });
+        model.setLayers({ StructureLayer { model.structures()[0], {}, { { at(8), at(18) } } } });
+        model.setShownStructures(idSet({ u"resource:a"_s }));
+        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { at(9), at(11) } }));
+        model.workspaces().setLayers({ resourceLayer(u"a"_s, { { at(14), at(15) } }) });
+        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { at(14), at(15) } }));
+        model.setHiddenStructures({ u"m"_s });
+        QCOMPARE(model.combinedLayer()->open, QList<Span> {});
+        model.assignEdit(EditState { u"m"_s });
+        QVERIFY(!model.showsCombination());
+    }
+
+    // Resource layers: unknown resources dropped, own structures draw theirs.
+    void resourceLayers()
+    {
+        CalendarModel model;
+        fill(model);
+        model.workspaces().setLayers({ resourceLayer(u"a"_s), resourceLayer(u"gone"_s), resourceLayer(u"b"_s) });
+        QCOMPARE(idsOf(model.resourceLayers()), (QStringList { u"resource:a"_s, u"resource:b"_s }));
+        Overview overview = *model.overview();
+        Structure vanHours = structureOf(u"vanHours"_s);
+        vanHours.resourceId = u"b"_s;
+        overview.sites.append(vanHours);
+        model.setOverview(overview);
+        QCOMPARE(idsOf(model.resourceLayers()), (QStringList { u"resource:a"_s }));
+        QVERIFY(model.resourceStructureIds().contains(u"vanHours"_s));
+        QCOMPARE(model.structure(*model.workspaces().resource(u"b"_s)).id, u"vanHours"_s);
+    }
+
+    // A workspace's resources are hidden together, and shown together once all are hidden.
+    void toggleShownWorkspace()
+    {
+        CalendarModel model;
+        fill(model);
+        model.setHiddenStructures({ u"resource:a"_s, u"resource:r1"_s });
+        model.toggleShownWorkspace(u"w1"_s);
+        QCOMPARE(
+            model.hiddenStructures(), idSet({ u"resource:a"_s, u"resource:b"_s, u"resource:c"_s, u"resource:r1"_s }));
+        model.toggleShownWorkspace(u"w1"_s);
+        QCOMPARE(model.hiddenStructures(), idSet({ u"resource:r1"_s }));
+        model.toggleShownResource(u"b"_s);
+        QVERIFY(!model.isShown(*model.workspaces().resource(u"b"_s)));
+        model.toggleShownResource(u"unknown"_s);
+        QCOMPARE(model.hiddenStructures(), idSet({ u"resource:r1"_s, u"resource:b"_s }));
+    }
+
+    // Marquee bookings skip all-day and held ones and need no pick; the overlay needs its pick.
+    void bookingsOverTheCalendar()
+    {
+        CalendarModel model;
+        const Resource room = workspacetest::resource(u"r1"_s, u"Room"_s);
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ room }, std::nullopt, u"wsb"_s) });
+        CalendarEvent timed = eventOf(u"timed"_s, u"wsb"_s, at(9), at(10));
+        CalendarEvent allDay = eventOf(u"allDay"_s, u"wsb"_s, at(0), at(0).addDays(1));
+        allDay.allDay = true;
+        CalendarEvent held = eventOf(u"held"_s, u"wsb"_s, at(11), at(12));
+        workspacetest::book(timed, u"r1"_s);
+        workspacetest::book(allDay, u"r1"_s);
+        workspacetest::book(held, u"r1"_s, BookingState::Confirmed, std::nullopt, true);
+        model.setEvents({ timed, allDay, held, eventOf(u"other"_s, u"work"_s, at(9), at(10)) });
+        const auto titles = [](const QList<BookedEvent>& booked) {
+            QStringList out;
+            for (const BookedEvent& one : booked)
+                out.append(one.event.title);
+            return out;
+        };
+        QVERIFY(model.marqueeBookings().isEmpty());
+        model.setBookingsAsMarquee(true, u"r1"_s);
+        model.workspaces().setShownBookings({ u"r1"_s });
+        QCOMPARE(titles(model.marqueeBookings()), QStringList { u"timed"_s });
+        QVERIFY(model.overlayBookings().isEmpty());
+        model.setShownStructures(idSet({ room.bookingsId() }));
+        QCOMPARE(titles(model.overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
+        model.setBookingsAsMarquee(false, u"r1"_s);
+        QVERIFY(model.marqueeBookings().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestModelResourcePicks)
+#include "tst_ModelResourcePicks.moc"
