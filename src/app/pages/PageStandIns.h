@@ -1,9 +1,9 @@
 #pragma once
 
 // Stand-ins for the views and values the full-screen pages show but other
-// parts of the application build: the workspace and resource panes and the
-// header row of a column. Each has the name and shape its owner gives it, so
-// the real one replaces it without touching the pages.
+// parts of the application build: the workspace and resource panes. Each has
+// the name and shape its owner gives it, so the real one replaces it without
+// touching the pages.
 
 #include "app/pages/PageTab.h"
 #include "app/pages/SettingsTab.h"
@@ -24,8 +24,8 @@ class PagePlaceholder : public QWidget {
 public:
     PagePlaceholder(const QString& title, const QString& note, QWidget* parent = nullptr);
 };
-
-};
+}
+;
 
 /// A workspace as the pages read it.
 struct PageWorkspace {
