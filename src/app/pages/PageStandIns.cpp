@@ -30,9 +30,6 @@ PagePlaceholder::PagePlaceholder(const QString& title, const QString& note, QWid
     layout->addStretch(1);
 }
 
-{
-}
-
 WorkspacePane::WorkspacePane(const PageWorkspace& workspace, QWidget* parent)
     : PagePlaceholder(workspace.name, u"The workspace's settings are on their way."_s, parent)
 {

@@ -24,8 +24,6 @@ class PagePlaceholder : public QWidget {
 public:
     PagePlaceholder(const QString& title, const QString& note, QWidget* parent = nullptr);
 };
-}
-;
 
 /// A workspace as the pages read it.
 struct PageWorkspace {
