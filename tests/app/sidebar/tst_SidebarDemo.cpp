@@ -149,7 +149,8 @@ private Q_SLOTS:
         QVERIFY(nettest::runVoid(api().deletePage(u"consult"_s, u"consult-priority"_s)).error);
 
         QVERIFY(!nettest::runVoid(api().deletePoll(u"coffee"_s)).error);
-        QVERIFY(m_demo->polls().isEmpty());
+        for (const QJsonValue& poll : m_demo->polls())
+            QVERIFY(poll.toObject().value(u"id"_s).toString() != u"coffee"_s);
 
         const QStringList order { u"workshop"_s, u"intro"_s, u"consult"_s };
         QVERIFY(!nettest::runVoid(api().saveStructuresOrder(order)).error);

@@ -137,6 +137,12 @@ void addRangePanelRows(const Row& row)
             const SteppedFrames back { false };
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            // The pointer comes onto the card from outside it, so the card is
+            // lit under it before the click, whatever the earlier rows left.
+            QPointer<RangeCard> card = child<RangeCard>(s, u"rangeCard:new"_s);
+            QTest::mouseMove(&s.window(), QPoint(2, 2));
+            QTest::mouseMove(card, card->rect().center());
+            QTRY_VERIFY_WITH_TIMEOUT(card && card->lit(), 3'000);
             // The morph is stepped frame by frame from here on.
             Motion::setReducedOverride(false);
             FrameClock::shared().setManual(true);
