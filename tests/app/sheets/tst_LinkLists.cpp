@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// A page given as "slug[:off][:archived]".
-AdminPage pageOf(const QString& spec)
+AdminPage pageOf(const QString& text)
 {
-    const QStringList parts = spec.split(u':');
+    const QStringList parts = text.split(u':');
     AdminPage page;
     page.slug = parts.first();
     page.title = parts.first();
@@ -26,9 +26,9 @@ AdminPage pageOf(const QString& spec)
 
 /// A structure given as "id mode status: page page ...", where a mode of
 /// "-" is absent.
-Structure structureOf(const QString& spec)
+Structure structureOf(const QString& text)
 {
-    const QStringList halves = spec.split(u": "_s);
+    const QStringList halves = text.split(u": "_s);
     const QStringList head = halves.first().split(u' ');
     Structure structure;
     structure.id = head.at(0);
@@ -104,8 +104,8 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QStringList, expected);
         QList<Structure> list;
-        for (const QString& spec : structures)
-            list.append(structureOf(spec));
+        for (const QString& text : structures)
+            list.append(structureOf(text));
         QCOMPARE(slugsOf(links::pageRows(list, mode, links::orderNumbers(order))), expected);
     }
 
