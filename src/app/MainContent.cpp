@@ -18,6 +18,7 @@
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
+#include "app/workspaces/WorkspaceFlows.h"
 #include "model/CalendarModel.h"
 
 #include <QPointer>
@@ -57,6 +58,8 @@ void install()
         view->setDockedEditor(new EditPanel(model, true, view));
         // The full-screen pages over the content, and the veils over the chrome beside them.
         new FullScreenHost(*view, model);
+        // The creation forms of workspaces and resources, when the store asks for one.
+        workspaceFlows(view, model);
         // The sheets of opened calendar files and links, and of the subscriptions.
         new ImportSheets(*view, model);
         return view;

@@ -90,6 +90,10 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
     m_model->setAvailabilityDialogs(new AvailabilityModals(*m_model));
     targets.askPoll = [this] { m_model->askPoll(); };
+    // New Workspace and New Resource ask the workspace store for their forms;
+    // the window's content shows them.
+    targets.newWorkspace = [this] { m_model->workspaces().setFlow(WorkspaceStore::Flow::newWorkspace()); };
+    targets.newResource = [this] { m_model->workspaces().setFlow(WorkspaceStore::Flow::newResource(std::nullopt)); };
     // Sharing shows or hides the people panel in the main window.
     targets.toggleSharing = [this] { PeopleWindow::shared().toggle(*m_model); };
     // Notifications opens or closes the notification list, at the bell or the top bar.

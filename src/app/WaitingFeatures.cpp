@@ -6,11 +6,8 @@ namespace waiting {
 
 const QStringList& menuItems()
 {
-    static const QStringList items {
-        // Workspaces and resources.
-        u"New Workspace"_s,
-        u"New Resource"_s,
-    };
+    // Every menu item's target is set.
+    static const QStringList items;
     return items;
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ui/controls/TolvaOptionsDropdown.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+class TolvaButton;
+class TolvaSwatches;
+class TolvaTextField;
+
+/// "Create Resource": the workspace it goes into (those the user may edit
+/// are offered), its name, the name its events carry (the resource's own
+/// name unless one is typed) and a colour. "Create" (and Return) asks the
+/// model to create it; on success the form is finished with `done` and the
+/// new resource's settings page opens. A failure is shown by the window (the
+/// model's error) and the form stays with what was typed.
+///
+/// The workspace is chosen once, when the form is made: the one given, else
+/// the first the user may edit. Create is off while a request is on its way,
+/// without a loaded workspace chosen, or without a name.
+class NewResourceModal : public QWidget {
+    Q_OBJECT
+
+public:
+    NewResourceModal(CalendarModel& model, const std::optional<QString>& workspaceId, std::function<void()> done,
+        QWidget* parent = nullptr);
+
+    /// The editable workspaces as the drop-down offers them, in the store's order.
+    static QList<TolvaOptionsDropdown::Option> options(CalendarModel& model);
+
+    QString workspace() const { return m_workspace; }
+    /// Chooses a workspace, as a pick in the drop-down would.
+    void setWorkspace(const QString& id);
+    void setName(const QString& name);
+    void setEventName(const QString& eventName);
+    void setColor(const std::optional<QString>& color);
+    QString name() const { return m_name; }
+    QString eventName() const { return m_eventName; }
+    std::optional<QString> color() const { return m_color; }
+    bool creating() const { return m_creating; }
+    bool canCreate() const;
+    /// What "Create" and Return do.
+    void create();
+
+    TolvaOptionsDropdown* workspaces() const { return m_workspaces; }
+    TolvaTextField* nameField() const { return m_nameField; }
+    TolvaTextField* eventNameField() const { return m_eventNameField; }
+    TolvaSwatches* swatches() const { return m_swatches; }
+    TolvaButton* createButton() const { return m_create; }
+    TolvaButton* cancelButton() const { return m_cancel; }
+
+private:
+    void refresh();
+
+    QPointer<CalendarModel> m_model;
+    std::function<void()> m_done;
+    QString m_workspace;
+    QString m_name;
+    QString m_eventName;
+    std::optional<QString> m_color;
+    bool m_creating = false;
+    TolvaOptionsDropdown* m_workspaces;
+    TolvaTextField* m_nameField;
+    TolvaTextField* m_eventNameField;
+    TolvaSwatches* m_swatches;
+    TolvaButton* m_cancel;
+    TolvaButton* m_create;
+};

@@ -1,0 +1,199 @@
+#include "app/workspaces/NewWorkspaceModal.h"
+
+#include "app/workspaces/FormText.h"
+#include "model/CalendarModel.h"
+#include "ui/controls/EditorLabel.h"
+#include "ui/controls/EditorRow.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaSwatches.h"
+#include "ui/controls/TolvaSwitch.h"
+#include "ui/controls/TolvaTextField.h"
+#include "ui/modal/TolvaModal.h"
+
+#include <QHBoxLayout>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QString> newWorkspaceGiven(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// Not tied to the form: a request that comes back after the form went still
+// opens what it made.
+QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<NewWorkspaceModal> form, QString name,
+    std::optional<QString> address, std::optional<QString> color, bool makeCalendars,
+    std::optional<QString> availability, std::optional<QString> bookings, std::function<void()> done,
+    std::function<void()> failed)
+{
+    if (!model)
+        co_return;
+    const std::optional<Workspace> made
+        = co_await model->createWorkspace(name, address, color, makeCalendars, availability, bookings);
+    if (!made) {
+        if (form)
+            failed();
+        co_return;
+    }
+    if (done)
+        done();
+    if (model)
+        model->openWorkspace(made->id);
+}
+
+} // namespace
+
+NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent)
+    : QWidget(parent)
+    , m_model(&model)
+    , m_done(std::move(done))
+    , m_nameField(new TolvaTextField(u"Name"_s))
+    , m_addressField(new TolvaTextField(u"Address"_s))
+    , m_swatches(new TolvaSwatches)
+    , m_switch(new TolvaSwitch(true))
+    , m_availabilityMenu(new TolvaOptionsDropdown({}, std::nullopt))
+    , m_bookingsMenu(new TolvaOptionsDropdown({}, std::nullopt))
+    , m_availabilityRow(new EditorRow(u"Availability"_s, m_availabilityMenu))
+    , m_bookingsRow(new EditorRow(u"Bookings"_s, m_bookingsMenu))
+    , m_cancel(new TolvaButton(u"Cancel"_s, TolvaButtonKind::secondary))
+    , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
+{
+    setObjectName(u"newWorkspaceModal"_s);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(15);
+    column->addWidget(m_nameField);
+    column->addWidget(m_addressField);
+    column->addWidget(new EditorRow(u"Colour"_s, m_swatches));
+    auto* calendars = new QHBoxLayout;
+    calendars->setContentsMargins(0, 0, 0, 0);
+    calendars->addWidget(new EditorLabel(u"Make its Availability and Bookings calendars"_s), 1);
+    calendars->addSpacing(8);
+    calendars->addWidget(m_switch);
+    column->addLayout(calendars);
+    column->addWidget(m_availabilityRow);
+    column->addWidget(m_bookingsRow);
+    connect(m_nameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setName(text); });
+    connect(m_addressField, &TolvaTextField::textEdited, this, [this](const QString& text) { setAddress(text); });
+    connect(m_swatches, &TolvaSwatches::picked, this, [this](const std::optional<QString>& hex) { setColor(hex); });
+    connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) { setMakeCalendars(on); });
+    connect(
+        m_availabilityMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setAvailability(id); });
+    connect(m_bookingsMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setBookings(id); });
+    connect(m_cancel, &TolvaButton::clicked, this, [this] {
+        if (m_done)
+            m_done();
+    });
+    connect(m_create, &TolvaButton::clicked, this, [this] { create(); });
+
+    auto* card
+        = new TolvaModal(u"Create Workspace"_s, std::nullopt, false, std::nullopt, content, { m_cancel, m_create });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+    for (const QKeySequence& key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { create(); });
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_nameField->editor());
+    QTimer::singleShot(0, m_nameField->editor(), [edit = QPointer<TolvaLineEdit>(m_nameField->editor())] {
+        if (edit)
+            edit->setFocus(Qt::OtherFocusReason);
+    });
+    model.observe(this, CalendarModel::Field::CalendarInfos, [this] { refresh(); });
+    refresh();
+}
+
+QList<TolvaOptionsDropdown::Option> NewWorkspaceModal::calendarOptions(const CalendarModel& model)
+{
+    QList<TolvaOptionsDropdown::Option> out;
+    for (const CalendarInfo& info : model.calendarInfos())
+        if (info.writable() && !info.informational())
+            out.append({ info.id, info.summary });
+    return out;
+}
+
+void NewWorkspaceModal::setName(const QString& name)
+{
+    m_name = name;
+    m_nameField->setText(name);
+    refresh();
+}
+
+void NewWorkspaceModal::setAddress(const QString& address)
+{
+    m_address = address;
+    m_addressField->setText(address);
+    refresh();
+}
+
+void NewWorkspaceModal::setColor(const std::optional<QString>& color)
+{
+    m_color = color;
+    refresh();
+}
+
+void NewWorkspaceModal::setMakeCalendars(bool on)
+{
+    m_makeCalendars = on;
+    refresh();
+}
+
+void NewWorkspaceModal::setAvailability(const QString& id)
+{
+    m_availability = id;
+    refresh();
+}
+
+void NewWorkspaceModal::setBookings(const QString& id)
+{
+    m_bookings = id;
+    refresh();
+}
+
+bool NewWorkspaceModal::canCreate() const
+{
+    return !m_creating && !workspaces::formTrimmed(m_name).isEmpty()
+        && (m_makeCalendars || (!m_availability.isEmpty() && !m_bookings.isEmpty()));
+}
+
+void NewWorkspaceModal::create()
+{
+    if (!canCreate())
+        return;
+    m_creating = true;
+    refresh();
+    QPointer<NewWorkspaceModal> self(this);
+    // The chosen calendars go along whatever the switch says: the model
+    // leaves them out of the request while the server makes the calendars.
+    newWorkspaceCreating(m_model, self, workspaces::formTrimmed(m_name),
+        newWorkspaceGiven(workspaces::formTrimmed(m_address)), m_color, m_makeCalendars,
+        newWorkspaceGiven(m_availability), newWorkspaceGiven(m_bookings), m_done, [self] {
+            self->m_creating = false;
+            self->refresh();
+        });
+}
+
+void NewWorkspaceModal::refresh()
+{
+    const QList<TolvaOptionsDropdown::Option> options
+        = m_model ? calendarOptions(*m_model) : QList<TolvaOptionsDropdown::Option>();
+    m_availabilityMenu->setOptions(options);
+    m_bookingsMenu->setOptions(options);
+    m_availabilityMenu->setSelected(newWorkspaceGiven(m_availability));
+    m_bookingsMenu->setSelected(newWorkspaceGiven(m_bookings));
+    m_availabilityRow->setVisible(!m_makeCalendars);
+    m_bookingsRow->setVisible(!m_makeCalendars);
+    m_switch->setOn(m_makeCalendars);
+    m_swatches->setSelected(m_color);
+    m_create->setEnabled(canCreate());
+}

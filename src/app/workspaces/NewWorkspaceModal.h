@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/controls/TolvaOptionsDropdown.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CalendarModel;
+class EditorRow;
+class TolvaButton;
+class TolvaSwatches;
+class TolvaSwitch;
+class TolvaTextField;
+
+/// "Create Workspace": its name, postal address and colour, and whether the
+/// server makes its Availability and Bookings calendars; with that switched
+/// off, two of the user's writable calendars are chosen instead. "Create"
+/// (and Return) asks the model to create it; on success the form is finished
+/// with `done` and the new workspace's settings page opens. A failure is
+/// shown by the window (the model's error) and the form stays as typed.
+///
+/// Create is off while a request is on its way, without a name, and, with
+/// the switch off, until both calendars are chosen. Chosen calendars are
+/// kept while the switch is on, and are back when it goes off again.
+class NewWorkspaceModal : public QWidget {
+    Q_OBJECT
+
+public:
+    NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent = nullptr);
+
+    /// The calendars the two drop-downs offer: writable, not informational, in the model's order.
+    static QList<TolvaOptionsDropdown::Option> calendarOptions(const CalendarModel& model);
+
+    void setName(const QString& name);
+    void setAddress(const QString& address);
+    void setColor(const std::optional<QString>& color);
+    void setMakeCalendars(bool on);
+    void setAvailability(const QString& id);
+    void setBookings(const QString& id);
+    QString name() const { return m_name; }
+    QString address() const { return m_address; }
+    std::optional<QString> color() const { return m_color; }
+    bool makeCalendars() const { return m_makeCalendars; }
+    QString availability() const { return m_availability; }
+    QString bookings() const { return m_bookings; }
+    bool creating() const { return m_creating; }
+    bool canCreate() const;
+    /// What "Create" and Return do.
+    void create();
+
+    TolvaTextField* nameField() const { return m_nameField; }
+    TolvaTextField* addressField() const { return m_addressField; }
+    TolvaSwatches* swatches() const { return m_swatches; }
+    TolvaSwitch* calendarsSwitch() const { return m_switch; }
+    EditorRow* availabilityRow() const { return m_availabilityRow; }
+    EditorRow* bookingsRow() const { return m_bookingsRow; }
+    TolvaOptionsDropdown* availabilityMenu() const { return m_availabilityMenu; }
+    TolvaOptionsDropdown* bookingsMenu() const { return m_bookingsMenu; }
+    TolvaButton* createButton() const { return m_create; }
+    TolvaButton* cancelButton() const { return m_cancel; }
+
+private:
+    void refresh();
+
+    QPointer<CalendarModel> m_model;
+    std::function<void()> m_done;
+    QString m_name;
+    QString m_address;
+    std::optional<QString> m_color;
+    bool m_makeCalendars = true;
+    QString m_availability;
+    QString m_bookings;
+    bool m_creating = false;
+    TolvaTextField* m_nameField;
+    TolvaTextField* m_addressField;
+    TolvaSwatches* m_swatches;
+    TolvaSwitch* m_switch;
+    TolvaOptionsDropdown* m_availabilityMenu;
+    TolvaOptionsDropdown* m_bookingsMenu;
+    EditorRow* m_availabilityRow;
+    EditorRow* m_bookingsRow;
+    TolvaButton* m_cancel;
+    TolvaButton* m_create;
+};
