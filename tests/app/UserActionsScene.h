@@ -519,6 +519,7 @@ void addSettingsRows(const Row& row);
 void addLinksRows(const Row& row);
 void addLiveRows(const Row& row);
 void addWorkspaceRows(const Row& row);
+void addWorkspaceCreateRows(const Row& row);
 
 } // namespace useractions
 

@@ -1545,6 +1545,7 @@ void UserActionsTest::userActions_data()
     useractions::addLinksRows(row);
     useractions::addLiveRows(row);
     useractions::addWorkspaceRows(row);
+    useractions::addWorkspaceCreateRows(row);
 }
 
 void UserActionsTest::userActions()
