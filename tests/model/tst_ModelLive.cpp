@@ -370,7 +370,8 @@ private Q_SLOTS:
         QVERIFY(nettest::run(m_center->add(pending)).value.value_or(false));
         // Read through, the window's events would replace the kept reminder.
         const QDateTime soon = m_env.clock->now().addSecs(3600 * 6);
-        m_server.onAdmin(u"GET"_s, u"week-events"_s, eventsAnswer(QJsonArray { reminderEvent(u"e1"_s, u"Read"_s, soon) }));
+        m_server.onAdmin(
+            u"GET"_s, u"week-events"_s, eventsAnswer(QJsonArray { reminderEvent(u"e1"_s, u"Read"_s, soon) }));
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
         m_server.failNextTo(u"GET"_s, admin(u"week-events"_s), FakeServer::Reply::error(500, u"No."_s));
