@@ -1,0 +1,3 @@
+// The one home of the moc output of the suites' server bases.
+#include "GridEditSupport.h"
+#include "ModelServerSupport.h"
