@@ -2,9 +2,11 @@
 // editor, over the week of 170 events: the frame clock steps the spring one
 // frame, and the window's area under the panel is painted into an image, as
 // the window repaints it. A frame only moves the morph's progress: it lays
-// out no text and blurs no shadow ("layouts" counts both).
+// out no text and blurs no shadow ("layouts" counts both). Beside it, the
+// halo's mask built cold.
 #include "app/pane/CalendarPane.h"
 #include "app/panel/PanelContent.h"
+#include "app/range/RangeHalo.h"
 #include "app/range/RangeMorph.h"
 #include "app/range/RangePanel.h"
 #include "app/window/ContentView.h"
@@ -135,6 +137,37 @@ void RangeMorphFrame(benchmark::State& state)
     state.counters["morphs"] = morphs;
 }
 BENCHMARK(RangeMorphFrame)->Arg(170)->ArgNames({ "events" })->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The halo's mask built cold, as when the glow first shows or the card takes
+// a new size: the rounded box filled and blurred over the whole glow. The
+// card is the panel's width and `state.range(0)` points high: the choices
+// list, or the editor it grows into.
+void RangeHaloMaskCold(benchmark::State& state)
+{
+    const QSizeF card(358, double(state.range(0)));
+    // As the halo sizes its view: the box a little larger than the card, the margin all round.
+    const QRectF box(QPointF(RangeHalo::margin, RangeHalo::margin), card + QSizeF(3, 3));
+    const QSize size = box.adjusted(-RangeHalo::margin, -RangeHalo::margin, RangeHalo::margin, RangeHalo::margin)
+                           .toAlignedRect()
+                           .size();
+    std::vector<double> samples;
+    samples.reserve(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage mask = RangeHalo::mask(size, box);
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        benchmark::DoNotOptimize(mask.constBits());
+    }
+    benchstats::report(state, samples);
+    state.counters["pixels"] = double(size.width()) * double(size.height());
+}
+BENCHMARK(RangeHaloMaskCold)
+    ->Arg(320)
+    ->Arg(640)
+    ->ArgNames({ "card_height" })
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

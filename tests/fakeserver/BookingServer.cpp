@@ -170,6 +170,13 @@ QJsonObject BookingServer::booking(const QString& id) const
     return index >= 0 ? m_bookings.at(index) : QJsonObject();
 }
 
+void BookingServer::removeBooking(const QString& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index >= 0)
+        m_bookings.removeAt(index);
+}
+
 qsizetype BookingServer::indexOf(const QString& id) const
 {
     for (qsizetype i = 0; i < m_bookings.size(); ++i)

@@ -27,6 +27,8 @@ public:
     /// The page booking with the id as it is now, or an empty object.
     QJsonObject booking(const QString& id) const;
     QList<QJsonObject> bookings() const { return m_bookings; }
+    /// Takes the page booking away, if it is there.
+    void removeBooking(const QString& id);
     /// The bookings made through POST "bookings", oldest first, with their
     /// attendees; they are not listed.
     QList<QJsonObject> made;

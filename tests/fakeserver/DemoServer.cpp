@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAdminRoot = u"/api/v1/admin/"_s;
+const QString kListedBookingId = u"pb-rosa"_s;
 
 QString randomHex(int bytes)
 {
@@ -61,6 +62,8 @@ QString calendarName(const QString& id)
         return u"Harbour Studios bookings"_s;
     if (id == u"guild-bookings"_s)
         return u"Makers Guild bookings"_s;
+    if (id == u"bookings"_s)
+        return u"Bookings"_s;
     return u"Work"_s;
 }
 
@@ -551,9 +554,58 @@ void DemoServer::addLinks(QDate today)
             return FakeServer::Reply::error(404, u"No such link."_s);
         return FakeServer::Reply::json("{}");
     });
+    m_server.onAdmin(u"POST"_s, u"structures/{id}/pages/{id}/private-links"_s,
+        [this](const FakeServer::Request& request) { return makePrivateLink(request); });
     m_server.onAdmin(u"GET"_s, u"links-order"_s, [this](const FakeServer::Request&) {
         return FakeServer::Reply::json(json(QJsonObject { { u"order"_s, QJsonArray::fromStringList(m_linksOrder) } }));
     });
+}
+
+FakeServer::Reply DemoServer::makePrivateLink(const FakeServer::Request& request)
+{
+    const QStringList segments = adminSegments(request);
+    const auto structure = std::find_if(m_structures.cbegin(), m_structures.cend(),
+        [&](const QJsonObject& each) { return each.value(u"id"_s).toString() == segments.value(1); });
+    if (structure == m_structures.cend())
+        return FakeServer::Reply::error(404, u"No such availability."_s);
+    QJsonObject page;
+    for (const QJsonValue& each : structure->value(u"pages"_s).toArray())
+        if (each[u"id"_s].toString() == segments.value(3) || each[u"slug"_s].toString() == segments.value(3))
+            page = each.toObject();
+    if (page.isEmpty())
+        return FakeServer::Reply::error(404, u"No such page."_s);
+    const QJsonObject body = bodyOf(request);
+    const QJsonValue length = body.value(u"length"_s);
+    const bool lengthGiven = (length.isDouble() && length.toInt() > 0) || length.toString() == u"whole"_s;
+    const auto instant = [](const QJsonValue& value) { return QDateTime::fromString(value.toString(), Qt::ISODate); };
+    const QDateTime from = instant(body.value(u"from"_s));
+    const QDateTime to = instant(body.value(u"to"_s));
+    if (!lengthGiven || !from.isValid() || !to.isValid() || to <= from)
+        return FakeServer::Reply::error(400, u"A link needs a length and a time range."_s);
+    QJsonArray windows;
+    for (const QJsonValue& window : body.value(u"windows"_s).toArray()) {
+        const QDateTime start = instant(window[u"from"_s]);
+        const QDateTime end = instant(window[u"to"_s]);
+        if (!start.isValid() || !end.isValid() || end <= start || start < from || end > to)
+            return FakeServer::Reply::error(400, u"A window lies outside the link's range."_s);
+        windows.append(QJsonObject { { u"from"_s, isoUtc(start) }, { u"to"_s, isoUtc(end) } });
+    }
+    const QString token = u"pl-made-"_s + QString::number(++m_madeLinks);
+    QJsonObject link { { u"token"_s, token }, { u"structureId"_s, segments.value(1) },
+        { u"pageId"_s, page.value(u"id"_s).toString() }, { u"pageTitle"_s, page.value(u"title"_s).toString() },
+        { u"pageSlug"_s, page.value(u"slug"_s).toString() }, { u"length"_s, length }, { u"from"_s, isoUtc(from) },
+        { u"to"_s, isoUtc(to) }, { u"url"_s, QString(m_server.origin().toString() + u"/p/"_s + token) },
+        { u"createdAt"_s, isoUtc(QDateTime::currentDateTimeUtc()) } };
+    if (!windows.isEmpty())
+        link.insert(u"windows"_s, windows);
+    m_privateLinks.append(link);
+    return FakeServer::Reply::json(json(QJsonObject { { u"link"_s, link } }));
+}
+
+void DemoServer::removeMadePrivateLinks()
+{
+    m_privateLinks.removeIf(
+        [](const QJsonObject& each) { return each.value(u"token"_s).toString().startsWith(u"pl-made-"_s); });
 }
 
 void DemoServer::addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute)
@@ -953,6 +1005,9 @@ FakeServer::Reply DemoServer::listEvents(const FakeServer::Request& request) con
         const QDateTime end = QDateTime::fromString(event.value(u"end"_s).toString(), Qt::ISODate);
         if ((from.isValid() && end <= from) || (to.isValid() && start >= to))
             continue;
+        // A page booking is listed as long as the booking is there.
+        if (event.contains(u"bookingId"_s) && m_bookings->booking(event.value(u"bookingId"_s).toString()).isEmpty())
+            continue;
         list.append(event);
     }
     return FakeServer::Reply::json(json(QJsonObject { { u"events"_s, list } }));
@@ -1166,11 +1221,24 @@ void DemoServer::addBookingQuestions(QDate today)
         QJsonArray { QJsonObject { { u"email"_s, m_account.email }, { u"name"_s, u"Demo"_s }, { u"self"_s, true } },
             QJsonObject { { u"email"_s, u"noor@example.com"_s }, { u"name"_s, u"Noor Haddad"_s } },
             QJsonObject { { u"email"_s, u"guest@example.com"_s } } });
+    // A page booking that the event listing carries as an event of its own.
+    m_bookings->addBooking(QJsonObject { { u"id"_s, kListedBookingId }, { u"reference"_s, u"IN-3R8S"_s },
+        { u"bookingTypeId"_s, u"intro"_s }, { u"page"_s, u"intro"_s }, { u"pageTitle"_s, u"Intro call"_s },
+        { u"start"_s, isoUtc(localAt(wednesday, 16 * 60 + 30)) },
+        { u"end"_s, isoUtc(localAt(wednesday, 17 * 60 + 30)) }, { u"status"_s, u"confirmed"_s },
+        { u"customer"_s, QJsonObject { { u"name"_s, u"Rosa Diaz"_s }, { u"email"_s, u"rosa@example.org"_s } } } });
+    addTimed(kListedBookingId, u"bookings"_s, u"Intro call with Rosa Diaz"_s, wednesday, 16 * 60 + 30, 17 * 60 + 30);
+    m_events.last().insert(u"bookingId"_s, kListedBookingId);
+}
+
+QString DemoServer::listedBookingId()
+{
+    return kListedBookingId;
 }
 
 void DemoServer::removeBookingQuestions()
 {
-    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId };
+    const QStringList ids { u"client-visit"_s, u"client-chat"_s, m_linkedBookingId, kListedBookingId };
     m_events.removeIf([&](const QJsonObject& event) {
         const QString id = event.value(u"eventId"_s).toString();
         return !id.isEmpty() && ids.contains(id);
@@ -1179,5 +1247,6 @@ void DemoServer::removeBookingQuestions()
         m_workspaces->removeBooking(u"room4"_s, m_linkedBookingId);
     m_linkedBookingId.clear();
     m_attendees.remove(u"client-chat"_s);
+    m_bookings->removeBooking(kListedBookingId);
     setRoomHoursStatus(u"live"_s);
 }

@@ -70,6 +70,10 @@ public:
     QList<QJsonObject> calendars() const { return m_calendars; }
     /// The polls as listed now.
     QJsonArray polls() const { return m_server.polls(); }
+    /// The private links as listed now, the made ones last.
+    QList<QJsonObject> privateLinks() const { return m_privateLinks; }
+    /// Takes the private links made since the start away again.
+    void removeMadePrivateLinks();
     /// The display preferences as last stored.
     QJsonObject prefs() const { return m_prefs; }
     /// The calendar-import and subscription endpoints.
@@ -91,13 +95,17 @@ public:
     /// whose booking event stands in the workspace's bookings calendar (held,
     /// so it is drawn whether or not the room's bookings are shown); and on
     /// Thursday "Client chat" (work, 11:00–12:00) whose detail lists the user,
-    /// "Noor Haddad" and a guest without a name. Until then the demo has none
-    /// of them, so what other rows see stays as it was.
+    /// "Noor Haddad" and a guest without a name; and on Wednesday 16:30–17:30
+    /// Rosa Diaz's intro call, a page booking that the event listing carries
+    /// under "bookings" (listed until the booking is deleted). Until then the
+    /// demo has none of them, so what other rows see stays as it was.
     void addBookingQuestions(QDate today);
     /// Takes them away again (also the booking); events already deleted stay gone.
     void removeBookingQuestions();
     /// The Room 4 booking behind "Client visit", once added.
     QString linkedBookingId() const { return m_linkedBookingId; }
+    /// The page booking listed as an event, once added.
+    static QString listedBookingId();
 
     // ---- Settings: connection statuses, the instance's invites, its updater ----
     /// The iCloud status as the server answers it now.
@@ -125,8 +133,11 @@ private:
     void addOpen(const QString& calendarId, const QString& title, QDate day, int fromMinute, int toMinute);
     void serveAvailability();
     /// For the links page: polls that are closed and booked, private links
-    /// weeks ahead (deleted ones are gone from the list), and the links order.
+    /// weeks ahead (deleted ones are gone from the list, made ones join it), and
+    /// the links order.
     void addLinks(QDate today);
+    /// A private link made for a page: kept and listed from then on.
+    FakeServer::Reply makePrivateLink(const FakeServer::Request& request);
     void addWorkspaces(QDate today);
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
@@ -182,6 +193,7 @@ private:
     QList<QJsonObject> m_open; ///< events of the availability calendars
     QList<QJsonObject> m_polls; ///< the polls the demo starts with
     QList<QJsonObject> m_privateLinks;
+    int m_madeLinks = 0;
     QStringList m_linksOrder;
     QJsonObject m_prefs;
     QDate m_weekStart;

@@ -1,6 +1,9 @@
 // The range panel's views: the hover rule, the caret's blink, the page
-// chooser's face and list, and the choices list's sections.
+// chooser's face and list, the choices list's sections and its search for
+// free resources on the test server.
 #include "ModelDataSupport.h"
+#include "ModelServerSupport.h"
+#include "WorkspaceTestSupport.h"
 
 #include "app/range/RangeCard.h"
 #include "app/range/RangeCardShape.h"
@@ -12,6 +15,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
 
@@ -86,7 +91,7 @@ public:
 
 } // namespace
 
-class RangeViewsTest : public ModelSuite {
+class RangeViewsTest : public ServerModelSuite {
     Q_OBJECT
 
     static void pick(CalendarModel& model)
@@ -122,6 +127,29 @@ class RangeViewsTest : public ModelSuite {
         delete panel;
         FrameClock::shared().setManual(false);
         Motion::setReducedOverride(std::nullopt);
+    }
+
+    /// Connects the model to the test server, whose one resource is free the whole week.
+    void offerResource(CalendarModel& model)
+    {
+        model.setConnection(connectionTo(m_server));
+        model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room"_s) }) });
+        const QJsonArray free { QJsonObject {
+            { u"start"_s, ModelEnvironment::local(2026, 12, 14, 0).toUTC().toString(Qt::ISODate) },
+            { u"end"_s, ModelEnvironment::local(2026, 12, 21, 0).toUTC().toString(Qt::ISODate) } } };
+        const QJsonObject answer { { u"resourceId"_s, u"r1"_s }, { u"windows"_s, free }, { u"free"_s, free } };
+        m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
+            FakeServer::Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    }
+
+    /// The days the resource availability requests began on, in order.
+    QStringList availabilityDays() const
+    {
+        QStringList days;
+        for (const FakeServer::Request& request : m_server.requests())
+            if (request.path.endsWith(u"/availability"_s))
+                days.append(request.query().value(u"from"_s));
+        return days;
     }
 
     void offer(CalendarModel& model)
@@ -254,6 +282,62 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(choices.builds(), builds);
         QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s)->lit());
+    }
+
+    // What the panel learnt of free resources goes when it closes; a panel
+    // made again in its place while the range is still picked keeps it.
+    void closedPanelDropsFreeResources()
+    {
+        CalendarModel model;
+        offerResource(model);
+        RangePanel* panel = showPanel(model);
+        const QString key = CalendarModel::rangeKey(model.pickedSpans().value(0));
+        const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
+        QTRY_COMPARE(model.rangePanel().freeResources(key), room);
+        QVERIFY(model.rangePanelShown());
+        delete panel;
+        QCOMPARE(model.rangePanel().freeResources(key), room);
+        panel = showPanel(model);
+        model.setEditRanges({});
+        QVERIFY(!model.rangePanelShown());
+        closePanel(panel);
+        QCOMPARE(model.rangePanel().freeResources(key), std::nullopt);
+        // Picked again, the range is asked afresh.
+        m_server.clearRequests();
+        panel = showPanel(model);
+        QTRY_COMPARE(model.rangePanel().freeResources(key), room);
+        QVERIFY(availabilityDays().contains(u"2026-12-16"_s));
+        closePanel(panel);
+    }
+
+    // A new pick cancels the search for the old ranges: it asks nothing more
+    // for the ranges it had not reached and writes nothing, while the new
+    // search decides the new range.
+    void cancelledSearchStopsAsking()
+    {
+        CalendarModel model;
+        offerResource(model);
+        const auto day = [](int date) {
+            return Span { ModelEnvironment::local(2026, 12, date, 9), ModelEnvironment::local(2026, 12, date, 10) };
+        };
+        const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
+        model.setEditRanges({ { day(16).start, day(16).end } });
+        RangeChoices choices(model);
+        QTRY_COMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(16))), room);
+        ModelEnvironment::settle();
+        m_server.clearRequests();
+        // Two ranges, the first one's answer held back.
+        m_server.holdNext(FakeServer::adminPath(u"resources/r1/availability"_s));
+        model.setEditRanges({ { day(17).start, day(17).end }, { day(18).start, day(18).end } });
+        QTRY_COMPARE(m_server.held(), 1);
+        model.setEditRanges({ { day(19).start, day(19).end } });
+        QTRY_COMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(19))), room);
+        // The held answer comes late: the old search is over by then.
+        m_server.release();
+        QTest::qWait(200);
+        QCOMPARE(availabilityDays(), (QStringList { u"2026-12-17"_s, u"2026-12-19"_s }));
+        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(17))), std::nullopt);
+        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(18))), std::nullopt);
     }
 
     // A move alone keeps the mask; a new size remakes it. A hide off screen

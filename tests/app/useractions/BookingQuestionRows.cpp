@@ -1,5 +1,6 @@
 // The rows of the questions before edits that touch resource bookings, the
-// booking behind an event, and booking one's own page for an event's guest.
+// booking behind an event, deleting a page booking listed as an event, and
+// booking one's own page for an event's guest.
 #include "../UserActionsScene.h"
 
 #include "app/bookings/BookingsView.h"
@@ -201,6 +202,46 @@ void addBookingQuestionRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().bookingToShow(), 5'000);
             s.model().toggle(Sheet::Bookings);
             QTRY_VERIFY(!s.model().sheet());
+            unstage(s);
+        });
+
+    // "Delete Booking" on a page booking that the event listing carries asks
+    // first, then deletes the booking on the server without telling the
+    // client; the event goes and stays gone once the week is read again.
+    row(
+        "delete a listed page booking from the canvas menu",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            const QString id = DemoServer::listedBookingId();
+            QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(s.canvas(), id), 5'000);
+            choose(s, id, u"Delete Booking"_s);
+            answer(s, {}, u"Delete"_s);
+        },
+        [](Scene& s) {
+            const QString id = DemoServer::listedBookingId();
+            QCOMPARE(s.seen.value(0), u"Delete “Intro call with Rosa Diaz”?"_s);
+            QVERIFY2(s.seen.value(2).startsWith(u"Delete:"_s + kDestructive), qPrintable(s.seen.join(u'|')));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(kBookings + u'/' + id).isEmpty(), 5'000);
+            const QList<FakeServer::Request> asked = s.server->requestsTo(kBookings + u'/' + id);
+            QCOMPARE(asked.size(), qsizetype(1));
+            QCOMPARE(asked.first().method, u"DELETE"_s);
+            QCOMPARE(asked.first().query().value(u"notify"_s), u"0"_s);
+            QVERIFY(s.demo->bookingServer().booking(id).isEmpty());
+            // Only the booking went: no event was written.
+            const QList<FakeServer::Request> written = writes(*s.server);
+            QVERIFY2(std::none_of(written.cbegin(), written.cend(),
+                         [](const FakeServer::Request& r) { return r.path.startsWith(kEventWrites); }),
+                qPrintable(describe(written)));
+            QTRY_VERIFY_WITH_TIMEOUT(!endtoend::timedEvent(s.canvas(), id), 5'000);
+            // The week is read again after the deletion, without it.
+            QTRY_VERIFY_WITH_TIMEOUT(s.readAfter(kBookings + u'/' + id, kWeekEvents), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            s.settle();
+            const QList<CalendarEvent> events = s.model().events();
+            QVERIFY(std::none_of(events.cbegin(), events.cend(),
+                [&id](const CalendarEvent& event) { return event.bookingId == std::optional(id); }));
             unstage(s);
         });
 }

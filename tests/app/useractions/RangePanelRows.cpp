@@ -1,15 +1,18 @@
 // The range panel through the window: picking time ranges on the grid shows
 // its choices; typing over the range, the arrow keys and Return act on it;
-// the page chooser and the copy rows work against the demo server.
+// the page chooser, the copy rows and the private link work against the demo
+// server; a right click in the range opens the menu for that time.
 #include "UserActionsScene.h"
 
 #include "app/range/RangeCard.h"
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
+#include "model/RangeMessage.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QPainter>
 #include <QPointer>
 
 #include <functional>
@@ -76,6 +79,81 @@ namespace rangepanel {
             Motion::setReducedOverride(std::nullopt);
         }
     };
+
+    /// The demo's consultation page, half-hour slots: the pick of the slot rows.
+    RangeSlotsPick consultPick()
+    {
+        return RangeSlotsPick { u"consult"_s, u"consult-page"_s, Length::ofMinutes(30) };
+    }
+
+    /// What the rows copied, while `Copying` is in hand.
+    QStringList& copied()
+    {
+        static QStringList texts;
+        return texts;
+    }
+
+    /// Keeps what is copied in `copied()` until it goes, then lets the
+    /// clipboard be again.
+    struct Copying {
+        Copying()
+        {
+            copied().clear();
+            Pasteboard::install([](const QString& text) { copied().append(text); });
+        }
+        ~Copying() { Pasteboard::install(nullptr); }
+    };
+
+    /// Opens the canvas menu with a right click at `at` (canvas coordinates).
+    QMenu* rightClick(Scene& s, QPointF at)
+    {
+        CalendarCanvas& canvas = s.canvas();
+        const QPoint point = at.toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, canvas.mapToGlobal(point));
+        QApplication::sendEvent(&canvas, &event);
+        QMenu* menu = nullptr;
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3'000));
+        if (menu)
+            static_cast<void>(QTest::qWaitForWindowExposed(menu));
+        return menu;
+    }
+
+    /// The menu's entries: an action by its text, a section as "# " and its
+    /// title, a plain separator as "--".
+    QStringList entries(const QMenu& menu)
+    {
+        QStringList out;
+        for (const QAction* action : menu.actions())
+            out.append(!action->isSeparator()  ? action->text()
+                    : action->text().isEmpty() ? u"--"_s
+                                               : u"# "_s + action->text());
+        return out;
+    }
+
+    /// Pictures the window with the open menu over it where it pops up, in
+    /// both schemes, as `name` + "-dark.png" and "-light.png".
+    void pictureWithMenu(Scene& s, QMenu* menu, const QString& name)
+    {
+        QWidget& window = s.window();
+        const std::optional<bool> before = ColorScheme::isDark(&window);
+        for (const bool dark : { true, false }) {
+            ColorScheme::setDark(&window, dark);
+            ColorScheme::setDark(menu, dark);
+            QTest::qWait(400);
+            QImage picture = window.grab().toImage();
+            QPainter painter(&picture);
+            painter.drawImage(
+                menu->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)), menu->grab().toImage());
+            painter.end();
+            const QString file = name + (dark ? u"-dark.png"_s : u"-light.png"_s);
+            QVERIFY2(Artefacts::keep(picture, file), qPrintable(u"cannot write "_s + file));
+            QVERIFY2(endtoend::varied(picture), qPrintable(u"the picture is all one colour: "_s + file));
+        }
+        ColorScheme::setDark(&window, before);
+        ColorScheme::setDark(menu, std::nullopt);
+        QTest::qWait(100);
+    }
 
 } // namespace rangepanel
 
@@ -235,6 +313,131 @@ void addRangePanelRows(const Row& row)
                 5'000);
             QVERIFY(std::any_of(s.server->requests().cbegin(), s.server->requests().cend(),
                 [](const FakeServer::Request& r) { return r.path.endsWith(u"/listings"_s); }));
+        });
+
+    // A right click inside the picked range opens the menu for that time:
+    // a new event over the whole range, or a poll within it. "New Event"
+    // drafts the range.
+    row(
+        "the time menu of a picked range drafts an event over it",
+        [](Scene& s) {
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
+            QVERIFY(menu);
+            s.seen = entries(*menu);
+            pictureWithMenu(s, menu, u"range-panel-time-menu"_s);
+            QAction* item = endtoend::withText(menu->actions(), u"New Event"_s);
+            QVERIFY(item);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.mid(0, 3), (QStringList { u"New Event"_s, u"--"_s, u"# Polls"_s }));
+            QVERIFY2(s.seen.value(3).startsWith(u"Create poll within time range: "_s), qPrintable(s.seen.join(u'|')));
+            QVERIFY2(s.seen.value(4).startsWith(u"Create quick poll ("_s), qPrintable(s.seen.join(u'|')));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            const std::optional<Selection> draft = s.model().selection();
+            QVERIFY(draft);
+            const auto* span = std::get_if<Selection::Draft>(&draft->item);
+            QVERIFY(span);
+            QCOMPARE(span->start, QDateTime(s.tuesday, QTime(14, 0)));
+            QCOMPARE(span->end, QDateTime(s.tuesday, QTime(15, 0)));
+            // The range's draft: the panel stays, now with the editor.
+            QVERIFY(s.model().rangePanelShown());
+        });
+
+    // "Copy discrete slots as message" lists the page's slots inside the
+    // range, with the link for that length after them.
+    row(
+        "Copy discrete slots as message copies the page's slots in the range",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:slotsMessage"_s)
+                    && child<RowLine>(s, u"rowLine:slotsMessage"_s)->row().enabled,
+                3'000);
+            const Copying copying;
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:slotsMessage"_s); });
+            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
+            s.seen = copied();
+        },
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(std::nullopt);
+            QCOMPARE(s.model().toast(), std::optional<QString>(u"Copied"_s));
+            const QList<FakeServer::Request> asked
+                = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/slots"_s);
+            // The slots of the range's day, at the picked length (the preview may ask for the week too).
+            const QString tuesday = s.tuesday.toString(Qt::ISODate);
+            QVERIFY2(std::any_of(asked.cbegin(), asked.cend(),
+                         [&tuesday](const FakeServer::Request& r) {
+                             return r.query().value(u"from"_s) == tuesday && r.query().value(u"length"_s) == u"30"_s;
+                         }),
+                qPrintable(describe(asked)));
+            QCOMPARE(s.seen.size(), 1);
+            const QString text = s.seen.first();
+            // The consultation is open 13:00–17:00 on Tuesdays: two half hours lie in the range.
+            const QString day = RangeMessage::dayText(QDateTime(s.tuesday, QTime(14, 0)), s.model().calendar());
+            QVERIFY2(text.startsWith(day + u": "_s), qPrintable(text));
+            const QString line = text.section(u'\n', 0, 0);
+            QCOMPARE(line.count(u','), 1);
+            QVERIFY2(line.endsWith(u" ("_s + Length::ofMinutes(30).label() + u')'), qPrintable(text));
+            QVERIFY2(
+                text.endsWith(u"\n\n"_s + s.server->origin().toString() + u"/book/consult/30"_s), qPrintable(text));
+        });
+
+    // "Create private booking link" makes a link for the picked range on
+    // the server, copies its address, and the list read afterwards holds it.
+    row(
+        "Create private booking link makes a link that the server lists",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
+                    && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
+                3'000);
+            const Copying copying;
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:bookingLink"_s); });
+            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
+            s.seen = copied();
+        },
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(std::nullopt);
+            QCOMPARE(s.model().toast(), std::optional<QString>(u"Link copied"_s));
+            const QList<FakeServer::Request> posts
+                = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/private-links"_s);
+            QCOMPARE(posts.size(), qsizetype(1));
+            QCOMPARE(posts.first().method, u"POST"_s);
+            const QJsonObject body = QJsonDocument::fromJson(posts.first().body).object();
+            QCOMPARE(body.value(u"length"_s).toInt(), 30);
+            QCOMPARE(QDateTime::fromString(body.value(u"from"_s).toString(), Qt::ISODate),
+                QDateTime(s.tuesday, QTime(14, 0)));
+            QCOMPARE(
+                QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate), QDateTime(s.tuesday, QTime(15, 0)));
+            QVERIFY(!body.contains(u"windows"_s));
+            // The server keeps the link; the address copied is its own.
+            const QJsonObject made = s.demo->privateLinks().last();
+            const QString token = made.value(u"token"_s).toString();
+            QVERIFY2(token.startsWith(u"pl-made-"_s), qPrintable(token));
+            QCOMPARE(s.seen, QStringList { made.value(u"url"_s).toString() });
+            // Read again after the link was made, the list holds it.
+            const auto listed = [&s, &token] {
+                const QList<PrivateLink> links = s.model().privateLinks();
+                return std::any_of(
+                    links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(listed(), 5'000);
+            const QList<PrivateLink> links = s.model().privateLinks();
+            const auto link = std::find_if(
+                links.cbegin(), links.cend(), [&token](const PrivateLink& each) { return each.token == token; });
+            QCOMPARE(link->pageTitle, u"Consultation"_s);
+            QCOMPARE(link->from, QDateTime(s.tuesday, QTime(14, 0)));
+            QCOMPARE(link->to, QDateTime(s.tuesday, QTime(15, 0)));
+            // Taken away again, so that the rows after find the week as it was.
+            s.demo->removeMadePrivateLinks();
+            s.model().setEditRanges({});
+            s.key(Qt::Key_R, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
+            s.settle();
         });
 }
 
