@@ -2,6 +2,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/CopyButton.h"
+#include "app/workspaces/FormText.h"
 #include "app/workspaces/PermissionsList.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
@@ -74,19 +75,6 @@ QCoro::Task<void> membersListLoading(
         co_await model->loadMembers(workspaceId, resourceId);
 }
 
-/// Spaces and tabs (any space separator) off both ends; line breaks stay.
-QString membersListTrimmed(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; };
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && blank(text[from]))
-        ++from;
-    while (to > from && blank(text[to - 1]))
-        --to;
-    return text.mid(from, to - from);
-}
-
 TolvaLabel* membersListText(const QString& text, const QString& name, TolvaLabel::Ink ink, TolvaLabel::Lines lines)
 {
     auto* label = new TolvaLabel(text, TolvaFont::listItem(), std::move(ink), lines);
@@ -104,6 +92,15 @@ QColor membersListFaint(const TolvaPalette& palette)
     QColor ink = palette.listSecondary();
     ink.setAlphaF(ink.alphaF() * palette.listSecondaryOpacity());
     return ink;
+}
+
+/// The list-item card around a row, the row across its whole width (the
+/// role part and the buttons sit at the right edge).
+TolvaListItemCard* membersListCard(QWidget* content)
+{
+    TolvaListItemCard* card = tolvaListItem(content, false);
+    card->layout()->setAlignment(content, Qt::AlignVCenter);
+    return card;
 }
 
 /// What an owner or an editor may do, for the questions that grant a role.
@@ -150,6 +147,8 @@ MembersList::MembersList(
     row->addWidget(m_inviteButton);
     m_inviteRow->setVisible(m_editable);
     m_column->addWidget(m_inviteRow);
+    // The rows keep their own heights in a taller block.
+    m_column->addStretch(1);
 
     model.observe(this, CalendarModel::Field::Workspaces, [this] { storeChanged(); });
     storeChanged();
@@ -228,7 +227,7 @@ void MembersList::invite()
 {
     if (m_asking)
         return;
-    const QString text = membersListTrimmed(email());
+    const QString text = formTrimmed(email());
     const MemberRole role = m_role;
     const QString workspaceId = m_workspace.id;
     const std::optional<QString> resourceId = this->resourceId();
@@ -338,14 +337,16 @@ void MembersList::rebuild()
         delete row;
     m_memberRows.clear();
     m_inviteRows.clear();
+    // Before the closing stretch.
+    int at = m_column->count() - 1;
     for (const Member& member : std::as_const(m_shown.members)) {
         QWidget* row = memberRow(member);
-        m_column->addWidget(row);
+        m_column->insertWidget(at++, row);
         m_memberRows.append(row);
     }
     for (const Invite& invite : std::as_const(m_shown.invites)) {
         QWidget* row = inviteRow(invite);
-        m_column->addWidget(row);
+        m_column->insertWidget(at++, row);
         m_inviteRows.append(row);
     }
 }
@@ -401,7 +402,7 @@ QWidget* MembersList::memberRow(const Member& member)
                 model->setPermission(permission, on, member, workspaceId, resourceId);
         }));
 
-    TolvaListItemCard* card = tolvaListItem(content, false);
+    TolvaListItemCard* card = membersListCard(content);
     card->setObjectName(u"member:"_s + member.id);
     return card;
 }
@@ -431,7 +432,7 @@ QWidget* MembersList::inviteRow(const Invite& invite)
         });
         line->addWidget(cancel);
     }
-    TolvaListItemCard* card = tolvaListItem(content, false);
+    TolvaListItemCard* card = membersListCard(content);
     card->setObjectName(u"invite:"_s + invite.id);
     return card;
 }

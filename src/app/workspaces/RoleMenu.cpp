@@ -7,7 +7,7 @@ RoleMenu::RoleMenu(MemberRole role, std::function<void(MemberRole)> pick, QWidge
     , m_role(role)
     , m_pick(std::move(pick))
 {
-    setFixedWidth(width);
+    setFixedWidth(menuWidth);
     connect(this, &TolvaOptionsDropdown::chosen, this, &RoleMenu::choose);
 }
 

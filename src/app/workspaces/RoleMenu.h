@@ -16,7 +16,7 @@ class RoleMenu : public TolvaOptionsDropdown {
     Q_OBJECT
 
 public:
-    static constexpr int width = 96;
+    static constexpr int menuWidth = 96;
 
     RoleMenu(MemberRole role, std::function<void(MemberRole)> pick, QWidget* parent = nullptr);
 
