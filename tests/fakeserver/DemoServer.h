@@ -128,6 +128,9 @@ private:
     /// weeks ahead (deleted ones are gone from the list), and the links order.
     void addLinks(QDate today);
     void addWorkspaces(QDate today);
+    /// People of the workspaces and resources with their roles and
+    /// permissions, and open invitations (by address, by name, links).
+    void addWorkspaceMembers();
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
     /// The settings' endpoints: the Google and iCloud statuses, the instance's
