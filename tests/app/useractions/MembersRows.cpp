@@ -152,7 +152,8 @@ void addMembersRows(const Row& row)
                 QSKIP("the workspace page shows no members block");
             QCOMPARE(
                 s.seen, (QStringList { u"Invite lee@tolva.test as Owner?"_s, u"Invite lee@tolva.test as Owner?"_s }));
-            QCOMPARE(list->email(), QString());
+            // The answer comes once the card is gone; the field empties as the request goes.
+            QTRY_COMPARE_WITH_TIMEOUT(list->email(), QString(), 5'000);
             QTRY_COMPARE_WITH_TIMEOUT(sent(s, u"POST"_s, u"workspaces/harbour/invites"_s).size(), 1, 5'000);
             const QJsonObject body = sent(s, u"POST"_s, u"workspaces/harbour/invites"_s).first();
             QCOMPARE(body.value(u"email"_s).toString(), u"lee@tolva.test"_s);
