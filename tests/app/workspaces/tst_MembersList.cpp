@@ -479,6 +479,44 @@ private Q_SLOTS:
         QVERIFY(asked.asked.isEmpty());
     }
 
+    // While the link question is up another press asks nothing more and
+    // sends nothing; the question taken down unanswered sends nothing either.
+    void pressWhileAsking()
+    {
+        CalendarModel model;
+        connect(model);
+        MembersList* list = show(model, false, true);
+        QSignalSpy done(list, &MembersList::invited);
+        list->invite();
+        ModelEnvironment::settle();
+        QVERIFY(WindowModal::shared().isUp());
+        const int version = WindowModal::shared().version();
+        list->invite();
+        ModelEnvironment::settle();
+        QCOMPARE(WindowModal::shared().version(), version);
+        WindowModal::shared().hide();
+        QVERIFY(nettest::pumpUntil([&] { return done.size() == 1; }));
+        QTest::qWait(100);
+        QVERIFY(sent(u"POST"_s, u"workspaces/w1/invites"_s).isEmpty());
+        QVERIFY(m_copied.isEmpty());
+    }
+
+    // News of the workspaces that leaves the membership as it was keeps the
+    // rows (and a role menu the user may have open); a changed one rebuilds them.
+    void rowsOutliveOtherNews()
+    {
+        CalendarModel model;
+        connect(model);
+        MembersList* list = show(model, true, true);
+        QPointer<workspaces::RoleMenu> menu = membersRow(*list, u"member:m2"_s)->findChild<workspaces::RoleMenu*>();
+        model.workspaces().toggleBookings(u"r1"_s);
+        ModelEnvironment::settle();
+        QVERIFY(menu);
+        model.removeMember(model.workspaces().members().value(u"w1/r1"_s).members.last(), u"w1"_s, u"r1"_s);
+        QVERIFY(nettest::pumpUntil([&] { return !menu; }));
+        QCOMPARE(membersRowNames(list->memberRows()), QStringList { u"member:m1"_s });
+    }
+
     // Another subject loads its own membership; the field and role stay.
     void otherSubject()
     {
