@@ -139,6 +139,9 @@ private:
     /// A private link made for a page: kept and listed from then on.
     FakeServer::Reply makePrivateLink(const FakeServer::Request& request);
     void addWorkspaces(QDate today);
+    /// People of the workspaces and resources with their roles and
+    /// permissions, and open invitations (by address, by name, links).
+    void addWorkspaceMembers();
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
     /// The settings' endpoints: the Google and iCloud statuses, the instance's
