@@ -1,8 +1,7 @@
 #pragma once
 
-// Records the model core holds on behalf of subsystems that are built later
-// (undo, drafts, bookings, the grid). Each holds the fields
-// the core needs; the owning subsystem completes it.
+// Small records the model core holds for its feature sections (undo, drafts,
+// bookings) and that more than one of their headers names.
 
 #include "base/RGB.h"
 #include "model/EventCopy.h"
@@ -41,7 +40,6 @@ struct RepeatBack {
     QStringList lines;
 };
 
-/// The booking the owner is making from the calendar.
 /// The existing event an own booking is made for.
 struct FromEvent {
     EventRef ref;
@@ -61,6 +59,7 @@ struct FromEvent {
     friend bool operator==(const FromEvent&, const FromEvent&) = default;
 };
 
+/// The booking the owner is making from the calendar.
 struct OwnBooking {
     QString structureId;
     AdminPage page;
