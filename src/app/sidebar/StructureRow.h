@@ -2,6 +2,7 @@
 
 #include "app/sidebar/SidebarRules.h"
 #include "records/Structure.h"
+#include "records/Workspace.h"
 #include "ui/list/ListKit.h"
 
 #include <QPointer>
@@ -19,6 +20,8 @@ class RenameField;
 /// a ground that tells whether it is current, shown over the calendar or
 /// hovered. A click picks it or opens its editor; the checkbox shows or hides
 /// it; the context menu offers its pages, polls, look, rename and delete.
+/// A row may stand for a workspace resource's availability: a click then
+/// picks it among the resources, and a rename renames the resource.
 class StructureRow : public QWidget {
     Q_OBJECT
 
@@ -30,6 +33,9 @@ public:
 
     void setStructure(const Structure& structure);
     const Structure& structure() const { return m_structure; }
+    /// The workspace resource the availability stands for; none for an own availability.
+    void setResource(const std::optional<Resource>& resource) { m_resource = resource; }
+    const std::optional<Resource>& resource() const { return m_resource; }
     /// Re-reads the model's picks and looks; repaints only when they changed.
     void refresh();
 
@@ -81,6 +87,7 @@ private:
 
     QPointer<CalendarModel> m_model;
     Structure m_structure;
+    std::optional<Resource> m_resource;
     double m_height;
     double m_fontSize;
     Open m_open;

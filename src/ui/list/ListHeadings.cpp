@@ -39,6 +39,15 @@ SectionHeading::SectionHeading(
     setFixedHeight(sizeHint().height());
 }
 
+void SectionHeading::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 double SectionHeading::inkOpacity(bool dark)
 {
     return Theme::chromeInk(Theme::lightChrome(dark) ? 0.5 : 0.81, 0.68, dark);

@@ -19,6 +19,7 @@ public:
     static double inkOpacity(bool dark);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     QSize sizeHint() const override;
 
 protected:
