@@ -36,6 +36,7 @@ BookingsRow::BookingsRow(
     : QWidget(parent)
     , m_model(&model)
     , m_resource(resource)
+    , m_layerId(resource.bookingsId())
     , m_height(height)
     , m_fontSize(fontSize)
 {
@@ -50,6 +51,7 @@ void BookingsRow::setResource(const Resource& resource)
     if (resource == m_resource)
         return;
     m_resource = resource;
+    m_layerId = resource.bookingsId();
     m_look = readLook();
     update();
 }
@@ -63,6 +65,15 @@ void BookingsRow::refresh()
     update();
 }
 
+void BookingsRow::setLook(bool shown, bool picked)
+{
+    const Look look { shown, picked };
+    if (look == m_look)
+        return;
+    m_look = look;
+    update();
+}
+
 BookingsRow::Look BookingsRow::readLook() const
 {
     Look look;
@@ -70,7 +81,7 @@ BookingsRow::Look BookingsRow::readLook() const
         return look;
     look.shown = m_model->workspaces().shownBookings().contains(m_resource.id);
     const std::optional<QSet<QString>> picks = m_model->shownStructures();
-    look.picked = picks && picks->contains(m_resource.bookingsId());
+    look.picked = picks && picks->contains(m_layerId);
     return look;
 }
 

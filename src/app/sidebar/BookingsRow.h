@@ -52,6 +52,10 @@ public:
     const Resource& resource() const { return m_resource; }
     /// Re-reads the model; repaints only when the look changed.
     void refresh();
+    /// Sets the look read by the caller (the bookings shown, the layer picked); repaints only on a change.
+    void setLook(bool shown, bool picked);
+    /// The resource's bookings layer id, "bookings:" + its id.
+    const QString& layerId() const { return m_layerId; }
 
     /// The row's colour: the resource's, else the default structure colour.
     static RGB rowColor(const Resource& resource);
@@ -89,6 +93,7 @@ private:
 
     QPointer<CalendarModel> m_model;
     Resource m_resource;
+    QString m_layerId;
     double m_height;
     double m_fontSize;
     Look m_look;

@@ -671,7 +671,17 @@ void CalendarList::paintEvent(QPaintEvent*)
     // stroking its curves again on every paint was a good part of one.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = target ? target->devicePixelRatioF() : 1.0;
-    QList<BranchLeaf> leaves = Branched::leaves(this, m_treeTop);
+    // The workspace sections below the section draw their own trees; the
+    // resources' rows say where their leaves are, which is quicker than
+    // looking for them among hundreds of rows.
+    QList<BranchLeaf> leaves = Branched::leaves(this, m_treeTop, { m_workspaceSections, m_workspaceAvailability });
+    if (m_workspaceAvailability->isVisibleTo(this)) {
+        const double shift = m_workspaceAvailability->y() - m_treeTop;
+        for (BranchLeaf leaf : m_workspaceAvailability->leaves()) {
+            leaf.y += shift;
+            leaves.append(leaf);
+        }
+    }
     const bool dark = ColorScheme::isDark(this);
     if (leaves != m_tree.leaves || m_treeTop != m_tree.top || dark != m_tree.dark || ratio != m_tree.ratio
         || m_tree.picture.isNull()) {

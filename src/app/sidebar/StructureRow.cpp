@@ -52,6 +52,18 @@ void StructureRow::refresh()
     update();
 }
 
+void StructureRow::refreshPicks()
+{
+    if (!m_model)
+        return;
+    Look look = m_look;
+    readPicks(look);
+    if (look == m_look)
+        return;
+    m_look = look;
+    update();
+}
+
 StructureRow::Look StructureRow::readLook() const
 {
     Look look;
@@ -59,12 +71,18 @@ StructureRow::Look StructureRow::readLook() const
         return look;
     look.shown = !m_model->hiddenStructures().contains(m_structure.id);
     look.marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
+    readPicks(look);
+    return look;
+}
+
+void StructureRow::readPicks(Look& look) const
+{
     look.current = current();
     look.lit = lit();
+    look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
         for (const StructureLayer& layer : m_model->calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
-    return look;
 }
 
 RGB StructureRow::rowColor(const Structure& structure)

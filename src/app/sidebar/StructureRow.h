@@ -38,6 +38,9 @@ public:
     const std::optional<Resource>& resource() const { return m_resource; }
     /// Re-reads the model's picks and looks; repaints only when they changed.
     void refresh();
+    /// Re-reads only what the picks and the current structure change (not
+    /// whether it is ticked or drawn as a marquee); repaints only on a change.
+    void refreshPicks();
 
     /// The row's colour: the structure's, else the default structure colour.
     static RGB rowColor(const Structure& structure);
@@ -53,6 +56,8 @@ public:
     RenameField* renameField() const { return m_rename; }
     bool current() const;
     bool lit() const;
+    /// Whether the row is drawn lit: the look last read, not the model now.
+    bool drawnLit() const { return m_look.lit; }
     bool pressed() const { return m_pressed; }
 
     void setMover(ListMover* mover) { m_mover = mover; }
@@ -79,6 +84,7 @@ private:
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look readLook() const;
+    void readPicks(Look& look) const;
     QRectF checkboxFrame() const;
     void click(const QMouseEvent* event);
     void pressedSetup();

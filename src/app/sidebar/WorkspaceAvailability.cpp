@@ -15,6 +15,10 @@ using AvailabilityField = CalendarModel::Field;
 constexpr CalendarModel::Changes availabilityLooks { AvailabilityField::ShownStructures,
     AvailabilityField::ActiveCalendar, AvailabilityField::ActiveStructure, AvailabilityField::Edit,
     AvailabilityField::OverlayHeld, AvailabilityField::ShiftHeld, AvailabilityField::OverlayLatched };
+// The looks' fields but the picks: the active calendar heads, the rest lights or marks rows.
+constexpr CalendarModel::Changes availabilityLooksBeyondPicks { AvailabilityField::ActiveCalendar,
+    AvailabilityField::ActiveStructure, AvailabilityField::Edit, AvailabilityField::OverlayHeld,
+    AvailabilityField::ShiftHeld, AvailabilityField::OverlayLatched };
 // What changes which rows there are, what they stand for or their leaves.
 constexpr CalendarModel::Changes availabilityRows { AvailabilityField::Workspaces, AvailabilityField::Overview,
     AvailabilityField::RawStructures, AvailabilityField::Order, AvailabilityField::Layers,
@@ -70,16 +74,42 @@ void WorkspaceAvailability::refresh(CalendarModel::Changes changes)
     if (changes.intersects(availabilityRows))
         rebuild();
     else
-        refreshLooks();
+        refreshLooks(changes);
+    m_picks = m_model->shownStructures();
 }
 
-void WorkspaceAvailability::refreshLooks()
+void WorkspaceAvailability::refreshLooks(CalendarModel::Changes changes)
 {
     for (const QString& id : std::as_const(m_order))
         if (HeadingRow* heading = m_blocks.value(id).heading)
             heading->refresh();
-    for (StructureRow* row : std::as_const(m_rows))
-        row->refresh();
+    // A change of the picks alone, with no overlay held, changes only the
+    // rows picked before or now.
+    const bool picksAlone = !changes.intersects(availabilityLooksBeyondPicks) && !m_model->overlayHeld()
+        && !m_model->shiftHeld() && !m_model->overlayLatched();
+    if (!picksAlone) {
+        for (StructureRow* row : std::as_const(m_rows))
+            row->refreshPicks();
+        return;
+    }
+    QSet<QString> touched = m_picks.value_or(QSet<QString>());
+    touched.unite(m_model->shownStructures().value_or(QSet<QString>()));
+    for (const QString& id : std::as_const(touched))
+        if (StructureRow* row = m_byStructure.value(id))
+            row->refreshPicks();
+}
+
+QList<BranchLeaf> WorkspaceAvailability::leaves() const
+{
+    QList<BranchLeaf> found;
+    found.reserve(m_leafLooks.size());
+    for (const Slot& slot : m_slots) {
+        const auto look = m_leafLooks.constFind(static_cast<const StructureRow*>(slot.widget));
+        if (look == m_leafLooks.cend() || !slot.widget)
+            continue;
+        found.append({ slot.widget->y() + slot.widget->height() / 2.0, look->dashed, look->shown });
+    }
+    return found;
 }
 
 HeadingRow* WorkspaceAvailability::makeHeading(const QString& workspaceId, bool adds)
@@ -105,6 +135,8 @@ void WorkspaceAvailability::rebuild()
     QSet<QString> seenBlocks;
     QSet<QString> seenRows;
     m_order.clear();
+    m_byStructure.clear();
+    m_leafLooks.clear();
     for (const Workspace& workspace : m_model->workspaces().workspaces()) {
         const QString workspaceId = workspace.id;
         if (seenBlocks.contains(workspaceId))
@@ -143,7 +175,10 @@ void WorkspaceAvailability::rebuild()
             row->setResource(resource);
             row->refresh();
             row->update();
-            Branched::branchLeaf(row, structure.mode == u"manual"_s, !hidden.contains(structure.id));
+            const BranchLeaf leaf { 0, structure.mode == u"manual"_s, !hidden.contains(structure.id) };
+            Branched::branchLeaf(row, leaf.dashed, leaf.shown);
+            m_leafLooks.insert(row, leaf);
+            m_byStructure.insert(structure.id, row);
             ListMover::Setup setup;
             setup.id = resource.id;
             setup.group = group(workspaceId);

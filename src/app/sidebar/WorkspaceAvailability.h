@@ -2,6 +2,7 @@
 
 #include "app/sidebar/StructureRow.h"
 #include "model/CalendarModel.h"
+#include "ui/list/Branched.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
 
@@ -45,6 +46,8 @@ public:
     bool hasRows() const { return !m_rows.isEmpty(); }
     /// A workspace's resources as drag items, in order.
     QList<ReorderItem> items(const QString& workspaceId) const;
+    /// The rows' branch leaves, their middles where the rows are drawn now, in this view's coordinates.
+    QList<BranchLeaf> leaves() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 120, int(m_height) }; }
@@ -66,7 +69,7 @@ private:
     };
 
     void rebuild();
-    void refreshLooks();
+    void refreshLooks(CalendarModel::Changes changes);
     HeadingRow* makeHeading(const QString& workspaceId, bool adds);
     void layoutRows();
     void place();
@@ -80,6 +83,11 @@ private:
     QStringList m_order;
     QHash<QString, Block> m_blocks;
     QHash<QString, StructureRow*> m_rows;
+    /// The rows by the id of the structure they show, and their leaves' looks.
+    QHash<QString, StructureRow*> m_byStructure;
+    QHash<const StructureRow*, BranchLeaf> m_leafLooks;
+    /// The picks as the rows last read them.
+    std::optional<QSet<QString>> m_picks;
     QHash<QString, ListMover*> m_movers;
     struct Slot {
         QWidget* widget = nullptr;

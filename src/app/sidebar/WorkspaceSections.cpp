@@ -81,13 +81,28 @@ void WorkspaceSections::refreshLooks()
     for (const QString& id : std::as_const(m_order))
         if (HeadingRow* bookings = m_blocks.value(id).bookings)
             bookings->refresh();
-    for (BookingsRow* row : std::as_const(m_rows))
-        row->refresh();
+    // Only the rows of the layers picked before or now change their look.
+    const std::optional<QSet<QString>> picks = m_model->shownStructures();
+    QSet<QString> touched = m_picks.value_or(QSet<QString>());
+    touched.unite(picks.value_or(QSet<QString>()));
+    const QString prefix = Resource::bookingsPrefix();
+    for (const QString& id : std::as_const(touched))
+        if (id.startsWith(prefix))
+            if (BookingsRow* row = m_rows.value(id.mid(prefix.size())))
+                lookOf(row, picks);
+    m_picks = picks;
+}
+
+void WorkspaceSections::lookOf(BookingsRow* row, const std::optional<QSet<QString>>& picks) const
+{
+    row->setLook(
+        m_model->workspaces().shownBookings().contains(row->resource().id), picks && picks->contains(row->layerId()));
 }
 
 void WorkspaceSections::rebuild()
 {
     WorkspaceStore& store = m_model->workspaces();
+    m_picks = m_model->shownStructures();
     QSet<QString> calendars;
     for (const CalendarInfo& info : m_model->calendarInfos())
         calendars.insert(info.id);

@@ -60,6 +60,7 @@ private:
 
     void rebuild();
     void refreshLooks();
+    void lookOf(BookingsRow* row, const std::optional<QSet<QString>>& picks) const;
     void layoutBlocks();
 
     QPointer<CalendarModel> m_model;
@@ -69,5 +70,7 @@ private:
     QStringList m_order;
     QHash<QString, Block> m_blocks;
     QHash<QString, BookingsRow*> m_rows;
+    /// The picks as the rows last read them.
+    std::optional<QSet<QString>> m_picks;
     double m_height = 0;
 };

@@ -704,6 +704,37 @@ private Q_SLOTS:
         QVERIFY(!reading.heading(u"w1"_s)->accessory());
     }
 
+    // A change of the picks redraws the rows picked before and now: the row
+    // let go is drawn unlit again, the new one lit, in both views.
+    void picksRedrawTheRows()
+    {
+        CalendarModel model;
+        Workspace hq = workspacetest::workspace(
+            { workspacetest::resource(u"r1"_s, u"Room"_s), workspacetest::resource(u"r2"_s, u"Van"_s) });
+        model.workspaces().setWorkspaces({ hq });
+        model.deliverChanges();
+        WorkspaceAvailability rows(model, 34, 14, true, {});
+        WorkspaceSections sections(model, 34, 14, true);
+        const QString room = rows.row(u"r1"_s)->structure().id;
+        const QString van = rows.row(u"r2"_s)->structure().id;
+        model.showResources({ room }, false);
+        ModelEnvironment::settle();
+        QVERIFY(rows.row(u"r1"_s)->drawnLit() && !rows.row(u"r2"_s)->drawnLit());
+        model.showResources({ van }, false);
+        ModelEnvironment::settle();
+        QVERIFY(!rows.row(u"r1"_s)->drawnLit() && rows.row(u"r2"_s)->drawnLit());
+        model.showStructures({ u"bookings:r1"_s }, false);
+        ModelEnvironment::settle();
+        QVERIFY(sections.row(u"r1"_s)->picked() && !sections.row(u"r2"_s)->picked());
+        QVERIFY(!rows.row(u"r2"_s)->drawnLit());
+        model.showStructures({ u"bookings:r2"_s }, false);
+        ModelEnvironment::settle();
+        QVERIFY(!sections.row(u"r1"_s)->picked() && sections.row(u"r2"_s)->picked());
+        model.letGoOfPicks();
+        ModelEnvironment::settle();
+        QVERIFY(!sections.row(u"r2"_s)->picked());
+    }
+
     // A resource's availability row renames the resource, not a structure.
     void resourceRowRenames()
     {
