@@ -198,6 +198,17 @@ void ListSubheading::leaveEvent(QEvent*)
         hoverChanged(false);
 }
 
+void ListSubheading::mousePressEvent(QMouseEvent* event)
+{
+    // A selectable heading takes its press: passed on, it reached the
+    // sidebar's empty space, which lets go of the picks the release then
+    // compares with.
+    if (event->button() == Qt::LeftButton && m_selectable && m_select)
+        event->accept();
+    else
+        event->ignore();
+}
+
 void ListSubheading::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
