@@ -147,6 +147,7 @@ void WorkspaceAvailability::rebuild()
         const bool adds = m_editable && workspace.canEdit();
         if (!block.heading || block.adds != adds) {
             if (block.heading) {
+                m_offsets.erase(block.heading);
                 block.heading->hide();
                 block.heading->deleteLater();
             }

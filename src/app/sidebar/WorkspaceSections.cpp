@@ -142,6 +142,7 @@ void WorkspaceSections::rebuild()
         }
         if (block.listed.isEmpty()) {
             if (block.bookings) {
+                block.bookings->hide();
                 block.bookings->deleteLater();
                 block.bookings = nullptr;
             }
