@@ -702,6 +702,16 @@ private Q_SLOTS:
         QVERIFY(!rows.heading(u"w2"_s)->selectable());
         WorkspaceAvailability reading(model, 34, 14, false, {});
         QVERIFY(!reading.heading(u"w1"_s)->accessory());
+        // Rows stand for their resources; only the editable ones offer editing.
+        QVERIFY(rows.row(u"r1"_s)->clickState(false).resourcePresent);
+        QVERIFY(rows.row(u"r1"_s)->clickState(false).openPresent);
+        QVERIFY(!reading.row(u"r1"_s)->clickState(false).openPresent);
+        // A hidden availability draws its leaf in the hidden look.
+        QCOMPARE(rows.leaves().size(), 1);
+        QVERIFY(rows.leaves().first().shown);
+        model.toggleShownResource(u"r1"_s);
+        ModelEnvironment::settle();
+        QVERIFY(!rows.leaves().first().shown);
     }
 
     // A change of the picks redraws the rows picked before and now: the row
