@@ -191,8 +191,11 @@ void WorkspaceHeading::contextMenuEvent(QContextMenuEvent* event)
 
 void WorkspaceHeading::beginRename()
 {
-    if (m_field)
-        m_field->deleteLater();
+    // Renaming again goes on with the field that is up.
+    if (m_renaming && m_field) {
+        m_field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_renaming = true;
     QPointer<WorkspaceHeading> self(this);
     m_field = new RenameField(

@@ -420,7 +420,12 @@ private Q_SLOTS:
         QVERIFY(heading.gearShown());
         heading.beginRename();
         QVERIFY(!heading.gearShown());
+        // "Rename" while renaming goes on with the same field.
+        RenameField* field = heading.renameField();
+        heading.beginRename();
+        QCOMPARE(heading.renameField(), field);
         heading.cancelRename();
+        QVERIFY(!heading.renaming() && heading.gearShown());
         WorkspaceHeading reading(model, hq, 12, false);
         reading.refresh();
         QVERIFY(!reading.gear() && !reading.gearShown());
