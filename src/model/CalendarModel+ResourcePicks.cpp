@@ -50,7 +50,9 @@ const QSet<QString>& CalendarModel::resourceStructureIds() const
             if (!layerIds.contains(layer.id()))
                 layerIds.insert(layer.id(), layer.structure.id);
         QSet<QString> ids;
-        for (const Resource& resource : m_workspaces.resources()) {
+        // Read through a const list: a loop over the returned copy would detach it, copying every resource.
+        const QList<Resource> all = m_workspaces.resources();
+        for (const Resource& resource : all) {
             if (const std::optional<Structure> mine = picksOwnStructureOf(resource, own))
                 ids.insert(mine->id);
             else
@@ -126,7 +128,8 @@ const QList<Resource>& CalendarModel::pickedResources() const
         QList<Resource> picked;
         if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
             const QList<Structure> own = structures();
-            for (const Resource& resource : m_workspaces.resources()) {
+            const QList<Resource> all = m_workspaces.resources();
+            for (const Resource& resource : all) {
                 const std::optional<Structure> mine = picksOwnStructureOf(resource, own);
                 if (shown->contains(mine ? mine->id : resource.layerId()))
                     picked.append(resource);

@@ -45,6 +45,7 @@
 //   Structure and booking-page commands, slot counts,      CalendarModel+StructureCommands.cpp,
 //   page previews, the owner's own booking                 +PageCommands.cpp, +OwnBooking.cpp,
 //                                                          StructureSaves.cpp
+//   Workspace sections of the sidebar: group entries       CalendarModel+WorkspaceSidebar.cpp
 //   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
 //   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
 //                                                          +MultiSelect.cpp, +PollSteps.cpp
@@ -2011,6 +2012,15 @@ public:
     void shiftMiniMonth(int months);
     /// The browsed month's name and year while the sidebar is out; none while following.
     std::optional<QString> miniMonthTitle() const;
+
+    // ===== Workspace sections of the sidebar (CalendarModel+WorkspaceSidebar.cpp) =====
+
+    /// The calendar entry a workspace group heading stands for: the calendar
+    /// `calendarId` (absent: "<workspace id>:<kind>"), named `name` (absent:
+    /// the kind), in that calendar's colour, else the workspace's, else the
+    /// fallback colour. Changes nothing.
+    CalendarEntry workspaceEntry(const std::optional<QString>& calendarId, const QString& kind,
+        const Workspace& workspace, const std::optional<QString>& name) const;
 
     // ===== Resource layers, picks and the combined availability (CalendarModel+ResourcePicks.cpp) =====
     // Every answer is kept until a field of its inputs changes, as

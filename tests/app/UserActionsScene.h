@@ -521,6 +521,7 @@ void addLiveRows(const Row& row);
 void addWorkspaceRows(const Row& row);
 void addWorkspaceCreateRows(const Row& row);
 void addMembersRows(const Row& row);
+void addWorkspaceSidebarRows(const Row& row);
 
 } // namespace useractions
 

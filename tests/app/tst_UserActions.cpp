@@ -1547,6 +1547,7 @@ void UserActionsTest::userActions_data()
     useractions::addWorkspaceRows(row);
     useractions::addWorkspaceCreateRows(row);
     useractions::addMembersRows(row);
+    useractions::addWorkspaceSidebarRows(row);
 }
 
 void UserActionsTest::userActions()

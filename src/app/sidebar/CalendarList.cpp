@@ -4,6 +4,8 @@
 #include "app/sidebar/CalendarMenu.h"
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/RenameField.h"
+#include "app/sidebar/WorkspaceAvailability.h"
+#include "app/sidebar/WorkspaceSections.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -85,6 +87,9 @@ CalendarList::CalendarList(
                   m_model->setHiddenFolded(!m_model->hiddenFolded());
           },
           this))
+    , m_workspaceAvailability(
+          new WorkspaceAvailability(model, rowHeight, fontSize, bool(m_openStructure), m_openStructure, this))
+    , m_workspaceSections(new WorkspaceSections(model, rowHeight, fontSize, bool(m_openStructure), this))
 {
     // The list has no ground of its own: it is drawn over the sidebar's,
     // which may be translucent. Rendered alone it leaves what lies under it
@@ -96,6 +101,11 @@ CalendarList::CalendarList(
             m_model->pressEye();
     });
     connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
+    // The workspace views read the model themselves; the list places them
+    // and draws the resource rows' branches in the Availability tree.
+    connect(m_workspaceAvailability, &WorkspaceAvailability::heightChanged, this, &CalendarList::layoutSlots);
+    connect(m_workspaceAvailability, &WorkspaceAvailability::leavesChanged, this, [this] { update(); });
+    connect(m_workspaceSections, &WorkspaceSections::heightChanged, this, &CalendarList::layoutSlots);
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.intersects(observed()))
             refresh(changes);
@@ -318,7 +328,8 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
         it.value().heading->deleteLater();
         it = m_blocks.erase(it);
     }
-    m_availabilityHeading->setVisible(!groups.availability.isEmpty() || !m_model->workspaces().resources().isEmpty());
+    // A workspace's heading in the section offers its first resource.
+    m_availabilityHeading->setVisible(!groups.availability.isEmpty() || !m_model->workspaces().workspaces().isEmpty());
 }
 
 void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
@@ -544,7 +555,7 @@ void CalendarList::layoutSlots()
         m_availabilityHeading->setGeometry(0, int(y), width(), headingHeight);
         y += headingHeight;
         m_treeTop = y;
-        const double inset = m_branched ? Branched::indent : 0;
+        const double inset = treeOn() ? Branched::indent : 0;
         const QList<ReorderItem> blockItems = blocks();
         for (const CalendarEntry& entry : m_groups.availability) {
             const Block block = m_blocks.value(entry.id);
@@ -571,7 +582,15 @@ void CalendarList::layoutSlots()
                     m_structureRows.value(id)->raise();
             }
         }
+        // The workspaces' resources close the section, inside its tree.
+        const double workspaceRows = m_workspaceAvailability->sizeHint().height();
+        m_slots.append({ m_workspaceAvailability, inset, y, workspaceRows, 0, false });
+        y += workspaceRows;
     }
+    m_workspaceAvailability->setVisible(m_availabilityHeading->isVisibleTo(this));
+    const double sections = m_workspaceSections->sizeHint().height();
+    m_slots.append({ m_workspaceSections, 0, y, sections, 0, false });
+    y += sections;
     if (m_foldHeader->isVisibleTo(this)) {
         y += 15;
         const int foldHeight = int(std::ceil(QFontMetricsF(ListName::font(m_fontSize - 3)).height())) + 4;
@@ -628,6 +647,11 @@ void CalendarList::dragChanged()
     layoutSlots();
 }
 
+bool CalendarList::treeOn() const
+{
+    return m_branched || m_workspaceAvailability->hasRows();
+}
+
 QSize CalendarList::sizeHint() const
 {
     return { 240, int(std::ceil(m_height)) };
@@ -640,14 +664,24 @@ void CalendarList::resizeEvent(QResizeEvent*)
 
 void CalendarList::paintEvent(QPaintEvent*)
 {
-    if (!m_branched || !m_availabilityHeading->isVisibleTo(this))
+    if (!treeOn() || !m_availabilityHeading->isVisibleTo(this))
         return;
     QPainter painter(this);
     // The tree is drawn into a picture once per set of leaves and look:
     // stroking its curves again on every paint was a good part of one.
     const QPaintDevice* target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
     const qreal ratio = target ? target->devicePixelRatioF() : 1.0;
-    QList<BranchLeaf> leaves = Branched::leaves(this, m_treeTop);
+    // The workspace sections below the section draw their own trees; the
+    // resources' rows say where their leaves are, which is quicker than
+    // looking for them among hundreds of rows.
+    QList<BranchLeaf> leaves = Branched::leaves(this, m_treeTop, { m_workspaceSections, m_workspaceAvailability });
+    if (m_workspaceAvailability->isVisibleTo(this)) {
+        const double shift = m_workspaceAvailability->y() - m_treeTop;
+        for (BranchLeaf leaf : m_workspaceAvailability->leaves()) {
+            leaf.y += shift;
+            leaves.append(leaf);
+        }
+    }
     const bool dark = ColorScheme::isDark(this);
     if (leaves != m_tree.leaves || m_treeTop != m_tree.top || dark != m_tree.dark || ratio != m_tree.ratio
         || m_tree.picture.isNull()) {

@@ -23,10 +23,14 @@ class HiddenFoldHeader;
 class ListSubheading;
 class RenameField;
 class SectionHeading;
+class WorkspaceAvailability;
+class WorkspaceSections;
 
 /// The sidebar's list of calendars and availabilities: the "Calendars"
 /// section, the "Availability" section with one block per availability
-/// calendar, and the fold of calendars hidden from the sidebar. It keeps no
+/// calendar and, at its end, the workspaces' resource availabilities, then
+/// one section per workspace, and the fold of calendars hidden from the
+/// sidebar. It keeps no
 /// data of its own: rows are kept by id and updated in place from the model,
 /// and every click, menu choice, rename and drag becomes a model call.
 class CalendarList : public QWidget {
@@ -73,6 +77,8 @@ public:
     ListSubheading* subheading(const QString& id) const;
     HiddenFoldHeader* foldHeader() const { return m_foldHeader; }
     SectionHeading* availabilityHeading() const { return m_availabilityHeading; }
+    WorkspaceAvailability* workspaceAvailability() const { return m_workspaceAvailability; }
+    WorkspaceSections* workspaceSections() const { return m_workspaceSections; }
     ListMover* mover(QWidget* row) const { return m_movers.value(row); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 120, int(m_height) }; }
@@ -108,6 +114,8 @@ private:
     /// Moves the widgets to their slots plus their animated offsets.
     void place();
     void dragChanged();
+    /// The Availability section's branch tree is drawn: an own or a resource availability is listed.
+    bool treeOn() const;
 
     QPointer<CalendarModel> m_model;
     double m_rowHeight;
@@ -122,6 +130,8 @@ private:
     SectionHeading* m_calendarsHeading;
     SectionHeading* m_availabilityHeading;
     HiddenFoldHeader* m_foldHeader;
+    WorkspaceAvailability* m_workspaceAvailability;
+    WorkspaceSections* m_workspaceSections;
     QHash<QString, CalendarRow*> m_rows;
     QHash<QString, CalendarRow*> m_hiddenRows;
     QHash<QString, Block> m_blocks;

@@ -52,6 +52,18 @@ void StructureRow::refresh()
     update();
 }
 
+void StructureRow::refreshPicks()
+{
+    if (!m_model)
+        return;
+    Look look = m_look;
+    readPicks(look);
+    if (look == m_look)
+        return;
+    m_look = look;
+    update();
+}
+
 StructureRow::Look StructureRow::readLook() const
 {
     Look look;
@@ -59,12 +71,18 @@ StructureRow::Look StructureRow::readLook() const
         return look;
     look.shown = !m_model->hiddenStructures().contains(m_structure.id);
     look.marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
+    readPicks(look);
+    return look;
+}
+
+void StructureRow::readPicks(Look& look) const
+{
     look.current = current();
     look.lit = lit();
+    look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
         for (const StructureLayer& layer : m_model->calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
-    return look;
 }
 
 RGB StructureRow::rowColor(const Structure& structure)
@@ -208,6 +226,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.renaming = m_rename != nullptr;
     c.command = command;
     c.openPresent = bool(m_open);
+    c.resourcePresent = m_resource.has_value();
     if (!m_model)
         return c;
     const std::optional<Structure> editing = m_model->editStructure();
@@ -397,7 +416,8 @@ void StructureRow::beginRename()
     if (m_rename)
         return;
     m_rename = new RenameField(
-        m_structure.name, m_fontSize, [this](bool commit) { finish(commit); }, u"Name"_s, this);
+        m_resource ? m_resource->name : m_structure.name, m_fontSize, [this](bool commit) { finish(commit); },
+        u"Name"_s, this);
     resizeEvent(nullptr);
     m_rename->show();
     update();
@@ -411,6 +431,14 @@ void StructureRow::finish(bool commit)
     m_rename->deleteLater();
     m_rename = nullptr;
     update();
-    if (commit && name != m_structure.name && m_model)
+    if (!commit || !m_model)
+        return;
+    // A resource's availability carries the resource's name: the resource is renamed.
+    if (m_resource) {
+        if (name != m_resource->name)
+            m_model->renameResource(m_resource->id, name);
+        return;
+    }
+    if (name != m_structure.name)
         m_model->renameStructure(m_structure.id, name);
 }

@@ -2,6 +2,7 @@
 
 #include "app/sidebar/SidebarRules.h"
 #include "records/Structure.h"
+#include "records/Workspace.h"
 #include "ui/list/ListKit.h"
 
 #include <QPointer>
@@ -19,6 +20,8 @@ class RenameField;
 /// a ground that tells whether it is current, shown over the calendar or
 /// hovered. A click picks it or opens its editor; the checkbox shows or hides
 /// it; the context menu offers its pages, polls, look, rename and delete.
+/// A row may stand for a workspace resource's availability: a click then
+/// picks it among the resources, and a rename renames the resource.
 class StructureRow : public QWidget {
     Q_OBJECT
 
@@ -30,8 +33,14 @@ public:
 
     void setStructure(const Structure& structure);
     const Structure& structure() const { return m_structure; }
+    /// The workspace resource the availability stands for; none for an own availability.
+    void setResource(const std::optional<Resource>& resource) { m_resource = resource; }
+    const std::optional<Resource>& resource() const { return m_resource; }
     /// Re-reads the model's picks and looks; repaints only when they changed.
     void refresh();
+    /// Re-reads only what the picks and the current structure change (not
+    /// whether it is ticked or drawn as a marquee); repaints only on a change.
+    void refreshPicks();
 
     /// The row's colour: the structure's, else the default structure colour.
     static RGB rowColor(const Structure& structure);
@@ -47,6 +56,8 @@ public:
     RenameField* renameField() const { return m_rename; }
     bool current() const;
     bool lit() const;
+    /// Whether the row is drawn lit: the look last read, not the model now.
+    bool drawnLit() const { return m_look.lit; }
     bool pressed() const { return m_pressed; }
 
     void setMover(ListMover* mover) { m_mover = mover; }
@@ -73,6 +84,7 @@ private:
         friend bool operator==(const Look&, const Look&) = default;
     };
     Look readLook() const;
+    void readPicks(Look& look) const;
     QRectF checkboxFrame() const;
     void click(const QMouseEvent* event);
     void pressedSetup();
@@ -81,6 +93,7 @@ private:
 
     QPointer<CalendarModel> m_model;
     Structure m_structure;
+    std::optional<Resource> m_resource;
     double m_height;
     double m_fontSize;
     Open m_open;

@@ -23,7 +23,7 @@ struct Symbol {
     QStringView named;
 };
 
-constexpr std::array<Symbol, 29> table { {
+constexpr std::array<Symbol, 30> table { {
     { u"arrow.left", &Icon::arrowLeft, {} },
     { u"chevron.down", &Icon::caretDownBold, {} },
     { u"chevron.left", &Icon::caretLeftBold, {} },
@@ -44,6 +44,7 @@ constexpr std::array<Symbol, 29> table { {
     { u"clock", &Icon::clock, {} },
     { u"calendar", &Icon::calendarBlank, {} },
     { u"person.2", &Icon::users, {} },
+    { u"person.3.fill", nullptr, u"users-three" },
     { u"repeat", &Icon::repeat, {} },
     { u"mappin", &Icon::mapPin, {} },
     { u"exclamationmark.triangle.fill", &Icon::warningFill, {} },

@@ -25,20 +25,21 @@ QHash<const QObject*, LeafLook>& leafLooks()
     return looks;
 }
 
-void gather(const QWidget* container, const QWidget* widget, double origin, QList<BranchLeaf>& into)
+void gather(const QWidget* container, const QWidget* widget, double origin, const QList<const QWidget*>& apart,
+    QList<BranchLeaf>& into)
 {
     const QHash<const QObject*, LeafLook>& looks = leafLooks();
     for (const QObject* child : widget->children()) {
         if (!child->isWidgetType())
             continue;
         const auto* row = static_cast<const QWidget*>(child);
-        if (row->isHidden())
+        if (row->isHidden() || apart.contains(row))
             continue;
         if (const auto found = looks.constFind(row); found != looks.cend()) {
             const QPointF middle = row->mapTo(container, QPointF(0, row->height() / 2.0));
             into.append({ middle.y() - origin, found->dashed, found->shown });
         }
-        gather(container, row, origin, into);
+        gather(container, row, origin, apart, into);
     }
 }
 
@@ -56,10 +57,10 @@ void Branched::branchLeaf(QWidget* row, bool dashed, bool shown, bool leaf)
     looks.insert(row, { dashed, shown });
 }
 
-QList<BranchLeaf> Branched::leaves(const QWidget* container, double origin)
+QList<BranchLeaf> Branched::leaves(const QWidget* container, double origin, const QList<const QWidget*>& apart)
 {
     QList<BranchLeaf> result;
-    gather(container, container, origin, result);
+    gather(container, container, origin, apart, result);
     return result;
 }
 

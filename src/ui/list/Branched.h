@@ -41,8 +41,10 @@ public:
 
     /// Marks `row` as a leaf (or, with `leaf` false, no longer one).
     static void branchLeaf(QWidget* row, bool dashed, bool shown, bool leaf = true);
-    /// The visible leaves below `container`, their middles in its coordinates (shifted by `origin`).
-    static QList<BranchLeaf> leaves(const QWidget* container, double origin = 0);
+    /// The visible leaves below `container`, their middles in its coordinates
+    /// (shifted by `origin`); the widgets of `apart` and what lies below them are passed over.
+    static QList<BranchLeaf> leaves(
+        const QWidget* container, double origin = 0, const QList<const QWidget*>& apart = {});
     /// The paths of the leaves, by ascending middle.
     static QList<BranchPath> paths(QList<BranchLeaf> leaves);
     /// Strokes the paths, shifted down by `top`.

@@ -39,6 +39,15 @@ SectionHeading::SectionHeading(
     setFixedHeight(sizeHint().height());
 }
 
+void SectionHeading::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 double SectionHeading::inkOpacity(bool dark)
 {
     return Theme::chromeInk(Theme::lightChrome(dark) ? 0.5 : 0.81, 0.68, dark);
@@ -187,6 +196,17 @@ void ListSubheading::leaveEvent(QEvent*)
     update();
     if (hoverChanged)
         hoverChanged(false);
+}
+
+void ListSubheading::mousePressEvent(QMouseEvent* event)
+{
+    // A selectable heading takes its press: passed on, it reached the
+    // sidebar's empty space, which lets go of the picks the release then
+    // compares with.
+    if (event->button() == Qt::LeftButton && m_selectable && m_select)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void ListSubheading::mouseReleaseEvent(QMouseEvent* event)

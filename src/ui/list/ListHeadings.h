@@ -19,6 +19,7 @@ public:
     static double inkOpacity(bool dark);
 
     QString text() const { return m_text; }
+    void setText(const QString& text);
     QSize sizeHint() const override;
 
 protected:
@@ -81,6 +82,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
