@@ -2,6 +2,7 @@
 
 #include "app/sidebar/SidebarRules.h"
 #include "records/Structure.h"
+#include "records/Workspace.h"
 #include "ui/list/ListKit.h"
 
 #include <QPointer>
@@ -30,6 +31,10 @@ public:
 
     void setStructure(const Structure& structure);
     const Structure& structure() const { return m_structure; }
+    /// The workspace resource the availability stands for; its menu then
+    /// holds the resource's entries.
+    void setResource(const std::optional<Resource>& resource) { m_resource = resource; }
+    const std::optional<Resource>& resource() const { return m_resource; }
     /// Re-reads the model's picks and looks; repaints only when they changed.
     void refresh();
 
@@ -81,6 +86,7 @@ private:
 
     QPointer<CalendarModel> m_model;
     Structure m_structure;
+    std::optional<Resource> m_resource;
     double m_height;
     double m_fontSize;
     Open m_open;
