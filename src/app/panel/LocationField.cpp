@@ -155,7 +155,7 @@ int LocationList::heightFor(int count, int resources)
 
 QSize LocationList::sizeHint() const
 {
-    return { width, heightFor(int(m_field->matches().size()), m_field->resourceCount()) };
+    return { listWidth, heightFor(int(m_field->matches().size()), m_field->resourceCount()) };
 }
 
 void LocationList::refill()
@@ -451,7 +451,8 @@ void LocationField::showText()
 {
     // Unfocused, an address wraps only after its commas; focused, the text is as typed.
     const QString shown = focused() ? m_text : keptTogether(m_text);
-    if (m_edit->toPlainText() == shown)
+    // (The plain text of a document has its no-break spaces made plain.)
+    if (m_edit->document()->toRawText() == shown)
         return;
     m_showing = true;
     m_edit->setPlainText(shown);

@@ -72,7 +72,7 @@ class LocationList : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    static constexpr int width = 300;
+    static constexpr int listWidth = 300;
     static constexpr int rowHeight = 26;
     static constexpr int dividerHeight = 9;
     static constexpr int pad = 4;
