@@ -520,6 +520,7 @@ void addLinksRows(const Row& row);
 void addLiveRows(const Row& row);
 void addWorkspaceRows(const Row& row);
 void addWorkspaceCreateRows(const Row& row);
+void addLocationRows(const Row& row);
 
 } // namespace useractions
 
