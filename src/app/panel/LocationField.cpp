@@ -5,6 +5,7 @@
 #include "app/when/WhenLook.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/TolvaPopover.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -509,6 +510,8 @@ void LocationField::refresh()
     m_dot->update();
     m_remove->setVisible(!m_text.isEmpty() && !focused());
     m_list->refill();
+    if (TolvaPopover* popover = m_anchor->popover(); popover && popover->content()->layout())
+        popover->content()->layout()->activate();
     m_anchor->setShown(focused() && !m_matches.isEmpty());
     Q_EMIT shownChanged();
 }
