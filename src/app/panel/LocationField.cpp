@@ -467,6 +467,8 @@ void LocationField::focusChanged(bool focused)
         return;
     m_hasFocus = focused;
     showText();
+    // The rows on show first: a reading asks for them before the others.
+    refresh();
     if (focused) {
         // A reading already under way for this span asks for everything unknown.
         const bool live = std::any_of(m_readings.begin(), m_readings.end(), [this](const std::weak_ptr<Reading>& weak) {
@@ -476,7 +478,6 @@ void LocationField::focusChanged(bool focused)
         if (!live)
             startReading();
     }
-    refresh();
 }
 
 void LocationField::setHighlighted(std::optional<int> index)
