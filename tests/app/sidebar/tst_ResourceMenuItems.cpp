@@ -5,6 +5,7 @@
 
 #include "app/sidebar/ResourceMenuItems.h"
 #include "app/sidebar/StructureRow.h"
+#include "model/ModelHosts.h"
 
 #include <QMenu>
 #include <QTest>
@@ -73,6 +74,28 @@ private Q_SLOTS:
         const bool before = model.isShown(room);
         menu.actions().last()->trigger();
         QCOMPARE(model.isShown(room), !before);
+    }
+
+    // A stored sharing code is copied silently, without a request; without a
+    // connection no invite link comes back, so nothing is copied or said.
+    void copies()
+    {
+        QStringList copied;
+        Pasteboard::install([&](const QString& text) { copied.append(text); });
+        CalendarModel model;
+        Resource room = workspacetest::resource(u"r1"_s, u"Room 1"_s);
+        room.shareCode = Resource::ShareCode { u"ROOM-1"_s, MemberRole::Visitor, false };
+        model.workspaces().replace(workspacetest::workspace({ room }));
+        QMenu menu;
+        ResourceMenuItems(model, room, true, {}).fill(&menu);
+        action(menu, u"Copy Sharing Code"_s)->trigger();
+        QTRY_COMPARE(copied, QStringList { u"ROOM-1"_s });
+        QVERIFY(!model.toast());
+        action(menu, u"Copy Invite Link"_s)->trigger();
+        QTest::qWait(20);
+        QCOMPARE(copied, QStringList { u"ROOM-1"_s });
+        QVERIFY(!model.toast());
+        Pasteboard::install(nullptr);
     }
 
     // A row that stands for a resource carries its entries in its menu.
