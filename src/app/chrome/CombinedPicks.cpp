@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +171,8 @@ CombinedPicks::CombinedPicks(CalendarModel& model, QWidget* parent)
     m_row->setSizeConstraint(QLayout::SetFixedSize);
     m_scroll->setWidget(m_strip);
     m_scroll->setFixedHeight(int(height));
+    // A mouse wheel turns the pills sideways.
+    m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_scroll, 1);
     outer->addWidget(m_clear, 0, Qt::AlignVCenter);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
@@ -180,6 +185,21 @@ CombinedPicks::CombinedPicks(CalendarModel& model, QWidget* parent)
             rebuild();
     });
     rebuild();
+}
+
+bool CombinedPicks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint pixels = wheel->pixelDelta();
+        const QPoint angle = wheel->angleDelta();
+        const int along = !pixels.isNull() ? (std::abs(pixels.x()) > std::abs(pixels.y()) ? pixels.x() : pixels.y())
+                                           : (std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y()) / 4;
+        QScrollBar* bar = m_scroll->horizontalScrollBar();
+        bar->setValue(bar->value() - along);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* CombinedPicks::mark(const QString& text)

@@ -82,6 +82,9 @@ public:
     /// Builds the pills and marks again from the model's picks.
     void rebuild();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* mark(const QString& text);
 

@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +117,38 @@ private Q_SLOTS:
         QVERIFY(model.pickedResources().isEmpty());
         QVERIFY(!model.shownStructures());
         QVERIFY(!model.showsCombination());
+    }
+
+    // Many picks scroll sideways under the wheel; the clear button stays at the trailing end.
+    void manyPicks()
+    {
+        CalendarModel model;
+        QList<Resource> rooms;
+        QStringList ids;
+        for (int i = 1; i <= 12; ++i)
+            rooms.append(workspacetest::resource(u"r%1"_s.arg(i), u"Meeting Room %1"_s.arg(i)));
+        model.workspaces().replace(workspacetest::workspace(rooms));
+        for (const Resource& room : rooms)
+            ids.append(model.structure(room).id);
+        model.showResources(ids, false);
+        QWidget window;
+        auto* picks = new CombinedPicks(model, &window);
+        picks->setGeometry(0, 0, 246, int(CombinedPicks::height));
+        window.resize(246, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(picks->pills().size(), 13);
+        const int clearRight = picks->clearButton()->geometry().right();
+        QCOMPARE(clearRight, picks->rect().right());
+        QScrollBar* bar = picks->scrollArea()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        QWidget* viewport = picks->scrollArea()->viewport();
+        QWheelEvent wheel(QPointF(20, 10), viewport->mapToGlobal(QPointF(20, 10)), QPoint(), QPoint(0, -240),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(picks->clearButton()->geometry().right(), clearRight);
     }
 
     // The foot shows the strip while a room is picked, and takes it away
