@@ -90,8 +90,8 @@ void LocationFieldKeystroke(benchmark::State& state)
         const QChar letter = word[next++];
         QElapsedTimer timer;
         timer.start();
-        locationBenchKey(field->editor(), letter == u' ' ? Qt::Key_Space : Qt::Key_A + (letter.unicode() - 'a'),
-            QString(letter));
+        locationBenchKey(
+            field->editor(), letter == u' ' ? Qt::Key_Space : Qt::Key_A + (letter.unicode() - 'a'), QString(letter));
         LocationList* list = field->list();
         QImage image(list->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
