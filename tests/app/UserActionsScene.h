@@ -522,6 +522,7 @@ void addWorkspaceRows(const Row& row);
 void addWorkspaceCreateRows(const Row& row);
 void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
+void addLocationRows(const Row& row);
 
 } // namespace useractions
 

@@ -1548,6 +1548,7 @@ void UserActionsTest::userActions_data()
     useractions::addWorkspaceCreateRows(row);
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
+    useractions::addLocationRows(row);
 }
 
 void UserActionsTest::userActions()

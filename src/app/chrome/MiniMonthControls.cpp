@@ -1,6 +1,5 @@
 #include "app/chrome/MiniMonthControls.h"
 
-#include "app/chrome/ChromeStandIns.h"
 #include "app/window/HoverTip.h"
 #include "model/CalendarModel.h"
 #include "ui/icons/IconView.h"

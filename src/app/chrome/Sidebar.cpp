@@ -5,7 +5,7 @@
 #include "records/Structure.h"
 
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/CombinedPicks.h"
 #include "app/chrome/GroundFade.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
@@ -61,7 +61,7 @@ std::vector<ListFades::Stop> ListFades::stops(bool on, double top, double bottom
 
 double ListFades::bottom(bool showsCombination)
 {
-    return SidebarFoot::height + (showsCombination ? standin::CombinedPicks::height : 0);
+    return SidebarFoot::height + (showsCombination ? CombinedPicks::height : 0);
 }
 
 double Sidebar::listMinHeight(double room, double monthHeight)

@@ -3,7 +3,7 @@
 #include "app/notifications/NotificationsButton.h"
 
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/ChromeStandIns.h"
+#include "app/chrome/CombinedPicks.h"
 #include "app/chrome/GroundFade.h"
 #include "app/people/PeopleView.h"
 #include "app/sidebar/PeekAnchor.h"
@@ -131,7 +131,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(&model)
     , m_ground(new GroundFade(this))
-    , m_picks(new standin::CombinedPicks(this))
+    , m_picks(new CombinedPicks(model, this))
     , m_row(new QWidget(this))
     , m_dashboard(new FootIcon(u"square.grid.2x2"_s, u"Dashboard"_s))
     , m_polls(new PollsButton(model))
@@ -175,7 +175,7 @@ SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)
 
 int SidebarFoot::footHeight() const
 {
-    return int(height) + (m_picks->isVisibleTo(this) ? int(standin::CombinedPicks::height) : 0);
+    return int(height) + (m_picks->isVisibleTo(this) ? int(CombinedPicks::height) : 0);
 }
 
 QSize SidebarFoot::sizeHint() const
@@ -200,8 +200,8 @@ void SidebarFoot::place()
 {
     const int rowTop = QWidget::height() - int(SidebarFoot::height);
     m_row->setGeometry(0, rowTop, width(), int(SidebarFoot::height));
-    m_picks->setGeometry(13, rowTop - int(standin::CombinedPicks::height), std::max(0, width() - 26),
-        int(standin::CombinedPicks::height));
+    m_picks->setGeometry(
+        13, rowTop - int(CombinedPicks::height), std::max(0, width() - 26), int(CombinedPicks::height));
     m_ground->setGeometry(rect());
     m_ground->lower();
     m_ground->setDark(ColorScheme::appDark(this).value_or(ColorScheme::isDark(this)));

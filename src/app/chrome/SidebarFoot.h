@@ -12,9 +12,7 @@ class QHBoxLayout;
 
 class PeekAnchor;
 
-namespace standin {
 class CombinedPicks;
-} // namespace standin
 
 /// An icon button of the sidebar's foot: a glyph at 14 in a 20 × 33 frame,
 /// the light chrome's icon colour or white, at 0.9 and at 1 under the pointer
@@ -100,7 +98,7 @@ private:
 
     QPointer<CalendarModel> m_model;
     GroundFade* m_ground;
-    standin::CombinedPicks* m_picks;
+    CombinedPicks* m_picks;
     QWidget* m_row;
     FootIcon* m_dashboard;
     PollsButton* m_polls;

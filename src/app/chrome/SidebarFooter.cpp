@@ -1,6 +1,5 @@
 #include "app/chrome/SidebarFooter.h"
 
-#include "app/chrome/ChromeStandIns.h"
 #include "app/notifications/NotificationsButton.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"

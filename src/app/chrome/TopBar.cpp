@@ -2,7 +2,6 @@
 
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"
-#include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/EditingPill.h"
 #include "app/chrome/MiniMonthControls.h"
 #include "app/chrome/RefreshCloud.h"

@@ -195,27 +195,27 @@ InspectorView::DetailRow InspectorView::locationRow(const std::optional<EventDet
     // Another event gets a field of its own.
     return { u"location"_s, u"edit|"_s + m_selection.key, DetailRow::Group::First, [self] {
                 auto* field = new ::LocationField(
-                    self->location(),
+                    self->model(), self->location(), Span { self->start(), self->end() },
                     [self](const QString& typed) {
                         if (self)
                             self->setLocation(typed);
-                    },
-                    [self](const QString& typed) -> std::optional<Resource> {
-                        if (!self)
-                            return std::nullopt;
-                        return self->model().workspaces().resourceForLocation(typed);
                     },
                     [self](const std::optional<Resource>& resource) {
                         if (self && !self->isDraft())
                             self->saveLocation(resource);
                     });
-                QObject::connect(field->editor(), &TolvaLineEdit::focusGained, field, [self] {
+                QObject::connect(field->editor(), &LocationEdit::focusGained, field, [self] {
                     if (self)
                         self->setLocationFocused(true);
                 });
-                QObject::connect(field->editor(), &TolvaLineEdit::focusLost, field, [self] {
+                QObject::connect(field->editor(), &LocationEdit::focusLost, field, [self] {
                     if (self)
                         self->setLocationFocused(false);
+                });
+                // The resources' availability is judged over the times the card holds.
+                QObject::connect(self, &InspectorView::changed, field, [self, field](InspectorView::Changes changes) {
+                    if (self && changes.test(InspectorView::TimesField))
+                        field->setSpan(Span { self->start(), self->end() });
                 });
                 // A text put back by the card shows in the field.
                 QObject::connect(self, &InspectorView::changed, field, [self, field](InspectorView::Changes changes) {

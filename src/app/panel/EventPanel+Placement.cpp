@@ -9,6 +9,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/TolvaPopover.h"
 #include "ui/style/Animation.h"
 #include "ui/style/Motion.h"
 #include "ui/style/ViewEffect.h"
@@ -210,6 +211,11 @@ void Inspector::place(const QRectF& target)
     }
 
     m_panel->raise();
+    // Drop-downs hung from the card's fields (overlays in the same window) stay over it.
+    if (QWidget* holder = m_panel->parentWidget())
+        for (TolvaPopover* popover : holder->findChildren<TolvaPopover*>(Qt::FindDirectChildrenOnly))
+            if (popover->isOpen() && popover->anchor() && m_panel->isAncestorOf(popover->anchor()))
+                popover->raise();
     if (!m_panel->isVisible() || m_fade.target() < 1) {
         m_panel->show();
         ViewEffect* effect = ViewEffect::on(m_panel);

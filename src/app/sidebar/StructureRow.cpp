@@ -2,6 +2,7 @@
 #include "app/sidebar/StructureRow.h"
 
 #include "app/sidebar/RenameField.h"
+#include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
@@ -331,6 +332,13 @@ void StructureRow::fillMenu(QMenu* menu)
         return;
     QPointer<CalendarModel> model = m_model;
     QPointer<StructureRow> self(this);
+    if (m_resource) {
+        ResourceMenuItems(*m_model, *m_resource, m_model->isShown(*m_resource), [self] {
+            if (self)
+                self->beginRename();
+        }).fill(menu);
+        return;
+    }
     const Structure structure = m_structure;
     const QString id = structure.id;
     if (m_open) {

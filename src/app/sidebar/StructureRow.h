@@ -33,7 +33,8 @@ public:
 
     void setStructure(const Structure& structure);
     const Structure& structure() const { return m_structure; }
-    /// The workspace resource the availability stands for; none for an own availability.
+    /// The workspace resource the availability stands for; its menu then
+    /// holds the resource's entries.
     void setResource(const std::optional<Resource>& resource) { m_resource = resource; }
     const std::optional<Resource>& resource() const { return m_resource; }
     /// Re-reads the model's picks and looks; repaints only when they changed.

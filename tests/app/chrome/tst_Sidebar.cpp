@@ -3,7 +3,6 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 
-#include "app/chrome/ChromeStandIns.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/chrome/SidebarFooter.h"
