@@ -332,20 +332,19 @@ void StructureRow::fillMenu(QMenu* menu)
         return;
     QPointer<CalendarModel> model = m_model;
     QPointer<StructureRow> self(this);
-    if (m_resource) {
-        ResourceMenuItems(*m_model, *m_resource, m_model->isShown(*m_resource), [self] {
-            if (self)
-                self->beginRename();
-        }).fill(menu);
-        return;
-    }
     const Structure structure = m_structure;
     const QString id = structure.id;
-    if (m_open) {
+    if (m_open)
         menu->addAction(u"Edit availability “"_s + structure.name + u"”…"_s, menu, [self, structure] {
             if (self)
                 self->setup(structure);
         });
+    if (m_resource)
+        ResourceMenuItems(*m_model, *m_resource, m_model->isShown(*m_resource), [self] {
+            if (self)
+                self->beginRename();
+        }).fill(menu);
+    if (m_open) {
         menu->addSeparator();
         menu->addSection(u"Bookable Slots"_s);
         for (const AdminPage& page : structure.livePages()) {
@@ -400,15 +399,37 @@ void StructureRow::fillMenu(QMenu* menu)
         looks->addAction(action);
     }
     menu->addSeparator();
-    menu->addAction(u"Rename"_s, menu, [self] {
-        if (self)
-            self->beginRename();
-    });
-    QAction* remove = menu->addAction(u"Delete…"_s, menu, [model, structure] {
-        if (model)
+    // A resource is renamed through its own entries above, and deleted only by
+    // those who may edit it.
+    if (!m_resource)
+        menu->addAction(u"Rename"_s, menu, [self] {
+            if (self)
+                self->beginRename();
+        });
+    if (m_resource && !m_resource->canEdit())
+        return;
+    const std::optional<QString> resourceId = m_resource ? std::optional(m_resource->id) : std::nullopt;
+    QAction* remove = menu->addAction(u"Delete…"_s, menu, [model, structure, resourceId] {
+        if (!model)
+            return;
+        if (resourceId)
+            askDeleteResource(model, *resourceId, structure.name);
+        else
             model->askDeleteStructure(structure);
     });
     remove->setData(u"destructive"_s);
+}
+
+QCoro::Task<void> StructureRow::askDeleteResource(QPointer<CalendarModel> model, QString resourceId, QString name)
+{
+    Questions* questions = model ? model->questions() : nullptr;
+    if (!questions)
+        co_return;
+    const QString title = u"Delete "_s + name;
+    const std::optional<QString> subtitle;
+    const bool sure = co_await questions->askDelete(title, subtitle);
+    if (sure && model)
+        model->deleteResource(resourceId);
 }
 
 void StructureRow::contextMenuEvent(QContextMenuEvent* event)

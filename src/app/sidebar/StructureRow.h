@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoroTask>
+
 #include <functional>
 #include <optional>
 
@@ -91,6 +93,8 @@ private:
     void pressedSetup();
     void setup(const Structure& structure);
     void finish(bool commit);
+    /// The resource's delete question ("Delete <name>"), then its deletion.
+    static QCoro::Task<void> askDeleteResource(QPointer<CalendarModel> model, QString resourceId, QString name);
 
     QPointer<CalendarModel> m_model;
     Structure m_structure;

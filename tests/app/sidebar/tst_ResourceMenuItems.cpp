@@ -98,7 +98,8 @@ private Q_SLOTS:
         Pasteboard::install(nullptr);
     }
 
-    // A row that stands for a resource carries its entries in its menu.
+    // A row that stands for a resource carries its entries first in its menu,
+    // then the row's own look and deletion, with no second "Rename".
     void onTheRow()
     {
         CalendarModel model;
@@ -111,7 +112,12 @@ private Q_SLOTS:
         row.setResource(room);
         QMenu menu;
         row.fillMenu(&menu);
-        QCOMPARE(titles(menu), ResourceMenuItems::titles(room, true));
+        const QStringList entries = ResourceMenuItems::titles(room, true);
+        const QStringList all = titles(menu);
+        QCOMPARE(all.mid(0, entries.size()), entries);
+        QVERIFY(all.contains(u"Stripes"_s));
+        QCOMPARE(all.count(u"Rename"_s), entries.count(u"Rename"_s));
+        QCOMPARE(all.contains(u"Delete…"_s), room.canEdit());
         action(menu, u"Rename"_s)->trigger();
         QVERIFY(row.renaming());
     }
