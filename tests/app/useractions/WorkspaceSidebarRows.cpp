@@ -25,21 +25,24 @@ namespace useractions {
 namespace workspacesidebarrows {
 
     /// The demo's workspaces loaded, the sidebar drawn and the server quiet.
-    void ready(Scene& s)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"booth"_s), 8'000);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
-        s.model().letGoOfPicks();
-        s.settle();
-        s.server->clearRequests();
-    }
-
     Sidebar* sidebar(Scene& s)
     {
         for (Sidebar* each : s.window().findChildren<Sidebar*>())
             if (each->isVisible())
                 return each;
         return nullptr;
+    }
+
+    /// The demo's workspaces loaded, nothing picked, and the sidebar in sight
+    /// again after a page a row before closed.
+    void ready(Scene& s)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"booth"_s), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar(s), 5'000);
+        s.model().letGoOfPicks();
+        s.settle();
+        s.server->clearRequests();
     }
 
     WorkspaceSections* sections(Scene& s)
@@ -284,7 +287,9 @@ void addWorkspaceSidebarRows(const Row& row)
                 return;
             s.model().workspaces().setShownBookings({ u"room4"_s });
             s.settle(300, 2'000);
-            inView(s, sections(s)->heading(u"guild"_s));
+            WorkspaceSections* list = sections(s);
+            QVERIFY(list);
+            inView(s, list->heading(u"guild"_s));
         },
         [](Scene& s) {
             Sidebar* bar = sidebar(s);
