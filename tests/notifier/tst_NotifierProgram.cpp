@@ -234,6 +234,24 @@ private Q_SLOTS:
         QVERIFY(quit);
         QCOMPARE(helper.exitCode(), 0);
     }
+    // Asked to quit as soon as it holds its name, while it still starts, the
+    // helper quits all the same.
+    void quitWhileStarting()
+    {
+        const QString name = NotifierBus::serviceName();
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        QVERIFY(!bus->isServiceRegistered(name).value());
+        QProcess helper;
+        startHelper(helper);
+        QVERIFY(QTest::qWaitFor([&] { return bus->isServiceRegistered(name).value(); }, 10'000));
+        NotifierBus::askToQuit();
+        const bool quit = helper.waitForFinished(10'000);
+        if (!quit)
+            stop(helper);
+        QVERIFY(quit);
+        QCOMPARE(helper.exitCode(), 0);
+    }
+
     // Switched on, the application writes the login entry and starts the
     // helper at once; the entry's command, run as the session runs it at
     // login, shows a fresh booking request; switched off, the entry goes
@@ -277,7 +295,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(name).value(), 10'000);
         const uint started = bus->servicePid(name).value();
         QVERIFY(started > 0);
-        // Once it has read the feed it is up and listening.
+        // It reads the saved server's feed.
         const bool reading = QTest::qWaitFor([&] { return m_server.requestsTo(feedPath).size() > feedReads; }, 20'000);
         if (!reading)
             ::kill(pid_t(started), SIGKILL);
