@@ -8,6 +8,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WheelClassifier.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/TolvaPopover.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -42,6 +43,20 @@ QString flag(bool value)
 
 /// The smallest time step a velocity is measured over.
 constexpr double minStep = 1.0 / 240.0;
+
+// Whether a popover kept inside the window (where the desktop places no
+// windows of a program's own) lies under `at` of `window`: a press on it is
+// the popover's, also where it hangs over the hours column or the calendar.
+bool headerSwipeOverPopover(QWindow* window, const QPointF& at)
+{
+    MainWindow* main = MainWindow::find();
+    if (!main || main->windowHandle() != window)
+        return false;
+    for (QWidget* hit = main->childAt(at.toPoint()); hit; hit = hit->parentWidget())
+        if (qobject_cast<TolvaPopover*>(hit))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -351,7 +366,7 @@ bool HeaderSwipe::eventFilter(QObject* watched, QEvent* event)
         mouse.screenX = press->globalPosition().x();
         mouse.modifiers = press->modifiers();
         mouse.time = double(press->timestamp()) / 1000.0;
-        mouse.mainWindow = isMainWindow(window);
+        mouse.mainWindow = isMainWindow(window) && !headerSwipeOverPopover(window, mouse.at);
         this->mouse(mouse);
         break;
     }

@@ -19,7 +19,9 @@ class QWindow;
 ///   sidebar, over the hours column, or anywhere with Ctrl held, reveals or
 ///   hides the sidebar under the fingers and, when they lift, settles it open
 ///   or closed by where it is and how fast it moved;
-/// - a mouse drag in the hours column does the same; a click there toggles it;
+/// - a mouse drag in the hours column does the same; a click there toggles it
+///   (a press on a popover kept inside the window is the popover's, also where
+///   it hangs over the hours column);
 /// - Ctrl with a plain mouse wheel over those areas shows or hides it at once;
 /// - a click, a key press or the start of a scroll in the calendar closes the
 ///   sidebar's mini month.

@@ -8,14 +8,17 @@
 #include "app/WindowShot.h"
 #include "base/Version.h"
 #include "model/ModelHosts.h"
+#include "platform/FreedesktopNotificationCenter.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -72,6 +75,11 @@ int tolvaMain(int argc, char* argv[])
 
     // Saved keys live in the desktop's keyring when one answers.
     SystemKeyring::installIfAvailable();
+    // The feed's fresh items and the reminders go to the desktop's notifications.
+    FreedesktopNotificationCenter notificationCenter(
+        QDBusConnection::sessionBus(), FreedesktopNotificationCenter::defaultPendingFile());
+    NotificationCenter::setCurrent(&notificationCenter);
+    const auto uninstallCenter = qScopeGuard([] { NotificationCenter::setCurrent(nullptr); });
     Pasteboard::install([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
 
     // Closing the window keeps the program running; it ends through the quit path only.

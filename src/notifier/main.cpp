@@ -36,7 +36,14 @@ int main(int argc, char* argv[])
 
     // One helper per profile: a second one leaves at once. The application
     // asks the one holding the name to quit when the user turns it off.
-    if (!NotifierBus::claim([] { QCoreApplication::quit(); })) {
+    // A "Quit" may come while the helper still starts: the keyring's waits run
+    // the event loop before `exec`, where QCoreApplication::quit does nothing.
+    // It is kept, and the helper leaves before its loop begins.
+    static bool quitAsked = false;
+    if (!NotifierBus::claim([] {
+            quitAsked = true;
+            QCoreApplication::quit();
+        })) {
         std::fputs("tolva-notifier: another helper runs for this profile, or there is no session bus.\n", stderr);
         return 1;
     }
@@ -60,7 +67,7 @@ int main(int argc, char* argv[])
     NotifierDelegate delegate(seams);
     delegate.start();
 
-    const int code = app.exec();
+    const int code = quitAsked ? 0 : app.exec();
     NotificationCenter::setCurrent(nullptr);
     return code;
 }

@@ -7,10 +7,12 @@
 #include "app/modal/WindowModal.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/TolvaPopover.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -389,6 +391,56 @@ private Q_SLOTS:
             WindowModal::shared().goBack();
         settle();
         QVERIFY(!ContentView::coveredAt(handle));
+        click(inHours);
+        settle();
+        QVERIFY(m_model->sidebarShown());
+    }
+
+    // Through the application: where popovers are kept inside the window, a
+    // click on one that hangs over the hours column is the popover's and
+    // moves no sidebar; the same click with the popover gone shows it.
+    void popoverOverHoursMovesNothing()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        const auto unforce = qScopeGuard([] { TolvaPopover::setForcedMode(std::nullopt); });
+        MainWindow window;
+        window.setObjectName(u"main"_s);
+        auto* content = new ContentView(*m_model);
+        window.setCentralWidget(content);
+        window.resize(1100, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        m_model->setCalendarFrame(body);
+        m_model->setSidebarShown(false);
+        QWindow* handle = window.windowHandle();
+        const auto click = [&](QPointF at) {
+            for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+                QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(handle, &event);
+            }
+        };
+
+        auto* anchor = new QWidget(&window);
+        anchor->setGeometry(int(inHours.x()) - 10, int(inHours.y()) - 40, 20, 20);
+        anchor->show();
+        auto* list = new QWidget;
+        list->setFixedSize(240, 160);
+        QPointer<TolvaPopover> popover = new TolvaPopover(list, anchor);
+        popover->open();
+        QTest::qWait(50);
+        QCOMPARE(popover->popoverMode(), TolvaPopover::Mode::overlay);
+        QVERIFY(QRect(popover->mapTo(&window, QPoint()), popover->size()).contains(inHours.toPoint()));
+        click(inHours);
+        settle();
+        QVERIFY(!m_swipe->hoursPressed());
+        QVERIFY(!m_model->sidebarShown());
+
+        if (popover) {
+            popover->dismiss();
+            delete popover;
+        }
+        settle();
         click(inHours);
         settle();
         QVERIFY(m_model->sidebarShown());

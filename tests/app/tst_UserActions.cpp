@@ -8,6 +8,8 @@
 
 #include "UserActionsScene.h"
 
+#include "app/settings/Updates.h"
+
 using namespace Qt::StringLiterals;
 using namespace useractions;
 
@@ -112,6 +114,37 @@ UpdatePill* pill(Scene& s)
 void picture(Scene& s, const QString& name)
 {
     s.pictureBothSchemes(u"update-pill-"_s + name);
+}
+
+/// The settings' Updates section on screen.
+Updates* shownTab(Scene& s)
+{
+    for (Updates* tab : s.window().findChildren<Updates*>())
+        if (tab->isVisible())
+            return tab;
+    return nullptr;
+}
+
+/// Opens the settings at their Updates tab with their key, as wide as their
+/// tab column needs, lets `check` look at the section, keeps it dark and
+/// light as "settings-updates-<name>", and closes the settings again.
+void pictureTab(Scene& s, const QString& name, const std::function<void(Updates&)>& check)
+{
+    const QSize size = s.window().size();
+    SettingsPage::shared().setTab(SettingsTab::updates);
+    if (size.width() < 1300)
+        s.window().resize(1400, size.height());
+    s.key(Qt::Key_Comma, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(shownTab(s), 5'000);
+    QTest::qWait(300); // the page has come in
+    check(*shownTab(s));
+    if (!QTest::currentTestFailed())
+        s.pictureBothSchemes(u"end-to-end-actions-settings-updates-"_s + name);
+    s.key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.model().fullScreen(), 5'000);
+    SettingsPage::shared().setTab(SettingsTab::application);
+    s.window().resize(size);
+    QTest::qWait(100);
 }
 
 } // namespace updates
@@ -860,7 +893,8 @@ void UserActionsTest::userActions_data()
     // The server in use offers a newer build: the pill shows in the top bar,
     // a click on it starts the installation ("Updating…", not clickable), and
     // a download that is not the archive the manifest names fails, with the
-    // message as the pill's tooltip and the installation offered again.
+    // message as the pill's tooltip and the installation offered again. The
+    // settings' Updates tab shows each of these states too.
     row(
         "install an offered update",
         [](Scene& s) {
@@ -886,6 +920,16 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300); // the pill has faded in
             QCOMPARE(updates::pill(s)->text(), u"Update available"_s);
             updates::picture(s, u"offered"_s);
+            // The settings' Updates tab offers the same build.
+            updates::pictureTab(s, u"offered"_s, [](Updates& tab) {
+                QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());
+                QVERIFY(tab.rows().contains(
+                    Updates::Row { u"Latest Tolva"_s, Updates::build(u"0.2.0"_s, AppUpdater::currentBuild() + 1) }));
+                QVERIFY(!tab.appProblem());
+            });
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(updates::pill(s)->isVisible(), 5'000);
             imports::click(updates::pill(s));
         },
         [](Scene& s) {
@@ -894,11 +938,29 @@ void UserActionsTest::userActions_data()
             QVERIFY(!pill->isEnabled());
             QTRY_COMPARE_WITH_TIMEOUT(s.server->held(u"/release.zip"_s), 1, 5'000);
             updates::picture(s, u"updating"_s);
+            updates::pictureTab(s, u"updating"_s, [](Updates& tab) {
+                QVERIFY(tab.updateAppButton()->isVisible());
+                QVERIFY(!tab.updateAppButton()->isEnabled());
+                QVERIFY(!tab.appProblem());
+            });
+            if (QTest::currentTestFailed())
+                return;
+            pill = updates::pill(s);
+            QVERIFY(pill);
             s.server->release(u"/release.zip"_s);
             QTRY_COMPARE_WITH_TIMEOUT(pill->toolTip(), u"The update didn’t download whole."_s, 5'000);
             QCOMPARE(pill->text(), u"Update available"_s);
             QVERIFY(pill->isEnabled());
             updates::picture(s, u"failed"_s);
+            updates::pictureTab(s, u"failed"_s, [](Updates& tab) {
+                QCOMPARE(tab.appProblem(), std::optional(u"The update didn’t download whole."_s));
+                QVERIFY(tab.message().has_value());
+                QVERIFY(tab.updateAppButton()->isVisible() && tab.updateAppButton()->isEnabled());
+            });
+            if (QTest::currentTestFailed())
+                return;
+            pill = updates::pill(s);
+            QVERIFY(pill);
             // The server stops offering it: the pill goes.
             s.server->on(u"GET"_s, u"/api/v1/updates/linux/latest"_s, FakeServer::Reply::empty(404));
             AppUpdater::shared().check();

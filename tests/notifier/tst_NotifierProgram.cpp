@@ -5,17 +5,25 @@
 #include "fakeserver/FakeServer.h"
 #include "net/KeysFile.h"
 #include "platform/NotifierBus.h"
+#include "platform/NotifierControl.h"
+#include "shared/AppProfile.h"
 #include "shared/TolvaNotify.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <signal.h>
+#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +31,62 @@ namespace {
 
 const QString kService = u"org.freedesktop.Notifications"_s;
 const QString kPath = u"/org/freedesktop/Notifications"_s;
+
+// The arguments of a desktop entry's Exec line, as a launcher reads them: the
+// value's escapes first, then double-quoted arguments in which a backslash
+// takes the next character literally, and "%%" for a percent sign.
+QStringList programExecArguments(const QString& value)
+{
+    QString line;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            line += next == u's' ? QChar(u' ') : next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next;
+        } else {
+            line += value[i];
+        }
+    }
+    QStringList arguments;
+    QString current;
+    bool quoted = false;
+    bool started = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == u'\\' && i + 1 < line.size()) {
+            current += line[++i];
+        } else if (c == u'"') {
+            quoted = !quoted;
+            started = true;
+        } else if (c == u'%' && i + 1 < line.size() && line[i + 1] == u'%') {
+            current += u'%';
+            ++i;
+            started = true;
+        } else if (!quoted && c.isSpace()) {
+            if (started)
+                arguments.append(current);
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started)
+        arguments.append(current);
+    return arguments;
+}
+
+// The value of the Exec key of the entry at `path`.
+QString programExecValue(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("Exec="))
+            return QString::fromUtf8(line.mid(5));
+    return {};
+}
 
 } // namespace
 
@@ -168,6 +232,120 @@ private Q_SLOTS:
         if (!quit)
             stop(helper);
         QVERIFY(quit);
+        QCOMPARE(helper.exitCode(), 0);
+    }
+    // Asked to quit as soon as it holds its name, while it still starts, the
+    // helper quits all the same.
+    void quitWhileStarting()
+    {
+        const QString name = NotifierBus::serviceName();
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        QVERIFY(!bus->isServiceRegistered(name).value());
+        QProcess helper;
+        startHelper(helper);
+        QVERIFY(QTest::qWaitFor([&] { return bus->isServiceRegistered(name).value(); }, 10'000));
+        NotifierBus::askToQuit();
+        const bool quit = helper.waitForFinished(10'000);
+        if (!quit)
+            stop(helper);
+        QVERIFY(quit);
+        QCOMPARE(helper.exitCode(), 0);
+    }
+
+    // Switched on, the application writes the login entry and starts the
+    // helper at once; the entry's command, run as the session runs it at
+    // login, shows a fresh booking request; switched off, the entry goes
+    // and the running helper quits.
+    void loginEntryRunsTheHelper()
+    {
+        // The helper lies beside the running program, as beside Tolva.
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(u"tolva-notifier"_s);
+        QFile::remove(beside);
+        QVERIFY(QFile::copy(QStringLiteral(TOLVA_NOTIFIER_PROGRAM), beside));
+        const auto removeCopy = qScopeGuard([&] { QFile::remove(beside); });
+        // This process is the session: its folders are the suite's.
+        const QByteArray saved[] = { qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("HOME") };
+        const bool had[] = { qEnvironmentVariableIsSet("XDG_CONFIG_HOME"), qEnvironmentVariableIsSet("XDG_DATA_HOME"),
+            qEnvironmentVariableIsSet("HOME") };
+        const char* names[] = { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "HOME" };
+        const auto restore = qScopeGuard([&] {
+            for (int i = 0; i < 3; ++i) {
+                if (had[i])
+                    qputenv(names[i], saved[i]);
+                else
+                    qunsetenv(names[i]);
+            }
+        });
+        qputenv("XDG_CONFIG_HOME", path(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", path(u"data"_s).toUtf8());
+        qputenv("HOME", m_dir.path().toUtf8());
+
+        const QString entry = path(u"config/autostart/"_s + AppProfile::appBundleId() + u".notifier.desktop"_s);
+        const QString name = NotifierBus::serviceName();
+        QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+        QVERIFY(!bus->isServiceRegistered(name).value());
+        const QString feedPath = u"/api/v1/admin/notifications"_s;
+        const qsizetype feedReads = m_server.requestsTo(feedPath).size();
+        NotifierControl::set(true);
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(NotifierControl::on());
+
+        // The helper started at once holds its name; asked to, it leaves
+        // again, so that the entry's command starts the only one.
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(name).value(), 10'000);
+        const uint started = bus->servicePid(name).value();
+        QVERIFY(started > 0);
+        // It reads the saved server's feed.
+        const bool reading = QTest::qWaitFor([&] { return m_server.requestsTo(feedPath).size() > feedReads; }, 20'000);
+        if (!reading)
+            ::kill(pid_t(started), SIGKILL);
+        QVERIFY(reading);
+        NotifierBus::askToQuit();
+        const bool left = QTest::qWaitFor([&] { return !bus->isServiceRegistered(name).value(); }, 10'000);
+        if (!left)
+            ::kill(pid_t(started), SIGKILL);
+        QVERIFY(left);
+
+        const QString exec = programExecValue(entry);
+        const QStringList command = programExecArguments(exec);
+        QCOMPARE(command, QStringList { beside });
+
+        // A request made since the helper last looked.
+        const QJsonObject fresh { { u"id"_s, u"n2"_s }, { u"kind"_s, u"booking.requested"_s },
+            { u"title"_s, u"Bo asks for the Studio"_s }, { u"body"_s, u"Friday, 14:00 to 15:00"_s },
+            { u"resourceId"_s, u"r1"_s }, { u"bookingId"_s, u"b8"_s },
+            { u"createdAt"_s, QDateTime::currentDateTimeUtc().addSecs(-5).toString(Qt::ISODateWithMs) } };
+        const QJsonObject feed { { u"notifications"_s, QJsonArray { fresh } } };
+        m_server.onAdmin(
+            u"GET"_s, u"notifications"_s, FakeServer::Reply::json(QJsonDocument(feed).toJson(QJsonDocument::Compact)));
+        const qsizetype before = m_service.shown.size();
+
+        QProcess helper;
+        helper.setProcessEnvironment(m_environment);
+        helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        helper.start(command.first(), command.mid(1));
+        QVERIFY(helper.waitForStarted());
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                return std::any_of(m_service.shown.cbegin() + before, m_service.shown.cend(),
+                    [](const FakeNotificationService::Shown& s) { return s.summary == u"Bo asks for the Studio"_s; });
+            },
+            20'000);
+        if (!shown)
+            stop(helper);
+        QVERIFY(shown);
+        QCOMPARE(m_service.shown.last().body, u"Friday, 14:00 to 15:00"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(bus->isServiceRegistered(name).value(), 10'000);
+        QCOMPARE(bus->servicePid(name).value(), uint(helper.processId()));
+
+        NotifierControl::set(false);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(!NotifierControl::on());
+        const bool quit = helper.waitForFinished(10'000);
+        if (!quit)
+            stop(helper);
+        QVERIFY(quit);
+        QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
         QCOMPARE(helper.exitCode(), 0);
     }
 };

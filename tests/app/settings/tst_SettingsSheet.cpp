@@ -265,6 +265,52 @@ private Q_SLOTS:
         QVERIFY(!section.checklist()->isEnabled());
     }
 
+    // Ticks made while a change is on its way wait for it; only the newest
+    // set then goes, so the server ends with what the list shows.
+    void calendarsInUseNewestWins()
+    {
+        CalendarModel model;
+        model.setConnection(demoConnection());
+        model.reloadGoogle();
+        QTRY_VERIFY(model.google() && !model.calendarInfos().isEmpty());
+        CalendarsInUse section(model, *model.google());
+        const QStringList all = section.checklist()->selected();
+        QVERIFY(all.contains(u"home"_s) && all.contains(u"work"_s));
+        const QString path = FakeServer::adminPath(u"google/disabled-calendars"_s);
+        const auto sentSet = [](const FakeServer::Request& request) {
+            QSet<QString> ids;
+            for (const QJsonValue& id : sheetTestBody(request).value(u"ids"_s).toArray())
+                ids.insert(id.toString());
+            return ids;
+        };
+
+        m_server->holdNext(path);
+        QStringList withoutHome = all;
+        withoutHome.removeAll(u"home"_s);
+        section.change(withoutHome);
+        QTRY_COMPARE(m_server->held(path), 1);
+        QStringList withoutWork = all;
+        withoutWork.removeAll(u"work"_s);
+        section.change(withoutWork);
+        QStringList withoutBoth = withoutWork;
+        withoutBoth.removeAll(u"home"_s);
+        section.change(withoutBoth);
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestsTo(path).size(), 1);
+        QVERIFY(section.off().contains(u"home"_s) && section.off().contains(u"work"_s));
+
+        QCOMPARE(m_server->release(path), 1);
+        QTRY_COMPARE(m_server->requestsTo(path).size(), 2);
+        QTest::qWait(300);
+        const QList<FakeServer::Request> sent = m_server->requestsTo(path);
+        QCOMPARE(sent.size(), 2);
+        QVERIFY(sentSet(sent[0]).contains(u"home"_s) && !sentSet(sent[0]).contains(u"work"_s));
+        QCOMPARE(sentSet(sent[1]), section.off());
+        QVERIFY(sentSet(sent[1]).contains(u"home"_s) && sentSet(sent[1]).contains(u"work"_s));
+        const QStringList onServer = m_demo->disabledCalendars();
+        QCOMPARE(QSet<QString>(onServer.begin(), onServer.end()), section.off());
+    }
+
     // A second field saved before the overview is read again keeps the first one's value.
     void brandSaves()
     {

@@ -37,6 +37,23 @@ namespace notificationrows {
             s.window().windowHandle(), Qt::LeftButton, {}, widget->mapTo(&s.window(), widget->rect().center()));
     }
 
+    /// A click on `widget` in the window it shows in: the list's popover
+    /// may be a window of its own.
+    void clickOnScreen(QWidget* widget)
+    {
+        QVERIFY(widget && widget->isVisible());
+        QWidget* top = widget->window();
+        QTest::mouseMove(top->windowHandle(), widget->mapTo(top, widget->rect().center()));
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    }
+
+    /// Whether the server has the notification as read.
+    bool readOnServer(Scene& s, const QString& id)
+    {
+        const QJsonValue readAt = s.demo->notificationServer().notification(id).value(u"readAt"_s);
+        return readAt.isString() && !readAt.toString().isEmpty();
+    }
+
     QAction* command(Scene& s)
     {
         return s.app->commands().action(u"Notifications"_s);
@@ -63,6 +80,24 @@ namespace notificationrows {
         QTRY_VERIFY_WITH_TIMEOUT(shownList(s), 5'000);
         if (!id.isEmpty())
             QTRY_VERIFY_WITH_TIMEOUT(shownList(s)->row(id), 5'000);
+    }
+
+    /// The bell's tooltip; empty while no bell is on screen.
+    QString bellText(Scene& s)
+    {
+        NotificationsButton* button = bell(s);
+        return button ? button->toolTip() : QString();
+    }
+
+    /// Opens the list with the bell and waits until the load its opening
+    /// starts has come back: a load still on its way would undo a mark made
+    /// before it lands.
+    void openLoaded(Scene& s, const QString& id)
+    {
+        const qsizetype reads = s.server->requestsTo(kListRequests).size();
+        openWithBell(s, id);
+        QTRY_VERIFY_WITH_TIMEOUT(s.server->requestsTo(kListRequests).size() > reads, 5'000);
+        s.settle();
     }
 
 } // namespace notificationrows
@@ -170,6 +205,94 @@ void addNotificationRows(const Row& row)
                 kept.append(QJsonDocument::fromJson(text.toUtf8()).object());
             s.demo->notificationServer().setNotifications(kept);
             closeList(s);
+        });
+
+    // A click on a notification's row opens it: the list closes, the
+    // calendar goes to the week it names, and the server has it as read.
+    row(
+        "open a notification from the list",
+        [](Scene& s) {
+            closeList(s);
+            s.demo->resetNotifications();
+            const QDateTime start(s.tuesday.addDays(14), QTime(10, 0));
+            QList<QJsonObject> list = s.demo->notificationServer().notifications();
+            list.prepend(QJsonObject { { u"id"_s, u"n-moved"_s }, { u"kind"_s, u"event.changed"_s },
+                { u"title"_s, u"Ana Lima moved the roadmap review"_s }, { u"body"_s, u"Two weeks on, 10:00"_s },
+                { u"start"_s, start.toUTC().toString(Qt::ISODate) },
+                { u"createdAt"_s, QDateTime::currentDateTimeUtc().addSecs(-90).toString(Qt::ISODate) } });
+            s.demo->notificationServer().setNotifications(list);
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (4 unread)"_s, 10'000);
+            openLoaded(s, u"n-moved"_s);
+            NotificationRow* moved = shownList(s)->row(u"n-moved"_s);
+            QVERIFY(moved->content().notification.unread());
+            QVERIFY(moved->answerButtons().isEmpty());
+            clickOnScreen(moved);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!shownList(s), 5'000);
+            QVERIFY(!s.model().notifications().shown());
+            QTRY_COMPARE_WITH_TIMEOUT(s.shownFirst(), s.monday().addDays(14), 5'000);
+            const QString path = kListRequests + u"/n-moved/read"_s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->requestsTo(path).size(), 1, 5'000);
+            QCOMPARE(s.server->requestsTo(path).first().method, u"POST"_s);
+            QVERIFY(readOnServer(s, u"n-moved"_s));
+            QVERIFY(!readOnServer(s, u"n-kai"_s));
+            QCOMPARE(bellText(s), u"Notifications (3 unread)"_s);
+            // Opened again, the list shows it read, as the server now has it.
+            openLoaded(s, u"n-moved"_s);
+            QVERIFY(!shownList(s)->row(u"n-moved"_s)->content().notification.unread());
+            closeList(s);
+            s.demo->resetNotifications();
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);
+        });
+
+    // "Mark all read" in the list's header marks every notification read at
+    // once, in the list, on the bell and on the server.
+    row(
+        "mark all notifications read",
+        [](Scene& s) {
+            closeList(s);
+            s.demo->resetNotifications();
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);
+            openLoaded(s, u"n-kai"_s);
+            QTRY_VERIFY(shownList(s)->markAllButton()->isEnabled());
+            clickOnScreen(shownList(s)->markAllButton());
+        },
+        [](Scene& s) {
+            const QString path = kListRequests + u"/read"_s;
+            QTRY_COMPARE_WITH_TIMEOUT(s.server->requestsTo(path).size(), 1, 5'000);
+            const FakeServer::Request sent = s.server->requestsTo(path).first();
+            QCOMPARE(sent.method, u"POST"_s);
+            // All of them, not a list of ids.
+            QVERIFY(!QJsonDocument::fromJson(sent.body).object().contains(u"ids"_s));
+            for (const QJsonObject& n : s.demo->notificationServer().notifications())
+                QVERIFY2(readOnServer(s, n.value(u"id"_s).toString()), qPrintable(n.value(u"id"_s).toString()));
+            NotificationsList* list = shownList(s);
+            QVERIFY(list);
+            QTRY_COMPARE(bellText(s), u"Notifications"_s);
+            // The press was the list's, also where the list hangs over the
+            // hours column: the sidebar stays.
+            QTest::qWait(400);
+            QVERIFY(s.model().sidebarShown());
+            QVERIFY(bell(s));
+            QCOMPARE(s.model().notifications().unread(), 0);
+            QVERIFY(!list->markAllButton()->isEnabled());
+            for (const QString& id : { u"n-kai"_s, u"n-olu"_s, u"n-review"_s })
+                QVERIFY2(!list->row(id)->content().notification.unread(), qPrintable(id));
+            // The list as the server reads it back: nothing unread.
+            const qsizetype reads = s.server->requestsTo(kListRequests).size();
+            s.model().notifications().load(false);
+            QTRY_VERIFY_WITH_TIMEOUT(s.server->requestsTo(kListRequests).size() > reads, 5'000);
+            s.settle();
+            QCOMPARE(s.model().notifications().unread(), 0);
+            QCOMPARE(bellText(s), u"Notifications"_s);
+            closeList(s);
+            s.demo->resetNotifications();
+            s.model().notifications().load(false);
+            QTRY_COMPARE_WITH_TIMEOUT(bellText(s), u"Notifications (3 unread)"_s, 10'000);
         });
 }
 
