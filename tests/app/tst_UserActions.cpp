@@ -1492,6 +1492,8 @@ void UserActionsTest::userActions_data()
             QCOMPARE(WindowModal::shared().questionTitle(),
                 u"Join a group on %1?"_s.arg(Connection::label(s.model().connection()->origin)));
             QVERIFY(s.server->requestsTo(FakeServer::adminPath(u"groups/invites/crag-link"_s)).isEmpty());
+            QTest::qWait(500);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-join-server-question"_s);
             QWidget* asking = QApplication::focusWidget();
             QVERIFY(asking && WindowModal::shared().overlay()->isAncestorOf(asking));
             QTest::keyClick(asking, Qt::Key_Return);
