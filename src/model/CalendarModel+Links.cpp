@@ -1,7 +1,7 @@
 // CalendarModel: what a "tolva" link does. The notifier helper writes day
 // and notification links; invitations and joins come from pages and mail, so
-// a join asks before it moves to another server or sends its code (the
-// workspace and group joins ask themselves).
+// a join asks, naming the server and the code, before it moves to another
+// server or sends its code (the workspace and group joins ask themselves).
 #include "model/CalendarModel.h"
 
 #include "model/AppLink.h"

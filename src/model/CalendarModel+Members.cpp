@@ -189,7 +189,8 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
     const BegunOn asking(this);
     const QString label = Connection::label(target);
     const Ask question { u"Join a workspace on "_s + label + u"?"_s,
-        u"The link adds your account on "_s + label + u" to a workspace there."_s, u"Join"_s };
+        u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(invite, label),
+        u"Join"_s };
     const bool join = co_await confirm(question);
     if (!join || asking.lost())
         co_return;

@@ -334,8 +334,10 @@ void CalendarModel::copyGroupInvite(const QString& groupId)
 
 QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
 {
-    // The link's server is read through its own saved connection; the model
-    // moves there only once the user has said "Join".
+    // A link comes from any page or mail: nothing reaches the link's server,
+    // not even the code for the preview, before the user agreed. The link's
+    // server is then read through its own saved connection; the model moves
+    // there only once the user has said "Join" to the group itself.
     std::optional<Connection> target = m_connection;
     const bool elsewhere = server && (!m_connection || m_connection->origin != *server);
     if (elsewhere) {
@@ -345,9 +347,18 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
             co_return;
         }
     }
-    if (!target)
+    if (!target || !m_questions)
         co_return;
-    const QPointer<CalendarModel> self(this);
+    const BegunOn begun(this);
+    const QString label = Connection::label(target->origin);
+    const Ask opening { u"Join a group on %1?"_s.arg(label),
+        u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
+            token, label),
+        u"Continue"_s };
+    const bool opened = co_await confirm(opening);
+    if (!opened || begun.lost())
+        co_return;
+
     const AdminAPI api = target->api();
     std::optional<AdminAPI::GroupPreview> preview;
     std::exception_ptr failure;
@@ -356,7 +367,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (begun.lost())
         co_return;
     if (failure) {
         setError(failureText(failure));
@@ -374,29 +385,28 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     const QString shared = preview->group.shares == PeopleGroup::Shares::both
         ? u"work and non-work time"_s
         : groupShares::title(preview->group.shares).toLower() + u" time"_s;
-    const std::optional<QString> subtitle
-        = elsewhere ? std::optional(u"On %1"_s.arg(Connection::label(target->origin))) : std::nullopt;
+    const std::optional<QString> subtitle = u"On %1"_s.arg(label);
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s, ModalButtonKind::secondary, false));
     buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
     const QString title = u"Join group “%1”?"_s.arg(name);
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
     const std::optional<int> answer = co_await m_questions->ask(title, subtitle, message, false, buttons);
-    if (!self || answer != 1)
+    if (begun.lost() || answer != 1)
         co_return;
     if (elsewhere) {
         useServer(target->origin);
         if (!m_connection || m_connection->origin != target->origin)
             co_return;
     }
-    const BegunOn begun(this);
+    const BegunOn joining(this);
     std::optional<AdminAPI::GroupJoined> joined;
     try {
         joined = co_await api.joinGroup(token);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (joining.lost())
         co_return;
     if (failure) {
         setError(failureText(failure));
@@ -405,10 +415,10 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     }
     if (joined->alreadyMember) {
         co_await alreadyInGroup(joined->name);
-        if (begun.lost())
+        if (joining.lost())
             co_return;
     }
-    co_await begun->reloadPeople();
+    co_await joining->reloadPeople();
 }
 
 QCoro::Task<void> CalendarModel::alreadyInGroup(QString name)

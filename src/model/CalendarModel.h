@@ -760,8 +760,10 @@ public:
     void leaveGroup(const QString& groupId);
     /// Puts a new invitation link of the group on the clipboard.
     void copyGroupInvite(const QString& groupId);
-    /// Joins a group from an invitation link after asking. A link of another
-    /// saved server is read there and the model moves to it only on "Join".
+    /// Joins a group from an invitation link. Asks first, naming the server
+    /// and the code, before the code goes anywhere; then reads the invitation
+    /// (a link of another saved server through that server's account) and
+    /// asks about the group itself; the model moves there only on "Join".
     QCoro::Task<void> join(QString token, std::optional<QUrl> server);
     /// Tells the user they already belong to the group.
     QCoro::Task<void> alreadyInGroup(QString name);
@@ -2138,7 +2140,8 @@ public:
     void cancelInvite(const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId);
     /// Joins a workspace with the code of an invite link, on `server` when
     /// the link names one (the group's invitations go through `join`). Asks
-    /// first; only "Join" switches to that server's saved account and sends.
+    /// first, naming the server and the code; only "Join" switches to that
+    /// server's saved account and sends the code.
     QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
     // ===== Availability dialogs: configuration, catchphrase, new and deleted availabilities, new bookable slots =====

@@ -1549,8 +1549,17 @@ void UserActionsTest::userActions_data()
     row(
         "join a group from a link", [](Scene& s) { s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) }); },
         [](Scene& s) {
+            // First the server and the code, before the invitation is read.
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
-            QCOMPARE(WindowModal::shared().questionTitle(), u"Join group “Crag crew”?"_s);
+            QCOMPARE(WindowModal::shared().questionTitle(),
+                u"Join a group on %1?"_s.arg(Connection::label(s.model().connection()->origin)));
+            QVERIFY(s.server->requestsTo(FakeServer::adminPath(u"groups/invites/crag-link"_s)).isEmpty());
+            QTest::qWait(500);
+            s.pictureBothSchemes(u"end-to-end-actions-sharing-join-server-question"_s);
+            QWidget* asking = QApplication::focusWidget();
+            QVERIFY(asking && WindowModal::shared().overlay()->isAncestorOf(asking));
+            QTest::keyClick(asking, Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().questionTitle(), u"Join group “Crag crew”?"_s, 5'000);
             QTest::qWait(500);
             s.pictureBothSchemes(u"end-to-end-actions-sharing-join-question"_s);
             QWidget* focus = QApplication::focusWidget();

@@ -85,7 +85,9 @@ public:
     };
 
     using Handler = std::function<Reply(const Request&)>;
-    /// The answer of the place search ("/search"), from a few known places.
+    /// The answer of the place search ("/search"): up to `limit` (at most
+    /// eight, eight without one) of a small town's places matching "q", best
+    /// first; a `limit` that is not a positive number is refused (400).
     static Reply placeSearchAnswer(const Request& request);
 
     explicit FakeServer(QObject* parent = nullptr);

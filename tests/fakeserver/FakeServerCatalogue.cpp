@@ -633,21 +633,79 @@ void FakeServer::serveCatalogue(const QString& folder)
     });
     for (const Route& route : kRootRoutes)
         on(QString::fromLatin1(route.method), QString::fromLatin1(route.path), answerFrom(folder, route.answer));
-    // The place search a user may point the app at: "search?q=...&format=jsonv2&limit=1".
+    // The place search a user may point the app at: "search?q=...&format=jsonv2&limit=<n>".
     on(u"GET"_s, u"/search"_s, [](const Request& request) { return placeSearchAnswer(request); });
 }
 
+namespace {
+
+/// The places of the test search: a small town, some with no name of their own.
+struct SearchPlace {
+    const char* name; // nullptr: the service has none
+    const char* address;
+};
+
+constexpr std::array kSearchPlaces {
+    SearchPlace { "Cafe Luna", "Cafe Luna, 1 Main Street, Springfield" },
+    SearchPlace { "Town Hall", "2 Market Square, Springfield" },
+    SearchPlace { nullptr, "Main Street, Springfield" },
+    SearchPlace { "Cafe Sol", "Cafe Sol, 5 Harbour Road, Springfield" },
+    SearchPlace { "Cafe Nord", "Cafe Nord, 9 North Lane, Springfield" },
+    SearchPlace { "Springfield Library", "3 Market Square, Springfield" },
+    SearchPlace { "Springfield Station", "Station Road, Springfield" },
+    SearchPlace { "City Park", "Park Avenue, Springfield" },
+    SearchPlace { "Harbour Museum", "12 Harbour Road, Springfield" },
+    SearchPlace { "Market Hall", "4 Market Square, Springfield" },
+    SearchPlace { "Riverside Cafe", "Riverside Cafe, 7 River Walk, Springfield" },
+};
+
+/// The most places one search answers, whatever `limit` asks for.
+constexpr int kSearchMostPlaces = 8;
+
+/// True when a word of `text` begins with `query` (both in lower case).
+bool searchWordStarts(const QString& text, const QString& query)
+{
+    for (qsizetype at = text.indexOf(query); at >= 0; at = text.indexOf(query, at + 1))
+        if (at == 0 || !text.at(at - 1).isLetterOrNumber())
+            return true;
+    return false;
+}
+
+} // namespace
+
 FakeServer::Reply FakeServer::placeSearchAnswer(const Request& request)
 {
-    const QString query = request.query().value(u"q"_s).toLower();
-    if (query.isEmpty())
+    const QMap<QString, QString> query = request.query();
+    int limit = kSearchMostPlaces;
+    if (query.contains(u"limit"_s)) {
+        bool number = false;
+        limit = query.value(u"limit"_s).toInt(&number);
+        if (!number || limit < 1)
+            return Reply::error(400, u"limit must be a positive number."_s);
+        limit = std::min(limit, kSearchMostPlaces);
+    }
+    const QString text = query.value(u"q"_s).trimmed().toLower();
+    if (text.isEmpty())
         return Reply::json("[]");
-    // A few places, matched by what the query begins with.
-    if (QStringLiteral("cafe luna").startsWith(query) || query.startsWith(u"cafe luna"))
-        return Reply::json(R"([{"name":"Cafe Luna","display_name":"Cafe Luna, 1 Main Street, Springfield"}])");
-    if (QStringLiteral("town hall").startsWith(query))
-        return Reply::json(R"([{"name":"Town Hall","display_name":"2 Market Square, Springfield"}])");
-    if (QStringLiteral("main street").startsWith(query))
-        return Reply::json(R"([{"name":null,"display_name":"Main Street, Springfield"}])");
-    return Reply::json("[]");
+    // Places whose name (or, without one, address) begins with the query, or
+    // that the query begins with, come first; then those with a word of the
+    // address that begins with it.
+    QList<const SearchPlace*> first;
+    QList<const SearchPlace*> then;
+    for (const SearchPlace& place : kSearchPlaces) {
+        const QString name = QString::fromUtf8(place.name ? place.name : place.address).toLower();
+        if (name.startsWith(text) || text.startsWith(name))
+            first.append(&place);
+        else if (searchWordStarts(QString::fromUtf8(place.address).toLower(), text))
+            then.append(&place);
+    }
+    QJsonArray answer;
+    for (const SearchPlace* place : first + then) {
+        if (answer.size() >= limit)
+            break;
+        answer.append(
+            QJsonObject { { u"name"_s, place->name ? QJsonValue(QString::fromUtf8(place->name)) : QJsonValue() },
+                { u"display_name"_s, QString::fromUtf8(place->address) } });
+    }
+    return Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 
@@ -60,6 +61,12 @@ QString freeKey(const QString& kind, qint64 userId)
     return kind + u':' + QString::number(userId);
 }
 
+/// What a route answers after its test peer went away.
+FakeServer::Reply peopleServerGone()
+{
+    return FakeServer::Reply::error(404, u"Not served any more."_s);
+}
+
 } // namespace
 
 PeopleServer::PeopleServer(FakeServer& server, QObject* parent)
@@ -71,17 +78,24 @@ PeopleServer::PeopleServer(FakeServer& server, QObject* parent)
         R"("dayEnd":"22:00","subtractWork":true},"busyOwn":false,"busyCalendars":"all","horizonDays":182,)"
         R"("discoverable":true})")
                     .object();
-    const auto route = [this](const QString& method, const QString& path, auto member) {
-        m_server.onAdmin(method, path, [this, member](const Request& request) { return (this->*member)(request); });
+    // The routes outlive this object on the server: once it is gone they
+    // answer "not found" instead of reaching a dead object.
+    const QPointer<PeopleServer> self(this);
+    const auto route = [this, self](const QString& method, const QString& path, auto member) {
+        m_server.onAdmin(method, path, [self, member](const Request& request) {
+            return self ? (self.data()->*member)(request) : peopleServerGone();
+        });
     };
-    m_server.onAdmin(u"GET"_s, u"people"_s, [this](const Request&) { return list(); });
+    m_server.onAdmin(
+        u"GET"_s, u"people"_s, [self](const Request&) { return self ? self->list() : peopleServerGone(); });
     route(u"POST"_s, u"people/requests"_s, &PeopleServer::request);
     route(u"POST"_s, u"people/{id}/accept"_s, &PeopleServer::accept);
     route(u"POST"_s, u"people/{id}/decline"_s, &PeopleServer::decline);
     route(u"DELETE"_s, u"people/{id}"_s, &PeopleServer::remove);
     route(u"PATCH"_s, u"people/{id}"_s, &PeopleServer::patch);
-    m_server.onAdmin(
-        u"GET"_s, u"people/sharing"_s, [this](const Request&) { return FakeServer::Reply::json(compact(m_sharing)); });
+    m_server.onAdmin(u"GET"_s, u"people/sharing"_s, [self](const Request&) {
+        return self ? FakeServer::Reply::json(compact(self->m_sharing)) : peopleServerGone();
+    });
     route(u"PUT"_s, u"people/sharing"_s, &PeopleServer::putSharing);
     route(u"GET"_s, u"people/availability"_s, &PeopleServer::availability);
     route(u"POST"_s, u"groups"_s, &PeopleServer::createGroup);

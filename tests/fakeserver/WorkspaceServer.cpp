@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -86,17 +87,29 @@ QJsonArray array(const QList<QJsonObject>& objects)
     return list;
 }
 
+/// What a route answers after its test peer went away.
+FakeServer::Reply workspaceServerGone()
+{
+    return FakeServer::Reply::error(404, u"Not served any more."_s);
+}
+
 } // namespace
 
 WorkspaceServer::WorkspaceServer(FakeServer& server, QObject* parent)
     : QObject(parent)
     , m_server(server)
 {
-    const auto route = [this](const QString& method, const QString& path, auto member) {
-        m_server.onAdmin(method, path, [this, member](const Request& request) { return (this->*member)(request); });
+    // The routes outlive this object on the server: once it is gone they
+    // answer "not found" instead of reaching a dead object.
+    const QPointer<WorkspaceServer> self(this);
+    const auto route = [this, self](const QString& method, const QString& path, auto member) {
+        m_server.onAdmin(method, path, [self, member](const Request& request) {
+            return self ? (self.data()->*member)(request) : workspaceServerGone();
+        });
     };
-    m_server.onAdmin(
-        u"GET"_s, u"workspaces"_s, [this](const Request&) { return answer(u"workspaces"_s, array(m_workspaces)); });
+    m_server.onAdmin(u"GET"_s, u"workspaces"_s, [self](const Request&) {
+        return self ? answer(u"workspaces"_s, array(self->m_workspaces)) : workspaceServerGone();
+    });
     route(u"POST"_s, u"workspaces"_s, &WorkspaceServer::createWorkspace);
     route(u"POST"_s, u"workspaces/join"_s, &WorkspaceServer::join);
     route(u"PATCH"_s, u"workspaces/{id}"_s, &WorkspaceServer::patchWorkspace);

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,8 @@ public:
     QList<Asked> asked;
     QStringList answers;
     QString fallback;
+    /// Called as each question comes up, before it is answered.
+    std::function<void(const Asked&)> whenAsked;
 
     QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
         bool centred, QList<ModalButton> buttons) override
@@ -75,6 +78,8 @@ public:
         for (const ModalButton& button : buttons)
             titles.append(button.title);
         asked.append({ title, message.value_or(subtitle.value_or(QString())), titles });
+        if (whenAsked)
+            whenAsked(asked.last());
         const QString answer = answers.isEmpty() ? fallback : answers.takeFirst();
         co_return Questions::indexOf(buttons, answer);
     }

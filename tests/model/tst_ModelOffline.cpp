@@ -4,9 +4,14 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "fakeserver/PeopleServer.h"
+#include "fakeserver/WorkspaceServer.h"
 #include "model/InviteInbox.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrlQuery>
 
 namespace {
 
@@ -226,12 +231,126 @@ private Q_SLOTS:
         QCOMPARE(model.anchor(), anchor);
     }
 
+    // A join or group link from a page or mail sends its code nowhere and
+    // moves to no other server before the user agreed: the first question
+    // names the server and the code, and a dismissal ends it there.
+    void joinLinksAskFirst_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("server"); // "none", "same" or "other"
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("moved");
+        // The requests that carried the code: "<here|there> <method> <path>".
+        QTest::addColumn<QStringList>("carried");
+        const QStringList none;
+        QTest::newRow("join, no server named") << u"join"_s << u"none"_s << QStringList { u"Join"_s } << false
+                                               << QStringList { u"here POST workspaces/join"_s };
+        QTest::newRow("join, this server, dismissed")
+            << u"join"_s << u"same"_s << QStringList { QString() } << false << none;
+        QTest::newRow("join, another saved server") << u"join"_s << u"other"_s << QStringList { u"Join"_s } << true
+                                                    << QStringList { u"there POST workspaces/join"_s };
+        QTest::newRow("join, another saved server, dismissed")
+            << u"join"_s << u"other"_s << QStringList { QString() } << false << none;
+        QTest::newRow("group, this server")
+            << u"group"_s << u"same"_s << QStringList { u"Continue"_s, u"Join"_s } << false
+            << QStringList { u"here GET groups/invites/c0de-7"_s, u"here POST groups/join"_s };
+        QTest::newRow("group, no server named, dismissed")
+            << u"group"_s << u"none"_s << QStringList { QString() } << false << none;
+        QTest::newRow("group, another saved server")
+            << u"group"_s << u"other"_s << QStringList { u"Continue"_s, u"Join"_s } << true
+            << QStringList { u"there GET groups/invites/c0de-7"_s, u"there POST groups/join"_s };
+        QTest::newRow("group, another saved server, dismissed")
+            << u"group"_s << u"other"_s << QStringList { QString() } << false << none;
+        QTest::newRow("group, another saved server, the group declined")
+            << u"group"_s << u"other"_s << QStringList { u"Continue"_s, u"Cancel"_s } << false
+            << QStringList { u"there GET groups/invites/c0de-7"_s };
+    }
+    void joinLinksAskFirst()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, server);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, moved);
+        QFETCH(QStringList, carried);
+        const QString code = u"c0de-7"_s;
+        WorkspaceServer workspacesHere(m_server);
+        WorkspaceServer workspacesThere(m_other);
+        PeopleServer peopleHere(m_server);
+        PeopleServer peopleThere(m_other);
+        workspacesHere.addWorkspace(
+            { { u"id"_s, u"w1"_s }, { u"name"_s, u"HQ"_s }, { u"resources"_s, QJsonArray {} } });
+        workspacesThere.addWorkspace(
+            { { u"id"_s, u"w9"_s }, { u"name"_s, u"Annex"_s }, { u"resources"_s, QJsonArray {} } });
+        for (WorkspaceServer* workspaces : { &workspacesHere, &workspacesThere }) {
+            const QString workspace = workspaces == &workspacesHere ? u"w1"_s : u"w9"_s;
+            const QString url = u"https://x/"_s + code;
+            workspaces->addInvite(
+                { { u"id"_s, code }, { u"workspaceId"_s, workspace }, { u"role"_s, u"visitor"_s }, { u"url"_s, url } });
+        }
+        for (PeopleServer* people : { &peopleHere, &peopleThere }) {
+            people->setMe(1, u"me"_s, u"Me"_s);
+            people->addGroup({ { u"id"_s, u"g5"_s }, { u"name"_s, u"Choir"_s }, { u"shares"_s, u"work"_s },
+                { u"members"_s, QJsonArray {} } });
+            people->addInvite(code, u"g5"_s);
+        }
+        QVERIFY(connectionTo(m_server).save());
+        QVERIFY(connectionTo(m_other).save());
+        const FakeServer& target = server == u"other"_s ? m_other : m_server;
+
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        const auto codeRequests = [&] {
+            QStringList found;
+            for (const auto& [name, from] : { std::pair(u"here"_s, &m_server), std::pair(u"there"_s, &m_other) })
+                for (const FakeServer::Request& request : from->requests())
+                    if (request.path.contains(code) || request.body.contains(code.toUtf8()))
+                        found.append(name + u' ' + request.method + u' '
+                            + request.path.mid(FakeServer::adminPath(QString()).size()));
+            return found;
+        };
+        ScriptedQuestions questions;
+        questions.answers = answers;
+        QStringList atFirstQuestion;
+        std::optional<QUrl> originAtFirstQuestion;
+        questions.whenAsked = [&](const ScriptedQuestions::Asked&) {
+            if (questions.asked.size() > 1)
+                return;
+            atFirstQuestion = codeRequests();
+            originAtFirstQuestion = model.connection()->origin;
+        };
+        model.setQuestions(&questions);
+
+        QUrl link(u"tolva://%1/%2"_s.arg(form, code));
+        if (server != u"none"_s) {
+            QUrlQuery query;
+            query.addQueryItem(u"server"_s, target.origin().toString());
+            link.setQuery(query);
+        }
+        QCOMPARE(nettest::runVoid(model.open(link)).failure(), u"value"_s);
+
+        QVERIFY(!questions.asked.isEmpty());
+        QCOMPARE(atFirstQuestion, QStringList());
+        QCOMPARE(originAtFirstQuestion, std::optional(m_server.origin()));
+        const QString label = Connection::label(target.origin());
+        const ScriptedQuestions::Asked first = questions.asked.first();
+        QCOMPARE(first.title, (form == u"join"_s ? u"Join a workspace on %1?"_s : u"Join a group on %1?"_s).arg(label));
+        QVERIFY2(first.message.contains(u"“%1”"_s.arg(code)), qPrintable(first.message));
+        QVERIFY2(first.message.contains(label), qPrintable(first.message));
+        if (form == u"group"_s && answers.size() > 1) {
+            QCOMPARE(questions.asked.size(), 2);
+            QCOMPARE(questions.asked.at(1).title, u"Join group “Choir”?"_s);
+        }
+        QCOMPARE(codeRequests(), carried);
+        QCOMPARE(model.connection()->origin, moved ? m_other.origin() : m_server.origin());
+    }
+
     // The same group link twice while the first runs joins once.
     void sameJoinRunsOnce()
     {
         CalendarModel model;
         ScriptedQuestions questions;
-        questions.fallback = u"Cancel"_s;
+        // On to the invitation, which is held; the group's own question is dismissed.
+        questions.fallback = u"Continue"_s;
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         m_server.holdNext(admin(u"groups/invites/g1"_s));

@@ -559,16 +559,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("joined");
         QTest::addColumn<QString>("error");
-        QTest::newRow("join")
-            << u"t-open"_s << u"same"_s << u"Join"_s
-            << u"Join group “Choir”?|You and everyone in it will share non-work time with each other."_s << true
-            << QString();
+        // "{open}" stands for the question before the invitation is read,
+        // which names the server and the code.
         const QString question
-            = u"Join group “Choir”?|You and everyone in it will share non-work time with each other."_s;
+            = u"{open}/Join group “Choir”?|You and everyone in it will share non-work time with each other."_s;
+        QTest::newRow("join") << u"t-open"_s << u"same"_s << u"Join"_s << question << true << QString();
         QTest::newRow("cancel") << u"t-open"_s << u"same"_s << u"Cancel"_s << question << false << QString();
         QTest::newRow("dismissed") << u"t-open"_s << u"same"_s << QString() << question << false << QString();
-        QTest::newRow("already a member") << u"t-band"_s << u"same"_s << u"Join"_s
-                                          << u"You are already a member of group “Band”|"_s << false << QString();
+        QTest::newRow("already a member")
+            << u"t-band"_s << u"same"_s << u"Join"_s << u"{open}/You are already a member of group “Band”|"_s << false
+            << QString();
         QTest::newRow("unknown server") << u"t-open"_s << u"unknown"_s << u"Join"_s << QString() << false
                                         << u"Not signed in to elsewhere.test:8443"_s;
     }
@@ -587,12 +587,16 @@ private Q_SLOTS:
         people.addInvite(u"t-open"_s, u"g2"_s);
         people.addInvite(u"t-band"_s, u"g1"_s);
         ScriptedQuestions questions;
-        questions.answers = { answer };
+        questions.answers = { u"Continue"_s, answer };
         CalendarModel model;
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         quiet();
         m_server.clearRequests();
+        const QString label = Connection::label(m_server.origin());
+        asked.replace(u"{open}"_s,
+            u"Join a group on %1?|The link sends the code “%2” to %1 to show you the group. "
+            "You join only after you’ve seen it."_s.arg(label, token));
         const std::optional<QUrl> link = server == u"same"_s ? std::optional(m_server.origin())
                                                              : std::optional(QUrl(u"https://elsewhere.test:8443"_s));
         QCOMPARE(nettest::runVoid(model.join(token, link)).failure(), u"value"_s);
@@ -627,14 +631,15 @@ private Q_SLOTS:
         QVERIFY(connectionTo(m_other).save());
         QVERIFY(connectionTo(m_server).save());
         ScriptedQuestions questions;
-        questions.answers = { answer };
+        questions.answers = { u"Continue"_s, answer };
         CalendarModel model;
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         quiet();
         QCOMPARE(nettest::runVoid(model.join(u"t-far"_s, m_other.origin())).failure(), u"value"_s);
         quiet();
-        QCOMPARE(questions.asked.size(), 1);
+        QCOMPARE(questions.asked.size(), 2);
+        QCOMPARE(questions.asked.last().title, u"Join group “Far”?"_s);
         const bool join = answer == u"Join"_s;
         QCOMPARE(model.connection()->origin, join ? m_other.origin() : m_server.origin());
         QCOMPARE(m_other.requestsTo(FakeServer::adminPath(u"groups/join"_s)).size(), join ? 1 : 0);

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void requestUrl_data();
     void requestUrl();
     void againstTheTestServer();
+    void suggestionsFromTheTestServer_data();
+    void suggestionsFromTheTestServer();
     void noAddressSearchesNothing();
 };
 
@@ -130,6 +132,44 @@ void TestPlaceSearch::againstTheTestServer()
     QCOMPARE(run(failureOf(search, u"cafe"_s)), u"api"_s);
     server.failNext(FakeServer::Reply::text(200, "<html>"));
     QCOMPARE(run(failureOf(search, u"cafe"_s)), u"decode"_s);
+}
+
+void TestPlaceSearch::suggestionsFromTheTestServer_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QStringList>("found"); // names, or addresses where there is none
+
+    const QStringList town { u"Springfield Library"_s, u"Springfield Station"_s, u"Cafe Luna"_s, u"Town Hall"_s,
+        u"Main Street, Springfield"_s, u"Cafe Sol"_s, u"Cafe Nord"_s, u"City Park"_s };
+    QTest::newRow("eight at most") << u"springfield"_s << 20 << town;
+    QTest::newRow("the limit asked for") << u"Springfield"_s << 5 << town.mid(0, 5);
+    QTest::newRow("names first, then addresses")
+        << u" cafe "_s << 8 << QStringList { u"Cafe Luna"_s, u"Cafe Sol"_s, u"Cafe Nord"_s, u"Riverside Cafe"_s };
+    QTest::newRow("one") << u"main"_s << 1 << QStringList { u"Main Street, Springfield"_s };
+    QTest::newRow("nothing found") << u"nowhere at all"_s << 8 << QStringList {};
+}
+
+void TestPlaceSearch::suggestionsFromTheTestServer()
+{
+    QFETCH(QString, query);
+    QFETCH(int, limit);
+    QFETCH(QStringList, found);
+    FakeServer server;
+    QVERIFY(server.start());
+    server.serveCatalogue();
+    ServicePlaceSearch search(server.origin());
+
+    QStringList names;
+    for (const Place& place : run(search.suggest(query, limit)))
+        names.append(place.name.value_or(place.address.value_or(QString())));
+    QCOMPARE(names, found);
+    const QList<FakeServer::Request> asked = server.requestsTo(u"/search"_s);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().query().value(u"limit"_s), QString::number(limit));
+    // The server itself keeps to the limit, not only the client's reading.
+    const QByteArray answer = FakeServer::placeSearchAnswer(asked.first()).body;
+    QCOMPARE(ServicePlaceSearch::parseAll(answer, 100).size(), found.size());
 }
 
 void TestPlaceSearch::noAddressSearchesNothing()

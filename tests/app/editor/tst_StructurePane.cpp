@@ -10,7 +10,6 @@
 #include "app/editor/StructurePane.h"
 #include "app/pages/PageStandIns.h"
 #include "app/panel/EditPanel.h"
-#include "app/panel/EditorStandIns.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"

@@ -7,7 +7,6 @@
 #include "app/editor/PagePane.h"
 #include "app/panel/EditPanel.h"
 #include "app/panel/EditorFrame.h"
-#include "app/panel/EditorStandIns.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/window/WindowGeometry.h"
@@ -148,6 +147,18 @@ private Q_SLOTS:
         QCOMPARE(m_model->edit(), (EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt }));
         QCOMPARE(shown->editor()->objectName(), u"structurePane"_s);
         QCOMPARE(shown->headerTips(), (QStringList { u"Delete"_s, u"Close"_s }));
+    }
+
+    // The resource button leaves the structure for the linked resource's own editor.
+    void resourceOpensItsEditor()
+    {
+        m_model->assignEdit(EditState { u"s2"_s, EditView::Structure, std::nullopt, std::nullopt });
+        auto shown = panel();
+        QVERIFY(shown->headerButton(u"Resource"_s));
+        QTest::mouseClick(shown->headerButton(u"Resource"_s), Qt::LeftButton);
+        ModelEnvironment::settle();
+        QCOMPARE(m_model->workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"r9"_s)));
+        QVERIFY(!m_model->edit());
     }
 
     // Save shows for a dirty page or saved poll, never on the structure's own
