@@ -7,9 +7,12 @@
 #include "../UserActionsScene.h"
 
 #include "app/chrome/CombinedPicks.h"
+#include "app/chrome/Sidebar.h"
 #include "app/panel/LocationField.h"
+#include "app/sidebar/CalendarList.h"
 #include "app/sidebar/ResourceMenuItems.h"
 #include "app/sidebar/StructureRow.h"
+#include "app/sidebar/WorkspaceAvailability.h"
 #include "app/when/DropAnchor.h"
 #include "platform/PlaceSearch.h"
 
@@ -185,18 +188,22 @@ void addLocationRows(const Row& row)
             QVERIFY(!s.model().shownStructures());
         });
 
-    // Room 4's row menu: "Copy Invite Link" copies the server's link and says so.
+    // Room 4's row in the sidebar: its menu opens with the resource's entries,
+    // and "Copy Invite Link" copies the server's link and says so.
     row(
         "a resource row's menu copies an invite link",
         [](Scene& s) {
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            const Resource room4 = *s.model().workspaces().resource(u"room4"_s);
-            StructureRow row(s.model(), s.model().structure(room4), 34, 14, {});
-            row.setResource(room4);
+            StructureRow* row = nullptr;
+            for (Sidebar* bar : s.window().findChildren<Sidebar*>())
+                if (bar->isVisible() && bar->list()->workspaceAvailability())
+                    row = bar->list()->workspaceAvailability()->row(u"room4"_s);
+            QVERIFY(row);
+            QVERIFY(row->resource());
             QMenu menu;
-            row.fillMenu(&menu);
+            row->fillMenu(&menu);
             for (QAction* action : menu.actions())
                 s.seen.append(action->text());
             copied().clear();
@@ -206,7 +213,10 @@ void addLocationRows(const Row& row)
                     action->trigger();
         },
         [](Scene& s) {
-            QCOMPARE(s.seen, ResourceMenuItems::titles(*s.model().workspaces().resource(u"room4"_s), true));
+            const QStringList entries = ResourceMenuItems::titles(*s.model().workspaces().resource(u"room4"_s), true);
+            // After the availability's own "Edit availability …" when the list is editable.
+            const qsizetype first = !s.seen.isEmpty() && s.seen.first().startsWith(u"Edit availability"_s) ? 1 : 0;
+            QCOMPARE(s.seen.mid(first, entries.size()), entries);
             QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
             Pasteboard::install([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
             QTRY_COMPARE_WITH_TIMEOUT(s.model().toast().value_or(QString()), u"Invite Link Copied"_s, 3'000);
