@@ -45,6 +45,7 @@
 //   Structure and booking-page commands, slot counts,      CalendarModel+StructureCommands.cpp,
 //   page previews, the owner's own booking                 +PageCommands.cpp, +OwnBooking.cpp,
 //                                                          StructureSaves.cpp
+//   Workspace and resource deletion questions              CalendarModel+WorkspaceQuestions.cpp
 //   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
 //   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
 //                                                          +MultiSelect.cpp, +PollSteps.cpp
@@ -2106,6 +2107,22 @@ public:
     QCoro::Task<std::optional<QString>> sharingCode(QString resourceId);
     void setShareCode(
         const QString& resourceId, bool on, MemberRole role = MemberRole::Visitor, bool regenerate = false);
+
+    // ===== Questions before deleting a workspace or a resource (CalendarModel+WorkspaceQuestions.cpp) =====
+    // Asked from the settings pages; not behind the edits-off gate, so they
+    // are asked offline too. Each returns at once and deletes, once answered,
+    // what it was asked about (the id and name it had then).
+
+    /// "Delete Workspace?": "Cancel", "Delete, Keep Calendars", "Delete with Calendars".
+    void askDeleteWorkspace(const Workspace& workspace);
+    /// "Delete Resource?": "Cancel", "Delete".
+    void askDeleteResource(const Resource& resource);
+
+private:
+    QCoro::Task<void> runAskDeleteWorkspace(Workspace workspace);
+    QCoro::Task<void> runAskDeleteResource(Resource resource);
+
+public:
 
     // ===== Members, invites and joining a workspace (CalendarModel+Members.cpp) =====
     // A membership is the pair of a workspace id and a resource id (none: the
