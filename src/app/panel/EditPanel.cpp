@@ -3,7 +3,6 @@
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
 #include "app/panel/EditorFrame.h"
-#include "app/panel/EditorStandIns.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/poll/PollSettings.h"
@@ -332,7 +331,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = *shown.structure->resourceId;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    editorstandins::openResource(*model, id);
+                    model->openResource(id);
             });
             buttons->addWidget(button);
         }

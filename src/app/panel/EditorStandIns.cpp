@@ -60,9 +60,3 @@ void EditorStandIn::setLines(const QStringList& lines)
             this));
     updateGeometry();
 }
-
-namespace editorstandins {
-
-void openResource(CalendarModel&, const QString&) { }
-
-} // namespace editorstandins

@@ -1,9 +1,8 @@
 #pragma once
 
-// Stand-ins for the editors the edit panel hosts and for the model
-// commands the panel calls that their own features bring: each keeps the
-// name and the least form of its contract, so the real one replaces it
-// without touching the panel.
+// Stand-ins for the editors the edit panel hosts that their own features
+// bring: each keeps the name and the least form of its contract, so the real
+// one replaces it without touching the panel.
 
 #include "records/AdminPage.h"
 #include "records/Poll.h"
@@ -43,10 +42,3 @@ private:
     TolvaTextField* m_field = nullptr;
     QStringList m_lines;
 };
-
-namespace editorstandins {
-
-/// Opens the workspace resource's editor (does nothing yet).
-void openResource(CalendarModel& model, const QString& resource);
-
-} // namespace editorstandins
