@@ -1546,6 +1546,7 @@ void UserActionsTest::userActions_data()
     useractions::addLiveRows(row);
     useractions::addWorkspaceRows(row);
     useractions::addWorkspaceCreateRows(row);
+    useractions::addWorkspacePageRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -128,6 +128,8 @@ private:
     /// weeks ahead (deleted ones are gone from the list), and the links order.
     void addLinks(QDate today);
     void addWorkspaces(QDate today);
+    /// Room 4's sharing: a visitors' sharing code and a public booking page that is on.
+    QJsonObject withRoomSharing(QJsonObject room) const;
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
     /// The settings' endpoints: the Google and iCloud statuses, the instance's
