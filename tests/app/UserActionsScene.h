@@ -520,6 +520,7 @@ void addLiveRows(const Row& row);
 void addWorkspaceRows(const Row& row);
 void addWorkspaceCreateRows(const Row& row);
 void addWorkspacePageRows(const Row& row);
+void addMembersRows(const Row& row);
 
 } // namespace useractions
 

@@ -1547,6 +1547,7 @@ void UserActionsTest::userActions_data()
     useractions::addWorkspaceRows(row);
     useractions::addWorkspaceCreateRows(row);
     useractions::addWorkspacePageRows(row);
+    useractions::addMembersRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -178,6 +178,7 @@ DemoServer::DemoServer(FakeServer& server, QDate today, QObject* parent)
         m_events.append(event);
     };
     addWorkspaces(today);
+    addWorkspaceMembers();
     serveAvailabilityEditing();
     // The manager lists from the real today on, whatever week the demo shows.
     addManagedBookings(QDate::currentDate());
@@ -424,6 +425,46 @@ QJsonObject DemoServer::withRoomSharing(QJsonObject room) const
             { u"url"_s,
                 QString(m_server.origin().toString() + u"/p/harbour-studios/room-4-quiet-room-first-floor"_s) } });
     return room;
+}
+
+void DemoServer::addWorkspaceMembers()
+{
+    const auto member = [this](const QString& workspaceId, const QString& resourceId, const QString& name,
+                            const QString& email, const QString& role, const QStringList& permissions) {
+        QJsonObject made { { u"workspaceId"_s, workspaceId }, { u"name"_s, name }, { u"role"_s, role },
+            { u"permissions"_s, QJsonArray::fromStringList(permissions) } };
+        if (!resourceId.isEmpty())
+            made.insert(u"resourceId"_s, resourceId);
+        if (!email.isEmpty())
+            made.insert(u"email"_s, email);
+        m_workspaces->addMember(made);
+    };
+    // Harbour Studios: a visitor of the whole workspace, and people of one
+    // resource each; the workspace's own people show on every resource too.
+    member(u"harbour"_s, {}, u"Noor Haddad"_s, u"noor@tolva.test"_s, u"visitor"_s, { u"book"_s });
+    member(u"harbour"_s, u"room4"_s, u"Sam Okafor"_s, u"sam@tolva.test"_s, u"editor"_s,
+        { u"book"_s, u"see"_s, u"decide"_s, u"change"_s });
+    member(u"harbour"_s, u"room4"_s, u"Lee"_s, {}, u"visitor"_s, {});
+    member(u"harbour"_s, u"booth"_s, u"Ines Moreau"_s, u"ines@tolva.test"_s, u"visitor"_s, { u"book"_s, u"see"_s });
+    // Makers Guild, where the account is a visitor: read only.
+    member(u"guild"_s, {}, u"Rui Costa"_s, u"rui@tolva.test"_s, u"owner"_s,
+        { u"book"_s, u"see"_s, u"decide"_s, u"change"_s, u"resources"_s, u"members"_s });
+    member(u"guild"_s, {}, u"Demo"_s, m_account.email, u"visitor"_s, { u"book"_s });
+    member(u"guild"_s, u"laser"_s, u"Mara Vogel"_s, {}, u"editor"_s, { u"book"_s, u"decide"_s });
+
+    const auto invite = [this](const QString& workspaceId, const QString& resourceId, const QString& role,
+                            const QString& email, const QString& name) {
+        QJsonObject made { { u"workspaceId"_s, workspaceId }, { u"role"_s, role }, { u"uses"_s, 0 } };
+        for (const auto& [key, value] :
+            { std::pair(u"resourceId"_s, resourceId), std::pair(u"email"_s, email), std::pair(u"name"_s, name) })
+            if (!value.isEmpty())
+                made.insert(key, value);
+        m_workspaces->addInvite(made);
+    };
+    invite(u"harbour"_s, {}, u"visitor"_s, {}, {});
+    invite(u"harbour"_s, {}, u"editor"_s, {}, u"Front desk"_s);
+    invite(u"harbour"_s, u"room4"_s, u"visitor"_s, u"kai@tolva.test"_s, {});
+    invite(u"harbour"_s, u"booth"_s, u"visitor"_s, {}, {});
 }
 
 void DemoServer::addBookingEvent(const QString& id, const QString& calendarId, const QString& title, QDate day,

@@ -130,6 +130,9 @@ private:
     void addWorkspaces(QDate today);
     /// Room 4's sharing: a visitors' sharing code and a public booking page that is on.
     QJsonObject withRoomSharing(QJsonObject room) const;
+    /// People of the workspaces and resources with their roles and
+    /// permissions, and open invitations (by address, by name, links).
+    void addWorkspaceMembers();
     void addManagedBookings(QDate today);
     void addPeople(QDate today);
     /// The settings' endpoints: the Google and iCloud statuses, the instance's

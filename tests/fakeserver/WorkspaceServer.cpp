@@ -554,13 +554,21 @@ WorkspaceServer::Reply WorkspaceServer::listMembers(const Request& request) cons
 {
     const QStringList path = segments(request);
     const bool ofResource = path.value(0) == u"resources"_s;
-    QList<QJsonObject> listed;
-    for (const QJsonObject& member : m_members) {
-        const QJsonValue resourceId = member.value(u"resourceId"_s);
-        if (ofResource ? resourceId.toString() == path.value(1)
-                       : member.value(u"workspaceId"_s).toString() == path.value(1) && resourceId.isUndefined())
-            listed.append(member);
+    // A resource lists the members of its whole workspace first (they reach
+    // every resource of it, without a "resourceId"), then its own.
+    QString workspaceId = path.value(1);
+    if (ofResource) {
+        const auto [w, r] = resourceAt(path.value(1));
+        workspaceId = w < 0 ? QString() : m_workspaces[w].value(u"id"_s).toString();
     }
+    QList<QJsonObject> listed;
+    for (const QJsonObject& member : m_members)
+        if (member.value(u"workspaceId"_s).toString() == workspaceId && member.value(u"resourceId"_s).isUndefined())
+            listed.append(member);
+    if (ofResource)
+        for (const QJsonObject& member : m_members)
+            if (member.value(u"resourceId"_s).toString() == path.value(1))
+                listed.append(member);
     return answer(u"members"_s, array(listed));
 }
 

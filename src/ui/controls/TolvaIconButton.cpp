@@ -17,6 +17,15 @@ TolvaIconButton::TolvaIconButton(const QString& systemName, const QString& tip, 
     PanelGrab::exempt(this);
 }
 
+void TolvaIconButton::setSystemName(const QString& systemName)
+{
+    if (systemName == m_systemName)
+        return;
+    m_systemName = systemName;
+    m_glyph = SystemSymbol::icon(systemName);
+    update();
+}
+
 QRectF TolvaIconButton::frameRect() const
 {
     return { double(spill), double(spill), double(frame), double(frame) };

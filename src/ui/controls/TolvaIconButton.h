@@ -19,6 +19,8 @@ public:
     TolvaIconButton(const QString& systemName, const QString& tip, QWidget* parent = nullptr);
 
     QString systemName() const { return m_systemName; }
+    /// Draws another symbol from now on.
+    void setSystemName(const QString& systemName);
     /// The 16 × 16 frame in widget coordinates.
     QRectF frameRect() const;
     /// Whether the highlight shows.
