@@ -62,6 +62,8 @@ ResourceItem::ResourceItem(CalendarModel& model, const Resource& resource, QWidg
     row->addWidget(m_name, 1, Qt::AlignVCenter);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_card = tolvaListItem(content, false);
+    // Across the card's whole width, so a long name is cut at the card's edge.
+    m_card->layout()->setAlignment(content, Qt::AlignVCenter);
     m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
