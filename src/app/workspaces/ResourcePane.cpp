@@ -2,6 +2,9 @@
 
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/BookingsList.h"
+#include "app/workspaces/CopyButton.h"
+#include "app/workspaces/MembersList.h"
+#include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
@@ -341,6 +344,15 @@ void ResourcePane::showCodeLine()
     text->setFont(mono);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_codeLineRow->addWidget(tolvaField(text, 10, 10, false), 1);
+    auto* role = new workspaces::RoleMenu(code.role, [this](MemberRole picked) {
+        if (m_model)
+            m_model->setShareCode(m_resource.id, true, picked, false);
+    });
+    role->setObjectName(u"codeRole"_s);
+    m_codeLineRow->addWidget(role);
+    auto* copy = new workspaces::CopyButton(code.code);
+    copy->setObjectName(u"copyCode"_s);
+    m_codeLineRow->addWidget(copy);
     m_newCode = new TolvaIconButton(u"arrow.clockwise"_s, u"New code"_s);
     m_newCode->setObjectName(u"newCode"_s);
     connect(m_newCode, &TolvaIconButton::clicked, this, [this, role = code.role] {
@@ -364,14 +376,24 @@ void ResourcePane::showUrlLine()
     auto* address = new ResourcePaneMiddleCut(*url);
     address->setObjectName(u"url"_s);
     m_urlLineRow->addWidget(tolvaField(address, 10, 10, false), 1);
+    auto* copy = new workspaces::CopyButton(*url);
+    copy->setObjectName(u"copyUrl"_s);
+    m_urlLineRow->addWidget(copy);
 }
 
 void ResourcePane::showMembers()
 {
-    const bool editable = canEdit();
-    if (m_membersEditable == editable)
+    if (!m_model)
         return;
-    m_membersEditable = editable;
-    resourcePaneClear(m_membersSlot->layout());
-    // The members list comes with the members' own library part.
+    const std::optional<Workspace> workspace = m_model->workspaces().workspace(m_resource.workspaceId);
+    // A resource's members need its workspace; the page goes with it anyway.
+    if (!workspace)
+        return;
+    if (!m_members) {
+        m_members = new workspaces::MembersList(*m_model, *workspace, m_resource, canEdit());
+        m_membersSlot->layout()->addWidget(m_members);
+        return;
+    }
+    m_members->setSubject(*workspace, m_resource);
+    m_members->setEditable(canEdit());
 }

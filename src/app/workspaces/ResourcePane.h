@@ -22,6 +22,7 @@ class QHBoxLayout;
 
 namespace workspaces {
 class BookingsList;
+class MembersList;
 }
 
 /// The settings page of one bookable resource: its name, event name,
@@ -86,8 +87,7 @@ public:
     /// The public page's address and its copy button; hidden unless the page is on.
     QWidget* urlLine() const { return m_urlLine; }
     workspaces::BookingsList* bookingsList() const { return m_bookingsList; }
-    /// Where the members list sits.
-    QWidget* membersSlot() const { return m_membersSlot; }
+    workspaces::MembersList* membersList() const { return m_members; }
 
 private:
     void follow();
@@ -128,5 +128,5 @@ private:
     std::optional<QString> m_urlShown;
     workspaces::BookingsList* m_bookingsList = nullptr;
     QWidget* m_membersSlot = nullptr;
-    std::optional<bool> m_membersEditable;
+    workspaces::MembersList* m_members = nullptr;
 };

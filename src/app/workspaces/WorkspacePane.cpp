@@ -1,6 +1,7 @@
 #include "app/workspaces/WorkspacePane.h"
 
 #include "app/pages/SavedEditorScroll.h"
+#include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/EditorCard.h"
@@ -262,14 +263,13 @@ void WorkspacePane::showResources()
 
 void WorkspacePane::showMembers()
 {
-    const bool editable = canEdit();
-    if (m_membersEditable == editable)
+    if (!m_model)
         return;
-    m_membersEditable = editable;
-    QLayout* slot = m_membersSlot->layout();
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    if (!m_members) {
+        m_members = new workspaces::MembersList(*m_model, m_workspace, std::nullopt, canEdit());
+        m_membersSlot->layout()->addWidget(m_members);
+        return;
     }
-    // The members list comes with the members' own library part.
+    m_members->setSubject(m_workspace, std::nullopt);
+    m_members->setEditable(canEdit());
 }

@@ -21,6 +21,9 @@ class TolvaSwatches;
 class TolvaValueField;
 
 class ResourceItem;
+namespace workspaces {
+class MembersList;
+}
 
 /// The settings page of one workspace: its name, address, description,
 /// reference prefix, colour and two calendars on a card, then its resources
@@ -74,8 +77,7 @@ public:
     /// "New resource" in the resources' header; none without the right to edit.
     TolvaIconButton* newResourceButton() const { return m_newResource; }
     QList<ResourceItem*> resourceItems() const { return m_items; }
-    /// Where the members list sits.
-    QWidget* membersSlot() const { return m_membersSlot; }
+    workspaces::MembersList* membersList() const { return m_members; }
 
 private:
     /// Shows the stored workspace with the draft applied; the page closes on
@@ -104,6 +106,5 @@ private:
     TolvaIconButton* m_newResource = nullptr;
     QList<ResourceItem*> m_items;
     QWidget* m_membersSlot = nullptr;
-    /// Whether the members list was made editable.
-    std::optional<bool> m_membersEditable;
+    workspaces::MembersList* m_members = nullptr;
 };

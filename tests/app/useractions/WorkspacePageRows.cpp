@@ -131,6 +131,8 @@ void addWorkspacePageRows(const Row& row)
             ResourcePane* pane = openRoom(s);
             QVERIFY2(pane, "no resource page after the availability's Resource button");
             QCOMPARE(pane->resource().id, u"room4"_s);
+            // Nothing on the page took the activation from the window: the keys still reach it.
+            QCOMPARE(QApplication::activeWindow(), &s.window());
             // The demo's sharing: a code and a public page that is on.
             QVERIFY(pane->codeLine()->isVisible());
             QVERIFY(pane->urlLine()->isVisible());

@@ -4,7 +4,10 @@
 #include "ModelServerSupport.h"
 
 #include "app/pages/SavedEditorScroll.h"
+#include "app/workspaces/CopyButton.h"
+#include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourcePane.h"
+#include "app/workspaces/RoleMenu.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
@@ -223,13 +226,28 @@ private Q_SLOTS:
         QCOMPARE(pane.codeLine()->findChild<QLabel*>(u"code"_s)->text(), first);
         QVERIFY(!model.settingsDraft());
 
+        // Another role keeps the code; "New code" keeps the role.
+        m_server.clearRequests();
+        auto* role = pane.codeLine()->findChild<workspaces::RoleMenu*>();
+        QVERIFY(role);
+        QCOMPARE(role->role(), MemberRole::Visitor);
+        role->choose(u"editor"_s);
+        QVERIFY(nettest::pumpUntil(
+            [&] { return model.workspaces().resource(u"r1"_s)->shareCode->role == MemberRole::Editor; }));
+        QCOMPARE(QJsonDocument::fromJson(shareCodeRequests().first().body).object(),
+            (QJsonObject { { u"role"_s, u"editor"_s }, { u"regenerate"_s, false } }));
+        QCOMPARE(model.workspaces().resource(u"r1"_s)->shareCode->code, first);
+        QTRY_COMPARE(pane.codeLine()->findChild<workspaces::RoleMenu*>()->role(), MemberRole::Editor);
         m_server.clearRequests();
         QTest::mouseClick(
             pane.newCodeButton(), Qt::LeftButton, {}, pane.newCodeButton()->frameRect().center().toPoint());
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().resource(u"r1"_s)->shareCode->code != first; }));
         QCOMPARE(QJsonDocument::fromJson(shareCodeRequests().first().body).object(),
-            (QJsonObject { { u"role"_s, u"visitor"_s }, { u"regenerate"_s, true } }));
+            (QJsonObject { { u"role"_s, u"editor"_s }, { u"regenerate"_s, true } }));
         QTRY_COMPARE(pane.codeLine()->findChild<QLabel*>(u"code"_s)->text(),
+            model.workspaces().resource(u"r1"_s)->shareCode->code);
+        // Its copy button copies the code as it is now.
+        QCOMPARE(pane.codeLine()->findChild<workspaces::CopyButton*>()->text(),
             model.workspaces().resource(u"r1"_s)->shareCode->code);
 
         m_server.clearRequests();
@@ -310,6 +328,9 @@ private Q_SLOTS:
         QTRY_VERIFY(model.workspaces().resource(u"r1"_s)->publicPage->on);
         QCOMPARE(model.workspaces().resource(u"r1"_s)->publicPage->url, resourcePagePublic(true).value(u"url"_s));
         QVERIFY(pane.urlLine()->isVisibleTo(&pane));
+        // The whole address is copied, whatever the line shows of it.
+        QCOMPARE(pane.urlLine()->findChild<workspaces::CopyButton*>()->text(),
+            resourcePagePublic(true).value(u"url"_s).toString());
         QVERIFY(!model.error());
 
         // Without a page: neither the switch nor the address.
@@ -341,6 +362,9 @@ private Q_SLOTS:
         QVERIFY(!pane.textRows()->isEnabled());
         QVERIFY(!pane.swatches()->isEnabled());
         QVERIFY(!pane.sharingSection()->isVisibleTo(&pane));
+        QVERIFY(pane.membersList());
+        QVERIFY(!pane.membersList()->editable());
+        QCOMPARE(pane.membersList()->key(), u"w1/r1"_s);
         QVERIFY(pane.shownRow()->isEnabled());
         resourcePaneFlip(pane.shownRow());
         QVERIFY(!model.isShown(*model.workspaces().resource(u"r1"_s)));

@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 
 #include "app/pages/SavedEditorScroll.h"
+#include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourceItem.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -223,7 +224,8 @@ private Q_SLOTS:
         pane->nameField()->editor()->selectAll();
         QTest::keyClick(pane->nameField()->editor(), Qt::Key_Backspace);
         QVERIFY(!model.settingsDraft());
-        QVERIFY(m_server.requests().isEmpty());
+        for (const FakeServer::Request& request : m_server.requests())
+            QCOMPARE(request.method, u"GET"_s);
     }
 
     // The prefix is drafted as typed and shown in upper case once the field
@@ -290,7 +292,8 @@ private Q_SLOTS:
         Q_EMIT pane->availabilityChoice()->chosen(u"book"_s);
         QCOMPARE(draftBody(model)->value(u"availabilityCalendarId"_s).toString(), u"book"_s);
         QTRY_COMPARE(pane->availabilityChoice()->selected(), std::optional(u"book"_s));
-        QVERIFY(m_server.requests().isEmpty());
+        for (const FakeServer::Request& request : m_server.requests())
+            QCOMPARE(request.method, u"GET"_s);
     }
 
     // Both calendar rows offer the writable calendars that aren't
@@ -328,6 +331,8 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0]->nameLabel()->text(), u"Room"_s);
         QCOMPARE(items[1]->nameLabel()->text(), u"Van"_s);
+        // The name has the card's width beside its dot.
+        QVERIFY(items[0]->nameLabel()->width() >= items[0]->nameLabel()->sizeHint().width());
         QVERIFY(shown.pane->newResourceButton()->isVisible());
         QTest::mouseClick(shown.pane->newResourceButton(), Qt::LeftButton, {},
             shown.pane->newResourceButton()->frameRect().center().toPoint());
@@ -363,6 +368,9 @@ private Q_SLOTS:
         QVERIFY(pane->availabilityChoice()->isDisabled());
         QVERIFY(pane->bookingsChoice()->isDisabled());
         QVERIFY(!pane->newResourceButton()->isVisible());
+        QVERIFY(pane->membersList());
+        QVERIFY(!pane->membersList()->editable());
+        QCOMPARE(pane->membersList()->key(), u"w1"_s);
         QTest::mouseClick(pane->resourceItems()[0], Qt::LeftButton, {}, pane->resourceItems()[0]->rect().center());
         ModelEnvironment::settle();
         QCOMPARE(model.workspaces().editing(), std::optional(WorkspaceStore::Editing::resource(u"r1"_s)));
