@@ -233,6 +233,36 @@ void addWorkspacePageRows(const Row& row)
             s.model().setEdit(std::nullopt);
         });
 
+    // "Bookable slots and polls" with a name typed and not saved: the
+    // unsaved-changes question first; closing without saving leaves the page
+    // for the availability that stands for the resource, and sends nothing.
+    row(
+        "go to a resource's bookable slots past an unsaved name",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            ResourcePane* pane = openRoom(s);
+            QVERIFY(pane);
+            QVERIFY(pane->slotsButton()->isVisible());
+            retype(pane->nameField(), u"Room Four"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            s.seen.clear();
+            Scene::click(pane->slotsButton());
+            answer(s, u"Close without saving"_s, QString());
+        },
+        [](Scene& s) {
+            QVERIFY(s.seen.contains(u"Close without saving"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editStructure(), 3'000);
+            QCOMPARE(s.model().editStructure()->id, u"room4-hours"_s);
+            QVERIFY(!s.model().settingsDirty());
+            QCOMPARE(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s);
+            QVERIFY(sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty());
+            s.model().setEdit(std::nullopt);
+            s.settle();
+        });
+
     // A resource's page ▸ Delete: "Delete Resource?"; "Delete" takes the
     // page down and deletes the resource on the server.
     row(
