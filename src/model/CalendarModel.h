@@ -2123,7 +2123,6 @@ private:
     QCoro::Task<void> runAskDeleteResource(Resource resource);
 
 public:
-
     // ===== Members, invites and joining a workspace (CalendarModel+Members.cpp) =====
     // A membership is the pair of a workspace id and a resource id (none: the
     // workspace itself); every change ends in a reload of that pair. After a
