@@ -13,9 +13,12 @@
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
+#include "ui/controls/TolvaListItemCard.h"
 #include "ui/controls/TolvaSwatches.h"
 #include "ui/controls/TolvaValueField.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -333,6 +336,13 @@ private Q_SLOTS:
         QCOMPARE(items[1]->nameLabel()->text(), u"Van"_s);
         // The name has the card's width beside its dot.
         QVERIFY(items[0]->nameLabel()->width() >= items[0]->nameLabel()->sizeHint().width());
+        // The card lights while the pointer is over the row.
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(items[0], &enter);
+        QVERIFY(items[0]->card()->hover());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(items[0], &leave);
+        QVERIFY(!items[0]->card()->hover());
         QVERIFY(shown.pane->newResourceButton()->isVisible());
         QTest::mouseClick(shown.pane->newResourceButton(), Qt::LeftButton, {},
             shown.pane->newResourceButton()->frameRect().center().toPoint());
