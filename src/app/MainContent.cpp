@@ -8,7 +8,6 @@
 #include "app/chrome/TopBar.h"
 #include "app/import/ImportSheets.h"
 #include "app/pages/FullScreenHost.h"
-#include "app/pages/PageStandIns.h"
 #include "app/pane/CalendarPane.h"
 #include "app/pane/CalendarTitle.h"
 #include "app/panel/EditPanel.h"
@@ -18,7 +17,9 @@
 #include "app/window/ContentView.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
+#include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspaceFlows.h"
+#include "app/workspaces/WorkspacePane.h"
 #include "model/CalendarModel.h"
 
 #include <QPointer>
@@ -39,6 +40,12 @@ void install()
     // The settings page's sheet.
     FullScreenHost::setSettingsMaker(
         [](CalendarModel& model, SettingsTab tab) -> QWidget* { return new SettingsSheet(model, tab); });
+    // The settings pages of a workspace and of a resource.
+    FullScreenHost::setWorkspacePaneMaker([](CalendarModel& model, const Workspace& workspace) -> QWidget* {
+        return new WorkspacePane(model, workspace);
+    });
+    FullScreenHost::setResourcePaneMaker(
+        [](CalendarModel& model, const Resource& resource) -> QWidget* { return new ResourcePane(model, resource); });
     // The sheet host: the window shows it for the configure sheet; the views it
     // does not hold itself come from here.
     SheetView::setContentMaker([](Sheet sheet, CalendarModel& model) -> QWidget* {

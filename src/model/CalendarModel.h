@@ -46,6 +46,7 @@
 //   page previews, the owner's own booking                 +PageCommands.cpp, +OwnBooking.cpp,
 //                                                          StructureSaves.cpp
 //   Workspace sections of the sidebar: group entries       CalendarModel+WorkspaceSidebar.cpp
+//   Workspace and resource deletion questions              CalendarModel+WorkspaceQuestions.cpp
 //   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
 //   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
 //                                                          +MultiSelect.cpp, +PollSteps.cpp
@@ -2119,6 +2120,21 @@ public:
     void setShareCode(
         const QString& resourceId, bool on, MemberRole role = MemberRole::Visitor, bool regenerate = false);
 
+    // ===== Questions before deleting a workspace or a resource (CalendarModel+WorkspaceQuestions.cpp) =====
+    // Asked from the settings pages; not behind the edits-off gate, so they
+    // are asked offline too. Each returns at once and deletes, once answered,
+    // what it was asked about (the id and name it had then).
+
+    /// "Delete Workspace?": "Cancel", "Delete, Keep Calendars", "Delete with Calendars".
+    void askDeleteWorkspace(const Workspace& workspace);
+    /// "Delete Resource?": "Cancel", "Delete".
+    void askDeleteResource(const Resource& resource);
+
+private:
+    QCoro::Task<void> runAskDeleteWorkspace(Workspace workspace);
+    QCoro::Task<void> runAskDeleteResource(Resource resource);
+
+public:
     // ===== Members, invites and joining a workspace (CalendarModel+Members.cpp) =====
     // A membership is the pair of a workspace id and a resource id (none: the
     // workspace itself); every change ends in a reload of that pair. After a

@@ -24,7 +24,6 @@
 #include "app/import/ImportViews.h"
 #include "app/import/Imports.h"
 #include "app/modal/WindowModal.h"
-#include "app/pages/PageStandIns.h"
 #include "app/pane/CalendarPane.h"
 #include "app/panel/BookingView.h"
 #include "app/panel/EventPanel.h"
@@ -520,6 +519,7 @@ void addLinksRows(const Row& row);
 void addLiveRows(const Row& row);
 void addWorkspaceRows(const Row& row);
 void addWorkspaceCreateRows(const Row& row);
+void addWorkspacePageRows(const Row& row);
 void addMembersRows(const Row& row);
 void addWorkspaceSidebarRows(const Row& row);
 void addLocationRows(const Row& row);

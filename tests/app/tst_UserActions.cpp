@@ -1617,6 +1617,7 @@ void UserActionsTest::userActions_data()
     useractions::addLiveRows(row);
     useractions::addWorkspaceRows(row);
     useractions::addWorkspaceCreateRows(row);
+    useractions::addWorkspacePageRows(row);
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);

@@ -360,7 +360,7 @@ void DemoServer::addWorkspaces(QDate today)
         { u"availabilityCalendarId"_s, u"harbour-avail"_s }, { u"bookingsCalendarId"_s, u"harbour-bookings"_s },
         { u"role"_s, u"owner"_s },
         { u"resources"_s,
-            QJsonArray { resource(u"room4"_s, u"Room 4"_s, u"Room 4"_s, u"#14b8a6"_s, u"owner"_s),
+            QJsonArray { withRoomSharing(resource(u"room4"_s, u"Room 4"_s, u"Room 4"_s, u"#14b8a6"_s, u"owner"_s)),
                 resource(u"booth"_s, u"Podcast Booth"_s, u"Booth"_s, u"#eab308"_s, u"owner"_s) } } });
     m_workspaces->addWorkspace(
         QJsonObject { { u"id"_s, u"guild"_s }, { u"name"_s, u"Makers Guild"_s }, { u"address"_s, u"4 Forge Lane"_s },
@@ -415,6 +415,19 @@ void DemoServer::addWorkspaces(QDate today)
         { u"role"_s, u"editor"_s }, { u"permissions"_s, QJsonArray { u"book"_s, u"see"_s } } });
     m_workspaces->addInvite(QJsonObject {
         { u"workspaceId"_s, u"harbour"_s }, { u"role"_s, u"visitor"_s }, { u"email"_s, u"lee@tolva.test"_s } });
+}
+
+QJsonObject DemoServer::withRoomSharing(QJsonObject room) const
+{
+    room.insert(u"description"_s, u"The quiet room on the first floor, with a screen and a whiteboard."_s);
+    room.insert(u"shareCode"_s,
+        QJsonObject { { u"code"_s, u"ROOM4-7KQ2"_s }, { u"role"_s, u"visitor"_s }, { u"seeBookings"_s, false } });
+    room.insert(u"visitorsSeeBookings"_s, true);
+    room.insert(u"public"_s,
+        QJsonObject { { u"on"_s, true }, { u"slug"_s, u"harbour-room-4"_s }, { u"lengths"_s, QJsonArray { 30, 60 } },
+            { u"url"_s,
+                QString(m_server.origin().toString() + u"/p/harbour-studios/room-4-quiet-room-first-floor"_s) } });
+    return room;
 }
 
 void DemoServer::addWorkspaceMembers()

@@ -139,6 +139,8 @@ private:
     /// A private link made for a page: kept and listed from then on.
     FakeServer::Reply makePrivateLink(const FakeServer::Request& request);
     void addWorkspaces(QDate today);
+    /// Room 4's sharing: a visitors' sharing code and a public booking page that is on.
+    QJsonObject withRoomSharing(QJsonObject room) const;
     /// People of the workspaces and resources with their roles and
     /// permissions, and open invitations (by address, by name, links).
     void addWorkspaceMembers();

@@ -344,9 +344,22 @@ WorkspaceServer::Reply WorkspaceServer::patchResource(const Request& request)
     if (!owned(id))
         return refused();
     const QJsonObject body = bodyOf(request);
-    for (auto it = body.begin(); it != body.end(); ++it)
-        if (it.key() != u"id"_s && it.key() != u"workspaceId"_s)
+    for (auto it = body.begin(); it != body.end(); ++it) {
+        if (it.key() == u"id"_s || it.key() == u"workspaceId"_s)
+            continue;
+        if (it.key() == u"public"_s && it.value().isObject()) {
+            // The page's own fields change one by one; a resource without a page gets none.
+            if (!resource.value(u"public"_s).isObject())
+                continue;
+            QJsonObject page = resource.value(u"public"_s).toObject();
+            const QJsonObject change = it.value().toObject();
+            for (auto field = change.begin(); field != change.end(); ++field)
+                page.insert(field.key(), field.value());
+            resource.insert(u"public"_s, page);
+        } else {
             resource.insert(it.key(), it.value());
+        }
+    }
     storeResource(resource);
     return answer(u"resource"_s, resource);
 }

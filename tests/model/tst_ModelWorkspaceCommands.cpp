@@ -2,7 +2,9 @@
 #include "ModelServerSupport.h"
 
 #include "fakeserver/WorkspaceServer.h"
+#include "net/ServerReach.h"
 
+#include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +32,25 @@ QJsonObject bodyOf(const FakeServer::Request& request)
 {
     return QJsonDocument::fromJson(request.body).object();
 }
+
+/// Questions answered only when the test says so.
+class HeldDeleteQuestions : public QObject, public Questions {
+    Q_OBJECT
+
+public:
+    int asked = 0;
+
+    QCoro::Task<std::optional<int>> ask(
+        QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton> buttons) override
+    {
+        ++asked;
+        const QString answer = co_await qCoro(this, &HeldDeleteQuestions::answered);
+        co_return Questions::indexOf(buttons, answer);
+    }
+
+Q_SIGNALS:
+    void answered(QString answer);
+};
 
 } // namespace
 
@@ -59,6 +80,16 @@ private:
     }
 
     static QString path(const QString& tail) { return FakeServer::adminPath(tail); }
+
+    /// The requests that change something.
+    static QList<FakeServer::Request> writesOf(const FakeServer& server)
+    {
+        QList<FakeServer::Request> found;
+        for (const FakeServer::Request& request : server.requests())
+            if (request.method != u"GET"_s)
+                found.append(request);
+        return found;
+    }
 
 private Q_SLOTS:
     // ---- Booking actions ----
@@ -346,6 +377,128 @@ private Q_SLOTS:
         if (!joinedOn.isEmpty())
             QVERIFY(nettest::pumpUntil(
                 [&] { return model.workspaces().workspace(joinedOn == u"other"_s ? u"w9"_s : u"w1"_s).has_value(); }));
+    }
+
+    // ---- The deletion questions ----
+
+    // The settings pages' questions: their texts, and which answers delete
+    // what (with or without the calendars). Asked while edits are off too.
+    void deletionQuestions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("workspace: Cancel") << u"w1"_s << u"Cancel"_s << false << QString() << QString();
+        QTest::newRow("workspace: dismissed") << u"w1"_s << QString() << false << QString() << QString();
+        QTest::newRow("workspace: keep calendars")
+            << u"w1"_s << u"Delete, Keep Calendars"_s << false << u"workspaces/w1"_s << QString();
+        QTest::newRow("workspace: with calendars")
+            << u"w1"_s << u"Delete with Calendars"_s << false << u"workspaces/w1"_s << u"deleteCalendars=1"_s;
+        QTest::newRow("workspace: offline still asks")
+            << u"w1"_s << u"Delete, Keep Calendars"_s << true << u"workspaces/w1"_s << QString();
+        QTest::newRow("resource: Cancel") << u"r1"_s << u"Cancel"_s << false << QString() << QString();
+        QTest::newRow("resource: dismissed") << u"r1"_s << QString() << false << QString() << QString();
+        QTest::newRow("resource: Delete") << u"r1"_s << u"Delete"_s << false << u"resources/r1"_s << QString();
+        QTest::newRow("resource: offline still asks")
+            << u"r1"_s << u"Delete"_s << true << u"resources/r1"_s << QString();
+    }
+    void deletionQuestions()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, answer);
+        QFETCH(bool, offline);
+        QFETCH(QString, deleted);
+        QFETCH(QString, query);
+        WorkspaceServer workspaces(m_server);
+        serve(workspaces);
+        CalendarModel model;
+        ScriptedQuestions questions;
+        questions.answers = { answer };
+        model.setQuestions(&questions);
+        connect(model, m_server);
+        m_server.clearRequests();
+        if (offline)
+            ServerReach::shared().unreachable();
+        const bool workspace = item == u"w1"_s;
+        if (workspace)
+            model.askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
+        else
+            model.askDeleteResource(*model.workspaces().resource(u"r1"_s));
+        QCOMPARE(questions.asked.size(), 1);
+        const ScriptedQuestions::Asked& asked = questions.asked.first();
+        if (workspace) {
+            QCOMPARE(asked.title, u"Delete Workspace?"_s);
+            QCOMPARE(asked.message, u"\u201cHQ\u201d"_s);
+            QCOMPARE(
+                asked.buttons, (QStringList { u"Cancel"_s, u"Delete, Keep Calendars"_s, u"Delete with Calendars"_s }));
+        } else {
+            QCOMPARE(asked.title, u"Delete Resource?"_s);
+            QCOMPARE(asked.message, u"\u201cRoom\u201d"_s);
+            QCOMPARE(asked.buttons, (QStringList { u"Cancel"_s, u"Delete"_s }));
+        }
+        if (deleted.isEmpty()) {
+            QTest::qWait(100);
+            QVERIFY(writesOf(m_server).isEmpty());
+            QVERIFY(model.workspaces().resource(u"r1"_s));
+            return;
+        }
+        // Gone from the store at once, before the server answers.
+        QVERIFY(workspace ? !model.workspaces().workspace(u"w1"_s) : !model.workspaces().resource(u"r1"_s));
+        QVERIFY(nettest::pumpUntil([&] { return !writesOf(m_server).isEmpty(); }));
+        const QList<FakeServer::Request> writes = writesOf(m_server);
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.first().method, u"DELETE"_s);
+        QCOMPARE(writes.first().path, path(deleted));
+        QCOMPARE(writes.first().rawQuery, query);
+    }
+
+    // A name-less item is asked about with the quotes alone.
+    void deletionQuestionOfNoName()
+    {
+        CalendarModel model;
+        ScriptedQuestions questions;
+        model.setQuestions(&questions);
+        Workspace nameless;
+        nameless.id = u"w1"_s;
+        model.askDeleteWorkspace(nameless);
+        Resource unnamed;
+        unnamed.id = u"r1"_s;
+        model.askDeleteResource(unnamed);
+        QCOMPARE(questions.asked.size(), 2);
+        QCOMPARE(questions.asked[0].message, u"\u201c\u201d"_s);
+        QCOMPARE(questions.asked[1].message, u"\u201c\u201d"_s);
+    }
+
+    // A question answered after the user switched servers deletes nothing on
+    // either: the id belongs to the server it was asked on.
+    void deletionQuestionAcrossAConnectionChange()
+    {
+        WorkspaceServer here(m_server);
+        serve(here);
+        WorkspaceServer there(m_other);
+        there.addWorkspace(commandsWorkspace(u"w1"_s, u"Same id elsewhere"_s));
+        CalendarModel model;
+        HeldDeleteQuestions questions;
+        model.setQuestions(&questions);
+        connect(model, m_server);
+        model.askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
+        QCOMPARE(questions.asked, 1);
+        model.setConnection(connectionTo(m_other));
+        m_env.clock->advance(1s);
+        QVERIFY(nettest::pumpUntil([&] {
+            const std::optional<Workspace> shown = model.workspaces().workspace(u"w1"_s);
+            return shown && shown->name == u"Same id elsewhere"_s;
+        }));
+        QTest::qWait(100);
+        m_server.clearRequests();
+        m_other.clearRequests();
+        Q_EMIT questions.answered(u"Delete with Calendars"_s);
+        QTest::qWait(150);
+        QVERIFY(writesOf(m_server).isEmpty());
+        QVERIFY(writesOf(m_other).isEmpty());
+        QVERIFY(model.workspaces().workspace(u"w1"_s));
     }
 
     // A command still on its way when the connection changes applies and reloads nothing there.

@@ -1,6 +1,6 @@
 #include "app/editor/AvoidOverlap.h"
 
-#include "app/pages/PageStandIns.h"
+#include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"

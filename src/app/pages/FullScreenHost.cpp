@@ -1,8 +1,8 @@
 #include "app/pages/FullScreenHost.h"
 
 #include "app/pages/FullScreenPage.h"
-#include "app/pages/PageStandIns.h"
 #include "app/pages/PageTab.h"
+#include "app/pages/SettingsTabs.h"
 #include "app/pages/TabbedColumnView.h"
 #include "app/sheets/LinksSheet.h"
 #include "app/sheets/SheetHeader.h"
@@ -36,6 +36,18 @@ std::function<QWidget*()>& bookingsMaker()
 std::function<QWidget*(CalendarModel&, SettingsTab)>& settingsMaker()
 {
     static std::function<QWidget*(CalendarModel&, SettingsTab)> maker;
+    return maker;
+}
+
+std::function<QWidget*(CalendarModel&, const Workspace&)>& workspacePaneMaker()
+{
+    static std::function<QWidget*(CalendarModel&, const Workspace&)> maker;
+    return maker;
+}
+
+std::function<QWidget*(CalendarModel&, const Resource&)>& resourcePaneMaker()
+{
+    static std::function<QWidget*(CalendarModel&, const Resource&)> maker;
     return maker;
 }
 
@@ -159,6 +171,16 @@ void FullScreenHost::closeInSlide(CalendarModel* model)
 void FullScreenHost::setSettingsMaker(std::function<QWidget*(CalendarModel&, SettingsTab)> maker)
 {
     settingsMaker() = std::move(maker);
+}
+
+void FullScreenHost::setWorkspacePaneMaker(std::function<QWidget*(CalendarModel&, const Workspace&)> maker)
+{
+    workspacePaneMaker() = std::move(maker);
+}
+
+void FullScreenHost::setResourcePaneMaker(std::function<QWidget*(CalendarModel&, const Resource&)> maker)
+{
+    resourcePaneMaker() = std::move(maker);
 }
 
 std::optional<Animation> FullScreenHost::pendingSlide()
@@ -298,37 +320,78 @@ QWidget* FullScreenHost::makeContent(const FullScreenEditor& editor)
     }
     if (!editor.editing || !m_model)
         return nullptr;
+    if (editor.editing->kind == WorkspaceStore::Editing::Kind::Workspace)
+        return workspaceContent(editor.editing->id);
+    return resourceContent(editor.editing->id);
+}
+
+QWidget* FullScreenHost::workspaceContent(const QString& id)
+{
     CalendarModel& on = *m_model;
-    if (editor.editing->kind == WorkspaceStore::Editing::Kind::Workspace) {
-        const std::optional<PageWorkspace> workspace = pagestandins::workspace(on, editor.editing->id);
-        if (!workspace)
-            return nullptr;
-        std::function<void()> remove;
-        if (workspace->isOwner)
-            remove = [model, workspace = *workspace] {
-                if (model)
-                    pagestandins::askDeleteWorkspace(*model, workspace);
-            };
-        return column(420, FullScreenPage::workspaceTitle(workspace->name), {}, std::move(remove), nullptr,
-            new WorkspacePane(*workspace));
-    }
-    const std::optional<PageResource> resource = pagestandins::resource(on, editor.editing->id);
+    const std::optional<Workspace> workspace = on.workspaces().workspace(id);
+    if (!workspace)
+        return nullptr;
+    QPointer<CalendarModel> model = m_model;
+    // The question is about the workspace as stored when it is asked.
+    std::function<void()> remove;
+    if (workspace->isOwner())
+        remove = [model, id] {
+            if (!model)
+                return;
+            if (const std::optional<Workspace> stored = model->workspaces().workspace(id))
+                model->askDeleteWorkspace(*stored);
+        };
+    QWidget* pane = workspacePaneMaker() ? workspacePaneMaker()(on, on.drafted(*workspace)) : nullptr;
+    QWidget* content
+        = column(420, FullScreenPage::workspaceTitle(workspace->name), {}, std::move(remove), nullptr, pane);
+    // The title follows a saved rename.
+    if (auto* header = content->findChild<SheetHeader*>())
+        on.observe(header, CalendarModel::Field::Workspaces, [header, model, id] {
+            if (!model)
+                return;
+            if (const std::optional<Workspace> stored = model->workspaces().workspace(id))
+                header->setTitle(FullScreenPage::workspaceTitle(stored->name));
+        });
+    return content;
+}
+
+QWidget* FullScreenHost::resourceContent(const QString& id)
+{
+    CalendarModel& on = *m_model;
+    const std::optional<Resource> resource = on.workspaces().resource(id);
     if (!resource)
         return nullptr;
-    const std::optional<PageWorkspace> workspace = pagestandins::workspace(on, resource->workspaceId);
+    QPointer<CalendarModel> model = m_model;
+    const std::optional<Workspace> workspace = on.workspaces().workspace(resource->workspaceId);
     const FullScreenPage::Header header
         = FullScreenPage::resourceHeader(resource->name, workspace ? std::optional(workspace->name) : std::nullopt);
     std::function<void()> back;
     if (workspace)
-        back = [model, id = workspace->id] {
+        back = [model, workspaceId = workspace->id] {
             if (model)
-                pagestandins::openWorkspace(*model, id);
+                model->openWorkspace(workspaceId);
         };
     std::function<void()> remove;
-    if (resource->canEdit)
-        remove = [model, resource = *resource] {
-            if (model)
-                pagestandins::askDeleteResource(*model, resource);
+    if (resource->canEdit())
+        remove = [model, id] {
+            if (!model)
+                return;
+            if (const std::optional<Resource> stored = model->workspaces().resource(id))
+                model->askDeleteResource(*stored);
         };
-    return column(420, header.title, std::move(back), std::move(remove), nullptr, new ResourcePane(*resource));
+    QWidget* pane = resourcePaneMaker() ? resourcePaneMaker()(on, on.drafted(*resource)) : nullptr;
+    QWidget* content = column(420, header.title, std::move(back), std::move(remove), nullptr, pane);
+    if (auto* sheetHeader = content->findChild<SheetHeader*>())
+        on.observe(sheetHeader, CalendarModel::Field::Workspaces, [sheetHeader, model, id] {
+            if (!model)
+                return;
+            const std::optional<Resource> stored = model->workspaces().resource(id);
+            if (!stored)
+                return;
+            const std::optional<Workspace> holder = model->workspaces().workspace(stored->workspaceId);
+            sheetHeader->setTitle(
+                FullScreenPage::resourceHeader(stored->name, holder ? std::optional(holder->name) : std::nullopt)
+                    .title);
+        });
+    return content;
 }

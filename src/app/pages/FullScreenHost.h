@@ -4,6 +4,7 @@
 #include "app/pages/FullScreenPage.h"
 #include "app/pages/SettingsTab.h"
 #include "model/ViewOptions.h"
+#include "records/Workspace.h"
 #include "ui/style/Animation.h"
 
 #include <QObject>
@@ -54,12 +55,20 @@ public:
     /// reason. The sheet takes a new tab through its invokable `showTab(int)`.
     /// Unset, the page is empty.
     static void setSettingsMaker(std::function<QWidget*(CalendarModel&, SettingsTab)> maker);
+    /// Make the settings page of a workspace and of a resource, given them
+    /// as the settings draft shows them; the page follows the model from then
+    /// on. The application sets them (the workspace editors' library links
+    /// this one, so this one cannot link it). Unset, the column is empty.
+    static void setWorkspacePaneMaker(std::function<QWidget*(CalendarModel&, const Workspace&)> maker);
+    static void setResourcePaneMaker(std::function<QWidget*(CalendarModel&, const Resource&)> maker);
 
 private:
     void sync();
     /// Shows the page of `editor` in place of the one shown.
     void showPage(const FullScreenEditor& editor, bool fadeIn);
     QWidget* makeContent(const FullScreenEditor& editor);
+    QWidget* workspaceContent(const QString& id);
+    QWidget* resourceContent(const QString& id);
     QWidget* column(double width, const std::optional<QString>& title, std::function<void()> back,
         std::function<void()> remove, QWidget* menu, QWidget* content);
     void fadeOut(const Animation& curve);

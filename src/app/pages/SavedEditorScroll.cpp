@@ -49,6 +49,9 @@ SavedEditorScroll::SavedEditorScroll(QWidget* card, QWidget* below, QWidget* par
     m_scroll->setWidget(m_column);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The page's ground shows through (setWidget turns the column's fill on).
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column->installEventFilter(this);
     connect(m_button, &TolvaButton::clicked, this, [this] {

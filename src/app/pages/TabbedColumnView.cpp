@@ -1,6 +1,8 @@
 #include "app/pages/TabbedColumnView.h"
 
-#include "app/pages/PageStandIns.h"
+#include "app/pages/PageTab.h"
+#include "app/pages/SettingsTab.h"
+#include "app/pages/SettingsTabs.h"
 
 #include <QResizeEvent>
 

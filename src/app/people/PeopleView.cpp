@@ -2,7 +2,7 @@
 
 #include "app/people/PeopleView.h"
 
-#include "app/pages/PageStandIns.h"
+#include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
 #include "model/PeopleStore.h"
 #include "ui/controls/SettingsEditor.h"

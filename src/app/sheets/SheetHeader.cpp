@@ -2,6 +2,7 @@
 
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
+#include "ui/controls/TolvaLabel.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -44,7 +45,8 @@ SheetHeader::SheetHeader(const QString& title, std::function<void()> back, std::
     }
     m_close = sheetheaderButton(u"xmark"_s, u"Close"_s, close);
     buttons->addWidget(m_close);
-    layout->addWidget(new EditorHeader(title, trailing), 1, Qt::AlignVCenter);
+    m_header = new EditorHeader(title, trailing);
+    layout->addWidget(m_header, 1, Qt::AlignVCenter);
 
     m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escape->setContext(Qt::WindowShortcut);
@@ -52,6 +54,14 @@ SheetHeader::SheetHeader(const QString& title, std::function<void()> back, std::
         if (close)
             close();
     });
+}
+
+void SheetHeader::setTitle(const QString& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    m_header->titleLabel()->setText(title);
 }
 
 bool SheetHeader::takesEscape() const

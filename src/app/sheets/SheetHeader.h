@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class EditorHeader;
 class QShortcut;
 class TolvaIconButton;
 
@@ -19,6 +20,8 @@ public:
         std::function<void()> close, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
+    /// The title changed (a renamed workspace, say).
+    void setTitle(const QString& title);
     bool hasBack() const { return m_back; }
     bool hasDelete() const { return m_delete; }
     TolvaIconButton* backButton() const { return m_back; }
@@ -34,6 +37,7 @@ private:
     bool escapeTakenAbove() const;
 
     QString m_title;
+    EditorHeader* m_header;
     TolvaIconButton* m_back = nullptr;
     TolvaIconButton* m_delete = nullptr;
     TolvaIconButton* m_close = nullptr;

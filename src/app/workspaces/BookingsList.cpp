@@ -64,7 +64,11 @@ QWidget* bookingsListRow(const ResourceBooking& booking)
         TolvaLabel::Lines::OneWhole);
     state->setObjectName(u"state"_s);
     row->addWidget(state);
-    return tolvaListItem(content, false);
+    TolvaListItemCard* card = tolvaListItem(content, false);
+    // Across the card's whole width: the name takes what the start and the
+    // state leave, and the state sits at the card's end.
+    card->layout()->setAlignment(content, Qt::AlignVCenter);
+    return card;
 }
 
 } // namespace

@@ -145,8 +145,10 @@ MembersList::MembersList(
     m_inviteButton->setObjectName(u"inviteButton"_s);
     connect(m_inviteButton, &QAbstractButton::clicked, this, &MembersList::invite);
     row->addWidget(m_inviteButton);
-    m_inviteRow->setVisible(m_editable);
+    // In the block first: shown while it has no parent, the row would be a
+    // window of its own for a moment and take the activation from the main one.
     m_column->addWidget(m_inviteRow);
+    m_inviteRow->setVisible(m_editable);
     // The rows keep their own heights in a taller block.
     m_column->addStretch(1);
 

@@ -8,7 +8,7 @@
 #include "app/editor/EditColumn.h"
 #include "app/editor/PagePane.h"
 #include "app/editor/StructurePane.h"
-#include "app/pages/PageStandIns.h"
+#include "app/pages/SettingsTab.h"
 #include "app/panel/EditPanel.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/SettingsEditor.h"

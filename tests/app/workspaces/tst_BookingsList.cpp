@@ -139,6 +139,11 @@ private Q_SLOTS:
         const TolvaPalette palette = TolvaPalette::of(&list);
         // The running booking first: its name on one line, its state in the secondary ink.
         QCOMPARE(bookingsListPart(rows[0], u"who"_s)->text(), u"Ada Lovelace, for a long meeting"_s);
+        // The name has room between the start and the state, which ends the row.
+        QVERIFY(bookingsListPart(rows[0], u"who"_s)->width() > 0);
+        QCOMPARE(bookingsListPart(rows[0], u"state"_s)->mapTo(rows[0], QPoint()).x()
+                + bookingsListPart(rows[0], u"state"_s)->width(),
+            rows[0]->width() - 10);
         QCOMPARE(bookingsListPart(rows[0], u"state"_s)->text(), u"Pencilled"_s);
         QCOMPARE(bookingsListPart(rows[0], u"state"_s)->ink(), palette.listSecondary());
         QCOMPARE(bookingsListPart(rows[0], u"start"_s)->text(),

@@ -1,0 +1,343 @@
+// The settings pages of a workspace and of a resource: reached from an
+// availability's "Resource" button and the page's way back, edited and
+// saved, the sharing code renewed at once, and the deletion questions.
+#include "../UserActionsScene.h"
+
+#include "app/modal/WindowModal.h"
+#include "app/pages/SavedEditorScroll.h"
+#include "app/sheets/SheetHeader.h"
+#include "app/workspaces/ResourcePane.h"
+#include "app/workspaces/WorkspacePane.h"
+#include "ui/controls/TolvaValueField.h"
+
+#include <QLabel>
+
+namespace useractions {
+
+namespace workspacepagerows {
+
+    /// The demo's workspaces loaded and the server quiet.
+    void ready(Scene& s)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s), 8'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+        s.settle();
+        s.server->clearRequests();
+    }
+
+    template <typename Pane> Pane* shownPane(Scene& s)
+    {
+        for (Pane* pane : s.window().findChildren<Pane*>())
+            if (pane->isVisible())
+                return pane;
+        return nullptr;
+    }
+
+    SheetHeader* pageHeader(Scene& s)
+    {
+        for (SheetHeader* header : s.window().findChildren<SheetHeader*>())
+            if (header->isVisible() && header->hasDelete())
+                return header;
+        return nullptr;
+    }
+
+    QList<FakeServer::Request> sent(Scene& s, const QString& method, const QString& tail)
+    {
+        QList<FakeServer::Request> found;
+        for (const FakeServer::Request& request : s.server->requestsTo(FakeServer::adminPath(tail)))
+            if (request.method == method)
+                found.append(request);
+        return found;
+    }
+
+    /// Types `text` over what the field holds, as the user does, and leaves it.
+    void retype(TolvaValueField* field, const QString& text)
+    {
+        QVERIFY(field);
+        field->editor()->setFocus(Qt::MouseFocusReason);
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+        QTest::keyClick(field->editor(), Qt::Key_Tab);
+    }
+
+    void pressSave(Scene& s, SavedEditorScroll* scroll)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->saveButton()->isVisible(), 3'000);
+        s.settle(300);
+        Scene::click(scroll->saveButton());
+    }
+
+    /// Room 4's page, reached from its availability's "Resource" button.
+    ResourcePane* openRoom(Scene& s)
+    {
+        s.model().openStructure(u"room4-hours"_s);
+        TolvaIconButton* button = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                for (TolvaIconButton* each : s.window().findChildren<TolvaIconButton*>())
+                    if (each->isVisible() && each->toolTip() == u"Resource"_s)
+                        button = each;
+                return button != nullptr;
+            },
+            5'000);
+        if (!found)
+            return nullptr;
+        s.settle(300);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->frameRect().center().toPoint());
+        ResourcePane* pane = nullptr;
+        if (!QTest::qWaitFor([&] { return (pane = shownPane<ResourcePane>(s)) != nullptr; }, 5'000))
+            return nullptr;
+        QTest::qWait(400); // the page fades in
+        return pane;
+    }
+
+    /// Presses the question's button titled `title` once the question is up.
+    void answer(Scene& s, const QString& title, const QString& picture)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+        QTest::qWait(500); // the card springs in
+        s.seen.append(WindowModal::shared().questionTitle());
+        for (const ModalButton& button : WindowModal::shared().questionButtons())
+            s.seen.append(button.title);
+        if (!picture.isEmpty())
+            s.pictureBothSchemes(picture);
+        const std::optional<int> index = Questions::indexOf(WindowModal::shared().questionButtons(), title);
+        QVERIFY2(index, qPrintable(u"no button "_s + title));
+        WindowModal::shared().pressButton(*index);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+    }
+
+    void closePage(Scene& s)
+    {
+        s.model().discardSettingsDraft();
+        s.model().workspaces().setEditing(std::nullopt);
+        s.settle();
+    }
+
+} // namespace workspacepagerows
+
+void addWorkspacePageRows(const Row& row)
+{
+    using namespace workspacepagerows;
+
+    // Room 4's availability ▸ "Resource": the resource's page; a new name and
+    // the colour picked again are only drafted until "Save" sends them.
+    row(
+        "edit and save a resource's page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            ResourcePane* pane = openRoom(s);
+            QVERIFY2(pane, "no resource page after the availability's Resource button");
+            QCOMPARE(pane->resource().id, u"room4"_s);
+            // Nothing on the page took the activation from the window: the keys still reach it.
+            QCOMPARE(QApplication::activeWindow(), &s.window());
+            // The demo's sharing: a code and a public page that is on.
+            QVERIFY(pane->codeLine()->isVisible());
+            QVERIFY(pane->urlLine()->isVisible());
+            s.pictureBothSchemes(u"end-to-end-workspace-resource-page"_s);
+            retype(pane->nameField(), u"Room 4 Studio"_s);
+            QVERIFY(sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty());
+            pressSave(s, pane->scroll());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty(), 5'000);
+            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"resources/room4"_s);
+            QCOMPARE(patches.size(), 1);
+            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
+                (QJsonObject { { u"name"_s, u"Room 4 Studio"_s } }));
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4 Studio"_s, 5'000);
+            QTRY_COMPARE_WITH_TIMEOUT(pageHeader(s)->title(), u"Workspace: Harbour Studios/Room 4 Studio"_s, 3'000);
+            QVERIFY(!s.model().settingsDirty());
+            QVERIFY(!s.model().error());
+            // Put back for the other rows.
+            s.model().renameResource(u"room4"_s, u"Room 4"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s, 5'000);
+            closePage(s);
+            s.model().setEdit(std::nullopt);
+        });
+
+    // The resource page's way back is its workspace's page; a cleared address
+    // is sent as null with the new description, both by one "Save".
+    row(
+        "edit and save a workspace's page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(openRoom(s));
+            SheetHeader* header = pageHeader(s);
+            QVERIFY(header && header->backButton());
+            QTest::mouseClick(
+                header->backButton(), Qt::LeftButton, {}, header->backButton()->frameRect().center().toPoint());
+            WorkspacePane* pane = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((pane = shownPane<WorkspacePane>(s)) != nullptr, 5'000);
+            QCOMPARE(pane->workspace().id, u"harbour"_s);
+            QCOMPARE(pane->resourceItems().size(), 2);
+            QTest::qWait(400);
+            s.pictureBothSchemes(u"end-to-end-workspace-page"_s);
+            pane->addressField()->editor()->setFocus(Qt::MouseFocusReason);
+            pane->addressField()->editor()->selectAll();
+            QTest::keyClick(pane->addressField()->editor(), Qt::Key_Backspace);
+            QTest::keyClick(pane->addressField()->editor(), Qt::Key_Tab);
+            retype(pane->prefixField(), u"hs"_s);
+            pressSave(s, pane->scroll());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"workspaces/harbour"_s).isEmpty(), 5'000);
+            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"workspaces/harbour"_s);
+            QCOMPARE(patches.size(), 1);
+            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
+                (QJsonObject { { u"address"_s, QJsonValue::Null }, { u"referencePrefix"_s, u"hs"_s } }));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
+            QCOMPARE(s.model().workspaces().workspace(u"harbour"_s)->referencePrefix, std::optional(u"HS"_s));
+            QVERIFY(!s.model().error());
+            // Put back for the other rows.
+            QJsonObject back { { u"address"_s, u"12 Quay Road"_s }, { u"referencePrefix"_s, QJsonValue::Null } };
+            s.model().updateWorkspace(u"harbour"_s, back, [](Workspace& workspace) {
+                workspace.address = u"12 Quay Road"_s;
+                workspace.referencePrefixSet = false;
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().workspace(u"harbour"_s)->address, 5'000);
+            closePage(s);
+            s.model().setEdit(std::nullopt);
+        });
+
+    // "New code" beside the sharing code asks for a fresh one at once, with
+    // the code's role, and the page shows it; nothing waits for "Save".
+    row(
+        "renew a resource's sharing code",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            ResourcePane* pane = openRoom(s);
+            QVERIFY(pane && pane->newCodeButton());
+            s.seen = { s.model().workspaces().resource(u"room4"_s)->shareCode->code };
+            QTest::mouseClick(
+                pane->newCodeButton(), Qt::LeftButton, {}, pane->newCodeButton()->frameRect().center().toPoint());
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PUT"_s, u"resources/room4/share-code"_s).isEmpty(), 5'000);
+            QCOMPARE(QJsonDocument::fromJson(sent(s, u"PUT"_s, u"resources/room4/share-code"_s).first().body).object(),
+                (QJsonObject { { u"role"_s, u"visitor"_s }, { u"regenerate"_s, true } }));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().workspaces().resource(u"room4"_s)->shareCode->code != s.seen.value(0), 5'000);
+            ResourcePane* pane = shownPane<ResourcePane>(s);
+            QVERIFY(pane);
+            QTRY_COMPARE_WITH_TIMEOUT(pane->codeLine()->findChild<QLabel*>(u"code"_s)->text(),
+                s.model().workspaces().resource(u"room4"_s)->shareCode->code, 3'000);
+            QVERIFY(!s.model().settingsDirty());
+            closePage(s);
+            s.model().setEdit(std::nullopt);
+        });
+
+    // "Bookable slots and polls" with a name typed and not saved: the
+    // unsaved-changes question first; closing without saving leaves the page
+    // for the availability that stands for the resource, and sends nothing.
+    row(
+        "go to a resource's bookable slots past an unsaved name",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            ResourcePane* pane = openRoom(s);
+            QVERIFY(pane);
+            QVERIFY(pane->slotsButton()->isVisible());
+            retype(pane->nameField(), u"Room Four"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            s.seen.clear();
+            Scene::click(pane->slotsButton());
+            answer(s, u"Close without saving"_s, QString());
+        },
+        [](Scene& s) {
+            QVERIFY(s.seen.contains(u"Close without saving"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editStructure(), 3'000);
+            QCOMPARE(s.model().editStructure()->id, u"room4-hours"_s);
+            QVERIFY(!s.model().settingsDirty());
+            QCOMPARE(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s);
+            QVERIFY(sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty());
+            s.model().setEdit(std::nullopt);
+            s.settle();
+        });
+
+    // A resource's page ▸ Delete: "Delete Resource?"; "Delete" takes the
+    // page down and deletes the resource on the server.
+    row(
+        "delete a resource from its page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.model().createResource(u"harbour"_s, u"Spare Desk"_s, std::nullopt, std::nullopt);
+            QString id;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const Resource& resource : s.model().workspaces().resources(u"harbour"_s))
+                        if (resource.name == u"Spare Desk"_s)
+                            id = resource.id;
+                    return !id.isEmpty();
+                }(),
+                5'000);
+            s.seen.clear();
+            s.seen.append(id);
+            s.model().openResource(id);
+            QTRY_VERIFY_WITH_TIMEOUT(shownPane<ResourcePane>(s) && pageHeader(s), 5'000);
+            QTest::qWait(400);
+            s.server->clearRequests();
+            Scene::click(pageHeader(s)->deleteButton());
+            answer(s, u"Delete"_s, u"end-to-end-workspace-delete-resource"_s);
+        },
+        [](Scene& s) {
+            const QString id = s.seen.value(0);
+            QCOMPARE(s.seen.mid(1), (QStringList { u"Delete Resource?"_s, u"Cancel"_s, u"Delete"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"DELETE"_s, u"resources/"_s + id).isEmpty(), 5'000);
+            QVERIFY(!s.model().workspaces().resource(id));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            QVERIFY(!s.model().workspaces().resource(id));
+        });
+
+    // A workspace's page ▸ Delete: "Delete Workspace?"; "Delete, Keep
+    // Calendars" deletes it and leaves its calendars.
+    row(
+        "delete a workspace from its page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.model().createWorkspace(u"Pop-up Lab"_s, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt);
+            QString id;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const Workspace& workspace : s.model().workspaces().workspaces())
+                        if (workspace.name == u"Pop-up Lab"_s)
+                            id = workspace.id;
+                    return !id.isEmpty();
+                }(),
+                5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            s.seen.clear();
+            s.seen.append(id);
+            s.model().openWorkspace(id);
+            QTRY_VERIFY_WITH_TIMEOUT(shownPane<WorkspacePane>(s) && pageHeader(s), 5'000);
+            QTest::qWait(400);
+            s.server->clearRequests();
+            Scene::click(pageHeader(s)->deleteButton());
+            answer(s, u"Delete, Keep Calendars"_s, u"end-to-end-workspace-delete-workspace"_s);
+        },
+        [](Scene& s) {
+            const QString id = s.seen.value(0);
+            QCOMPARE(s.seen.mid(1),
+                (QStringList {
+                    u"Delete Workspace?"_s, u"Cancel"_s, u"Delete, Keep Calendars"_s, u"Delete with Calendars"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"DELETE"_s, u"workspaces/"_s + id).isEmpty(), 5'000);
+            QVERIFY(!sent(s, u"DELETE"_s, u"workspaces/"_s + id).first().hasQuery);
+            QVERIFY(!s.model().workspaces().workspace(id));
+        });
+}
+
+} // namespace useractions
