@@ -1,8 +1,8 @@
 // The rows of workspace resources on the calendar and the workspace
 // commands: the combined week of a picked resource, a resource's bookings
 // drawn as a marquee, a refused rename, and the question before joining.
-// Until the workspace screens bring their menus, the commands are given
-// through the model, as those screens will give them.
+// The commands are given through the model, as the sidebar's and the pages'
+// controls give them; those controls have rows of their own.
 #include "../UserActionsScene.h"
 
 #include "app/modal/WindowModal.h"
