@@ -5,6 +5,8 @@
 
 #include "records/EventColors.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 // ---- Queue and edit wait ----
@@ -66,10 +68,14 @@ void CalendarModel::applyLocally(const EventRef& ref, bool remove, const std::fu
     // lists are shared with what views keep, and a write through a shared list
     // copies the whole of it. Every change is made on copies first, so the
     // callbacks still read the model as it was, and then stored at once.
+    // The events come from the id index, in list order; it stays valid when
+    // the edit keeps every id in its place, so a run of edits makes it once.
     QList<std::pair<qsizetype, CalendarEvent>> events;
-    for (qsizetype i = 0; i < m_events.size(); ++i)
-        if (isEdited(m_events.at(i)))
-            events.append({ i, m_events.at(i) });
+    const EventIdIndex& index = eventIdIndex();
+    const auto head = index.first.constFind(ref.eventId);
+    for (qsizetype at = head == index.first.cend() ? -1 : *head; at >= 0; at = index.next[std::size_t(at)])
+        if (isEdited(m_events.at(at)))
+            events.append({ at, m_events.at(at) });
     struct Listed {
         qsizetype layer = 0;
         qsizetype item = 0;
@@ -92,12 +98,20 @@ void CalendarModel::applyLocally(const EventRef& ref, bool remove, const std::fu
     }
     // One change per list, so views hear of the whole edit at once.
     if (!events.isEmpty()) {
-        if (remove)
+        std::optional<EventIdIndex> kept;
+        if (remove) {
             m_events.removeIf(isEdited);
-        else
+        } else {
+            const bool idsKept = std::all_of(events.cbegin(), events.cend(),
+                [this](const auto& edited) { return edited.second.eventId == m_events.at(edited.first).eventId; });
             for (auto& [at, event] : events)
                 m_events[at] = std::move(event);
+            if (idsKept)
+                kept = std::move(m_eventIdIndex);
+        }
         markChanged(Field::Events);
+        if (kept)
+            m_eventIdIndex = std::move(kept);
     }
     if (!listed.isEmpty()) {
         if (remove) {
