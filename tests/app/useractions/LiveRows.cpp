@@ -135,10 +135,16 @@ void addLiveRows(const Row& row)
     row(
         "an edit while out of step with Google",
         [](Scene& s) {
-            ServerReach::shared().google(GoogleLapse { u"Google needs a fresh sign-in."_s, std::nullopt });
+            // A load still answering after the row before would report Google
+            // as fine again: the lapse is set once the model is quiet.
+            s.settle();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            const GoogleLapse lapse { u"Google needs a fresh sign-in."_s, std::nullopt };
+            ServerReach::shared().google(lapse);
             s.clickEvent(u"focus"_s);
             s.settle();
             s.server->clearRequests();
+            ServerReach::shared().google(lapse);
             s.key(Qt::Key_Delete);
         },
         [](Scene& s) {
