@@ -94,13 +94,15 @@ private:
     AdminAPI api() const { return connectionTo(m_server).api(); }
     Defaults& settings() { return m_env.settings(); }
 
-    /// Lets every request under way be answered.
+    /// Lets every request under way be answered: waits until neither server
+    /// has heard anything new for 150 ms, which leaves room for a request the
+    /// model sends after an answer on a busy machine too.
     void quiet()
     {
         qsizetype seen = -1;
         while (seen != m_server.requests().size() + m_other.requests().size()) {
             seen = m_server.requests().size() + m_other.requests().size();
-            QTest::qWait(40);
+            QTest::qWait(150);
         }
     }
 
@@ -413,6 +415,7 @@ private Q_SLOTS:
         QVERIFY(writes(u"PATCH"_s).isEmpty());
         model.setShare(PeopleShares { true, true }, kAna);
         QVERIFY(model.people().person(kAna)->iShare.nonWork);
+        QTRY_COMPARE_WITH_TIMEOUT(writes(u"PATCH"_s).size(), 1, 5'000);
         quiet();
         QCOMPARE(writes(u"PATCH"_s).size(), 1);
         QCOMPARE(QJsonDocument::fromJson(writes(u"PATCH"_s).first().body).object(),
