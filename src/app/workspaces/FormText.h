@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 namespace workspaces {
 
@@ -16,6 +19,20 @@ inline QString formTrimmed(const QString& text)
     while (end > begin && blank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
+}
+
+/// A typed text, or none when it is empty: an optional field left blank is
+/// absent, not an empty text.
+inline std::optional<QString> formGiven(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+/// A typed text as a draft sends it: JSON null when it is empty (the field was
+/// cleared).
+inline QJsonValue formValueOrNull(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
 } // namespace workspaces

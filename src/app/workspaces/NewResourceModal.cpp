@@ -148,11 +148,10 @@ void NewResourceModal::create()
     refresh();
     const QString eventName = workspaces::formTrimmed(m_eventName);
     QPointer<NewResourceModal> self(this);
-    newResourceCreating(m_model, self, m_workspace, name,
-        eventName.isEmpty() ? std::nullopt : std::optional<QString>(eventName), m_color, m_done, [self] {
-            self->m_creating = false;
-            self->refresh();
-        });
+    newResourceCreating(m_model, self, m_workspace, name, workspaces::formGiven(eventName), m_color, m_done, [self] {
+        self->m_creating = false;
+        self->refresh();
+    });
 }
 
 void NewResourceModal::refresh()

@@ -20,11 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<QString> newWorkspaceGiven(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 // Not tied to the form: a request that comes back after the form went still
 // opens what it made.
 QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<NewWorkspaceModal> form, QString name,
@@ -176,8 +171,8 @@ void NewWorkspaceModal::create()
     // The chosen calendars go along whatever the switch says: the model
     // leaves them out of the request while the server makes the calendars.
     newWorkspaceCreating(m_model, self, workspaces::formTrimmed(m_name),
-        newWorkspaceGiven(workspaces::formTrimmed(m_address)), m_color, m_makeCalendars,
-        newWorkspaceGiven(m_availability), newWorkspaceGiven(m_bookings), m_done, [self] {
+        workspaces::formGiven(workspaces::formTrimmed(m_address)), m_color, m_makeCalendars,
+        workspaces::formGiven(m_availability), workspaces::formGiven(m_bookings), m_done, [self] {
             self->m_creating = false;
             self->refresh();
         });
@@ -189,8 +184,8 @@ void NewWorkspaceModal::refresh()
         = m_model ? calendarOptions(*m_model) : QList<TolvaOptionsDropdown::Option>();
     m_availabilityMenu->setOptions(options);
     m_bookingsMenu->setOptions(options);
-    m_availabilityMenu->setSelected(newWorkspaceGiven(m_availability));
-    m_bookingsMenu->setSelected(newWorkspaceGiven(m_bookings));
+    m_availabilityMenu->setSelected(workspaces::formGiven(m_availability));
+    m_bookingsMenu->setSelected(workspaces::formGiven(m_bookings));
     m_availabilityRow->setVisible(!m_makeCalendars);
     m_bookingsRow->setVisible(!m_makeCalendars);
     m_switch->setOn(m_makeCalendars);

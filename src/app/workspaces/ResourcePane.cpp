@@ -3,6 +3,7 @@
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/BookingsList.h"
 #include "app/workspaces/CopyButton.h"
+#include "app/workspaces/FormText.h"
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
@@ -94,8 +95,8 @@ std::optional<ResourcePane::Edit> ResourcePane::edit(Row row, const QString& tex
         out.apply = [text](Resource& resource) { resource.eventName = text; };
         break;
     case Row::Description: {
-        out.changes.insert(u"description"_s, text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text));
-        const std::optional<QString> value = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+        out.changes.insert(u"description"_s, workspaces::formValueOrNull(text));
+        const std::optional<QString> value = workspaces::formGiven(text);
         out.apply = [value](Resource& resource) { resource.description = value; };
         break;
     }

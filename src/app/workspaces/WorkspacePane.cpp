@@ -1,6 +1,7 @@
 #include "app/workspaces/WorkspacePane.h"
 
 #include "app/pages/SavedEditorScroll.h"
+#include "app/workspaces/FormText.h"
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
@@ -20,17 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// The text, or JSON null when it is empty.
-QJsonValue workspacePaneTextOrNull(const QString& text)
-{
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-std::optional<QString> workspacePaneTextOrNone(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
 
 /// A column of rows `spacing` apart, without margins of its own.
 QVBoxLayout* workspacePaneColumn(QWidget* widget, int spacing)
@@ -56,16 +46,16 @@ std::optional<WorkspacePane::Edit> WorkspacePane::edit(Row row, const QString& t
         out.apply = [text](Workspace& workspace) { workspace.name = text; };
         break;
     case Row::Address:
-        out.changes.insert(u"address"_s, workspacePaneTextOrNull(text));
-        out.apply = [value = workspacePaneTextOrNone(text)](Workspace& workspace) { workspace.address = value; };
+        out.changes.insert(u"address"_s, workspaces::formValueOrNull(text));
+        out.apply = [value = workspaces::formGiven(text)](Workspace& workspace) { workspace.address = value; };
         break;
     case Row::Description:
-        out.changes.insert(u"description"_s, workspacePaneTextOrNull(text));
-        out.apply = [value = workspacePaneTextOrNone(text)](Workspace& workspace) { workspace.description = value; };
+        out.changes.insert(u"description"_s, workspaces::formValueOrNull(text));
+        out.apply = [value = workspaces::formGiven(text)](Workspace& workspace) { workspace.description = value; };
         break;
     case Row::ReferencePrefix:
         // Sent as typed; the server keeps it in upper case, and so does the copy.
-        out.changes.insert(u"referencePrefix"_s, workspacePaneTextOrNull(text));
+        out.changes.insert(u"referencePrefix"_s, workspaces::formValueOrNull(text));
         out.apply = [text](Workspace& workspace) {
             workspace.referencePrefixSet = !text.isEmpty();
             if (!text.isEmpty())
