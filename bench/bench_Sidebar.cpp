@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -108,6 +109,45 @@ void SidebarListUpdate(benchmark::State& state)
 }
 // 100, 200 and 500 rows: 40 calendars and 60 structures, then larger in the same proportion.
 BENCHMARK(SidebarListUpdate)->Args({ 40, 60 })->Args({ 80, 120 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
+
+// What the list's update costs at the least on this machine: Qt alone
+// blending one name-sized picture per row into an image of the list's size,
+// with none of the list's code. The list's pixels outgrow the processor's
+// caches between the small case and the large one, so this floor grows faster
+// than the rows do, as the list's update does.
+void SidebarBlendFloor(benchmark::State& state)
+{
+    Home home;
+    CalendarModel model;
+    const int calendars = int(state.range(0));
+    fill(model, calendars, int(state.range(1)));
+    CalendarList list(model);
+    list.resize(260, list.sizeHint().height());
+    QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QImage name(180, 16, QImage::Format_ARGB32_Premultiplied);
+    name.fill(QColor(20, 20, 20, 200));
+    const int rowHeight = 28;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            QPainter painter(&image);
+            for (int y = 0; y + name.height() <= image.height(); y += rowHeight)
+                painter.drawImage(QPoint(48, y + 6), name);
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["p50_us"] = percentile(micros, 0.5);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["height_px"] = image.height();
+    static double smallest = 0;
+    if (calendars == 40)
+        smallest = percentile(micros, 0.5);
+    else if (smallest > 0)
+        state.counters["ratio"] = percentile(micros, 0.5) / smallest;
+}
+BENCHMARK(SidebarBlendFloor)->Args({ 40, 60 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
 
 void MiniMonthRepaint(benchmark::State& state)
 {

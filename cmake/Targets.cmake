@@ -47,6 +47,8 @@ function(tolva_pch_host name)
         file(WRITE ${source} "// The host of a precompiled header shared by the project's libraries.\n")
     endif()
     add_library(${name} OBJECT ${source})
+    # The host has nothing to moc.
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE Qt6::Core tolva_warnings)
     set(headers ${TOLVA_PCH_CORE})
     if(name MATCHES "widgets$")

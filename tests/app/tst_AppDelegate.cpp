@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/AppDelegate.h"
 #include "app/AppIcon.h"
@@ -283,5 +284,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppDelegate)
+TOLVA_TEST_MAIN(TestAppDelegate)
 #include "tst_AppDelegate.moc"

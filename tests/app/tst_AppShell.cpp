@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/CalendarCommands.h"
 #include "app/KeyMonitor.h"
@@ -596,5 +597,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppShell)
+TOLVA_TEST_MAIN(TestAppShell)
 #include "tst_AppShell.moc"

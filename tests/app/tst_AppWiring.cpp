@@ -5,6 +5,7 @@
 // the demo account of the test server. Runs in real time in a home of its own.
 
 #include "EndToEndSupport.h"
+#include "TestMain.h"
 
 #include "app/AppLinks.h"
 #include "app/CalendarCommands.h"
@@ -371,5 +372,5 @@ void AppWiringTest::leavingTheApplicationSendsQueuedEdits()
     QVERIFY(!model.hasUnsentEdits());
 }
 
-QTEST_MAIN(AppWiringTest)
+TOLVA_TEST_MAIN(AppWiringTest)
 #include "tst_AppWiring.moc"

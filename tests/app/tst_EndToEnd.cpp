@@ -4,6 +4,7 @@
 // and back. Runs in real time in a home of its own, without a session bus.
 
 #include "EndToEndSupport.h"
+#include "TestMain.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
@@ -203,5 +204,5 @@ void EndToEndTest::signsInDragsAnEventAndSlidesTheSidebar()
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 }
 
-QTEST_MAIN(EndToEndTest)
+TOLVA_TEST_MAIN(EndToEndTest)
 #include "tst_EndToEnd.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/FieldUndo.h"
 #include "app/when/PhraseField.h"
 #include "app/when/PhraseTextView.h"
@@ -68,5 +69,5 @@ void TestFieldUndo::fieldUndo()
     QVERIFY(!FieldUndo::history(field->view()));
 }
 
-QTEST_MAIN(TestFieldUndo)
+TOLVA_TEST_MAIN(TestFieldUndo)
 #include "tst_FieldUndo.moc"

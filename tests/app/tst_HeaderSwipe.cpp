@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 #include "WindowTestSupport.h"
 
 #include "app/HeaderSwipe.h"
@@ -471,5 +472,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HeaderSwipeTest)
+TOLVA_TEST_MAIN(HeaderSwipeTest)
 #include "tst_HeaderSwipe.moc"

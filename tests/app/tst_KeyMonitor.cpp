@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/KeyMonitor.h"
 
 #include <QTest>
@@ -237,5 +238,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKeyMonitor)
+TOLVA_TEST_MAIN(TestKeyMonitor)
 #include "tst_KeyMonitor.moc"

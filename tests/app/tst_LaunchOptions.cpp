@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
 #include "shared/AppProfile.h"
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLaunchOptions)
+TOLVA_TEST_MAIN(TestLaunchOptions)
 #include "tst_LaunchOptions.moc"

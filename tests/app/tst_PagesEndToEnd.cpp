@@ -5,6 +5,7 @@
 // own, without a session bus.
 
 #include "EndToEndSupport.h"
+#include "TestMain.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
@@ -42,7 +43,7 @@ using endtoend::withText;
 
 constexpr int unanswered = -2;
 
-QCoro::Task<void> askInto(std::shared_ptr<int> into)
+QCoro::Task<void> pagesEndToEndAskInto(std::shared_ptr<int> into)
 {
     const QString title = u"Move the meeting?"_s;
     const QString message = u"The guests will be told of the new time."_s;
@@ -130,7 +131,7 @@ void PagesEndToEndTest::questionOverTheWeek()
 {
     MainWindow& window = m_app->window();
     auto answer = std::make_shared<int>(unanswered);
-    QCoro::Task<void> asking = askInto(answer);
+    QCoro::Task<void> asking = pagesEndToEndAskInto(answer);
     QTRY_VERIFY(WindowModal::shared().isUp(&window));
     QCOMPARE(WindowModal::shared().questionTitle(), u"Move the meeting?"_s);
     QTest::qWait(500); // the card springs in
@@ -224,5 +225,5 @@ void PagesEndToEndTest::dashboardOverVeiledChrome()
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 }
 
-QTEST_MAIN(PagesEndToEndTest)
+TOLVA_TEST_MAIN(PagesEndToEndTest)
 #include "tst_PagesEndToEnd.moc"

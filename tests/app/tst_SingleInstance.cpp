@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/SingleInstance.h"
 
 #include <QDir>
@@ -213,5 +214,5 @@ private:
     QTemporaryDir m_folder;
 };
 
-QTEST_MAIN(TestSingleInstance)
+TOLVA_TEST_MAIN(TestSingleInstance)
 #include "tst_SingleInstance.moc"

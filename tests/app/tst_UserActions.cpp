@@ -6,6 +6,7 @@
 // the servers. A second demo server stands for another server the user has
 // signed in to, so a switch of server can be watched from the far side.
 
+#include "TestMain.h"
 #include "UserActionsScene.h"
 
 #include "app/settings/Updates.h"
@@ -1632,5 +1633,5 @@ void UserActionsTest::userActions()
     row.expect(m_scene);
 }
 
-QTEST_MAIN(UserActionsTest)
+TOLVA_TEST_MAIN(UserActionsTest)
 #include "tst_UserActions.moc"

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 #include "WindowTestSupport.h"
 
 #include "app/WindowWidth.h"
@@ -484,5 +485,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowWidthTest)
+TOLVA_TEST_MAIN(WindowWidthTest)
 #include "tst_WindowWidth.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Calendar.h"
 
 #include <QTest>
@@ -179,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendar)
+TOLVA_TEST_GUILESS_MAIN(TestCalendar)
 #include "tst_Calendar.moc"

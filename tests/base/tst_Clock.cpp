@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 
 #include <QTest>
@@ -49,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClock)
+TOLVA_TEST_GUILESS_MAIN(TestClock)
 #include "tst_Clock.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Defaults.h"
 
 #include <QSettings>
@@ -133,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDefaults)
+TOLVA_TEST_GUILESS_MAIN(TestDefaults)
 #include "tst_Defaults.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/IsoDate.h"
 
 #include <QTest>
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIsoDate)
+TOLVA_TEST_GUILESS_MAIN(TestIsoDate)
 #include "tst_IsoDate.moc"

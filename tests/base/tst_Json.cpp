@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Json.h"
 
 #include <QJsonDocument>
@@ -275,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+TOLVA_TEST_GUILESS_MAIN(TestJson)
 #include "tst_Json.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Perf.h"
 
 #include <QTest>
@@ -103,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPerf)
+TOLVA_TEST_GUILESS_MAIN(TestPerf)
 #include "tst_Perf.moc"

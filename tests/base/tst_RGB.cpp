@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/RGB.h"
 
 #include <QTest>
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRGB)
+TOLVA_TEST_GUILESS_MAIN(TestRGB)
 #include "tst_RGB.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/TimeText.h"
 
 #include <QLocale>
@@ -67,5 +68,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTimeText)
+TOLVA_TEST_GUILESS_MAIN(TestTimeText)
 #include "tst_TimeText.moc"

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTime>
 
+Q_DECLARE_METATYPE(GridItem)
+
 namespace canvastest {
 
 using namespace Qt::StringLiterals;

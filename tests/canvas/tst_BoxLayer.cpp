@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/ShapeLayer.h"
@@ -29,14 +30,14 @@ namespace {
 const QString longTitle = u"Quarterly planning review with the whole design and research group"_s;
 const QString twoLineTitle = u"Quarterly planning review with design"_s;
 
-GridItem eventItem(const QString& title = u"Standup"_s)
+GridItem boxLayerEventItem(const QString& title = u"Standup"_s)
 {
     return canvastest::eventItem(title, 3);
 }
 
 GridItem block()
 {
-    GridItem item = eventItem(u"Office hours"_s);
+    GridItem item = boxLayerEventItem(u"Office hours"_s);
     item.role = GridItem::Role::Structure;
     item.shadow = true;
     return item;
@@ -44,7 +45,7 @@ GridItem block()
 
 GridItem markItem()
 {
-    GridItem item = eventItem(u"Option A"_s);
+    GridItem item = boxLayerEventItem(u"Option A"_s);
     item.role = GridItem::Role::Mark;
     item.radius = 4;
     return item;
@@ -52,7 +53,7 @@ GridItem markItem()
 
 GridItem card()
 {
-    GridItem item = eventItem(u"09:30 – 10:00"_s);
+    GridItem item = boxLayerEventItem(u"09:30 – 10:00"_s);
     item.role = GridItem::Role::Mark;
     item.card = true;
     item.under = 1;
@@ -69,14 +70,14 @@ GridItem styledCard()
 
 GridItem voted()
 {
-    GridItem item = eventItem(u"Poll option"_s);
+    GridItem item = boxLayerEventItem(u"Poll option"_s);
     item.unconfirmed = GridItem::Votes { 2, 1 };
     item.dashed = true;
     return item;
 }
 
 // Every property a configuration owns, as text, so two boxes can be compared whole.
-QStringList describe(const BoxLayer& box)
+QStringList boxLayerDescribe(const BoxLayer& box)
 {
     QStringList out;
     // A hidden part shows nothing, whatever it holds.
@@ -146,7 +147,7 @@ QStringList describe(const BoxLayer& box)
     return out;
 }
 
-QImage render(const std::shared_ptr<BoxLayer>& box)
+QImage boxLayerRender(const std::shared_ptr<BoxLayer>& box)
 {
     auto root = Layer::make();
     root->setFrame(QRectF(0, 0, 200, 120));
@@ -173,7 +174,6 @@ BoxLayer::EventText layout(const GridItem& item, double w, double h, EventTextSi
 } // namespace
 
 Q_DECLARE_METATYPE(Configure)
-Q_DECLARE_METATYPE(GridItem)
 Q_DECLARE_METATYPE(QList<Configure>)
 
 class TestBoxLayer : public QObject {
@@ -257,7 +257,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Configure>>("before");
         QTest::addColumn<Configure>("last");
-        const Configure anEvent = timed(eventItem(longTitle), QRectF(10, 10, 140, 60));
+        const Configure anEvent = timed(boxLayerEventItem(longTitle), QRectF(10, 10, 140, 60));
         const Configure aBlock = timed(block());
         const Configure aMark = timed(markItem(), QRectF(20, 30, 90, 40));
         const Configure aCard = timed(card());
@@ -266,12 +266,13 @@ private Q_SLOTS:
         GridItem striped = block();
         striped.stripes = true;
         const Configure aStripe = timed(striped, QRectF(10, 10, 140, 60), true);
-        GridItem edit = eventItem();
+        GridItem edit = boxLayerEventItem();
         edit.stripEdit = true;
         edit.selected = true;
         const Configure anEdit = timed(edit);
-        const Configure lifted
-            = [](BoxLayer& box) { box.configure(eventItem(), QRectF(0, 0, 100, 50), 2, true, true, true, 12, true); };
+        const Configure lifted = [](BoxLayer& box) {
+            box.configure(boxLayerEventItem(), QRectF(0, 0, 100, 50), 2, true, true, true, 12, true);
+        };
         const Configure allDay = [](BoxLayer& box) {
             AllDayItem item;
             item.event.title = u"Holiday"_s;
@@ -302,14 +303,14 @@ private Q_SLOTS:
         last(*reused);
         auto fresh = BoxLayer::make();
         last(*fresh);
-        QCOMPARE(describe(*reused), describe(*fresh));
-        QCOMPARE(render(reused), render(fresh));
+        QCOMPARE(boxLayerDescribe(*reused), boxLayerDescribe(*fresh));
+        QCOMPARE(boxLayerRender(reused), boxLayerRender(fresh));
     }
 
     // Configuring a box again with the same item typesets nothing.
     void sameItemRedrawsNoText()
     {
-        for (const GridItem& item : { eventItem(longTitle), voted(), block(), card() }) {
+        for (const GridItem& item : { boxLayerEventItem(longTitle), voted(), block(), card() }) {
             auto box = BoxLayer::make();
             timed(item)(*box);
             for (TextLayer* text : { &box->title(), &box->titleTail(), &box->time(), &box->votes() })
@@ -353,16 +354,16 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("bar"); // empty: hidden
         QTest::addColumn<int>("corners");
         QTest::addColumn<bool>("clips");
-        GridItem selected = eventItem();
+        GridItem selected = boxLayerEventItem();
         selected.selected = true;
-        GridItem noBar = eventItem();
+        GridItem noBar = boxLayerEventItem();
         noBar.bar.reset();
         GridItem looksLikeEvent = markItem();
         looksLikeEvent.eventLook = true;
-        GridItem edit = eventItem();
+        GridItem edit = boxLayerEventItem();
         edit.stripEdit = true;
         GridItem plainCard = card();
-        QTest::newRow("event") << eventItem() << QRectF(0, 0, 4, 60) << 0 << true;
+        QTest::newRow("event") << boxLayerEventItem() << QRectF(0, 0, 4, 60) << 0 << true;
         QTest::newRow("selected event") << selected << QRectF(0, 0, 4, 60) << 0 << true;
         QTest::newRow("event look") << looksLikeEvent << QRectF(0, 0, 4, 60) << 0 << true;
         QTest::newRow("block") << block() << QRectF(0, 0, 4, 60) << int(Layer::TopLeft | Layer::BottomLeft) << false;
@@ -394,13 +395,13 @@ private Q_SLOTS:
     // A selected box under the pointer looks exactly as without the pointer.
     void selectedIgnoresHover()
     {
-        GridItem item = eventItem();
+        GridItem item = boxLayerEventItem();
         item.selected = true;
         auto hovered = BoxLayer::make();
         hovered->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, true);
         auto plain = BoxLayer::make();
         plain->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, false);
-        QCOMPARE(describe(*hovered), describe(*plain));
+        QCOMPARE(boxLayerDescribe(*hovered), boxLayerDescribe(*plain));
         item.selected = false;
         hovered->configure(item, QRectF(0, 0, 100, 50), 1, false, true, false, std::nullopt, true);
         QCOMPARE(hovered->fillColor(), toColor(BoxLayer::hoverTone(item.fill, false)));
@@ -485,26 +486,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("timeShown");
         QTest::addColumn<bool>("clips");
         // available width = width - 7 - 6
-        QTest::newRow("under 8 wide") << eventItem() << 20.9 << 60.0 << 0 << false << QRectF() << 14.0 << true << false
-                                      << false << false;
-        QTest::newRow("shared line at 16") << eventItem() << 140.0 << 16.0 << 0 << true << QRectF(7, 1, 127, 14) << 14.0
-                                           << false << false << false << false;
-        QTest::newRow("shared line at 10") << eventItem() << 140.0 << 10.0 << 0 << true << QRectF(7, 0, 127, 14) << 14.0
-                                           << false << false << false << false;
-        QTest::newRow("larger size at 18") << eventItem() << 140.0 << 18.0 << 2 << true << QRectF(7, 0.5, 127, 17)
-                                           << 17.0 << false << false << false << false;
-        QTest::newRow("time from 31") << eventItem() << 140.0 << 31.0 << 0 << true << QRectF(7, 3, 127, 14) << 14.0
-                                      << true << false << true << false;
-        QTest::newRow("no time at 30.9") << eventItem() << 140.0 << 30.9 << 0 << true << QRectF(7, 3, 127, 14) << 14.0
-                                         << true << false << false << false;
-        QTest::newRow("two lines, time from 45") << eventItem(twoLineTitle) << 220.0 << 45.0 << 0 << true
+        QTest::newRow("under 8 wide") << boxLayerEventItem() << 20.9 << 60.0 << 0 << false << QRectF() << 14.0 << true
+                                      << false << false << false;
+        QTest::newRow("shared line at 16") << boxLayerEventItem() << 140.0 << 16.0 << 0 << true << QRectF(7, 1, 127, 14)
+                                           << 14.0 << false << false << false << false;
+        QTest::newRow("shared line at 10") << boxLayerEventItem() << 140.0 << 10.0 << 0 << true << QRectF(7, 0, 127, 14)
+                                           << 14.0 << false << false << false << false;
+        QTest::newRow("larger size at 18") << boxLayerEventItem() << 140.0 << 18.0 << 2 << true
+                                           << QRectF(7, 0.5, 127, 17) << 17.0 << false << false << false << false;
+        QTest::newRow("time from 31") << boxLayerEventItem() << 140.0 << 31.0 << 0 << true << QRectF(7, 3, 127, 14)
+                                      << 14.0 << true << false << true << false;
+        QTest::newRow("no time at 30.9") << boxLayerEventItem() << 140.0 << 30.9 << 0 << true << QRectF(7, 3, 127, 14)
+                                         << 14.0 << true << false << false << false;
+        QTest::newRow("two lines, time from 45") << boxLayerEventItem(twoLineTitle) << 220.0 << 45.0 << 0 << true
                                                  << QRectF(7, 3, 207, 28) << 14.0 << true << false << true << false;
         QTest::newRow("tail when more lines than fit")
-            << eventItem(longTitle) << 140.0 << 31.0 << 0 << true << QRectF(7, 3, 127, 14) << 14.0 << true << true
-            << false << false;
-        QTest::newRow("one line with a faded end") << eventItem(longTitle) << 140.0 << 17.0 << 0 << true
+            << boxLayerEventItem(longTitle) << 140.0 << 31.0 << 0 << true << QRectF(7, 3, 127, 14) << 14.0 << true
+            << true << false << false;
+        QTest::newRow("one line with a faded end") << boxLayerEventItem(longTitle) << 140.0 << 17.0 << 0 << true
                                                    << QRectF(7, 3, 127, 14) << 14.0 << false << false << false << false;
-        QTest::newRow("narrow never wraps") << eventItem(longTitle) << 48.9 << 100.0 << 0 << true
+        QTest::newRow("narrow never wraps") << boxLayerEventItem(longTitle) << 48.9 << 100.0 << 0 << true
                                             << QRectF(7, 3, 35.9, 14) << 14.0 << false << false << true << true;
     }
 
@@ -542,7 +543,7 @@ private Q_SLOTS:
     // A title needing three lines where two fit: line one in the title, all the rest in the tail.
     void titleTailCarriesTheRest()
     {
-        const GridItem item = eventItem(longTitle);
+        const GridItem item = boxLayerEventItem(longTitle);
         const auto text = layout(item, 140, 31);
         const auto* head = std::get_if<RichText>(&text.title.string);
         const auto* tail = std::get_if<RichText>(&text.titleTail.string);
@@ -556,7 +557,7 @@ private Q_SLOTS:
 
     void timeOnly()
     {
-        GridItem item = eventItem();
+        GridItem item = boxLayerEventItem();
         item.timeOnly = true;
         auto text = layout(item, 140, 15);
         QVERIFY(!text.title.shown);
@@ -595,7 +596,7 @@ private Q_SLOTS:
 
     void votedFonts()
     {
-        const auto plain = layout(eventItem(), 140, 60);
+        const auto plain = layout(boxLayerEventItem(), 140, 60);
         const auto poll = layout(voted(), 140, 60);
         const auto font = [](const TextValue& value) { return std::get<RichText>(value).runs.front().font; };
         const auto colour = [](const TextValue& value) { return std::get<RichText>(value).runs.front().colour; };
@@ -723,15 +724,15 @@ private Q_SLOTS:
         GridItem striped = block();
         striped.stripes = true;
         for (const GridItem& item :
-            { eventItem(longTitle), block(), markItem(), card(), styledCard(), voted(), striped }) {
+            { boxLayerEventItem(longTitle), block(), markItem(), card(), styledCard(), voted(), striped }) {
             auto box = BoxLayer::make();
             timed(item, QRectF(10, 10, 140, 60))(*box);
-            const QImage image = render(box);
+            const QImage image = boxLayerRender(box);
             QVERIFY(!image.isNull());
             QVERIFY(image.pixel(40, 40) != image.pixel(195, 115));
         }
     }
 };
 
-QTEST_MAIN(TestBoxLayer)
+TOLVA_TEST_MAIN(TestBoxLayer)
 #include "tst_BoxLayer.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/BoxLook.h"
 #include "grid/GridItem.h"
 
@@ -26,11 +27,11 @@ BoxLook look(const GridItem& item, QRectF frame = QRectF(10, 20, 100, 30))
     return BoxLook::of(item, frame, false, 2, false, std::nullopt, false, false, EventTextSize::Standard);
 }
 
-using Change = std::function<void(GridItem&)>;
+using BoxLookChange = std::function<void(GridItem&)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(BoxLookChange)
 
 class TestBoxLook : public QObject {
     Q_OBJECT
@@ -39,21 +40,21 @@ private Q_SLOTS:
     // Every field the configuration reads changes the look, the card flag and the shade under it included.
     void fieldsThatReconfigure_data()
     {
-        QTest::addColumn<Change>("change");
+        QTest::addColumn<BoxLookChange>("change");
         QTest::addColumn<bool>("differs");
-        QTest::newRow("nothing") << Change([](GridItem&) {}) << false;
-        QTest::newRow("card") << Change([](GridItem& i) { i.card = false; }) << true;
-        QTest::newRow("under") << Change([](GridItem& i) { i.under = 1; }) << true;
-        QTest::newRow("title") << Change([](GridItem& i) { i.title = u"10:00 – 10:30"_s; }) << true;
-        QTest::newRow("time only") << Change([](GridItem& i) { i.timeOnly = true; }) << true;
-        QTest::newRow("votes") << Change([](GridItem& i) { i.unconfirmed = GridItem::Votes { 0, 0 }; }) << true;
-        QTest::newRow("inset by a hair") << Change([](GridItem& i) { i.inset.rwidth() += 1e-9; }) << true;
-        QTest::newRow("reference only") << Change([](GridItem& i) { i.editable = true; }) << false;
+        QTest::newRow("nothing") << BoxLookChange([](GridItem&) {}) << false;
+        QTest::newRow("card") << BoxLookChange([](GridItem& i) { i.card = false; }) << true;
+        QTest::newRow("under") << BoxLookChange([](GridItem& i) { i.under = 1; }) << true;
+        QTest::newRow("title") << BoxLookChange([](GridItem& i) { i.title = u"10:00 – 10:30"_s; }) << true;
+        QTest::newRow("time only") << BoxLookChange([](GridItem& i) { i.timeOnly = true; }) << true;
+        QTest::newRow("votes") << BoxLookChange([](GridItem& i) { i.unconfirmed = GridItem::Votes { 0, 0 }; }) << true;
+        QTest::newRow("inset by a hair") << BoxLookChange([](GridItem& i) { i.inset.rwidth() += 1e-9; }) << true;
+        QTest::newRow("reference only") << BoxLookChange([](GridItem& i) { i.editable = true; }) << false;
     }
 
     void fieldsThatReconfigure()
     {
-        QFETCH(Change, change);
+        QFETCH(BoxLookChange, change);
         QFETCH(bool, differs);
         GridItem item = slot();
         const BoxLook before = look(item);
@@ -86,5 +87,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBoxLook)
+TOLVA_TEST_MAIN(TestBoxLook)
 #include "tst_BoxLook.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 #include "base/Perf.h"
 #include "base/TimeText.h"
@@ -25,8 +26,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
-const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+const QTimeZone calendarCanvasBerlin("Europe/Berlin");
+const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), calendarCanvasBerlin);
 
 GridItem timedItem(const QString& key, int day, double from, double to)
 {
@@ -49,7 +50,7 @@ GridSnapshot week(int events = 3)
 {
     GridSnapshot s;
     s.first = monday;
-    s.timeZone = berlin;
+    s.timeZone = calendarCanvasBerlin;
     s.dayCount = 7;
     s.loaded = { 0, 7 };
     for (int i = 0; i < events; ++i)
@@ -99,7 +100,7 @@ class TestCalendarCanvas : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(berlin.isValid()); }
+    void initTestCase() { QVERIFY(calendarCanvasBerlin.isValid()); }
 
     void init()
     {
@@ -107,7 +108,8 @@ private Q_SLOTS:
         clock().setManual(true);
         clock().reset();
         Motion::setReducedOverride(false);
-        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        wallClock
+            = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), calendarCanvasBerlin).toUTC());
         Clock::install(wallClock.get());
         CalendarCanvas::keptMinute().reset();
         eventTextSize::setCurrent(EventTextSize::Standard);
@@ -1250,5 +1252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarCanvas)
+TOLVA_TEST_MAIN(TestCalendarCanvas)
 #include "tst_CalendarCanvas.moc"

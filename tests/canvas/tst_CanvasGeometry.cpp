@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/CanvasGeometry.h"
 
 #include <QTest>
@@ -170,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCanvasGeometry)
+TOLVA_TEST_GUILESS_MAIN(TestCanvasGeometry)
 #include "tst_CanvasGeometry.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
@@ -18,17 +19,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
-const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+const QTimeZone canvasInteractionBerlin("Europe/Berlin");
+const QDateTime canvasInteractionMonday(QDate(2026, 12, 14), QTime(0, 0), canvasInteractionBerlin);
 
 QString when(const QDateTime& at)
 {
-    return at.isValid() ? at.toTimeZone(berlin).toString(u"d HH:mm"_s) : u"-"_s;
+    return at.isValid() ? at.toTimeZone(canvasInteractionBerlin).toString(u"d HH:mm"_s) : u"-"_s;
 }
 
 /// A timed event of `minutes` length starting at `from` of day `day`; its
 /// day piece is cut at midnight as the snapshot does.
-GridItem timed(const QString& key, int day, double from, double minutes)
+GridItem canvasInteractionTimed(const QString& key, int day, double from, double minutes)
 {
     GridItem item;
     item.key = key;
@@ -36,7 +37,7 @@ GridItem timed(const QString& key, int day, double from, double minutes)
     item.day = day;
     item.from = from;
     item.to = std::min(from + minutes, 1440.0);
-    item.start = monday.addDays(day).addSecs(qint64(from * 60));
+    item.start = canvasInteractionMonday.addDays(day).addSecs(qint64(from * 60));
     item.end = item.start.addSecs(qint64(minutes * 60));
     item.title = key;
     item.right = 1;
@@ -62,8 +63,8 @@ void holdOn(GridItem& item)
 GridSnapshot picture(const QList<GridItem>& events = {})
 {
     GridSnapshot s;
-    s.first = monday;
-    s.timeZone = berlin;
+    s.first = canvasInteractionMonday;
+    s.timeZone = canvasInteractionBerlin;
     s.dayCount = 7;
     s.loaded = { -7, 14 };
     s.hourHeight = 1; // the smallest zoom: the whole day is in view
@@ -199,14 +200,15 @@ class TestCanvasInteraction : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(berlin.isValid()); }
+    void initTestCase() { QVERIFY(canvasInteractionBerlin.isValid()); }
 
     void init()
     {
         FrameClock::shared().setManual(true);
         FrameClock::shared().reset();
         Motion::setReducedOverride(true);
-        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        wallClock = std::make_unique<ManualClock>(
+            QDateTime(QDate(2026, 12, 16), QTime(9, 5), canvasInteractionBerlin).toUTC());
         Clock::install(wallClock.get());
         recorder.calls.clear();
         recorder.structures.clear();
@@ -271,7 +273,7 @@ private Q_SLOTS:
         QFETCH(double, fromTop);
         QFETCH(int, edge);
         // A resizable mark: marks may be drawn as short as 6 points.
-        GridItem mark = timed(u"e"_s, 1, 600, minutes);
+        GridItem mark = canvasInteractionTimed(u"e"_s, 1, 600, minutes);
         mark.role = GridItem::Role::Mark;
         mark.resizable = true;
         GridSnapshot s = picture();
@@ -288,13 +290,13 @@ private Q_SLOTS:
 
     void hitPriority()
     {
-        GridItem low = timed(u"low"_s, 1, 600, 120);
-        GridItem high = timed(u"high"_s, 1, 600, 120);
-        GridItem block = timed(u"block"_s, 1, 600, 120);
+        GridItem low = canvasInteractionTimed(u"low"_s, 1, 600, 120);
+        GridItem high = canvasInteractionTimed(u"high"_s, 1, 600, 120);
+        GridItem block = canvasInteractionTimed(u"block"_s, 1, 600, 120);
         block.role = GridItem::Role::Structure;
         block.z = 10;
-        GridItem draft = timed(u"draft:1"_s, 1, 600, 120);
-        GridItem mark = timed(u"mark"_s, 1, 600, 120);
+        GridItem draft = canvasInteractionTimed(u"draft:1"_s, 1, 600, 120);
+        GridItem mark = canvasInteractionTimed(u"mark"_s, 1, 600, 120);
         mark.role = GridItem::Role::Mark;
         mark.z = 50;
         GridSnapshot s = picture({ low, high });
@@ -331,9 +333,9 @@ private Q_SLOTS:
 
     void hitPassesOverHoldsWhileAltIsDown()
     {
-        GridItem hold = timed(u"hold"_s, 1, 600, 120);
+        GridItem hold = canvasInteractionTimed(u"hold"_s, 1, 600, 120);
         holdOn(hold);
-        CalendarCanvas& c = make(picture({ timed(u"under"_s, 1, 600, 120), hold }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"under"_s, 1, 600, 120), hold }));
         c.apply(
             [&] {
                 GridSnapshot s = c.snapshot();
@@ -389,9 +391,9 @@ private Q_SLOTS:
 
     void ctrlPressOnASelectedEventRecordsARangeStartAndNoGroup()
     {
-        GridItem a = timed(u"a"_s, 1, 600, 60);
+        GridItem a = canvasInteractionTimed(u"a"_s, 1, 600, 60);
         a.selected = true;
-        GridItem b = timed(u"b"_s, 2, 600, 60);
+        GridItem b = canvasInteractionTimed(u"b"_s, 2, 600, 60);
         b.selected = true;
         GridSnapshot s = picture({ a, b });
         s.canRange = true;
@@ -411,7 +413,7 @@ private Q_SLOTS:
 
     void heldRangesMakeEveryPressARangePick()
     {
-        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.canRange = true;
         s.rangesHold = true;
         CalendarCanvas& c = make(s);
@@ -487,7 +489,7 @@ private Q_SLOTS:
         QFETCH(bool, rangesHold);
         QFETCH(QStringList, calls);
         QFETCH(bool, menu);
-        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"under"_s, 2, 600, 60) });
         s.rangesHold = rangesHold;
         s.stripes = { desk(2, 540, 720) };
         for (const QString& token : tokens)
@@ -504,7 +506,7 @@ private Q_SLOTS:
 
     void rightClickOnLinksNeverFallsBackToTheMenu()
     {
-        GridSnapshot s = picture({ timed(u"under"_s, 2, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"under"_s, 2, 600, 60) });
         s.stripes = { desk(2, 540, 720) };
         s.linkSpans = { GridLinkSpan { 2, 600, 660, u"desk"_s, u"t1"_s } };
         CalendarCanvas& c = make(s);
@@ -518,7 +520,7 @@ private Q_SLOTS:
 
     void theDragStartsAtFourPoints()
     {
-        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 600, 60) }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) }));
         const QPointF p = at(1, 630);
         press(p);
         move(p + QPointF(0, 3.9));
@@ -542,9 +544,9 @@ private Q_SLOTS:
 
     void copySwitchDropsAndRestoresTheGroup()
     {
-        GridItem a = timed(u"a"_s, 1, 600, 60);
+        GridItem a = canvasInteractionTimed(u"a"_s, 1, 600, 60);
         a.selected = true;
-        GridItem b = timed(u"b"_s, 2, 480, 60);
+        GridItem b = canvasInteractionTimed(u"b"_s, 2, 480, 60);
         b.selected = true;
         CalendarCanvas& c = make(picture({ a, b }));
         press(at(1, 630));
@@ -563,7 +565,7 @@ private Q_SLOTS:
 
     void altOnAHoldPicksARangeOnlyBeforeMoving()
     {
-        GridItem hold = timed(u"hold"_s, 1, 600, 120);
+        GridItem hold = canvasInteractionTimed(u"hold"_s, 1, 600, 120);
         holdOn(hold);
         CalendarCanvas& c = make(picture({ hold }));
         press(at(1, 640));
@@ -577,9 +579,9 @@ private Q_SLOTS:
     // before the release.
     void draggedBoxesFollowThePointer()
     {
-        GridItem a = timed(u"a"_s, 1, 600, 60);
+        GridItem a = canvasInteractionTimed(u"a"_s, 1, 600, 60);
         a.selected = true;
-        GridItem b = timed(u"b"_s, 2, 480, 60);
+        GridItem b = canvasInteractionTimed(u"b"_s, 2, 480, 60);
         b.selected = true;
         CalendarCanvas& c = make(picture({ a, b }));
         press(at(1, 630));
@@ -595,7 +597,7 @@ private Q_SLOTS:
     // A dragged block's label moves and shows the dragged times with it.
     void draggedBlockLabelFollows()
     {
-        GridItem block = timed(u"b1"_s, 1, 600, 60);
+        GridItem block = canvasInteractionTimed(u"b1"_s, 1, 600, 60);
         block.role = GridItem::Role::Structure;
         block.labelAbove = true;
         GridSnapshot s = picture();
@@ -614,12 +616,12 @@ private Q_SLOTS:
     // one's address and of its size, is indexed afresh.
     void hitIndexFollowsEveryPicture()
     {
-        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         CalendarCanvas& c = make(s);
         QCOMPARE(c.hit(at(1, 630)).item()->item.key, u"a"_s);
         const GridItem* address = s.events.constData();
         c.apply(picture(), 0); // the canvas lets go of the list...
-        s.events[0] = timed(u"b"_s, 3, 600, 60); // ...which then changes in place
+        s.events[0] = canvasInteractionTimed(u"b"_s, 3, 600, 60); // ...which then changes in place
         QCOMPARE(s.events.constData(), address);
         c.apply(s, 0);
         QVERIFY(c.hit(at(3, 630)).item());
@@ -646,7 +648,7 @@ private Q_SLOTS:
         QFETCH(double, minutes);
         QFETCH(double, shift);
         QFETCH(QString, commit);
-        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, from, minutes) }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, from, minutes) }));
         const double grab = from + 30; // the middle, off the resize edges
         press(at(1, grab));
         move(at(1, grab + shift));
@@ -660,7 +662,7 @@ private Q_SLOTS:
     void bottomResizePastMidnightKeepsTheEnd()
     {
         // 22:00 to 02:00: the day piece ends at midnight, the event does not.
-        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 1320, 240) }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 1320, 240) }));
         const QRectF frame = c.viewRect(c.frameOf(c.snapshot().events.first()));
         const QPointF bottom(frame.center().x(), frame.bottom() - 1);
         press(bottom);
@@ -679,9 +681,9 @@ private Q_SLOTS:
 
     void groupMemberCrossingMidnightKeepsItsLength()
     {
-        GridItem a = timed(u"a"_s, 1, 600, 60);
+        GridItem a = canvasInteractionTimed(u"a"_s, 1, 600, 60);
         a.selected = true;
-        GridItem b = timed(u"b"_s, 2, 1380, 120); // 23:00 to 01:00
+        GridItem b = canvasInteractionTimed(u"b"_s, 2, 1380, 120); // 23:00 to 01:00
         b.selected = true;
         CalendarCanvas& c = make(picture({ a, b }));
         press(at(1, 630));
@@ -717,7 +719,7 @@ private Q_SLOTS:
     {
         QFETCH(int, scenario);
         QFETCH(QStringList, calls);
-        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         if (scenario == 4) {
             s.events.clear();
             s.marksClickable = true;
@@ -779,7 +781,7 @@ private Q_SLOTS:
 
     void escapeEndsThePress()
     {
-        CalendarCanvas& c = make(picture({ timed(u"a"_s, 1, 600, 60) }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) }));
         press(at(1, 630));
         QVERIFY(!c.keyPressed(Qt::Key_Escape)); // not moved: the key goes on
         c.cancelDrag();
@@ -819,7 +821,7 @@ private Q_SLOTS:
 
     void edgeScrollWaitsASecondBeforeCarryingAMoveUp()
     {
-        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.hourHeight = 48;
         CalendarCanvas& c = make(s);
         c.scrollY = 400;
@@ -839,8 +841,8 @@ private Q_SLOTS:
 
     void hoverTouchesOnlyTheOldAndNewBoxes()
     {
-        CalendarCanvas& c
-            = make(picture({ timed(u"a"_s, 1, 600, 60), timed(u"b"_s, 2, 600, 60), timed(u"c"_s, 3, 600, 60) }));
+        CalendarCanvas& c = make(picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60),
+            canvasInteractionTimed(u"b"_s, 2, 600, 60), canvasInteractionTimed(u"c"_s, 3, 600, 60) }));
         c.configuredBoxes = 0;
         c.hover(at(1, 630));
         QCOMPARE(c.hoveredEvent, std::optional<QString>(u"a"_s));
@@ -856,7 +858,7 @@ private Q_SLOTS:
 
     void hoverLightsStructuresAndReportsEachChangeOnce()
     {
-        GridSnapshot s = picture({ timed(u"e"_s, 4, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"e"_s, 4, 600, 60) });
         s.focus = true;
         s.stripes = { desk(2, 540, 720) };
         GridContainer desks;
@@ -907,8 +909,8 @@ private Q_SLOTS:
         QFETCH(bool, raised);
         QFETCH(double, blockAlpha);
         QFETCH(QString, lit);
-        GridSnapshot s = picture({ timed(u"e"_s, 2, 600, 60) });
-        GridItem block = timed(u"b"_s, 2, 540, 180);
+        GridSnapshot s = picture({ canvasInteractionTimed(u"e"_s, 2, 600, 60) });
+        GridItem block = canvasInteractionTimed(u"b"_s, 2, 540, 180);
         block.role = GridItem::Role::Structure;
         block.alpha = blockAlpha;
         s.blocks = { block };
@@ -923,7 +925,7 @@ private Q_SLOTS:
 
     void rangePreviewCell()
     {
-        GridSnapshot s = picture({ timed(u"a"_s, 1, 600, 60) });
+        GridSnapshot s = picture({ canvasInteractionTimed(u"a"_s, 1, 600, 60) });
         s.canRange = true;
         CalendarCanvas& c = make(s);
         c.pointer = at(2, 1430); // 23:50
@@ -1109,12 +1111,13 @@ private Q_SLOTS:
 
     void selectStepOrder()
     {
-        GridSnapshot s = picture({ timed(u"late"_s, 1, 900, 60), timed(u"early"_s, 1, 480, 60) });
+        GridSnapshot s = picture(
+            { canvasInteractionTimed(u"late"_s, 1, 900, 60), canvasInteractionTimed(u"early"_s, 1, 480, 60) });
         AllDayItem box;
         box.key = u"allday"_s;
         box.first = 1;
         box.last = 1;
-        box.event.start = monday.addDays(1);
+        box.event.start = canvasInteractionMonday.addDays(1);
         s.allDay = { box };
         CalendarCanvas& c = make(s);
         QVERIFY(c.selectStep(1));
@@ -1132,5 +1135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasInteraction)
+TOLVA_TEST_MAIN(TestCanvasInteraction)
 #include "tst_CanvasInteraction.moc"

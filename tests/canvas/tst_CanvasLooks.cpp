@@ -1,4 +1,5 @@
 #include "GalleryCanvas.h"
+#include "TestMain.h"
 
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
@@ -63,5 +64,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasLooks)
+TOLVA_TEST_MAIN(TestCanvasLooks)
 #include "tst_CanvasLooks.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/LayerDump.h"
@@ -22,10 +23,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
-const QDateTime monday(QDate(2026, 12, 14), QTime(0, 0), berlin);
+const QTimeZone canvasPassesBerlin("Europe/Berlin");
+const QDateTime canvasPassesMonday(QDate(2026, 12, 14), QTime(0, 0), canvasPassesBerlin);
 
-GridItem timedItem(const QString& key, int day, double from, double to)
+GridItem canvasPassesTimedItem(const QString& key, int day, double from, double to)
 {
     GridItem item;
     item.key = key;
@@ -33,8 +34,8 @@ GridItem timedItem(const QString& key, int day, double from, double to)
     item.day = day;
     item.from = from;
     item.to = to;
-    item.start = monday.addDays(day).addSecs(qint64(from * 60));
-    item.end = monday.addDays(day).addSecs(qint64(to * 60));
+    item.start = canvasPassesMonday.addDays(day).addSecs(qint64(from * 60));
+    item.end = canvasPassesMonday.addDays(day).addSecs(qint64(to * 60));
     item.title = u"Meeting about "_s + key;
     item.time = u"9:00 – 10:00"_s;
     item.fill = RGB { 0.2, 0.4, 0.8 };
@@ -62,15 +63,15 @@ GridStripe stripe(const QString& key, int day, double from, double to, bool soli
     return s;
 }
 
-GridSnapshot week(int events = 12)
+GridSnapshot canvasPassesWeek(int events = 12)
 {
     GridSnapshot s;
-    s.first = monday;
-    s.timeZone = berlin;
+    s.first = canvasPassesMonday;
+    s.timeZone = canvasPassesBerlin;
     s.dayCount = 7;
     s.loaded = { 0, 7 };
     for (int i = 0; i < events; ++i)
-        s.events.append(timedItem(u"e%1"_s.arg(i), i % 7, 480 + 30 * (i % 10), 570 + 30 * (i % 10)));
+        s.events.append(canvasPassesTimedItem(u"e%1"_s.arg(i), i % 7, 480 + 30 * (i % 10), 570 + 30 * (i % 10)));
     return s;
 }
 
@@ -78,20 +79,20 @@ GridSnapshot week(int events = 12)
 /// stripes, outlines and containers.
 GridSnapshot fullWeek(bool dark)
 {
-    GridSnapshot s = week(14);
+    GridSnapshot s = canvasPassesWeek(14);
     s.dark = dark;
     s.events[1].dashed = true;
     s.events[2].unconfirmed = GridItem::Votes { 2, 1 };
     s.events[3].selected = true;
     s.events[3].radio = true;
     s.events[4].stripes = true;
-    GridItem block = timedItem(u"b0"_s, 2, 700, 820);
+    GridItem block = canvasPassesTimedItem(u"b0"_s, 2, 700, 820);
     block.role = GridItem::Role::Structure;
     s.events.append(block);
-    GridItem mark = timedItem(u"m0"_s, 4, 300, 330);
+    GridItem mark = canvasPassesTimedItem(u"m0"_s, 4, 300, 330);
     mark.role = GridItem::Role::Mark;
     s.marks.append(mark);
-    GridItem card = timedItem(u"c0"_s, 5, 600, 630);
+    GridItem card = canvasPassesTimedItem(u"c0"_s, 5, 600, 630);
     card.card = true;
     card.under = 1;
     s.events.append(card);
@@ -143,7 +144,7 @@ QString flat(const LayerDump& d)
     return out;
 }
 
-bool uniform(const QImage& image)
+bool canvasPassesUniform(const QImage& image)
 {
     const QRgb first = image.pixel(0, 0);
     for (int y = 0; y < image.height(); y += 3) {
@@ -164,7 +165,7 @@ class TestCanvasPasses : public QObject {
     std::unique_ptr<ManualClock> wallClock;
     std::unique_ptr<CalendarCanvas> canvas;
 
-    CalendarCanvas& make(const GridSnapshot& first = week())
+    CalendarCanvas& make(const GridSnapshot& first = canvasPassesWeek())
     {
         canvas = std::make_unique<CalendarCanvas>();
         canvas->setAttribute(Qt::WA_DontShowOnScreen);
@@ -181,7 +182,8 @@ private Q_SLOTS:
         clock().setManual(true);
         clock().reset();
         Motion::setReducedOverride(false);
-        wallClock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), berlin).toUTC());
+        wallClock
+            = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 16), QTime(9, 5), canvasPassesBerlin).toUTC());
         Clock::install(wallClock.get());
         CalendarCanvas::keptMinute().reset();
         eventTextSize::setCurrent(EventTextSize::Standard);
@@ -212,7 +214,7 @@ private Q_SLOTS:
     {
         QFETCH(int, change);
         QFETCH(int, configured);
-        GridSnapshot s = week();
+        GridSnapshot s = canvasPassesWeek();
         s.events[0].card = change == 2;
         CalendarCanvas& c = make(s);
         c.configuredBoxes = 0;
@@ -282,7 +284,7 @@ private Q_SLOTS:
 
     void quietChangeOfTitleConfiguresAtOnce()
     {
-        GridSnapshot s = week();
+        GridSnapshot s = canvasPassesWeek();
         CalendarCanvas& c = make(s);
         c.resize(856, 661);
         QVERIFY(c.inLiveResize);
@@ -304,16 +306,16 @@ private Q_SLOTS:
     void reusedBoxLooksFresh()
     {
         QFETCH(QList<int>, roles);
-        GridItem mark = timedItem(u"m0"_s, 2, 600, 630);
+        GridItem mark = canvasPassesTimedItem(u"m0"_s, 2, 600, 630);
         mark.role = GridItem::Role::Mark;
-        GridSnapshot fresh = week(0);
+        GridSnapshot fresh = canvasPassesWeek(0);
         fresh.marks = { mark };
-        CalendarCanvas& c = make(week(0));
+        CalendarCanvas& c = make(canvasPassesWeek(0));
         std::shared_ptr<BoxLayer> reused;
         int n = 0;
         for (const int role : roles) {
-            GridSnapshot s = week(0);
-            GridItem item = timedItem(u"x%1"_s.arg(n++), 2, 600, 630);
+            GridSnapshot s = canvasPassesWeek(0);
+            GridItem item = canvasPassesTimedItem(u"x%1"_s.arg(n++), 2, 600, 630);
             item.title = u"A long title of two parts – and its tail"_s;
             item.dashed = true;
             item.unconfirmed = GridItem::Votes { 1, 1 };
@@ -351,7 +353,7 @@ private Q_SLOTS:
     {
         const QTimeZone far("Pacific/Kiritimati");
         QVERIFY(far.isValid());
-        GridSnapshot s = week(0);
+        GridSnapshot s = canvasPassesWeek(0);
         s.timeZone = far;
         s.first = QDateTime(QDate(2026, 12, 14), QTime(0, 0), far);
         CalendarCanvas& c = make(s);
@@ -365,7 +367,7 @@ private Q_SLOTS:
     // that tucks under the next one is a point shorter.
     void blocksAndCardsTakeTheirShapes()
     {
-        GridSnapshot s = week(0);
+        GridSnapshot s = canvasPassesWeek(0);
         GridContainer container;
         container.key = u"k0"_s;
         container.day = 6;
@@ -374,11 +376,11 @@ private Q_SLOTS:
         container.left = 0.5;
         container.structureId = u"studio"_s;
         s.containers = { container };
-        GridItem block = timedItem(u"b0"_s, 6, 420, 600);
+        GridItem block = canvasPassesTimedItem(u"b0"_s, 6, 420, 600);
         block.role = GridItem::Role::Structure;
         block.source.value = GridItem::Source::Structure { u"studio"_s, {}, {} };
         s.blocks = { block };
-        GridItem card = timedItem(u"c0"_s, 1, 600, 630);
+        GridItem card = canvasPassesTimedItem(u"c0"_s, 1, 600, 630);
         card.card = true;
         card.tuckUnder = 630;
         s.events = { card };
@@ -406,7 +408,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, reversed);
         QFETCH(bool, solid);
-        GridSnapshot s = week(0);
+        GridSnapshot s = canvasPassesWeek(0);
         s.stripes = { stripe(u"a"_s, 1, 480, 600, solid, 0), stripe(u"b"_s, 1, 480, 600, solid, 1) };
         if (reversed)
             std::swap(s.stripes[0], s.stripes[1]);
@@ -425,7 +427,7 @@ private Q_SLOTS:
 
     void stripesPassIsIdempotentAndPrunes()
     {
-        GridSnapshot s = week(0);
+        GridSnapshot s = canvasPassesWeek(0);
         s.stripes = { stripe(u"t"_s, 2, 480, 720, false), stripe(u"s"_s, 2, 500, 560, true),
             stripe(u"x"_s, 3, 600, 602, true) };
         s.lanes = { { 2, 1 }, { 3, 1 } };
@@ -451,7 +453,7 @@ private Q_SLOTS:
     // A pass limited to some structures touches nothing else, lane panels included.
     void scopedPassTouchesNothingElse()
     {
-        GridSnapshot s = week(0);
+        GridSnapshot s = canvasPassesWeek(0);
         GridStripe other = stripe(u"o"_s, 1, 480, 600, false, 1);
         other.structureId = u"hall"_s;
         s.stripes = { stripe(u"r"_s, 1, 480, 600, false, 0), other };
@@ -529,7 +531,7 @@ private Q_SLOTS:
         image.fill(Qt::transparent);
         LayerRenderer::render(*c.rootLayer(), image);
         QVERIFY(!image.isNull());
-        QVERIFY(!uniform(image));
+        QVERIFY(!canvasPassesUniform(image));
         QVERIFY(Artefacts::keep(image, u"canvas-looks-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
         // The event texts were typeset into real contents.
         const auto box = c.pool.value(u"e|e0"_s);
@@ -537,9 +539,9 @@ private Q_SLOTS:
         QVERIFY(!box->title().isHidden());
         box->title().displayIfNeeded();
         QVERIFY(!box->title().contents().isNull());
-        QVERIFY(!uniform(box->title().contents()));
+        QVERIFY(!canvasPassesUniform(box->title().contents()));
     }
 };
 
-QTEST_MAIN(TestCanvasPasses)
+TOLVA_TEST_MAIN(TestCanvasPasses)
 #include "tst_CanvasPasses.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/DateLayer.h"
 #include "canvas/TextLayer.h"
 #include "ui/style/FrameClock.h"
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime monday(QDate(2026, 3, 2), QTime(0, 0));
+const QDateTime dateLayerMonday(QDate(2026, 3, 2), QTime(0, 0));
 
 std::shared_ptr<DateLayer> header(double width = 120)
 {
@@ -34,7 +35,7 @@ private Q_SLOTS:
     {
         auto layer = header(0);
         QCOMPARE(layer->placedWidth(), -1.0);
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         QCOMPARE(layer->placedWidth(), 0.0);
         QVERIFY(!layer->weekday().dumpText().isEmpty());
     }
@@ -42,11 +43,11 @@ private Q_SLOTS:
     void sameArgumentsChangeNothing()
     {
         auto layer = header();
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         layer->weekday().displayIfNeeded();
         layer->number().displayIfNeeded();
         const QRectF weekday = layer->weekday().frame();
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         QVERIFY(!layer->weekday().needsDisplay());
         QVERIFY(!layer->number().needsDisplay());
         QCOMPARE(layer->weekday().frame(), weekday);
@@ -55,11 +56,11 @@ private Q_SLOTS:
     void widthOnlyReplaces()
     {
         auto layer = header();
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         const QString key = layer->key();
         const double before = layer->weekday().frame().left();
         layer->setFrame(QRectF(0, 0, 160, 33));
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         QCOMPARE(layer->key(), key);
         QCOMPARE(layer->placedWidth(), 160.0);
         QCOMPARE(layer->weekday().frame().left(), before + 20);
@@ -68,17 +69,17 @@ private Q_SLOTS:
     void darkRebuilds()
     {
         auto layer = header();
-        layer->configure(monday, false, false, false, 2, false);
+        layer->configure(dateLayerMonday, false, false, false, 2, false);
         layer->weekday().displayIfNeeded();
-        layer->configure(monday, false, false, true, 2, false);
+        layer->configure(dateLayerMonday, false, false, true, 2, false);
         QVERIFY(layer->weekday().needsDisplay());
         QCOMPARE(layer->placedWidth(), 120.0);
     }
 
     void keysTellFractionsApart()
     {
-        QVERIFY(DateLayer::keyOf(monday, false, false, false, 2, false)
-            != DateLayer::keyOf(monday.addMSecs(250), false, false, false, 2, false));
+        QVERIFY(DateLayer::keyOf(dateLayerMonday, false, false, false, 2, false)
+            != DateLayer::keyOf(dateLayerMonday.addMSecs(250), false, false, false, 2, false));
         QCOMPARE(DateLayer::keyOf(QDateTime::fromSecsSinceEpoch(0, Qt::UTC), true, false, true, 2, false),
             u"0|true|false|true|2|false"_s);
     }
@@ -87,7 +88,7 @@ private Q_SLOTS:
     void todayPill()
     {
         auto layer = header();
-        layer->configure(monday, true, false, false, 2, false);
+        layer->configure(dateLayerMonday, true, false, false, 2, false);
         const QRectF pill = layer->pill().frame();
         QVERIFY(layer->pill().fillColor().isValid());
         QCOMPARE(pill.height(), 20.0);
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(std::abs((groupLeft + groupRight) / 2 - 60) < 0.01);
 
         // The next day: no pill, a 4-point gap.
-        layer->configure(monday, false, true, false, 2, false);
+        layer->configure(dateLayerMonday, false, true, false, 2, false);
         QVERIFY(!layer->pill().fillColor().isValid());
         QCOMPARE(layer->number().frame().left(), layer->pill().frame().left());
     }
@@ -106,12 +107,12 @@ private Q_SLOTS:
     void narrowWeekday()
     {
         auto wide = header();
-        wide->configure(monday, false, false, false, 2, false);
+        wide->configure(dateLayerMonday, false, false, false, 2, false);
         auto narrow = header(60);
-        narrow->configure(monday, false, false, false, 2, true);
+        narrow->configure(dateLayerMonday, false, false, false, 2, true);
         QVERIFY(narrow->weekday().dumpText().size() < wide->weekday().dumpText().size());
     }
 };
 
-QTEST_MAIN(TestDateLayer)
+TOLVA_TEST_MAIN(TestDateLayer)
 #include "tst_DateLayer.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/FocusShapes.h"
 #include "grid/GridItem.h"
 #include "grid/GridSnapshot.h"
@@ -8,10 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const ColumnMetrics metrics { 100, 60, 4, 11, 1 };
+const ColumnMetrics focusShapesMetrics { 100, 60, 4, 11, 1 };
 const FocusShapes::Stripes stripes { 4, 10, 6 };
 
-GridItem block(double from, double to, bool selected = false)
+GridItem focusShapesBlock(double from, double to, bool selected = false)
 {
     GridItem item;
     item.role = GridItem::Role::Structure;
@@ -32,7 +33,7 @@ class TestFocusShapes : public QObject {
 private Q_SLOTS:
     void blockSelected()
     {
-        const QList<GridItem> blocks { block(600, 660, true), block(700, 760) };
+        const QList<GridItem> blocks { focusShapesBlock(600, 660, true), focusShapesBlock(700, 760) };
         QVERIFY(!FocusShapes::blockSelected(false, blocks, 600, 660));
         QVERIFY(FocusShapes::blockSelected(true, blocks, 630, 700));
         QVERIFY(!FocusShapes::blockSelected(true, blocks, 660, 720)); // touches the selected one only
@@ -59,7 +60,7 @@ private Q_SLOTS:
         QFETCH(double, from);
         QFETCH(double, to);
         QFETCH(QRectF, rect);
-        QCOMPARE(FocusShapes::marqueeRect(metrics, 1, left, right, from, to, 24), rect);
+        QCOMPARE(FocusShapes::marqueeRect(focusShapesMetrics, 1, left, right, from, to, 24), rect);
     }
 
     void frame()
@@ -71,30 +72,31 @@ private Q_SLOTS:
         container.right = 1;
         GridStripe track;
         track.lane = 2;
-        const GridItem item = block(610, 650);
-        QCOMPARE(FocusShapes::frame(item, 1, 610, 650, { container }, { track }, metrics, 24, stripes),
+        const GridItem item = focusShapesBlock(610, 650);
+        QCOMPARE(FocusShapes::frame(item, 1, 610, 650, { container }, { track }, focusShapesMetrics, 24, stripes),
             std::optional(QRectF(154, 610, 35, 39)));
         // No container overlaps: beside the track, a stripe wide, or to the gap when selected.
         container.from = 650;
-        QCOMPARE(FocusShapes::frame(item, 1, 610, 650, { container }, { track }, metrics, 24, stripes),
+        QCOMPARE(FocusShapes::frame(item, 1, 610, 650, { container }, { track }, focusShapesMetrics, 24, stripes),
             std::optional(QRectF(124, 610, 6, 40)));
-        QCOMPARE(FocusShapes::frame(block(610, 650, true), 1, 610, 650, {}, { track }, metrics, 24, stripes),
+        QCOMPARE(FocusShapes::frame(
+                     focusShapesBlock(610, 650, true), 1, 610, 650, {}, { track }, focusShapesMetrics, 24, stripes),
             std::optional(QRectF(124, 610, 65, 40)));
-        QVERIFY(!FocusShapes::frame(item, 1, 610, 650, {}, {}, metrics, 24, stripes));
+        QVERIFY(!FocusShapes::frame(item, 1, 610, 650, {}, {}, focusShapesMetrics, 24, stripes));
         GridItem event = item;
         event.source.value = GridItem::Source::Event {};
-        QVERIFY(!FocusShapes::frame(event, 1, 610, 650, { container }, { track }, metrics, 24, stripes));
+        QVERIFY(!FocusShapes::frame(event, 1, 610, 650, { container }, { track }, focusShapesMetrics, 24, stripes));
     }
 
     void cardHeight()
     {
-        GridItem card = block(600, 660);
-        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, metrics), 60.0);
+        GridItem card = focusShapesBlock(600, 660);
+        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, focusShapesMetrics), 60.0);
         card.tuckUnder = 659.6;
-        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, metrics), 59.0);
+        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, focusShapesMetrics), 59.0);
         card.tuckUnder = 659.5;
-        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, metrics), 60.0);
-        QCOMPARE(FocusShapes::cardHeight(card, 600, 600, metrics), 2.0);
+        QCOMPARE(FocusShapes::cardHeight(card, 600, 660, focusShapesMetrics), 60.0);
+        QCOMPARE(FocusShapes::cardHeight(card, 600, 600, focusShapesMetrics), 2.0);
     }
 
     void eventsPath()
@@ -105,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFocusShapes)
+TOLVA_TEST_MAIN(TestFocusShapes)
 #include "tst_FocusShapes.moc"

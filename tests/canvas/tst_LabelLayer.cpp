@@ -1,3 +1,5 @@
+#include "CanvasTestItems.h"
+#include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/LabelLayer.h"
 #include "canvas/ShapeLayer.h"
@@ -30,8 +32,6 @@ GridItem blockItem(bool above)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(GridItem)
 
 class TestLabelLayer : public QObject {
     Q_OBJECT
@@ -157,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLabelLayer)
+TOLVA_TEST_MAIN(TestLabelLayer)
 #include "tst_LabelLayer.moc"

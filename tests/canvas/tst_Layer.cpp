@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/ShapeLayer.h"
@@ -454,5 +455,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayer)
+TOLVA_TEST_MAIN(TestLayer)
 #include "tst_Layer.moc"

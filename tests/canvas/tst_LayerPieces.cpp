@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerPieces.h"
@@ -273,5 +274,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayerPieces)
+TOLVA_TEST_MAIN(TestLayerPieces)
 #include "tst_LayerPieces.moc"

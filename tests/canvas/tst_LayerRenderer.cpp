@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerPieces.h"
@@ -91,9 +92,12 @@ bool kept(const Layer& layer)
 }
 
 // A layer class the renderer does not know: it may draw anything at any time.
-class CountingLayer : public Layer {
+class LayerRendererCountingLayer : public Layer {
 public:
-    static std::shared_ptr<CountingLayer> make() { return std::shared_ptr<CountingLayer>(new CountingLayer); }
+    static std::shared_ptr<LayerRendererCountingLayer> make()
+    {
+        return std::shared_ptr<LayerRendererCountingLayer>(new LayerRendererCountingLayer);
+    }
     void draw(QPainter& painter) const override
     {
         ++draws;
@@ -374,7 +378,7 @@ private Q_SLOTS:
     void unknownLayersAreDrawnEachTime()
     {
         Scene scene(QPointF(0, 0));
-        auto counting = CountingLayer::make();
+        auto counting = LayerRendererCountingLayer::make();
         counting->setFrame(QRectF(4, 4, 10, 10));
         scene.group->addSublayer(counting);
         render(*scene.root);
@@ -387,5 +391,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayerRenderer)
+TOLVA_TEST_MAIN(TestLayerRenderer)
 #include "tst_LayerRenderer.moc"

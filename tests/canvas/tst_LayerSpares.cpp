@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/LayerSpares.h"
 
 #include <QTest>
@@ -36,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayerSpares)
+TOLVA_TEST_MAIN(TestLayerSpares)
 #include "tst_LayerSpares.moc"

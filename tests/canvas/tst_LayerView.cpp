@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/LayerView.h"
@@ -410,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLayerView)
+TOLVA_TEST_MAIN(TestLayerView)
 #include "tst_LayerView.moc"

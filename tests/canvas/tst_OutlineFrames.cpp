@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/OutlineFrames.h"
 #include "grid/GridSnapshot.h"
@@ -131,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOutlineFrames)
+TOLVA_TEST_MAIN(TestOutlineFrames)
 #include "tst_OutlineFrames.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/LayerRenderer.h"
 #include "canvas/OutlineLayer.h"
@@ -32,7 +33,7 @@ QList<QLineF> dashes(const QPainterPath& path)
     return out;
 }
 
-bool near(double a, double b)
+bool outlineLayerNear(double a, double b)
 {
     return std::abs(a - b) < 0.01;
 }
@@ -70,8 +71,8 @@ private Q_SLOTS:
         const QList<QLineF> got = dashes(path);
         QCOMPARE(got.size(), starts.size());
         for (int i = 0; i < got.size(); ++i) {
-            QVERIFY2(near(got[i].x1(), starts[i]), qPrintable(QString::number(got[i].x1())));
-            QVERIFY(near(got[i].length(), 6));
+            QVERIFY2(outlineLayerNear(got[i].x1(), starts[i]), qPrintable(QString::number(got[i].x1())));
+            QVERIFY(outlineLayerNear(got[i].length(), 6));
         }
     }
 
@@ -223,5 +224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOutlineLayer)
+TOLVA_TEST_MAIN(TestOutlineLayer)
 #include "tst_OutlineLayer.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/Layer.h"
 #include "canvas/Stagger.h"
 #include "canvas/StaggerLayer.h"
@@ -14,8 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
-using Change = std::function<void(Layer&)>;
-Q_DECLARE_METATYPE(Change)
+using StaggerChange = std::function<void(Layer&)>;
+Q_DECLARE_METATYPE(StaggerChange)
 Q_DECLARE_METATYPE(LayerKey)
 
 class TestStagger : public QObject {
@@ -37,12 +38,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shape");
         QTest::addColumn<bool>("reduced");
         QTest::addColumn<LayerKey>("key");
-        QTest::addColumn<Change>("change");
+        QTest::addColumn<StaggerChange>("change");
         QTest::addColumn<bool>("animates");
-        const Change frame = [](Layer& l) { l.setFrame(QRectF(10, 10, 20, 20)); };
-        const Change radius = [](Layer& l) { l.setCornerRadius(6); };
-        const Change opacity = [](Layer& l) { l.setOpacity(0.2); };
-        const Change fill = [](Layer& l) { l.setFillColor(Qt::red); };
+        const StaggerChange frame = [](Layer& l) { l.setFrame(QRectF(10, 10, 20, 20)); };
+        const StaggerChange radius = [](Layer& l) { l.setCornerRadius(6); };
+        const StaggerChange opacity = [](Layer& l) { l.setOpacity(0.2); };
+        const StaggerChange fill = [](Layer& l) { l.setFillColor(Qt::red); };
         for (bool shape : { false, true }) {
             const QString kind = shape ? u"shape "_s : u"plain "_s;
             QTest::addRow("%s frame, reduced", qPrintable(kind)) << shape << true << LayerKey::Frame << frame << false;
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QFETCH(bool, shape);
         QFETCH(bool, reduced);
         QFETCH(LayerKey, key);
-        QFETCH(Change, change);
+        QFETCH(StaggerChange, change);
         QFETCH(bool, animates);
         Motion::setReducedOverride(reduced);
         std::shared_ptr<Layer> layer;
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStagger)
+TOLVA_TEST_MAIN(TestStagger)
 #include "tst_Stagger.moc"

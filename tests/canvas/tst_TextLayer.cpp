@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "canvas/RichText.h"
 #include "canvas/TextLayer.h"
 #include "canvas/TextSetter.h"
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTextLayer)
+TOLVA_TEST_MAIN(TestTextLayer)
 #include "tst_TextLayer.moc"

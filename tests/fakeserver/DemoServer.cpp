@@ -42,12 +42,6 @@ QByteArray json(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(request.body);
-    return document.isObject() ? document.object() : QJsonObject();
-}
-
 QString calendarName(const QString& id)
 {
     if (id == u"home"_s)

@@ -398,3 +398,9 @@ void FakeServer::answer(QTcpSocket* socket, const Reply& reply)
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
     socket->write(head + reply.body);
 }
+
+QJsonObject bodyOf(const FakeServer::Request& request)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(request.body);
+    return document.isObject() ? document.object() : QJsonObject();
+}

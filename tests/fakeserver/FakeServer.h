@@ -228,3 +228,9 @@ private:
     };
     QList<Held> m_held;
 };
+
+/// A request's body as a JSON object (empty when it is not one).
+QJsonObject bodyOf(const FakeServer::Request& request);
+
+// Replies go into suites' data tables.
+Q_DECLARE_METATYPE(FakeServer::Reply)

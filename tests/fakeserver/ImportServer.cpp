@@ -21,12 +21,6 @@ struct FreeComponent {
 };
 using Component = std::unique_ptr<icalcomponent, FreeComponent>;
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(request.body);
-    return document.isObject() ? document.object() : QJsonObject();
-}
-
 QByteArray json(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

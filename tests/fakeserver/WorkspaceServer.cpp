@@ -20,12 +20,6 @@ QByteArray json(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(request.body);
-    return document.isObject() ? document.object() : QJsonObject();
-}
-
 /// The decoded segments of the path after the admin root, each as sent (an
 /// escaped "/" stays inside its segment).
 QStringList segments(const FakeServer::Request& request)

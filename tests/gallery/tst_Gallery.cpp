@@ -1,5 +1,6 @@
 #include "Gallery.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include <QImage>
 #include <QSet>
@@ -33,5 +34,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGallery)
+TOLVA_TEST_MAIN(TestGallery)
 #include "tst_Gallery.moc"

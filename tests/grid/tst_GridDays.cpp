@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include "TestMain.h"
 
 #include "grid/AllDayRange.h"
 #include "grid/GridDays.h"
@@ -123,5 +124,5 @@ void GridDaysTest::allDayRange()
     QCOMPARE(to, end);
 }
 
-QTEST_GUILESS_MAIN(GridDaysTest)
+TOLVA_TEST_GUILESS_MAIN(GridDaysTest)
 #include "tst_GridDays.moc"

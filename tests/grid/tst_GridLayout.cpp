@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include "TestMain.h"
 
 #include "grid/GridLayout.h"
 #include "grid/GridLooks.h"
@@ -289,5 +290,5 @@ void GridLayoutTest::cards()
     QCOMPARE(dark.style.borderAlpha, 0.48);
 }
 
-QTEST_GUILESS_MAIN(GridLayoutTest)
+TOLVA_TEST_GUILESS_MAIN(GridLayoutTest)
 #include "tst_GridLayout.moc"

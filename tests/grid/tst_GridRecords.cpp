@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/TimeText.h"
 #include "grid/GridSnapshot.h"
 #include "records/PickedRange.h"
@@ -268,5 +269,5 @@ void GridRecordsTest::greyedKeepsWhatIsNotAColour()
     QVERIFY(empty.events.isEmpty() && empty.outlines.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(GridRecordsTest)
+TOLVA_TEST_GUILESS_MAIN(GridRecordsTest)
 #include "tst_GridRecords.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/ModelTestSupport.h"
@@ -186,5 +187,5 @@ void ModelGridInputTest::loadedDaysChangesAreObserved()
     QVERIFY(builds > 0);
 }
 
-QTEST_GUILESS_MAIN(ModelGridInputTest)
+TOLVA_TEST_GUILESS_MAIN(ModelGridInputTest)
 #include "tst_ModelGridInput.moc"

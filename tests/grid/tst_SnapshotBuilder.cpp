@@ -1,4 +1,5 @@
 #include "GridTestSupport.h"
+#include "TestMain.h"
 
 #include "base/TimeText.h"
 #include "ui/style/Theme.h"
@@ -913,5 +914,5 @@ void SnapshotBuilderTest::longEventShowsOnEveryDay()
     QVERIFY(find(shot.events, u"e:c:long#73"_s));
 }
 
-QTEST_GUILESS_MAIN(SnapshotBuilderTest)
+TOLVA_TEST_GUILESS_MAIN(SnapshotBuilderTest)
 #include "tst_SnapshotBuilder.moc"

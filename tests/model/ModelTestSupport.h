@@ -24,6 +24,12 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
+/// A reference to event `eventId` of calendar `calendarId`.
+inline EventRef refOf(const QString& eventId, const QString& calendarId = u"work"_s)
+{
+    return EventRef { calendarId, eventId };
+}
+
 /// A window that records what the model asks of it.
 class FakeWindow : public WindowRequests {
 public:

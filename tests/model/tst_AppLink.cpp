@@ -1,5 +1,6 @@
 // The reading of "tolva" links: each form with its argument, moment and
 // server, and the links that read as nothing.
+#include "TestMain.h"
 #include "model/AppLink.h"
 
 #include <QTest>
@@ -86,5 +87,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppLink)
+TOLVA_TEST_GUILESS_MAIN(TestAppLink)
 #include "tst_AppLink.moc"

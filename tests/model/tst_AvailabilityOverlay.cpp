@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/AvailabilityOverlay.h"
 
 #include <QTest>
@@ -7,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSet<QString> setOf(std::initializer_list<QString> ids)
+QSet<QString> availabilityOverlaySetOf(std::initializer_list<QString> ids)
 {
     return QSet<QString>(ids);
 }
@@ -27,10 +28,10 @@ private Q_SLOTS:
         QVERIFY(!overlay.setCommandHeld(false));
         QVERIFY(overlay.setShiftHeld(true));
         QVERIFY(overlay.setOverlayLatched(true));
-        QVERIFY(overlay.setHoverStructures(setOf({ u"A"_s })));
-        QVERIFY(!overlay.setHoverStructures(setOf({ u"A"_s })));
-        QVERIFY(overlay.setShownStructures(setOf({ u"A"_s })));
-        QVERIFY(!overlay.setShownStructures(setOf({ u"A"_s })));
+        QVERIFY(overlay.setHoverStructures(availabilityOverlaySetOf({ u"A"_s })));
+        QVERIFY(!overlay.setHoverStructures(availabilityOverlaySetOf({ u"A"_s })));
+        QVERIFY(overlay.setShownStructures(availabilityOverlaySetOf({ u"A"_s })));
+        QVERIFY(!overlay.setShownStructures(availabilityOverlaySetOf({ u"A"_s })));
     }
 
     // An empty pick is no pick.
@@ -39,7 +40,7 @@ private Q_SLOTS:
         AvailabilityOverlay overlay;
         QVERIFY(!overlay.setShownStructures(QSet<QString>()));
         QVERIFY(!overlay.shownStructures());
-        overlay.setShownStructures(setOf({ u"A"_s }));
+        overlay.setShownStructures(availabilityOverlaySetOf({ u"A"_s }));
         QVERIFY(overlay.setShownStructures(QSet<QString>()));
         QVERIFY(!overlay.shownStructures());
     }
@@ -75,9 +76,9 @@ private Q_SLOTS:
         else if (way == u"latched"_s)
             overlay.setOverlayLatched(true);
         else if (way == u"picked"_s || way == u"hover"_s)
-            overlay.setShownStructures(setOf({ u"A"_s }));
+            overlay.setShownStructures(availabilityOverlaySetOf({ u"A"_s }));
         if (way == u"hover"_s)
-            overlay.setHoverStructures(setOf({ u"B"_s }));
+            overlay.setHoverStructures(availabilityOverlaySetOf({ u"B"_s }));
         QCOMPARE(overlay.eyeOpen(), open);
         QCOMPARE(overlay.pickModeOn(), pickMode);
         const std::optional<QSet<QString>> expected = structures.isEmpty()
@@ -123,8 +124,8 @@ private Q_SLOTS:
     {
         AvailabilityOverlay overlay;
         overlay.setOverlayLatched(true);
-        overlay.setShownStructures(setOf({ u"A"_s }));
-        overlay.setHoverStructures(setOf({ u"B"_s }));
+        overlay.setShownStructures(availabilityOverlaySetOf({ u"A"_s }));
+        overlay.setHoverStructures(availabilityOverlaySetOf({ u"B"_s }));
         overlay.setBeforeOverlayWeek(OverlayWeekReturn { 3, false, QDateTime(), std::nullopt });
         overlay.setPreviousCalendar(u"work"_s);
         overlay.setCalendarBefore(u"home"_s);
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAvailabilityOverlay)
+TOLVA_TEST_GUILESS_MAIN(TestAvailabilityOverlay)
 #include "tst_AvailabilityOverlay.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/BookingFinder.h"
 
 #include "net/EndpointSupport.h"
@@ -28,7 +29,7 @@ QByteArray resourceList(const QString& id, const QString& start)
                         .toUtf8());
 }
 
-QStringList ids(const QList<ManagedBooking>& bookings)
+QStringList bookingFinderIds(const QList<ManagedBooking>& bookings)
 {
     QStringList list;
     for (const ManagedBooking& booking : bookings)
@@ -110,7 +111,7 @@ private Q_SLOTS:
             expected.append(u"resource:r1"_s);
         if (pages)
             expected.append(u"page:b1"_s);
-        QCOMPARE(ids(finder.found()), expected);
+        QCOMPARE(bookingFinderIds(finder.found()), expected);
         QVERIFY(!finder.loading());
         QVERIFY(!finder.error());
         if (pages && resources)
@@ -148,12 +149,12 @@ private Q_SLOTS:
         server().failNextTo(u"GET"_s, kResources, Reply::error(500, u"Resources are down."_s));
         finish(finder.load(api()));
         QCOMPARE(finder.error(), u"Resources are down."_s);
-        QCOMPARE(ids(finder.found()), (QStringList { u"resource:r1"_s, u"page:b1"_s }));
+        QCOMPARE(bookingFinderIds(finder.found()), (QStringList { u"resource:r1"_s, u"page:b1"_s }));
         QVERIFY(!finder.loading());
 
         finish(finder.load(api()));
         QVERIFY(!finder.error());
-        QCOMPARE(ids(finder.found()), (QStringList { u"resource:r1"_s, u"page:b2"_s }));
+        QCOMPARE(bookingFinderIds(finder.found()), (QStringList { u"resource:r1"_s, u"page:b2"_s }));
     }
 
     void sameStartPageFirst()
@@ -162,7 +163,7 @@ private Q_SLOTS:
             u"GET"_s, u"resource-bookings"_s, Reply::json(resourceList(u"r1"_s, u"2024-03-06T09:00:00Z"_s)));
         BookingFinder finder;
         finish(finder.load(api()));
-        QCOMPARE(ids(finder.found()), (QStringList { u"page:b1"_s, u"resource:r1"_s }));
+        QCOMPARE(bookingFinderIds(finder.found()), (QStringList { u"page:b1"_s, u"resource:r1"_s }));
     }
 
     // An older load ending while a newer one still waits changes nothing and
@@ -190,7 +191,7 @@ private Q_SLOTS:
 
         server().release(kResources);
         QVERIFY(nettest::pumpUntil([&] { return newer->outcome->done; }));
-        QCOMPARE(ids(finder.found()), (QStringList { u"resource:r1"_s, u"page:b2"_s }));
+        QCOMPARE(bookingFinderIds(finder.found()), (QStringList { u"resource:r1"_s, u"page:b2"_s }));
         QVERIFY(!finder.loading());
     }
 
@@ -208,12 +209,12 @@ private Q_SLOTS:
         server().onAdmin(u"GET"_s, u"bookings"_s, Reply::json(pageList(u"b2"_s, u"2024-03-07T09:00:00Z"_s)));
         const auto newer = nettest::startVoid(finder.load(api()));
         QVERIFY(nettest::pumpUntil([&] { return newer->outcome->done; }));
-        QCOMPARE(ids(finder.found()), QStringList { u"page:b2"_s });
+        QCOMPARE(bookingFinderIds(finder.found()), QStringList { u"page:b2"_s });
         QVERIFY(!finder.loading());
 
         server().release(kPages);
         QVERIFY(nettest::pumpUntil([&] { return older->outcome->done; }));
-        QCOMPARE(ids(finder.found()), QStringList { u"page:b2"_s });
+        QCOMPARE(bookingFinderIds(finder.found()), QStringList { u"page:b2"_s });
         QVERIFY(!finder.loading());
     }
 
@@ -282,5 +283,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBookingFinder)
+TOLVA_TEST_GUILESS_MAIN(TestBookingFinder)
 #include "tst_BookingFinder.moc"

@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "net/NetworkError.h"
 
@@ -434,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarModel)
+TOLVA_TEST_GUILESS_MAIN(TestCalendarModel)
 #include "tst_CalendarModel.moc"

@@ -3,6 +3,7 @@
 // button's answer goes.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "model/DeviceNotifications.h"
 #include "shared/MemoryNotificationCenter.h"
@@ -12,11 +13,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-QString admin(const QString& path)
-{
-    return FakeServer::adminPath(path);
-}
 
 AppNotification bookingRequest(const QString& id, const QDateTime& created)
 {
@@ -150,7 +146,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         m_other.clearRequests();
         m_center->answer(u"ov.r1"_s, u"approve"_s);
-        const QString path = admin(u"resources/room1/bookings/b-r1"_s);
+        const QString path = FakeServer::adminPath(u"resources/room1/bookings/b-r1"_s);
         FakeServer& target = from == u"other"_s ? m_other : m_server;
         if (sent) {
             QTRY_COMPARE(target.requestsTo(path).size(), 1);
@@ -174,8 +170,8 @@ private Q_SLOTS:
     {
         QVERIFY(connectionTo(m_server).save());
         post(bookingRequest(u"r2"_s, now().addSecs(-30)), server());
-        m_server.failNextTo(
-            u"PATCH"_s, admin(u"resources/room1/bookings/b-r2"_s), FakeServer::Reply::error(409, u"Taken."_s));
+        m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"resources/room1/bookings/b-r2"_s),
+            FakeServer::Reply::error(409, u"Taken."_s));
         m_server.clearRequests();
         m_center->answer(u"ov.r2"_s, u"approve"_s);
         QTRY_VERIFY(deliveredIds().contains(u"ov.failed.r2"_s));
@@ -184,10 +180,10 @@ private Q_SLOTS:
         QCOMPARE(notice.body, std::optional(u"Open Tolva to answer it there."_s));
         QVERIFY(!notice.categoryIdentifier);
         QTest::qWait(50);
-        QCOMPARE(m_server.requestsTo(admin(u"notifications/read"_s)).size(), 0);
-        QCOMPARE(m_server.requestsTo(admin(u"notifications"_s)).size(), 0);
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"notifications/read"_s)).size(), 0);
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"notifications"_s)).size(), 0);
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceNotifications)
+TOLVA_TEST_GUILESS_MAIN(TestDeviceNotifications)
 #include "tst_DeviceNotifications.moc"

@@ -3,6 +3,7 @@
 // session bus, to a stand-in for the desktop's notification service, and an
 // action button pressed there answers on the server.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/NotificationServer.h"
 #include "model/DeviceNotifications.h"
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeviceNotificationsBus)
+TOLVA_TEST_GUILESS_MAIN(TestDeviceNotificationsBus)
 #include "tst_DeviceNotificationsBus.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/EditQueue.h"
 
 #include <QJsonObject>
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEditQueue)
+TOLVA_TEST_GUILESS_MAIN(TestEditQueue)
 #include "tst_EditQueue.moc"

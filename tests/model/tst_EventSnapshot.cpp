@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/CalendarModel.h"
 
 #include <QJsonArray>
@@ -15,7 +16,7 @@ Calendar berlinCalendar()
     return calendar;
 }
 
-CalendarEvent eventAt(const QDateTime& start, const QDateTime& end, bool allDay = false)
+CalendarEvent eventSnapshotEventAt(const QDateTime& start, const QDateTime& end, bool allDay = false)
 {
     CalendarEvent event;
     event.calendarId = u"work"_s;
@@ -27,7 +28,7 @@ CalendarEvent eventAt(const QDateTime& start, const QDateTime& end, bool allDay 
     return event;
 }
 
-QDateTime berlin(int year, int month, int day, int hour = 0)
+QDateTime eventSnapshotBerlin(int year, int month, int day, int hour = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, 0), QTimeZone("Europe/Berlin"_ba));
 }
@@ -53,9 +54,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<EventDetail>>("detail");
         QTest::addColumn<QJsonObject>("props");
         QTest::addColumn<bool>("repeats");
-        const CalendarEvent timed = eventAt(berlin(2024, 3, 5, 9), berlin(2024, 3, 5, 10));
+        const CalendarEvent timed
+            = eventSnapshotEventAt(eventSnapshotBerlin(2024, 3, 5, 9), eventSnapshotBerlin(2024, 3, 5, 10));
         QTest::newRow("all-day, one day")
-            << eventAt(berlin(2024, 3, 5), berlin(2024, 3, 6), true) << std::optional<EventDetail>()
+            << eventSnapshotEventAt(eventSnapshotBerlin(2024, 3, 5), eventSnapshotBerlin(2024, 3, 6), true)
+            << std::optional<EventDetail>()
             << QJsonObject { { u"allDay"_s,
                    QJsonObject { { u"startDate"_s, u"2024-03-05"_s }, { u"endDate"_s, u"2024-03-06"_s } } } }
             << false;
@@ -90,7 +93,8 @@ private Q_SLOTS:
         EventDetail zoned = plainDetail();
         zoned.timeZone = u"Asia/Tokyo"_s;
         QTest::newRow("all-day with a zone")
-            << eventAt(berlin(2024, 3, 5), berlin(2024, 3, 7), true) << std::optional(zoned)
+            << eventSnapshotEventAt(eventSnapshotBerlin(2024, 3, 5), eventSnapshotBerlin(2024, 3, 7), true)
+            << std::optional(zoned)
             << QJsonObject { { u"allDay"_s,
                    QJsonObject { { u"startDate"_s, u"2024-03-05"_s }, { u"endDate"_s, u"2024-03-07"_s } } } }
             << false;
@@ -178,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventSnapshot)
+TOLVA_TEST_GUILESS_MAIN(TestEventSnapshot)
 #include "tst_EventSnapshot.moc"

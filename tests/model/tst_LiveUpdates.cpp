@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/LiveUpdates.h"
 
 #include <QTest>
@@ -155,5 +156,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveUpdates)
+TOLVA_TEST_GUILESS_MAIN(TestLiveUpdates)
 #include "tst_LiveUpdates.moc"

@@ -2,6 +2,7 @@
 // question with the renaming of events, deleting and archiving, a new
 // availability and new bookable slots, against the test server.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "model/Catchphrase.h"
 #include "net/ServerReach.h"
@@ -84,11 +85,6 @@ QJsonObject introPage(const QJsonObject& lengths = {})
     if (!lengths.isEmpty())
         page.insert(u"auto"_s, lengths);
     return page;
-}
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 } // namespace
@@ -622,5 +618,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelAvailabilityDialogs)
+TOLVA_TEST_GUILESS_MAIN(TestModelAvailabilityDialogs)
 #include "tst_ModelAvailabilityDialogs.moc"

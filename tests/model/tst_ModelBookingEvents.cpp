@@ -3,6 +3,7 @@
 // from an event for its guest.
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "base/IsoDate.h"
 
@@ -26,7 +27,7 @@ QByteArray jsonOf(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-AdminPage pageOf(const QString& id, const QString& slug, const QString& title, bool archived = false)
+AdminPage modelBookingEventsPageOf(const QString& id, const QString& slug, const QString& title, bool archived = false)
 {
     AdminPage page;
     page.id = id;
@@ -43,10 +44,11 @@ AdminPage pageOf(const QString& id, const QString& slug, const QString& title, b
 Overview pagesOverview()
 {
     Structure intro = structureOf(u"s1"_s, u"Intro"_s);
-    intro.pages = { pageOf(u"p1"_s, u"intro"_s, u"Intro call"_s) };
+    intro.pages = { modelBookingEventsPageOf(u"p1"_s, u"intro"_s, u"Intro call"_s) };
     Structure consult = structureOf(u"s2"_s, u"Consult"_s);
-    consult.pages = { pageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), pageOf(u"p3"_s, u"priority"_s, u"Priority"_s),
-        pageOf(u"p4"_s, u"old"_s, u"Old"_s, true) };
+    consult.pages = { modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s),
+        modelBookingEventsPageOf(u"p3"_s, u"priority"_s, u"Priority"_s),
+        modelBookingEventsPageOf(u"p4"_s, u"old"_s, u"Old"_s, true) };
     consult.availabilityCalendarId = u"avail"_s;
     Overview overview;
     overview.sites = { intro, consult };
@@ -469,7 +471,7 @@ private Q_SLOTS:
         m_server.holdNext(m_detailPath);
         model.startBooking(chat);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(m_detailPath) == 1; }));
-        model.startBooking(pageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
+        model.startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
         m_server.release();
         quiet();
         QVERIFY(model.ownBooking());
@@ -546,8 +548,9 @@ private Q_SLOTS:
         const QList<std::pair<QString, QString>> expected { { u"s1/p1"_s, u"Intro"_s },
             { u"s2/p2"_s, u"Consult — Consultation"_s }, { u"s2/p3"_s, u"Consult — Priority"_s } };
         QCOMPARE(model.bookingPages(), expected);
-        OwnBooking booking { u"s1"_s, pageOf(u"p1"_s, u"intro"_s, u"Intro call"_s), Length::ofMinutes(45), {},
-            Span { at(16, 9), at(16, 10) }, FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }, QString() };
+        OwnBooking booking { u"s1"_s, modelBookingEventsPageOf(u"p1"_s, u"intro"_s, u"Intro call"_s),
+            Length::ofMinutes(45), {}, Span { at(16, 9), at(16, 10) },
+            FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }, QString() };
         model.setOwnBooking(booking);
         for (const QString& refused : { u"s2/p4"_s, u"s2"_s, u"s9/p2"_s, u"s2/p9"_s }) {
             model.setBookingPage(refused);
@@ -580,8 +583,8 @@ private Q_SLOTS:
         prepare(model, { chat });
         FromEvent from { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s };
         from.guests = { { u"Ann"_s, u"ANN@x.test"_s }, { u"Bo"_s, u"bo@x.test"_s } };
-        const OwnBooking booking { u"s2"_s, pageOf(u"p3"_s, u"priority"_s, u"Priority"_s), Length::ofMinutes(30), {},
-            Span { at(16, 9), at(16, 10) }, from, QString() };
+        const OwnBooking booking { u"s2"_s, modelBookingEventsPageOf(u"p3"_s, u"priority"_s, u"Priority"_s),
+            Length::ofMinutes(30), {}, Span { at(16, 9), at(16, 10) }, from, QString() };
         model.setOwnBooking(booking);
         if (refused)
             m_server.failNextTo(u"POST"_s, m_searchPath, FakeServer::Reply::error(422, u"That time is taken."_s));
@@ -620,5 +623,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelBookingEvents)
+TOLVA_TEST_GUILESS_MAIN(TestModelBookingEvents)
 #include "tst_ModelBookingEvents.moc"

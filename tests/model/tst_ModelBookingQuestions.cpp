@@ -2,6 +2,7 @@
 // at once, and the questions asked before edits that touch resource bookings.
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 using namespace bookingtest;
 
@@ -495,5 +496,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelBookingQuestions)
+TOLVA_TEST_GUILESS_MAIN(TestModelBookingQuestions)
 #include "tst_ModelBookingQuestions.moc"

@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include <QCoroSignal>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QDateTime at(int day, int hour)
+QDateTime modelDraftsAt(int day, int hour)
 {
     return ModelEnvironment::local(2026, 12, day, hour);
 }
@@ -117,7 +118,7 @@ private:
     /// Drops a marker title and waits for it: what was sent before it has arrived too.
     void dropMarker(CalendarModel& model, qsizetype before)
     {
-        model.drop(u"Marker"_s, at(20, 9), at(20, 10));
+        model.drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
         QVERIFY(waitMade(before + 1));
     }
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
@@ -138,18 +139,18 @@ private Q_SLOTS:
         CalendarModel model;
         model.setOverview(availabilityOverview());
         model.assignEdit(EditState { u"s1"_s });
-        selectDraft(model, draftOf(u"Review"_s, at(17, 9), at(17, 10)));
+        selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
-        model.setEditCursor(at(18, 9));
+        model.setEditCursor(modelDraftsAt(18, 9));
         model.bench().preview(std::nullopt);
 
-        model.setSelection(Selection::draft(at(17, 9), at(17, 10), QRectF(10, 20, 30, 40)));
+        model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
         QVERIFY(!model.editCursor());
         QVERIFY(!model.pasteAt());
         const auto preview = model.bench().lastPreview();
         QVERIFY(preview && preview->kind == WorkbenchHolder::LiveDrag::Kind::Draw);
-        QCOMPARE(preview->start, at(17, 9));
-        QCOMPARE(preview->end, at(17, 10));
+        QCOMPARE(preview->start, modelDraftsAt(17, 9));
+        QCOMPARE(preview->end, modelDraftsAt(17, 10));
         QVERIFY(model.draftPreview());
         QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
     }
@@ -158,7 +159,7 @@ private Q_SLOTS:
     void nothingOverNothing()
     {
         CalendarModel model;
-        model.setPicked({ Selection::draft(at(17, 9), at(17, 10), QRectF()) });
+        model.setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
         model.setOverlayLatched(true);
         model.setSelection(std::nullopt);
         QVERIFY(model.picked().isEmpty());
@@ -169,7 +170,7 @@ private Q_SLOTS:
     void leavingDraftEndsPreview()
     {
         CalendarModel model;
-        model.setSelection(Selection::draft(at(17, 9), at(17, 10), QRectF()));
+        model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
         QVERIFY(model.bench().lastPreview());
         model.setSelection(std::nullopt);
         QVERIFY(!model.bench().lastPreview());
@@ -184,10 +185,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QJsonObject>("props");
         QTest::addColumn<int>("asked");
-        const DraftPreview plain = draftOf(u"Review"_s, at(17, 9), at(17, 10));
+        const DraftPreview plain = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         QTest::newRow("plain, default visibility") << plain << QString() << QJsonObject() << 0;
 
-        DraftPreview allDay = draftOf(u"Trip"_s, at(14, 0), at(16, 0));
+        DraftPreview allDay = draftOf(u"Trip"_s, modelDraftsAt(14, 0), modelDraftsAt(16, 0));
         allDay.allDay = true;
         allDay.timeZone = u"Europe/Berlin"_s;
         QTest::newRow("all-day: days, no zone")
@@ -284,7 +285,7 @@ private Q_SLOTS:
         lines.clear();
         const QtMessageHandler old = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { lines.append(text); });
-        DraftPreview draft = draftOf(u"Review"_s, at(17, 9), at(17, 10));
+        DraftPreview draft = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.location = u"12 Secret Lane"_s;
         selectDraft(model, draft);
         model.setSelection(std::nullopt);
@@ -324,7 +325,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.setOverview(availabilityOverview());
 
-        selectDraft(model, draftOf(title, at(17, 9), at(17, 10)));
+        selectDraft(model, draftOf(title, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (!structure.isEmpty())
             model.setDraftStructure(structure);
         if (!fallback.isEmpty())
@@ -357,18 +358,18 @@ private Q_SLOTS:
         QFETCH(bool, madeIt);
         CalendarModel model;
         connectLoaded(model);
-        selectDraft(model, draftOf(u"Review"_s, at(17, 9), at(17, 10)));
+        selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (how == u"close"_s) {
             model.closeSelection();
         } else if (how == u"event"_s) {
-            const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, at(17, 12), at(17, 13));
+            const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
             model.setSelection(Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
-            model.pickRange(Span { at(18, 9), at(18, 10) });
+            model.pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
             QVERIFY(!model.selection());
         } else {
-            model.draw(at(18, 9), at(18, 10), QRectF());
-            QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 9), at(18, 10)));
+            model.draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
+            QCOMPARE(model.selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
         QVERIFY(!model.draftPreview());
         dropMarker(model, madeIt ? 1 : 0);
@@ -408,8 +409,8 @@ private Q_SLOTS:
         model.assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
-        model.draw(at(17, 9), at(17, 10), frame);
-        DraftPreview draft = draftOf(QString(), at(17, 9), at(17, 10));
+        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
+        DraftPreview draft = draftOf(QString(), modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.allDay = false;
         model.setDraftPreview(draft);
         model.setDraftFallbackTitle(u"Fallback"_s);
@@ -423,7 +424,7 @@ private Q_SLOTS:
 
         if (closeEditor)
             model.assignEdit(std::nullopt);
-        const DraftPreview other = draftOf(u"Other"_s, at(18, 9), at(18, 10));
+        const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
             model.draw(other.start, other.end, QRectF());
             model.setDraftPreview(other);
@@ -433,7 +434,8 @@ private Q_SLOTS:
         ModelEnvironment::settle();
 
         if (reselected) {
-            QCOMPARE(model.selection(), std::optional(Selection::draft(at(17, 9), at(17, 10), frame)));
+            QCOMPARE(
+                model.selection(), std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame)));
             QCOMPARE(model.draftPreview(), std::optional(draft));
             QCOMPARE(model.draftFallbackTitle(), std::optional(u"Fallback"_s));
             QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
@@ -466,11 +468,11 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
         model.assignEdit(EditState { u"s1"_s });
-        model.draw(at(17, 9), at(17, 10), QRectF());
-        model.setDraftPreview(draftOf(u"Review"_s, at(17, 9), at(17, 10)));
+        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
+        model.setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         model.closeSelection();
         QCOMPARE(questions.asked.size(), 1);
-        QCOMPARE(model.selection()->key, Selection::draftKey(at(17, 9), at(17, 10)));
+        QCOMPARE(model.selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
         QCOMPARE(model.draftPreview()->title, u"Review"_s);
     }
@@ -485,7 +487,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.setOverview(availabilityOverview());
         model.setActiveStructure(u"s1"_s);
-        model.draw(at(17, 9), at(17, 11), QRectF());
+        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
         QVERIFY(!model.selection());
         QVERIFY(!model.draftPreview());
         QVERIFY(waitMade(1));
@@ -508,13 +510,14 @@ private Q_SLOTS:
         model.setDraftStartsAllDay(true);
         model.setDraftUnplaced(true);
         model.setActiveStructure(u"s2"_s);
-        model.draw(at(17, 9), at(17, 10), QRectF(1, 2, 3, 4));
-        QCOMPARE(model.selection(), std::optional(Selection::draft(at(17, 9), at(17, 10), QRectF(1, 2, 3, 4))));
+        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
+        QCOMPARE(model.selection(),
+            std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.draftCalendar());
         QVERIFY(!model.draftStartsAllDay());
         QVERIFY(!model.draftUnplaced());
         QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
-        QCOMPARE(model.bench().lastPreview()->start, at(17, 9));
+        QCOMPARE(model.bench().lastPreview()->start, modelDraftsAt(17, 9));
     }
 
     // The all-day row works in whole days, ending at the start of the day
@@ -525,8 +528,10 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QDateTime>>("through");
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QDateTime>("end");
-        QTest::newRow("Monday to Wednesday") << at(14, 15) << std::optional(at(16, 9)) << at(14, 0) << at(17, 0);
-        QTest::newRow("one day") << at(14, 15) << std::optional<QDateTime>() << at(14, 0) << at(15, 0);
+        QTest::newRow("Monday to Wednesday") << modelDraftsAt(14, 15) << std::optional(modelDraftsAt(16, 9))
+                                             << modelDraftsAt(14, 0) << modelDraftsAt(17, 0);
+        QTest::newRow("one day") << modelDraftsAt(14, 15) << std::optional<QDateTime>() << modelDraftsAt(14, 0)
+                                 << modelDraftsAt(15, 0);
     }
     void drawAllDay()
     {
@@ -547,26 +552,26 @@ private Q_SLOTS:
     void moveDraft()
     {
         CalendarModel model;
-        model.drawAllDay(at(14, 0), std::nullopt, QRectF());
+        model.drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
         const QString key = model.selection()->key;
-        model.moveDraft(at(15, 0), at(16, 0));
+        model.moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         DraftPreview expected;
-        expected.start = at(15, 0);
-        expected.end = at(16, 0);
+        expected.start = modelDraftsAt(15, 0);
+        expected.end = modelDraftsAt(16, 0);
         expected.allDay = true;
         QCOMPARE(model.draftPreview(), std::optional(expected));
-        QCOMPARE(model.draftMove(), std::optional(DraftMove { at(15, 0), at(16, 0), 1 }));
-        model.moveDraft(at(15, 0), at(16, 0));
+        QCOMPARE(model.draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
+        model.moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         QCOMPARE(model.draftMove()->count, 2);
         QCOMPARE(model.selection()->key, key);
-        QCOMPARE(model.bench().lastPreview()->start, at(15, 0));
+        QCOMPARE(model.bench().lastPreview()->start, modelDraftsAt(15, 0));
 
         // A draft with fields keeps them.
-        DraftPreview titled = draftOf(u"Trip"_s, at(15, 0), at(16, 0));
+        DraftPreview titled = draftOf(u"Trip"_s, modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         model.setDraftPreview(titled);
-        model.moveDraft(at(16, 0), at(17, 0));
+        model.moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
         QCOMPARE(model.draftPreview()->title, u"Trip"_s);
-        QCOMPARE(model.draftPreview()->start, at(16, 0));
+        QCOMPARE(model.draftPreview()->start, modelDraftsAt(16, 0));
     }
 
     // ---- Drops ----
@@ -589,8 +594,9 @@ private Q_SLOTS:
         QFETCH(QJsonObject, props);
         CalendarModel model;
         connectLoaded(model);
-        selectDraft(model, draftOf(u"Review"_s, at(16, 9), at(16, 10)));
-        model.drop(u"Dropped"_s, allDay ? at(17, 0) : at(17, 9), allDay ? at(18, 0) : at(17, 10), allDay);
+        selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
+        model.drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
+            allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
         QVERIFY(!model.selection());
         QVERIFY(waitMade(2));
@@ -606,12 +612,12 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setCalendarInfos({});
-        selectDraft(model, draftOf(u"Review"_s, at(16, 9), at(16, 10)));
-        model.drop(u"Dropped"_s, at(17, 9), at(17, 10));
+        selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
+        model.drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         QVERIFY(model.selection());
         QVERIFY(model.draftPreview());
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelDrafts)
+TOLVA_TEST_GUILESS_MAIN(TestModelDrafts)
 #include "tst_ModelDrafts.moc"

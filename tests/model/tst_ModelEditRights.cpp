@@ -1,8 +1,9 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 namespace {
 
-QDateTime at(int day, int hour)
+QDateTime modelEditRightsAt(int day, int hour)
 {
     return ModelEnvironment::local(2026, 12, day, hour);
 }
@@ -176,9 +177,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.setGoogle(googleWith(u"A"_s, manualKnown ? std::optional(u"M"_s) : std::nullopt));
         // An ordinary event over the same span comes first and is passed over.
-        model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, at(17, 9), at(17, 10)),
-            eventOf(u"Open"_s, u"avail"_s, at(17, 9), at(17, 10), true, u"held"_s) });
-        Listings::Listing listing = listingOf(at(17, 9), at(17, 10), eventId.value_or(QString()));
+        model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)),
+            eventOf(u"Open"_s, u"avail"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), true, u"held"_s) });
+        Listings::Listing listing
+            = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), eventId.value_or(QString()));
         listing.calendarId = calendarId;
         QCOMPARE(model.ref(listing), expected);
     }
@@ -188,8 +190,8 @@ private Q_SLOTS:
     void listingRefWithoutEvent()
     {
         CalendarModel model;
-        model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, at(17, 9), at(17, 10)) });
-        Listings::Listing listing = listingOf(at(17, 9), at(17, 10), u"y"_s);
+        model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)) });
+        Listings::Listing listing = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), u"y"_s);
         listing.calendarId = u"manual"_s;
         QCOMPARE(model.ref(listing), std::optional<EventRef>());
     }
@@ -202,16 +204,19 @@ private Q_SLOTS:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<bool>("allDayLane");
         QTest::addColumn<bool>("editable");
-        const CalendarEvent plain = eventOf(u"Lunch"_s, u"own"_s, at(17, 9), at(17, 10));
+        const CalendarEvent plain = eventOf(u"Lunch"_s, u"own"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10));
         CalendarEvent hold = plain;
         hold.hold = true;
         CalendarEvent allDay = plain;
         allDay.allDay = true;
         CalendarEvent unsaved = plain;
         unsaved.eventId.reset();
-        const CalendarEvent readOnly = eventOf(u"Lunch"_s, u"reader"_s, at(17, 9), at(17, 10));
-        const CalendarEvent unknown = eventOf(u"Lunch"_s, u"gone"_s, at(17, 9), at(17, 10));
-        const CalendarEvent availability = eventOf(u"Open"_s, u"own"_s, at(17, 9), at(17, 10), true);
+        const CalendarEvent readOnly
+            = eventOf(u"Lunch"_s, u"reader"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10));
+        const CalendarEvent unknown
+            = eventOf(u"Lunch"_s, u"gone"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10));
+        const CalendarEvent availability
+            = eventOf(u"Open"_s, u"own"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), true);
         QTest::newRow("plain") << plain << Setup::Nothing << false << true;
         QTest::newRow("poll hold") << hold << Setup::Nothing << false << false;
         QTest::newRow("no event id") << unsaved << Setup::Nothing << false << false;
@@ -266,11 +271,13 @@ private Q_SLOTS:
     void pickDaysWholeDays()
     {
         CalendarModel model;
-        model.pickDays(at(14, 15), at(16, 9));
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(14, 0), at(16, 0), true } }));
+        model.pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
+        QCOMPARE(model.editRanges(),
+            (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
         // A reversed pair is the same span, never an inverted range.
-        model.pickDays(at(16, 9), at(14, 15));
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(14, 0), at(16, 0), true } }));
+        model.pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
+        QCOMPARE(model.editRanges(),
+            (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
     }
 
     // Adding joins touching ranges of one kind; kinds never merge; a pick
@@ -278,30 +285,32 @@ private Q_SLOTS:
     void pickRangeAdding()
     {
         CalendarModel model;
-        model.pickRange(Span { at(14, 10), at(14, 11) });
-        model.pickRange(Span { at(14, 11), at(14, 12) }, false, true);
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(14, 10), at(14, 12), false } }));
-        model.pickRange(Span { at(14, 0), at(15, 0) }, true, true);
+        model.pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
         QCOMPARE(model.editRanges(),
-            (QList<PickedRange> {
-                PickedRange { at(14, 10), at(14, 12), false }, PickedRange { at(14, 0), at(15, 0), true } }));
-        model.pickRange(Span { at(16, 8), at(16, 9) });
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(16, 8), at(16, 9), false } }));
+            (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false } }));
+        model.pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
+        QCOMPARE(model.editRanges(),
+            (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false },
+                PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0), true } }));
+        model.pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
+        QCOMPARE(model.editRanges(),
+            (QList<PickedRange> { PickedRange { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9), false } }));
     }
 
     // A pick clears the cursor and the selection.
     void pickClearsCursorAndSelection()
     {
         CalendarModel model;
-        model.setEditCursor(at(14, 9));
-        model.pickRange(Span { at(14, 10), at(14, 11) });
+        model.setEditCursor(modelEditRightsAt(14, 9));
+        model.pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
         QVERIFY(!model.editCursor());
-        model.setSelection(Selection::draft(at(15, 9), at(15, 10), QRectF()));
+        model.setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
         QVERIFY(model.editRanges().isEmpty());
-        model.pickDays(at(15, 0), at(16, 0));
+        model.pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
         QVERIFY(!model.selection());
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelEditRights)
+TOLVA_TEST_GUILESS_MAIN(TestModelEditRights)
 #include "tst_ModelEditRights.moc"

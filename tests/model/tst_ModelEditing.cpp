@@ -1,21 +1,23 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 namespace {
 
-QDateTime at(int day, int hour)
+QDateTime modelEditingAt(int day, int hour)
 {
     return ModelEnvironment::local(2026, 12, day, hour);
 }
 
-Selection eventSelection(const QString& key = u"e:work:e1"_s)
+Selection modelEditingEventSelection(const QString& key = u"e:work:e1"_s)
 {
-    return Selection { key, Selection::Event { eventOf(u"Review"_s, u"work"_s, at(17, 9), at(17, 10)) }, QRectF() };
+    return Selection { key,
+        Selection::Event { eventOf(u"Review"_s, u"work"_s, modelEditingAt(17, 9), modelEditingAt(17, 10)) }, QRectF() };
 }
 
 PickedRange rangeOf(int hour, bool allDay = false)
 {
-    return PickedRange { at(18, hour), at(18, hour + 1), allDay };
+    return PickedRange { modelEditingAt(18, hour), modelEditingAt(18, hour + 1), allDay };
 }
 
 Poll::Option optionOf(const QString& id, const QDateTime& start)
@@ -68,10 +70,10 @@ private Q_SLOTS:
         CalendarModel model;
         connectUnloaded(model);
         model.assignEdit(hadEdit ? std::optional(from) : std::nullopt);
-        model.setPageSlots({ Span { at(17, 9), at(17, 10) } });
+        model.setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
         model.setEditLength(Length::ofMinutes(30));
         model.setSelectedOptions({ u"o1"_s });
-        model.setSelection(eventSelection());
+        model.setSelection(modelEditingEventSelection());
         m_env.settings().remove(u"lastStructure"_s);
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
@@ -178,28 +180,29 @@ private Q_SLOTS:
     void pastePoint()
     {
         CalendarModel model;
-        model.setPointerTime(at(20, 8));
-        model.setEditCursor(at(19, 9));
+        model.setPointerTime(modelEditingAt(20, 8));
+        model.setEditCursor(modelEditingAt(19, 9));
         model.setEditCursor(std::nullopt);
-        QCOMPARE(model.pasteTarget(), std::optional(at(19, 9)));
-        model.setSelection(eventSelection());
-        QCOMPARE(model.pasteTarget(), std::optional(at(20, 8)));
+        QCOMPARE(model.pasteTarget(), std::optional(modelEditingAt(19, 9)));
+        model.setSelection(modelEditingEventSelection());
+        QCOMPARE(model.pasteTarget(), std::optional(modelEditingAt(20, 8)));
     }
 
     // Ranges, the cursor and the selection exclude one another.
     void rangesExclude()
     {
         CalendarModel model;
-        model.setSelection(eventSelection());
+        model.setSelection(modelEditingEventSelection());
         model.setEditRanges({});
         QVERIFY(model.selection());
         model.setEditRanges({ rangeOf(9) });
         QVERIFY(!model.selection());
-        model.setEditCursor(at(19, 9));
-        model.setEditRange(PickedRange { at(18, 9), at(18, 12), true });
+        model.setEditCursor(modelEditingAt(19, 9));
+        model.setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
         QVERIFY(!model.editCursor());
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { PickedRange { at(18, 9), at(18, 12), false } }));
-        model.setSelection(eventSelection());
+        QCOMPARE(model.editRanges(),
+            (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
+        model.setSelection(modelEditingEventSelection());
         QVERIFY(model.editRanges().isEmpty());
     }
 
@@ -233,10 +236,10 @@ private Q_SLOTS:
         CalendarModel model;
         QVERIFY(!model.drafting());
         model.assignEdit(EditState { u"s1"_s });
-        model.setSelection(Selection::draft(at(17, 9), at(17, 10), QRectF()));
+        model.setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
         QVERIFY(model.drafting());
         QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
-        model.setSelection(eventSelection());
+        model.setSelection(modelEditingEventSelection());
         QVERIFY(!model.drafting());
         QCOMPARE(model.draftInEditor(), std::nullopt);
     }
@@ -276,7 +279,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setPollDraft(Poll {});
-        model.setPollDraftWithin(Span { at(17, 9), at(17, 17) });
+        model.setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
         model.assignEdit(EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
         model.cancelPollDraft();
         QVERIFY(!model.pollDraft());
@@ -289,5 +292,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelEditing)
+TOLVA_TEST_GUILESS_MAIN(TestModelEditing)
 #include "tst_ModelEditing.moc"

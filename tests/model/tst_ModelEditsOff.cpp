@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 
@@ -527,5 +528,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelEditsOff)
+TOLVA_TEST_GUILESS_MAIN(TestModelEditsOff)
 #include "tst_ModelEditsOff.moc"

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include "phrase/RepeatRule.h"
@@ -8,7 +9,7 @@
 namespace {
 
 /// Questions that stay open until the test answers them.
-class HeldQuestions : public Questions {
+class ModelEventChangesHeldQuestions : public Questions {
 public:
     int open = 0;
     std::optional<QString> answer;
@@ -23,11 +24,6 @@ public:
         co_return Questions::indexOf(buttons, *std::exchange(answer, std::nullopt));
     }
 };
-
-EventRef refOf(const QString& id, const QString& calendarId = u"work"_s)
-{
-    return EventRef { calendarId, id };
-}
 
 } // namespace
 
@@ -398,7 +394,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9), timed(u"s_1"_s, 17, 9, u"work"_s, u"s"_s) });
-        HeldQuestions questions;
+        ModelEventChangesHeldQuestions questions;
         model.setQuestions(&questions);
         const auto weekly = RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
         bool bHeld = false;
@@ -440,5 +436,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelEventChanges)
+TOLVA_TEST_GUILESS_MAIN(TestModelEventChanges)
 #include "tst_ModelEventChanges.moc"

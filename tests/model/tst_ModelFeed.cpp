@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "net/ServerReach.h"
 
@@ -8,11 +9,6 @@
 #include <QJsonObject>
 
 namespace {
-
-QString admin(const QString& path)
-{
-    return FakeServer::adminPath(path);
-}
 
 QByteArray compact(const QJsonObject& object)
 {
@@ -67,8 +63,8 @@ private:
         return model;
     }
 
-    QList<FakeServer::Request> syncs() const { return m_server.requestsTo(admin(u"sync"_s)); }
-    int requestsTo(const QString& path) const { return int(m_server.requestsTo(admin(path)).size()); }
+    QList<FakeServer::Request> syncs() const { return m_server.requestsTo(FakeServer::adminPath(u"sync"_s)); }
+    int requestsTo(const QString& path) const { return int(m_server.requestsTo(FakeServer::adminPath(path)).size()); }
 
 private Q_SLOTS:
     // ---- Change feed ----
@@ -265,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(refused.error);
         QVERIFY(model.icloud());
         QVERIFY(!model.error());
-        const QList<FakeServer::Request> sent = m_server.requestsTo(admin(u"icloud"_s));
+        const QList<FakeServer::Request> sent = m_server.requestsTo(FakeServer::adminPath(u"icloud"_s));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(sent.first().body).object().value(u"password"_s).toString(), u"secret-pw"_s);
         QVERIFY(!sent.first().rawQuery.contains(u"secret"_s));
@@ -296,7 +292,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const EventRef ref { u"c1"_s, u"e1"_s };
-        m_server.holdNext(admin(u"calendar-events/detail"_s));
+        m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
         model.readAhead(ref);
         model.readAhead(ref);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
@@ -332,7 +328,7 @@ private Q_SLOTS:
         page.id = u"pg1"_s;
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
         model.setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
-        m_server.holdNext(admin(u"structures/s1/pages/pg1/slots"_s));
+        m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
         auto stale = nettest::startVoid(model.loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         OwnBooking changed = *model.ownBooking();
@@ -355,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelFeed)
+TOLVA_TEST_MAIN(TestModelFeed)
 #include "tst_ModelFeed.moc"

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include "phrase/RepeatRule.h"
@@ -357,5 +358,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelGridEdits)
+TOLVA_TEST_GUILESS_MAIN(TestModelGridEdits)
 #include "tst_ModelGridEdits.moc"

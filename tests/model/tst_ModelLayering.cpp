@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "records/EventColors.h"
 
@@ -7,11 +8,6 @@
 namespace {
 
 const QDateTime kNine = ModelEnvironment::local(2026, 12, 16, 9);
-
-EventRef refOf(const QString& eventId, const QString& calendarId = u"work"_s)
-{
-    return EventRef { calendarId, eventId };
-}
 
 CalendarEvent serverEvent(
     const QString& eventId, const QString& title, const QDateTime& start = kNine, const QString& calendarId = u"work"_s)
@@ -351,5 +347,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelLayering)
+TOLVA_TEST_GUILESS_MAIN(TestModelLayering)
 #include "tst_ModelLayering.moc"

@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 namespace {
@@ -271,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelLayers)
+TOLVA_TEST_GUILESS_MAIN(TestModelLayers)
 #include "tst_ModelLayers.moc"

@@ -3,6 +3,7 @@
 // resuming after a stop), and the desktop reminders it and the loads rebuild.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "model/DeviceNotifications.h"
 #include "platform/NotifierControl.h"
@@ -16,11 +17,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-QString admin(const QString& path)
-{
-    return FakeServer::adminPath(path);
-}
 
 LiveNotice noticeOf(const QStringList& topics, const std::optional<QString>& origin = std::nullopt)
 {
@@ -41,7 +37,7 @@ FakeServer::Reply eventsAnswer(const QJsonArray& events)
     return FakeServer::Reply::json(QJsonDocument(QJsonObject { { u"events"_s, events } }).toJson());
 }
 
-QStringList titlesOf(const QList<NotificationRequest>& requests)
+QStringList modelLiveTitlesOf(const QList<NotificationRequest>& requests)
 {
     QStringList titles;
     for (const NotificationRequest& request : requests)
@@ -72,13 +68,13 @@ private:
         m_server.clearRequests();
         return model;
     }
-    int requestsTo(const QString& path) const { return int(m_server.requestsTo(admin(path)).size()); }
+    int requestsTo(const QString& path) const { return int(m_server.requestsTo(FakeServer::adminPath(path)).size()); }
     // The events requests of the reminders: from today, 15 days ahead.
     int reminderReads() const
     {
         const QString to = CalendarModel::dayKey(m_env.clock->now().toLocalTime().addDays(15));
         int reads = 0;
-        for (const FakeServer::Request& request : m_server.requestsTo(admin(u"week-events"_s)))
+        for (const FakeServer::Request& request : m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)))
             reads += request.query().value(u"to"_s) == to ? 1 : 0;
         return reads;
     }
@@ -245,7 +241,7 @@ private Q_SLOTS:
         model->startLive();
         QTRY_COMPARE(m_server.streams(), 1);
         QTRY_VERIFY(model->liveUpdates().liveConnected());
-        const FakeServer::Request first = m_server.requestsTo(admin(u"live"_s)).value(0);
+        const FakeServer::Request first = m_server.requestsTo(FakeServer::adminPath(u"live"_s)).value(0);
         QCOMPARE(first.header("authorization"), QByteArray("Bearer k1"));
         QVERIFY(!first.hasHeader("x-ov-client"));
         QCOMPARE(first.header("accept"), QByteArray("text/event-stream"));
@@ -258,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(!model->notifications().live());
         m_server.clearRequests();
         model->startLive();
-        QTRY_COMPARE(m_server.requestsTo(admin(u"live"_s)).size(), 1);
-        const FakeServer::Request again = m_server.requestsTo(admin(u"live"_s)).value(0);
+        QTRY_COMPARE(m_server.requestsTo(FakeServer::adminPath(u"live"_s)).size(), 1);
+        const FakeServer::Request again = m_server.requestsTo(FakeServer::adminPath(u"live"_s)).value(0);
         QCOMPARE(again.hasHeader("last-event-id"), !forget);
         if (!forget)
             QCOMPARE(again.header("last-event-id"), QByteArray("41"));
@@ -297,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(reminderReads(), 0);
         m_env.clock->advance(100ms);
         QTRY_COMPARE(reminderReads(), 1);
-        const QMap<QString, QString> query = m_server.requestsTo(admin(u"week-events"_s)).value(0).query();
+        const QMap<QString, QString> query
+            = m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).value(0).query();
         const QDateTime now = m_env.clock->now();
         QCOMPARE(query.value(u"from"_s), CalendarModel::dayKey(now));
         QCOMPARE(query.value(u"to"_s), CalendarModel::dayKey(now.toLocalTime().addDays(15)));
@@ -347,17 +344,17 @@ private Q_SLOTS:
         });
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
-        m_server.holdNext(admin(u"week-events"_s));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         model.scheduleReminders();
         m_env.clock->advance(CalendarModel::remindersWait);
         QTRY_COMPARE(m_server.held(), 1);
         model.scheduleReminders();
         m_env.clock->advance(CalendarModel::remindersWait);
-        QTRY_COMPARE(titlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
+        QTRY_COMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
         QCOMPARE(m_server.release(), 1);
         settleRequests();
         ModelEnvironment::settle();
-        QCOMPARE(titlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
+        QCOMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
     }
 
     // A failed events request leaves the reminders scheduled before.
@@ -374,14 +371,14 @@ private Q_SLOTS:
             u"GET"_s, u"week-events"_s, eventsAnswer(QJsonArray { reminderEvent(u"e1"_s, u"Read"_s, soon) }));
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
-        m_server.failNextTo(u"GET"_s, admin(u"week-events"_s), FakeServer::Reply::error(500, u"No."_s));
+        m_server.failNextTo(u"GET"_s, FakeServer::adminPath(u"week-events"_s), FakeServer::Reply::error(500, u"No."_s));
         model.scheduleReminders();
         m_env.clock->advance(CalendarModel::remindersWait);
         QTRY_COMPARE(reminderReads(), 1);
         settleRequests();
-        QCOMPARE(titlesOf(m_center->pending()), QStringList { u"Kept"_s });
+        QCOMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Kept"_s });
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelLive)
+TOLVA_TEST_GUILESS_MAIN(TestModelLive)
 #include "tst_ModelLive.moc"

@@ -1,10 +1,11 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 namespace {
 
 using Window = std::pair<QString, QString>;
 
-QDateTime day(int year, int month, int dayOfMonth)
+QDateTime modelLoadWindowDay(int year, int month, int dayOfMonth)
 {
     return QDateTime(QDate(year, month, dayOfMonth), QTime(0, 0), QTimeZone::systemTimeZone());
 }
@@ -34,16 +35,16 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("anchor");
         QTest::addColumn<int>("lower");
         QTest::addColumn<int>("upper");
-        QTest::newRow("month, on week start") << true << 7 << day(2024, 6, 10) << 0 << 42;
-        QTest::newRow("month, two days in") << true << 7 << day(2024, 6, 12) << -2 << 40;
-        QTest::newRow("1 day, on week start") << false << 1 << day(2024, 6, 10) << -7 << 14;
-        QTest::newRow("1 day, third day") << false << 1 << day(2024, 6, 12) << -9 << 12;
-        QTest::newRow("7 days") << false << 7 << day(2024, 6, 10) << -7 << 21;
-        QTest::newRow("10 days") << false << 10 << day(2024, 6, 10) << -7 << 24;
-        QTest::newRow("11 days") << false << 11 << day(2024, 6, 10) << -14 << 32;
-        QTest::newRow("14 days") << false << 14 << day(2024, 6, 10) << -14 << 35;
-        QTest::newRow("14 days, third day") << false << 14 << day(2024, 6, 12) << -16 << 33;
-        QTest::newRow("21 days") << false << 21 << day(2024, 6, 10) << -21 << 49;
+        QTest::newRow("month, on week start") << true << 7 << modelLoadWindowDay(2024, 6, 10) << 0 << 42;
+        QTest::newRow("month, two days in") << true << 7 << modelLoadWindowDay(2024, 6, 12) << -2 << 40;
+        QTest::newRow("1 day, on week start") << false << 1 << modelLoadWindowDay(2024, 6, 10) << -7 << 14;
+        QTest::newRow("1 day, third day") << false << 1 << modelLoadWindowDay(2024, 6, 12) << -9 << 12;
+        QTest::newRow("7 days") << false << 7 << modelLoadWindowDay(2024, 6, 10) << -7 << 21;
+        QTest::newRow("10 days") << false << 10 << modelLoadWindowDay(2024, 6, 10) << -7 << 24;
+        QTest::newRow("11 days") << false << 11 << modelLoadWindowDay(2024, 6, 10) << -14 << 32;
+        QTest::newRow("14 days") << false << 14 << modelLoadWindowDay(2024, 6, 10) << -14 << 35;
+        QTest::newRow("14 days, third day") << false << 14 << modelLoadWindowDay(2024, 6, 12) << -16 << 33;
+        QTest::newRow("21 days") << false << 21 << modelLoadWindowDay(2024, 6, 10) << -21 << 49;
     }
     void loadedDays()
     {
@@ -73,10 +74,12 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("anchor");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("inside") << 1 << day(2024, 7, 1) << u"2024-03-11"_s << u"2024-09-15"_s;
-        QTest::newRow("after on the edge") << 13 << day(2024, 7, 22) << u"2024-03-11"_s << u"2024-09-15"_s;
-        QTest::newRow("after past the edge") << 14 << day(2024, 7, 22) << u"2024-04-22"_s << u"2024-10-22"_s;
-        QTest::newRow("far away") << 1 << day(2025, 1, 8) << u"2024-10-07"_s << u"2025-04-08"_s;
+        QTest::newRow("inside") << 1 << modelLoadWindowDay(2024, 7, 1) << u"2024-03-11"_s << u"2024-09-15"_s;
+        QTest::newRow("after on the edge")
+            << 13 << modelLoadWindowDay(2024, 7, 22) << u"2024-03-11"_s << u"2024-09-15"_s;
+        QTest::newRow("after past the edge")
+            << 14 << modelLoadWindowDay(2024, 7, 22) << u"2024-04-22"_s << u"2024-10-22"_s;
+        QTest::newRow("far away") << 1 << modelLoadWindowDay(2025, 1, 8) << u"2024-10-07"_s << u"2025-04-08"_s;
     }
     void range()
     {
@@ -86,9 +89,9 @@ private Q_SLOTS:
         QFETCH(QString, to);
         CalendarModel model;
         model.setFirstWeekday(2);
-        show(model, 1, day(2024, 6, 15));
+        show(model, 1, modelLoadWindowDay(2024, 6, 15));
         QCOMPARE(model.range(), (std::optional<Window>({ u"2024-03-11"_s, u"2024-09-15"_s })));
-        QCOMPARE(model.windowCenter(), day(2024, 6, 15));
+        QCOMPARE(model.windowCenter(), modelLoadWindowDay(2024, 6, 15));
 
         show(model, count, anchor);
         QCOMPARE(model.range(), (std::optional<Window>({ from, to })));
@@ -102,15 +105,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setFirstWeekday(2);
-        show(model, 1, day(2024, 6, 15));
+        show(model, 1, modelLoadWindowDay(2024, 6, 15));
         QCOMPARE(model.loadedDays(), (CalendarModel::DayOffsets { -12, 9 }));
         QCOMPARE(model.range(), (std::optional<Window>({ u"2024-03-11"_s, u"2024-09-15"_s })));
         model.setFirstWeekday(1);
         QCOMPARE(model.loadedDays(), (CalendarModel::DayOffsets { -13, 8 }));
         QCOMPARE(model.range(), (std::optional<Window>({ u"2024-03-10"_s, u"2024-09-15"_s })));
-        QCOMPARE(model.windowCenter(), day(2024, 6, 15));
+        QCOMPARE(model.windowCenter(), modelLoadWindowDay(2024, 6, 15));
     }
 };
 
-QTEST_MAIN(TestModelLoadWindow)
+TOLVA_TEST_MAIN(TestModelLoadWindow)
 #include "tst_ModelLoadWindow.moc"

@@ -1,16 +1,12 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-QString admin(const QString& path)
-{
-    return FakeServer::adminPath(path);
-}
 
 QJsonObject siteJson(const QString& id, const QString& status = u"live"_s)
 {
@@ -73,7 +69,7 @@ private:
 
     int requestsTo(const FakeServer& server, const QString& path) const
     {
-        return int(server.requestsTo(admin(path)).size());
+        return int(server.requestsTo(FakeServer::adminPath(path)).size());
     }
 
     void load(CalendarModel& model)
@@ -102,11 +98,14 @@ private Q_SLOTS:
             QVERIFY2(requestsTo(m_server, path) == 1, qPrintable(path));
         const auto window = model->range();
         QVERIFY(window);
-        const QMap<QString, QString> query = m_server.requestsTo(admin(u"week-events"_s)).first().query();
+        const QMap<QString, QString> query
+            = m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).first().query();
         QCOMPARE(query.value(u"from"_s), window->first);
         QCOMPARE(query.value(u"to"_s), window->second);
         // A live structure not being edited is listed with its open times.
-        QCOMPARE(m_server.requestsTo(admin(u"structures/s1/listings"_s)).first().query().value(u"open"_s), u"1"_s);
+        QCOMPARE(
+            m_server.requestsTo(FakeServer::adminPath(u"structures/s1/listings"_s)).first().query().value(u"open"_s),
+            u"1"_s);
         QCOMPARE(titlesOf(model->events()), (QStringList { u"Standup"_s, u"Review"_s }));
         QCOMPARE(idsOf(model->layers()), QStringList { u"s1"_s });
         QCOMPARE(model->loadedRange(),
@@ -153,7 +152,7 @@ private Q_SLOTS:
         auto model = connectedModel();
         model->assignEdit(EditState { u"s3"_s, EditView::Page, u"p1"_s, std::nullopt });
         // The first-listed structure answers last.
-        m_server.holdNext(admin(u"structures/s3/listings"_s));
+        m_server.holdNext(FakeServer::adminPath(u"structures/s3/listings"_s));
         auto call = nettest::startVoid(model->load());
         QVERIFY(
             nettest::pumpUntil([&] { return m_server.held() == 1 && requestsTo(m_server, u"week-events"_s) == 1; }));
@@ -161,13 +160,18 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
         QCOMPARE(idsOf(model->layers()), (QStringList { u"s3"_s, u"s2"_s, u"s1"_s }));
         QCOMPARE(requestsTo(m_server, u"structures/s4/listings"_s), 0);
-        const QMap<QString, QString> edited = m_server.requestsTo(admin(u"structures/s3/listings"_s)).first().query();
+        const QMap<QString, QString> edited
+            = m_server.requestsTo(FakeServer::adminPath(u"structures/s3/listings"_s)).first().query();
         QCOMPARE(edited.value(u"page"_s), u"p1"_s);
         QVERIFY(!edited.contains(u"open"_s));
-        QVERIFY(!m_server.requestsTo(admin(u"structures/s2/listings"_s)).first().query().contains(u"page"_s));
+        QVERIFY(!m_server.requestsTo(FakeServer::adminPath(u"structures/s2/listings"_s))
+                     .first()
+                     .query()
+                     .contains(u"page"_s));
         // The edited page's slots are read over the laid-out days.
         const auto view = model->viewRange();
-        const QList<FakeServer::Request> slots = m_server.requestsTo(admin(u"structures/s3/pages/p1/slots"_s));
+        const QList<FakeServer::Request> slots
+            = m_server.requestsTo(FakeServer::adminPath(u"structures/s3/pages/p1/slots"_s));
         QCOMPARE(slots.size(), 1);
         QCOMPARE(slots.first().query().value(u"from"_s), view->first);
         QCOMPARE(model->pageSlots().size(), 2);
@@ -220,7 +224,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"week-events"_s,
             FakeServer::Reply::json(
                 eventsJson({ eventJson(u"old"_s, u"Old"_s, u"2026-12-16T09:00:00Z"_s, u"2026-12-16T10:00:00Z"_s) })));
-        m_server.holdNext(admin(u"week-events"_s));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         model->setLoadedRange(std::nullopt);
         auto first = nettest::startVoid(model->load());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
@@ -286,7 +290,7 @@ private Q_SLOTS:
     void debouncedCallCancelsRunningLoad()
     {
         auto model = connectedModel();
-        m_server.holdNext(admin(u"week-events"_s));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         model->reloadDebounced();
         m_env.clock->advance(600ms);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
@@ -339,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return !model->privateLinks().isEmpty(); }));
         m_server.clearRequests();
         m_server.failNext(FakeServer::Reply::error(500, u"Overview broke"_s));
-        m_server.holdNext(admin(u"week-events"_s));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         auto call = nettest::startVoid(model->refreshStructures(true));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         QCOMPARE(model->error(), u"Overview broke"_s);
@@ -372,7 +376,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"week-events"_s,
             FakeServer::Reply::json(
                 eventsJson({ eventJson(u"v"_s, u"In view"_s, u"2026-12-16T09:00:00Z"_s, u"2026-12-16T10:00:00Z"_s) })));
-        m_server.holdNext(admin(u"week-events"_s));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         auto first = nettest::startVoid(model->reloadView());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         m_server.onAdmin(u"GET"_s, u"structures/s1/listings"_s, FakeServer::Reply::error(500, u"late failure"_s));
@@ -383,7 +387,8 @@ private Q_SLOTS:
         QVERIFY(!model->error());
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
-        const QMap<QString, QString> query = m_server.requestsTo(admin(u"week-events"_s)).first().query();
+        const QMap<QString, QString> query
+            = m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).first().query();
         QCOMPARE(query.value(u"from"_s), view->first);
         QCOMPARE(query.value(u"to"_s), view->second);
         // The fixture's events lie in 2024, outside the view: they stay.
@@ -508,7 +513,7 @@ private Q_SLOTS:
             nettest::runVoid(model->syncFeed());
             QVERIFY(model->liveUpdates().feedCursor());
         }
-        m_server.holdNext(admin(heldPath));
+        m_server.holdNext(FakeServer::adminPath(heldPath));
         std::shared_ptr<nettest::Call<std::monostate>> call;
         if (kind == u"full"_s || kind == u"light"_s) {
             model->setLoadedRange(std::nullopt);
@@ -552,5 +557,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelLoading)
+TOLVA_TEST_MAIN(TestModelLoading)
 #include "tst_ModelLoading.moc"

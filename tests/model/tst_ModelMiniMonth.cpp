@@ -1,5 +1,6 @@
 // The sidebar's mini month: the grid, labels and runs, browsing and the title.
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "base/MonthYearText.h"
 #include "model/MiniMonthGrid.h"
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelMiniMonth)
+TOLVA_TEST_GUILESS_MAIN(TestModelMiniMonth)
 #include "tst_ModelMiniMonth.moc"

@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QScopeGuard>
 
@@ -550,5 +551,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelNavigation)
+TOLVA_TEST_GUILESS_MAIN(TestModelNavigation)
 #include "tst_ModelNavigation.moc"

@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "model/DraftReading.h"
 #include "platform/PlaceSearch.h"
@@ -379,5 +380,5 @@ void TestModelNewEvent::lookUpPlace()
     QCOMPARE(places.queries, QStringList { u"luna"_s });
 }
 
-QTEST_MAIN(TestModelNewEvent)
+TOLVA_TEST_MAIN(TestModelNewEvent)
 #include "tst_ModelNewEvent.moc"

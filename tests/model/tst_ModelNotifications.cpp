@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/NotificationServer.h"
 #include "model/NotificationFeed.h"
@@ -583,5 +584,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelNotifications)
+TOLVA_TEST_GUILESS_MAIN(TestModelNotifications)
 #include "tst_ModelNotifications.moc"

@@ -3,6 +3,7 @@
 // do to the model.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -14,11 +15,6 @@
 #include <QUrlQuery>
 
 namespace {
-
-QString admin(const QString& path)
-{
-    return FakeServer::adminPath(path);
-}
 
 /// The messages written while it lives.
 class NoteCapture {
@@ -43,7 +39,7 @@ class TestModelOffline : public ServerModelSuite {
     Q_OBJECT
 
 private:
-    int requestsTo(const QString& path) const { return int(m_server.requestsTo(admin(path)).size()); }
+    int requestsTo(const QString& path) const { return int(m_server.requestsTo(FakeServer::adminPath(path)).size()); }
     // Loads once while the server answers, so that its answers are kept.
     void keepAnswers()
     {
@@ -59,7 +55,7 @@ private:
     QList<FakeServer::Request> yearReads() const
     {
         QList<FakeServer::Request> reads;
-        for (const FakeServer::Request& request : m_server.requestsTo(admin(u"week-events"_s)))
+        for (const FakeServer::Request& request : m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)))
             if (request.query().value(u"from"_s) == yearFrom())
                 reads.append(request);
         return reads;
@@ -353,7 +349,7 @@ private Q_SLOTS:
         questions.fallback = u"Continue"_s;
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
-        m_server.holdNext(admin(u"groups/invites/g1"_s));
+        m_server.holdNext(FakeServer::adminPath(u"groups/invites/g1"_s));
         auto first = nettest::startVoid(model.open(QUrl(u"tolva://group/g1"_s)));
         QTRY_COMPARE(m_server.held(), 1);
         nettest::runVoid(model.open(QUrl(u"tolva://group/g1"_s)));
@@ -379,5 +375,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelOffline)
+TOLVA_TEST_GUILESS_MAIN(TestModelOffline)
 #include "tst_ModelOffline.moc"

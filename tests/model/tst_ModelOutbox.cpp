@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,6 @@
 
 namespace {
 
-EventRef refOf(const QString& eventId)
-{
-    return EventRef { u"work"_s, eventId };
-}
-
 QueuedEdit titled(const QString& eventId, const QString& title)
 {
     QueuedEdit edit;
@@ -21,7 +17,7 @@ QueuedEdit titled(const QString& eventId, const QString& title)
     return edit;
 }
 
-QStringList titlesOf(const QList<QueuedEdit>& edits)
+QStringList modelOutboxTitlesOf(const QList<QueuedEdit>& edits)
 {
     QStringList titles;
     for (const QueuedEdit& edit : edits)
@@ -198,8 +194,8 @@ private Q_SLOTS:
         model.editQueue().setStuckEdits({ titled(u"old"_s, u"Old"_s) });
 
         model.restoreOutbox();
-        QCOMPARE(titlesOf(model.editQueue().queuedEdits()), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
-        QCOMPARE(titlesOf(model.stuckEdits()), QStringList { u"S1"_s });
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
+        QCOMPARE(modelOutboxTitlesOf(model.stuckEdits()), QStringList { u"S1"_s });
         QVERIFY(nettest::pumpUntil([&] { return sentTitles().size() == 3; }));
         QCOMPARE(sentTitles(), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
 
@@ -252,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelOutbox)
+TOLVA_TEST_GUILESS_MAIN(TestModelOutbox)
 #include "tst_ModelOutbox.moc"

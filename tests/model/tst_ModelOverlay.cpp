@@ -1,4 +1,5 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 namespace {
@@ -331,5 +332,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelOverlay)
+TOLVA_TEST_GUILESS_MAIN(TestModelOverlay)
 #include "tst_ModelOverlay.moc"

@@ -1,15 +1,11 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "phrase/RepeatRule.h"
 
 #include <QJsonObject>
 
 namespace {
-
-EventRef refOf(const QString& eventId)
-{
-    return EventRef { u"work"_s, eventId };
-}
 
 /// A single event at 9:00 on the model's start day.
 CalendarEvent single()
@@ -243,5 +239,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelPendingRepeat)
+TOLVA_TEST_GUILESS_MAIN(TestModelPendingRepeat)
 #include "tst_ModelPendingRepeat.moc"

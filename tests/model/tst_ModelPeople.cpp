@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "model/PeopleStore.h"
@@ -69,7 +70,7 @@ QStringList namesOf(const QList<Person>& people)
     return names;
 }
 
-PeopleList listOf(const QByteArray& text)
+PeopleList modelPeopleListOf(const QByteArray& text)
 {
     QByteArray bytes = text;
     bytes.replace('\'', '"');
@@ -79,10 +80,10 @@ PeopleList listOf(const QByteArray& text)
 /// Me, Ana (work) and bo (non-work), both connected.
 PeopleList smallList()
 {
-    return listOf("{'me':{'userId':1,'username':'me'},'people':["
-                  "{'userId':2,'username':'ana','name':'Ana','state':'accepted','theyShare':{'work':true}},"
-                  "{'userId':3,'username':'bo','state':'accepted','theyShare':{'nonWork':true}}],"
-                  "'groups':[{'id':'g1','name':'Band','shares':'both','members':[]}],'tags':['Work']}");
+    return modelPeopleListOf("{'me':{'userId':1,'username':'me'},'people':["
+                             "{'userId':2,'username':'ana','name':'Ana','state':'accepted','theyShare':{'work':true}},"
+                             "{'userId':3,'username':'bo','state':'accepted','theyShare':{'nonWork':true}}],"
+                             "'groups':[{'id':'g1','name':'Band','shares':'both','members':[]}],'tags':['Work']}");
 }
 
 } // namespace
@@ -682,5 +683,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelPeople)
+TOLVA_TEST_GUILESS_MAIN(TestModelPeople)
 #include "tst_ModelPeople.moc"

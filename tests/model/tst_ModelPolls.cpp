@@ -2,6 +2,7 @@
 // state, the poll draft and creating a poll from it.
 
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/FakeServer.h"
 #include "net/NetTestSupport.h"
@@ -11,24 +12,20 @@
 
 namespace {
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
-QDateTime berlin(int day, int hour, int minute = 0)
+QDateTime modelPollsBerlin(int day, int hour, int minute = 0)
 {
     return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone("Europe/Berlin"_ba)).toUTC();
 }
 
-QString iso(const QDateTime& at)
+QString modelPollsIso(const QDateTime& at)
 {
     return at.toUTC().toString(Qt::ISODate);
 }
 
 QJsonObject timeRecord(const QString& id, const QDateTime& start, const QDateTime& end)
 {
-    return { { u"optionId"_s, id }, { u"start"_s, iso(start) }, { u"end"_s, iso(end) }, { u"yes"_s, QJsonArray() } };
+    return { { u"optionId"_s, id }, { u"start"_s, modelPollsIso(start) }, { u"end"_s, modelPollsIso(end) },
+        { u"yes"_s, QJsonArray() } };
 }
 
 QJsonObject pollRecord(const QString& id, const QString& title, const QString& status = u"open"_s,
@@ -45,7 +42,7 @@ Poll decoded(const QJsonObject& record)
     return Poll::decode(document.root());
 }
 
-QJsonObject pageRecord()
+QJsonObject modelPollsPageRecord()
 {
     return { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro call"_s },
         { u"lengths"_s, QJsonArray { 30, 60 } }, { u"defaultLength"_s, 60 },
@@ -60,7 +57,7 @@ QJsonObject siteRecord()
         R"("limits":{"maxAdvanceDays":60,"requiresConfirmation":false}})")
                                      .object();
     return { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Intro calls"_s },
-        { u"eventName"_s, u"Intro"_s }, { u"mode"_s, u"auto"_s }, { u"pages"_s, QJsonArray { pageRecord() } },
+        { u"eventName"_s, u"Intro"_s }, { u"mode"_s, u"auto"_s }, { u"pages"_s, QJsonArray { modelPollsPageRecord() } },
         { u"settings"_s, settings }, { u"weight"_s, 3 } };
 }
 
@@ -221,12 +218,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.startPoll(u"Chat"_s,
-            { Span { berlin(17, 9), berlin(17, 10, 30) }, Span { berlin(17, 8), berlin(17, 9) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+            { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10, 30) },
+                Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } },
+            {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         const Poll draft = *model.pollDraft();
         QCOMPARE(idsOf(draft), (QStringList { u"q0"_s, u"q1"_s }));
-        QCOMPARE(draft.options.at(0).start, berlin(17, 8));
-        QCOMPARE(draft.options.at(1).end, berlin(17, 10));
+        QCOMPARE(draft.options.at(0).start, modelPollsBerlin(17, 8));
+        QCOMPARE(draft.options.at(1).end, modelPollsBerlin(17, 10));
         QCOMPARE(draft.length, Length::ofMinutes(60));
         QCOMPARE(draft.customMinutes, 60);
         QCOMPARE(draft.bookingType.id, Poll::quickType());
@@ -236,11 +234,11 @@ private Q_SLOTS:
         QCOMPARE(model.edit()->pollId, CalendarModel::draftPoll());
 
         // Without times the picked ranges are the window.
-        model.setEditRanges(
-            { PickedRange { berlin(17, 9), berlin(17, 12) }, PickedRange { berlin(18, 9), berlin(18, 12) } });
+        model.setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
+            PickedRange { modelPollsBerlin(18, 9), modelPollsBerlin(18, 12) } });
         model.startPoll(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         QVERIFY(model.pollDraft()->options.isEmpty());
-        QCOMPARE(model.pollDraftWithin(), std::optional(Span { berlin(17, 9), berlin(18, 12) }));
+        QCOMPARE(model.pollDraftWithin(), std::optional(Span { modelPollsBerlin(17, 9), modelPollsBerlin(18, 12) }));
         QCOMPARE(model.pollDraftWindows().size(), 2);
         QVERIFY(model.pollDraftFromSlots());
         QVERIFY(!model.pollDraftChanges().contains(u"title"_s));
@@ -253,19 +251,19 @@ private Q_SLOTS:
         AnsweringQuestion question;
         model.setNewPollQuestion(&question);
         bool confirmed = false;
-        model.askPoll(u"Lunch"_s, { Span { berlin(17, 9), berlin(17, 9, 45) } }, {}, std::nullopt,
+        model.askPoll(u"Lunch"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 9, 45) } }, {}, std::nullopt,
             [&confirmed] { confirmed = true; });
         QCOMPARE(question.asked.constLast(), (std::pair { u"Lunch"_s, 45 }));
         QVERIFY(!confirmed);
         QVERIFY(!model.pollDraft());
 
         question.answer = std::pair { QString(), 30 };
-        model.askPoll(std::nullopt, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt,
+        model.askPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
             [&confirmed] { confirmed = true; });
         QVERIFY(confirmed);
         QCOMPARE(model.pollDraft()->title, QString());
         QVERIFY(!model.pollDraftChanges().contains(u"title"_s));
-        QCOMPARE(model.pollDraft()->options.constFirst().end, berlin(17, 9, 30));
+        QCOMPARE(model.pollDraft()->options.constFirst().end, modelPollsBerlin(17, 9, 30));
         QCOMPARE(model.pollDraftAskedMinutes(), 30);
     }
 
@@ -300,7 +298,8 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QList<Span> times = withTime ? QList<Span> { Span { berlin(17, 8), berlin(17, 9) } } : QList<Span> {};
+        const QList<Span> times
+            = withTime ? QList<Span> { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } } : QList<Span> {};
         if (quick) {
             model.startPoll(
                 std::nullopt, times, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
@@ -315,7 +314,7 @@ private Q_SLOTS:
             if (settings.contains(u"length"_s))
                 model.changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }
-        const QDateTime start = berlin(17, 7);
+        const QDateTime start = modelPollsBerlin(17, 7);
         const std::optional<QDateTime> end = dragged ? std::optional(start.addSecs(dragged * 60)) : std::nullopt;
         model.addPollTime(start, end);
         const Poll draft = *model.pollDraft();
@@ -354,15 +353,15 @@ private Q_SLOTS:
         QFETCH(int, minutes);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.startPoll(std::nullopt, { Span { berlin(17, 8), berlin(17, 9) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(std::nullopt, { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         Poll draft = *model.pollDraft();
         draft.lengthMode = lengthMode;
         model.setPollDraft(draft);
-        model.movePollTime(u"q0"_s, berlin(17, 11), berlin(17, 11, 30));
+        model.movePollTime(u"q0"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
         QCOMPARE(lastStep(model), name);
         QCOMPARE(model.pollDraft()->options.constFirst().optionId, u"q0"_s);
-        QCOMPARE(model.pollDraft()->options.constFirst().end, berlin(17, 11).addSecs(minutes * 60));
+        QCOMPARE(model.pollDraft()->options.constFirst().end, modelPollsBerlin(17, 11).addSecs(minutes * 60));
     }
 
     // A slot time remembers its first start in its id, once.
@@ -372,16 +371,16 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         model.populatePollDraft(introPage(), u"s1"_s);
         Poll draft = *model.pollDraft();
-        draft.options
-            = { option(u"d3"_s, berlin(17, 9), berlin(17, 10)), option(u"mA"_s, berlin(17, 12), berlin(17, 13)) };
+        draft.options = { option(u"d3"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)),
+            option(u"mA"_s, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13)) };
         model.setPollDraft(draft);
-        model.movePollTime(u"d3"_s, berlin(17, 14), berlin(17, 15));
-        const QString moved = u"d3@"_s + QString::number(berlin(17, 9).toSecsSinceEpoch());
+        model.movePollTime(u"d3"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
+        const QString moved = u"d3@"_s + QString::number(modelPollsBerlin(17, 9).toSecsSinceEpoch());
         QVERIFY(idsOf(*model.pollDraft()).contains(moved));
-        model.movePollTime(moved, berlin(17, 16), berlin(17, 17));
-        model.movePollTime(u"mA"_s, berlin(17, 18), berlin(17, 19));
+        model.movePollTime(moved, modelPollsBerlin(17, 16), modelPollsBerlin(17, 17));
+        model.movePollTime(u"mA"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
         QCOMPARE(idsOf(*model.pollDraft()), (QStringList { moved, u"mA"_s }));
-        model.movePollTime(u"nope"_s, berlin(17, 18), berlin(17, 19));
+        model.movePollTime(u"nope"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
         QCOMPARE(lastStep(model), u"Move Time"_s);
     }
 
@@ -391,12 +390,13 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         editCreated(model, pollRecord(u"p9"_s, u"Lunch"_s));
-        model.addPollTime(berlin(17, 9), berlin(17, 10));
+        model.addPollTime(modelPollsBerlin(17, 9), modelPollsBerlin(17, 10));
         QVERIFY(model.polls().constFirst().options.isEmpty());
         QVERIFY(nettest::pumpUntil([&] { return !model.polls().constFirst().options.isEmpty(); }));
         QCOMPARE(bodiesTo(u"polls/p9/options"_s).constLast(),
             QJsonDocument::fromJson(
-                QString(u"{\"add\":[{\"start\":\"%1\",\"end\":\"%2\"}]}"_s.arg(iso(berlin(17, 9)), iso(berlin(17, 10))))
+                QString(u"{\"add\":[{\"start\":\"%1\",\"end\":\"%2\"}]}"_s.arg(
+                            modelPollsIso(modelPollsBerlin(17, 9)), modelPollsIso(modelPollsBerlin(17, 10))))
                     .toUtf8())
                 .object());
         QCOMPARE(lastStep(model), u"Add Time"_s);
@@ -404,7 +404,7 @@ private Q_SLOTS:
         const int steps = model.undoHistory().undoStack().size();
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
-        model.addPollTime(berlin(17, 12), std::nullopt);
+        model.addPollTime(modelPollsBerlin(17, 12), std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(model.undoHistory().undoStack().size(), steps);
         QCOMPARE(model.polls().constFirst().options.size(), 1);
@@ -423,15 +423,15 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         editCreated(model,
-            pollRecord(
-                u"p9"_s, u"Lunch"_s, u"open"_s, QJsonArray { timeRecord(u"o1"_s, berlin(17, 9), berlin(17, 10)) }));
+            pollRecord(u"p9"_s, u"Lunch"_s, u"open"_s,
+                QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) }));
         if (fails)
             m_server.failNextTo(
                 u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
         else
             m_server.holdNext(FakeServer::adminPath(u"polls/p9/options"_s));
-        model.movePollTime(u"o1"_s, berlin(17, 11), berlin(17, 11, 30));
-        QCOMPARE(model.dropped().value(u"o1"_s).start, berlin(17, 11));
+        model.movePollTime(u"o1"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
+        QCOMPARE(model.dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         if (!fails) {
             QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
@@ -443,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(model.error().has_value(), fails);
         if (!fails) {
             QCOMPARE(lastStep(model), u"Resize Time"_s);
-            QCOMPARE(model.polls().constFirst().options.constFirst().start, berlin(17, 11));
+            QCOMPARE(model.polls().constFirst().options.constFirst().start, modelPollsBerlin(17, 11));
             QCOMPARE(bodiesTo(u"polls/p9/options"_s).constLast()[u"move"_s][0][u"id"_s].toString(), u"o1"_s);
         }
     }
@@ -460,21 +460,21 @@ private Q_SLOTS:
         QFETCH(bool, fails);
         CalendarModel model;
         connectLoaded(model);
-        const QJsonObject record = pollRecord(
-            u"p9"_s, u"Lunch"_s, u"open"_s, QJsonArray { timeRecord(u"o1"_s, berlin(17, 9), berlin(17, 10)) });
+        const QJsonObject record = pollRecord(u"p9"_s, u"Lunch"_s, u"open"_s,
+            QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) });
         m_server.keepPolls(QJsonArray { record });
         model.setPolls({ decoded(record) });
         if (fails)
             m_server.failNextTo(
                 u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
-        model.moveHeldTime(EventRef { u"hold:p9"_s, u"o1"_s }, berlin(17, 12), berlin(17, 13));
+        model.moveHeldTime(EventRef { u"hold:p9"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
         QVERIFY(nettest::pumpUntil(
             [&] { return !m_server.requestsTo(FakeServer::adminPath(u"polls/p9/options"_s)).isEmpty(); }));
         quiet();
         QCOMPARE(model.undoHistory().undoStack().isEmpty(), fails);
         if (!fails)
             QCOMPARE(lastStep(model), u"Move Time"_s);
-        model.moveHeldTime(EventRef { u"hold:gone"_s, u"o1"_s }, berlin(17, 12), berlin(17, 13));
+        model.moveHeldTime(EventRef { u"hold:gone"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
         quiet();
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"polls/gone/options"_s)).size(), 0);
     }
@@ -542,8 +542,8 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         editCreated(model,
-            pollRecord(
-                u"p9"_s, u"Lunch"_s, u"open"_s, QJsonArray { timeRecord(u"o1"_s, berlin(17, 9), berlin(17, 10)) }));
+            pollRecord(u"p9"_s, u"Lunch"_s, u"open"_s,
+                QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) }));
         m_server.keepPolls(QJsonArray { pollRecord(u"p9"_s, u"Lunch"_s), pollRecord(u"p8"_s, u"Other"_s) });
         model.pickWinner(decoded(pollRecord(u"p8"_s, u"Other"_s)), u"o1"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.polls().size() == 2; }));
@@ -567,8 +567,8 @@ private Q_SLOTS:
         QFETCH(int, asked);
         QFETCH(Length, expected);
         CalendarModel model;
-        model.startPoll(std::nullopt, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, asked, std::nullopt);
+        model.startPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, asked, std::nullopt);
         QVERIFY(model.pollDraftHasOwnTimes());
         model.populatePollDraft(introPage(), u"s1"_s);
         QCOMPARE(model.pollDraft()->length, std::optional(expected));
@@ -585,10 +585,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<Span>>("ranges");
         QTest::addColumn<QStringList>("outside");
         QTest::newRow("no window") << QList<Span> {} << QStringList {};
-        QTest::newRow("one window") << QList<Span> { Span { berlin(17, 9), berlin(17, 11) } }
+        QTest::newRow("one window") << QList<Span> { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 11) } }
                                     << QStringList { u"d0"_s };
-        QTest::newRow("two windows") << QList<Span> { Span { berlin(17, 9), berlin(17, 10) },
-            Span { berlin(17, 11), berlin(17, 12) } }
+        QTest::newRow("two windows") << QList<Span> { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
+            Span { modelPollsBerlin(17, 11), modelPollsBerlin(17, 12) } }
                                      << QStringList { u"d1"_s };
     }
     void loadSlots()
@@ -597,10 +597,11 @@ private Q_SLOTS:
         QFETCH(QStringList, outside);
         CalendarModel model;
         connectLoaded(model);
-        m_slots = { Span { berlin(17, 11), berlin(17, 12) }, Span { berlin(17, 10), berlin(17, 11) },
-            Span { berlin(17, 9), berlin(17, 10) } };
+        m_slots = { Span { modelPollsBerlin(17, 11), modelPollsBerlin(17, 12) },
+            Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
+            Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } };
         startPageDraft(model);
-        model.addPollTime(berlin(17, 8), std::nullopt);
+        model.addPollTime(modelPollsBerlin(17, 8), std::nullopt);
         model.setPollDraftWithinRanges(ranges);
         const QSet<QString> expected(outside.cbegin(), outside.cend());
         QVERIFY(nettest::pumpUntil([&] { return model.pollDraftOutside() == expected; }));
@@ -622,13 +623,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        m_slots = { Span { berlin(17, 9), berlin(17, 10) } };
+        m_slots = { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } };
         startPageDraft(model);
         const QString slots = FakeServer::adminPath(u"structures/s1/pages/p1/slots"_s);
         m_server.holdNext(slots);
         model.changePollDraft(QJsonObject { { u"length"_s, 30 } });
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(slots) == 1; }));
-        m_slots = { Span { berlin(17, 9), berlin(17, 10) }, Span { berlin(17, 13), berlin(17, 14) } };
+        m_slots = { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
+            Span { modelPollsBerlin(17, 13), modelPollsBerlin(17, 14) } };
         model.changePollDraft(QJsonObject { { u"length"_s, 60 } });
         QVERIFY(nettest::pumpUntil([&] { return model.pollDraft()->options.size() == 2; }));
         // The older answer (one slot) arrives last and changes nothing.
@@ -669,8 +671,8 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, shown);
         CalendarModel model;
-        model.startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(u"Chat"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         m_env.clock->advance(2s);
         const QJsonObject object = QJsonDocument::fromJson(change).object();
         model.changePollDraft(object);
@@ -679,7 +681,7 @@ private Q_SLOTS:
         if (object.contains(u"length"_s))
             text = draft.length->label();
         else if (object.contains(u"deadline"_s))
-            text = draft.deadline ? iso(*draft.deadline) : u"none"_s;
+            text = draft.deadline ? modelPollsIso(*draft.deadline) : u"none"_s;
         else if (object.contains(u"avoid"_s))
             text = draft.title + u' ' + QString::number(draft.avoid->minutesBefore) + u'/'
                 + QString::number(draft.avoid->minutesAfter);
@@ -729,14 +731,17 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         // The server's fill: 09:00, 10:00 and 13:00 (which the draft moved to 14:00).
-        m_server.setPollFill(QJsonArray { timeRecord({}, berlin(17, 9), berlin(17, 10)),
-            timeRecord({}, berlin(17, 10), berlin(17, 11)), timeRecord({}, berlin(17, 13), berlin(17, 14)) });
-        m_slots = { Span { berlin(17, 9), berlin(17, 10) }, Span { berlin(17, 10), berlin(17, 11) },
-            Span { berlin(17, 13), berlin(17, 14) } };
+        m_server.setPollFill(QJsonArray { timeRecord({}, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)),
+            timeRecord({}, modelPollsBerlin(17, 10), modelPollsBerlin(17, 11)),
+            timeRecord({}, modelPollsBerlin(17, 13), modelPollsBerlin(17, 14)) });
+        m_slots = { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
+            Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
+            Span { modelPollsBerlin(17, 13), modelPollsBerlin(17, 14) } };
         if (kind == u"quick"_s) {
             model.startPoll(std::nullopt,
-                { Span { berlin(17, 9), berlin(17, 10) }, Span { berlin(17, 10), berlin(17, 11) },
-                    Span { berlin(16, 8), berlin(16, 9) } },
+                { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
+                    Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
+                    Span { modelPollsBerlin(16, 8), modelPollsBerlin(16, 9) } },
                 {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
             model.setSelectedOptions({ u"q2"_s });
             model.changeSelected(u"disable"_s);
@@ -745,16 +750,17 @@ private Q_SLOTS:
             model.changePollDraft(QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"Intro"_s } });
             if (kind == u"windows"_s || kind == u"own"_s || kind == u"nothing"_s) {
                 const QList<Span> windows = kind == u"windows"_s
-                    ? QList<Span> { Span { berlin(17, 8), berlin(17, 9) }, Span { berlin(17, 10), berlin(17, 11) } }
-                    : QList<Span> { Span { berlin(17, 7), berlin(17, 8, 30) } };
+                    ? QList<Span> { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) },
+                          Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) } }
+                    : QList<Span> { Span { modelPollsBerlin(17, 7), modelPollsBerlin(17, 8, 30) } };
                 model.setPollDraftWithinRanges(windows);
                 QVERIFY(nettest::pumpUntil([&] { return !model.pollDraftOutside().isEmpty(); }));
                 quiet();
             }
             if (kind != u"nothing"_s)
-                model.addPollTime(berlin(17, 8), std::nullopt);
+                model.addPollTime(modelPollsBerlin(17, 8), std::nullopt);
             if (kind == u"page"_s)
-                model.movePollTime(u"d2"_s, berlin(17, 14), berlin(17, 15));
+                model.movePollTime(u"d2"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
             if (kind == u"windows"_s) {
                 // 10:00 to 11:00 fills the second window exactly: it stays, turned off.
                 model.setSelectedOptions({ u"d1"_s });
@@ -799,8 +805,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         model.setQuickPollColors({ { CalendarModel::draftPoll(), RGB::white() } });
         nettest::runVoid(model.createPollDraft());
         QVERIFY(!model.pollDraft());
@@ -816,8 +822,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         model.changePollDraft(QJsonObject { { u"allowNo"_s, true } });
         m_server.failNextTo(
             u"PATCH"_s, FakeServer::adminPath(u"polls/made1"_s), FakeServer::Reply::error(500, u"Busy"_s));
@@ -844,16 +850,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         const QString polls = FakeServer::adminPath(u"polls"_s);
         m_server.holdNext(polls);
         auto first = nettest::startVoid(model.createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(polls) == 1; }));
         auto second = nettest::startVoid(model.createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return second->outcome->done; }));
-        model.startPoll(u"Next"_s, { Span { berlin(18, 9), berlin(18, 10) } }, {}, std::nullopt, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt);
+        model.startPoll(u"Next"_s, { Span { modelPollsBerlin(18, 9), modelPollsBerlin(18, 10) } }, {}, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         m_server.release(polls);
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
         quiet();
@@ -864,5 +870,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelPolls)
+TOLVA_TEST_GUILESS_MAIN(TestModelPolls)
 #include "tst_ModelPolls.moc"

@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,11 +22,6 @@ QList<FakeServer::Request> puts(const FakeServer& server)
 int gets(const FakeServer& server)
 {
     return int(server.requestsTo(kPrefsPath).size() - puts(server).size());
-}
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 QStringList listOf(const QJsonValue& value)
@@ -327,5 +323,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelPreferences)
+TOLVA_TEST_GUILESS_MAIN(TestModelPreferences)
 #include "tst_ModelPreferences.moc"

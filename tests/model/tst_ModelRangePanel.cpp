@@ -3,6 +3,7 @@
 // and the free-resource search.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include "model/RangeMessage.h"
@@ -14,7 +15,7 @@ using namespace workspacetest;
 
 namespace {
 
-QDateTime at(int day, int hour, int minute = 0)
+QDateTime modelRangePanelAt(int day, int hour, int minute = 0)
 {
     return ModelEnvironment::local(2026, 12, day, hour, minute);
 }
@@ -103,7 +104,7 @@ private Q_SLOTS:
         CalendarModel model;
         QVERIFY(!model.rangePanelShown());
         QCOMPARE(model.rangePanelRect(), QRectF());
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         QVERIFY(model.rangePanelShown());
         QCOMPARE(model.rangePanelRect(), QRectF(100, 100, 80, 40));
         // An editor hides it though the range stays picked.
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void typingTurnsTheRangeIntoADraft()
     {
         CalendarModel model;
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         model.rangePanel().setLit(u"new"_s);
         model.typeOverRange(u"L"_s);
         QVERIFY(model.drafting());
@@ -134,7 +135,7 @@ private Q_SLOTS:
     void refusedDraftDropsTheTypedText()
     {
         CalendarModel model;
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         ServerReach::shared().unreachable();
         model.typeOverRange(u"Lunch"_s);
         QVERIFY(!model.drafting());
@@ -203,9 +204,10 @@ private Q_SLOTS:
         CalendarModel model;
         QList<PickedRange> picked;
         if (ranges >= 2)
-            picked.append({ at(15, 9), at(15, 12) });
+            picked.append({ modelRangePanelAt(15, 9), modelRangePanelAt(15, 12) });
         if (ranges >= 1)
-            picked.append(allDay ? PickedRange { at(16, 0), at(17, 0), true } : PickedRange { at(16, 9), at(16, 10) });
+            picked.append(allDay ? PickedRange { modelRangePanelAt(16, 0), modelRangePanelAt(17, 0), true }
+                                 : PickedRange { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) });
         pick(model, picked);
         if (editing)
             model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
@@ -214,10 +216,12 @@ private Q_SLOTS:
             clipboard.append(EventCopy {});
         model.setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
-        const QList<TimeChoice> choices = model.timeChoices(at(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });
+        const QList<TimeChoice> choices
+            = model.timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });
         for (QString& line : expected)
             if (line == u"ALLDAY"_s)
-                line = u"Create poll within time range: "_s + model.rangeText(at(16, 0), at(17, 0), true);
+                line = u"Create poll within time range: "_s
+                    + model.rangeText(modelRangePanelAt(16, 0), modelRangePanelAt(17, 0), true);
         QCOMPARE(titlesOf(choices), expected);
         for (const TimeChoice& choice : choices)
             if (choice.title.startsWith(u"Paste"_s))
@@ -230,9 +234,10 @@ private Q_SLOTS:
     void timeMenuActions()
     {
         CalendarModel model;
-        const PickedRange range { at(16, 9), at(16, 11) };
+        const PickedRange range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 11) };
         pick(model, { range });
-        const QList<TimeChoice> choices = model.timeChoices(at(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
+        const QList<TimeChoice> choices
+            = model.timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
         QVERIFY(model.drafting());
         QCOMPARE(model.selection()->rect, QRectF(5, 5, 1, 1));
@@ -313,15 +318,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<PickedRange>>("ranges");
         QTest::addColumn<QString>("within");
         QTest::addColumn<QString>("quickPoll");
-        const PickedRange morning { at(16, 9), at(16, 10) };
+        const PickedRange morning { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
         QTest::newRow("one hour") << QList<PickedRange> { morning } << u"Within time range 09:00 → 10:00"_s
                                   << u"Quick poll (1h)"_s;
-        QTest::newRow("over midnight") << QList<PickedRange> { { at(16, 22), at(17, 2) } } << u"RANGETEXT"_s
-                                       << u"Quick poll (4h)"_s;
-        QTest::newRow("to midnight") << QList<PickedRange> { { at(16, 9), at(17, 0) } }
+        QTest::newRow("over midnight") << QList<PickedRange> { { modelRangePanelAt(16, 22), modelRangePanelAt(17, 2) } }
+                                       << u"RANGETEXT"_s << u"Quick poll (4h)"_s;
+        QTest::newRow("to midnight") << QList<PickedRange> { { modelRangePanelAt(16, 9), modelRangePanelAt(17, 0) } }
                                      << u"Within time range 09:00 → 00:00"_s << u"Quick poll (15h)"_s;
-        QTest::newRow("all day") << QList<PickedRange> { { at(16, 0), at(17, 0), true } } << u"ALLDAY"_s << QString();
-        QTest::newRow("two") << QList<PickedRange> { { at(15, 0), at(16, 0), true }, { at(16, 9), at(16, 10, 30) } }
+        QTest::newRow("all day") << QList<PickedRange> { { modelRangePanelAt(16, 0), modelRangePanelAt(17, 0), true } }
+                                 << u"ALLDAY"_s << QString();
+        QTest::newRow("two") << QList<PickedRange> { { modelRangePanelAt(15, 0), modelRangePanelAt(16, 0), true },
+            { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10, 30) } }
                              << u"Within 2 time ranges"_s << u"Quick poll (1h30)"_s;
     }
     void labels()
@@ -348,7 +355,7 @@ private Q_SLOTS:
     void rowsFollowThePages()
     {
         CalendarModel model;
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         QVERIFY(!model.rangeRows()->copyMessage.enabled);
         QVERIFY(model.rangeRows()->slots.isEmpty());
         QCOMPARE(ids(model.rangeRows()->actionable()), (QStringList { u"new"_s, u"quickPoll"_s }));
@@ -366,8 +373,8 @@ private Q_SLOTS:
     void resourceRows()
     {
         CalendarModel model;
-        const PickedRange one { at(16, 9), at(16, 10) };
-        const PickedRange two { at(17, 9), at(17, 10) };
+        const PickedRange one { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
+        const PickedRange two { modelRangePanelAt(17, 9), modelRangePanelAt(17, 10) };
         pick(model, { one, two });
         Resource room = resource(u"r1"_s, u"Room A"_s);
         room.color = u"#ff0000"_s;
@@ -389,7 +396,7 @@ private Q_SLOTS:
     void stepping()
     {
         CalendarModel model;
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         // new, quickPoll, copyMessage
         const QList<int> steps { 1, 1, 1, 1 };
@@ -407,7 +414,7 @@ private Q_SLOTS:
     void running()
     {
         CalendarModel model;
-        pick(model, { { at(16, 9), at(16, 10) } });
+        pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         QVERIFY(!model.runRangeRow());
         model.rangePanel().setLit(u"poll"_s); // no such enabled row
         QVERIFY(!model.runRangeRow());
@@ -434,10 +441,14 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("one day") << at(16, 9) << at(16, 10) << u"2026-12-16"_s << u"2026-12-17"_s;
-        QTest::newRow("to midnight") << at(16, 9) << at(17, 0) << u"2026-12-16"_s << u"2026-12-17"_s;
-        QTest::newRow("over midnight") << at(16, 22) << at(17, 2) << u"2026-12-16"_s << u"2026-12-18"_s;
-        QTest::newRow("empty") << at(16, 9) << at(16, 9) << u"2026-12-16"_s << u"2026-12-17"_s;
+        QTest::newRow("one day") << modelRangePanelAt(16, 9) << modelRangePanelAt(16, 10) << u"2026-12-16"_s
+                                 << u"2026-12-17"_s;
+        QTest::newRow("to midnight") << modelRangePanelAt(16, 9) << modelRangePanelAt(17, 0) << u"2026-12-16"_s
+                                     << u"2026-12-17"_s;
+        QTest::newRow("over midnight") << modelRangePanelAt(16, 22) << modelRangePanelAt(17, 2) << u"2026-12-16"_s
+                                       << u"2026-12-18"_s;
+        QTest::newRow("empty") << modelRangePanelAt(16, 9) << modelRangePanelAt(16, 9) << u"2026-12-16"_s
+                               << u"2026-12-17"_s;
     }
     void rangeDays()
     {
@@ -482,7 +493,7 @@ private Q_SLOTS:
 
     void partsKeepTheMinimum()
     {
-        const QDateTime s = at(16, 9);
+        const QDateTime s = modelRangePanelAt(16, 9);
         const QList<Span> slots { { s, s.addSecs(60) }, { s.addSecs(3600), s.addSecs(3630) } };
         QCOMPARE(CalendarModel::parts(slots, { { s, s.addSecs(7200) } }, 0).size(), 1);
         QCOMPARE(CalendarModel::parts(slots, { { s, s.addSecs(7200) } }, 1).size(), 1);
@@ -495,7 +506,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
-        const QList<Span> ranges { { at(16, 9), at(16, 12) } };
+        const QList<Span> ranges { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } };
         QJsonObject answer { { u"listings"_s, QJsonArray() } };
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
@@ -503,15 +514,15 @@ private Q_SLOTS:
         QTRY_COMPARE(model.toast(), std::optional<QString>(u"Nothing to copy in the picked ranges"_s));
         QVERIFY(m_copied.isEmpty());
         answer.insert(u"open"_s,
-            QJsonArray { QJsonObject {
-                { u"start"_s, at(16, 10).toString(Qt::ISODate) }, { u"end"_s, at(16, 11).toString(Qt::ISODate) } } });
+            QJsonArray { QJsonObject { { u"start"_s, modelRangePanelAt(16, 10).toString(Qt::ISODate) },
+                { u"end"_s, modelRangePanelAt(16, 11).toString(Qt::ISODate) } } });
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
         model.copyAvailabilityMessage(ranges);
         QTRY_COMPARE(m_copied.size(), 1);
         QCOMPARE(model.toast(), std::optional<QString>(u"Copied"_s));
-        QVERIFY(m_copied.first().endsWith(RangeMessage::timeText(at(16, 10), model.calendar()) + u"\u2013"_s
-            + RangeMessage::timeText(at(16, 11), model.calendar())));
+        QVERIFY(m_copied.first().endsWith(RangeMessage::timeText(modelRangePanelAt(16, 10), model.calendar())
+            + u"\u2013"_s + RangeMessage::timeText(modelRangePanelAt(16, 11), model.calendar())));
     }
 
     // Two quick presses: the newer copy decides even when the older answer comes last.
@@ -522,14 +533,14 @@ private Q_SLOTS:
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         const QJsonObject answer { { u"listings"_s, QJsonArray() },
             { u"open"_s,
-                QJsonArray { QJsonObject { { u"start"_s, at(16, 10).toString(Qt::ISODate) },
-                    { u"end"_s, at(16, 11).toString(Qt::ISODate) } } } } };
+                QJsonArray { QJsonObject { { u"start"_s, modelRangePanelAt(16, 10).toString(Qt::ISODate) },
+                    { u"end"_s, modelRangePanelAt(16, 11).toString(Qt::ISODate) } } } } };
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/listings"_s));
-        model.copyAvailabilityMessage({ { at(16, 9), at(16, 12) } });
+        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
         QTRY_COMPARE(m_server.requests().size(), 1);
-        model.copyAvailabilityMessage({ { at(16, 10), at(16, 11) } });
+        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 10), modelRangePanelAt(16, 11) } });
         QTRY_COMPARE(m_copied.size(), 1);
         m_server.release();
         QTest::qWait(100);
@@ -542,7 +553,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         m_server.onAdmin(u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::error(500, u"Broken"_s));
-        model.copyAvailabilityMessage({ { at(16, 9), at(16, 12) } });
+        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
         QTRY_VERIFY(model.error().has_value());
         QVERIFY(m_copied.isEmpty());
     }
@@ -562,9 +573,9 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
-        QList<Span> spans { { at(16, 9), at(16, 12) } };
+        QList<Span> spans { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } };
         if (ranges == 2)
-            spans.append({ at(17, 9), at(17, 12) });
+            spans.append({ modelRangePanelAt(17, 9), modelRangePanelAt(17, 12) });
         model.createPrivateLink(spans);
         QTRY_COMPARE(model.toast(), std::optional<QString>(u"Link copied"_s));
         QCOMPARE(m_copied.size(), 1);
@@ -583,8 +594,8 @@ private Q_SLOTS:
         PrivateLink a;
         a.token = u"a"_s;
         a.pageTitle = u"Intro"_s;
-        a.from = at(16, 9);
-        a.to = at(16, 10);
+        a.from = modelRangePanelAt(16, 9);
+        a.to = modelRangePanelAt(16, 10);
         PrivateLink b = a;
         b.token = u"b"_s;
         b.pageTitle = u"Call"_s;
@@ -611,19 +622,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<Span>>("free");
         QTest::addColumn<bool>("covers");
-        QTest::newRow("touching") << QList<Span> { { at(16, 9), at(16, 12) }, { at(16, 12), at(16, 17) } } << true;
-        QTest::newRow("gap") << QList<Span> { { at(16, 9), at(16, 12) }, { at(16, 12, 30), at(16, 17) } } << false;
-        QTest::newRow("unsorted") << QList<Span> { { at(16, 12), at(16, 17) }, { at(16, 9), at(16, 12) } } << true;
-        QTest::newRow("wider") << QList<Span> { { at(16, 8), at(16, 18) } } << true;
-        QTest::newRow("late start") << QList<Span> { { at(16, 9, 30), at(16, 18) } } << false;
+        QTest::newRow("touching") << QList<Span> { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) },
+            { modelRangePanelAt(16, 12), modelRangePanelAt(16, 17) } }
+                                  << true;
+        QTest::newRow("gap") << QList<Span> { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) },
+            { modelRangePanelAt(16, 12, 30), modelRangePanelAt(16, 17) } }
+                             << false;
+        QTest::newRow("unsorted") << QList<Span> { { modelRangePanelAt(16, 12), modelRangePanelAt(16, 17) },
+            { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } }
+                                  << true;
+        QTest::newRow("wider") << QList<Span> { { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } } << true;
+        QTest::newRow("late start") << QList<Span> { { modelRangePanelAt(16, 9, 30), modelRangePanelAt(16, 18) } }
+                                    << false;
         QTest::newRow("none") << QList<Span> {} << false;
     }
     void covering()
     {
         QFETCH(QList<Span>, free);
         QFETCH(bool, covers);
-        QCOMPARE(CalendarModel::coversRange(free, { at(16, 9), at(16, 17) }), covers);
-        QVERIFY(CalendarModel::coversRange({}, { at(16, 9), at(16, 9) }));
+        QCOMPARE(CalendarModel::coversRange(free, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 17) }), covers);
+        QVERIFY(CalendarModel::coversRange({}, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 9) }));
     }
 
     // A failed request leaves its resource unknown: the next search asks it again.
@@ -632,8 +650,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         model.workspaces().setWorkspaces({ workspace({ resource(u"r1"_s, u"Room"_s), resource(u"r2"_s, u"Van"_s) }) });
-        const Span range { at(16, 9), at(16, 10) };
-        const QString free = resourceAnswer({ { at(16, 8), at(16, 18) } });
+        const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
+        const QString free = resourceAnswer({ { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } });
         m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s, FakeServer::Reply::json(free.toUtf8()));
         m_server.failNextTo(
             u"GET"_s, FakeServer::adminPath(u"resources/r2/availability"_s), FakeServer::Reply::error(500, u"No"_s));
@@ -658,9 +676,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         model.workspaces().setWorkspaces({ workspace({ resource(u"r1"_s, u"Room"_s) }) });
-        const Span range { at(16, 9), at(16, 10) };
+        const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
         m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s,
-            FakeServer::Reply::json(resourceAnswer({ { at(16, 8), at(16, 18) } }).toUtf8()));
+            FakeServer::Reply::json(
+                resourceAnswer({ { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } }).toUtf8()));
         m_server.holdNext(FakeServer::adminPath(u"resources/r1/availability"_s));
         ModelTask task;
         QCoro::Task<void> search = model.findFreeResources(range, task);
@@ -676,11 +695,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const Span range { at(16, 9), at(16, 10) };
+        const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
         QCoro::waitFor(model.findFreeResources(range));
         QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(range)), std::optional(QSet<QString> {}));
     }
 };
 
-QTEST_GUILESS_MAIN(ModelRangePanelTest)
+TOLVA_TEST_GUILESS_MAIN(ModelRangePanelTest)
 #include "tst_ModelRangePanel.moc"

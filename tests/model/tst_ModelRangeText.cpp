@@ -1,9 +1,10 @@
 // A picked range written as one line.
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 namespace {
 
-QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+QDateTime modelRangeTextAt(int year, int month, int day, int hour = 0, int minute = 0)
 {
     return ModelEnvironment::local(year, month, day, hour, minute);
 }
@@ -27,19 +28,24 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("end");
         QTest::addColumn<bool>("days");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("timed") << u"en_GB"_s << at(2027, 3, 5, 9) << at(2027, 3, 5, 10, 30) << false
-                               << u"09:00→10:30, Mar 5"_s;
-        QTest::newRow("ends at midnight")
-            << u"en_GB"_s << at(2027, 3, 5, 22) << at(2027, 3, 6) << false << u"22:00→00:00, Mar 5"_s;
-        QTest::newRow("days in a month") << u"en_GB"_s << at(2027, 3, 5) << at(2027, 3, 8) << true << u"Mar 5→7"_s;
+        QTest::newRow("timed") << u"en_GB"_s << modelRangeTextAt(2027, 3, 5, 9) << modelRangeTextAt(2027, 3, 5, 10, 30)
+                               << false << u"09:00→10:30, Mar 5"_s;
+        QTest::newRow("ends at midnight") << u"en_GB"_s << modelRangeTextAt(2027, 3, 5, 22)
+                                          << modelRangeTextAt(2027, 3, 6) << false << u"22:00→00:00, Mar 5"_s;
+        QTest::newRow("days in a month") << u"en_GB"_s << modelRangeTextAt(2027, 3, 5) << modelRangeTextAt(2027, 3, 8)
+                                         << true << u"Mar 5→7"_s;
         QTest::newRow("days across months")
-            << u"en_GB"_s << at(2027, 3, 30) << at(2027, 4, 3) << true << u"Mar 30→Apr 2"_s;
-        QTest::newRow("one day") << u"en_GB"_s << at(2027, 3, 5) << at(2027, 3, 6) << true << u"Mar 5"_s;
-        QTest::newRow("a year apart") << u"en_GB"_s << at(2027, 3, 5) << at(2028, 3, 6) << true << u"Mar 5→Mar 5"_s;
+            << u"en_GB"_s << modelRangeTextAt(2027, 3, 30) << modelRangeTextAt(2027, 4, 3) << true << u"Mar 30→Apr 2"_s;
+        QTest::newRow("one day") << u"en_GB"_s << modelRangeTextAt(2027, 3, 5) << modelRangeTextAt(2027, 3, 6) << true
+                                 << u"Mar 5"_s;
+        QTest::newRow("a year apart") << u"en_GB"_s << modelRangeTextAt(2027, 3, 5) << modelRangeTextAt(2028, 3, 6)
+                                      << true << u"Mar 5→Mar 5"_s;
         // On a 12-hour dial the clocks say which half of the day they are in.
-        QTest::newRow("12-hour morning") << u"en_US"_s << at(2027, 3, 5, 9) << at(2027, 3, 5, 10, 30) << false
+        QTest::newRow("12-hour morning") << u"en_US"_s << modelRangeTextAt(2027, 3, 5, 9)
+                                         << modelRangeTextAt(2027, 3, 5, 10, 30) << false
                                          << u"09:00 AM→10:30 AM, Mar 5"_s;
-        QTest::newRow("12-hour evening") << u"en_US"_s << at(2027, 3, 5, 21) << at(2027, 3, 5, 22, 30) << false
+        QTest::newRow("12-hour evening") << u"en_US"_s << modelRangeTextAt(2027, 3, 5, 21)
+                                         << modelRangeTextAt(2027, 3, 5, 22, 30) << false
                                          << u"09:00 PM→10:30 PM, Mar 5"_s;
     }
     void ranges()
@@ -55,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelRangeText)
+TOLVA_TEST_MAIN(TestModelRangeText)
 #include "tst_ModelRangeText.moc"

@@ -1,9 +1,10 @@
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 namespace {
 
-QDateTime at(int hour, int minute = 0)
+QDateTime modelResourcePicksAt(int hour, int minute = 0)
 {
     return ModelEnvironment::local(2026, 12, 17, hour, minute);
 }
@@ -133,12 +134,14 @@ private Q_SLOTS:
         // Room A is free 9-11, the Van 10-12; the user m 8-9:30 and 11:30-13, n 12:30-14.
         QTest::newRow("with me") << QStringList { u"resource:a"_s, u"resource:b"_s } << QStringList {}
                                  << u"Room A + Van ∩ Me"_s << u"#ff0000"_s
-                                 << QList<Span> { { at(9), at(9, 30) }, { at(11, 30), at(12) } };
+                                 << QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(9, 30) },
+                                        { modelResourcePicksAt(11, 30), modelResourcePicksAt(12) } };
         QTest::newRow("with a picked availability") << QStringList { u"resource:b"_s, u"n"_s } << QStringList {}
                                                     << u"Van ∩ Weekends"_s << QString() << QList<Span> {};
         QTest::newRow("office hours") << QStringList { u"resource:a"_s, u"resource:b"_s, u"m"_s } << QStringList {}
                                       << u"Room A + Van ∩ Office hours"_s << u"#00ff00"_s
-                                      << QList<Span> { { at(9), at(9, 30) }, { at(11, 30), at(12) } };
+                                      << QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(9, 30) },
+                                             { modelResourcePicksAt(11, 30), modelResourcePicksAt(12) } };
         QTest::newRow("hidden own time is not mine")
             << QStringList { u"resource:a"_s, u"resource:b"_s } << QStringList { u"m"_s } << u"Room A + Van ∩ Me"_s
             << u"#ff0000"_s << QList<Span> {};
@@ -152,11 +155,13 @@ private Q_SLOTS:
         QFETCH(QList<Span>, open);
         CalendarModel model;
         fill(model);
-        model.workspaces().setLayers(
-            { resourceLayer(u"a"_s, { { at(9), at(11) } }), resourceLayer(u"b"_s, { { at(10), at(12) } }) });
+        model.workspaces().setLayers({ resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }),
+            resourceLayer(u"b"_s, { { modelResourcePicksAt(10), modelResourcePicksAt(12) } }) });
         const QList<Structure> own = model.structures();
-        model.setLayers({ StructureLayer { own[0], {}, { { at(8), at(9, 30) }, { at(11, 30), at(13) } } },
-            StructureLayer { own[1], {}, { { at(12, 30), at(14) } } } });
+        model.setLayers({ StructureLayer { own[0], {},
+                              { { modelResourcePicksAt(8), modelResourcePicksAt(9, 30) },
+                                  { modelResourcePicksAt(11, 30), modelResourcePicksAt(13) } } },
+            StructureLayer { own[1], {}, { { modelResourcePicksAt(12, 30), modelResourcePicksAt(14) } } } });
         model.setHiddenStructures(idSet(hidden));
         QVERIFY(!model.combinedLayer());
         model.setShownStructures(pickOf(picks));
@@ -178,12 +183,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fill(model);
-        model.workspaces().setLayers({ resourceLayer(u"a"_s, { { at(9), at(11) } }) });
-        model.setLayers({ StructureLayer { model.structures()[0], {}, { { at(8), at(18) } } } });
+        model.workspaces().setLayers(
+            { resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }) });
+        model.setLayers({ StructureLayer {
+            model.structures()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
         model.setShownStructures(idSet({ u"resource:a"_s }));
-        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { at(9), at(11) } }));
-        model.workspaces().setLayers({ resourceLayer(u"a"_s, { { at(14), at(15) } }) });
-        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { at(14), at(15) } }));
+        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
+        model.workspaces().setLayers(
+            { resourceLayer(u"a"_s, { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }) });
+        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }));
         model.setHiddenStructures({ u"m"_s });
         QCOMPARE(model.combinedLayer()->open, QList<Span> {});
         model.assignEdit(EditState { u"m"_s });
@@ -230,14 +238,16 @@ private Q_SLOTS:
         CalendarModel model;
         const Resource room = workspacetest::resource(u"r1"_s, u"Room"_s);
         model.workspaces().setWorkspaces({ workspacetest::workspace({ room }, std::nullopt, u"wsb"_s) });
-        CalendarEvent timed = eventOf(u"timed"_s, u"wsb"_s, at(9), at(10));
-        CalendarEvent allDay = eventOf(u"allDay"_s, u"wsb"_s, at(0), at(0).addDays(1));
+        CalendarEvent timed = eventOf(u"timed"_s, u"wsb"_s, modelResourcePicksAt(9), modelResourcePicksAt(10));
+        CalendarEvent allDay
+            = eventOf(u"allDay"_s, u"wsb"_s, modelResourcePicksAt(0), modelResourcePicksAt(0).addDays(1));
         allDay.allDay = true;
-        CalendarEvent held = eventOf(u"held"_s, u"wsb"_s, at(11), at(12));
+        CalendarEvent held = eventOf(u"held"_s, u"wsb"_s, modelResourcePicksAt(11), modelResourcePicksAt(12));
         workspacetest::book(timed, u"r1"_s);
         workspacetest::book(allDay, u"r1"_s);
         workspacetest::book(held, u"r1"_s, BookingState::Confirmed, std::nullopt, true);
-        model.setEvents({ timed, allDay, held, eventOf(u"other"_s, u"work"_s, at(9), at(10)) });
+        model.setEvents(
+            { timed, allDay, held, eventOf(u"other"_s, u"work"_s, modelResourcePicksAt(9), modelResourcePicksAt(10)) });
         const auto titles = [](const QList<BookedEvent>& booked) {
             QStringList out;
             for (const BookedEvent& one : booked)
@@ -256,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelResourcePicks)
+TOLVA_TEST_MAIN(TestModelResourcePicks)
 #include "tst_ModelResourcePicks.moc"

@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "phrase/RepeatRule.h"
 
@@ -10,17 +11,12 @@
 
 namespace {
 
-EventRef refOf(const QString& eventId)
-{
-    return EventRef { u"work"_s, eventId };
-}
-
 QString eventIdOf(const FakeServer::Request& request)
 {
     return QJsonDocument::fromJson(request.body).object().value(u"eventId"_s).toString();
 }
 
-QStringList titlesOf(const QList<QueuedEdit>& edits)
+QStringList modelSendingTitlesOf(const QList<QueuedEdit>& edits)
 {
     QStringList titles;
     for (const QueuedEdit& edit : edits)
@@ -125,7 +121,7 @@ private Q_SLOTS:
 
         QCOMPARE(call->outcome->value, std::optional(true));
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH b"_s }));
-        QCOMPARE(titlesOf(model.editQueue().queuedEdits()), (QStringList { u"B"_s, u"C"_s, u"D"_s }));
+        QCOMPARE(modelSendingTitlesOf(model.editQueue().queuedEdits()), (QStringList { u"B"_s, u"C"_s, u"D"_s }));
         QVERIFY(model.editQueue().sendingEdits().isEmpty());
         QVERIFY(model.editQueue().settling().contains(u"a"_s));
         QVERIFY(!model.error());
@@ -151,7 +147,7 @@ private Q_SLOTS:
 
         QCOMPARE(outcome.value, std::optional(true));
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH b"_s, u"PATCH c"_s }));
-        QCOMPARE(titlesOf(model.stuckEdits()), QStringList { u"B"_s });
+        QCOMPARE(modelSendingTitlesOf(model.stuckEdits()), QStringList { u"B"_s });
         QCOMPARE(model.error(), std::optional(u"A change couldn’t be saved (Event not found). It’s kept, not lost."_s));
         QVERIFY(model.editQueue().settling().contains(u"a"_s));
         QVERIFY(model.editQueue().settling().contains(u"c"_s));
@@ -340,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelSending)
+TOLVA_TEST_GUILESS_MAIN(TestModelSending)
 #include "tst_ModelSending.moc"

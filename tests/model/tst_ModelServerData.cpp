@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include <QJsonArray>
@@ -507,5 +508,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelServerData)
+TOLVA_TEST_GUILESS_MAIN(TestModelServerData)
 #include "tst_ModelServerData.moc"

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 
 #include "phrase/RepeatRule.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 /// Questions that stay open until the test answers them, so the connection
 /// can change while one is up.
-class HeldQuestions : public Questions {
+class ModelServerSwitchHeldQuestions : public Questions {
 public:
     int asked = 0;
     std::optional<QString> answer;
@@ -24,7 +25,7 @@ public:
     }
 };
 
-QByteArray readFile(const QString& path)
+QByteArray modelServerSwitchReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(writesTo(m_server).isEmpty());
         QVERIFY(find(model, u"a"_s));
         nothingWritten(model);
-        const QJsonObject saved = QJsonDocument::fromJson(readFile(outbox)).object();
+        const QJsonObject saved = QJsonDocument::fromJson(modelServerSwitchReadFile(outbox)).object();
         const QJsonArray waiting = saved.value(u"waiting"_s).toArray();
         QCOMPARE(waiting.size(), 1);
         QCOMPARE(waiting.first()[u"eventId"_s].toString(), u"a"_s);
@@ -220,7 +221,7 @@ private Q_SLOTS:
         CalendarModel model;
         const CalendarEvent occurrence = timed(u"s_1"_s, 16, 9, u"work"_s, u"s"_s);
         open(model, { occurrence });
-        HeldQuestions questions;
+        ModelServerSwitchHeldQuestions questions;
         model.setQuestions(&questions);
         const EventRef ref { u"work"_s, u"s_1"_s };
         if (command == u"move"_s)
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelServerSwitch)
+TOLVA_TEST_GUILESS_MAIN(TestModelServerSwitch)
 #include "tst_ModelServerSwitch.moc"

@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "phrase/RepeatRule.h"
 
@@ -437,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelSession)
+TOLVA_TEST_GUILESS_MAIN(TestModelSession)
 #include "tst_ModelSession.moc"

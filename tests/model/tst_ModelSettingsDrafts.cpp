@@ -3,13 +3,14 @@
 // (with what comes back when the server refuses).
 
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
 
-QJsonObject pageRecord(const QString& id, const QString& slug, const QString& title)
+QJsonObject modelSettingsDraftsPageRecord(const QString& id, const QString& slug, const QString& title)
 {
     QJsonObject page { { u"slug"_s, slug }, { u"title"_s, title }, { u"lengths"_s, QJsonArray { 30 } },
         { u"defaultLength"_s, 30 }, { u"url"_s, QString(u"https://book.example/"_s + slug) } };
@@ -33,13 +34,14 @@ QJsonObject settingsRecord()
 /// and a page not saved yet, known by its slug "fresh".
 QJsonObject structureRecord(const QString& id = u"s1"_s, const QString& name = u"Intro calls"_s)
 {
-    QJsonObject archived = pageRecord(u"p3"_s, u"old"_s, u"Old page"_s);
+    QJsonObject archived = modelSettingsDraftsPageRecord(u"p3"_s, u"old"_s, u"Old page"_s);
     archived.insert(u"archived"_s, true);
     return QJsonObject { { u"id"_s, id }, { u"status"_s, u"live"_s }, { u"name"_s, name },
         { u"eventName"_s, u"Intro"_s },
         { u"pages"_s,
-            QJsonArray { pageRecord(u"p1"_s, u"intro"_s, u"Intro call"_s), pageRecord(u"p2"_s, u"demo"_s, u"Demo"_s),
-                archived, pageRecord({}, u"fresh"_s, u"Fresh page"_s) } },
+            QJsonArray { modelSettingsDraftsPageRecord(u"p1"_s, u"intro"_s, u"Intro call"_s),
+                modelSettingsDraftsPageRecord(u"p2"_s, u"demo"_s, u"Demo"_s), archived,
+                modelSettingsDraftsPageRecord({}, u"fresh"_s, u"Fresh page"_s) } },
         { u"settings"_s, settingsRecord() } };
 }
 
@@ -58,11 +60,6 @@ Poll pollRecord(const QString& id, const QString& title)
     poll.bookingType.id = u"s1"_s;
     poll.customMinutes = 60;
     return poll;
-}
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 const EditState structureEdit { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt };
@@ -799,5 +796,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelSettingsDrafts)
+TOLVA_TEST_MAIN(TestModelSettingsDrafts)
 #include "tst_ModelSettingsDrafts.moc"

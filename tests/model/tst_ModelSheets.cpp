@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 namespace {
 
@@ -334,5 +335,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelSheets)
+TOLVA_TEST_GUILESS_MAIN(TestModelSheets)
 #include "tst_ModelSheets.moc"

@@ -2,6 +2,7 @@
 // owner's own booking, against the test server.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "model/SlotCountTask.h"
 
@@ -9,11 +10,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
 
 QJsonObject pageRecord(const QString& id, const QString& slug, const QString& title)
 {
@@ -797,5 +793,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModelStructureCommands)
+TOLVA_TEST_MAIN(TestModelStructureCommands)
 #include "tst_ModelStructureCommands.moc"

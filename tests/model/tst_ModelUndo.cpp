@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "model/ClockSleep.h"
 #include "net/NetTestSupport.h"
@@ -48,7 +49,7 @@ std::optional<UndoStep> runNow(CalendarModel& model, const UndoStep& step)
     return nettest::run(step.run(model)).value.value_or(std::nullopt);
 }
 
-Selection eventSelection(const QString& key)
+Selection modelUndoEventSelection(const QString& key)
 {
     CalendarEvent event;
     event.calendarId = u"work"_s;
@@ -386,7 +387,8 @@ private Q_SLOTS:
     void toggleSelectSequences()
     {
         CalendarModel model;
-        const Selection a = eventSelection(u"A"_s), b = eventSelection(u"B"_s), c = eventSelection(u"C"_s);
+        const Selection a = modelUndoEventSelection(u"A"_s), b = modelUndoEventSelection(u"B"_s),
+                        c = modelUndoEventSelection(u"C"_s);
         model.setSelection(c);
         model.setPicked({ a, b });
         const auto keys = [&] {
@@ -403,7 +405,7 @@ private Q_SLOTS:
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s }));
         QVERIFY(!model.isSelected(u"C"_s));
 
-        const Selection d = eventSelection(u"D"_s);
+        const Selection d = modelUndoEventSelection(u"D"_s);
         model.toggleSelect(u"D#2"_s, d.item, d.rect); // a piece of D selects D
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s, u"D"_s }));
         model.toggleSelect(u"A#1"_s, a.item, a.rect);
@@ -451,8 +453,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         QFETCH(QDateTime, cursor);
         CalendarModel model;
-        model.setSelection(eventSelection(u"A"_s));
-        model.setPicked({ eventSelection(u"B"_s) });
+        model.setSelection(modelUndoEventSelection(u"A"_s));
+        model.setPicked({ modelUndoEventSelection(u"B"_s) });
         model.placeCursor(at);
         QVERIFY(!model.selection() && model.picked().isEmpty());
         QCOMPARE(model.editCursor()->toUTC(), cursor.toUTC());
@@ -460,5 +462,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelUndo)
+TOLVA_TEST_GUILESS_MAIN(TestModelUndo)
 #include "tst_ModelUndo.moc"

@@ -1,15 +1,11 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
 
 QDateTime berlin(int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
@@ -440,5 +436,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelUndoServer)
+TOLVA_TEST_GUILESS_MAIN(TestModelUndoServer)
 #include "tst_ModelUndoServer.moc"

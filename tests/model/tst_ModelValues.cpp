@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "model/DraftPreview.h"
 #include "model/EditState.h"
@@ -263,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelValues)
+TOLVA_TEST_GUILESS_MAIN(TestModelValues)
 #include "tst_ModelValues.moc"

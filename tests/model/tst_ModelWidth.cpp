@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 using W = CalendarModel::WidthClass;
 Q_DECLARE_METATYPE(CalendarModel::WidthClass)
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelWidth)
+TOLVA_TEST_GUILESS_MAIN(TestModelWidth)
 #include "tst_ModelWidth.moc"

@@ -2,6 +2,7 @@
 // fetched, what a drag hands the script, and which answers reach the layers.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "fakeserver/DemoServer.h"
 #include "net/AdminAPI.h"
 
@@ -494,5 +495,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelWorkbench)
+TOLVA_TEST_GUILESS_MAIN(TestModelWorkbench)
 #include "tst_ModelWorkbench.moc"

@@ -1,5 +1,6 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/WorkspaceServer.h"
 #include "net/ServerReach.h"
@@ -26,11 +27,6 @@ QJsonObject commandsWorkspace(const QString& id, const QString& name, const QLis
     for (const QJsonObject& resource : resources)
         list.append(resource);
     return { { u"id"_s, id }, { u"name"_s, name }, { u"bookingsCalendarId"_s, u"wb"_s }, { u"resources"_s, list } };
-}
-
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
 }
 
 /// Questions answered only when the test says so.
@@ -553,5 +549,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModelWorkspaceCommands)
+TOLVA_TEST_GUILESS_MAIN(TestModelWorkspaceCommands)
 #include "tst_ModelWorkspaceCommands.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/Occurrences.h"
 
 #include <QTest>
@@ -126,5 +127,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOccurrences)
+TOLVA_TEST_GUILESS_MAIN(TestOccurrences)
 #include "tst_Occurrences.moc"

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "model/PlaceSuggestions.h"
 #include "net/APIError.h"
@@ -159,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlaceSuggestions)
+TOLVA_TEST_GUILESS_MAIN(TestPlaceSuggestions)
 #include "tst_PlaceSuggestions.moc"

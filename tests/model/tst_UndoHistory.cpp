@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "model/UndoHistory.h"
 
 #include <QTest>
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUndoHistory)
+TOLVA_TEST_GUILESS_MAIN(TestUndoHistory)
 #include "tst_UndoHistory.moc"

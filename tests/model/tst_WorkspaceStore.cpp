@@ -1,4 +1,6 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
+#include "TestMetaTypes.h"
 
 #include "fakeserver/WorkspaceServer.h"
 #include "model/WorkspaceStore.h"
@@ -8,9 +10,6 @@
 #include <QJsonObject>
 
 using Reply = FakeServer::Reply;
-
-Q_DECLARE_METATYPE(FakeServer::Reply)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -46,7 +45,7 @@ Workspace workspace(const QString& id, const QString& name, const QList<Resource
     return made;
 }
 
-QStringList names(const QList<Workspace>& workspaces)
+QStringList workspaceStoreNames(const QList<Workspace>& workspaces)
 {
     QStringList result;
     for (const Workspace& each : workspaces)
@@ -54,7 +53,7 @@ QStringList names(const QList<Workspace>& workspaces)
     return result;
 }
 
-QStringList names(const QList<Resource>& resources)
+QStringList workspaceStoreNames(const QList<Resource>& resources)
 {
     QStringList result;
     for (const Resource& each : resources)
@@ -135,7 +134,7 @@ private Q_SLOTS:
         WorkspaceStore store(settings());
         store.setLayers({ StructureLayer { Structure { .id = u"resource:old"_s }, {}, {} } });
         run(store.load(api(), std::nullopt));
-        QCOMPARE(names(store.workspaces()), (QStringList { u"Dock"_s, u"Écluse"_s, u"Forge"_s }));
+        QCOMPARE(workspaceStoreNames(store.workspaces()), (QStringList { u"Dock"_s, u"Écluse"_s, u"Forge"_s }));
         QVERIFY(store.supported());
         // Without a range, the layers of the last range stay.
         QCOMPARE(ids(store.layers()), QStringList { u"resource:old"_s });
@@ -165,7 +164,8 @@ private Q_SLOTS:
         run(store.load(api(), std::nullopt));
         m_server.release(path);
         QVERIFY(nettest::pumpUntil([&] { return older->outcome->done; }));
-        QCOMPARE(names(store.workspaces()), newerFails ? QStringList() : (QStringList { u"New"_s, u"Old"_s }));
+        QCOMPARE(
+            workspaceStoreNames(store.workspaces()), newerFails ? QStringList() : (QStringList { u"New"_s, u"Old"_s }));
         QCOMPARE(store.supported(), !newerFails);
     }
 
@@ -513,7 +513,7 @@ private Q_SLOTS:
         store.setWorkspaces({ workspace(u"w1"_s, u"HQ"_s, { resource(u"r1"_s, u"w1"_s, u"Main Hall"_s) }), office,
             workspace(u"w3"_s, u"Box"_s,
                 { resource(u"r3"_s, u"w3"_s, u"Beta"_s), resource(u"r4"_s, u"w3"_s, u"Annex"_s) }) });
-        QCOMPARE(names(store.search(typed)), found);
+        QCOMPARE(workspaceStoreNames(store.search(typed)), found);
     }
 
     // ---- Local changes ----
@@ -525,10 +525,10 @@ private Q_SLOTS:
             { resource(u"a"_s, u"w1"_s, u"A"_s), resource(u"b"_s, u"w1"_s, u"B"_s),
                 resource(u"c"_s, u"w1"_s, u"C"_s) }) });
         store.setOrder({ u"b"_s, u"a"_s }, u"w1"_s);
-        QCOMPARE(names(store.resources(u"w1"_s)), (QStringList { u"B"_s, u"A"_s, u"C"_s }));
+        QCOMPARE(workspaceStoreNames(store.resources(u"w1"_s)), (QStringList { u"B"_s, u"A"_s, u"C"_s }));
 
         store.replace(workspace(u"w0"_s, u"Aardvark"_s));
-        QCOMPARE(names(store.workspaces()), (QStringList { u"HQ"_s, u"Aardvark"_s }));
+        QCOMPARE(workspaceStoreNames(store.workspaces()), (QStringList { u"HQ"_s, u"Aardvark"_s }));
 
         // A resource of a workspace that is not loaded still rebuilds its layer.
         store.setLayers({ StructureLayer { Structure { .id = u"resource:z"_s, .name = u"Old"_s }, {}, {} } });
@@ -615,7 +615,7 @@ private Q_SLOTS:
         const qsizetype listed = m_server.requestsTo(FakeServer::adminPath(u"workspaces"_s)).size();
         m_server.release(path);
         QTest::qWait(100);
-        QCOMPARE(names(model.workspaces().workspaces()), QStringList { u"Second"_s });
+        QCOMPARE(workspaceStoreNames(model.workspaces().workspaces()), QStringList { u"Second"_s });
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"workspaces"_s)).size(), listed);
     }
 
@@ -635,5 +635,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkspaceStore)
+TOLVA_TEST_GUILESS_MAIN(TestWorkspaceStore)
 #include "tst_WorkspaceStore.moc"

@@ -19,6 +19,10 @@
 
 #include <QCoroTask>
 
+/// One call of the admin API, as the endpoint suites' data tables hold it.
+using EndpointCall = std::function<QCoro::Task<void>(const AdminAPI&)>;
+Q_DECLARE_METATYPE(EndpointCall)
+
 namespace nettest {
 
 /// JSON with ' for " (none of the tables needs a real apostrophe).

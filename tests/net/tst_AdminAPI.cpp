@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "TestMain.h"
 
 #include "base/Clock.h"
 #include "fakeserver/FakeServer.h"
@@ -839,5 +840,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminAPI)
+TOLVA_TEST_GUILESS_MAIN(TestAdminAPI)
 #include "tst_AdminAPI.moc"

@@ -1,12 +1,11 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using nettest::jsonText;
 using Reply = FakeServer::Reply;
-
-Q_DECLARE_METATYPE(FakeServer::Reply)
 
 // What the bookings manager's endpoints make of the server's answers.
 class TestBookingEndpoints : public QObject {
@@ -131,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBookingEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestBookingEndpoints)
 #include "tst_BookingEndpoints.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "net/Connection.h"
 #include "net/KeyStore.h"
 #include "net/KeysFile.h"
@@ -355,5 +356,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConnection)
+TOLVA_TEST_GUILESS_MAIN(TestConnection)
 #include "tst_Connection.moc"

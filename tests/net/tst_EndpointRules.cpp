@@ -1,4 +1,5 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,8 +46,8 @@ QStringList sortedTitles(const QList<CalendarEvent>& events)
     return titles;
 }
 
-const QDateTime t0(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC);
-const QDateTime t1(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC);
+const QDateTime endpointRulesT0(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC);
+const QDateTime endpointRulesT1(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC);
 
 } // namespace
 
@@ -397,7 +398,8 @@ private Q_SLOTS:
     {
         for (const QByteArray& answer : { QByteArray("{}"), jsonText("{'event':null}"), QByteArray("oops") }) {
             server().onAdmin(u"POST"_s, u"calendar-events"_s, Reply::json(answer));
-            const auto made = nettest::run(api().addEvent(u"c1"_s, u"T"_s, t0, t1, std::nullopt));
+            const auto made
+                = nettest::run(api().addEvent(u"c1"_s, u"T"_s, endpointRulesT0, endpointRulesT1, std::nullopt));
             QCOMPARE(made.failure(), u"value"_s);
             QVERIFY(!made.value->has_value());
         }
@@ -436,8 +438,8 @@ private Q_SLOTS:
                   if (type != QtDebugMsg)
                       messages.append(message);
               });
-        const auto made = nettest::run(api().addEvent(
-            u"c1"_s, u"Secret title"_s, t0, t1, std::nullopt, jsonObject("{'location':'Secret place'}")));
+        const auto made = nettest::run(api().addEvent(u"c1"_s, u"Secret title"_s, endpointRulesT0, endpointRulesT1,
+            std::nullopt, jsonObject("{'location':'Secret place'}")));
         qInstallMessageHandler(previous);
         QCOMPARE(made.failure(), u"value"_s);
         QVERIFY(messages.contains(u"event made as e-new-01"_s));
@@ -507,8 +509,8 @@ private Q_SLOTS:
             QJsonDocument::fromJson(jsonText("{'title':'Lunch','page':'pg1','options':[]}")));
 
         server().clearRequests();
-        const auto ranged = nettest::run(
-            api().newPoll(u"Lunch"_s, u"pg1"_s, Length::ofMinutes(30), true, Span { t0, t1 }, QList<QDateTime> { t1 }));
+        const auto ranged = nettest::run(api().newPoll(u"Lunch"_s, u"pg1"_s, Length::ofMinutes(30), true,
+            Span { endpointRulesT0, endpointRulesT1 }, QList<QDateTime> { endpointRulesT1 }));
         QCOMPARE(ranged.failure(), u"value"_s);
         QCOMPARE(server().requests().size(), 2);
         QCOMPARE(QJsonDocument::fromJson(server().requests().at(0).body),
@@ -587,7 +589,7 @@ private Q_SLOTS:
     // The address of an invitation: its own link, else one under the origin.
     void inviteLink()
     {
-        InviteCode invite { u"a/b"_s, std::nullopt, std::nullopt, t0, std::nullopt, std::nullopt };
+        InviteCode invite { u"a/b"_s, std::nullopt, std::nullopt, endpointRulesT0, std::nullopt, std::nullopt };
         QCOMPARE(api().inviteLink(invite), m_fixture.server.origin().toString() + u"/invite/a%2Fb"_s);
         invite.link = u""_s;
         QCOMPARE(api().inviteLink(invite), u""_s);
@@ -597,8 +599,11 @@ private Q_SLOTS:
     void googleLapseRefusesCalendarWrites()
     {
         ServerReach::shared().google(GoogleLapse { u"Out of step"_s, std::nullopt });
-        QCOMPARE(nettest::run(api().addEvent(u"c"_s, u"T"_s, t0, t1, std::nullopt)).failure(), u"api:googleLapsed:"_s);
-        QCOMPARE(nettest::run(api().createPrivateLink(u"s"_s, u"p"_s, Length::whole(), { Span { t0, t1 } })).failure(),
+        QCOMPARE(nettest::run(api().addEvent(u"c"_s, u"T"_s, endpointRulesT0, endpointRulesT1, std::nullopt)).failure(),
+            u"api:googleLapsed:"_s);
+        QCOMPARE(nettest::run(api().createPrivateLink(
+                                  u"s"_s, u"p"_s, Length::whole(), { Span { endpointRulesT0, endpointRulesT1 } }))
+                     .failure(),
             u"api:googleLapsed:"_s);
         QCOMPARE(nettest::run(api().changeCalendar(u"c"_s, u"N"_s, std::nullopt)).failure(), u"api:googleLapsed:"_s);
         QVERIFY(server().requests().isEmpty());
@@ -607,5 +612,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEndpointRules)
+TOLVA_TEST_GUILESS_MAIN(TestEndpointRules)
 #include "tst_EndpointRules.moc"

@@ -1,4 +1,5 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,20 +17,18 @@ using Reply = FakeServer::Reply;
 
 namespace {
 
-using Call = std::function<QCoro::Task<void>(const AdminAPI&)>;
-
 // One request as the client must send it. `body` "-" means no body at all;
 // `query` "" means no query.
 struct Shape {
     const char* name;
-    Call call;
+    EndpointCall call;
     const char* method;
     const char* path;
     const char* query;
     const char* body;
 };
 
-template <typename T> Call call(std::function<QCoro::Task<T>(const AdminAPI&)> make)
+template <typename T> EndpointCall call(std::function<QCoro::Task<T>(const AdminAPI&)> make)
 {
     return [make](const AdminAPI& api) { return nettest::discard(make(api)); };
 }
@@ -524,5 +523,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestEndpoints)
 #include "tst_Endpoints.moc"

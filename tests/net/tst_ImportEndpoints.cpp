@@ -2,6 +2,7 @@
 // how each reads (or leaves unread) the answer.
 
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -13,7 +14,7 @@ namespace {
 
 const QString kIcs = u"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"_s;
 
-struct Shape {
+struct ImportEndpointsShape {
     const char* name;
     std::function<QCoro::Task<void>(const AdminAPI&)> call;
     const char* method;
@@ -27,7 +28,7 @@ std::function<QCoro::Task<void>(const AdminAPI&)> call(std::function<QCoro::Task
     return [f](const AdminAPI& api) { return discard(f(api)); };
 }
 
-QList<Shape> shapes()
+QList<ImportEndpointsShape> importEndpointsShapes()
 {
     return {
         { "readIcs", call<IcsPreview>([](const AdminAPI& a) { return a.readIcs(kIcs); }), "POST",
@@ -95,7 +96,7 @@ private Q_SLOTS:
     void requestShapes_data()
     {
         QTest::addColumn<int>("index");
-        const QList<Shape> all = shapes();
+        const QList<ImportEndpointsShape> all = importEndpointsShapes();
         for (int i = 0; i < all.size(); ++i)
             QTest::newRow(all[i].name) << i;
     }
@@ -103,7 +104,7 @@ private Q_SLOTS:
     void requestShapes()
     {
         QFETCH(int, index);
-        const Shape shape = shapes().at(index);
+        const ImportEndpointsShape shape = importEndpointsShapes().at(index);
         const Outcome<std::monostate> outcome = runVoid(shape.call(api()));
         QCOMPARE(outcome.failure(), u"value"_s);
         QCOMPARE(server().requests().size(), 1);
@@ -126,7 +127,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("fails");
-        const QList<Shape> all = shapes();
+        const QList<ImportEndpointsShape> all = importEndpointsShapes();
         for (int i = 0; i < all.size(); ++i) {
             const QString name = QString::fromLatin1(all[i].name);
             const bool answers = name.startsWith(u"readIcs"_s) || name.startsWith(u"importIcs"_s)
@@ -139,7 +140,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         QFETCH(bool, fails);
-        const Shape shape = shapes().at(index);
+        const ImportEndpointsShape shape = importEndpointsShapes().at(index);
         server().failAll(FakeServer::Reply::empty(200));
         const Outcome<std::monostate> outcome = runVoid(shape.call(api()));
         QCOMPARE(outcome.failure() != u"value"_s, fails);
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestImportEndpoints)
 #include "tst_ImportEndpoints.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
 #include "net/GoogleActivity.h"
@@ -257,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNetState)
+TOLVA_TEST_GUILESS_MAIN(TestNetState)
 #include "tst_NetState.moc"

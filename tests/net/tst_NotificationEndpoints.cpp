@@ -1,4 +1,5 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include "fakeserver/NotificationServer.h"
 
@@ -15,8 +16,6 @@ using nettest::jsonText;
 using Reply = FakeServer::Reply;
 
 namespace {
-
-using NotificationCall = std::function<QCoro::Task<void>(const AdminAPI&)>;
 
 AppNotification notificationOfKind(const QString& kind)
 {
@@ -39,9 +38,6 @@ QCoro::Task<void> answered(AdminAPI api, AppNotification n, NotificationAnswer a
 
 } // namespace
 
-Q_DECLARE_METATYPE(NotificationCall)
-Q_DECLARE_METATYPE(FakeServer::Reply)
-
 class TestNotificationEndpoints : public QObject {
     Q_OBJECT
 
@@ -59,13 +55,13 @@ private Q_SLOTS:
     // Each call is one request of its own shape; writes carry "{}" when they have nothing to say.
     void requests_data()
     {
-        QTest::addColumn<NotificationCall>("call");
+        QTest::addColumn<EndpointCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QByteArray>("body");
         using nettest::discard;
-        const auto row = [](const char* name, NotificationCall call, const char* method, const char* path,
+        const auto row = [](const char* name, EndpointCall call, const char* method, const char* path,
                              const char* query, const char* body) {
             QTest::newRow(name) << call << QString::fromLatin1(method) << QString::fromLatin1(path)
                                 << QString::fromLatin1(query) << jsonText(body);
@@ -145,7 +141,7 @@ private Q_SLOTS:
     }
     void requests()
     {
-        QFETCH(NotificationCall, call);
+        QFETCH(EndpointCall, call);
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QString, query);
@@ -271,5 +267,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotificationEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestNotificationEndpoints)
 #include "tst_NotificationEndpoints.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
 
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOfflineCache)
+TOLVA_TEST_GUILESS_MAIN(TestOfflineCache)
 #include "tst_OfflineCache.moc"

@@ -1,4 +1,5 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,8 +14,6 @@ using nettest::jsonText;
 using Reply = FakeServer::Reply;
 
 namespace {
-
-using Call = std::function<QCoro::Task<void>(const AdminAPI&)>;
 
 QByteArray anyPeopleAnswer()
 {
@@ -47,8 +46,6 @@ QString spansText(const std::optional<QList<Span>>& spans)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Call)
-
 class TestPeopleEndpoints : public QObject {
     Q_OBJECT
 
@@ -75,14 +72,14 @@ private Q_SLOTS:
     // Each call is one request; every write carries an object body, "{}" when it has nothing to say.
     void requests_data()
     {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<EndpointCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QByteArray>("body");
         using nettest::discard;
-        const auto row = [](const char* name, Call call, const char* method, const char* path, const char* query,
-                             const char* body) {
+        const auto row = [](const char* name, EndpointCall call, const char* method, const char* path,
+                             const char* query, const char* body) {
             QTest::newRow(name) << call << QString::fromLatin1(method) << QString::fromLatin1(path)
                                 << QString::fromLatin1(query) << jsonText(body);
         };
@@ -156,7 +153,7 @@ private Q_SLOTS:
     }
     void requests()
     {
-        QFETCH(Call, call);
+        QFETCH(EndpointCall, call);
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QString, query);
@@ -279,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeopleEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestPeopleEndpoints)
 #include "tst_PeopleEndpoints.moc"

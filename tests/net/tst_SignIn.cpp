@@ -1,4 +1,5 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -216,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignIn)
+TOLVA_TEST_GUILESS_MAIN(TestSignIn)
 #include "tst_SignIn.moc"

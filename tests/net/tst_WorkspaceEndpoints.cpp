@@ -1,4 +1,6 @@
 #include "EndpointSupport.h"
+#include "TestMain.h"
+#include "TestMetaTypes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,8 +17,6 @@ using Reply = FakeServer::Reply;
 
 namespace {
 
-using Call = std::function<QCoro::Task<void>(const AdminAPI&)>;
-
 // One answer that every endpoint here can read: each wrapper key, and the
 // keys of an availability record at the top.
 QByteArray anyAnswer()
@@ -31,19 +31,10 @@ QByteArray anyAnswer()
         "'resourceId':'r1','windows':[],'free':[]}");
 }
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 const QDateTime kStart(QDate(2025, 3, 14), QTime(9, 30), QTimeZone(2 * 3600));
 const QDateTime kEnd = kStart.addSecs(3600);
 
 } // namespace
-
-Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(FakeServer::Reply)
 
 class TestWorkspaceEndpoints : public QObject {
     Q_OBJECT
@@ -72,14 +63,14 @@ private Q_SLOTS:
     // query and body, with arguments left out when absent.
     void requests_data()
     {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<EndpointCall>("call");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QByteArray>("body");
         using nettest::discard;
-        const auto row = [](const char* name, Call call, const char* method, const char* path, const char* query,
-                             const char* body) {
+        const auto row = [](const char* name, EndpointCall call, const char* method, const char* path,
+                             const char* query, const char* body) {
             QTest::newRow(name) << call << QString::fromLatin1(method) << QString::fromLatin1(path)
                                 << QString::fromLatin1(query) << jsonText(body);
         };
@@ -226,7 +217,7 @@ private Q_SLOTS:
     }
     void requests()
     {
-        QFETCH(Call, call);
+        QFETCH(EndpointCall, call);
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QString, query);
@@ -259,48 +250,50 @@ private Q_SLOTS:
     // Answers: what a call needs must be there; writes without an answer need none.
     void answers_data()
     {
-        QTest::addColumn<Call>("call");
+        QTest::addColumn<EndpointCall>("call");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("failure");
         using nettest::discard;
-        const Call create = [](const AdminAPI& api) {
+        const EndpointCall create = [](const AdminAPI& api) {
             return discard(api.createResource(u"w1"_s, u"Room"_s, std::nullopt, std::nullopt));
         };
         QTest::newRow("empty object for a new resource") << create << QByteArray("{}") << 200 << u"decode:resource:"_s;
         QTest::newRow("no body for a changed workspace")
-            << Call([](const AdminAPI& api) { return api.patchWorkspace(u"w1"_s, {}); }) << QByteArray() << 204
+            << EndpointCall([](const AdminAPI& api) { return api.patchWorkspace(u"w1"_s, {}); }) << QByteArray() << 204
             << u"value"_s;
         QTest::newRow("no body for a deleted workspace")
-            << Call([](const AdminAPI& api) { return api.deleteWorkspace(u"w1"_s, true); }) << QByteArray() << 204
-            << u"value"_s;
+            << EndpointCall([](const AdminAPI& api) { return api.deleteWorkspace(u"w1"_s, true); }) << QByteArray()
+            << 204 << u"value"_s;
         QTest::newRow("no body for a role")
-            << Call([](const AdminAPI& api) { return api.setRole(MemberRole::Owner, u"m1"_s); }) << QByteArray() << 200
-            << u"value"_s;
-        QTest::newRow("no body for an invitation") << Call([](const AdminAPI& api) {
+            << EndpointCall([](const AdminAPI& api) { return api.setRole(MemberRole::Owner, u"m1"_s); }) << QByteArray()
+            << 200 << u"value"_s;
+        QTest::newRow("no body for an invitation") << EndpointCall([](const AdminAPI& api) {
             return discard(api.invite(u"w1"_s, std::nullopt, std::nullopt, MemberRole::Visitor));
         }) << QByteArray() << 200 << u"decode:invite:"_s;
-        QTest::newRow("no body for a member") << Call([](const AdminAPI& api) {
+        QTest::newRow("no body for a member") << EndpointCall([](const AdminAPI& api) {
             return discard(api.addMember(u"w1"_s, std::nullopt, u"a"_s, MemberRole::Visitor));
         }) << QByteArray() << 200 << u"decode:member:"_s;
-        QTest::newRow("no body for a join") << Call([](const AdminAPI& api) { return discard(api.join(u"c"_s)); })
-                                            << QByteArray() << 200 << u"decode:workspace:"_s;
-        QTest::newRow("workspaces missing") << Call([](const AdminAPI& api) { return discard(api.workspaces()); })
-                                            << QByteArray("{\"list\":[]}") << 200 << u"decode:workspaces:"_s;
-        QTest::newRow("availability under a key")
-            << Call([](const AdminAPI& api) { return discard(api.resourceAvailability(u"r1"_s, u"a"_s, u"b"_s)); })
-            << jsonText("{'availability':{'resourceId':'r1','windows':[],'free':[]}}") << 200
-            << u"decode:resourceId:"_s;
+        QTest::newRow("no body for a join")
+            << EndpointCall([](const AdminAPI& api) { return discard(api.join(u"c"_s)); }) << QByteArray() << 200
+            << u"decode:workspace:"_s;
+        QTest::newRow("workspaces missing")
+            << EndpointCall([](const AdminAPI& api) { return discard(api.workspaces()); })
+            << QByteArray("{\"list\":[]}") << 200 << u"decode:workspaces:"_s;
+        QTest::newRow("availability under a key") << EndpointCall([](const AdminAPI& api) {
+            return discard(api.resourceAvailability(u"r1"_s, u"a"_s, u"b"_s));
+        }) << jsonText("{'availability':{'resourceId':'r1','windows':[],'free':[]}}")
+                                                  << 200 << u"decode:resourceId:"_s;
         QTest::newRow("bookings missing")
-            << Call([](const AdminAPI& api) { return discard(api.resourceBookings(u"r1"_s, u"a"_s, u"b"_s)); })
+            << EndpointCall([](const AdminAPI& api) { return discard(api.resourceBookings(u"r1"_s, u"a"_s, u"b"_s)); })
             << QByteArray("{}") << 200 << u"decode:bookings:"_s;
         QTest::newRow("a share code needs the resource")
-            << Call([](const AdminAPI& api) { return discard(api.removeShareCode(u"r1"_s)); }) << QByteArray("{}")
-            << 200 << u"decode:resource:"_s;
+            << EndpointCall([](const AdminAPI& api) { return discard(api.removeShareCode(u"r1"_s)); })
+            << QByteArray("{}") << 200 << u"decode:resource:"_s;
     }
     void answers()
     {
-        QFETCH(Call, call);
+        QFETCH(EndpointCall, call);
         QFETCH(QByteArray, answer);
         QFETCH(int, status);
         QFETCH(QString, failure);
@@ -431,5 +424,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkspaceEndpoints)
+TOLVA_TEST_GUILESS_MAIN(TestWorkspaceEndpoints)
 #include "tst_WorkspaceEndpoints.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "notifier/NotifierDelegate.h"
 
 #include "base/Clock.h"
@@ -380,5 +381,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifierDelegate)
+TOLVA_TEST_GUILESS_MAIN(TestNotifierDelegate)
 #include "tst_NotifierDelegate.moc"

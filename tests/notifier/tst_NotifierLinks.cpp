@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "notifier/NotifierLinks.h"
 
 #include <QFile>
@@ -60,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifierLinks)
+TOLVA_TEST_GUILESS_MAIN(TestNotifierLinks)
 #include "tst_NotifierLinks.moc"

@@ -1,6 +1,7 @@
 // The notifier program as it runs at login: on a private session bus with a
 // stand-in for the desktop's notification service, against the test server.
 #include "FakeNotificationService.h"
+#include "TestMain.h"
 #include "base/Defaults.h"
 #include "fakeserver/FakeServer.h"
 #include "net/KeysFile.h"
@@ -350,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifierProgram)
+TOLVA_TEST_GUILESS_MAIN(TestNotifierProgram)
 #include "tst_NotifierProgram.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "notifier/NotifierServer.h"
 
 #include "MemoryKeyStore.h"
@@ -219,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifierServer)
+TOLVA_TEST_GUILESS_MAIN(TestNotifierServer)
 #include "tst_NotifierServer.moc"

@@ -1,3 +1,5 @@
+#include "PhraseTestTypes.h"
+#include "TestMain.h"
 #include "phrase/EventPhrase.h"
 
 #include <QTest>
@@ -10,7 +12,7 @@ using Clock = EventPhrase::Clock;
 namespace {
 
 // Two hours ahead of UTC in June.
-Calendar berlin()
+Calendar eventPhraseBerlin()
 {
     return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
@@ -22,18 +24,17 @@ QDateTime at(int m, int d, int h, int min = 0)
 
 QDateTime dayStart(int m, int d)
 {
-    return berlin().startOfDay(QDate(2025, m, d));
+    return eventPhraseBerlin().startOfDay(QDate(2025, m, d));
 }
 
 // Read on Tuesday 10 June 2025 at 14:00.
-EventPhrase read(const QString& text)
+EventPhrase eventPhraseRead(const QString& text)
 {
-    return EventPhrase::parse(text, at(6, 10, 14), berlin());
+    return EventPhrase::parse(text, at(6, 10, 14), eventPhraseBerlin());
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<Clock>)
 Q_DECLARE_METATYPE(std::optional<int>)
 
 class TestEventPhrase : public QObject {
@@ -42,7 +43,7 @@ class TestEventPhrase : public QObject {
 private Q_SLOTS:
     void defaults()
     {
-        const EventPhrase empty = read(QString());
+        const EventPhrase empty = eventPhraseRead(QString());
         QCOMPARE(empty, (EventPhrase { QString(), QString() }));
         QCOMPARE(empty.settings(),
             (QStringList {
@@ -57,16 +58,18 @@ private Q_SLOTS:
     // The settings key ignores title words and tells settings apart.
     void settings()
     {
-        const EventPhrase a = read(u"lunch with a@x.io, b@y.io tomorrow remind me 10 min before alert 1 hour"_s);
-        const EventPhrase b = read(u"dinner with a@x.io, b@y.io tomorrow remind me 10 min before alert 1 hour"_s);
+        const EventPhrase a
+            = eventPhraseRead(u"lunch with a@x.io, b@y.io tomorrow remind me 10 min before alert 1 hour"_s);
+        const EventPhrase b
+            = eventPhraseRead(u"dinner with a@x.io, b@y.io tomorrow remind me 10 min before alert 1 hour"_s);
         QVERIFY(a != b);
         QCOMPARE(a.settings(), b.settings());
         QCOMPARE(a.settings().at(8), u"a@x.io,b@y.io"_s);
         QCOMPARE(a.settings().at(10), u"10,60"_s);
-        QCOMPARE(read(u"nothing to see here"_s).settings(), read(QString()).settings());
-        QCOMPARE(read(u"call 9am et"_s).settings().at(6), u"America/New_York"_s);
-        QCOMPARE(read(u"9am"_s).settings().at(2), u"540true"_s);
-        QVERIFY(read(u"every 2 weeks"_s).settings() != read(u"every 3 weeks"_s).settings());
+        QCOMPARE(eventPhraseRead(u"nothing to see here"_s).settings(), eventPhraseRead(QString()).settings());
+        QCOMPARE(eventPhraseRead(u"call 9am et"_s).settings().at(6), u"America/New_York"_s);
+        QCOMPARE(eventPhraseRead(u"9am"_s).settings().at(2), u"540true"_s);
+        QVERIFY(eventPhraseRead(u"every 2 weeks"_s).settings() != eventPhraseRead(u"every 3 weeks"_s).settings());
     }
 
     // Settling the half of the day of open clock times (a draft drawn at 14:00).
@@ -183,12 +186,12 @@ private Q_SLOTS:
     {
         QFETCH(double, seconds);
         const QDateTime s = at(6, 10, 14);
-        const EventPhrase typed = read(u"call for 200000000000000 minutes"_s);
+        const EventPhrase typed = eventPhraseRead(u"call for 200000000000000 minutes"_s);
         QVERIFY(!typed.duration);
         QCOMPARE(typed.title, u"call for 200000000000000 minutes"_s);
-        EventPhrase phrase = read(u"call"_s);
+        EventPhrase phrase = eventPhraseRead(u"call"_s);
         phrase.duration = seconds;
-        const EventPhrase::Span span = phrase.span(s, at(6, 10, 15), false, berlin());
+        const EventPhrase::Span span = phrase.span(s, at(6, 10, 15), false, eventPhraseBerlin());
         QCOMPARE(span.start, s);
         QCOMPARE(span.end, at(6, 10, 15));
     }
@@ -203,7 +206,8 @@ private Q_SLOTS:
         QFETCH(QDateTime, end);
         QFETCH(bool, allDay);
         QFETCH(QString, rule);
-        const EventPhrase::Span span = read(text).span(drawnStart, drawnEnd, drawnAllDay, berlin());
+        const EventPhrase::Span span
+            = eventPhraseRead(text).span(drawnStart, drawnEnd, drawnAllDay, eventPhraseBerlin());
         QCOMPARE(span.start, start);
         QCOMPARE(span.end, end);
         QCOMPARE(span.allDay, allDay);
@@ -213,7 +217,7 @@ private Q_SLOTS:
     void repeatLine()
     {
         using Repeat = EventPhrase::Repeat;
-        const Calendar cal = berlin();
+        const Calendar cal = eventPhraseBerlin();
         QCOMPARE((Repeat { u"WEEKLY"_s }).line(dayStart(6, 10), cal), u"RRULE:FREQ=WEEKLY"_s);
         QCOMPARE((Repeat { u"WEEKLY"_s, 2, { u"MO"_s, u"WE"_s } }).line(dayStart(6, 10), cal),
             u"RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE"_s);
@@ -226,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventPhrase)
+TOLVA_TEST_GUILESS_MAIN(TestEventPhrase)
 #include "tst_EventPhrase.moc"

@@ -1,3 +1,5 @@
+#include "PhraseTestTypes.h"
+#include "TestMain.h"
 #include "phrase/EventPhrase.h"
 #include "phrase/Reader.h"
 
@@ -8,7 +10,7 @@ using Kind = EventPhrase::Kind;
 
 namespace {
 
-Calendar berlin()
+Calendar phraseReaderBerlin()
 {
     return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
@@ -21,12 +23,12 @@ QDateTime now()
 
 QDateTime day(int y, int m, int d)
 {
-    return berlin().startOfDay(QDate(y, m, d));
+    return phraseReaderBerlin().startOfDay(QDate(y, m, d));
 }
 
 EventPhrase read(const QString& text, const QStringList& places = {}, const QHash<QString, QString>& people = {})
 {
-    return EventPhrase::parse(text, now(), berlin(), places, people);
+    return EventPhrase::parse(text, now(), phraseReaderBerlin(), places, people);
 }
 
 QStringList texts(const QList<Reader::Word>& words)
@@ -52,7 +54,6 @@ using Repeat = EventPhrase::Repeat;
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<QDateTime>)
-Q_DECLARE_METATYPE(std::optional<Clock>)
 Q_DECLARE_METATYPE(std::optional<Repeat>)
 
 class TestPhraseReader : public QObject {
@@ -644,7 +645,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(double, amount);
         QFETCH(int, unit);
-        const Reader reader(text, now(), berlin(), {}, {});
+        const Reader reader(text, now(), phraseReaderBerlin(), {}, {});
         const std::optional<Reader::Amount> q = reader.quantity(0, articles);
         QCOMPARE(q.has_value(), count > 0);
         if (q) {
@@ -662,5 +663,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPhraseReader)
+TOLVA_TEST_GUILESS_MAIN(TestPhraseReader)
 #include "tst_PhraseReader.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "phrase/RepeatRule.h"
 
 #include <QTest>
@@ -300,5 +301,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRepeatRule)
+TOLVA_TEST_GUILESS_MAIN(TestRepeatRule)
 #include "tst_RepeatRule.moc"

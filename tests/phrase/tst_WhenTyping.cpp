@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "phrase/WhenTyping.h"
 
 #include <QTest>
@@ -6,23 +7,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Calendar berlin()
+Calendar whenTypingBerlin()
 {
     return Calendar { QTimeZone("Europe/Berlin"), 2, QLocale(QLocale::English, QLocale::UnitedStates) };
 }
 
-QDateTime at(int y, int m, int d, int h, int min = 0)
+QDateTime whenTypingAt(int y, int m, int d, int h, int min = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone("Europe/Berlin")).toUTC();
 }
 
-QDateTime dayStart(int y, int m, int d)
+QDateTime whenTypingDayStart(int y, int m, int d)
 {
-    return berlin().startOfDay(QDate(y, m, d));
+    return whenTypingBerlin().startOfDay(QDate(y, m, d));
 }
 
 // Wednesday 15 January 2025, mid-morning.
-const QDateTime now = at(2025, 1, 15, 10, 30);
+const QDateTime whenTypingNow = whenTypingAt(2025, 1, 15, 10, 30);
 
 } // namespace
 
@@ -36,17 +37,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("day"); // invalid: none
 
-        QTest::newRow("tomorrow") << u" tomorrow\t"_s << dayStart(2025, 1, 16);
-        QTest::newRow("weekday needs on") << u"fri"_s << dayStart(2025, 1, 17);
-        QTest::newRow("dotted, later this year") << u"12.3"_s << dayStart(2025, 3, 12);
-        QTest::newRow("dotted, passed") << u"12.1"_s << dayStart(2026, 1, 12);
-        QTest::newRow("today is not next year") << u"15.1"_s << dayStart(2025, 1, 15);
-        QTest::newRow("dotted with year") << u"12.3.2026"_s << dayStart(2026, 3, 12);
-        QTest::newRow("iso without zeros") << u"2026-3-12"_s << dayStart(2026, 3, 12);
-        QTest::newRow("weekday and month name") << u"Thu 12 Mar 2026"_s << dayStart(2026, 3, 12);
-        QTest::newRow("full month name") << u"12 March 2026"_s << dayStart(2026, 3, 12);
-        QTest::newRow("weekday not checked") << u"Mon 12 Mar"_s << dayStart(2025, 3, 12);
-        QTest::newRow("29 February rolls") << u"29.2"_s << dayStart(2025, 3, 1);
+        QTest::newRow("tomorrow") << u" tomorrow\t"_s << whenTypingDayStart(2025, 1, 16);
+        QTest::newRow("weekday needs on") << u"fri"_s << whenTypingDayStart(2025, 1, 17);
+        QTest::newRow("dotted, later this year") << u"12.3"_s << whenTypingDayStart(2025, 3, 12);
+        QTest::newRow("dotted, passed") << u"12.1"_s << whenTypingDayStart(2026, 1, 12);
+        QTest::newRow("today is not next year") << u"15.1"_s << whenTypingDayStart(2025, 1, 15);
+        QTest::newRow("dotted with year") << u"12.3.2026"_s << whenTypingDayStart(2026, 3, 12);
+        QTest::newRow("iso without zeros") << u"2026-3-12"_s << whenTypingDayStart(2026, 3, 12);
+        QTest::newRow("weekday and month name") << u"Thu 12 Mar 2026"_s << whenTypingDayStart(2026, 3, 12);
+        QTest::newRow("full month name") << u"12 March 2026"_s << whenTypingDayStart(2026, 3, 12);
+        QTest::newRow("weekday not checked") << u"Mon 12 Mar"_s << whenTypingDayStart(2025, 3, 12);
+        QTest::newRow("29 February rolls") << u"29.2"_s << whenTypingDayStart(2025, 3, 1);
         QTest::newRow("no such day") << u"31.4.2025"_s << QDateTime();
         QTest::newRow("nothing") << u"soon"_s << QDateTime();
         QTest::newRow("empty") << u"  "_s << QDateTime();
@@ -56,7 +57,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, day);
-        const std::optional<QDateTime> read = WhenTyping::day(text, now, berlin());
+        const std::optional<QDateTime> read = WhenTyping::day(text, whenTypingNow, whenTypingBerlin());
         QCOMPARE(read.has_value(), day.isValid());
         if (read)
             QCOMPARE(*read, day);
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QFETCH(int, hour);
         QFETCH(int, minute);
         QFETCH(bool, fixed);
-        const std::optional<WhenTyping::TypedClock> read = WhenTyping::clock(text, berlin(), now);
+        const std::optional<WhenTyping::TypedClock> read = WhenTyping::clock(text, whenTypingBerlin(), whenTypingNow);
         QCOMPARE(read.has_value(), hour >= 0);
         if (read)
             QCOMPARE(read->clock, (EventPhrase::Clock { hour, minute, fixed }));
@@ -95,15 +96,16 @@ private Q_SLOTS:
 
     void startWithZone()
     {
-        const auto typed = WhenTyping::start(u"9am london"_s, dayStart(2025, 6, 10), berlin(), now);
+        const auto typed
+            = WhenTyping::start(u"9am london"_s, whenTypingDayStart(2025, 6, 10), whenTypingBerlin(), whenTypingNow);
         QVERIFY(typed);
         QCOMPARE(typed->zone->id(), QByteArray("Europe/London"));
-        QCOMPARE(typed->start, at(2025, 6, 10, 10));
+        QCOMPARE(typed->start, whenTypingAt(2025, 6, 10, 10));
 
-        const auto open = WhenTyping::start(u"3"_s, dayStart(2025, 6, 10), berlin(), now);
-        QCOMPARE(open->start, at(2025, 6, 10, 15));
+        const auto open = WhenTyping::start(u"3"_s, whenTypingDayStart(2025, 6, 10), whenTypingBerlin(), whenTypingNow);
+        QCOMPARE(open->start, whenTypingAt(2025, 6, 10, 15));
         QVERIFY(!open->zone);
-        QVERIFY(!WhenTyping::start(u"soon"_s, dayStart(2025, 6, 10), berlin(), now));
+        QVERIFY(!WhenTyping::start(u"soon"_s, whenTypingDayStart(2025, 6, 10), whenTypingBerlin(), whenTypingNow));
     }
 
     // The end field: lengths add, clock times roll to the next day when not after the start.
@@ -113,15 +115,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("end"); // invalid: none
 
-        const QDateTime two = at(2025, 6, 10, 14);
-        QTest::newRow("2h") << two << u"2h"_s << at(2025, 6, 10, 16);
-        QTest::newRow("90 min") << two << u"90 min"_s << at(2025, 6, 10, 15, 30);
-        QTest::newRow("length needs for") << two << u"an hour"_s << at(2025, 6, 10, 15);
-        QTest::newRow("3 is a clock") << two << u"3"_s << at(2025, 6, 10, 15);
-        QTest::newRow("16:30") << two << u"16:30"_s << at(2025, 6, 10, 16, 30);
-        QTest::newRow("1pm next day") << two << u"1pm"_s << at(2025, 6, 11, 13);
-        QTest::newRow("equal is a day later") << two << u"14:00"_s << at(2025, 6, 11, 14);
-        QTest::newRow("late start") << at(2025, 6, 10, 23) << u"11"_s << at(2025, 6, 11, 11);
+        const QDateTime two = whenTypingAt(2025, 6, 10, 14);
+        QTest::newRow("2h") << two << u"2h"_s << whenTypingAt(2025, 6, 10, 16);
+        QTest::newRow("90 min") << two << u"90 min"_s << whenTypingAt(2025, 6, 10, 15, 30);
+        QTest::newRow("length needs for") << two << u"an hour"_s << whenTypingAt(2025, 6, 10, 15);
+        QTest::newRow("3 is a clock") << two << u"3"_s << whenTypingAt(2025, 6, 10, 15);
+        QTest::newRow("16:30") << two << u"16:30"_s << whenTypingAt(2025, 6, 10, 16, 30);
+        QTest::newRow("1pm next day") << two << u"1pm"_s << whenTypingAt(2025, 6, 11, 13);
+        QTest::newRow("equal is a day later") << two << u"14:00"_s << whenTypingAt(2025, 6, 11, 14);
+        QTest::newRow("late start") << whenTypingAt(2025, 6, 10, 23) << u"11"_s << whenTypingAt(2025, 6, 11, 11);
         QTest::newRow("nothing") << two << u"soon"_s << QDateTime();
     }
 
@@ -130,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(QString, text);
         QFETCH(QDateTime, end);
-        const std::optional<QDateTime> read = WhenTyping::end(text, start, berlin(), now);
+        const std::optional<QDateTime> read = WhenTyping::end(text, start, whenTypingBerlin(), whenTypingNow);
         QCOMPARE(read.has_value(), end.isValid());
         if (read)
             QCOMPARE(*read, end);
@@ -138,18 +140,21 @@ private Q_SLOTS:
 
     void zone()
     {
-        QCOMPARE(WhenTyping::zone(u"Europe/London"_s, berlin(), now)->id(), QByteArray("Europe/London"));
-        QCOMPARE(WhenTyping::zone(u"PST"_s, berlin(), now)->offsetFromUtc(now), -8 * 3600);
-        QCOMPARE(WhenTyping::zone(u"york"_s, berlin(), now)->id(), QByteArray("America/New_York"));
-        QVERIFY(!WhenTyping::zone(u"  "_s, berlin(), now));
-        QVERIFY(!WhenTyping::zone(u"qqqqq"_s, berlin(), now));
+        QCOMPARE(
+            WhenTyping::zone(u"Europe/London"_s, whenTypingBerlin(), whenTypingNow)->id(), QByteArray("Europe/London"));
+        QCOMPARE(
+            WhenTyping::zone(u"PST"_s, whenTypingBerlin(), whenTypingNow)->offsetFromUtc(whenTypingNow), -8 * 3600);
+        QCOMPARE(WhenTyping::zone(u"york"_s, whenTypingBerlin(), whenTypingNow)->id(), QByteArray("America/New_York"));
+        QVERIFY(!WhenTyping::zone(u"  "_s, whenTypingBerlin(), whenTypingNow));
+        QVERIFY(!WhenTyping::zone(u"qqqqq"_s, whenTypingBerlin(), whenTypingNow));
     }
 
     void zoneSearch()
     {
-        QCOMPARE(WhenTyping::zones(u"new york"_s, 30, berlin(), now).first().id(), QByteArray("America/New_York"));
+        QCOMPARE(WhenTyping::zones(u"new york"_s, 30, whenTypingBerlin(), whenTypingNow).first().id(),
+            QByteArray("America/New_York"));
 
-        const QList<QTimeZone> common = WhenTyping::zones(QString(), 30, berlin(), now);
+        const QList<QTimeZone> common = WhenTyping::zones(QString(), 30, whenTypingBerlin(), whenTypingNow);
         QCOMPARE(common.first().id(), QByteArray("Europe/Berlin"));
         QStringList ids;
         for (const QTimeZone& z : common)
@@ -157,8 +162,8 @@ private Q_SLOTS:
         QCOMPARE(ids.removeDuplicates(), 0);
         QCOMPARE(ids.size(), 15);
 
-        QVERIFY(WhenTyping::zones(u"a"_s, 30, berlin(), now).size() <= 30);
-        QCOMPARE(WhenTyping::zones(u"a"_s, 3, berlin(), now).size(), 3);
+        QVERIFY(WhenTyping::zones(u"a"_s, 30, whenTypingBerlin(), whenTypingNow).size() <= 30);
+        QCOMPARE(WhenTyping::zones(u"a"_s, 3, whenTypingBerlin(), whenTypingNow).size(), 3);
     }
 
     void length_data()
@@ -182,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWhenTyping)
+TOLVA_TEST_GUILESS_MAIN(TestWhenTyping)
 #include "tst_WhenTyping.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/FreedesktopNotificationCenter.h"
 
 #include "FakeNotificationService.h"
@@ -260,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFreedesktopNotificationCenter)
+TOLVA_TEST_GUILESS_MAIN(TestFreedesktopNotificationCenter)
 #include "tst_FreedesktopNotificationCenter.moc"

@@ -1,5 +1,6 @@
 // The notifier helper's start with the session, as an XDG autostart entry
 // in a temporary configuration folder.
+#include "TestMain.h"
 #include "platform/NotifierControl.h"
 
 #include "shared/AppProfile.h"
@@ -125,5 +126,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotifierControl)
+TOLVA_TEST_GUILESS_MAIN(TestNotifierControl)
 #include "tst_NotifierControl.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "platform/PlaceSearch.h"
 
 #include "base/Json.h"
@@ -178,5 +179,5 @@ void TestPlaceSearch::noAddressSearchesNothing()
     QCOMPARE(run(search.search(u"Cafe Luna"_s)), std::nullopt);
 }
 
-QTEST_MAIN(TestPlaceSearch)
+TOLVA_TEST_MAIN(TestPlaceSearch)
 #include "tst_PlaceSearch.moc"

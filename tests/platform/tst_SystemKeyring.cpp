@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "net/Connection.h"
 #include "net/KeyStore.h"
 #include "net/KeysFile.h"
@@ -191,5 +192,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemKeyring)
+TOLVA_TEST_GUILESS_MAIN(TestSystemKeyring)
 #include "tst_SystemKeyring.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/AdminPage.h"
 
 #include <QJsonArray>
@@ -13,19 +14,20 @@ using namespace recordtest;
 
 namespace {
 
-QJsonObject parseObject(const char* text)
+QJsonObject adminPageParseObject(const char* text)
 {
     return QJsonDocument::fromJson(text).object();
 }
 
 QJsonObject minimalPage()
 {
-    return parseObject(R"({"slug":"intro","title":"Intro call","lengths":[30],"defaultLength":30,"url":"u/intro"})");
+    return adminPageParseObject(
+        R"({"slug":"intro","title":"Intro call","lengths":[30],"defaultLength":30,"url":"u/intro"})");
 }
 
 QJsonObject fullPage()
 {
-    return parseObject(
+    return adminPageParseObject(
         R"({"id":"p1","slug":"intro","title":"Intro call","description":"Say hello","lengths":[30,60],)"
         R"("defaultLength":"whole","auto":{"lengths":[15,"whole"],"defaultLength":15,"allowPreference":true},)"
         R"("off":false,"archived":false,"listed":false,"linkOff":true,"hasPassword":true,"showSoonest":true,)"
@@ -36,7 +38,7 @@ QJsonObject fullPage()
         R"("lengthUrls":[{"length":30,"url":"u/intro/30"},{"length":"whole","url":"u/intro/whole"}],"colour":"red"})");
 }
 
-AdminPage decode(const QJsonObject& object)
+AdminPage adminPageDecode(const QJsonObject& object)
 {
     return json::decodeValue<AdminPage>(object);
 }
@@ -56,7 +58,7 @@ class TestAdminPage : public QObject {
 private Q_SLOTS:
     void everyKey()
     {
-        const AdminPage page = decode(fullPage());
+        const AdminPage page = adminPageDecode(fullPage());
         QCOMPARE(page.id, std::optional<QString>(u"p1"_s));
         QCOMPARE(page.lengths, (QList<Length> { Length::ofMinutes(30), Length::ofMinutes(60) }));
         QVERIFY(page.defaultLength.isWhole());
@@ -91,13 +93,13 @@ private Q_SLOTS:
                  "showSoonest", "showLocation", "showHost", "hostFirstName", "hide", "overrides", "bookingsCalendarId",
                  "bookTo", "lengthUrls" })
             object = with(object, QLatin1StringView(key), fill);
-        const AdminPage page = decode(object);
+        const AdminPage page = adminPageDecode(object);
         QVERIFY(!page.id && !page.description && !page.autoLengths && !page.bookingsCalendarId);
         QVERIFY(!page.off && !page.archived && !page.listed && !page.linkOff && !page.hasPassword);
         QVERIFY(!page.showSoonest && !page.showLocation && !page.showHost && !page.hostFirstName);
         QVERIFY(!page.hide && !page.overrides && !page.bookTo && !page.lengthUrls);
         QCOMPARE(page.stableId(), u"intro"_s);
-        QVERIFY(page == decode(minimalPage()));
+        QVERIFY(page == adminPageDecode(minimalPage()));
     }
 
     void stableId_data()
@@ -115,19 +117,20 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, id);
         QFETCH(QString, stableId);
-        QCOMPARE(decode(with(minimalPage(), u"id"_s, id)).stableId(), stableId);
+        QCOMPARE(adminPageDecode(with(minimalPage(), u"id"_s, id)).stableId(), stableId);
     }
 
     // Empty lists stay present and empty; lengths keep their order and kinds.
     void lists()
     {
         const AdminPage empty
-            = decode(with(with(minimalPage(), u"lengths"_s, QJsonArray {}), u"lengthUrls"_s, QJsonArray {}));
+            = adminPageDecode(with(with(minimalPage(), u"lengths"_s, QJsonArray {}), u"lengthUrls"_s, QJsonArray {}));
         QVERIFY(empty.lengths.isEmpty());
         QVERIFY(empty.lengthUrls && empty.lengthUrls->isEmpty());
-        const AdminPage mixed = decode(with(minimalPage(), u"lengths"_s, QJsonArray { 30, u"whole"_s }));
+        const AdminPage mixed = adminPageDecode(with(minimalPage(), u"lengths"_s, QJsonArray { 30, u"whole"_s }));
         QCOMPARE(mixed.lengths, (QList<Length> { Length::ofMinutes(30), Length::whole() }));
-        const AdminPage custom = decode(with(minimalPage(), u"bookTo"_s, QJsonObject { { u"kind"_s, u"custom"_s } }));
+        const AdminPage custom
+            = adminPageDecode(with(minimalPage(), u"bookTo"_s, QJsonObject { { u"kind"_s, u"custom"_s } }));
         QCOMPARE(custom.bookTo->kind, u"custom"_s);
         QVERIFY(!custom.bookTo->details && !custom.bookTo->name && !custom.bookTo->resourceId);
     }
@@ -184,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, object);
         QFETCH(QString, path);
         try {
-            decode(object);
+            adminPageDecode(object);
             QFAIL("decoded");
         } catch (const json::DecodeError& error) {
             QCOMPARE(error.pathText(), path);
@@ -211,25 +214,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
-        const AdminPage original = decode(minimalPage());
-        const AdminPage changed = decode(with(minimalPage(), key, value));
+        const AdminPage original = adminPageDecode(minimalPage());
+        const AdminPage changed = adminPageDecode(with(minimalPage(), key, value));
         QVERIFY(original != changed);
         QVERIFY(qHash(original) != qHash(changed));
-        QVERIFY(changed == decode(with(minimalPage(), key, value)));
-        QCOMPARE(qHash(changed), qHash(decode(with(minimalPage(), key, value))));
+        QVERIFY(changed == adminPageDecode(with(minimalPage(), key, value)));
+        QCOMPARE(qHash(changed), qHash(adminPageDecode(with(minimalPage(), key, value))));
     }
 
     void fullPageEquality()
     {
-        const AdminPage page = decode(fullPage());
-        QVERIFY(page == decode(fullPage()));
-        QCOMPARE(qHash(page), qHash(decode(fullPage())));
+        const AdminPage page = adminPageDecode(fullPage());
+        QVERIFY(page == adminPageDecode(fullPage()));
+        QCOMPARE(qHash(page), qHash(adminPageDecode(fullPage())));
         AdminPage archived = page;
         archived.archived = true;
         AdminPage otherOverride = page;
         otherOverride.overrides->pacing->gapMinutes = 11;
         QVERIFY(archived != page && otherOverride != page);
-        QCOMPARE((QSet<AdminPage> { page, archived, otherOverride, decode(fullPage()) }).size(), 3);
+        QCOMPARE((QSet<AdminPage> { page, archived, otherOverride, adminPageDecode(fullPage()) }).size(), 3);
     }
 
     // The hiding rule writes only what it holds and reads back equal.
@@ -269,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAdminPage)
+TOLVA_TEST_GUILESS_MAIN(TestAdminPage)
 #include "tst_AdminPage.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/AppNotification.h"
 
 #include <QJsonArray>
@@ -246,5 +247,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppNotification)
+TOLVA_TEST_GUILESS_MAIN(TestAppNotification)
 #include "tst_AppNotification.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Booking.h"
 
 #include <QJsonArray>
@@ -20,7 +21,7 @@ QJsonObject minimal()
         .object();
 }
 
-Booking decodeObject(const QJsonObject& object)
+Booking bookingDecodeObject(const QJsonObject& object)
 {
     return json::decodeValue<Booking>(object);
 }
@@ -34,7 +35,7 @@ private Q_SLOTS:
     // Values are stored unchecked: an unknown status, an empty name, an end before the start.
     void minimalBooking()
     {
-        const Booking booking = decodeObject(minimal());
+        const Booking booking = bookingDecodeObject(minimal());
         QCOMPARE(booking.status, u"rescheduled"_s);
         QCOMPARE(booking.customer, (Booking::Person { u""_s }));
         QVERIFY(booking.end < booking.start);
@@ -45,13 +46,13 @@ private Q_SLOTS:
 
     void allKeys()
     {
-        const Booking booking = decodeObject(QJsonDocument::fromJson(
+        const Booking booking = bookingDecodeObject(QJsonDocument::fromJson(
             R"({"id":"b1","reference":"AB12",)"
             R"("bookingTypeId":"s1","start":"2024-05-01T09:00:00Z","end":"2024-05-01T10:00:00Z","status":"pending",)"
             R"("customer":{"name":"Ann","email":"ann@x.org","phone":null},"attendees":[{"name":"Bo","phone":"1"}],)"
             R"("page":"intro","pageTitle":"Intro","price":40,"manageUrl":"https://x.org/m","notes":"hi",)"
             R"("hostNotes":"","cancelReason":"none","calendarEventId":"e1","history":[]})")
-                                                 .object());
+                                                        .object());
         QCOMPARE(booking.price, std::optional<double>(40.0));
         QCOMPARE(booking.customer, (Booking::Person { u"Ann"_s, u"ann@x.org"_s, std::nullopt }));
         QCOMPARE(booking.attendees, (QList<Booking::Person> { { u"Bo"_s, std::nullopt, u"1"_s } }));
@@ -87,9 +88,9 @@ private Q_SLOTS:
     // Missing and null guests are both absent and equal; an empty list differs from them.
     void attendeesAbsentOrEmpty()
     {
-        const Booking missing = decodeObject(minimal());
-        const Booking null = decodeObject(with(minimal(), u"attendees"_s, QJsonValue::Null));
-        const Booking empty = decodeObject(with(minimal(), u"attendees"_s, QJsonArray {}));
+        const Booking missing = bookingDecodeObject(minimal());
+        const Booking null = bookingDecodeObject(with(minimal(), u"attendees"_s, QJsonValue::Null));
+        const Booking empty = bookingDecodeObject(with(minimal(), u"attendees"_s, QJsonArray {}));
         QVERIFY(!null.attendees);
         QVERIFY(empty.attendees && empty.attendees->isEmpty());
         QCOMPARE(missing, null);
@@ -101,7 +102,7 @@ private Q_SLOTS:
     // Copies of one booking differ as soon as any field does.
     void equalityCoversEveryField()
     {
-        const Booking booking = decodeObject(minimal());
+        const Booking booking = bookingDecodeObject(minimal());
         Booking edited = booking;
         edited.hostNotes = u""_s;
         QVERIFY(edited != booking);
@@ -112,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBooking)
+TOLVA_TEST_GUILESS_MAIN(TestBooking)
 #include "tst_Booking.moc"

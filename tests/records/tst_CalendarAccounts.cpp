@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/CalendarInfo.h"
 #include "records/GoogleStatus.h"
 #include "records/ICloudStatus.h"
@@ -291,5 +292,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarAccounts)
+TOLVA_TEST_GUILESS_MAIN(TestCalendarAccounts)
 #include "tst_CalendarAccounts.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/CalendarEvent.h"
 
 #include <QJsonDocument>
@@ -127,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarEvent)
+TOLVA_TEST_GUILESS_MAIN(TestCalendarEvent)
 #include "tst_CalendarEvent.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/DisplayPrefs.h"
 #include "records/InviteCode.h"
 
@@ -14,20 +15,21 @@ using namespace recordtest;
 
 namespace {
 
-QJsonObject parseObject(const char* text)
+QJsonObject displayPrefsParseObject(const char* text)
 {
     return QJsonDocument::fromJson(text).object();
 }
 
 QJsonObject emptyPrefs()
 {
-    return parseObject(R"({"hiddenCalendars":[],"sidebarHidden":[],"hiddenStructures":[],"calendarOrder":[],)"
-                       R"("structureDisplay":{},"bookingsMarquee":{}})");
+    return displayPrefsParseObject(
+        R"({"hiddenCalendars":[],"sidebarHidden":[],"hiddenStructures":[],"calendarOrder":[],)"
+        R"("structureDisplay":{},"bookingsMarquee":{}})");
 }
 
 QJsonObject fullPrefs()
 {
-    return parseObject(
+    return displayPrefsParseObject(
         R"({"hiddenCalendars":["b","a"],"sidebarHidden":["c"],"hiddenStructures":["s1"],)"
         R"("calendarOrder":["a","b","c"],"structureDisplay":{"s1":"marquee","s2":"stripes","s3":"dots"},)"
         R"("bookingsMarquee":{"r1":true,"r2":false}})");
@@ -220,5 +222,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayPrefs)
+TOLVA_TEST_GUILESS_MAIN(TestDisplayPrefs)
 #include "tst_DisplayPrefs.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/EventColors.h"
 #include "records/EventDetail.h"
 
@@ -30,7 +31,7 @@ QJsonValue parsed(const char* text)
     return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
 }
 
-EventDetail decodeObject(const QJsonObject& object)
+EventDetail eventDetailDecodeObject(const QJsonObject& object)
 {
     return json::decodeValue<EventDetail>(object);
 }
@@ -44,7 +45,7 @@ private Q_SLOTS:
     // Empty texts and lists stay empty; values are not checked against their meaning.
     void requiredKeysOnly()
     {
-        const EventDetail detail = decodeObject(complete());
+        const EventDetail detail = eventDetailDecodeObject(complete());
         QCOMPARE(detail.description, QString(u""_s));
         QVERIFY(detail.attendees.isEmpty());
         QCOMPARE(detail.visibility, u"confidential"_s);
@@ -64,7 +65,7 @@ private Q_SLOTS:
             parsed(R"([{"email":"a@x.org"},{"email":"b@x.org","name":"B","response":"tentative","self":true,)"
                    R"("organizer":false,"optional":true}])"));
         object.insert(u"meet"_s, QJsonValue::Null);
-        const EventDetail detail = decodeObject(object);
+        const EventDetail detail = eventDetailDecodeObject(object);
         QCOMPARE(detail.colorId, std::optional<QString>(u"5"_s));
         QCOMPARE(detail.recurrence->size(), 2);
         QVERIFY(detail.organizer && !detail.organizer->email && !detail.organizer->name && !detail.organizer->isSelf);
@@ -169,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventDetail)
+TOLVA_TEST_GUILESS_MAIN(TestEventDetail)
 #include "tst_EventDetail.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/CalendarSubscription.h"
 #include "records/IcsPreview.h"
 #include "records/ImportResult.h"
@@ -243,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportRecords)
+TOLVA_TEST_GUILESS_MAIN(TestImportRecords)
 #include "tst_ImportRecords.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Length.h"
 
 #include <QJsonArray>
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLength)
+TOLVA_TEST_GUILESS_MAIN(TestLength)
 #include "tst_Length.moc"

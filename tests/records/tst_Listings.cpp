@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Listings.h"
 
 #include <QJsonDocument>
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestListings)
+TOLVA_TEST_GUILESS_MAIN(TestListings)
 #include "tst_Listings.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Clock.h"
 #include "records/ManagedBooking.h"
 
@@ -132,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestManagedBooking)
+TOLVA_TEST_GUILESS_MAIN(TestManagedBooking)
 #include "tst_ManagedBooking.moc"

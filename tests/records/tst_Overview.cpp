@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Overview.h"
 
 #include <QJsonArray>
@@ -13,7 +14,7 @@ using namespace recordtest;
 
 namespace {
 
-QJsonValue parseValue(const char* text)
+QJsonValue overviewParseValue(const char* text)
 {
     return QJsonDocument::fromJson("[" + QByteArray(text) + "]").array().at(0);
 }
@@ -37,10 +38,10 @@ QJsonObject structure()
 QJsonObject settings(const char* limits)
 {
     QJsonObject object
-        = parseValue(R"({"calendar":{"avoid":true,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
-                     R"("pacing":{"gapMinutes":0,"minNoticeHours":1}})")
+        = overviewParseValue(R"({"calendar":{"avoid":true,"calendarIds":"all","minutesBefore":0,"minutesAfter":0},)"
+                             R"("pacing":{"gapMinutes":0,"minNoticeHours":1}})")
               .toObject();
-    object.insert(u"limits"_s, parseValue(limits));
+    object.insert(u"limits"_s, overviewParseValue(limits));
     return object;
 }
 
@@ -49,7 +50,7 @@ QJsonObject overview(const QJsonArray& sites)
     return QJsonObject { { u"timezone"_s, u"Europe/Berlin"_s }, { u"sites"_s, sites } };
 }
 
-Structure decode(const QJsonObject& object)
+Structure overviewDecode(const QJsonObject& object)
 {
     return json::decodeValue<Structure>(object);
 }
@@ -73,7 +74,7 @@ private Q_SLOTS:
         object.insert(u"workspaceId"_s, u"ws"_s);
         object.insert(u"availabilityCalendarId"_s, u"avail"_s);
         object.insert(u"rules"_s, u"ignored"_s);
-        const Structure decoded = decode(object);
+        const Structure decoded = overviewDecode(object);
         QCOMPARE(decoded.name, u"Office hours"_s);
         QCOMPARE(decoded.mode, std::optional<QString>(u"manual"_s));
         QCOMPARE(decoded.pages.size(), 1);
@@ -97,11 +98,11 @@ private Q_SLOTS:
         for (const char* key : { "description", "color", "icon", "mode", "bookingsCalendarId", "settings", "resourceId",
                  "workspaceId", "availabilityCalendarId" })
             object = with(object, QLatin1StringView(key), fill);
-        const Structure decoded = decode(object);
+        const Structure decoded = overviewDecode(object);
         QVERIFY(!decoded.description && !decoded.color && !decoded.icon && !decoded.mode);
         QVERIFY(!decoded.bookingsCalendarId && !decoded.settings && !decoded.resourceId && !decoded.workspaceId);
         QVERIFY(!decoded.availabilityCalendarId && !decoded.rgb() && !decoded.partMinutes());
-        QVERIFY(decoded == decode(structure()));
+        QVERIFY(decoded == overviewDecode(structure()));
     }
 
     void failures_data()
@@ -138,10 +139,10 @@ private Q_SLOTS:
 
     void livePages()
     {
-        const Structure none = decode(with(structure(), u"pages"_s, QJsonArray {}));
+        const Structure none = overviewDecode(with(structure(), u"pages"_s, QJsonArray {}));
         QVERIFY(none.pages.isEmpty() && none.livePages().isEmpty());
 
-        const Structure mixed = decode(with(structure(), u"pages"_s,
+        const Structure mixed = overviewDecode(with(structure(), u"pages"_s,
             QJsonArray { page("gone", true), page("kept", false), page("plain"), page("also", QJsonValue::Null) }));
         QStringList slugs;
         for (const AdminPage& live : mixed.livePages())
@@ -186,7 +187,8 @@ private Q_SLOTS:
         QFETCH(QJsonValue, mode);
         QFETCH(QJsonValue, settings);
         QFETCH(std::optional<qint64>, minutes);
-        QCOMPARE(decode(with(with(structure(), u"mode"_s, mode), u"settings"_s, settings)).partMinutes(), minutes);
+        QCOMPARE(
+            overviewDecode(with(with(structure(), u"mode"_s, mode), u"settings"_s, settings)).partMinutes(), minutes);
     }
 
     void colour_data()
@@ -208,28 +210,29 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, color);
         QFETCH(std::optional<RGB>, rgb);
-        QCOMPARE(decode(with(structure(), u"color"_s, color)).rgb(), rgb);
+        QCOMPARE(overviewDecode(with(structure(), u"color"_s, color)).rgb(), rgb);
     }
 
     // Every field, nested pages and settings included, takes part in equality and hashing.
     void equalityAndHashing()
     {
-        const Structure original = decode(structure());
+        const Structure original = overviewDecode(structure());
         QJsonObject renamedPage = page("intro");
         renamedPage.insert(u"title"_s, u"Intro!"_s);
         const QList<Structure> others {
-            decode(with(structure(), u"pages"_s, QJsonArray { renamedPage })),
-            decode(with(structure(), u"status"_s, u"paused"_s)),
-            decode(with(structure(), u"mode"_s, u"auto"_s)),
-            decode(with(structure(), u"settings"_s, settings(R"({"maxAdvanceDays":1,"requiresConfirmation":false})"))),
-            decode(with(structure(), u"availabilityCalendarId"_s, u""_s)),
+            overviewDecode(with(structure(), u"pages"_s, QJsonArray { renamedPage })),
+            overviewDecode(with(structure(), u"status"_s, u"paused"_s)),
+            overviewDecode(with(structure(), u"mode"_s, u"auto"_s)),
+            overviewDecode(
+                with(structure(), u"settings"_s, settings(R"({"maxAdvanceDays":1,"requiresConfirmation":false})"))),
+            overviewDecode(with(structure(), u"availabilityCalendarId"_s, u""_s)),
         };
         for (const Structure& other : others) {
             QCOMPARE(other.id, original.id);
             QVERIFY(other != original);
             QVERIFY(qHash(other) != qHash(original));
         }
-        QCOMPARE(qHash(decode(structure())), qHash(original));
+        QCOMPARE(qHash(overviewDecode(structure())), qHash(original));
 
         // A synthetic overlay built in code compares like a decoded one.
         const Structure built { .id = u"s1"_s,
@@ -244,7 +247,7 @@ private Q_SLOTS:
     {
         const Overview decoded = json::decodeValue<Overview>(QJsonObject { { u"timezone"_s, u"Europe/Berlin"_s },
             { u"siteUrl"_s, u"https://book.example"_s },
-            { u"brand"_s, parseValue(R"({"name":"Ada","contactEmail":"ada@x","contactPhone":"+49 1"})") },
+            { u"brand"_s, overviewParseValue(R"({"name":"Ada","contactEmail":"ada@x","contactPhone":"+49 1"})") },
             { u"sites"_s,
                 QJsonArray { structure(), with(with(structure(), u"id"_s, u"s2"_s), u"status"_s, u"deleted"_s) } } });
         QCOMPARE(decoded.timezone, u"Europe/Berlin"_s);
@@ -261,8 +264,8 @@ private Q_SLOTS:
 
         QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << std::optional<Brand>();
         QTest::newRow("null") << QJsonValue(QJsonValue::Null) << std::optional<Brand>();
-        QTest::newRow("empty") << parseValue("{}") << std::optional<Brand>(Brand {});
-        QTest::newRow("null fields") << parseValue(R"({"name":null,"contactEmail":null,"contactPhone":"1"})")
+        QTest::newRow("empty") << overviewParseValue("{}") << std::optional<Brand>(Brand {});
+        QTest::newRow("null fields") << overviewParseValue(R"({"name":null,"contactEmail":null,"contactPhone":"1"})")
                                      << std::optional<Brand>(Brand { .contactPhone = u"1"_s });
     }
 
@@ -296,7 +299,7 @@ private Q_SLOTS:
         QTest::newRow("siteUrl as number") << with(overview({}), u"siteUrl"_s, 1) << "siteUrl";
         QTest::newRow("brand as text") << with(overview({}), u"brand"_s, u"Ada"_s) << "brand";
         QTest::newRow("brand name as number")
-            << with(overview({}), u"brand"_s, parseValue(R"({"name":1})")) << "brand.name";
+            << with(overview({}), u"brand"_s, overviewParseValue(R"({"name":1})")) << "brand.name";
         QTest::newRow("structure without eventName")
             << overview({ structure(), with(structure(), u"eventName"_s, QJsonValue::Undefined) })
             << "sites[1].eventName";
@@ -304,7 +307,7 @@ private Q_SLOTS:
             << overview({ with(structure(), u"pages"_s, QJsonArray { with(page("a"), u"url"_s, QJsonValue::Null) }) })
             << "sites[0].pages[0].url";
         QTest::newRow("bad override deep in a page") << overview({ with(structure(), u"pages"_s,
-            QJsonArray { with(page("a"), u"overrides"_s, parseValue(R"({"calendar":{"avoid":"yes"}})")) }) })
+            QJsonArray { with(page("a"), u"overrides"_s, overviewParseValue(R"({"calendar":{"avoid":"yes"}})")) }) })
                                                      << "sites[0].pages[0].overrides.calendar.avoid";
         QTest::newRow("null structure") << overview({ structure(), QJsonValue::Null }) << "sites[1]";
     }
@@ -317,5 +320,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOverview)
+TOLVA_TEST_GUILESS_MAIN(TestOverview)
 #include "tst_Overview.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/PageOverrides.h"
 
 #include <QJsonArray>
@@ -9,14 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject parseObject(const char* text)
+QJsonObject pageOverridesParseObject(const char* text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text);
     Q_ASSERT(document.isObject());
     return document.object();
 }
 
-PageOverrides decode(const QJsonObject& object)
+PageOverrides pageOverridesDecode(const QJsonObject& object)
 {
     return json::decodeValue<PageOverrides>(object);
 }
@@ -36,13 +37,13 @@ class TestPageOverrides : public QObject {
 private Q_SLOTS:
     void everyKeyPresent()
     {
-        const PageOverrides overrides = decode(parseObject(everyKey));
+        const PageOverrides overrides = pageOverridesDecode(pageOverridesParseObject(everyKey));
         QCOMPARE(overrides.calendar->avoid, std::optional<bool>(false));
         QCOMPARE(overrides.calendar->minutesAfter, std::optional<qint64>(10));
         QCOMPARE(overrides.pacing->minNoticeHours, std::optional<double>(0.25));
         QCOMPARE(overrides.limits->maxAdvanceWeeks, std::optional<qint64>(4));
         QCOMPARE(overrides.limits->requiresConfirmation, std::optional<bool>(true));
-        QCOMPARE(overrides.toJson(), parseObject(everyKey));
+        QCOMPARE(overrides.toJson(), pageOverridesParseObject(everyKey));
     }
 
     // Absent, empty and filled groups are three different values, and each encodes back as it came.
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, encoded);
         const PageOverrides overrides = json::decode<PageOverrides>(json);
         QVERIFY(overrides == expected);
-        QCOMPARE(overrides.toJson(), parseObject(encoded));
+        QCOMPARE(overrides.toJson(), pageOverridesParseObject(encoded));
         QVERIFY(json::decodeValue<PageOverrides>(overrides.toJson()) == overrides);
     }
 
@@ -149,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageOverrides)
+TOLVA_TEST_GUILESS_MAIN(TestPageOverrides)
 #include "tst_PageOverrides.moc"

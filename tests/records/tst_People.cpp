@@ -1,4 +1,5 @@
 #include "RecordTestSupport.h"
+#include "TestMain.h"
 
 #include "records/People.h"
 #include "records/PeopleSharing.h"
@@ -233,5 +234,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPeopleRecords)
+TOLVA_TEST_GUILESS_MAIN(TestPeopleRecords)
 #include "tst_People.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Poll.h"
 
 #include <QJsonArray>
@@ -13,7 +14,7 @@ using namespace recordtest;
 
 namespace {
 
-QJsonObject minimal()
+QJsonObject pollMinimal()
 {
     return QJsonDocument::fromJson(R"({"id":"p1","title":"Team lunch","status":"open","bookingType":{"id":"s1"},)"
                                    R"("options":[]})")
@@ -26,7 +27,7 @@ QJsonObject option(const char* id, const char* start)
         { u"end"_s, u"2024-05-03T12:00:00Z"_s }, { u"yes"_s, QJsonArray {} } };
 }
 
-Poll decodeObject(const QJsonObject& object)
+Poll pollDecodeObject(const QJsonObject& object)
 {
     return json::decodeValue<Poll>(object);
 }
@@ -41,19 +42,19 @@ class TestPoll : public QObject {
 private Q_SLOTS:
     void minimalPoll()
     {
-        const Poll poll = decodeObject(minimal());
+        const Poll poll = pollDecodeObject(pollMinimal());
         QCOMPARE(poll.bookingType, (Poll::BookingType { u"s1"_s }));
         QVERIFY(poll.options.isEmpty());
         QVERIFY(!poll.kind && !poll.avoid && !poll.description && !poll.deadline && !poll.page && !poll.pageTitle
             && !poll.length && !poll.holdMode && !poll.allowNo && !poll.allowMaybe && !poll.holdMaybe && !poll.holdBusy
             && !poll.customMinutes && !poll.lengthMode && !poll.participants && !poll.shareUrl && !poll.hostUrl);
         QVERIFY(!poll.isQuick());
-        QCOMPARE(decodeObject(minimal()), poll);
+        QCOMPARE(pollDecodeObject(pollMinimal()), poll);
     }
 
     void allKeys()
     {
-        const Poll poll = decodeObject(QJsonDocument::fromJson(
+        const Poll poll = pollDecodeObject(QJsonDocument::fromJson(
             R"({"id":"p1","kind":"quick",)"
             R"("avoid":{"minutesBefore":15,"minutesAfter":0},"title":"T","description":"","status":"booked",)"
             R"("deadline":"2024-06-01T00:00:00Z","page":"intro","pageTitle":"Intro","length":"whole",)"
@@ -62,7 +63,7 @@ private Q_SLOTS:
             R"("options":[{"optionId":"o1","start":"2024-05-03T10:00:00Z","end":"2024-05-03T11:00:00Z","yes":["Ann"],)"
             R"("maybe":[],"no":["Bo"],"past":false,"disabled":true,"available":false,"custom":true}],)"
             R"("participants":[{"id":"u1","name":"Ann"}],"shareUrl":"x.org/p","hostUrl":"x.org/h"})")
-                                           .object());
+                                               .object());
         QCOMPARE(poll.avoid, (Poll::Avoid { 15, 0 }));
         QVERIFY(poll.length == Length::whole());
         QCOMPARE(poll.customMinutes, std::optional<qint64>(45));
@@ -81,28 +82,28 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("object");
         QTest::addColumn<QString>("path");
 
-        QTest::newRow("options missing") << without(minimal(), u"options"_s) << "options";
-        QTest::newRow("bookingType missing") << without(minimal(), u"bookingType"_s) << "bookingType";
+        QTest::newRow("options missing") << without(pollMinimal(), u"options"_s) << "options";
+        QTest::newRow("bookingType missing") << without(pollMinimal(), u"bookingType"_s) << "bookingType";
         QTest::newRow("bookingType without id")
-            << with(minimal(), u"bookingType"_s, QJsonObject {}) << "bookingType.id";
-        QTest::newRow("avoid empty") << with(minimal(), u"avoid"_s, QJsonObject {}) << "avoid.minutesBefore";
+            << with(pollMinimal(), u"bookingType"_s, QJsonObject {}) << "bookingType.id";
+        QTest::newRow("avoid empty") << with(pollMinimal(), u"avoid"_s, QJsonObject {}) << "avoid.minutesBefore";
         QTest::newRow("avoid without after")
-            << with(minimal(), u"avoid"_s, QJsonObject { { u"minutesBefore"_s, 5 } }) << "avoid.minutesAfter";
-        QTest::newRow("customMinutes fraction") << with(minimal(), u"customMinutes"_s, 45.5) << "customMinutes";
-        QTest::newRow("customMinutes text") << with(minimal(), u"customMinutes"_s, u"45"_s) << "customMinutes";
-        QTest::newRow("allowNo number") << with(minimal(), u"allowNo"_s, 1) << "allowNo";
-        QTest::newRow("length Boolean") << with(minimal(), u"length"_s, true) << "length";
-        QTest::newRow("option without yes") << with(minimal(), u"options"_s,
+            << with(pollMinimal(), u"avoid"_s, QJsonObject { { u"minutesBefore"_s, 5 } }) << "avoid.minutesAfter";
+        QTest::newRow("customMinutes fraction") << with(pollMinimal(), u"customMinutes"_s, 45.5) << "customMinutes";
+        QTest::newRow("customMinutes text") << with(pollMinimal(), u"customMinutes"_s, u"45"_s) << "customMinutes";
+        QTest::newRow("allowNo number") << with(pollMinimal(), u"allowNo"_s, 1) << "allowNo";
+        QTest::newRow("length Boolean") << with(pollMinimal(), u"length"_s, true) << "length";
+        QTest::newRow("option without yes") << with(pollMinimal(), u"options"_s,
             QJsonArray {
                 option("o1", "2024-05-03T10:00:00Z"), without(option("o2", "2024-05-03T11:00:00Z"), u"yes"_s) })
                                             << "options[1].yes";
         QTest::newRow("participant without name")
-            << with(minimal(), u"participants"_s, QJsonArray { QJsonObject { { u"id"_s, u"u1"_s } } })
+            << with(pollMinimal(), u"participants"_s, QJsonArray { QJsonObject { { u"id"_s, u"u1"_s } } })
             << "participants[0].name";
-        QTest::newRow("deadline bare date") << with(minimal(), u"deadline"_s, u"2024-06-01"_s) << "deadline";
+        QTest::newRow("deadline bare date") << with(pollMinimal(), u"deadline"_s, u"2024-06-01"_s) << "deadline";
         // Declaration order: "title" is read before "status".
         QTest::newRow("first failing key")
-            << with(without(minimal(), u"status"_s), u"title"_s, QJsonValue::Null) << "title";
+            << with(without(pollMinimal(), u"status"_s), u"title"_s, QJsonValue::Null) << "title";
     }
 
     void failures()
@@ -115,12 +116,12 @@ private Q_SLOTS:
     // Null optionals are absent, as a missing key is.
     void nullOptionals()
     {
-        QJsonObject object = minimal();
+        QJsonObject object = pollMinimal();
         for (const char* key : { "kind", "avoid", "description", "deadline", "page", "pageTitle", "length", "holdMode",
                  "allowNo", "allowMaybe", "holdMaybe", "holdBusy", "customMinutes", "lengthMode", "participants",
                  "shareUrl", "hostUrl" })
             object.insert(QLatin1StringView(key), QJsonValue::Null);
-        QCOMPARE(decodeObject(object), decodeObject(minimal()));
+        QCOMPARE(pollDecodeObject(object), pollDecodeObject(pollMinimal()));
     }
 
     // "quick" as the kind, or "quick-poll" as the booking type, makes a quick poll.
@@ -143,10 +144,10 @@ private Q_SLOTS:
         QFETCH(QJsonValue, kind);
         QFETCH(QString, typeId);
         QFETCH(bool, quick);
-        QJsonObject object = with(minimal(), u"bookingType"_s, QJsonObject { { u"id"_s, typeId } });
+        QJsonObject object = with(pollMinimal(), u"bookingType"_s, QJsonObject { { u"id"_s, typeId } });
         if (!kind.isUndefined())
             object.insert(u"kind"_s, kind);
-        QCOMPARE(decodeObject(object).isQuick(), quick);
+        QCOMPARE(pollDecodeObject(object).isQuick(), quick);
         QCOMPARE(Poll::quickType(), u"quick-poll"_s);
     }
 
@@ -210,15 +211,15 @@ private Q_SLOTS:
     {
         const QJsonArray twoOptions { option("o1", "2024-05-03T10:00:00Z"), option("o2", "2024-05-03T11:00:00Z") };
         const QJsonArray reversed { twoOptions.at(1), twoOptions.at(0) };
-        const Poll poll = decodeObject(with(minimal(), u"options"_s, twoOptions));
-        QCOMPARE(decodeObject(with(minimal(), u"options"_s, twoOptions)), poll);
-        QCOMPARE(qHash(decodeObject(with(minimal(), u"options"_s, twoOptions))), qHash(poll));
-        QVERIFY(decodeObject(with(minimal(), u"options"_s, reversed)) != poll);
+        const Poll poll = pollDecodeObject(with(pollMinimal(), u"options"_s, twoOptions));
+        QCOMPARE(pollDecodeObject(with(pollMinimal(), u"options"_s, twoOptions)), poll);
+        QCOMPARE(qHash(pollDecodeObject(with(pollMinimal(), u"options"_s, twoOptions))), qHash(poll));
+        QVERIFY(pollDecodeObject(with(pollMinimal(), u"options"_s, reversed)) != poll);
 
-        const Poll noParticipants = decodeObject(minimal());
-        const Poll emptyParticipants = decodeObject(with(minimal(), u"participants"_s, QJsonArray {}));
+        const Poll noParticipants = pollDecodeObject(pollMinimal());
+        const Poll emptyParticipants = pollDecodeObject(with(pollMinimal(), u"participants"_s, QJsonArray {}));
         QVERIFY(emptyParticipants != noParticipants);
-        QCOMPARE((QSet<Poll> { poll, noParticipants, emptyParticipants, decodeObject(minimal()) }).size(), 3);
+        QCOMPARE((QSet<Poll> { poll, noParticipants, emptyParticipants, pollDecodeObject(pollMinimal()) }).size(), 3);
 
         Poll::Option custom = poll.options.at(0);
         custom.custom = false;
@@ -226,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPoll)
+TOLVA_TEST_GUILESS_MAIN(TestPoll)
 #include "tst_Poll.moc"

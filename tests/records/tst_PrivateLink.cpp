@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/PrivateLink.h"
 
 #include <QJsonArray>
@@ -32,14 +33,14 @@ QJsonObject linkObject()
         .object();
 }
 
-PrivateLink decodeObject(const QJsonObject& object)
+PrivateLink privateLinkDecodeObject(const QJsonObject& object)
 {
     return json::decodeValue<PrivateLink>(object);
 }
 
 PrivateLink linkFrom(const QDateTime& from, const QDateTime& to)
 {
-    PrivateLink link = decodeObject(linkObject());
+    PrivateLink link = privateLinkDecodeObject(linkObject());
     link.from = from;
     link.to = to;
     return link;
@@ -113,24 +114,24 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, length);
         QFETCH(QString, text);
-        QCOMPARE(decodeObject(with(linkObject(), u"length"_s, length)).title(berlin), text);
+        QCOMPARE(privateLinkDecodeObject(with(linkObject(), u"length"_s, length)).title(berlin), text);
     }
 
     // Absent windows offer the whole range; an empty list offers nothing.
     void spans()
     {
-        const PrivateLink whole = decodeObject(linkObject());
+        const PrivateLink whole = privateLinkDecodeObject(linkObject());
         QVERIFY(!whole.windows);
         QCOMPARE(whole.spans(), (QList<PrivateLink::Part> { { whole.from, whole.to } }));
-        QVERIFY(!decodeObject(with(linkObject(), u"windows"_s, QJsonValue::Null)).windows);
+        QVERIFY(!privateLinkDecodeObject(with(linkObject(), u"windows"_s, QJsonValue::Null)).windows);
 
-        const PrivateLink none = decodeObject(with(linkObject(), u"windows"_s, QJsonArray {}));
+        const PrivateLink none = privateLinkDecodeObject(with(linkObject(), u"windows"_s, QJsonArray {}));
         QVERIFY(none.windows && none.spans().isEmpty());
 
         const QJsonArray unsorted { QJsonObject { { u"from"_s, u"2024-05-12T08:00:00Z"_s },
                                         { u"to"_s, u"2024-05-12T08:30:00Z"_s } },
             QJsonObject { { u"from"_s, u"2024-05-12T07:00:00Z"_s }, { u"to"_s, u"2024-05-12T10:00:00Z"_s } } };
-        const PrivateLink given = decodeObject(with(linkObject(), u"windows"_s, unsorted));
+        const PrivateLink given = privateLinkDecodeObject(with(linkObject(), u"windows"_s, unsorted));
         QCOMPARE(given.spans().size(), 2);
         QCOMPARE(given.spans().first().from, QDateTime(QDate(2024, 5, 12), QTime(8, 0), Qt::UTC));
     }
@@ -162,25 +163,25 @@ private Q_SLOTS:
     // The encoder mirrors the decoder and leaves absent windows out.
     void encoding()
     {
-        const PrivateLink link = decodeObject(linkObject());
+        const PrivateLink link = privateLinkDecodeObject(linkObject());
         const QJsonObject encoded = link.toJson();
         QVERIFY(!encoded.contains(u"windows"_s));
         QCOMPARE(encoded.value(u"length"_s), QJsonValue(30));
         QCOMPARE(encoded.value(u"from"_s), QJsonValue(u"2024-05-12T07:00:00Z"_s));
-        QCOMPARE(decodeObject(encoded), link);
+        QCOMPARE(privateLinkDecodeObject(encoded), link);
 
-        const PrivateLink whole = decodeObject(with(linkObject(), u"length"_s, u"whole"_s));
+        const PrivateLink whole = privateLinkDecodeObject(with(linkObject(), u"length"_s, u"whole"_s));
         PrivateLink windowed = whole;
         windowed.windows = QList<PrivateLink::Part> {};
         QCOMPARE(windowed.toJson().value(u"windows"_s), QJsonValue(QJsonArray {}));
         QCOMPARE(whole.toJson().value(u"length"_s), QJsonValue(u"whole"_s));
-        QCOMPARE(decodeObject(windowed.toJson()), windowed);
+        QCOMPARE(privateLinkDecodeObject(windowed.toJson()), windowed);
     }
 
     // Values compare every field; lists of links are keyed by token alone.
     void identityAndEquality()
     {
-        const PrivateLink link = decodeObject(linkObject());
+        const PrivateLink link = privateLinkDecodeObject(linkObject());
         PrivateLink otherPage = link;
         otherPage.pageId = u"p2"_s;
         QVERIFY(otherPage != link);
@@ -189,9 +190,10 @@ private Q_SLOTS:
         PrivateLink emptyWindows = link;
         emptyWindows.windows = QList<PrivateLink::Part> {};
         QVERIFY(emptyWindows != link);
-        QCOMPARE((QSet<PrivateLink> { link, decodeObject(linkObject()), otherPage, emptyWindows }).size(), 3);
+        QCOMPARE(
+            (QSet<PrivateLink> { link, privateLinkDecodeObject(linkObject()), otherPage, emptyWindows }).size(), 3);
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrivateLink)
+TOLVA_TEST_GUILESS_MAIN(TestPrivateLink)
 #include "tst_PrivateLink.moc"

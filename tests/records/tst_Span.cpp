@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/Span.h"
 
 #include <QJsonArray>
@@ -171,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpan)
+TOLVA_TEST_GUILESS_MAIN(TestSpan)
 #include "tst_Span.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/StructureSettings.h"
 
 #include <QJsonArray>
@@ -265,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStructureSettings)
+TOLVA_TEST_GUILESS_MAIN(TestStructureSettings)
 #include "tst_StructureSettings.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "records/AccessEmail.h"
 #include "records/SystemInfo.h"
 
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemInfo)
+TOLVA_TEST_GUILESS_MAIN(TestSystemInfo)
 #include "tst_SystemInfo.moc"

@@ -1,4 +1,5 @@
 #include "RecordTestSupport.h"
+#include "TestMain.h"
 
 #include "records/Member.h"
 #include "records/ResourceBooking.h"
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkspaceRecords)
+TOLVA_TEST_GUILESS_MAIN(TestWorkspaceRecords)
 #include "tst_Workspace.moc"

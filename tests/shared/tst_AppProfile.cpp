@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "shared/AppProfile.h"
 #include "shared/TolvaNotify.h"
 
@@ -158,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppProfile)
+TOLVA_TEST_GUILESS_MAIN(TestAppProfile)
 #include "tst_AppProfile.moc"

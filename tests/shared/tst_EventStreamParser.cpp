@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "shared/EventStreamParser.h"
 #include "shared/LiveStream.h"
 
@@ -168,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEventStreamParser)
+TOLVA_TEST_GUILESS_MAIN(TestEventStreamParser)
 #include "tst_EventStreamParser.moc"

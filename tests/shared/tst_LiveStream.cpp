@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "shared/LiveStream.h"
 
 #include "StreamPeer.h"
@@ -267,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveStream)
+TOLVA_TEST_GUILESS_MAIN(TestLiveStream)
 #include "tst_LiveStream.moc"

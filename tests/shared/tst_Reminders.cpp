@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
 
@@ -281,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReminders)
+TOLVA_TEST_GUILESS_MAIN(TestReminders)
 #include "tst_Reminders.moc"

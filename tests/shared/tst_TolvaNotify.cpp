@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "base/Defaults.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"
@@ -436,5 +437,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTolvaNotify)
+TOLVA_TEST_GUILESS_MAIN(TestTolvaNotify)
 #include "tst_TolvaNotify.moc"

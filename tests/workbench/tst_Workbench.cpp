@@ -1,5 +1,6 @@
 // The script host: the contract with the server's script, its failures, the
 // sandbox, and the time limits that keep a runaway script off the window.
+#include "TestMain.h"
 #include "workbench/Workbench.h"
 
 #include "net/NetTestSupport.h"
@@ -303,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWorkbench)
+TOLVA_TEST_GUILESS_MAIN(TestWorkbench)
 #include "tst_Workbench.moc"

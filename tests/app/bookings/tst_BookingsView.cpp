@@ -1,4 +1,5 @@
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "TestArtefacts.h"
 #include "app/bookings/BookingDetailView.h"
@@ -572,5 +573,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBookingsView)
+TOLVA_TEST_MAIN(TestBookingsView)
 #include "tst_BookingsView.moc"

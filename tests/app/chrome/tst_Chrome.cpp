@@ -1,6 +1,7 @@
 // The window-wide chrome: grounds, stripes, the backdrop tint, hover tips and the tip overlay.
 
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/chrome/BehindBlur.h"
 #include "app/chrome/ChromeGround.h"
@@ -31,7 +32,7 @@ void leave(QWidget* widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
-void click(QWidget* widget)
+void chromeClick(QWidget* widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton);
 }
@@ -207,9 +208,9 @@ private Q_SLOTS:
         enter(stage.b);
         leave(stage.a); // reported after B's enter
         QCOMPARE(model.tip()->text, u"Next week"_s);
-        click(stage.a);
+        chromeClick(stage.a);
         QCOMPARE(model.tip()->text, u"Next week"_s);
-        click(stage.b);
+        chromeClick(stage.b);
         QVERIFY(!model.tip());
         enter(stage.b);
         leave(stage.b);
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChrome)
+TOLVA_TEST_MAIN(TestChrome)
 #include "tst_Chrome.moc"

@@ -2,6 +2,7 @@
 // the picks, and what its pills and clear button do to them.
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/chrome/CombinedPicks.h"
@@ -177,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCombinedPicks)
+TOLVA_TEST_MAIN(TestCombinedPicks)
 #include "tst_CombinedPicks.moc"

@@ -2,6 +2,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/SidebarFoot.h"
@@ -372,5 +373,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSidebar)
+TOLVA_TEST_MAIN(TestSidebar)
 #include "tst_Sidebar.moc"

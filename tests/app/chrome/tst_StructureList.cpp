@@ -3,6 +3,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
@@ -349,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStructureList)
+TOLVA_TEST_MAIN(TestStructureList)
 #include "tst_StructureList.moc"

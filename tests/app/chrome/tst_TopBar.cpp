@@ -1,6 +1,7 @@
 // The top bar: its buttons and groups, layout rules, view switcher, eye, status tags and mini-month controls.
 
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/chrome/EditingPill.h"
 #include "app/chrome/EyeButton.h"
@@ -631,5 +632,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTopBar)
+TOLVA_TEST_MAIN(TestTopBar)
 #include "tst_TopBar.moc"

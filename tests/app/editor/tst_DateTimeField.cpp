@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/editor/DateTimeField.h"
 #include "app/when/MonthPicker.h"
 #include "base/MonthYearText.h"
@@ -95,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDateTimeField)
+TOLVA_TEST_MAIN(TestDateTimeField)
 #include "tst_DateTimeField.moc"

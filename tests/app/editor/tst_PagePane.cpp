@@ -1,6 +1,7 @@
 // The booking-page editor: the values it works out by precedence, the edits
 // of the page it hands to the settings draft, and its rows over a model.
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "app/editor/ConfigureModal.h"
 #include "app/editor/DeleteAvailabilityModal.h"
@@ -62,7 +63,7 @@ QJsonObject siteRecord(const QString& mode, const QJsonObject& page)
     return raw;
 }
 
-QJsonObject pageRecord()
+QJsonObject pagePanePageRecord()
 {
     return object(R"({"id":"p1","slug":"intro","title":"Intro call","lengths":[30],"defaultLength":30,)"
                   R"("url":"https://book.example/intro","auto":{"lengths":[30,60],"defaultLength":60,)"
@@ -80,7 +81,7 @@ protected:
         m_model = std::make_unique<CalendarModel>();
         m_model->setCalendarFrame(QRectF(300, 46, 900, 754));
     }
-    PagePane* open(const QString& mode = u"auto"_s, const QJsonObject& page = pageRecord())
+    PagePane* open(const QString& mode = u"auto"_s, const QJsonObject& page = pagePanePageRecord())
     {
         const QJsonObject raw = siteRecord(mode, page);
         m_model->setRawStructures({ { u"s1"_s, raw } });
@@ -404,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(pane->slotStepRow()->isHidden());
         QVERIFY(pane->defaultLengthRow()->isHidden());
         m_panel.reset();
-        QJsonObject page = pageRecord();
+        QJsonObject page = pagePanePageRecord();
         page.insert(u"auto"_s, object(R"({"lengths":[45],"defaultLength":45,"allowPreference":false})"));
         pane = open(u"auto"_s, page);
         QVERIFY(!pane->lengthsRow()->isHidden());
@@ -550,5 +551,5 @@ private Q_SLOTS:
 
 Q_DECLARE_METATYPE(pageedits::UpToCall)
 
-QTEST_MAIN(TestPagePane)
+TOLVA_TEST_MAIN(TestPagePane)
 #include "tst_PagePane.moc"

@@ -2,6 +2,7 @@
 // row's change into the settings draft, the avoid-overlap checklist and its
 // way to the settings, and the edit column's choice of pane.
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
@@ -367,5 +368,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStructurePane)
+TOLVA_TEST_MAIN(TestStructurePane)
 #include "tst_StructurePane.moc"

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+Q_DECLARE_METATYPE(CalendarInfo)
+
 namespace importtest {
 
 inline QString calendarText(const QStringList& events, const QString& head = {})

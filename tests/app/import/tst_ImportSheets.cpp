@@ -4,6 +4,7 @@
 
 #include "ImportTestSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
@@ -29,11 +30,6 @@ namespace {
 
 const QString kMe = u"me@tolva.test"_s;
 
-QJsonObject bodyOf(const FakeServer::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 IcsPreview::Event previewEvent(const QDateTime& start, const QDateTime& end, bool allDay)
 {
     IcsPreview::Event e;
@@ -52,7 +48,6 @@ QDateTime berlin(int month, int day, int hour, int minute = 0)
 } // namespace
 
 Q_DECLARE_METATYPE(ImportResult)
-Q_DECLARE_METATYPE(CalendarInfo)
 Q_DECLARE_METATYPE(IcsPreview::Event)
 
 class TestImportSheets : public ServerModelSuite {
@@ -625,5 +620,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImportSheets)
+TOLVA_TEST_MAIN(TestImportSheets)
 #include "tst_ImportSheets.moc"

@@ -2,6 +2,8 @@
 // and in what order they come up, the calendar it preselects, and the desktop
 // helpers it runs (fake ones on PATH record their arguments).
 
+#include "ImportTestSupport.h"
+#include "TestMain.h"
 #include "app/import/Imports.h"
 #include "shared/AppProfile.h"
 
@@ -15,8 +17,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(CalendarInfo)
 
 Q_DECLARE_METATYPE(Imports::UrlKind)
 
@@ -410,5 +410,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImports)
+TOLVA_TEST_MAIN(TestImports)
 #include "tst_Imports.moc"

@@ -2,6 +2,7 @@
 // answers of its questions.
 
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include "app/modal/WindowModal.h"
 #include "ui/modal/TolvaModal.h"
@@ -28,7 +29,7 @@ constexpr int unset = -2;
 constexpr int none = -1;
 
 // Asks and keeps the answer (-1 for none) so a test can act in between.
-QCoro::Task<void> askInto(QList<ModalButton> buttons, std::shared_ptr<int> into, bool centred = false)
+QCoro::Task<void> windowModalAskInto(QList<ModalButton> buttons, std::shared_ptr<int> into, bool centred = false)
 {
     const QString title = u"Question"_s;
     const std::optional<int> answer
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QVERIFY(!label);
         QCOMPARE(modal.state(), WindowModal::State::Closed);
         auto answer = std::make_shared<int>(unset);
-        askInto(twoButtons(), answer);
+        windowModalAskInto(twoButtons(), answer);
         QCOMPARE(*answer, none);
         auto deleted = std::make_shared<int>(unset);
         askDeleteInto(deleted);
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         WindowModal& modal = WindowModal::shared();
         auto answer = std::make_shared<int>(unset);
-        askInto(twoButtons(), answer);
+        windowModalAskInto(twoButtons(), answer);
         QCOMPARE(modal.questionTitle(), u"Question"_s);
         if (end == u"press0"_s) {
             modal.pressButton(0);
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(*answer, 0);
         askDeleteInto(answer);
         auto other = std::make_shared<int>(unset);
-        askInto(twoButtons(), other);
+        windowModalAskInto(twoButtons(), other);
         settle();
         QCOMPARE(*answer, 0);
         QCOMPARE(modal.questionButtons().size(), 2);
@@ -251,9 +252,9 @@ private Q_SLOTS:
         WindowModal& modal = WindowModal::shared();
         auto first = std::make_shared<int>(unset);
         auto second = std::make_shared<int>(unset);
-        askInto(twoButtons(), first);
+        windowModalAskInto(twoButtons(), first);
         const int version = modal.version();
-        askInto({ ModalButton(u"A"_s), ModalButton(u"B"_s), ModalButton(u"C"_s) }, second);
+        windowModalAskInto({ ModalButton(u"A"_s), ModalButton(u"B"_s), ModalButton(u"C"_s) }, second);
         QCOMPARE(modal.version(), version + 1);
         settle();
         QCOMPARE(*first, none);
@@ -298,7 +299,7 @@ private Q_SLOTS:
         field->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field);
         auto answer = std::make_shared<int>(unset);
-        askInto(twoButtons(), answer);
+        windowModalAskInto(twoButtons(), answer);
         QWidget* overlay = WindowModal::shared().overlay();
         QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
         for (int i = 0; i < 4; ++i) {
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(!modal.picture());
         Animator::setAnimationsEnabled(true);
         auto answer = std::make_shared<int>(unset);
-        askInto(twoButtons(), answer);
+        windowModalAskInto(twoButtons(), answer);
         QPointer<WindowPicture> picture = modal.picture();
         QVERIFY(picture);
         QCOMPARE(picture->parentWidget(), m_window.get());
@@ -346,7 +347,7 @@ private Q_SLOTS:
         // Resting, it is hidden; the next modal shows it and takes the picture again.
         modal.dropPicture();
         QVERIFY(!picture->isVisible());
-        askInto(twoButtons(), answer);
+        windowModalAskInto(twoButtons(), answer);
         QCOMPARE(modal.picture(), picture.data());
         QVERIFY(picture->isVisible());
         QVERIFY(picture->covering());
@@ -383,5 +384,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowModal)
+TOLVA_TEST_MAIN(TestWindowModal)
 #include "tst_WindowModal.moc"

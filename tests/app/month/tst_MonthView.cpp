@@ -1,6 +1,7 @@
 // The month view: its items and day lists, snapped geometry, row refresh and
 // painting, scrolling on a stepped clock, following the host, and the pointer.
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/month/MonthCanvas.h"
 #include "app/month/MonthGeometry.h"
@@ -785,5 +786,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MonthViewTest)
+TOLVA_TEST_MAIN(MonthViewTest)
 #include "tst_MonthView.moc"

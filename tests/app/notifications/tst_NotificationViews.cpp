@@ -1,6 +1,7 @@
 // The bell, the list and its rows over a model whose feed polls a test server.
 
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/notifications/NotificationRow.h"
 #include "app/notifications/NotificationsAnchor.h"
@@ -213,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotificationViews)
+TOLVA_TEST_MAIN(TestNotificationViews)
 #include "tst_NotificationViews.moc"

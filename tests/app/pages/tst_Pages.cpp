@@ -1,6 +1,7 @@
 // The full-screen pages: the tabbed column's layout, the tab menu, the Save
 // button's place, the headers, the click rule and the chrome veil.
 
+#include "TestMain.h"
 #include "app/pages/ChromeShield.h"
 #include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
@@ -456,5 +457,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPages)
+TOLVA_TEST_MAIN(TestPages)
 #include "tst_Pages.moc"

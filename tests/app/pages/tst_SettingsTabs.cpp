@@ -1,6 +1,7 @@
 // The settings tabs and the tab column: raw values, titles and groups, the
 // column's geometry, and picking by press and drag.
 
+#include "TestMain.h"
 #include "app/pages/PageTab.h"
 #include "app/pages/SettingsTab.h"
 #include "app/pages/SettingsTabs.h"
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsTabs)
+TOLVA_TEST_MAIN(TestSettingsTabs)
 #include "tst_SettingsTabs.moc"

@@ -2,6 +2,7 @@
 // of the test server, driven with mouse events, in real time.
 
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/pane/CalendarPane.h"
 #include "canvas/CalendarCanvas.h"
@@ -129,5 +130,5 @@ void PaneEndToEndTest::loadsTheWeekAndDragsAnEventAnHourDown()
     QVERIFY(keepPicture(pane, u"pane-week-after-drag.png"_s));
 }
 
-QTEST_MAIN(PaneEndToEndTest)
+TOLVA_TEST_MAIN(PaneEndToEndTest)
 #include "tst_PaneEndToEnd.moc"

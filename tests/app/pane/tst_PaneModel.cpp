@@ -3,6 +3,7 @@
 
 #include "ModelServerSupport.h"
 #include "PaneTestSupport.h"
+#include "TestMain.h"
 
 #include "app/pane/PaneActions.h"
 
@@ -505,5 +506,5 @@ void PaneModelTest::populateRecordsOnlyTheNewTimes()
     QCOMPARE(undoNames(model), steps);
 }
 
-QTEST_MAIN(PaneModelTest)
+TOLVA_TEST_MAIN(PaneModelTest)
 #include "tst_PaneModel.moc"

@@ -3,6 +3,7 @@
 
 #include "ModelTestSupport.h"
 #include "PaneTestSupport.h"
+#include "TestMain.h"
 
 #include "app/pane/ActionBar.h"
 #include "app/pane/BarShadow.h"
@@ -431,5 +432,5 @@ void PaneViewsTest::monthViewHidesTheCanvas()
     QCOMPARE(pane.snapshotsBuilt(), built);
 }
 
-QTEST_MAIN(PaneViewsTest)
+TOLVA_TEST_MAIN(PaneViewsTest)
 #include "tst_PaneViews.moc"

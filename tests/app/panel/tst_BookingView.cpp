@@ -1,5 +1,6 @@
 // The owner's booking form.
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/panel/BookingView.h"
 #include "ui/settings/SESelect.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-QDateTime at(int day, int hour)
+QDateTime bookingViewAt(int day, int hour)
 {
     return ModelEnvironment::local(2026, 12, day, hour);
 }
@@ -21,7 +22,7 @@ OwnBooking eventBooking()
     OwnBooking booking;
     booking.structureId = u"s1"_s;
     booking.page.title = u"Intro call"_s;
-    booking.chosen = Span { at(17, 9), at(17, 10) };
+    booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
     booking.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
     return booking;
 }
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBookingView)
+TOLVA_TEST_MAIN(TestBookingView)
 #include "tst_BookingView.moc"

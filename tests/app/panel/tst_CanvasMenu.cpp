@@ -1,5 +1,6 @@
 // The calendar canvas's context menu: its items for each kind of hit.
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "app/panel/CanvasMenu.h"
 #include "app/panel/ClosureMenuItem.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-QDateTime at(int day, int hour, int minute = 0)
+QDateTime canvasMenuAt(int day, int hour, int minute = 0)
 {
     return ModelEnvironment::local(2026, 12, day, hour, minute);
 }
@@ -74,7 +75,7 @@ protected:
     {
         m_model = std::make_unique<CalendarModel>();
         m_model->setCalendarInfos({ calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
-        m_model->setAnchor(at(14, 0));
+        m_model->setAnchor(canvasMenuAt(14, 0));
         m_copied.clear();
         Pasteboard::install([this](const QString& text) { m_copied.append(text); });
     }
@@ -126,7 +127,7 @@ private Q_SLOTS:
 
     void readOnlyAllDayOnlyCopies()
     {
-        CalendarEvent holiday = eventOf(u"Holiday"_s, u"shared"_s, at(16, 0), at(17, 0));
+        CalendarEvent holiday = eventOf(u"Holiday"_s, u"shared"_s, canvasMenuAt(16, 0), canvasMenuAt(17, 0));
         holiday.allDay = true;
         const QList<MenuEntry> entries = CanvasMenu::entries(*m_model, allDayHit(holiday));
         QCOMPARE(titles(entries), QStringList { u"Copy"_s });
@@ -145,23 +146,23 @@ private Q_SLOTS:
     {
         m_model->setCalendarInfos({ calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"auto"_s, u"owner"_s) });
         m_model->setGoogle(googleWith(u"auto"_s));
-        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, at(16, 11), at(16, 12));
+        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, canvasMenuAt(16, 11), canvasMenuAt(16, 12));
         QVERIFY(find(CanvasMenu::entries(*m_model, itemHit(event)), u"Rename…"_s));
-        const CalendarEvent slot = eventOf(u"Open"_s, u"auto"_s, at(16, 13), at(16, 14));
+        const CalendarEvent slot = eventOf(u"Open"_s, u"auto"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
         QVERIFY(m_model->writable(u"auto"_s));
         QVERIFY(!find(CanvasMenu::entries(*m_model, itemHit(slot)), u"Rename…"_s));
     }
 
     void timedEventItems()
     {
-        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, at(16, 11), at(16, 12));
+        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, canvasMenuAt(16, 11), canvasMenuAt(16, 12));
         const QStringList expected { u"Duplicate ^d"_s, u"Copy ^c"_s, u"Rename…"_s, u"--"_s,
             u"Create Poll from Event"_s, u"--"_s, u"Delete"_s };
         QCOMPARE(titles(CanvasMenu::entries(*m_model, itemHit(event))), expected);
 
         // Read-only: no duplicate, no delete; the copy puts text on the
         // clipboard but leaves the event clipboard alone.
-        const CalendarEvent shared = eventOf(u"Talk"_s, u"shared"_s, at(16, 13), at(16, 14));
+        const CalendarEvent shared = eventOf(u"Talk"_s, u"shared"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
         const QList<MenuEntry> entries = CanvasMenu::entries(*m_model, itemHit(shared));
         QCOMPARE(titles(entries), (QStringList { u"Copy ^c"_s, u"--"_s, u"Create Poll from Event"_s }));
         entries.first().run();
@@ -174,10 +175,10 @@ private Q_SLOTS:
     // selection; an unselected event deletes alone.
     void deleteNamesTheSelection()
     {
-        const CalendarEvent a = eventOf(u"A"_s, u"mine"_s, at(16, 9), at(16, 10));
-        const CalendarEvent b = eventOf(u"B"_s, u"mine"_s, at(16, 11), at(16, 12));
-        const CalendarEvent c = eventOf(u"C"_s, u"mine"_s, at(16, 13), at(16, 14));
-        const CalendarEvent d = eventOf(u"D"_s, u"mine"_s, at(16, 15), at(16, 16));
+        const CalendarEvent a = eventOf(u"A"_s, u"mine"_s, canvasMenuAt(16, 9), canvasMenuAt(16, 10));
+        const CalendarEvent b = eventOf(u"B"_s, u"mine"_s, canvasMenuAt(16, 11), canvasMenuAt(16, 12));
+        const CalendarEvent c = eventOf(u"C"_s, u"mine"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
+        const CalendarEvent d = eventOf(u"D"_s, u"mine"_s, canvasMenuAt(16, 15), canvasMenuAt(16, 16));
         m_model->setEvents({ a, b, c, d });
         m_model->setPicked({ selected(a), selected(b) });
         m_model->setSelection(selected(c));
@@ -193,7 +194,7 @@ private Q_SLOTS:
     // A hold whose poll is not known has no menu.
     void unknownHoldHasNoMenu()
     {
-        CalendarEvent hold = eventOf(u"Held"_s, u"mine"_s, at(16, 9), at(16, 10));
+        CalendarEvent hold = eventOf(u"Held"_s, u"mine"_s, canvasMenuAt(16, 9), canvasMenuAt(16, 10));
         hold.hold = true;
         QVERIFY(CanvasMenu::entries(*m_model, itemHit(hold)).isEmpty());
     }
@@ -215,8 +216,8 @@ private Q_SLOTS:
         for (const QString& id : { u"o1"_s, u"o2"_s, u"o3"_s }) {
             Poll::Option option;
             option.optionId = id;
-            option.start = at(20, 9);
-            option.end = at(20, 10);
+            option.start = canvasMenuAt(20, 9);
+            option.end = canvasMenuAt(20, 10);
             poll.options.append(option);
         }
         m_model->setPolls({ poll });
@@ -278,7 +279,7 @@ private Q_SLOTS:
     // The built menu: Ctrl keys, and actions that outlive the model do nothing.
     void builtMenu()
     {
-        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, at(16, 11), at(16, 12));
+        const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, canvasMenuAt(16, 11), canvasMenuAt(16, 12));
         auto menu = CanvasMenu::menu(*m_model, itemHit(event));
         QVERIFY(menu);
         QAction* duplicate = menu->actions().first();
@@ -289,5 +290,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCanvasMenu)
+TOLVA_TEST_MAIN(TestCanvasMenu)
 #include "tst_CanvasMenu.moc"

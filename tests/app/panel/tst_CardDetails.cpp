@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CreatePollButton.h"
@@ -22,12 +23,12 @@
 
 namespace {
 
-Selection selected(const CalendarEvent& event)
+Selection cardDetailsSelected(const CalendarEvent& event)
 {
     return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
 }
 
-QByteArray detailJson(const QString& id, const QString& location, const QString& description = u"About"_s,
+QByteArray cardDetailsDetailJson(const QString& id, const QString& location, const QString& description = u"About"_s,
     bool canEdit = true, const QString& calendarId = u"work"_s)
 {
     const QJsonObject detail { { u"calendarId"_s, calendarId }, { u"eventId"_s, id }, { u"title"_s, id.toUpper() },
@@ -65,7 +66,7 @@ void keepBoth(InspectorCard& card, const QString& name)
     }
 }
 
-QStringList titles(const QList<ScriptedQuestions::Asked>& asked)
+QStringList cardDetailsTitles(const QList<ScriptedQuestions::Asked>& asked)
 {
     QStringList found;
     for (const ScriptedQuestions::Asked& question : asked)
@@ -108,8 +109,8 @@ private:
 
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
     {
-        model.setSelection(selected(event));
-        auto card = std::make_unique<InspectorView>(model, selected(event));
+        model.setSelection(cardDetailsSelected(event));
+        auto card = std::make_unique<InspectorView>(model, cardDetailsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
         ModelEnvironment::settle();
@@ -120,7 +121,7 @@ private:
         bool canEdit = true, const QString& calendarId = u"work"_s)
     {
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
-            FakeServer::Reply::json(detailJson(id, location, description, canEdit, calendarId)));
+            FakeServer::Reply::json(cardDetailsDetailJson(id, location, description, canEdit, calendarId)));
     }
 
     QList<QJsonObject> patches() const
@@ -197,7 +198,7 @@ private Q_SLOTS:
         card->saveLocation(model.workspaces().resource(chosen.isEmpty() ? std::nullopt : std::optional(chosen)));
         // Booking a room asks once its free time is known.
         nettest::pumpUntil([&] { return m_questions.asked.size() >= asked.size(); });
-        QCOMPARE(titles(m_questions.asked), asked);
+        QCOMPARE(cardDetailsTitles(m_questions.asked), asked);
         const QList<QJsonObject> props = sentProps(model);
         if (resource.isUndefined()) {
             QVERIFY(props.isEmpty());
@@ -244,8 +245,8 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.setSelection(selected(event));
-        auto card = std::make_unique<InspectorCard>(new InspectorView(model, selected(event)));
+        model.setSelection(cardDetailsSelected(event));
+        auto card = std::make_unique<InspectorCard>(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card->findChild<LocationField*>() != nullptr; }));
         auto* field = card->findChild<LocationField*>();
         QCOMPARE(field->text(), u"Home"_s);
@@ -277,7 +278,7 @@ private Q_SLOTS:
         auto card = cardFor(model, a);
         card->setLocation(u"Cafe"_s);
         card->setNotes(u"Agenda"_s);
-        card->setSelection(selected(b));
+        card->setSelection(cardDetailsSelected(b));
         sentProps(model);
         QJsonObject props;
         for (const FakeServer::Request& request : sent(u"PATCH"_s)) {
@@ -301,15 +302,15 @@ private Q_SLOTS:
         rooms(model, event);
         answerDetail(u"a"_s, u"Home"_s);
         m_questions.fallback = u"Book"_s;
-        model.setSelection(selected(event));
-        InspectorCard card(new InspectorView(model, selected(event)));
+        model.setSelection(cardDetailsSelected(event));
+        InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<LocationField*>() != nullptr; }));
         auto* field = card.findChild<LocationField*>();
         field->editor()->selectAll();
         QTest::keyClicks(field->editor(), u"Room 2"_s);
         QTest::keyClick(field->editor(), Qt::Key_Return);
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail()->location == u"Room 2"_s; }));
-        QCOMPARE(titles(m_questions.asked), QStringList { u"Book Room 2?"_s });
+        QCOMPARE(cardDetailsTitles(m_questions.asked), QStringList { u"Book Room 2?"_s });
         field->editor()->selectAll();
         QTest::keyClick(field->editor(), Qt::Key_Delete);
         QCOMPARE(card.view().detail()->location, QString());
@@ -358,8 +359,8 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"r"_s, 16, 11, u"ro"_s);
         open(model, { event });
         answerDetail(u"r"_s, QString(), QString(), false, u"ro"_s);
-        model.setSelection(selected(event));
-        InspectorCard card(new InspectorView(model, selected(event)));
+        model.setSelection(cardDetailsSelected(event));
+        InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
         auto* section = card.findChild<DetailSection*>();
@@ -382,8 +383,8 @@ private Q_SLOTS:
         open(model, { event });
         rooms(model, event, u"r1"_s);
         answerDetail(u"a"_s, u"Room 1, Main St"_s);
-        model.setSelection(selected(event));
-        InspectorCard card(new InspectorView(model, selected(event)));
+        model.setSelection(cardDetailsSelected(event));
+        InspectorCard card(new InspectorView(model, cardDetailsSelected(event)));
         QVERIFY(nettest::pumpUntil([&] { return card.findChild<TolvaSegmented*>(u"freeBusy"_s) != nullptr; }));
         ModelEnvironment::settle();
         auto* section = card.findChild<DetailSection*>();
@@ -553,5 +554,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorDetails)
+TOLVA_TEST_MAIN(TestInspectorDetails)
 #include "tst_CardDetails.moc"

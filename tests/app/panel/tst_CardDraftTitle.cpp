@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
@@ -251,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorDraftTitle)
+TOLVA_TEST_MAIN(TestInspectorDraftTitle)
 #include "tst_CardDraftTitle.moc"

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
@@ -23,13 +24,13 @@
 
 namespace {
 
-Selection selected(const CalendarEvent& event)
+Selection cardRowsSelected(const CalendarEvent& event)
 {
     return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
 }
 
 /// A detail of event `id` in "work" with `extra` laid over the plain fields.
-QByteArray detailJson(const QString& id, const QJsonObject& extra = {}, bool canEdit = true)
+QByteArray cardRowsDetailJson(const QString& id, const QJsonObject& extra = {}, bool canEdit = true)
 {
     QJsonObject detail { { u"calendarId"_s, u"work"_s }, { u"eventId"_s, id }, { u"title"_s, id.toUpper() },
         { u"description"_s, QString() }, { u"location"_s, QString() }, { u"free"_s, false },
@@ -42,9 +43,9 @@ QByteArray detailJson(const QString& id, const QJsonObject& extra = {}, bool can
     return QJsonDocument(detail).toJson(QJsonDocument::Compact);
 }
 
-EventDetail detailOf(const QJsonObject& extra, bool canEdit = true)
+EventDetail cardRowsDetailOf(const QJsonObject& extra, bool canEdit = true)
 {
-    return json::decode<EventDetail>(detailJson(u"a"_s, extra, canEdit));
+    return json::decode<EventDetail>(cardRowsDetailJson(u"a"_s, extra, canEdit));
 }
 
 QJsonObject guest(const QString& email, const QJsonObject& more = {})
@@ -63,7 +64,7 @@ EventDetail::Reminder reminder(const QString& method, qint64 minutes)
     return made;
 }
 
-QStringList titles(const QList<InspectorView::MenuItem>& items)
+QStringList cardRowsTitles(const QList<InspectorView::MenuItem>& items)
 {
     QStringList found;
     for (const InspectorView::MenuItem& item : items)
@@ -93,9 +94,9 @@ private:
         CalendarModel& model, const CalendarEvent& event, const QJsonObject& extra = {}, bool canEdit = true)
     {
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
-            FakeServer::Reply::json(detailJson(event.eventId.value_or(QString()), extra, canEdit)));
-        model.setSelection(selected(event));
-        auto card = std::make_unique<InspectorView>(model, selected(event));
+            FakeServer::Reply::json(cardRowsDetailJson(event.eventId.value_or(QString()), extra, canEdit)));
+        model.setSelection(cardRowsSelected(event));
+        auto card = std::make_unique<InspectorView>(model, cardRowsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
         ModelEnvironment::settle();
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QJsonObject extra { { u"attendees"_s, attendees } };
         if (organizer.isObject())
             extra.insert(u"organizer"_s, organizer);
-        const EventDetail detail = detailOf(extra);
+        const EventDetail detail = cardRowsDetailOf(extra);
         const QList<CalendarInfo> calendars { calendarOf(u"home"_s, u"owner"_s),
             calendarOf(u"work"_s, u"owner"_s, true) };
         QStringList found;
@@ -193,7 +194,7 @@ private Q_SLOTS:
     // "optional" goes only with the guests marked optional; names and answers never go.
     void attendeesValue()
     {
-        const EventDetail detail = detailOf({ { u"attendees"_s,
+        const EventDetail detail = cardRowsDetailOf({ { u"attendees"_s,
             QJsonArray { guest(u"a@x.com"_s, { { u"optional"_s, true }, { u"name"_s, u"A"_s } }),
                 guest(u"b@x.com"_s, { { u"optional"_s, false }, { u"response"_s, u"accepted"_s } }),
                 guest(u"c@x.com"_s) } } });
@@ -476,7 +477,7 @@ private Q_SLOTS:
             u"Email, 1 day before"_s };
         if (offersDefault)
             expected << u"-"_s << u"Use calendar's default"_s;
-        QCOMPARE(titles(card->reminderMenu(*card->detail())), expected);
+        QCOMPARE(cardRowsTitles(card->reminderMenu(*card->detail())), expected);
         QMenu* menu = row.buildMenu();
         QCOMPARE(menu->actions().size(), expected.size());
         if (action.isEmpty()) {
@@ -547,7 +548,7 @@ private Q_SLOTS:
         open(model, {});
         InspectorView card(model, Selection::draft(at(18, 9), at(18, 10), {}));
         extra.insert(u"calendarId"_s, calendarId);
-        const QList<InspectorView::Swatch> swatches = card.colourSwatches(detailOf(extra));
+        const QList<InspectorView::Swatch> swatches = card.colourSwatches(cardRowsDetailOf(extra));
         QCOMPARE(swatches.size(), count);
         for (int i = 0; i < swatches.size(); ++i)
             QCOMPARE(swatches[i].on, i == marked);
@@ -658,7 +659,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, extra);
         QFETCH(QString, kind);
-        const std::optional<InspectorView::VideoLink> link = InspectorView::videoLink(detailOf(extra));
+        const std::optional<InspectorView::VideoLink> link = InspectorView::videoLink(cardRowsDetailOf(extra));
         QCOMPARE(link.has_value(), !kind.isEmpty());
         if (link)
             QCOMPARE(link->kind == InspectorView::VideoKind::meet ? u"meet"_s : u"zoom"_s, kind);
@@ -770,7 +771,7 @@ private Q_SLOTS:
         else
             model.setVideoCallStatus(std::nullopt);
         const QList<InspectorView::MenuItem> items = card->videoMenu();
-        QCOMPARE(titles(items), (QStringList { u"Google Meet"_s, zoomItem }));
+        QCOMPARE(cardRowsTitles(items), (QStringList { u"Google Meet"_s, zoomItem }));
         QVERIFY(std::none_of(items.begin(), items.end(), [](const auto& item) { return item.on; }));
         items[1].action();
         if (status < 1) {
@@ -1005,5 +1006,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorRows)
+TOLVA_TEST_MAIN(TestInspectorRows)
 #include "tst_CardRows.moc"

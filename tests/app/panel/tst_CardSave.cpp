@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/CardView.h"
@@ -9,12 +10,13 @@
 
 namespace {
 
-Selection selected(const CalendarEvent& event)
+Selection cardSaveSelected(const CalendarEvent& event)
 {
     return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
 }
 
-QByteArray detailJson(const QString& id, const QString& location, const std::optional<QString>& colorId = u"3"_s)
+QByteArray cardSaveDetailJson(
+    const QString& id, const QString& location, const std::optional<QString>& colorId = u"3"_s)
 {
     QJsonObject detail { { u"calendarId"_s, u"work"_s }, { u"eventId"_s, id }, { u"title"_s, id.toUpper() },
         { u"description"_s, u"About"_s }, { u"location"_s, location }, { u"free"_s, false },
@@ -79,8 +81,8 @@ private:
     /// A card for `event`, selected and on screen, its detail loaded.
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event)
     {
-        model.setSelection(selected(event));
-        auto card = std::make_unique<InspectorView>(model, selected(event));
+        model.setSelection(cardSaveSelected(event));
+        auto card = std::make_unique<InspectorView>(model, cardSaveSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
         ModelEnvironment::settle();
@@ -89,7 +91,8 @@ private:
 
     void answerDetail(const QString& id, const QString& location = u"Room 1, Main St"_s)
     {
-        m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(detailJson(id, location)));
+        m_server.onAdmin(
+            u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(cardSaveDetailJson(id, location)));
     }
 
     /// The bodies of the event changes the server received.
@@ -212,8 +215,8 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
-        model.setSelection(selected(event));
-        InspectorView early(model, selected(event));
+        model.setSelection(cardSaveSelected(event));
+        InspectorView early(model, cardSaveSelected(event));
         early.appear();
         early.save(QJsonObject { { u"free"_s, true } });
         QVERIFY(!early.detail());
@@ -325,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorSave)
+TOLVA_TEST_MAIN(TestInspectorSave)
 #include "tst_CardSave.moc"

@@ -1,4 +1,5 @@
 #include "GridEditSupport.h"
+#include "TestMain.h"
 
 #include "app/panel/CardView.h"
 #include "phrase/RepeatRule.h"
@@ -7,7 +8,7 @@
 
 namespace {
 
-Selection selected(const CalendarEvent& event)
+Selection cardViewSelected(const CalendarEvent& event)
 {
     return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
 }
@@ -38,8 +39,8 @@ private:
     /// A card for `event`, selected in the model and on screen, its detail loaded.
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event, bool load = true)
     {
-        model.setSelection(selected(event));
-        auto card = std::make_unique<InspectorView>(model, selected(event));
+        model.setSelection(cardViewSelected(event));
+        auto card = std::make_unique<InspectorView>(model, cardViewSelected(event));
         card->appear();
         if (load)
             nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -95,7 +96,7 @@ private Q_SLOTS:
         if (kind == u"availability"_s)
             event.availability = true;
         open(model, { event });
-        Selection selection = selected(event);
+        Selection selection = cardViewSelected(event);
         if (kind == u"draft"_s)
             selection = Selection::draft(at(16, 9), at(16, 10), {});
         if (kind == u"slot"_s)
@@ -119,8 +120,8 @@ private Q_SLOTS:
         open(model, { event });
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(detailJson(u"a"_s, u"A"_s, {}, {}, u"ro"_s, true)));
-        model.setSelection(selected(event));
-        InspectorView card(model, selected(event));
+        model.setSelection(cardViewSelected(event));
+        InspectorView card(model, cardViewSelected(event));
         QVERIFY(!card.editable());
         QVERIFY(card.repeatDisabled());
         card.appear();
@@ -183,12 +184,12 @@ private Q_SLOTS:
         auto card = cardFor(model, event);
         event.start = at(16, 12);
         event.end = at(16, 13);
-        card->setSelection(selected(event));
+        card->setSelection(cardViewSelected(event));
         QCOMPARE(card->start(), at(16, 12));
         card->setStart(at(16, 15));
         event.start = at(16, 8);
         event.end = at(16, 9);
-        card->setSelection(selected(event));
+        card->setSelection(cardViewSelected(event));
         QCOMPARE(card->start(), at(16, 15));
     }
 
@@ -232,13 +233,13 @@ private Q_SLOTS:
         open(model, { a, b });
         answerDetail(u"a"_s, u"Old answer"_s);
         m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
-        model.setSelection(selected(a));
-        InspectorView card(model, selected(a));
+        model.setSelection(cardViewSelected(a));
+        InspectorView card(model, cardViewSelected(a));
         card.appear();
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         answerDetail(u"b"_s, u"New answer"_s);
-        model.setSelection(selected(b));
-        card.setSelection(selected(b));
+        model.setSelection(cardViewSelected(b));
+        card.setSelection(cardViewSelected(b));
         QCOMPARE(card.title(), u"B"_s);
         QVERIFY(nettest::pumpUntil([&] { return card.title() == u"New answer"_s; }));
         m_server.stopHolding();
@@ -259,7 +260,7 @@ private Q_SLOTS:
         given.location = u"Hall"_s;
         given.description = u"Notes"_s;
         given.timeZone = u"Europe/London"_s;
-        InspectorView card(model, selected(event), given);
+        InspectorView card(model, cardViewSelected(event), given);
         card.appear();
         QCOMPARE(card.title(), u"Given"_s);
         QCOMPARE(card.location(), u"Hall"_s);
@@ -730,10 +731,10 @@ private Q_SLOTS:
         CalendarEvent hold = eventOf(u"Plan"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });
-        InspectorView card(model, selected(hold));
+        InspectorView card(model, cardViewSelected(hold));
         QVERIFY(card.held());
         QVERIFY(!card.pollable());
-        model.setSelection(selected(hold));
+        model.setSelection(cardViewSelected(hold));
         m_server.onAdmin(u"POST"_s, u"polls/p1/finalize"_s, FakeServer::Reply::error(403, u"Not yours"_s));
         card.confirmTime(card.held()->first, card.held()->second);
         QVERIFY(!model.selection());
@@ -742,5 +743,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInspectorView)
+TOLVA_TEST_GUILESS_MAIN(TestInspectorView)
 #include "tst_CardView.moc"

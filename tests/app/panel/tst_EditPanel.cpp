@@ -3,6 +3,7 @@
 // frame and grab strip docked and floating.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/editor/PagePane.h"
 #include "app/panel/EditPanel.h"
@@ -434,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEditPanel)
+TOLVA_TEST_MAIN(TestEditPanel)
 #include "tst_EditPanel.moc"

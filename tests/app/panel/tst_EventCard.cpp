@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-Selection selected(const CalendarEvent& event)
+Selection eventCardSelected(const CalendarEvent& event)
 {
     return Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF(10, 20, 30, 40) };
 }
@@ -74,8 +75,8 @@ private Q_SLOTS:
         open(model, { mine, theirs });
 
         answerDetail(u"a"_s, true);
-        model.setSelection(selected(mine));
-        InspectorCard editable(new InspectorView(model, selected(mine)));
+        model.setSelection(eventCardSelected(mine));
+        InspectorCard editable(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return editable.view().detail().has_value(); }));
         ModelEnvironment::settle();
         QCOMPARE(tips(&editable), (QStringList { u"Delete"_s, u"Close"_s }));
@@ -85,8 +86,8 @@ private Q_SLOTS:
         keep(editable, u"editable"_s);
 
         answerDetail(u"r"_s, false);
-        model.setSelection(selected(theirs));
-        InspectorCard readOnly(new InspectorView(model, selected(theirs)));
+        model.setSelection(eventCardSelected(theirs));
+        InspectorCard readOnly(new InspectorView(model, eventCardSelected(theirs)));
         QVERIFY(!readOnly.section(u"repeat"_s));
         QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -136,8 +137,8 @@ private Q_SLOTS:
         CalendarEvent hold = eventOf(u"Team lunch"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });
-        model.setSelection(selected(hold));
-        InspectorCard card(new InspectorView(model, selected(hold)));
+        model.setSelection(eventCardSelected(hold));
+        InspectorCard card(new InspectorView(model, eventCardSelected(hold)));
         QVERIFY(card.section(u"held"_s));
         QVERIFY(tips(&card).isEmpty());
         keep(card, u"held"_s);
@@ -154,8 +155,8 @@ private Q_SLOTS:
         const CalendarEvent mine = timed(u"a"_s, 16, 9);
         open(model, { mine });
         answerDetail(u"a"_s, true);
-        model.setSelection(selected(mine));
-        InspectorCard card(new InspectorView(model, selected(mine)));
+        model.setSelection(eventCardSelected(mine));
+        InspectorCard card(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
         const int title = card.builds(u"title"_s);
@@ -317,5 +318,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorCard)
+TOLVA_TEST_MAIN(TestInspectorCard)
 #include "tst_EventCard.moc"

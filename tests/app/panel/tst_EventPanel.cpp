@@ -2,6 +2,7 @@
 // panel shows, the detail prefetch, docks and throws.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "base/Clock.h"
 
@@ -381,5 +382,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspector)
+TOLVA_TEST_MAIN(TestInspector)
 #include "tst_EventPanel.moc"

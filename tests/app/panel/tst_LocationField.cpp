@@ -2,6 +2,7 @@
 // drop-down, and readings that follow the event's span.
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/LocationField.h"
@@ -65,14 +66,14 @@ private:
     }
 };
 
-QDateTime at(int day, int hour, int minute = 0)
+QDateTime locationFieldAt(int day, int hour, int minute = 0)
 {
     return ModelEnvironment::local(2026, 12, day, hour, minute);
 }
 
 Span span(int fromHour, int toHour, int day = 16)
 {
-    return { at(day, fromHour), at(day, toHour) };
+    return { locationFieldAt(day, fromHour), locationFieldAt(day, toHour) };
 }
 
 ResourceAvailability availability(const QList<Span>& windows, const QList<Span>& free)
@@ -83,7 +84,7 @@ ResourceAvailability availability(const QList<Span>& windows, const QList<Span>&
     return made;
 }
 
-QStringList names(const LocationField& field)
+QStringList locationFieldNames(const LocationField& field)
 {
     QStringList out;
     for (const LocationField::Match& match : field.matches()) {
@@ -189,7 +190,9 @@ private Q_SLOTS:
         const QList<Span> open { span(8, 18) };
         QTest::addRow("free in two halves") << open << QList<Span> { span(9, 10), span(10, 11) } << State::available;
         QTest::addRow("free out of order") << open << QList<Span> { span(10, 11), span(9, 10) } << State::available;
-        QTest::addRow("a gap") << open << QList<Span> { { at(16, 9), at(16, 9, 30) }, span(10, 11) } << State::partly;
+        QTest::addRow("a gap") << open
+                               << QList<Span> { { locationFieldAt(16, 9), locationFieldAt(16, 9, 30) }, span(10, 11) }
+                               << State::partly;
         QTest::addRow("free only after") << open << QList<Span> { span(11, 12) } << State::booked;
         QTest::addRow("open only after") << QList<Span> { span(11, 18) } << QList<Span> { span(11, 12) }
                                          << State::closed;
@@ -206,7 +209,7 @@ private Q_SLOTS:
     // A span without length is covered by any answer; the tags read as the rows show them.
     void tagTexts()
     {
-        const Span empty { at(16, 9), at(16, 9) };
+        const Span empty { locationFieldAt(16, 9), locationFieldAt(16, 9) };
         QCOMPARE(LocationField::judge(availability({}, {}), empty), State::available);
         QCOMPARE(LocationField::stateText(State::available), u"Available"_s);
         QCOMPARE(LocationField::stateText(State::partly), u"Partly available"_s);
@@ -221,7 +224,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addRow("within a day") << span(9, 11) << u"2026-12-16"_s << u"2026-12-17"_s;
-        QTest::addRow("over midnight") << Span { at(16, 22), at(17, 1) } << u"2026-12-16"_s << u"2026-12-18"_s;
+        QTest::addRow("over midnight") << Span { locationFieldAt(16, 22), locationFieldAt(17, 1) } << u"2026-12-16"_s
+                                       << u"2026-12-18"_s;
     }
     void dayKeys()
     {
@@ -290,7 +294,7 @@ private Q_SLOTS:
         f.focus();
         QTest::keyClicks(f.field->editor(), typed);
         pass(PlaceSuggestions::pause + 10ms);
-        QCOMPARE(names(*f.field), shown);
+        QCOMPARE(locationFieldNames(*f.field), shown);
         QCOMPARE(f.field->list()->sizeHint().height(), height);
         QTRY_VERIFY(f.field->anchor()->isOpen());
         QCOMPARE(f.field->list()->height(), height);
@@ -328,7 +332,7 @@ private Q_SLOTS:
         f.focus();
         QTest::keyClicks(f.field->editor(), u"ro"_s);
         pass(PlaceSuggestions::pause + 10ms);
-        QCOMPARE(names(*f.field), (QStringList { u"Room 1"_s, u"Room 2"_s, u"place:Cafe"_s }));
+        QCOMPARE(locationFieldNames(*f.field), (QStringList { u"Room 1"_s, u"Room 2"_s, u"place:Cafe"_s }));
         QCOMPARE(f.field->highlighted(), std::nullopt);
         QTest::keyClick(f.field->editor(), Qt::Key_Down);
         QCOMPARE(f.field->highlighted(), 0);
@@ -369,7 +373,7 @@ private Q_SLOTS:
         f.focus();
         QTest::keyClicks(f.field->editor(), u"ca"_s);
         pass(PlaceSuggestions::pause + 10ms);
-        QCOMPARE(names(*f.field), (QStringList { u"place:Cafe"_s, u"place:Pier"_s }));
+        QCOMPARE(locationFieldNames(*f.field), (QStringList { u"place:Cafe"_s, u"place:Pier"_s }));
         QTRY_VERIFY(f.field->anchor()->isOpen());
         LocationList* list = f.field->list();
         QTest::mouseMove(list->viewport(), list->rowRect(1).center());
@@ -427,7 +431,7 @@ private Q_SLOTS:
         f.focus();
         QTRY_COMPARE(f.readings.asked.size(), 1);
         QCOMPARE(f.readings.asked.first().id, u"r1"_s);
-        const Span later { at(17, 14), at(17, 16) };
+        const Span later { locationFieldAt(17, 14), locationFieldAt(17, 16) };
         f.field->setSpan(later);
         QVERIFY(f.field->reading());
         f.readings.release();
@@ -436,7 +440,7 @@ private Q_SLOTS:
         // Nothing more is asked before the pause is over.
         pass(LocationField::spanPause - 10ms);
         QCOMPARE(f.readings.asked.size(), 1);
-        f.readings.answers.insert(u"r1"_s, availability({ { at(17, 8), at(17, 18) } }, {}));
+        f.readings.answers.insert(u"r1"_s, availability({ { locationFieldAt(17, 8), locationFieldAt(17, 18) } }, {}));
         pass(20ms);
         QTRY_COMPARE(f.readings.asked.size(), 2);
         QCOMPARE(f.readings.asked.last().id, u"r1"_s);
@@ -500,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLocationField)
+TOLVA_TEST_MAIN(TestLocationField)
 #include "tst_LocationField.moc"

@@ -6,6 +6,7 @@
 // own, without a session bus.
 
 #include "EndToEndSupport.h"
+#include "TestMain.h"
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
@@ -328,5 +329,5 @@ void InspectorEndToEndTest::bookingForm()
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 
-QTEST_MAIN(InspectorEndToEndTest)
+TOLVA_TEST_MAIN(InspectorEndToEndTest)
 #include "tst_PanelEndToEnd.moc"

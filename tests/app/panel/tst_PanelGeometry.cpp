@@ -1,4 +1,5 @@
 // The inspector panel's placement, throw and spring rules, as pure functions.
+#include "TestMain.h"
 #include "app/panel/PanelGeometry.h"
 
 #include <QtTest>
@@ -240,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInspectorGeometry)
+TOLVA_TEST_MAIN(TestInspectorGeometry)
 #include "tst_PanelGeometry.moc"

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/people/PeopleView.h"
 #include "model/PeopleStore.h"
@@ -243,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PeopleViewsTest)
+TOLVA_TEST_MAIN(PeopleViewsTest)
 #include "tst_PeopleViews.moc"

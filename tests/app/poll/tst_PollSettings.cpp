@@ -3,6 +3,7 @@
 // new-poll modal.
 
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
@@ -408,5 +409,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPollSettings)
+TOLVA_TEST_MAIN(TestPollSettings)
 #include "tst_PollSettings.moc"

@@ -3,6 +3,7 @@
 // free resources on the test server.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include "app/range/RangeCard.h"
@@ -698,5 +699,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(RangeViewsTest)
+TOLVA_TEST_MAIN(RangeViewsTest)
 #include "tst_RangeViews.moc"

@@ -3,6 +3,7 @@
 // the sharing horizons and time fields, the archive, the brand, the invite
 // codes and the updates' messages.
 
+#include "TestMain.h"
 #include "app/pages/SettingsTab.h"
 #include "app/settings/SettingsChoices.h"
 
@@ -40,7 +41,7 @@ GoogleStatus connected()
     return status;
 }
 
-QStringList ids(const QList<Option>& options)
+QStringList settingsChoicesIds(const QList<Option>& options)
 {
     QStringList out;
     for (const Option& option : options)
@@ -111,7 +112,7 @@ private Q_SLOTS:
     void weekdays()
     {
         const QList<Option> options = weekdayOptions(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QCOMPARE(ids(options), (QStringList { u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"1"_s }));
+        QCOMPARE(settingsChoicesIds(options), (QStringList { u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"1"_s }));
         QCOMPARE(options.first().label, u"Monday"_s);
         QCOMPARE(options.last().label, u"Sunday"_s);
         QCOMPARE(weekdayFromId(u"1"_s), 1);
@@ -199,9 +200,10 @@ private Q_SLOTS:
         QCOMPARE(choices.manualId, u"whole"_s);
         QCOMPARE(choices.bookList, QStringList { u"work"_s });
         QVERIFY(choices.move);
-        QCOMPARE(ids(dividedOptions(calendars, choices)), (QStringList { u"avail"_s, u"home"_s, u"shared"_s }));
-        QCOMPARE(
-            ids(wholeOptions(calendars, choices)), (QStringList { QString(), u"whole"_s, u"home"_s, u"shared"_s }));
+        QCOMPARE(settingsChoicesIds(dividedOptions(calendars, choices)),
+            (QStringList { u"avail"_s, u"home"_s, u"shared"_s }));
+        QCOMPARE(settingsChoicesIds(wholeOptions(calendars, choices)),
+            (QStringList { QString(), u"whole"_s, u"home"_s, u"shared"_s }));
         // Only writable calendars that are neither availability calendar.
         QStringList bookable;
         for (const CalendarInfo& calendar : bookingOptions(calendars, choices))
@@ -211,7 +213,7 @@ private Q_SLOTS:
         // Adding "home", then dropping the default "work", makes "home" the default.
         choices = withBookList(choices, { u"work"_s, u"home"_s });
         QCOMPARE(choices.bookList, (QStringList { u"work"_s, u"home"_s }));
-        QCOMPARE(ids(defaultBookingOptions(calendars, choices)), (QStringList { u"work"_s, u"home"_s }));
+        QCOMPARE(settingsChoicesIds(defaultBookingOptions(calendars, choices)), (QStringList { u"work"_s, u"home"_s }));
         choices = withBookList(choices, { u"home"_s });
         QCOMPARE(choices.bookings, u"home"_s);
         QVERIFY(changingBookings(choices, connected()));
@@ -459,5 +461,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsChoices)
+TOLVA_TEST_MAIN(TestSettingsChoices)
 #include "tst_SettingsChoices.moc"

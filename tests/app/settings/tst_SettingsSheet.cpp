@@ -3,6 +3,7 @@
 // calendars in use, the brand's saves and the updates' messages.
 
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/settings/ArchivedSection.h"
@@ -430,5 +431,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSettingsSheet)
+TOLVA_TEST_MAIN(TestSettingsSheet)
 #include "tst_SettingsSheet.moc"

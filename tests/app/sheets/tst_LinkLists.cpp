@@ -1,5 +1,6 @@
 // Which links the links page lists and in which order, and the texts its
 // cards show, worked out from records alone.
+#include "TestMain.h"
 #include "app/sheets/LinkOrder.h"
 #include "app/sheets/LinkTexts.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// A page given as "slug[:off][:archived]".
-AdminPage pageOf(const QString& text)
+AdminPage linkListsPageOf(const QString& text)
 {
     const QStringList parts = text.split(u':');
     AdminPage page;
@@ -36,7 +37,7 @@ Structure structureOf(const QString& text)
         structure.mode = head.at(1);
     structure.status = head.at(2);
     for (const QString& page : halves.value(1).split(u' ', Qt::SkipEmptyParts))
-        structure.pages.append(pageOf(page));
+        structure.pages.append(linkListsPageOf(page));
     return structure;
 }
 
@@ -111,7 +112,7 @@ private Q_SLOTS:
 
     void pageKeyIsTheStableId()
     {
-        AdminPage page = pageOf(u"slug"_s);
+        AdminPage page = linkListsPageOf(u"slug"_s);
         QCOMPARE(links::pageKey(page), u"page:slug"_s);
         page.id = u"p7"_s;
         QCOMPARE(links::pageKey(page), u"page:p7"_s);
@@ -301,5 +302,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLinkLists)
+TOLVA_TEST_GUILESS_MAIN(TestLinkLists)
 #include "tst_LinkLists.moc"

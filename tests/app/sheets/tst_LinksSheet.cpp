@@ -3,6 +3,7 @@
 // switches, the chips, the card's menu on either click, the reveal of a
 // link, and the sheet host with its header.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/sheets/ChipButton.h"
 #include "app/sheets/LinkCard.h"
@@ -741,5 +742,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestLinksSheet)
+TOLVA_TEST_MAIN(TestLinksSheet)
 #include "tst_LinksSheet.moc"

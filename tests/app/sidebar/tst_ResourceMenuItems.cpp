@@ -1,6 +1,7 @@
 // A resource row's menu: which entries show for which role, and what the
 // copies put on the clipboard.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/sidebar/ResourceMenuItems.h"
@@ -123,5 +124,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResourceMenuItems)
+TOLVA_TEST_MAIN(TestResourceMenuItems)
 #include "tst_ResourceMenuItems.moc"

@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 #include "NetTestSupport.h"
 #include "TestArtefacts.h"
+#include "TestMain.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarRow.h"
@@ -211,5 +212,5 @@ private:
     std::unique_ptr<DemoServer> m_demo;
 };
 
-QTEST_MAIN(SidebarDemoTest)
+TOLVA_TEST_MAIN(SidebarDemoTest)
 #include "tst_SidebarDemo.moc"

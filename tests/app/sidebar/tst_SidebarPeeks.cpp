@@ -1,5 +1,6 @@
 // The peeks: the popover's showing and dismissal, the rows, and the quick polls, bookable-slot and populate contents.
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "app/sidebar/BookableSlotsRow.h"
 #include "app/sidebar/PeekAnchor.h"
@@ -216,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SidebarPeeksTest)
+TOLVA_TEST_MAIN(SidebarPeeksTest)
 #include "tst_SidebarPeeks.moc"

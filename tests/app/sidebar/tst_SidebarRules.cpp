@@ -1,4 +1,5 @@
 // The sidebar list's decisions: grouping, merged orders, mode drops and the availability click.
+#include "TestMain.h"
 #include "app/sidebar/SidebarRules.h"
 
 #include <QTest>
@@ -29,7 +30,7 @@ Call call(Kind kind, std::optional<QString> id = std::nullopt, QStringList list 
     return Call { kind, std::move(id), std::move(list), adding };
 }
 
-SidebarRules::StructureClick click(const QString& id)
+SidebarRules::StructureClick sidebarRulesClick(const QString& id)
 {
     SidebarRules::StructureClick c;
     c.id = id;
@@ -181,11 +182,11 @@ private Q_SLOTS:
         const Call overlay = call(Kind::switchOverlay, u"s2"_s);
         const Call move = call(Kind::moveSelectedToStructure, u"s2"_s);
 
-        SidebarRules::StructureClick renaming = click(u"s2"_s);
+        SidebarRules::StructureClick renaming = sidebarRulesClick(u"s2"_s);
         renaming.renaming = true;
         QTest::newRow("renaming: nothing") << renaming << QList<Call> {};
 
-        SidebarRules::StructureClick drafting = click(u"s2"_s);
+        SidebarRules::StructureClick drafting = sidebarRulesClick(u"s2"_s);
         drafting.drafting = true;
         drafting.draftStructurePresent = true;
         QTest::newRow("drafting for a structure")
@@ -195,7 +196,7 @@ private Q_SLOTS:
         drafting.draftStructurePresent = false;
         QTest::newRow("drafting for a calendar") << drafting << QList<Call> { flash, overlay };
 
-        SidebarRules::StructureClick plain = click(u"s2"_s);
+        SidebarRules::StructureClick plain = sidebarRulesClick(u"s2"_s);
         plain.openPresent = true;
         QTest::newRow("plain click opens the editor")
             << plain << QList<Call> { flash, overlay, move, call(Kind::pressedSetup, u"s2"_s) };
@@ -217,19 +218,19 @@ private Q_SLOTS:
             << QList<Call> { flash, overlay, move, call(Kind::setActiveStructure, u"s2"_s),
                    call(Kind::setLastPickedStructure, u"s2"_s) };
 
-        SidebarRules::StructureClick combination = click(u"s2"_s);
+        SidebarRules::StructureClick combination = sidebarRulesClick(u"s2"_s);
         combination.showsCombination = true;
         combination.selectionIsEvent = true;
         QTest::newRow("beside picked resources")
             << combination
             << QList<Call> { flash, overlay, move, call(Kind::closeSelection), call(Kind::showAvailability, u"s2"_s) };
 
-        SidebarRules::StructureClick only = click(u"s2"_s);
+        SidebarRules::StructureClick only = sidebarRulesClick(u"s2"_s);
         only.shownStructures = QSet<QString> { u"s2"_s };
         QTest::newRow("second click on the only pick releases")
             << only << QList<Call> { flash, overlay, move, call(Kind::letGoOfPicks) };
 
-        SidebarRules::StructureClick several = click(u"s2"_s);
+        SidebarRules::StructureClick several = sidebarRulesClick(u"s2"_s);
         several.shownStructures = QSet<QString> { u"s1"_s, u"s2"_s };
         several.activeStructure = u"s1"_s;
         QTest::newRow("one of several picks becomes current")
@@ -237,13 +238,13 @@ private Q_SLOTS:
             << QList<Call> { flash, overlay, move, call(Kind::setActiveStructure, u"s2"_s),
                    call(Kind::setLastPickedStructure, u"s2"_s), call(Kind::keepPicks) };
 
-        SidebarRules::StructureClick nothing = click(u"s2"_s);
+        SidebarRules::StructureClick nothing = sidebarRulesClick(u"s2"_s);
         QTest::newRow("plain click without an editor picks")
             << nothing
             << QList<Call> { flash, overlay, move, call(Kind::showStructures, std::nullopt, { u"s2"_s }, false),
                    call(Kind::setActiveStructure, u"s2"_s), call(Kind::setLastPickedStructure, u"s2"_s) };
 
-        SidebarRules::StructureClick withCurrent = click(u"s2"_s);
+        SidebarRules::StructureClick withCurrent = sidebarRulesClick(u"s2"_s);
         withCurrent.command = true;
         withCurrent.activeStructure = u"s1"_s;
         QTest::newRow("first command-click shows it with the current one")
@@ -251,7 +252,7 @@ private Q_SLOTS:
             << QList<Call> { flash, overlay, move,
                    call(Kind::showStructures, std::nullopt, { u"s2"_s, u"s1"_s }, true) };
 
-        SidebarRules::StructureClick removeCurrent = click(u"s2"_s);
+        SidebarRules::StructureClick removeCurrent = sidebarRulesClick(u"s2"_s);
         removeCurrent.command = true;
         removeCurrent.shownStructures = QSet<QString> { u"s2"_s, u"s3"_s };
         removeCurrent.activeStructure = u"s2"_s;
@@ -267,7 +268,7 @@ private Q_SLOTS:
             << QList<Call> { flash, overlay, move, call(Kind::showStructures, std::nullopt, { u"s2"_s }, true),
                    call(Kind::setActiveStructure, std::nullopt) };
 
-        SidebarRules::StructureClick addNoCurrent = click(u"s2"_s);
+        SidebarRules::StructureClick addNoCurrent = sidebarRulesClick(u"s2"_s);
         addNoCurrent.command = true;
         addNoCurrent.shownStructures = QSet<QString> { u"s1"_s };
         QTest::newRow("command-click adds and becomes current when none is")
@@ -283,5 +284,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SidebarRulesTest)
+TOLVA_TEST_GUILESS_MAIN(SidebarRulesTest)
 #include "tst_SidebarRules.moc"

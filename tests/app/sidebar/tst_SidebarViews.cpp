@@ -1,5 +1,6 @@
 // The sidebar's views over a model: rows kept by id, picks, menus, rename, drags, the fold and the mini month.
 #include "ModelDataSupport.h"
+#include "TestMain.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
@@ -351,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SidebarViewsTest)
+TOLVA_TEST_MAIN(SidebarViewsTest)
 #include "tst_SidebarViews.moc"

@@ -3,6 +3,7 @@
 // link it copies, and the drag that reorders a workspace's resources.
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
 #include "app/sidebar/BookingsRow.h"
@@ -788,5 +789,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WorkspaceSidebarTest)
+TOLVA_TEST_MAIN(WorkspaceSidebarTest)
 #include "tst_WorkspaceSidebar.moc"

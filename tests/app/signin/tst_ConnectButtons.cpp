@@ -1,5 +1,6 @@
 // The button row of each step as a table: titles, enabled states, actions.
 
+#include "TestMain.h"
 #include "app/signin/ConnectButtons.h"
 
 #include <QTest>
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConnectButtons)
+TOLVA_TEST_MAIN(TestConnectButtons)
 #include "tst_ConnectButtons.moc"

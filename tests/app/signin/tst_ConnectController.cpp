@@ -2,6 +2,7 @@
 // screen shows, and when a connection is proven, saved and taken.
 
 #include "SignInTestSupport.h"
+#include "TestMain.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -691,5 +692,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConnectController)
+TOLVA_TEST_MAIN(TestConnectController)
 #include "tst_ConnectController.moc"

@@ -2,6 +2,7 @@
 // Return, the cached card, and renders of every step in both appearances.
 
 #include "SignInTestSupport.h"
+#include "TestMain.h"
 
 #include "app/signin/ConnectCard.h"
 #include "app/signin/ConnectField.h"
@@ -242,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConnectView)
+TOLVA_TEST_MAIN(TestConnectView)
 #include "tst_ConnectView.moc"

@@ -1,6 +1,7 @@
 // The Google window: its navigation rules as tables, the session cookie's
 // domains, and real runs of the web view against the test server.
 
+#include "TestMain.h"
 #include "app/signin/GoogleSignIn.h"
 
 #include "fakeserver/FakeServer.h"
@@ -18,7 +19,7 @@ Q_DECLARE_METATYPE(GoogleSignIn::Decision)
 
 namespace {
 
-const QUrl kOrigin(u"https://cal.example"_s);
+const QUrl kGoogleOrigin(u"https://cal.example"_s);
 
 QNetworkCookie cookie(const QByteArray& name, const QByteArray& value, const QString& domain)
 {
@@ -31,6 +32,11 @@ QNetworkCookie cookie(const QByteArray& name, const QByteArray& value, const QSt
 
 class TestGoogleSignIn : public QObject {
     Q_OBJECT
+
+public:
+    // The web view's engine shares its contexts, which must be said before
+    // the application exists.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private Q_SLOTS:
     void navigation_data()
@@ -68,7 +74,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(GoogleSignIn::Decision, decision);
-        QVERIFY(GoogleSignIn::decide(QUrl(url), kOrigin) == decision);
+        QVERIFY(GoogleSignIn::decide(QUrl(url), kGoogleOrigin) == decision);
     }
 
     void sessionCookieDomains_data()
@@ -100,14 +106,14 @@ private Q_SLOTS:
         const QList<QNetworkCookie> cookies { cookie("other", "x", u"cal.example"_s),
             cookie("ov_admin", "evil", u"evilcal.example"_s), cookie("ov_admin", "good", u".cal.example"_s),
             cookie("ov_admin", "later", u"cal.example"_s) };
-        QCOMPARE(GoogleSignIn::sessionKey(cookies, kOrigin), std::optional<QString>(u"good"_s));
+        QCOMPARE(GoogleSignIn::sessionKey(cookies, kGoogleOrigin), std::optional<QString>(u"good"_s));
         QCOMPARE(GoogleSignIn::sessionKey(cookies, QUrl(u"file:///x"_s)), std::nullopt);
-        QCOMPARE(GoogleSignIn::sessionKey({}, kOrigin), std::nullopt);
+        QCOMPARE(GoogleSignIn::sessionKey({}, kGoogleOrigin), std::nullopt);
     }
 
     void startAddresses()
     {
-        QCOMPARE(GoogleSignIn::startAddress(kOrigin, std::nullopt), QUrl(u"https://cal.example/auth/google"_s));
+        QCOMPARE(GoogleSignIn::startAddress(kGoogleOrigin, std::nullopt), QUrl(u"https://cal.example/auth/google"_s));
         const QUrl invited = GoogleSignIn::startAddress(QUrl(u"http://127.0.0.1:8080"_s), u"A&B C"_s);
         QCOMPARE(invited.path(), u"/auth/google"_s);
         QCOMPARE(QUrlQuery(invited).queryItems(QUrl::FullyDecoded),
@@ -180,12 +186,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestGoogleSignIn suite;
-    return QTest::qExec(&suite, argc, argv);
-}
+TOLVA_TEST_MAIN(TestGoogleSignIn)
 
 #include "tst_GoogleSignIn.moc"

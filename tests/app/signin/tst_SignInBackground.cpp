@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/signin/SignInBackground.h"
 #include "app/signin/TolvaMesh.h"
 #include "ui/style/FrameClock.h"
@@ -173,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SignInBackgroundTest)
+TOLVA_TEST_MAIN(SignInBackgroundTest)
 #include "tst_SignInBackground.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/signin/SmoothEnlarge.h"
 
 #include "ImageDifference.h"
@@ -92,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SmoothEnlargeTest)
+TOLVA_TEST_MAIN(SmoothEnlargeTest)
 #include "tst_SmoothEnlarge.moc"

@@ -3,6 +3,7 @@
 // real, the quit that does not come, and the update pill.
 
 #include "ReleaseKit.h"
+#include "TestMain.h"
 
 #include "app/update/AppUpdater.h"
 #include "app/update/SwapScript.h"
@@ -569,7 +570,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(FakeServer::Reply)
-
-QTEST_MAIN(AppUpdaterTest)
+TOLVA_TEST_MAIN(AppUpdaterTest)
 #include "tst_AppUpdater.moc"

@@ -5,6 +5,7 @@
 // place and starts its real bin/tolva.
 
 #include "ReleaseKit.h"
+#include "TestMain.h"
 
 #include "fakeserver/FakeServer.h"
 
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PackagedUpdateTest)
+TOLVA_TEST_GUILESS_MAIN(PackagedUpdateTest)
 #include "tst_PackagedUpdate.moc"

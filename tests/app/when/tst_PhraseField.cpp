@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/when/PhraseField.h"
 #include "app/when/PhraseTextView.h"
 
@@ -157,5 +158,5 @@ void TestPhraseField::takesFocusWhenShown()
     QCOMPARE(field->view()->textCursor().position(), 5);
 }
 
-QTEST_MAIN(TestPhraseField)
+TOLVA_TEST_MAIN(TestPhraseField)
 #include "tst_PhraseField.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "app/when/CustomRepeat.h"
 #include "app/when/DayField.h"
 #include "app/when/MonthPicker.h"
@@ -617,5 +618,5 @@ void TestTypedFields::repeatMenu()
     QVERIFY(!menu->menu() || !menu->menu()->isVisible());
 }
 
-QTEST_MAIN(TestTypedFields)
+TOLVA_TEST_MAIN(TestTypedFields)
 #include "tst_TypedFields.moc"

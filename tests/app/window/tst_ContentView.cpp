@@ -1,6 +1,7 @@
 // The root view over a model and the test servers: the sign-in screen or the
 // layout, the load keyed by the server, the in-window prompt as the model's
 // questions, the sheets as overlays, the tip and the resize by hand.
+#include "TestMain.h"
 #include "model/ModelServerSupport.h"
 
 #include "app/modal/WindowModal.h"
@@ -463,5 +464,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestContentView)
+TOLVA_TEST_MAIN(TestContentView)
 #include "tst_ContentView.moc"

@@ -2,6 +2,7 @@
 // on a window (buttons, corner mask, a render with clear corners), the panel
 // ground's caches, the panel caps drawn from strips, the toast and the status
 // bar.
+#include "TestMain.h"
 #include "app/window/PanelCaps.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
@@ -459,5 +460,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowParts)
+TOLVA_TEST_MAIN(TestWindowParts)
 #include "tst_WindowParts.moc"

@@ -1,6 +1,7 @@
 // The main window's rules as plain functions: the layout's regions and
 // derived values, the dock overhang, the panel outline, the chrome's tables
 // and the pill and toast choices.
+#include "TestMain.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
 #include "app/window/Toast.h"
@@ -318,5 +319,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowRules)
+TOLVA_TEST_MAIN(TestWindowRules)
 #include "tst_WindowRules.moc"

@@ -1,6 +1,7 @@
 // The resource's bookings list: which bookings it shows, in what order and
 // look, and what it shows before, without and after an answer.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/workspaces/BookingsList.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -215,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBookingsList)
+TOLVA_TEST_MAIN(TestBookingsList)
 #include "tst_BookingsList.moc"

@@ -2,6 +2,7 @@
 // Create is on, what a create sends and opens, and how a form ends when the
 // modal or the connection changed under it.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
@@ -429,5 +430,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCreationForms)
+TOLVA_TEST_MAIN(TestCreationForms)
 #include "tst_CreationForms.moc"

@@ -1,6 +1,7 @@
 // The small parts of the members list: the flow row's lines, the role menu,
 // the permissions (checkboxes or a line of text) and the copy button's reset.
 #include "ModelTestSupport.h"
+#include "TestMain.h"
 
 #include "app/workspaces/CopyButton.h"
 #include "app/workspaces/FlowRow.h"
@@ -283,5 +284,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMemberParts)
+TOLVA_TEST_MAIN(TestMemberParts)
 #include "tst_MemberParts.moc"

@@ -3,6 +3,7 @@
 // text, and the questions asked before anything hands out or takes away
 // access (answered yes and no).
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "TestArtefacts.h"
 #include "app/modal/WindowModal.h"
@@ -560,5 +561,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMembersList)
+TOLVA_TEST_MAIN(TestMembersList)
 #include "tst_MembersList.moc"

@@ -2,6 +2,7 @@
 // the display switches and sharing code that act at once, and what it shows
 // of the sharing and public page, with and without the right to edit.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/CopyButton.h"
@@ -373,5 +374,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestResourcePane)
+TOLVA_TEST_MAIN(TestResourcePane)
 #include "tst_ResourcePane.moc"

@@ -2,6 +2,7 @@
 // again, what the page offers without the right to edit, and what "Save"
 // sends.
 #include "ModelServerSupport.h"
+#include "TestMain.h"
 
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/MembersList.h"
@@ -416,5 +417,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWorkspacePane)
+TOLVA_TEST_MAIN(TestWorkspacePane)
 #include "tst_WorkspacePane.moc"

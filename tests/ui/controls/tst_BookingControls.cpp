@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaDropdown.h"
@@ -240,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestBookingControls)
+TOLVA_TEST_MAIN(TestBookingControls)
 #include "tst_BookingControls.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorLabel.h"
@@ -465,5 +466,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestControls)
+TOLVA_TEST_MAIN(TestControls)
 #include "tst_Controls.moc"

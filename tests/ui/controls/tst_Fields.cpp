@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaFieldBox.h"
@@ -356,5 +357,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFields)
+TOLVA_TEST_MAIN(TestFields)
 #include "tst_Fields.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
@@ -29,13 +30,13 @@ protected:
 };
 
 // A stage with a ground, and content in front of it that wears the card.
-struct Stage {
+struct TolvaFloatingCardStage {
     QWidget window;
     Recorder* behind = new Recorder(&window);
     Recorder* content = new Recorder(&window);
     TolvaFloatingCardShape* card = nullptr;
 
-    Stage(bool dark, std::optional<PaletteColour> fill)
+    TolvaFloatingCardStage(bool dark, std::optional<PaletteColour> fill)
     {
         window.resize(200, 200);
         ColorScheme::setDark(&window, dark);
@@ -59,7 +60,7 @@ private Q_SLOTS:
     // Light: the palette's white card, lifted by a shadow below it.
     void lightCard()
     {
-        Stage stage(false, std::nullopt);
+        TolvaFloatingCardStage stage(false, std::nullopt);
         const QImage image = stage.image();
         QCOMPARE(image.pixelColor(100, 80).name(), u"#ffffff"_s);
         QCOMPARE(stage.card->geometry(), QRect(38, 38, 124, 84));
@@ -70,7 +71,7 @@ private Q_SLOTS:
     // Dark: the dark card colour and no visible shadow.
     void darkCard()
     {
-        Stage stage(true, std::nullopt);
+        TolvaFloatingCardStage stage(true, std::nullopt);
         const QImage image = stage.image();
         QCOMPARE(image.pixelColor(100, 80).name(), u"#1f1f1f"_s);
         QCOMPARE(image.pixelColor(100, 113).name(), u"#242424"_s);
@@ -79,14 +80,14 @@ private Q_SLOTS:
     // A given fill replaces the palette's colour.
     void fill()
     {
-        Stage stage(false, QColor(u"#82372e"_s));
+        TolvaFloatingCardStage stage(false, QColor(u"#82372e"_s));
         QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#82372e"_s);
     }
 
     // A token fill is read in the card's scheme and follows a switch.
     void tokenFill()
     {
-        Stage stage(true, &TolvaPalette::dayOn);
+        TolvaFloatingCardStage stage(true, &TolvaPalette::dayOn);
         QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#82372e"_s);
         ColorScheme::setDark(&stage.window, false);
         QCOMPARE(stage.image().pixelColor(100, 80).name(), u"#ea8e8e"_s);
@@ -95,7 +96,7 @@ private Q_SLOTS:
     // The card never takes a press: beside the content it reaches the ground behind.
     void clicksPassThrough()
     {
-        Stage stage(false, std::nullopt);
+        TolvaFloatingCardStage stage(false, std::nullopt);
         stage.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         // Through the window, so the press is routed to the widget under the point.
@@ -111,7 +112,7 @@ private Q_SLOTS:
     // The card follows its content.
     void followsContent()
     {
-        Stage stage(false, std::nullopt);
+        TolvaFloatingCardStage stage(false, std::nullopt);
         stage.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stage.window));
         stage.content->setGeometry(10, 20, 50, 40);
@@ -121,5 +122,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTolvaFloatingCard)
+TOLVA_TEST_MAIN(TestTolvaFloatingCard)
 #include "tst_TolvaFloatingCard.moc"

@@ -1,3 +1,5 @@
+#include "TestMain.h"
+#include "TestMetaTypes.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -28,18 +30,17 @@ using namespace Qt::StringLiterals;
 
 using Value = std::optional<double>;
 using Outcome = UnitStepper::Outcome;
-Q_DECLARE_METATYPE(Value)
 Q_DECLARE_METATYPE(UnitStepper::Outcome)
 Q_DECLARE_METATYPE(UnitStepper::Rules)
 
 namespace {
 
 // A window holding one widget and a line edit to move the focus to.
-struct Stage {
+struct EditorFieldsStage {
     QWidget window;
     QLineEdit* elsewhere = new QLineEdit;
 
-    explicit Stage(QWidget* input, bool live = false)
+    explicit EditorFieldsStage(QWidget* input, bool live = false)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(input);
@@ -165,7 +166,7 @@ private Q_SLOTS:
         // Ranges 5-240 and 1-240 (decimal): "1" is in range only for the decimal field.
         auto* stepper
             = new UnitStepper(std::nullopt, u" mins"_s, QString(), true, decimal, { decimal ? 1.0 : 5.0, 240 });
-        Stage stage(stepper, true);
+        EditorFieldsStage stage(stepper, true);
         QList<double> values;
         connect(stepper, &UnitStepper::saved, stepper, [&](Value v) {
             values.append(v.value_or(-1) * (decimal ? 10 : 1));
@@ -187,7 +188,7 @@ private Q_SLOTS:
     void stepperTyping()
     {
         auto* stepper = new UnitStepper(std::nullopt, u" mins"_s, { 5, 240 });
-        Stage stage(stepper);
+        EditorFieldsStage stage(stepper);
         QSignalSpy spy(stepper, &UnitStepper::saved);
         connect(stepper, &UnitStepper::saved, stepper, &UnitStepper::setValue);
         QVERIFY(!stepper->suffixShown());
@@ -248,7 +249,7 @@ private Q_SLOTS:
             shown = [f] { return f->text(); };
             input = f, editor = f->editor();
         }
-        Stage stage(input);
+        EditorFieldsStage stage(input);
         editor->setFocus(Qt::OtherFocusReason);
         set(u"20"_s);
         QCOMPARE(shown(), u"10"_s); // not while focused
@@ -320,7 +321,7 @@ private Q_SLOTS:
 
         TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
         auto* field = new LengthsField({ 15, 30, 60 }, { 30, 45 });
-        Stage stage(field);
+        EditorFieldsStage stage(field);
         QSignalSpy spy(field, &LengthsField::changed);
         connect(field, &LengthsField::changed, field, &LengthsField::setSelected);
         QTest::mouseClick(field->face(), Qt::LeftButton);
@@ -341,7 +342,7 @@ private Q_SLOTS:
     void switchRow()
     {
         auto* row = new SwitchRow(u"Partly"_s, false, false, SwitchRow::Mark { u"7"_s, Qt::red });
-        Stage stage(row);
+        EditorFieldsStage stage(row);
         QSignalSpy spy(row, &SwitchRow::changed);
         QCOMPARE(row->markOpacity(), 0.35);
         QCOMPARE(row->labelOpacity(), 1.0);
@@ -376,7 +377,7 @@ private Q_SLOTS:
     void prefixedField()
     {
         auto* field = new PrefixedField(u"/"_s, u"intro"_s);
-        Stage stage(field);
+        EditorFieldsStage stage(field);
         QStringList saves;
         connect(field, &PrefixedField::saved, field, [&](const QString& v) {
             saves += v;
@@ -395,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(saves, QStringList({ u"call"_s }));
 
         auto* live = new PrefixedField(u"/"_s, QString());
-        Stage liveStage(live, true);
+        EditorFieldsStage liveStage(live, true);
         QStringList liveSaves;
         connect(live, &PrefixedField::saved, live, [&](const QString& v) {
             liveSaves += v;
@@ -412,7 +413,7 @@ private Q_SLOTS:
     void textArea()
     {
         auto* area = new EditorTextArea(QString());
-        Stage stage(area);
+        EditorFieldsStage stage(area);
         QSignalSpy spy(area, &EditorTextArea::saved);
         QCOMPARE(area->shownLines(), 2);
         area->editor()->setFocus();
@@ -464,7 +465,7 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(holder);
         auto* picker = new WeekdayPicker({ 1, 7, 9 });
         layout->addWidget(picker);
-        Stage stage(holder);
+        EditorFieldsStage stage(holder);
         QSignalSpy spy(picker, &WeekdayPicker::toggled);
         QTest::mouseClick(picker->cell(3), Qt::LeftButton);
         QCOMPARE(spy.size(), 1);
@@ -499,7 +500,7 @@ private Q_SLOTS:
 
         limits.advanceBy = std::nullopt;
         auto* field = new TolvaBookUpTo(limits);
-        Stage stage(field);
+        EditorFieldsStage stage(field);
         QList<std::pair<QString, QJsonValue>> saves;
         connect(field, &TolvaBookUpTo::saved, field, [&](const QString& k, const QJsonValue& v) { saves += { k, v }; });
         QCOMPARE(field->unit()->faceText(), u"Days"_s);
@@ -529,5 +530,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEditorFields)
+TOLVA_TEST_MAIN(TestEditorFields)
 #include "tst_EditorFields.moc"

@@ -1,4 +1,5 @@
 #include "PathText.h"
+#include "TestMain.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SVGPath.h"
@@ -162,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestIcon)
+TOLVA_TEST_MAIN(TestIcon)
 #include "tst_Icon.moc"

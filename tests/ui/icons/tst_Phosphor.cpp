@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/icons/IconPicker.h"
 #include "ui/icons/Phosphor.h"
 #include "ui/icons/SystemSymbol.h"
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPhosphor)
+TOLVA_TEST_MAIN(TestPhosphor)
 #include "tst_Phosphor.moc"

@@ -1,4 +1,5 @@
 #include "PathText.h"
+#include "TestMain.h"
 #include "ui/icons/SVGPath.h"
 
 #include <QTest>
@@ -127,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSVGPath)
+TOLVA_TEST_GUILESS_MAIN(TestSVGPath)
 #include "tst_SVGPath.moc"

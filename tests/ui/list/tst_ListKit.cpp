@@ -1,4 +1,5 @@
 // The list kit: drag arithmetic, branch paths, press flash and fade.
+#include "TestMain.h"
 #include "base/RGB.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListKit.h"
@@ -300,5 +301,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ListKitTest)
+TOLVA_TEST_MAIN(ListKitTest)
 #include "tst_ListKit.moc"

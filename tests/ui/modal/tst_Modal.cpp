@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/modal/TolvaModal.h"
@@ -25,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-FrameClock& frames()
+FrameClock& modalFrames()
 {
     return FrameClock::shared();
 }
@@ -115,7 +116,7 @@ struct Covered {
     // Runs the clock and the turns after it.
     void advance(double seconds)
     {
-        frames().advance(seconds);
+        modalFrames().advance(seconds);
         QCoreApplication::processEvents();
     }
 };
@@ -128,8 +129,8 @@ class TestModal : public QObject {
 private Q_SLOTS:
     void init()
     {
-        frames().setManual(true);
-        frames().reset();
+        modalFrames().setManual(true);
+        modalFrames().reset();
         Motion::setReducedOverride(false);
         Animator::setAnimationsEnabled(true);
     }
@@ -184,7 +185,7 @@ private Q_SLOTS:
     void backdropClicks()
     {
         Window w;
-        frames().advance(1);
+        modalFrames().advance(1);
         QVERIFY(w.backdrop->shown());
         QCOMPARE(w.backdrop->dimOpacity(), 1.0);
         QCOMPARE(w.backdrop->contentOpacity(), 1.0);
@@ -199,14 +200,14 @@ private Q_SLOTS:
     void closingBackdropIsDisarmed()
     {
         Window w;
-        frames().advance(1);
+        modalFrames().advance(1);
         w.backdrop->setPresented(false);
         QVERIFY(!w.backdrop->armed());
         w.clickAt(QPoint(10, 10));
         w.clickAt(w.cardFrame().center());
         QCOMPARE(w.backs, 0);
         QCOMPARE(w.underneath, 0);
-        frames().advance(Motion::modalOutSeconds + 0.05);
+        modalFrames().advance(Motion::modalOutSeconds + 0.05);
         QCOMPARE(w.backdrop->dimOpacity(), 0.0);
         QCOMPARE(w.backdrop->contentOpacity(), 0.0);
         QCOMPARE(w.backdrop->contentScale(), 0.97);
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(w.underneath, 1);
         // Presented again, it takes clicks and goes back again.
         w.backdrop->setPresented(true);
-        frames().advance(1);
+        modalFrames().advance(1);
         QCOMPARE(w.backdrop->contentScale(), 1.0);
         w.clickAt(QPoint(10, 10));
         QCOMPARE(w.backs, 1);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         {
             Window w;
             QCOMPARE(w.backdrop->contentOpacity(), 0.0);
-            frames().advance(0.05);
+            modalFrames().advance(0.05);
             QVERIFY(w.backdrop->contentScale() > 0.94 && w.backdrop->contentScale() < 1.0);
             QVERIFY(w.backdrop->dimOpacity() > 0 && w.backdrop->dimOpacity() < 1);
         }
@@ -257,9 +258,9 @@ private Q_SLOTS:
         morph.setContent(question(u"Wider"_s, false, nullptr, 420), 1, Motion::crossFade());
         QCOMPARE(morph.cardSize(), first);
         QCOMPARE(morph.targetSize().width(), 420.0);
-        frames().advance(0.1);
+        modalFrames().advance(0.1);
         QVERIFY(morph.cardSize().width() > 351 && morph.cardSize().width() < 425);
-        frames().advance(2);
+        modalFrames().advance(2);
         QCOMPARE(morph.cardSize().width(), 420.0);
         morph.resizeTo(QSizeF(420, morph.cardSize().height()));
         QVERIFY(!QTest::currentTestFailed());
@@ -277,18 +278,18 @@ private Q_SLOTS:
         morph.setContent(old, 0);
         morph.setContent(question(u"New"_s), 1, Motion::crossFade());
         QVERIFY(old);
-        frames().advance(0.3);
+        modalFrames().advance(0.3);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!old);
 
         // A swap without an animation in the middle of a cross-fade ends it at once.
         QPointer<QWidget> fading = morph.content();
         morph.setContent(question(u"Third"_s), 2, Motion::crossFade());
-        frames().advance(0.05);
+        modalFrames().advance(0.05);
         morph.setContent(question(u"Fourth"_s), 3);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!fading);
-        frames().advance(1);
+        modalFrames().advance(1);
         QCOMPARE(morph.version(), 3);
     }
 
@@ -503,5 +504,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestModal)
+TOLVA_TEST_MAIN(TestModal)
 #include "tst_Modal.moc"

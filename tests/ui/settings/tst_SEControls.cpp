@@ -1,5 +1,7 @@
 // The settings kit's controls as widgets: forms, state machines, popovers and inputs.
 
+#include "TestMain.h"
+#include "TestMetaTypes.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -30,8 +32,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<double>)
-
 namespace {
 
 QList<SEOption> rows(int count)
@@ -43,11 +43,11 @@ QList<SEOption> rows(int count)
 }
 
 // A window holding one control and a second field to move the focus to.
-struct Stage {
+struct SEControlsStage {
     QWidget window;
     QLineEdit* elsewhere = new QLineEdit;
 
-    explicit Stage(QWidget* control, bool live = false)
+    explicit SEControlsStage(QWidget* control, bool live = false)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(control);
@@ -276,7 +276,7 @@ private Q_SLOTS:
     {
         TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
         SEMultiSelect* select = new SEMultiSelect(rows(4), { u"2"_s, u"ghost"_s });
-        Stage stage(select);
+        SEControlsStage stage(select);
         QSignalSpy spy(select, &SEMultiSelect::changed);
         click(select);
         QVERIFY(select->isOpen());
@@ -298,7 +298,7 @@ private Q_SLOTS:
     {
         TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
         SEMultiSelect* select = new SEMultiSelect(rows(2), {});
-        Stage stage(select);
+        SEControlsStage stage(select);
         select->open();
         QVERIFY(select->popover()->isOpen());
         QSignalSpy closed(select->popover(), &TolvaPopover::closed);
@@ -315,7 +315,7 @@ private Q_SLOTS:
     {
         TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
         auto* select = new SECountSelect(rows(2), rows(3).mid(2), { u"ghost"_s }, { u"calendar"_s, u"calendars"_s });
-        Stage stage(select);
+        SEControlsStage stage(select);
         QCOMPARE(select->text(), u"0 calendars"_s);
         QSignalSpy spy(select, &SECountSelect::changed);
         click(select);
@@ -368,7 +368,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         auto* field = new SENumberField(std::nullopt, u"days"_s);
-        Stage stage(field);
+        SEControlsStage stage(field);
         QSignalSpy spy(field, &SENumberField::saved);
         field->editor()->setFocus();
         QTest::keyClicks(field->editor(), typed);
@@ -384,7 +384,7 @@ private Q_SLOTS:
     void numberFieldEmptied()
     {
         auto* optional = new SENumberField(7, u"days"_s);
-        Stage stage(optional);
+        SEControlsStage stage(optional);
         QSignalSpy spy(optional, &SENumberField::saved);
         optional->editor()->setFocus();
         optional->editor()->clear();
@@ -393,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(spy[0][0].value<std::optional<double>>(), std::nullopt);
 
         auto* required = new SENumberField(7, u"days"_s, {}, false);
-        Stage second(required);
+        SEControlsStage second(required);
         QSignalSpy quiet(required, &SENumberField::saved);
         required->editor()->setFocus();
         required->editor()->clear();
@@ -406,7 +406,7 @@ private Q_SLOTS:
     void numberFieldLive()
     {
         auto* field = new SENumberField(std::nullopt, u"days"_s);
-        Stage stage(field, true);
+        SEControlsStage stage(field, true);
         QSignalSpy spy(field, &SENumberField::saved);
         field->editor()->setFocus();
         QTest::keyClicks(field->editor(), u"15"_s);
@@ -426,7 +426,7 @@ private Q_SLOTS:
     void textField()
     {
         auto* field = new SETextField(u"Name"_s, u"Ann"_s, u"@"_s);
-        Stage stage(field);
+        SEControlsStage stage(field);
         QSignalSpy spy(field, &SETextField::saved);
         field->editor()->setFocus();
         field->editor()->setText(u"  Ann "_s);
@@ -451,7 +451,7 @@ private Q_SLOTS:
     void textArea()
     {
         auto* area = new SETextArea(u"note"_s);
-        Stage stage(area);
+        SEControlsStage stage(area);
         QCOMPARE(area->shownLines(), 2);
         QSignalSpy spy(area, &SETextArea::saved);
         area->editor()->setFocus();
@@ -470,7 +470,7 @@ private Q_SLOTS:
     void tagsInput()
     {
         auto* tags = new SETagsInput({ u"red"_s }, u"Add tags"_s, false, { u"Blue"_s, u"RED"_s, u"Green"_s });
-        Stage stage(tags);
+        SEControlsStage stage(tags);
         QCOMPARE(tags->shownSuggestions(), (QStringList { u"Blue"_s, u"Green"_s }));
         QCOMPARE(tags->editor()->placeholderText(), QString());
         QSignalSpy spy(tags, &SETagsInput::changed);
@@ -528,5 +528,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSEControls)
+TOLVA_TEST_MAIN(TestSEControls)
 #include "tst_SEControls.moc"

@@ -1,5 +1,7 @@
 // The pure rules of the settings kit and the shared curves: tables, no widgets.
 
+#include "TestMain.h"
+#include "TestMetaTypes.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/FlowLayout.h"
 #include "ui/controls/TolvaPopover.h"
@@ -20,7 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(SENumberField::Reading)
 
 namespace {
@@ -341,5 +342,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSERules)
+TOLVA_TEST_MAIN(TestSERules)
 #include "tst_SERules.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/style/DesktopMotion.h"
 #include "ui/style/Motion.h"
 
@@ -99,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDesktopMotion)
+TOLVA_TEST_MAIN(TestDesktopMotion)
 #include "tst_DesktopMotion.moc"

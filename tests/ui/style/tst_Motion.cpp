@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -224,5 +225,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMotion)
+TOLVA_TEST_MAIN(TestMotion)
 #include "tst_Motion.moc"

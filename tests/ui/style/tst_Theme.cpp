@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
@@ -248,5 +249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTheme)
+TOLVA_TEST_MAIN(TestTheme)
 #include "tst_Theme.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "ui/style/TolvaFont.h"
 
 #include <QDir>
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTolvaFont)
+TOLVA_TEST_MAIN(TestTolvaFont)
 #include "tst_TolvaFont.moc"
