@@ -76,15 +76,32 @@ struct Home {
     QTemporaryDir dir;
 };
 
-void SidebarListUpdate(benchmark::State& state)
+CalendarModel& filled(CalendarModel& model, int calendars, int structures)
 {
+    fill(model, calendars, structures);
+    return model;
+}
+
+/// A list of `calendars` calendars and `structures` structures, sized to
+/// show every row, and an image of its size to render it into.
+struct SizedList {
+    SizedList(int calendars, int structures)
+        : list(filled(model, calendars, structures))
+    {
+        list.resize(260, list.sizeHint().height());
+        image = QImage(list.size(), QImage::Format_ARGB32_Premultiplied);
+    }
     Home home;
     CalendarModel model;
+    CalendarList list;
+    QImage image;
+};
+
+void SidebarListUpdate(benchmark::State& state)
+{
     const int calendars = int(state.range(0));
-    fill(model, calendars, int(state.range(1)));
-    CalendarList list(model);
-    list.resize(260, list.sizeHint().height());
-    QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+    SizedList sized(calendars, int(state.range(1)));
+    CalendarModel& model = sized.model;
     std::vector<double> micros;
     int turn = 0;
     for (auto _ : state) {
@@ -94,7 +111,7 @@ void SidebarListUpdate(benchmark::State& state)
         else
             model.setActiveCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
         model.deliverChanges();
-        list.render(&image);
+        sized.list.render(&sized.image);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++turn;
     }
@@ -117,13 +134,9 @@ BENCHMARK(SidebarListUpdate)->Args({ 40, 60 })->Args({ 80, 120 })->Args({ 200, 3
 // than the rows do, as the list's update does.
 void SidebarBlendFloor(benchmark::State& state)
 {
-    Home home;
-    CalendarModel model;
     const int calendars = int(state.range(0));
-    fill(model, calendars, int(state.range(1)));
-    CalendarList list(model);
-    list.resize(260, list.sizeHint().height());
-    QImage image(list.size(), QImage::Format_ARGB32_Premultiplied);
+    SizedList sized(calendars, int(state.range(1)));
+    QImage& image = sized.image;
     image.fill(Qt::transparent);
     QImage name(180, 16, QImage::Format_ARGB32_Premultiplied);
     name.fill(QColor(20, 20, 20, 200));
