@@ -3,10 +3,10 @@
 //
 // Suites of one folder are built into one program (compiling several suites
 // as one unit shares what each would parse and instantiate again); the
-// program runs the suite its first argument names, with the rest of the
-// arguments going to QtTest as usual:
+// program runs the suite whose class its first argument names, with the rest
+// of the arguments going to QtTest as usual:
 //
-//     tolva_suites_model_core tst_ModelPeople -v2 undoAfterShare
+//     tolva_suites_model_core_model TestModelPeople -v2
 //
 // A program holding a single suite runs it without the name. Each suite still
 // runs in a process of its own, with the same application object QTEST_MAIN
