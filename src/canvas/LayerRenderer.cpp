@@ -5,7 +5,7 @@
 #include "canvas/DateLayer.h"
 #include "canvas/LabelLayer.h"
 #include "canvas/Layer.h"
-#include "canvas/LayerPieces.h"
+#include "canvas/LayerTiles.h"
 #include "canvas/OutlineLayer.h"
 #include "canvas/ShapeLayer.h"
 #include "canvas/StaggerLayer.h"
@@ -35,7 +35,7 @@ namespace {
 // that size and corner radius.
 bool insideOutline(const Layer& layer, const QSizeF& size, double r, const QRectF& rect)
 {
-    return LayerPieces::inside(QRectF(QPointF(0, 0), size), r, layer.maskedCorners(), rect);
+    return LayerTiles::inside(QRectF(QPointF(0, 0), size), r, layer.maskedCorners(), rect);
 }
 
 // Whether a layer's draw() paints nothing: a plain layer's.
@@ -399,10 +399,10 @@ bool fillAndBorderOnly(const Layer& layer)
     return typeid(layer) == typeid(BoxLayer) && !static_cast<const BoxLayer&>(layer).backgroundPattern();
 }
 
-// Whether what a layer's pieces hold changes from frame to frame: its looks
-// or the opacity it is painted at animating. Each frame would draw new pieces,
+// Whether what a layer's tiles hold changes from frame to frame: its looks
+// or the opacity it is painted at animating. Each frame would draw new tiles,
 // dearer than drawing the body directly; a move or a resize is not counted, as
-// a box moved or widened keeps its pieces.
+// a box moved or widened keeps its tiles.
 bool lookAnimating(const Layer& layer)
 {
     for (const LayerKey key :
@@ -418,19 +418,19 @@ bool lookAnimating(const Layer& layer)
 }
 
 // Paints a rounded or bordered layer's fill, its leading fill-only sublayers
-// and its border from kept pieces, then its other sublayers. False, having
+// and its border from kept tiles, then its other sublayers. False, having
 // painted nothing, when it draws anything else, when another sublayer could
 // reach its border (painted over them here) or would need the outline's clip,
-// or when the painter does not suit the pieces. Not into a kept picture: that
+// or when the painter does not suit the tiles. Not into a kept picture: that
 // picture is kept already.
-bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
+bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
     if (picturesUnderWay > 0 || !fillAndBorderOnly(layer) || lookAnimating(layer))
         return false;
     const QSizeF size = p.frame.size();
     if (size.isEmpty())
         return false;
-    LayerPieces::Body body;
+    LayerTiles::Body body;
     body.size = size;
     body.radius = std::clamp(p.cornerRadius, 0.0, std::min(size.width(), size.height()) / 2);
     body.corners = body.radius > 0 ? layer.maskedCorners() : 0;
@@ -441,7 +441,7 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
         body.border = p.borderColor;
     }
     const bool border = body.border.isValid();
-    // A plain rectangle's fill is as cheap as a piece.
+    // A plain rectangle's fill is as cheap as a tile.
     if ((!body.fill.isValid() && !border) || (body.radius <= 0 && !border))
         return false;
     const bool lazyClip = layer.masksToBounds() && body.radius > 0;
@@ -463,7 +463,7 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
                 continue;
             if (body.partCount == body.parts.size())
                 return false;
-            LayerPieces::Part& part = body.parts[body.partCount++];
+            LayerTiles::Part& part = body.parts[body.partCount++];
             part.frame = sp.frame;
             part.radius = std::clamp(sp.cornerRadius, 0.0, std::min(sp.frame.width(), sp.frame.height()) / 2);
             part.corners = part.radius > 0 ? sub->maskedCorners() : 0;
@@ -474,13 +474,13 @@ bool paintPieces(QPainter& painter, const Layer& layer, const Layer::Presentatio
         }
         if (bounds.isEmpty())
             continue;
-        if (border && !LayerPieces::inside(inner, innerRadius, layer.maskedCorners(), bounds))
+        if (border && !LayerTiles::inside(inner, innerRadius, layer.maskedCorners(), bounds))
             return false;
         if (lazyClip && !insideOutline(layer, size, body.radius, bounds))
             return false;
         others.push_back(sub);
     }
-    if (!LayerPieces::paint(painter, body))
+    if (!LayerTiles::paint(painter, body))
         return false;
     for (const Layer* other : others)
         paintLayer(painter, *other, local);
@@ -494,7 +494,7 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
 {
     if (!layer.mask().isEmpty())
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
-    if (paintPieces(painter, layer, p, local))
+    if (paintTiles(painter, layer, p, local))
         return;
     const QPainterPath outline = layer.outline();
     if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
@@ -564,7 +564,7 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     }
 
     if (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0) {
-        LayerPieces::drawBorder(
+        LayerTiles::drawBorder(
             painter, outline, p.frame.size(), p.cornerRadius, layer.maskedCorners(), p.borderWidth, p.borderColor);
     }
 }

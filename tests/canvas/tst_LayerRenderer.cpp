@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
-#include "canvas/LayerPieces.h"
 #include "canvas/LayerRenderer.h"
+#include "canvas/LayerTiles.h"
 #include "canvas/OutlineLayer.h"
 #include "canvas/StaggerLayer.h"
 #include "canvas/Transaction.h"
@@ -74,14 +74,14 @@ QImage render(const Layer& root, double ratio = 1)
     return image;
 }
 
-// Every layer painted directly, with paths as a picture is (pieces place
+// Every layer painted directly, with paths as a picture is (tiles place
 // edges to an eighth of a pixel).
 QImage renderDirectly(const Layer& root, double ratio = 1)
 {
     LayerRenderer::setKeepsPictures(false);
-    LayerPieces::setEnabled(false);
+    LayerTiles::setEnabled(false);
     QImage image = render(root, ratio);
-    LayerPieces::setEnabled(true);
+    LayerTiles::setEnabled(true);
     LayerRenderer::setKeepsPictures(true);
     return image;
 }

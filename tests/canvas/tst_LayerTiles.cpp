@@ -1,8 +1,8 @@
 #include "TestMain.h"
 #include "canvas/BoxLayer.h"
 #include "canvas/Layer.h"
-#include "canvas/LayerPieces.h"
 #include "canvas/LayerRenderer.h"
+#include "canvas/LayerTiles.h"
 #include "grid/GridItem.h"
 #include "ui/style/Animation.h"
 #include "ui/style/FrameClock.h"
@@ -23,16 +23,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A rounded box with a border and a bar along its left edge, as an event's.
-LayerPieces::Body eventBody(QSizeF size, double radius = 6)
+LayerTiles::Body eventBody(QSizeF size, double radius = 6)
 {
-    LayerPieces::Body body;
+    LayerTiles::Body body;
     body.size = size;
     body.radius = std::min({ radius, size.width() / 2, size.height() / 2 });
     body.corners = Layer::AllCorners;
     body.fill = QColor(205, 225, 250);
     body.borderWidth = 1;
     body.border = QColor(60, 90, 160);
-    LayerPieces::Part& bar = body.parts[body.partCount++];
+    LayerTiles::Part& bar = body.parts[body.partCount++];
     bar.frame = QRectF(0, 0, 4, size.height());
     bar.radius = std::min(radius, 2.0);
     bar.corners = Layer::TopLeft | Layer::BottomLeft;
@@ -48,19 +48,19 @@ QImage canvas(QSize size, double ratio)
     return image;
 }
 
-// The body painted at `at` by path fills, or from pieces.
-QImage paint(const LayerPieces::Body& body, QPointF at, double ratio, double opacity, bool pieces)
+// The body painted at `at` by path fills, or from tiles.
+QImage paint(const LayerTiles::Body& body, QPointF at, double ratio, double opacity, bool tiles)
 {
     QImage image = canvas(QSize(int(body.size.width()) + 20, int(body.size.height()) + 20), ratio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(at);
     painter.setOpacity(opacity);
-    if (pieces) {
-        if (!LayerPieces::paint(painter, body))
+    if (tiles) {
+        if (!LayerTiles::paint(painter, body))
             return {};
     } else {
-        LayerPieces::draw(painter, body);
+        LayerTiles::draw(painter, body);
     }
     return image;
 }
@@ -72,20 +72,20 @@ constexpr int placementTolerance = 24;
 
 } // namespace
 
-class TestLayerPieces : public QObject {
+class TestLayerTiles : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void init()
     {
-        LayerPieces::clear();
-        LayerPieces::setEnabled(true);
+        LayerTiles::clear();
+        LayerTiles::setEnabled(true);
     }
 
-    // Composed from pieces, at any position within a pixel and any density, a
+    // Composed from tiles, at any position within a pixel and any density, a
     // body looks as when it is painted with path fills: whole (narrow) or cut in
-    // left, middle and right pieces.
-    void piecesMatchPathFills_data()
+    // left, middle and right tiles.
+    void tilesMatchPathFills_data()
     {
         QTest::addColumn<QSizeF>("size");
         QTest::addColumn<QPointF>("at");
@@ -96,71 +96,71 @@ private Q_SLOTS:
         QTest::newRow("wide, twice as dense") << QSizeF(71.45, 60.2) << QPointF(5.3, 7.45) << 2.0 << 1.0;
         QTest::newRow("wide, a fractional density") << QSizeF(150.7, 30.1) << QPointF(3.7, 4.1) << 1.5 << 1.0;
         QTest::newRow("wide, faded") << QSizeF(80.2, 40) << QPointF(6.5, 6.25) << 1.0 << 0.45;
-        QTest::newRow("longer than a middle piece") << QSizeF(240.6, 22) << QPointF(2.2, 3.9) << 1.0 << 1.0;
+        QTest::newRow("longer than a middle tile") << QSizeF(240.6, 22) << QPointF(2.2, 3.9) << 1.0 << 1.0;
         QTest::newRow("narrow") << QSizeF(4.6, 40) << QPointF(10.2, 10.6) << 1.0 << 1.0;
         QTest::newRow("narrow, twice as dense") << QSizeF(9.3, 70.5) << QPointF(7.71, 3.3) << 2.0 << 1.0;
         QTest::newRow("just wide enough for a middle") << QSizeF(15, 40) << QPointF(10.5, 10) << 1.0 << 1.0;
     }
-    void piecesMatchPathFills()
+    void tilesMatchPathFills()
     {
         QFETCH(QSizeF, size);
         QFETCH(QPointF, at);
         QFETCH(double, ratio);
         QFETCH(double, opacity);
-        const LayerPieces::Body body = eventBody(size);
+        const LayerTiles::Body body = eventBody(size);
         const QImage direct = paint(body, at, ratio, opacity, false);
-        const QImage pieces = paint(body, at, ratio, opacity, true);
-        QVERIFY(!pieces.isNull());
+        const QImage tiles = paint(body, at, ratio, opacity, true);
+        QVERIFY(!tiles.isNull());
         Artefacts::keep(
-            pieces, u"layerpieces-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
-        QVERIFY2(imagetest::largestDifference(direct, pieces) <= placementTolerance,
-            qPrintable(QString::number(imagetest::largestDifference(direct, pieces))));
-        // Painted again at once: the same pieces, nothing drawn anew.
-        const int made = LayerPieces::piecesMade();
-        QCOMPARE(paint(body, at, ratio, opacity, true), pieces);
-        QCOMPARE(LayerPieces::piecesMade(), made);
+            tiles, u"layertiles-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())).replace(u' ', u'-'));
+        QVERIFY2(imagetest::largestDifference(direct, tiles) <= placementTolerance,
+            qPrintable(QString::number(imagetest::largestDifference(direct, tiles))));
+        // Painted again at once: the same tiles, nothing drawn anew.
+        const int made = LayerTiles::tilesMade();
+        QCOMPARE(paint(body, at, ratio, opacity, true), tiles);
+        QCOMPARE(LayerTiles::tilesMade(), made);
     }
 
     // Bodies that only widen or move sideways by whole pixels reuse their end
-    // pieces: a window slide draws a few pieces, not one per box and frame.
-    void slidingBodiesReusePieces()
+    // tiles: a window slide draws a few tiles, not one per box and frame.
+    void slidingBodiesReuseTiles()
     {
-        const LayerPieces::Body first = eventBody(QSizeF(60, 44));
-        const int before = LayerPieces::piecesMade();
+        const LayerTiles::Body first = eventBody(QSizeF(60, 44));
+        const int before = LayerTiles::tilesMade();
         QVERIFY(!paint(first, QPointF(4.25, 5.5), 1, 1, true).isNull());
-        const int made = LayerPieces::piecesMade();
+        const int made = LayerTiles::tilesMade();
         QCOMPARE(made - before, 3); // left, middle, right
         for (int step = 1; step <= 12; ++step) {
-            const LayerPieces::Body wider = eventBody(QSizeF(60 + step, 44));
+            const LayerTiles::Body wider = eventBody(QSizeF(60 + step, 44));
             QVERIFY(!paint(wider, QPointF(4.25 + step, 5.5), 1, 1, true).isNull());
         }
-        QCOMPARE(LayerPieces::piecesMade(), made);
-        // Another position within a pixel moves both ends within theirs: two new pieces.
+        QCOMPARE(LayerTiles::tilesMade(), made);
+        // Another position within a pixel moves both ends within theirs: two new tiles.
         QVERIFY(!paint(first, QPointF(4.5, 5.5), 1, 1, true).isNull());
-        QCOMPARE(LayerPieces::piecesMade(), made + 2);
+        QCOMPARE(LayerTiles::tilesMade(), made + 2);
     }
 
-    // Pieces stay within their budget however many bodies come, the least
-    // recently used going first: the body painted last keeps its pieces.
-    void piecesStayWithinABudget()
+    // Tiles stay within their budget however many bodies come, the least
+    // recently used going first: the body painted last keeps its tiles.
+    void tilesStayWithinABudget()
     {
         constexpr qsizetype budget = qsizetype(16) << 20;
         for (int i = 0; i < 1200; ++i) {
-            // Tall bodies of distinct heights: three new pieces each (some 16 kB together).
+            // Tall bodies of distinct heights: three new tiles each (some 16 kB together).
             QVERIFY(!paint(eventBody(QSizeF(120, 40 + i * 0.125)), QPointF(3, 4), 1, 1, true).isNull());
-            QVERIFY(LayerPieces::bytesKept() <= budget);
+            QVERIFY(LayerTiles::bytesKept() <= budget);
         }
-        QVERIFY(LayerPieces::bytesKept() > budget / 2);
-        const LayerPieces::Body last = eventBody(QSizeF(120, 40 + 1199 * 0.125));
-        const int made = LayerPieces::piecesMade();
+        QVERIFY(LayerTiles::bytesKept() > budget / 2);
+        const LayerTiles::Body last = eventBody(QSizeF(120, 40 + 1199 * 0.125));
+        const int made = LayerTiles::tilesMade();
         QVERIFY(!paint(last, QPointF(3, 4), 1, 1, true).isNull());
-        QCOMPARE(LayerPieces::piecesMade(), made);
+        QCOMPARE(LayerTiles::tilesMade(), made);
         // The first is gone, and is drawn again.
         QVERIFY(!paint(eventBody(QSizeF(120, 40)), QPointF(3, 4), 1, 1, true).isNull());
-        QVERIFY(LayerPieces::piecesMade() > made);
+        QVERIFY(LayerTiles::tilesMade() > made);
     }
 
-    // Painters the pieces do not suit are refused, painting nothing.
+    // Painters the tiles do not suit are refused, painting nothing.
     void refusesUnsuitedPainters_data()
     {
         QTest::addColumn<int>("setup");
@@ -173,8 +173,8 @@ private Q_SLOTS:
     void refusesUnsuitedPainters()
     {
         QFETCH(int, setup);
-        LayerPieces::Body body = eventBody(QSizeF(50, 30));
-        const int made = LayerPieces::piecesMade();
+        LayerTiles::Body body = eventBody(QSizeF(50, 30));
+        const int made = LayerTiles::tilesMade();
         QImage image = canvas(QSize(80, 60), 1);
         const QImage before = image;
         QPainter painter(&image);
@@ -189,15 +189,15 @@ private Q_SLOTS:
             body.size.setHeight(0.1);
         else
             body.size.setHeight(5000);
-        QVERIFY(!LayerPieces::paint(painter, body));
+        QVERIFY(!LayerTiles::paint(painter, body));
         painter.end();
         QCOMPARE(image, before);
-        QCOMPARE(LayerPieces::piecesMade(), made);
+        QCOMPARE(LayerTiles::tilesMade(), made);
     }
 
     // A kept picture is drawn with paths (it is kept already), and so is a
-    // body whose opacity or looks animate: each frame would make new pieces.
-    void picturesAndAnimationsMakeNoPieces()
+    // body whose opacity or looks animate: each frame would make new tiles.
+    void picturesAndAnimationsMakeNoTiles()
     {
         FrameClock::shared().setManual(true);
         auto root = Layer::make();
@@ -212,29 +212,29 @@ private Q_SLOTS:
         body->setBorderColor(QColor(60, 90, 160));
         QImage image = canvas(QSize(200, 100), 1);
 
-        const int made = LayerPieces::piecesMade();
+        const int made = LayerTiles::tilesMade();
         LayerRenderer::render(*root, image);
         QVERIFY(!body->subtreePicture().image.isNull());
-        QCOMPARE(LayerPieces::piecesMade(), made);
+        QCOMPARE(LayerTiles::tilesMade(), made);
 
         LayerRenderer::setKeepsPictures(false);
         // The superlayer fading.
         root->addAnimation(LayerKey::Opacity, LayerAnimation { 0.2, 1.0, Animation::linear(1) });
         LayerRenderer::render(*root, image);
-        QCOMPARE(LayerPieces::piecesMade(), made);
+        QCOMPARE(LayerTiles::tilesMade(), made);
         root->removeAllAnimations();
         // The body changing colour.
         body->addAnimation(LayerKey::FillColor, LayerAnimation { QColor(Qt::red), std::nullopt, Animation::linear(1) });
         LayerRenderer::render(*root, image);
-        QCOMPARE(LayerPieces::piecesMade(), made);
+        QCOMPARE(LayerTiles::tilesMade(), made);
         body->removeAllAnimations();
-        // At rest, painted directly: pieces.
+        // At rest, painted directly: tiles.
         LayerRenderer::render(*root, image);
         LayerRenderer::setKeepsPictures(true);
-        QVERIFY(LayerPieces::piecesMade() > made);
+        QVERIFY(LayerTiles::tilesMade() > made);
     }
 
-    // A week of boxes painted by the renderer looks the same with pieces as
+    // A week of boxes painted by the renderer looks the same with tiles as
     // without: fill, bar, border and texts in their order.
     void boxesLookTheSame_data()
     {
@@ -259,20 +259,20 @@ private Q_SLOTS:
                 item, QRectF(8.3 + i * 58.7, 10.6 + i * 7.2, width, 44.5 + i * 13), 1, false, true, false, {});
         }
         LayerRenderer::setKeepsPictures(false);
-        LayerPieces::setEnabled(false);
-        const int made = LayerPieces::piecesMade();
+        LayerTiles::setEnabled(false);
+        const int made = LayerTiles::tilesMade();
         QImage direct = canvas(QSize(360, 200), ratio);
         LayerRenderer::render(*root, direct);
-        LayerPieces::setEnabled(true);
-        QImage pieces = canvas(QSize(360, 200), ratio);
-        LayerRenderer::render(*root, pieces);
+        LayerTiles::setEnabled(true);
+        QImage tiles = canvas(QSize(360, 200), ratio);
+        LayerRenderer::render(*root, tiles);
         LayerRenderer::setKeepsPictures(true);
-        QVERIFY(LayerPieces::piecesMade() > made);
-        Artefacts::keep(pieces, u"layerpieces-boxes-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
-        QVERIFY2(imagetest::largestDifference(direct, pieces) <= placementTolerance,
-            qPrintable(QString::number(imagetest::largestDifference(direct, pieces))));
+        QVERIFY(LayerTiles::tilesMade() > made);
+        Artefacts::keep(tiles, u"layertiles-boxes-%1.png"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY2(imagetest::largestDifference(direct, tiles) <= placementTolerance,
+            qPrintable(QString::number(imagetest::largestDifference(direct, tiles))));
     }
 };
 
-TOLVA_TEST_MAIN(TestLayerPieces)
-#include "tst_LayerPieces.moc"
+TOLVA_TEST_MAIN(TestLayerTiles)
+#include "tst_LayerTiles.moc"

@@ -13,20 +13,20 @@
 class QPainter;
 
 /// Paints the body of a rounded layer (its fill, the plain fills of sublayers
-/// within it, its border) from pieces drawn once at device pixels and kept.
+/// within it, its border) from tiles drawn once at device pixels and kept.
 ///
 /// A path fill costs Qt several microseconds however small the shape, and a
 /// week of boxes is three fills each (box, bar, border). The body is cut at
-/// whole device pixels into a left piece (left corners, bar), a run of equal
-/// middle columns and a right piece: each depends only on the body's height and
+/// whole device pixels into a left tile (left corners, bar), a run of equal
+/// middle columns and a right tile: each depends only on the body's height and
 /// its edges' positions within a device pixel, so a box that widens or moves
 /// sideways (a window slide) reuses them. A narrow body is kept whole. Edges
 /// are placed to an eighth of a device pixel. Every device pixel is drawn by
-/// one piece only, and a piece is painted over clear pixels with the same
+/// one tile only, and a tile is painted over clear pixels with the same
 /// fills at the same opacity, so the result is that of painting directly.
-class LayerPieces {
+class LayerTiles {
 public:
-    LayerPieces() = delete;
+    LayerTiles() = delete;
 
     /// A plain fill of a sublayer inside the body, painted over the body's fill.
     struct Part {
@@ -55,7 +55,7 @@ public:
     /// painted nothing, when the painter is rotated or sheared, scales other than
     /// to its device's pixels, composes other than over, or the body is too small.
     static bool paint(QPainter& painter, const Body& body);
-    /// Paints `body` with path fills (what the pieces hold).
+    /// Paints `body` with path fills (what the tiles hold).
     static void draw(QPainter& painter, const Body& body);
 
     /// Draws a border inside `outline` (of `size`, rounded by `radius` at
@@ -69,13 +69,13 @@ public:
     /// Whether `rect` lies inside the outline of `frame` rounded by `radius` at `corners`.
     static bool inside(const QRectF& frame, double radius, int corners, const QRectF& rect);
 
-    /// Whether bodies are painted from pieces (on by default; off draws them with path fills).
+    /// Whether bodies are painted from tiles (on by default; off draws them with path fills).
     static bool enabled();
     static void setEnabled(bool enabled);
-    /// Pieces drawn since the start (tests).
-    static int piecesMade();
-    /// What the pieces kept now hold, in bytes; never more than 16 MB.
+    /// Tiles drawn since the start (tests).
+    static int tilesMade();
+    /// What the tiles kept now hold, in bytes; never more than 16 MB.
     static qsizetype bytesKept();
-    /// Lets go of every piece.
+    /// Lets go of every tile.
     static void clear();
 };

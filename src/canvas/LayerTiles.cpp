@@ -1,4 +1,4 @@
-#include "canvas/LayerPieces.h"
+#include "canvas/LayerTiles.h"
 
 #include "canvas/Layer.h"
 
@@ -20,14 +20,14 @@
 namespace {
 
 // Edges are placed to an eighth of a device pixel: eight positions within a
-// pixel each way, so pieces are shared while an edge moves by less than a
+// pixel each way, so tiles are shared while an edge moves by less than a
 // sixteenth of a pixel from where it is drawn.
 constexpr qint64 steps = 8;
-// The middle piece holds this many equal columns; a longer middle repeats it.
+// The middle tile holds this many equal columns; a longer middle repeats it.
 constexpr int middleColumns = 64;
-// The tallest body kept in pieces, in device pixels: a middle piece of it holds 1 MB.
+// The tallest body kept in tiles, in device pixels: a middle tile of it holds 1 MB.
 constexpr qint64 tallest = 4096;
-// What all pieces together may hold; past it the least recently used go.
+// What all tiles together may hold; past it the least recently used go.
 constexpr qsizetype budget = qsizetype(16) << 20;
 
 qint64 eighths(double devicePixels)
@@ -47,7 +47,7 @@ qint64 ceilSteps(qint64 v)
 
 enum class Kind : quint64 { Whole, Left, Middle, Right };
 
-// Everything a piece's pixels depend on, as words.
+// Everything a tile's pixels depend on, as words.
 struct Key {
     std::array<quint64, 44> words {};
     std::size_t count = 0;
@@ -71,13 +71,13 @@ struct KeyHash {
     std::size_t operator()(const Key& key) const { return qHashBits(key.words.data(), key.count * sizeof(quint64)); }
 };
 
-struct Piece {
+struct Tile {
     QImage image;
     std::list<const Key*>::iterator age; // its place in Store::ages
 };
 
 struct Store {
-    std::unordered_map<Key, Piece, KeyHash> pieces;
+    std::unordered_map<Key, Tile, KeyHash> tiles;
     std::list<const Key*> ages; // the keys, least recently used first
     qsizetype bytes = 0;
     int made = 0;
@@ -90,15 +90,15 @@ Store& store()
     return kept;
 }
 
-// Lets go of the least recently used pieces until `room` more bytes fit: one
+// Lets go of the least recently used tiles until `room` more bytes fit: one
 // at a time, so no frame pays for sorting them all.
 void makeRoom(Store& s, qsizetype room)
 {
     while (s.bytes + room > budget && !s.ages.empty()) {
-        const auto oldest = s.pieces.find(*s.ages.front());
+        const auto oldest = s.tiles.find(*s.ages.front());
         s.ages.pop_front();
         s.bytes -= oldest->second.image.sizeInBytes();
-        s.pieces.erase(oldest);
+        s.tiles.erase(oldest);
     }
 }
 
@@ -111,9 +111,9 @@ struct Placement {
     int rightReach = 0; // whole pixels from the right edge holding the right corners and border
 };
 
-// What every piece of a body shares in its key: density, opacity, the body's
+// What every tile of a body shares in its key: density, opacity, the body's
 // height and its top within a pixel, its fill and border.
-void addCommon(Key& key, Kind kind, const Placement& at, const LayerPieces::Body& body)
+void addCommon(Key& key, Kind kind, const Placement& at, const LayerTiles::Body& body)
 {
     key.add(quint64(kind));
     key.add(at.ratio);
@@ -125,16 +125,16 @@ void addCommon(Key& key, Kind kind, const Placement& at, const LayerPieces::Body
     key.add(body.border);
 }
 
-void addOutline(Key& key, const LayerPieces::Body& body)
+void addOutline(Key& key, const LayerTiles::Body& body)
 {
     key.add(body.radius);
     key.add(body.corners);
 }
 
-void addParts(Key& key, const LayerPieces::Body& body)
+void addParts(Key& key, const LayerTiles::Body& body)
 {
     for (std::size_t i = 0; i < body.partCount; ++i) {
-        const LayerPieces::Part& part = body.parts[i];
+        const LayerTiles::Part& part = body.parts[i];
         for (const double v :
             { part.frame.x(), part.frame.y(), part.frame.width(), part.frame.height(), part.radius, part.opacity })
             key.add(v);
@@ -144,9 +144,9 @@ void addParts(Key& key, const LayerPieces::Body& body)
     }
 }
 
-// Draws a piece: `columns` device pixels wide, the body `width` device pixels
-// wide with its left edge `x` device pixels from the piece's left.
-QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns, double x, double width, bool parts)
+// Draws a tile: `columns` device pixels wide, the body `width` device pixels
+// wide with its left edge `x` device pixels from the tile's left.
+QImage makeTile(const Placement& at, const LayerTiles::Body& body, int columns, double x, double width, bool parts)
 {
     const qint64 row = floorSteps(at.top);
     const int rows = int(ceilSteps(at.bottom) - row);
@@ -155,7 +155,7 @@ QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns
         return image;
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(at.ratio);
-    LayerPieces::Body shape = body;
+    LayerTiles::Body shape = body;
     shape.size = QSizeF(width, double(at.bottom - at.top) / double(steps)) / at.ratio;
     if (!parts)
         shape.partCount = 0;
@@ -163,15 +163,15 @@ QImage makePiece(const Placement& at, const LayerPieces::Body& body, int columns
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(at.opacity);
     painter.translate(QPointF(x, double(at.top - row * steps) / double(steps)) / at.ratio);
-    LayerPieces::draw(painter, shape);
+    LayerTiles::draw(painter, shape);
     return image;
 }
 
-// The piece of that key, drawn by `make` when none is kept; null when it could not be.
-template <typename Make> QImage piece(const Key& key, Make&& make)
+// The tile of that key, drawn by `make` when none is kept; null when it could not be.
+template <typename Make> QImage tile(const Key& key, Make&& make)
 {
     Store& s = store();
-    if (const auto found = s.pieces.find(key); found != s.pieces.end()) {
+    if (const auto found = s.tiles.find(key); found != s.tiles.end()) {
         s.ages.splice(s.ages.end(), s.ages, found->second.age);
         return found->second.image;
     }
@@ -181,13 +181,13 @@ template <typename Make> QImage piece(const Key& key, Make&& make)
     ++s.made;
     makeRoom(s, image.sizeInBytes());
     s.bytes += image.sizeInBytes();
-    const auto made = s.pieces.try_emplace(key).first;
+    const auto made = s.tiles.try_emplace(key).first;
     made->second.image = std::move(image);
     made->second.age = s.ages.insert(s.ages.end(), &made->first);
     return made->second.image;
 }
 
-// Draws a piece's columns from device column `from` on, its rows from the
+// Draws a tile's columns from device column `from` on, its rows from the
 // body's top pixel; `origin`: the painter's origin in device pixels.
 void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage& image, qint64 from, int columns = -1)
 {
@@ -202,7 +202,7 @@ void drawAt(QPainter& painter, const Placement& at, QPointF origin, const QImage
 
 } // namespace
 
-bool LayerPieces::paint(QPainter& painter, const Body& body)
+bool LayerTiles::paint(QPainter& painter, const Body& body)
 {
     Store& s = store();
     if (!s.enabled || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
@@ -221,7 +221,7 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
     if (at.right - at.left < steps || at.bottom - at.top < steps)
         return false;
     // A body taller than a screen is painted part by part, as the area asked
-    // for; its pieces would be drawn whole.
+    // for; its tiles would be drawn whole.
     if (at.bottom - at.top > tallest * steps)
         return false;
     double partsRight = 0;
@@ -240,9 +240,9 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
     const qint64 leftEnd = ceilSteps(at.left + qint64(at.leftReach) * steps);
     const qint64 rightStart = floorSteps(at.right) - at.rightReach;
 
-    // The pieces first, held as shared copies (a later piece may push an
+    // The tiles first, held as shared copies (a later tile may push an
     // earlier one out of the store); nothing is drawn when one could not be made.
-    QImage whole, leftPiece, middlePiece, rightPiece;
+    QImage whole, leftTile, middleTile, rightTile;
     if (leftEnd > rightStart) {
         // Too narrow for equal middle columns: kept whole, its width in the key.
         Key key;
@@ -251,61 +251,61 @@ bool LayerPieces::paint(QPainter& painter, const Body& body)
         addParts(key, body);
         key.add(at.left - firstColumn * steps);
         key.add(at.right - at.left);
-        whole = piece(key, [&] {
-            return makePiece(at, body, int(endColumn - firstColumn), double(at.left - firstColumn * steps) / steps,
+        whole = tile(key, [&] {
+            return makeTile(at, body, int(endColumn - firstColumn), double(at.left - firstColumn * steps) / steps,
                 double(at.right - at.left) / steps, true);
         });
         if (whole.isNull())
             return false;
     } else {
-        // Bodies far wider than their ends: the pieces leave out what lies beyond them.
+        // Bodies far wider than their ends: the tiles leave out what lies beyond them.
         const double fakeWidth = double(at.leftReach + at.rightReach + middleColumns + 8);
         Key left;
         addCommon(left, Kind::Left, at, body);
         addOutline(left, body);
         addParts(left, body);
         left.add(at.left - firstColumn * steps);
-        leftPiece = piece(left, [&] {
-            return makePiece(
+        leftTile = tile(left, [&] {
+            return makeTile(
                 at, body, int(leftEnd - firstColumn), double(at.left - firstColumn * steps) / steps, fakeWidth, true);
         });
         if (rightStart > leftEnd) {
             Key middle;
             addCommon(middle, Kind::Middle, at, body);
-            middlePiece = piece(middle,
-                [&] { return makePiece(at, body, middleColumns, -double(at.leftReach + 4), fakeWidth, false); });
+            middleTile = tile(
+                middle, [&] { return makeTile(at, body, middleColumns, -double(at.leftReach + 4), fakeWidth, false); });
         }
         Key right;
         addCommon(right, Kind::Right, at, body);
         addOutline(right, body);
-        const qint64 within = at.right - rightStart * steps; // the right edge from the piece's left, in eighths
+        const qint64 within = at.right - rightStart * steps; // the right edge from the tile's left, in eighths
         right.add(within);
-        rightPiece = piece(right, [&] {
-            return makePiece(
+        rightTile = tile(right, [&] {
+            return makeTile(
                 at, body, int(endColumn - rightStart), double(within) / steps - fakeWidth, fakeWidth, false);
         });
-        if (leftPiece.isNull() || rightPiece.isNull() || (rightStart > leftEnd && middlePiece.isNull()))
+        if (leftTile.isNull() || rightTile.isNull() || (rightStart > leftEnd && middleTile.isNull()))
             return false;
     }
 
     const QPointF origin(toDevice.dx(), toDevice.dy());
     const double opacity = painter.opacity();
     if (opacity != 1)
-        painter.setOpacity(1); // the opacity is in the pieces
+        painter.setOpacity(1); // the opacity is in the tiles
     if (!whole.isNull()) {
         drawAt(painter, at, origin, whole, firstColumn);
     } else {
-        drawAt(painter, at, origin, leftPiece, firstColumn);
+        drawAt(painter, at, origin, leftTile, firstColumn);
         for (qint64 column = leftEnd; column < rightStart; column += middleColumns)
-            drawAt(painter, at, origin, middlePiece, column, int(std::min<qint64>(middleColumns, rightStart - column)));
-        drawAt(painter, at, origin, rightPiece, rightStart);
+            drawAt(painter, at, origin, middleTile, column, int(std::min<qint64>(middleColumns, rightStart - column)));
+        drawAt(painter, at, origin, rightTile, rightStart);
     }
     if (opacity != 1)
         painter.setOpacity(opacity);
     return true;
 }
 
-void LayerPieces::draw(QPainter& painter, const Body& body)
+void LayerTiles::draw(QPainter& painter, const Body& body)
 {
     const QPainterPath outline = Layer::outlineOf(body.size, body.radius, body.corners);
     if (body.fill.isValid() && body.fill.alpha() > 0)
@@ -330,7 +330,7 @@ void LayerPieces::draw(QPainter& painter, const Body& body)
         drawBorder(painter, outline, body.size, body.radius, body.corners, body.borderWidth, body.border);
 }
 
-void LayerPieces::drawBorder(QPainter& painter, const QPainterPath& outline, QSizeF size, double radius, int corners,
+void LayerTiles::drawBorder(QPainter& painter, const QPainterPath& outline, QSizeF size, double radius, int corners,
     double width, const QColor& colour)
 {
     if (const std::optional<QPainterPath> ring = borderRing(size, radius, corners, width)) {
@@ -344,7 +344,7 @@ void LayerPieces::drawBorder(QPainter& painter, const QPainterPath& outline, QSi
     painter.restore();
 }
 
-std::optional<QPainterPath> LayerPieces::borderRing(QSizeF size, double radius, int corners, double width)
+std::optional<QPainterPath> LayerTiles::borderRing(QSizeF size, double radius, int corners, double width)
 {
     const QRectF rect(QPointF(0, 0), size);
     if (rect.isEmpty())
@@ -369,7 +369,7 @@ std::optional<QPainterPath> LayerPieces::borderRing(QSizeF size, double radius, 
     return ring;
 }
 
-bool LayerPieces::inside(const QRectF& frame, double r, int corners, const QRectF& rect)
+bool LayerTiles::inside(const QRectF& frame, double r, int corners, const QRectF& rect)
 {
     if (!frame.contains(rect))
         return false;
@@ -398,30 +398,30 @@ bool LayerPieces::inside(const QRectF& frame, double r, int corners, const QRect
     return true;
 }
 
-bool LayerPieces::enabled()
+bool LayerTiles::enabled()
 {
     return store().enabled;
 }
 
-void LayerPieces::setEnabled(bool enabled)
+void LayerTiles::setEnabled(bool enabled)
 {
     store().enabled = enabled;
 }
 
-int LayerPieces::piecesMade()
+int LayerTiles::tilesMade()
 {
     return store().made;
 }
 
-qsizetype LayerPieces::bytesKept()
+qsizetype LayerTiles::bytesKept()
 {
     return store().bytes;
 }
 
-void LayerPieces::clear()
+void LayerTiles::clear()
 {
     Store& s = store();
     s.ages.clear();
-    s.pieces.clear();
+    s.tiles.clear();
     s.bytes = 0;
 }
