@@ -1,6 +1,8 @@
 // The sidebar: a change the list reads (a calendar toggled, a pick) through
 // update and repaint, the mini month after an anchor change, and one pointer
 // move of a row dragged in a long group.
+#include "BenchStats.h"
+
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
@@ -17,19 +19,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
-}
 
 /// `calendars` calendars (two of them the availability calendars) and `structures` structures.
 void fill(CalendarModel& model, int calendars, int structures)
@@ -115,14 +110,13 @@ void SidebarListUpdate(benchmark::State& state)
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++turn;
     }
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    benchstats::report(state, micros);
     // How the largest list's p99 compares with the smallest one's, measured in the same run.
     static double smallest = 0;
     if (calendars == 40)
-        smallest = percentile(micros, 0.99);
+        smallest = benchstats::percentile(micros, 0.99);
     else if (smallest > 0)
-        state.counters["ratio"] = percentile(micros, 0.99) / smallest;
+        state.counters["ratio"] = benchstats::percentile(micros, 0.99) / smallest;
 }
 // 100, 200 and 500 rows: 40 calendars and 60 structures, then larger in the same proportion.
 BENCHMARK(SidebarListUpdate)->Args({ 40, 60 })->Args({ 80, 120 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
@@ -151,14 +145,13 @@ void SidebarBlendFloor(benchmark::State& state)
         }
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    benchstats::report(state, micros);
     state.counters["height_px"] = image.height();
     static double smallest = 0;
     if (calendars == 40)
-        smallest = percentile(micros, 0.5);
+        smallest = benchstats::percentile(micros, 0.5);
     else if (smallest > 0)
-        state.counters["ratio"] = percentile(micros, 0.5) / smallest;
+        state.counters["ratio"] = benchstats::percentile(micros, 0.5) / smallest;
 }
 BENCHMARK(SidebarBlendFloor)->Args({ 40, 60 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
 
@@ -180,8 +173,7 @@ void MiniMonthRepaint(benchmark::State& state)
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++turn;
     }
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    benchstats::report(state, micros);
 }
 BENCHMARK(MiniMonthRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -201,8 +193,7 @@ void SidebarDragMove(benchmark::State& state)
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++turn;
     }
-    state.counters["p50_us"] = percentile(micros, 0.5);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    benchstats::report(state, micros);
 }
 BENCHMARK(SidebarDragMove)->Unit(benchmark::kMicrosecond);
 
