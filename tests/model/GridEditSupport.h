@@ -36,11 +36,7 @@ protected:
         // test steps the clock) would replace the events laid out below.
         m_env.clock->advance(std::chrono::seconds(1));
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#111111"_s, u"Work"_s),
             calendarOf(u"home"_s, u"writer"_s, false, u"#222222"_s, u"Home"_s), calendarOf(u"ro"_s, u"reader"_s) });
         model.setEvents(events);

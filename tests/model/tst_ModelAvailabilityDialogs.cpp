@@ -115,14 +115,7 @@ private:
         model.setToast(std::nullopt);
         m_server.clearRequests();
     }
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(60);
-        }
-    }
+    void quiet() { settleRequests(); }
     QList<FakeServer::Request> sent(const QString& method, const QString& path) const
     {
         QList<FakeServer::Request> found;

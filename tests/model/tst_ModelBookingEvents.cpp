@@ -101,14 +101,7 @@ private:
     }
     /// Waits until the server has heard nothing new for 150 ms, which leaves
     /// room for a request the model sends after an answer on a busy machine too.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(150);
-        }
-    }
+    void quiet() { settleRequests(150); }
     /// The workspaces, the calendars, the structures and `events`, over a loaded model.
     void prepare(CalendarModel& model, const QList<CalendarEvent>& events)
     {

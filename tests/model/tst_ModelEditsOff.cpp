@@ -155,11 +155,7 @@ private:
     void letBackgroundEnd()
     {
         m_env.clock->advance(1s);
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         m_server.clearRequests();
     }
 

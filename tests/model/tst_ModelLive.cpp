@@ -78,16 +78,6 @@ private:
             reads += request.query().value(u"to"_s) == to ? 1 : 0;
         return reads;
     }
-    // Lets a read that has begun run its requests to the end.
-    void settleRequests()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(60);
-        }
-    }
-
     void setUpTest() override
     {
         m_feedPoll.cancel();

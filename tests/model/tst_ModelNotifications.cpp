@@ -104,15 +104,6 @@ private:
         }
         QVERIFY(nettest::pumpUntil([&] { return pausing(); }));
     }
-    /// Runs the event loop until the test server has heard nothing new for a while.
-    void settleRequests()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(30);
-        }
-    }
 
 protected:
     void setUpTest() override

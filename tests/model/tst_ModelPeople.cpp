@@ -98,14 +98,7 @@ private:
     /// Lets every request under way be answered: waits until neither server
     /// has heard anything new for 150 ms, which leaves room for a request the
     /// model sends after an answer on a busy machine too.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size() + m_other.requests().size()) {
-            seen = m_server.requests().size() + m_other.requests().size();
-            QTest::qWait(150);
-        }
-    }
+    void quiet() { settleRequests(150); }
 
     /// A connected model, loaded, with the people panel open and its people loaded.
     void openPanel(CalendarModel& model)

@@ -136,14 +136,7 @@ private:
         m_server.clearRequests();
     }
     /// Lets every request on its way arrive.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
-    }
+    void quiet() { settleRequests(50); }
     /// The requests that changed something, as "METHOD path" after the admin root.
     QStringList writes() const
     {

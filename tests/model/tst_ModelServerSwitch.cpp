@@ -60,11 +60,7 @@ private:
         model.setConnection(connectionTo(m_other));
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
-        qsizetype seen = -1;
-        while (seen != m_other.requests().size()) {
-            seen = m_other.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
     }
 
     /// Lets the edit wait and the repeat hold run out, and the event loop catch up.

@@ -142,14 +142,7 @@ private:
     }
 
     /// Waits until the test server has heard nothing new for a while.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(60);
-        }
-    }
+    void quiet() { settleRequests(); }
 
     /// Fails every write to a path ending in `tail`.
     void refuse(const QString& tail)

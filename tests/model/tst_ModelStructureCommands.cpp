@@ -86,14 +86,7 @@ private:
         model.setToast(std::nullopt);
     }
     /// Waits until the server has heard nothing new for a while.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(60);
-        }
-    }
+    void quiet() { settleRequests(); }
     QList<FakeServer::Request> sent(const QString& method, const QString& path) const
     {
         QList<FakeServer::Request> found;

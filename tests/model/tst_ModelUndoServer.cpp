@@ -53,11 +53,7 @@ private:
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         // What the finished load starts in turn ends before the test begins.
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
     }
     /// Moves the clock on until `done`, letting the replies in between.

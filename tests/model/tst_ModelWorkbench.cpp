@@ -103,11 +103,7 @@ class TestModelWorkbench : public ServerModelSuite {
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(std::chrono::seconds(1));
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading() && model.benchReady(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
     }
 
     /// A model on the test server with two structures in layers (one named

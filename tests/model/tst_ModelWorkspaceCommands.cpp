@@ -68,11 +68,7 @@ private:
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().workspace(workspaceId).has_value(); }));
         // The rest of the first load (layers, bookings) arrives before the test goes on.
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size() + m_other.requests().size()) {
-            seen = m_server.requests().size() + m_other.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
     }
 
     static QString path(const QString& tail) { return FakeServer::adminPath(tail); }

@@ -148,14 +148,7 @@ protected:
     }
 
     /// Waits until the server has had no request for a while.
-    void quiet()
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(60);
-        }
-    }
+    void quiet() { settleRequests(); }
 
     QList<FakeServer::Request> writesTo(const QString& tail)
     {

@@ -80,11 +80,7 @@ private:
         model.setConnection(connectionTo(server));
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().workspace(u"w1"_s).has_value(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size() + m_other.requests().size()) {
-            seen = m_server.requests().size() + m_other.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         m_server.clearRequests();
         m_other.clearRequests();
     }

@@ -106,11 +106,7 @@ private:
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().resource(u"r1"_s).has_value(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         m_server.clearRequests();
     }
 

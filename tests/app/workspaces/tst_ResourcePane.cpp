@@ -71,14 +71,7 @@ public:
         , m_server(server)
     {
     }
-    ~ResourcePaneServer() override
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(100);
-        }
-    }
+    ~ResourcePaneServer() override { nettest::settleRequests({ &m_server }, 100); }
 
 private:
     FakeServer& m_server;
@@ -96,11 +89,7 @@ private:
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().resource(u"r1"_s).has_value(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         model.openResource(u"r1"_s);
         ModelEnvironment::settle();
         QCOMPARE(model.editorKey(), std::optional(u"resource:r1"_s));

@@ -97,14 +97,7 @@ public:
         , m_server(server)
     {
     }
-    ~WorkspacePaneServer() override
-    {
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(100);
-        }
-    }
+    ~WorkspacePaneServer() override { nettest::settleRequests({ &m_server }, 100); }
 
 private:
     FakeServer& m_server;
@@ -123,11 +116,7 @@ private:
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().workspace(u"w1"_s).has_value(); }));
-        qsizetype seen = -1;
-        while (seen != m_server.requests().size()) {
-            seen = m_server.requests().size();
-            QTest::qWait(50);
-        }
+        settleRequests(50);
         model.setCalendarInfos({ paneCalendar(u"avail"_s, u"Availability"_s, u"owner"_s),
             paneCalendar(u"book"_s, u"Bookings"_s, u"writer"_s), paneCalendar(u"ro"_s, u"Shared"_s, u"reader"_s),
             paneCalendar(u"en.german#holiday@group.v.calendar.google.com"_s, u"Holidays"_s, u"owner"_s) });
