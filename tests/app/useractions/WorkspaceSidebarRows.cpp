@@ -1,15 +1,18 @@
 // The workspace sections of the sidebar as the user meets them: a click on a
 // workspace's "Bookings" heading and on its bookings rows, a resource's
-// availability row dragged into another place, and a workspace renamed and
-// its invite link copied from its heading's menu. Each row puts the demo's
-// workspaces back as the other rows know them.
+// availability row dragged into another place, a resource deleted from its
+// row's menu, and a workspace renamed and its invite link copied from its
+// heading's menu. Each row puts the demo's workspaces back as the other rows
+// know them.
 #include "../UserActionsScene.h"
 
 #include "app/chrome/Sidebar.h"
+#include "app/modal/WindowModal.h"
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/HeadingRow.h"
 #include "app/sidebar/RenameField.h"
+#include "app/sidebar/StructureRow.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceHeading.h"
 #include "app/sidebar/WorkspaceSections.h"
@@ -213,6 +216,67 @@ void addWorkspaceSidebarRows(const Row& row)
             s.model().setResourceOrder({ u"room4"_s, u"booth"_s }, u"harbour"_s);
             s.settle();
             QCOMPARE(resourceOrder(s, u"harbour"_s), (QStringList { u"room4"_s, u"booth"_s }));
+        });
+
+    // "Delete…" in a resource's row's menu asks before anything goes;
+    // "Delete" deletes the resource on the server and takes its row away.
+    row(
+        "sidebar: delete a resource from its row's menu",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.model().createResource(u"harbour"_s, u"Spare Desk"_s, std::nullopt, std::nullopt);
+            QString id;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (const Resource& resource : s.model().workspaces().resources(u"harbour"_s))
+                        if (resource.name == u"Spare Desk"_s)
+                            id = resource.id;
+                    return !id.isEmpty();
+                }(),
+                5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            s.model().workspaces().setEditing(std::nullopt);
+            s.settle();
+            s.seen.clear();
+            s.seen.append(id);
+            WorkspaceAvailability* rows = availability(s);
+            QVERIFY(rows);
+            QTRY_VERIFY_WITH_TIMEOUT(rows->row(id), 5'000);
+            StructureRow* spare = rows->row(id);
+            inView(s, spare);
+            if (QTest::currentTestFailed())
+                return;
+            s.server->clearRequests();
+            choose(spare, u"Delete\u2026"_s);
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            QTest::qWait(500); // the card springs in
+            s.seen.append(WindowModal::shared().questionTitle());
+            for (const ModalButton& button : WindowModal::shared().questionButtons())
+                s.seen.append(button.title);
+            // Nothing is sent while the question is up.
+            s.seen.append(writes(*s.server).isEmpty() ? u"nothing sent"_s : describe(writes(*s.server)));
+            const std::optional<int> remove = Questions::indexOf(WindowModal::shared().questionButtons(), u"Delete"_s);
+            QVERIFY2(remove, "no Delete button");
+            WindowModal::shared().pressButton(*remove);
+        },
+        [](Scene& s) {
+            const QString id = s.seen.value(0);
+            QCOMPARE(
+                s.seen.mid(1), (QStringList { u"Delete Spare Desk"_s, u"Cancel"_s, u"Delete"_s, u"nothing sent"_s }));
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !s.server->requestsTo(FakeServer::adminPath(u"resources/"_s + id)).isEmpty(), 5'000);
+            QCOMPARE(s.server->requestsTo(FakeServer::adminPath(u"resources/"_s + id)).first().method, u"DELETE"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().resource(id), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!availability(s)->row(id), 5'000);
+            QVERIFY(availability(s)->row(u"booth"_s) && availability(s)->row(u"room4"_s));
+            QVERIFY(!s.model().error());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
+            s.settle();
         });
 
     // "Rename" in the heading's menu turns the name into a field; Return
