@@ -132,12 +132,15 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     // ---- A fetch run ----
     const int token = m_generation + 1;
     store(m_generation, token, Field::Generation);
+    m_fetchRun = token;
     setLoading(true);
     const auto run = std::make_shared<LoadFanout>();
     if (task)
         task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
     const AdminAPI api = run->client(connection.api());
-    const auto current = [&] { return live() && self->m_generation == token; };
+    // A view reload begun meanwhile reads only the laid-out days: the run
+    // still lands its window (and reads the view again after it, below).
+    const auto current = [&] { return live() && self->m_fetchRun == token; };
 
     std::exception_ptr failure;
     bool stopped = false;
@@ -227,7 +230,8 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     if (!self)
         co_return;
 
-    if (!stopped && !failure && current()) {
+    const bool applied = !stopped && !failure && current();
+    if (applied) {
         setEvents(layered(fetched));
         setLoadVersion(m_loadVersion + 1);
         setLayers(keepingQueued(inStructureOrder(layers)));
@@ -264,6 +268,12 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             watchForServer();
     }
     // The clean-up of every fetch run, whatever became of it.
-    if (m_generation == token)
-        setLoading(false);
+    if (m_fetchRun != token)
+        co_return;
+    setLoading(false);
+    // A view reload that began while this run was on its way may have read
+    // the view after its answers: they have just been laid over the
+    // reload's, so the view is read once more.
+    if (applied && m_generation != token)
+        co_await reloadView();
 }

@@ -2430,6 +2430,9 @@ private:
     int m_loadVersion = 0;
     std::optional<QString> m_loadedRange;
     int m_generation = 0;
+    /// The generation of the last fetch run begun; view reloads take
+    /// generations too, but only a newer fetch run overtakes one.
+    int m_fetchRun = 0;
     QDateTime m_pastBefore;
     std::optional<std::pair<QDateTime, QDateTime>> m_pieceWindow;
     std::optional<ModelTask> m_debouncedLoad;

@@ -398,6 +398,40 @@ private Q_SLOTS:
         QCOMPARE(model->layers().first().listings.last().title, u"fresh"_s);
     }
 
+    // A view reload while a fetch run is on its way (a live change, say)
+    // does not overtake it: the run still lands its window and ends
+    // `loading`, and the view is read once more after it, as its answers
+    // may be older than the reload's.
+    void viewReloadDuringLoadLetsItLand()
+    {
+        auto model = connectedModel();
+        load(*model);
+        m_server.onAdmin(u"GET"_s, u"week-events"_s,
+            FakeServer::Reply::json(
+                eventsJson({ eventJson(u"w"_s, u"Window"_s, u"2026-12-16T09:00:00Z"_s, u"2026-12-16T10:00:00Z"_s) })));
+        m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
+        model->setLoadedRange(std::nullopt);
+        auto run = nettest::startVoid(model->load());
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
+        const int generation = model->generation();
+        nettest::runVoid(model->reloadView());
+        QVERIFY(model->loading());
+        m_server.clearRequests();
+        m_server.release();
+        QVERIFY(nettest::pumpUntil([&] { return run->outcome->done; }));
+        QVERIFY(settled(*model));
+        QVERIFY(model->loadedRange());
+        QVERIFY(!model->error());
+        QVERIFY(titlesOf(model->events()).contains(u"Window"_s));
+        // The reading of the view after the run: one more events request, over the view.
+        QTRY_COMPARE(model->generation(), generation + 2);
+        QTRY_COMPARE(requestsTo(m_server, u"week-events"_s), 1);
+        const QMap<QString, QString> query
+            = m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).first().query();
+        QCOMPARE(query.value(u"from"_s), model->viewRange()->first);
+        QVERIFY(!model->loading());
+    }
+
     // The merge keeps what touches the view's edges from outside, drops what
     // reaches into it, and rebuilds layers from the fetched ones.
     void viewMerge_data()
