@@ -465,6 +465,23 @@ struct Scene {
         QTRY_VERIFY(!menu->isVisible());
     }
 
+    /// Makes a resource named `name` in `workspaceId` through the model and
+    /// returns its id once the workspaces hold it; empty when they never do.
+    QString makeResource(const QString& workspaceId, const QString& name)
+    {
+        model().createResource(workspaceId, name, std::nullopt, std::nullopt);
+        QString id;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                for (const Resource& resource : model().workspaces().resources(workspaceId))
+                    if (resource.name == name)
+                        id = resource.id;
+                return !id.isEmpty();
+            },
+            5'000);
+        return shown ? id : QString();
+    }
+
     /// The owner's booking form, once it shows.
     BookingView* bookingForm()
     {

@@ -271,16 +271,8 @@ void addWorkspacePageRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().createResource(u"harbour"_s, u"Spare Desk"_s, std::nullopt, std::nullopt);
-            QString id;
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    for (const Resource& resource : s.model().workspaces().resources(u"harbour"_s))
-                        if (resource.name == u"Spare Desk"_s)
-                            id = resource.id;
-                    return !id.isEmpty();
-                }(),
-                5'000);
+            const QString id = s.makeResource(u"harbour"_s, u"Spare Desk"_s);
+            QVERIFY2(!id.isEmpty(), "the new resource never showed");
             s.seen.clear();
             s.seen.append(id);
             s.model().openResource(id);
