@@ -300,15 +300,17 @@ struct Scene {
         QTRY_VERIFY_WITH_TIMEOUT(model().drafting(), 3'000);
     }
 
-    /// Clicks the inspector's start time and types `text` over it, then Return.
+    /// Clicks the inspector's start time and types `text` over it, then
+    /// Return. The inspector may still swap its card while a step waits: each
+    /// wait looks the field up again instead of keeping one that may be gone.
     void typeStart(const QString& text)
     {
         QTRY_VERIFY_WITH_TIMEOUT(startField(), 3'000);
         TimeField* start = startField();
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, start->mapTo(&window(), start->rect().center()));
-        QTRY_VERIFY(start->typing());
-        QTest::keyClicks(start->editor(), text);
-        QTest::keyClick(start->editor(), Qt::Key_Return);
+        QTRY_VERIFY(startField() && startField()->typing());
+        QTest::keyClicks(startField()->editor(), text);
+        QTest::keyClick(startField()->editor(), Qt::Key_Return);
     }
 
     /// The new event's title field in the inspector, once it shows.
@@ -339,14 +341,14 @@ struct Scene {
     /// Clicks into the draft's title field and types `title`.
     void typeTitle(const QString& title)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(titleField(), 3'000);
+        // A new draft's title takes the typing by itself (the field looked up
+        // again on each try: the inspector may still swap its card).
+        QTRY_VERIFY_WITH_TIMEOUT(titleField() && titleField()->hasFocus(), 8'000);
         PhraseTextView* field = titleField();
-        // A new draft's title takes the typing by itself.
-        QTRY_VERIFY(field->hasFocus());
         QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
             field->viewport()->mapTo(&window(), field->viewport()->rect().center()));
-        QTRY_VERIFY(field->hasFocus());
-        QTest::keyClicks(field, title);
+        QTRY_VERIFY(titleField() && titleField()->hasFocus());
+        QTest::keyClicks(titleField(), title);
     }
 
     /// The name field of the availability editor, once it shows.

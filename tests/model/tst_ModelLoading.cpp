@@ -341,8 +341,10 @@ private Q_SLOTS:
         load(*model);
         // The load's own background reads are done before the failure is set up.
         QVERIFY(nettest::pumpUntil([&] { return !model->privateLinks().isEmpty(); }));
+        settleRequests();
         m_server.clearRequests();
-        m_server.failNext(FakeServer::Reply::error(500, u"Overview broke"_s));
+        m_server.failNextTo(
+            u"GET"_s, FakeServer::adminPath(u"overview"_s), FakeServer::Reply::error(500, u"Overview broke"_s));
         m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
         auto call = nettest::startVoid(model->refreshStructures(true));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));

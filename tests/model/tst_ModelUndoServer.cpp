@@ -379,7 +379,7 @@ private Q_SLOTS:
         Poll poll;
         poll.id = u"p1"_s;
         poll.title = u"Lunch"_s;
-        m_server.failNext(FakeServer::Reply::error(422, u"Nope"_s));
+        m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"polls/p1"_s), FakeServer::Reply::error(422, u"Nope"_s));
         const auto failed = nettest::runVoid(model.savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(!failed.failure().isEmpty());
         QVERIFY(!model.canUndo());
@@ -414,7 +414,8 @@ private Q_SLOTS:
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(u"s1"_s); };
         const CalendarModel::ServerCall restore
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
-        m_server.failNext(FakeServer::Reply::error(500, u"Down"_s));
+        m_server.failNextTo(
+            u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down"_s));
         model.perform(u"Archive"_s, archive, restore);
         QVERIFY(finish([&] { return model.error().has_value(); }));
         QVERIFY(!model.canUndo());
