@@ -467,6 +467,24 @@ struct Scene {
         QTRY_VERIFY(!menu->isVisible());
     }
 
+    /// Once the window's question is up, keeps its title and its buttons'
+    /// titles in `seen`, pictures it under `picture` (none when empty) and
+    /// presses the button titled `title`.
+    void answerQuestion(const QString& title, const QString& picture = {})
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&window()), 5'000);
+        QTest::qWait(500); // the card springs in
+        seen.append(WindowModal::shared().questionTitle());
+        for (const ModalButton& button : WindowModal::shared().questionButtons())
+            seen.append(button.title);
+        if (!picture.isEmpty())
+            pictureBothSchemes(picture);
+        const std::optional<int> index = Questions::indexOf(WindowModal::shared().questionButtons(), title);
+        QVERIFY2(index, qPrintable(u"no button "_s + title));
+        WindowModal::shared().pressButton(*index);
+        QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&window()), 5'000);
+    }
+
     /// Makes a resource named `name` in `workspaceId` through the model and
     /// returns its id once the workspaces hold it; empty when they never do.
     QString makeResource(const QString& workspaceId, const QString& name)

@@ -91,22 +91,6 @@ namespace workspacepagerows {
         return pane;
     }
 
-    /// Presses the question's button titled `title` once the question is up.
-    void answer(Scene& s, const QString& title, const QString& picture)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
-        QTest::qWait(500); // the card springs in
-        s.seen.append(WindowModal::shared().questionTitle());
-        for (const ModalButton& button : WindowModal::shared().questionButtons())
-            s.seen.append(button.title);
-        if (!picture.isEmpty())
-            s.pictureBothSchemes(picture);
-        const std::optional<int> index = Questions::indexOf(WindowModal::shared().questionButtons(), title);
-        QVERIFY2(index, qPrintable(u"no button "_s + title));
-        WindowModal::shared().pressButton(*index);
-        QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
-    }
-
     void closePage(Scene& s)
     {
         s.model().discardSettingsDraft();
@@ -249,7 +233,7 @@ void addWorkspacePageRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
             s.seen.clear();
             Scene::click(pane->slotsButton());
-            answer(s, u"Close without saving"_s, QString());
+            s.answerQuestion(u"Close without saving"_s);
         },
         [](Scene& s) {
             QVERIFY(s.seen.contains(u"Close without saving"_s));
@@ -280,7 +264,7 @@ void addWorkspacePageRows(const Row& row)
             QTest::qWait(400);
             s.server->clearRequests();
             Scene::click(pageHeader(s)->deleteButton());
-            answer(s, u"Delete"_s, u"end-to-end-workspace-delete-resource"_s);
+            s.answerQuestion(u"Delete"_s, u"end-to-end-workspace-delete-resource"_s);
         },
         [](Scene& s) {
             const QString id = s.seen.value(0);
@@ -318,7 +302,7 @@ void addWorkspacePageRows(const Row& row)
             QTest::qWait(400);
             s.server->clearRequests();
             Scene::click(pageHeader(s)->deleteButton());
-            answer(s, u"Delete, Keep Calendars"_s, u"end-to-end-workspace-delete-workspace"_s);
+            s.answerQuestion(u"Delete, Keep Calendars"_s, u"end-to-end-workspace-delete-workspace"_s);
         },
         [](Scene& s) {
             const QString id = s.seen.value(0);

@@ -245,21 +245,14 @@ void addWorkspaceSidebarRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
-            QTest::qWait(500); // the card springs in
-            s.seen.append(WindowModal::shared().questionTitle());
-            for (const ModalButton& button : WindowModal::shared().questionButtons())
-                s.seen.append(button.title);
             // Nothing is sent while the question is up.
             s.seen.append(writes(*s.server).isEmpty() ? u"nothing sent"_s : describe(writes(*s.server)));
-            const std::optional<int> remove = Questions::indexOf(WindowModal::shared().questionButtons(), u"Delete"_s);
-            QVERIFY2(remove, "no Delete button");
-            WindowModal::shared().pressButton(*remove);
+            s.answerQuestion(u"Delete"_s);
         },
         [](Scene& s) {
             const QString id = s.seen.value(0);
             QCOMPARE(
-                s.seen.mid(1), (QStringList { u"Delete Spare Desk"_s, u"Cancel"_s, u"Delete"_s, u"nothing sent"_s }));
-            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+                s.seen.mid(1), (QStringList { u"nothing sent"_s, u"Delete Spare Desk"_s, u"Cancel"_s, u"Delete"_s }));
             QTRY_VERIFY_WITH_TIMEOUT(
                 !s.server->requestsTo(FakeServer::adminPath(u"resources/"_s + id)).isEmpty(), 5'000);
             QCOMPARE(s.server->requestsTo(FakeServer::adminPath(u"resources/"_s + id)).first().method, u"DELETE"_s);
