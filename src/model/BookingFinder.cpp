@@ -71,6 +71,8 @@ QCoro::Task<void> BookingFinder::load(std::optional<AdminAPI> api)
             for (const ResourceBooking& booking : resources)
                 merged.append(ManagedBooking(booking));
         }
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -99,6 +101,8 @@ QCoro::Task<bool> BookingFinder::open(QString reference, std::optional<AdminAPI>
     std::exception_ptr failure;
     try {
         found = co_await api->booking(reference);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

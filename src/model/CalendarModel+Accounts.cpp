@@ -9,24 +9,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<void> openZoomPage(QPointer<CalendarModel> model, Connection connection)
+QCoro::Task<void> openZoomPage(ServerScope begun)
 {
     std::optional<QUrl> address;
     std::exception_ptr failure;
     try {
-        address = co_await connection.api().zoomConnect();
+        address = co_await begun.api().zoomConnect();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!model || model->connection() != connection)
+    if (begun.ended())
         co_return;
     if (failure) {
-        model->setError(CalendarModel::failureText(failure));
+        begun->setError(CalendarModel::failureText(failure));
         co_return;
     }
     // The address comes from the server: only a web page goes to the browser.
     if (address && CalendarModel::openable(*address))
-        model->openAddress(*address);
+        begun->openAddress(*address);
 }
 
 } // namespace
@@ -57,22 +59,26 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     std::optional<GoogleStatus> status;
     try {
         status = co_await api.googleStatus();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     self->setGoogle(status);
     std::optional<QList<CalendarInfo>> calendars;
     try {
         calendars = co_await api.calendars();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     if (calendars)
         self->setCalendarInfos(*calendars);
@@ -84,13 +90,15 @@ QCoro::Task<void> CalendarModel::reloadICloud()
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     std::optional<ICloudStatus> status;
     try {
-        status = co_await connection.api().icloudStatus();
+        status = co_await begun.api().icloudStatus();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
-    if (self && self->stillOn(connection))
+    if (!begun.ended())
         self->setICloud(status);
 }
 
@@ -99,14 +107,16 @@ QCoro::Task<void> CalendarModel::readZoom()
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     AdminAPI::ZoomStatus status;
     try {
-        status = co_await connection.api().zoomStatus();
+        status = co_await begun.api().zoomStatus();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
-    if (self && self->stillOn(connection))
+    if (!begun.ended())
         self->setVideoCallStatus(status);
 }
 
@@ -115,10 +125,10 @@ QCoro::Task<void> CalendarModel::connectICloud(QString username, QString passwor
     if (!m_connection)
         throw APIError::unreachable();
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     // The password goes into the request's body and nowhere else.
-    const ICloudStatus status = co_await connection.api().connectICloud(username, password);
-    if (self && self->stillOn(connection))
+    const ICloudStatus status = co_await begun.api().connectICloud(username, password);
+    if (!begun.ended())
         self->setICloud(status);
 }
 
@@ -127,9 +137,9 @@ QCoro::Task<void> CalendarModel::disconnectICloud()
     if (!m_connection)
         throw APIError::unreachable();
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const ICloudStatus status = co_await connection.api().disconnectICloud();
-    if (self && self->stillOn(connection))
+    const ServerScope begun = scope();
+    const ICloudStatus status = co_await begun.api().disconnectICloud();
+    if (!begun.ended())
         self->setICloud(status);
 }
 
@@ -138,13 +148,13 @@ QCoro::Task<void> CalendarModel::createOwnCalendars()
     if (!m_connection)
         throw APIError::unreachable();
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const GoogleStatus status = co_await connection.api().createGoogleCalendars();
-    if (!self || !self->stillOn(connection))
+    const ServerScope begun = scope();
+    const GoogleStatus status = co_await begun.api().createGoogleCalendars();
+    if (begun.ended())
         co_return;
     self->setGoogle(status);
     co_await self->reloadGoogle();
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     co_await self->reload();
 }
@@ -154,5 +164,5 @@ void CalendarModel::connectZoom()
     if (!m_connection)
         return;
     // Nobody waits for the task; it guards itself against the model going.
-    openZoomPage(this, *m_connection);
+    openZoomPage(scope());
 }

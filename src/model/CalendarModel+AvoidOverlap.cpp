@@ -25,7 +25,7 @@ void CalendarModel::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
     assignAvoidOverlap(ids);
     m_avoidWanted = ids;
     if (!m_avoidSaving)
-        saveAvoidOverlaps(m_connection->api());
+        saveAvoidOverlaps(m_scope.api());
 }
 
 QCoro::Task<void> CalendarModel::saveAvoidOverlaps(AdminAPI api)
@@ -37,6 +37,8 @@ QCoro::Task<void> CalendarModel::saveAvoidOverlaps(AdminAPI api)
         std::exception_ptr failure;
         try {
             co_await api.saveAvoidOverlap(value);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -67,6 +69,8 @@ QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
     StructureSettings::CalendarIds remote;
     try {
         remote = co_await api.avoidOverlap();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

@@ -3,7 +3,7 @@
 // and the booking of one slot of the page being edited.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QLoggingCategory>
 
@@ -122,20 +122,22 @@ void CalendarModel::startBookingFrom(const CalendarEvent& event, const QString& 
     booking.chosen = Span { event.start, event.end };
     setOwnBooking(booking);
     if (m_connection)
-        fillFromDetail(this, m_connection->api(), *ref);
+        fillFromDetail(this, m_scope.api(), *ref);
 }
 
 QCoro::Task<void> CalendarModel::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     std::optional<EventDetail> detail;
     try {
         detail = co_await api.eventDetail(ref);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // The form stays with the event's title and span; the owner types the rest.
         co_return;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     std::optional<OwnBooking> booking = begun->ownBooking();
     // A late answer for a booking that has ended or moved to another event changes nothing.
@@ -224,8 +226,8 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(
     const std::optional<OwnBooking> booking = m_ownBooking;
     if (!booking || !booking->from || !booking->chosen || !m_connection)
         co_return false;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     const QString place = location.trimmed();
     // The customer is sent once, however the guest list spells their address.
     const QString customer = email.toLower();
@@ -243,13 +245,15 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(
     try {
         co_await api.book(booking->page.slug, booking->length, booking->chosen->start, end, name, email, givenPhone,
             givenNotes, givenPlace, attendees);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // The form stays as it was, to be corrected and sent again.
-        if (!begun.lost())
+        if (!begun.ended())
             begun->setError(failureText(std::current_exception()));
         co_return false;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return true;
     begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
     begun->setOwnBooking(std::nullopt);
@@ -258,7 +262,7 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(
     begun->deleteEvent(booking->from->ref);
     begun->showToast(u"Booked"_s);
     co_await begun->sendQueued();
-    if (begun.lost())
+    if (begun.ended())
         co_return true;
     co_await begun->reloadView();
     co_return true;

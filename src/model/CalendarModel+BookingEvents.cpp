@@ -3,7 +3,7 @@
 // booking behind an event in the bookings manager.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,23 +31,25 @@ void showFoundBooking(CalendarModel& model, const ManagedBooking& booking)
 
 QCoro::Task<void> showListedBooking(QPointer<CalendarModel> model, AdminAPI api, QString bookingId)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     std::optional<AdminAPI::BookingDetail> detail;
     try {
         detail = co_await api.bookingDetail(bookingId);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             begun->showToast(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
-    if (!begun.lost())
+    if (!begun.ended())
         showFoundBooking(*begun.model(), ManagedBooking(detail->booking));
 }
 
 QCoro::Task<void> showEventBooking(
     QPointer<CalendarModel> model, AdminAPI api, CalendarEvent event, std::optional<QString> resourceId)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     const QString eventId = event.eventId.value_or(QString());
     std::optional<ManagedBooking> found;
     try {
@@ -55,7 +57,7 @@ QCoro::Task<void> showEventBooking(
             const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(eventId, *resourceId);
             found = ManagedBooking(detail.booking);
         } else {
-            if (begun.lost())
+            if (begun.ended())
                 co_return;
             // The day the event starts on, also for an event that ends after midnight.
             const Calendar calendar = begun->calendar();
@@ -70,12 +72,14 @@ QCoro::Task<void> showEventBooking(
             if (const std::optional<Booking> booking = bookingOfEvent(all, event))
                 found = ManagedBooking(*booking);
         }
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             begun->showToast(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     if (!found) {
         begun->showToast(u"Booking not found"_s);
@@ -100,18 +104,20 @@ QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent event)
 {
     if (!m_connection || !event.bookingId)
         co_return;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     const QString bookingId = *event.bookingId;
     try {
         // The client is not told: the owner removes a booking from their own calendar.
         co_await api.deleteBooking(bookingId, false);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             begun->showToast(failureText(std::current_exception()));
         co_return;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     // Every day the booking was listed on goes, not only the one clicked.
     QList<CalendarEvent> events = begun->events();
@@ -126,7 +132,7 @@ void CalendarModel::showBooking(const CalendarEvent& event)
 {
     if (!m_connection)
         return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     if (isListedBooking(event)) {
         showListedBooking(this, api, *event.bookingId);
         return;

@@ -19,7 +19,7 @@ QString bookingQuestionTime(const QDateTime& instant)
 
 QCoro::Task<bool> CalendarModel::confirm(Ask ask)
 {
-    co_return co_await ask.asked(m_questions);
+    co_return co_await ask.asked(questions());
 }
 
 QString CalendarModel::askWhen(const QDateTime& start, const QDateTime& end) const

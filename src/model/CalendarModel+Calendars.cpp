@@ -241,7 +241,7 @@ void CalendarModel::changeCalendar(
     if (color)
         found->backgroundColor = *color;
     setCalendarInfos(infos);
-    sendCalendarChange(m_connection->api(), id, name, color);
+    sendCalendarChange(m_scope.api(), id, name, color);
 }
 
 QCoro::Task<void> CalendarModel::sendCalendarChange(
@@ -259,6 +259,8 @@ QCoro::Task<void> CalendarModel::sendCalendarChange(
             co_await self->load();
         }
         co_return;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -269,6 +271,8 @@ QCoro::Task<void> CalendarModel::sendCalendarChange(
         const QList<CalendarInfo> listed = co_await api.calendars();
         if (self)
             self->setCalendarInfos(listed);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (self)
             self->markChanged(Field::CalendarInfos);

@@ -3,7 +3,7 @@
 
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 #include "net/AdminAPI.h"
 
 using namespace Qt::StringLiterals;
@@ -16,11 +16,11 @@ QCoro::Task<bool> CalendarModel::commitMoveReporting(
         co_return false;
     if (!m_connection)
         co_return false;
-    const BegunOn begun(self);
+    const ServerScope begun = ServerScope::of(self);
     if (shownStructures())
         holdStructure();
     const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
-    if (begun.lost() || outcome == MoveOutcome::Dropped)
+    if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;
     if (outcome == MoveOutcome::Queued)
         co_await reloadAfterEdit(true);
@@ -51,6 +51,8 @@ void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
         Poll settled;
         try {
             settled = co_await api.finalizePoll(pollId, option);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             if (model)
                 model->setError(failureText(std::current_exception()));
@@ -63,5 +65,5 @@ void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
         if (edit && edit->pollId == pollId)
             model->assignEdit(std::nullopt);
         co_await model->reload();
-    }(this, m_connection->api(), poll.id, optionId);
+    }(this, m_scope.api(), poll.id, optionId);
 }

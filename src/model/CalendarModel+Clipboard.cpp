@@ -2,7 +2,7 @@
 // the cursor or the pointer, duplicating them, and making the new events.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QPointer>
 
@@ -142,8 +142,8 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
         placeholders.append(showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
@@ -152,7 +152,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             showListing(copy.calendarId, copy.title, copy.start, copy.end);
     co_await sendQueued();
     // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
-    if (begun.lost())
+    if (begun.ended())
         co_return;
 
     QList<UndoStep> steps;
@@ -167,10 +167,12 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             std::optional<EventDetail> detail;
             try {
                 detail = co_await api.eventDetail(*copy.source);
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
                 // Without its detail the copy is made without place and notes.
             }
-            if (begun.lost())
+            if (begun.ended())
                 co_return;
             if (detail && !detail->location.isEmpty())
                 props.insert(u"location"_s, detail->location);
@@ -179,7 +181,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             if (detail && !detail->location.isEmpty()) {
                 if (const std::optional<Resource> resource = self->resourceFor(detail->location)) {
                     const bool book = co_await self->askToBook(*resource, copy.start, copy.end);
-                    if (begun.lost())
+                    if (begun.ended())
                         co_return;
                     if (book)
                         props.insert(u"resource"_s, resource->id);
@@ -191,20 +193,22 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
         std::optional<EventRef> made;
         try {
             made = co_await api.addEvent(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = failureText(std::current_exception());
-            if (!begun.lost())
+            if (!begun.ended())
                 endPlaceholder(*self, placeholders[i], copy);
             continue;
         }
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         self->madeAs(placeholders[i], made);
         if (made)
             steps.append(self->deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     if (steps.size() == 1)
         self->record(steps.first());

@@ -4,7 +4,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 #include "net/APIError.h"
 #include "shared/AppProfile.h"
 
@@ -23,22 +23,22 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
         co_return;
     if (!m_connection)
         co_return;
-    const BegunOn begun(self);
+    const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     if (shownStructures())
         holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
         const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
-        if (begun.lost() || outcome != MoveOutcome::Queued)
+        if (begun.ended() || outcome != MoveOutcome::Queued)
             co_return;
         co_await reloadAfterEdit(true);
         co_return;
     }
 
     const CreateResult result = co_await commitCreate(*edit.asCreate(), api);
-    if (begun.lost() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
+    if (begun.ended() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
         co_return;
     if (result.outcome == CreateOutcome::Made) {
         co_await reloadAfterEdit(false);
@@ -46,7 +46,7 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
     }
     setLoadedRange(std::nullopt);
     co_await load();
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     setLoadVersion(m_loadVersion + 1);
     setError(result.failure);
@@ -55,7 +55,7 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
 QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
         moveHeldTime(ref, move.start, move.end);
@@ -81,7 +81,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
-        if (begun.lost())
+        if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!scope) {
             setLoadVersion(m_loadVersion + 1);
@@ -91,7 +91,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     }
     if (asking) {
         const bool agreed = co_await askToMoveBooking(ref, move.start, move.end);
-        if (begun.lost())
+        if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
             setLoadVersion(m_loadVersion + 1);
@@ -144,7 +144,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
 QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::Create create, AdminAPI api)
 {
     QPointer<CalendarModel> self(this);
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     WorkbenchHolder::LiveDrag drawn;
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
@@ -203,7 +203,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             co_return CreateResult {};
         const std::optional<EventRef> made = co_await api.addEvent(
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
-        if (begun.lost())
+        if (begun.ended())
             co_return CreateResult {};
         madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
@@ -211,9 +211,11 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         const QString text = failureText(std::current_exception());
-        if (begun.lost()) {
+        if (begun.ended()) {
             // Nothing of it may show on the server now connected.
             Perf::note(u"a new event for a server since left wasn't made: "_s + text);
             co_return CreateResult {};
@@ -278,12 +280,12 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
     if (editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
-    const BegunOn begun(self);
+    const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
         if (!linkedBooking(move.ref))
             continue;
         const bool agreed = co_await askToMoveBooking(move.ref, move.start, move.end);
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         if (!agreed)
             working.removeIf([&](const GridEdit::Move& other) { return other.ref == move.ref; });
@@ -316,7 +318,7 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
         started.push_back(commit(GridEdit { move }, false, false));
     for (const GridEdit::Move& move : repeating) {
         co_await commit(GridEdit { move }, true, false);
-        if (begun.lost())
+        if (begun.ended())
             break; // the moves begun already end on their own
     }
     for (QCoro::Task<void>& task : started)

@@ -1,7 +1,7 @@
 // CalendarModel: renaming and deleting events.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QPointer>
 
@@ -11,11 +11,11 @@ namespace {
 
 QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString title)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     std::optional<RepeatScope> scope;
     if (model->isRepeating(ref)) {
         scope = co_await model->chooseScope();
-        if (begun.lost() || !scope)
+        if (begun.ended() || !scope)
             co_return;
     }
     if (!scope) {
@@ -71,7 +71,7 @@ void CalendarModel::deleteEvents(const QList<EventRef>& refs)
 
 QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         sendPending();
         // An occurrence shown for the held change exists only on this screen.
@@ -81,11 +81,11 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope(true);
-        if (begun.lost() || !scope)
+        if (begun.ended() || !scope)
             co_return;
     }
     const bool agreed = co_await askToRemove(ref);
-    if (begun.lost() || !agreed)
+    if (begun.ended() || !agreed)
         co_return;
 
     setSelection(std::nullopt);
@@ -99,14 +99,16 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
     if (scope)
         co_return; // a repeating event's deletion is not undone
     if (loaded && m_connection) {
-        const AdminAPI api = m_connection->api();
+        const AdminAPI api = m_scope.api();
         std::optional<EventDetail> detail;
         try {
             detail = co_await api.eventDetail(ref);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // The snapshot is made from the loaded event alone.
         }
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         record(createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
@@ -116,11 +118,11 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
 
 QCoro::Task<void> CalendarModel::deleteInTurn(QList<EventRef> refs)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     for (const EventRef& ref : refs) {
         co_await deleteNow(ref);
         // The rest were picked on a server the model has left.
-        if (begun.lost())
+        if (begun.ended())
             co_return;
     }
 }

@@ -2,7 +2,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -60,13 +60,13 @@ QJsonObject draftProps(const DraftPreview& draft)
 QCoro::Task<void> createDraft(
     QPointer<CalendarModel> model, CalendarModel::GridEdit::Create create, std::optional<Resource> resource)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     // A repeating event books its resource through its own series, unasked.
     if (resource && !create.recurrence) {
         const QDateTime start = create.start;
         const QDateTime end = create.end;
         const bool booked = co_await model->askToBook(*resource, start, end);
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         if (!booked) {
             create.props.remove(u"resource"_s);
@@ -82,7 +82,7 @@ enum class SaveAnswer { Cancel, Discard, Save };
 QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QString structureId, DraftPreview draft,
     std::optional<QString> fallbackTitle, std::optional<QString> draftStructure)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     SaveAnswer answer = SaveAnswer::Cancel;
     if (Questions* questions = model->questions()) {
         const QString title = u"Save new event?"_s;
@@ -92,7 +92,7 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
         buttons.append(ModalButton(u"Save"_s, ModalButtonKind::primary, true));
         const std::optional<int> index = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
         const QString chosen = Questions::titleAt(buttons, index);
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         // A dismissed question, or an answer the model doesn't know, is a Cancel.
         if (chosen == u"Discard"_s)

@@ -66,21 +66,23 @@ QCoro::Task<void> CalendarModel::checkGoogle()
 {
     if (!m_connection)
         co_return;
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     if (offline())
         co_return;
     QPointer<CalendarModel> self(this);
     std::optional<GoogleLapse> lapse;
     try {
         lapse = co_await api.googleHealth();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // Nothing is shown and the state stays: the next load or sync asks again.
         co_return;
     }
     // An answer about a server the model has since left says nothing about
     // the one now in use.
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     ServerReach::shared().google(lapse);
 }

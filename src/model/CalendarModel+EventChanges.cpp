@@ -2,8 +2,8 @@
 // and timed.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
 #include "model/EventSnapshot.h"
+#include "model/ServerScope.h"
 
 #include "records/EventColors.h"
 
@@ -59,7 +59,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     // Without a server the change could never be queued: it is not shown either.
     if (!m_connection)
         co_return false;
-    const BegunOn begun(self);
+    const ServerScope begun = ServerScope::of(self);
     touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = event(ref))
@@ -92,7 +92,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope();
-        if (begun.lost() || !scope)
+        if (begun.ended() || !scope)
             co_return false;
     }
     if (goingAhead)

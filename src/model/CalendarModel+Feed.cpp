@@ -41,11 +41,11 @@ QCoro::Task<void> CalendarModel::feedLoop(ModelTask task)
 QCoro::Task<void> CalendarModel::syncFeed()
 {
     QPointer<CalendarModel> self(this);
-    co_await checkGoogle();
-    if (!self || !self->m_connection)
+    const ServerScope begun = scope();
+    co_await begun.run(checkGoogle());
+    if (!begun.connection())
         co_return;
-    const Connection connection = *self->m_connection;
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     if (self->offline())
         co_return;
     const std::optional<std::pair<QString, QString>> view = self->viewRange();
@@ -59,11 +59,13 @@ QCoro::Task<void> CalendarModel::syncFeed()
     std::optional<AdminAPI::ChangeFeed> answer;
     try {
         answer = co_await api.sync(feed.feedCursor().value_or(0), view->first, view->second);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
     // The answer of another server is no news for this one.
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     LiveUpdates& live = self->m_liveUpdates;
     if (!answer) {
@@ -84,7 +86,7 @@ QCoro::Task<void> CalendarModel::syncFeed()
             [](const CalendarEvent& event) { return event.availability.value_or(false); });
     if (structures) {
         co_await self->refreshStructures(true);
-        if (!self || !self->stillOn(connection))
+        if (begun.ended())
             co_return;
     }
     self->m_liveUpdates.setFeedCursor(cursor);

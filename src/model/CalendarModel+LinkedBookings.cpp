@@ -64,7 +64,7 @@ QCoro::Task<bool> CalendarModel::booksDirectly(
 {
     if (!resource.canBook() || !m_connection)
         co_return false;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     const QString from = dayKey(start);
     const std::optional<QDateTime> dayAfter = calendar().addDays(end, 1);
     const QString to = dayKey(dayAfter ? *dayAfter : end);
@@ -72,6 +72,8 @@ QCoro::Task<bool> CalendarModel::booksDirectly(
     try {
         const ResourceAvailability availability = co_await api.resourceAvailability(resource.id, from, to);
         spans = availability.free;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // Unknown is not free: a change that may need approval is worded as a
         // request, never promised as going through.

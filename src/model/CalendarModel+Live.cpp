@@ -35,7 +35,7 @@ void CalendarModel::startLive()
     if (!m_liveUpdates.live()) {
         // The stream keeps the server and key it was made with: a change of
         // connection drops it, and the next start makes a new one.
-        const AdminAPI api = m_connection->api();
+        const AdminAPI api = m_scope.api();
         QPointer<CalendarModel> self(this);
         m_liveUpdates.setLive(std::make_unique<LiveStream>([api] { return api.liveRequest(); },
             [self](const LiveNotice& notice) {
@@ -105,14 +105,14 @@ QCoro::Task<void> CalendarModel::readLive()
     m_liveUpdates.setLiveWork(std::nullopt);
     if (!m_connection || offline())
         co_return;
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     QStringList sorted(topics.cbegin(), topics.cend());
     sorted.sort();
     Perf::note(u"live: "_s + sorted.join(u", "_s));
     // Every step is awaited in turn; a step finding the model gone or on
     // another server ends the read.
-    const auto on = [&] { return self && self->stillOn(connection); };
+    const auto on = [&] { return !begun.ended(); };
 
     if (topics.contains(liveTopic::all)) {
         co_await m_notifications.load(false);
@@ -158,6 +158,8 @@ QCoro::Task<void> CalendarModel::readLive()
             std::optional<QList<Poll>> answer;
             try {
                 answer = co_await api.polls();
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
             }
             if (!on())

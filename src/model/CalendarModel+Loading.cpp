@@ -30,18 +30,20 @@ QCoro::Task<StructureLayer> fetchLayer(
 
 // The edited page's slots on the unchanged-key path: on its own, a failure
 // leaves the slots as they are.
-QCoro::Task<void> refreshPageSlots(QPointer<CalendarModel> model, Connection connection, QString structure,
-    QString page, QString from, QString to, std::optional<Length> length)
+QCoro::Task<void> refreshPageSlots(
+    ServerScope begun, QString structure, QString page, QString from, QString to, std::optional<Length> length)
 {
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     QList<Span> slots;
     try {
         slots = co_await api.pageSlots(structure, page, from, to, length);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
-    if (model && model->connection() == connection)
-        model->setPageSlots(slots);
+    if (!begun.ended())
+        begun->setPageSlots(slots);
 }
 
 } // namespace
@@ -109,11 +111,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     const std::optional<std::pair<QString, QString>> view = viewRange();
     if (!window || !view)
         co_return;
-    const Connection connection = *m_connection;
-    const QString key = loadKey(connection, *window);
+    const ServerScope begun = scope();
+    const QString key = loadKey(*begun.connection(), *window);
     // Whether the run may still write at all: the model is there, the run
     // was not called off and the model's server is still the run's.
-    const auto live = [&] { return self && !(task && task->isCancelled()) && self->stillOn(connection); };
+    const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
 
     if (!m_overview && m_events.isEmpty()) {
         co_await showKept(*window);
@@ -124,8 +126,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     if (m_loadedRange == key) {
         refreshWorkbench(view->first, view->second);
         if (m_edit && m_edit->pageId)
-            refreshPageSlots(
-                self, connection, m_edit->structureId, *m_edit->pageId, view->first, view->second, m_editLength);
+            refreshPageSlots(begun, m_edit->structureId, *m_edit->pageId, view->first, view->second, m_editLength);
         co_return;
     }
 
@@ -137,7 +138,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     const auto run = std::make_shared<LoadFanout>();
     if (task)
         task->whenCancelled([cancel = run->cancel()] { cancel->cancel(); });
-    const AdminAPI api = run->client(connection.api());
+    const AdminAPI api = run->client(begun.api());
     // A view reload begun meanwhile reads only the laid-out days: the run
     // still lands its window (and reads the view again after it, below).
     const auto current = [&] { return live() && self->m_fetchRun == token; };
@@ -158,6 +159,8 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             QCoro::Task<std::optional<GoogleStatus>> google = orNone(api.googleStatus());
             try {
                 co_await loadOverview(api);
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
                 run->fail(std::current_exception());
             }
@@ -224,6 +227,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         fetched = co_await std::move(events);
     } catch (const RunStopped&) {
         stopped = true;
+    } catch (const ScopeEnded&) {
+        // The server's scope ended: the run stops and only cleans up.
+        stopped = true;
     } catch (...) {
         failure = run->failure(std::current_exception());
     }
@@ -257,7 +263,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         checkGoogle();
         startLive();
         scheduleReminders();
-        m_workspaces.load(connection.api(), *window);
+        m_workspaces.load(begun.api(), *window);
         loadPrivateLinks();
         loadPeopleSpans(true);
         ++m_bench.version;

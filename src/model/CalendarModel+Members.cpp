@@ -4,7 +4,7 @@
 #include "model/CalendarModel.h"
 
 #include "model/Ask.h"
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +40,7 @@ QCoro::Task<void> CalendarModel::loadMembers(QString workspaceId, std::optional<
 {
     if (!m_connection)
         co_return;
-    co_await m_workspaces.loadMembers(m_connection->api(), workspaceId, resourceId);
+    co_await m_workspaces.loadMembers(m_scope.api(), workspaceId, resourceId);
 }
 
 // ---- Invites and new members ----
@@ -50,17 +50,19 @@ QCoro::Task<std::optional<Invite>> CalendarModel::invite(
 {
     if (!m_connection)
         co_return std::nullopt;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<Invite> made;
     std::exception_ptr failure;
     try {
         made = co_await api.invite(workspaceId, resourceId, email, role);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
     // Another server is shown now: its error text and its members stay as they are.
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     if (failure)
         setError(failureText(failure));
@@ -74,15 +76,17 @@ QCoro::Task<void> CalendarModel::addMember(
 {
     if (!m_connection)
         co_return;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::exception_ptr failure;
     try {
         co_await api.addMember(workspaceId, resourceId, login, role);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     if (failure)
         setError(failureText(failure));
@@ -91,9 +95,9 @@ QCoro::Task<void> CalendarModel::addMember(
 
 QCoro::Task<std::optional<QString>> CalendarModel::inviteLink(QString workspaceId, std::optional<QString> resourceId)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     co_await loadMembers(workspaceId, resourceId);
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     // One reusable visitor link per workspace or resource: an invite by
     // address, a named one or one granting another role is never handed on.
@@ -150,21 +154,23 @@ void CalendarModel::membersWrite(const QString& workspaceId, const std::optional
 {
     if (!m_connection)
         return;
-    const auto run = [](BegunOn begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
+    const auto run = [](ServerScope begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
                          std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
             co_await operation(api);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         if (failure)
             begun->setError(failureText(failure));
         co_await begun->m_workspaces.loadMembers(api, workspaceId, resourceId);
     };
-    run(BegunOn(this), m_connection->api(), workspaceId, resourceId, std::move(operation));
+    run(scope(), m_scope.api(), workspaceId, resourceId, std::move(operation));
 }
 
 // ---- Joining from a link ----
@@ -186,13 +192,13 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
     }
 
     // A link from anywhere must not switch accounts or join without a word.
-    const BegunOn asking(this);
+    const ServerScope asking = scope();
     const QString label = Connection::label(target);
     const Ask question { u"Join a workspace on "_s + label + u"?"_s,
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(invite, label),
         u"Join"_s };
     const bool join = co_await confirm(question);
-    if (!join || asking.lost())
+    if (!join || asking.ended())
         co_return;
 
     if (!m_connection || m_connection->origin != target)
@@ -202,22 +208,24 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
         co_return;
     }
 
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<AdminAPI::Joined> joined;
     std::exception_ptr failure;
     try {
         joined = co_await api.join(invite);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     if (failure)
         setError(failureText(failure));
-    if (joined && joined->alreadyMember && m_questions) {
-        co_await m_questions->tell(u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
-        if (begun.lost())
+    if (joined && joined->alreadyMember && questions()) {
+        co_await questions()->tell(u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
+        if (begun.ended())
             co_return;
     }
     co_await m_workspaces.load(api, range());

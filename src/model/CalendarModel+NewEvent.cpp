@@ -100,6 +100,8 @@ QCoro::Task<std::optional<QString>> CalendarModel::lookUpPlace(QString query)
     std::optional<PlaceSearch::Place> place;
     try {
         place = co_await PlaceSearch::shared().search(query);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return std::nullopt; // a failed search answers nothing, and says nothing
     }

@@ -25,7 +25,7 @@ void CalendarModel::askNewStructure(bool manual, std::function<void(const Struct
 QCoro::Task<void> CalendarModel::offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made)
 {
     QPointer<CalendarModel> self(this);
-    Questions* questions = m_questions;
+    Questions* questions = this->questions();
     if (!questions)
         co_return;
     QList<ModalButton> buttons;
@@ -40,6 +40,8 @@ QCoro::Task<void> CalendarModel::offerAvailabilityCalendars(bool manual, std::fu
     std::optional<QString> failure;
     try {
         co_await self->createOwnCalendars();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = failureText(std::current_exception());
     }
@@ -71,7 +73,7 @@ QCoro::Task<Structure> CalendarModel::newStructure(QString name, QString eventNa
     if (!m_connection)
         throw APIError::unreachable();
     QPointer<CalendarModel> self(this);
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     const std::optional<QString> phrase = eventName;
     const Structure made = co_await api.createStructure(name, phrase, manual);
     if (!self)

@@ -47,7 +47,7 @@ QCoro::Task<void> CalendarModel::loadNotifiedBookings()
 {
     if (!m_connection || m_fetchingNotifiedBookings)
         co_return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     // The list as it stands now; the feed may reload while the walk waits.
     const QList<AppNotification> items = m_notifications.items();
     const QPointer<CalendarModel> self = this;
@@ -63,9 +63,11 @@ QCoro::Task<void> CalendarModel::loadNotifiedBookings()
             if (!self)
                 co_return;
             // A late answer of another server's booking is dropped.
-            if (!m_connection || m_connection->api().origin != api.origin)
+            if (!m_connection || m_scope.api().origin != api.origin)
                 break;
             m_notifications.setBooking(detail.booking);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             if (!self)
                 co_return;

@@ -25,6 +25,8 @@ template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
 {
     try {
         co_return co_await std::move(task);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return std::nullopt;
     }
@@ -37,12 +39,16 @@ QCoro::Task<void> readYear(AdminAPI api, QString from, QString to, QStringList i
 {
     try {
         co_await api.events(from, to);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
     for (const QString& id : std::as_const(ids)) {
         try {
             co_await api.listings(id, from, to, std::nullopt);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
         }
     }
@@ -55,14 +61,16 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
 {
     if (!m_connection)
         co_return;
-    const Connection connection = *m_connection;
-    const AdminAPI kept = connection.api().kept();
+    const ServerScope begun = scope();
+    const AdminAPI kept = begun.api().kept();
     if (m_overview || !m_events.isEmpty())
         co_return;
     QPointer<CalendarModel> self(this);
-    const auto on = [&] { return self && self->stillOn(connection); };
+    const auto on = [&] { return !begun.ended(); };
     try {
         co_await loadOverview(kept);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -126,7 +134,7 @@ void CalendarModel::readYearAhead()
     for (const Structure& structure : structures())
         if (structure.status == u"live"_s)
             ids.append(structure.id);
-    AdminAPI api = m_connection->api();
+    AdminAPI api = m_scope.api();
     api.serverOnly = true;
     offlineRead::readYear(api, from, to, ids, key);
 }
@@ -147,16 +155,18 @@ QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
         co_await ClockSleep(watchEvery);
         if (task.isCancelled() || !self || !self->m_connection)
             co_return;
-        const Connection connection = *self->m_connection;
-        AdminAPI api = connection.api();
+        const ServerScope begun = self->scope();
+        AdminAPI api = begun.api();
         api.serverOnly = true;
         bool answered = false;
         try {
             co_await api.overview();
             answered = true;
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
         }
-        if (!self || task.isCancelled() || !self->stillOn(connection))
+        if (!self || task.isCancelled() || begun.ended())
             co_return;
         if (!answered)
             continue;

@@ -2,7 +2,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/IsoDate.h"
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -67,8 +67,8 @@ QCoro::Task<bool> CalendarModel::confirmBooking(QString name, QString email, QSt
     const std::optional<OwnBooking> booking = m_ownBooking;
     if (!booking || !booking->chosen || !m_connection)
         co_return false;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     const QString slug = booking->page.slug;
     const QDateTime start = booking->chosen->start;
     qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
@@ -76,18 +76,20 @@ QCoro::Task<bool> CalendarModel::confirmBooking(QString name, QString email, QSt
     const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
     try {
         co_await api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // The booking and the form stay as they are, to be corrected and sent again.
-        if (!begun.lost())
+        if (!begun.ended())
             begun->setError(failureText(std::current_exception()));
         co_return false;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return true;
     begun->setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
     co_await begun->sendQueued();
-    if (begun.lost())
+    if (begun.ended())
         co_return true;
     co_await begun->reloadView();
     co_return true;

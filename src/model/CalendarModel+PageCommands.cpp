@@ -2,7 +2,7 @@
 // the page previews over the calendar.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 #include "model/SlotCountTask.h"
 
 #include <QJsonArray>
@@ -84,10 +84,9 @@ struct SlotCounting {
     bool stopped() const { return task && task->isCancelled(); }
 };
 
-QCoro::Task<void> countInTurn(
-    QPointer<CalendarModel> model, Connection connection, std::shared_ptr<SlotCounting> counting)
+QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, std::shared_ptr<SlotCounting> counting)
 {
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     while (counting->next < counting->pages.size() && !counting->stopped()) {
         const AdminPage page = counting->pages.at(counting->next++);
         std::optional<SlotCount> count;
@@ -101,10 +100,12 @@ QCoro::Task<void> countInTurn(
                 count->lengths->lo = std::min(count->lengths->lo, minutes);
                 count->lengths->hi = std::max(count->lengths->hi, minutes);
             }
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // A page whose count failed keeps the one it had.
         }
-        if (!model || model->connection() != connection || counting->stopped())
+        if (begun.ended() || counting->stopped())
             co_return;
         if (count) {
             QHash<QString, SlotCount> counts = model->slotCounts();
@@ -192,7 +193,7 @@ QCoro::Task<void> countSlotsWhile(CalendarModel& model, Structure structure, Mod
     std::vector<QCoro::Task<void>> workers;
     const qsizetype started = std::min<qsizetype>(CalendarModel::slotCountsAtOnce, counting->pages.size());
     for (qsizetype i = 0; i < started; ++i)
-        workers.push_back(countInTurn(&model, *connection, counting));
+        workers.push_back(countInTurn(&model, model.scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
 }
@@ -213,7 +214,7 @@ QCoro::Task<void> CalendarModel::countSlots(std::optional<Structure> structure)
     std::vector<QCoro::Task<void>> workers;
     const qsizetype started = std::min<qsizetype>(slotCountsAtOnce, counting->pages.size());
     for (qsizetype i = 0; i < started; ++i)
-        workers.push_back(countInTurn(this, *m_connection, counting));
+        workers.push_back(countInTurn(this, scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
 }
@@ -240,24 +241,26 @@ void CalendarModel::previewPage(const AdminPage& page, const QString& structureI
     setPeekPreview(PeekPreview::page(structureId, page.slug));
     if (!m_connection)
         return;
-    [](QPointer<CalendarModel> model, Connection connection, int epoch, AdminPage page, QString structureId,
+    [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
         std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
         QList<Span> slots;
         try {
-            slots = co_await connection.api().pageSlots(structureId, page.stableId(), view.first, view.second, length);
+            slots = co_await begun.api().pageSlots(structureId, page.stableId(), view.first, view.second, length);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // The empty preview stays; nothing is kept.
             co_return;
         }
         // An answer asked before the kept answers were forgotten may be stale.
-        if (!model || model->connection() != connection || model->structureSaves().previewEpoch() != epoch)
+        if (begun.ended() || model->structureSaves().previewEpoch() != epoch)
             co_return;
         model->peekSlots().insert(key, slots);
         const std::optional<PeekPreview> shown = model->peekPreview();
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
             && shown->slug == page.slug && model->peekLength() == length)
             model->setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
-    }(this, *m_connection, m_structureSaves.previewEpoch(), page, structureId, length, *view, key);
+    }(this, scope(), m_structureSaves.previewEpoch(), page, structureId, length, *view, key);
 }
 
 void CalendarModel::forgetPagePreviews()

@@ -1,8 +1,8 @@
 // CalendarModel: people and sharing. Picks, the overlaid kind, shares, tags,
 // removals and requests, groups, the user's sharing settings, invitation
 // links and joins, and the status bar's reading of the people overlay.
-#include "model/BegunOn.h"
 #include "model/CalendarModel.h"
+#include "model/ServerScope.h"
 
 #include <QLocale>
 #include <QSet>
@@ -31,10 +31,10 @@ QCoro::Task<void> CalendarModel::reloadPeople(bool sharing)
 {
     if (!m_connection || offline())
         co_return;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     co_await m_people.load(api, sharing);
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     begun->dropUndodgeableSharing();
     co_await begun->loadPeopleSpans(true);
@@ -47,7 +47,7 @@ QCoro::Task<void> CalendarModel::loadPeopleSpans(bool fresh)
     const std::optional<std::pair<QDateTime, QDateTime>> window = peopleRange();
     if (!window)
         co_return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     co_await m_people.loadSpans(api, window->first, window->second, fresh);
 }
 
@@ -90,17 +90,19 @@ void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
     m_people.setSharing(sent);
     if (!m_connection)
         return;
-    const AdminAPI api = m_connection->api();
-    const auto run = [](BegunOn begun, AdminAPI api, PeopleSharing sent,
+    const AdminAPI api = m_scope.api();
+    const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
                          std::optional<PeopleSharing> before) -> QCoro::Task<void> {
         std::exception_ptr failure;
         std::optional<PeopleSharing> answer;
         try {
             answer = co_await api.putPeopleSharing(sent);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         PeopleStore& store = begun->m_people;
         if (answer) {
@@ -112,9 +114,11 @@ void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
             std::optional<PeopleSharing> reread;
             try {
                 reread = co_await api.peopleSharing();
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
             }
-            if (begun.lost())
+            if (begun.ended())
                 co_return;
             if (reread)
                 store.setSharing(reread);
@@ -125,7 +129,7 @@ void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
         }
         co_await begun->loadPeopleSpans(true);
     };
-    run(BegunOn(this), api, sent, before);
+    run(scope(), api, sent, before);
 }
 
 // ---- Picks and kind ----
@@ -189,18 +193,20 @@ void CalendarModel::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
 {
     if (!m_connection)
         return;
-    const AdminAPI api = m_connection->api();
-    const auto run = [](BegunOn begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
+    const AdminAPI api = m_scope.api();
+    const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
             co_await operation(api);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
         // An action that outlived its connection touches nothing: the store
         // now holds another server's people.
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         if (failure) {
             // The reload below stops while offline, so the action's own change
@@ -211,7 +217,7 @@ void CalendarModel::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
         }
         co_await begun->reloadPeople();
     };
-    run(BegunOn(this), api, std::move(operation), std::move(undo));
+    run(scope(), api, std::move(operation), std::move(undo));
 }
 
 void CalendarModel::setTags(const QStringList& tags, qint64 userId)
@@ -309,16 +315,18 @@ void CalendarModel::copyGroupInvite(const QString& groupId)
 {
     if (!m_connection)
         return;
-    const AdminAPI api = m_connection->api();
-    const auto run = [](BegunOn begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
+    const AdminAPI api = m_scope.api();
+    const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
         QString link;
         std::exception_ptr failure;
         try {
             link = co_await api.groupInvite(groupId);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         if (failure) {
             begun->setError(failureText(failure));
@@ -327,7 +335,7 @@ void CalendarModel::copyGroupInvite(const QString& groupId)
         Pasteboard::copy(link);
         begun->showToast(u"Invite Link Copied"_s);
     };
-    run(BegunOn(this), api, groupId);
+    run(scope(), api, groupId);
 }
 
 // ---- Joining a group ----
@@ -347,16 +355,16 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
             co_return;
         }
     }
-    if (!target || !m_questions)
+    if (!target || !questions())
         co_return;
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     const QString label = Connection::label(target->origin);
     const Ask opening { u"Join a group on %1?"_s.arg(label),
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             token, label),
         u"Continue"_s };
     const bool opened = co_await confirm(opening);
-    if (!opened || begun.lost())
+    if (!opened || begun.ended())
         co_return;
 
     const AdminAPI api = target->api();
@@ -364,10 +372,12 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     std::exception_ptr failure;
     try {
         preview = co_await api.groupInvitePreview(token);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     if (failure) {
         setError(failureText(failure));
@@ -380,7 +390,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
         co_await alreadyInGroup(name);
         co_return;
     }
-    if (!m_questions)
+    if (!questions())
         co_return;
     const QString shared = preview->group.shares == PeopleGroup::Shares::both
         ? u"work and non-work time"_s
@@ -391,22 +401,24 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
     const QString title = u"Join group “%1”?"_s.arg(name);
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
-    const std::optional<int> answer = co_await m_questions->ask(title, subtitle, message, false, buttons);
-    if (begun.lost() || answer != 1)
+    const std::optional<int> answer = co_await questions()->ask(title, subtitle, message, false, buttons);
+    if (begun.ended() || answer != 1)
         co_return;
     if (elsewhere) {
         useServer(target->origin);
         if (!m_connection || m_connection->origin != target->origin)
             co_return;
     }
-    const BegunOn joining(this);
+    const ServerScope joining = scope();
     std::optional<AdminAPI::GroupJoined> joined;
     try {
         joined = co_await api.joinGroup(token);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (joining.lost())
+    if (joining.ended())
         co_return;
     if (failure) {
         setError(failureText(failure));
@@ -415,7 +427,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     }
     if (joined->alreadyMember) {
         co_await alreadyInGroup(joined->name);
-        if (joining.lost())
+        if (joining.ended())
             co_return;
     }
     co_await joining->reloadPeople();
@@ -423,10 +435,10 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
 
 QCoro::Task<void> CalendarModel::alreadyInGroup(QString name)
 {
-    if (!m_questions)
+    if (!questions())
         co_return;
     const QString title = u"You are already a member of group “%1”"_s.arg(name);
-    co_await m_questions->tell(title, std::nullopt);
+    co_await questions()->tell(title, std::nullopt);
 }
 
 // ---- Status ----

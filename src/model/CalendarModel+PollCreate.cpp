@@ -83,7 +83,7 @@ QCoro::Task<void> CalendarModel::createPollDraft()
     if (!m_pollDraftMark)
         m_pollDraftMark = QUuid::createUuid();
     const QUuid mark = *m_pollDraftMark;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     const QDateTime now = Clock::shared().now();
     Poll copy = *m_pollDraft;
     copy.options.removeIf([&](const Poll::Option& option) { return option.start <= now; });
@@ -152,6 +152,8 @@ QCoro::Task<void> CalendarModel::createPollDraft()
                 // A fill that failed leaves the poll as made; the steps below still apply.
                 working = made.poll;
             }
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             if (self)
                 self->setError(failureText(std::current_exception()));
@@ -249,6 +251,8 @@ QCoro::Task<void> CalendarModel::createPollDraft()
             }
             step = Step::Done;
         }
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (!self)
             co_return;

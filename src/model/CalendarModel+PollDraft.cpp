@@ -275,7 +275,7 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
     if (m_pollDraftQuick || !m_pollDraft || !m_pollDraft->page || !m_connection)
         co_return;
     const QString page = *m_pollDraft->page;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     const std::optional<std::pair<QString, QString>> range = viewRange();
     if (!range)
         co_return;
@@ -301,6 +301,8 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
     QList<Span> slots;
     try {
         slots = co_await api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

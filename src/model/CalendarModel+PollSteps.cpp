@@ -39,16 +39,18 @@ QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
 QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollId, QJsonObject body)
 {
     QPointer<CalendarModel> guard(&model);
-    const std::optional<Connection> connection = model.connection();
-    if (!connection)
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
         co_return std::nullopt;
-    const AdminAPI api = connection->api();
+    const AdminAPI api = begun.api();
     try {
         const Poll poll = co_await api.changePollTimes(pollId, body);
         if (!guard)
             co_return std::nullopt;
         guard->replacePoll(poll);
         co_return poll;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (guard)
             guard->setError(CalendarModel::failureText(std::current_exception()));
@@ -74,15 +76,17 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
 {
     QPointer<CalendarModel> guard(&model);
-    const std::optional<Connection> connection = model.connection();
-    if (!connection)
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
         co_return std::nullopt;
-    const AdminAPI api = connection->api();
+    const AdminAPI api = begun.api();
     try {
         const Poll poll = co_await api.savePoll(pollId, set);
         if (!guard)
             co_return std::nullopt;
         guard->replacePoll(poll);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (guard)
             guard->setError(CalendarModel::failureText(std::current_exception()));
@@ -297,8 +301,8 @@ QCoro::Task<void> CalendarModel::savePollSettings(Poll poll, QJsonObject changes
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     const QJsonObject previous = pollValues(poll, changes.keys());
     QStringList keys = changes.keys();
     std::sort(keys.begin(), keys.end());
@@ -306,7 +310,7 @@ QCoro::Task<void> CalendarModel::savePollSettings(Poll poll, QJsonObject changes
     // A failure goes to the caller unchanged, and no step is left to undo a
     // change that never happened.
     const Poll saved = co_await api.savePoll(poll.id, changes);
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     self->record(self->pollStep(poll.id, previous, changes), merging);
     self->replacePoll(saved);

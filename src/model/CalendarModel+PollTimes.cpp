@@ -32,6 +32,8 @@ QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QSt
     Poll changed;
     try {
         changed = co_await api.changePollTimes(pollId, body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (model)
             model->setError(CalendarModel::failureText(std::current_exception()));
@@ -76,6 +78,8 @@ QCoro::Task<void> sendAddedTime(
     Poll answered;
     try {
         answered = co_await api.changePollTimes(poll.id, body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (model)
             model->setError(CalendarModel::failureText(std::current_exception()));
@@ -105,6 +109,8 @@ QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QSt
     std::optional<Poll> answered;
     try {
         answered = co_await api.changePollTimes(pollId, body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (model)
             model->setError(CalendarModel::failureText(std::current_exception()));
@@ -134,6 +140,8 @@ QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll
     Poll filled;
     try {
         filled = co_await api.changePollTimes(poll.id, body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (model)
             model->setError(CalendarModel::failureText(std::current_exception()));
@@ -198,7 +206,7 @@ void CalendarModel::changeSelected(const QString& action)
     const std::optional<Poll> poll = editPoll();
     if (!poll || m_selectedOptions.isEmpty() || !m_connection)
         return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
 
     if (poll->id == draftPoll()) {
         recordDraft(timesName(action));
@@ -250,7 +258,7 @@ void CalendarModel::populatePoll()
     const std::optional<Poll> poll = editPoll();
     if (!poll || !m_connection)
         return;
-    sendPopulate(this, m_connection->api(), *poll);
+    sendPopulate(this, m_scope.api(), *poll);
 }
 
 void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
@@ -262,7 +270,7 @@ void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDat
         return;
     if (poll->id != draftPoll()) {
         // Nothing changes here before the server answers.
-        sendAddedTime(this, m_connection->api(), *poll, start, end);
+        sendAddedTime(this, m_scope.api(), *poll, start, end);
         return;
     }
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
@@ -320,7 +328,7 @@ void CalendarModel::movePollTime(const QString& id, const QDateTime& start, cons
         QHash<QString, Span> dropped = m_dropped;
         dropped.insert(id, Span { start, end });
         setDropped(dropped);
-        sendMovedTime(this, m_connection->api(), poll->id, id, from, { start, end }, name, true, false);
+        sendMovedTime(this, m_scope.api(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }
     Poll draft = *poll;
@@ -367,5 +375,5 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
             setEvents(events);
             break;
         }
-    sendMovedTime(this, m_connection->api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
+    sendMovedTime(this, m_scope.api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
 }

@@ -29,6 +29,8 @@ QCoro::Task<void> askFreeInTurn(AdminAPI api, std::shared_ptr<FreeResourceSearch
             search->answered.insert(id);
             if (CalendarModel::coversRange(answer.free, range))
                 search->free.insert(id);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // Not answered: the resource stays unknown and is asked again next time.
         }
@@ -77,14 +79,14 @@ void CalendarModel::copyAvailabilityMessage(const QList<Span>& ranges)
         for (const StructurePages& offered : slotsByAvailability())
             ids.append(offered.structure.id);
     const auto [from, to] = rangeDays(*bounds, calendar());
-    runAvailabilityCopy(*m_connection, ids, from, to, ranges, ++m_rangeCopies);
+    runAvailabilityCopy(scope(), ids, from, to, ranges, ++m_rangeCopies);
 }
 
 QCoro::Task<void> CalendarModel::runAvailabilityCopy(
-    Connection connection, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy)
+    ServerScope begun, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy)
 {
     QPointer<CalendarModel> self(this);
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     QList<Span> open;
     try {
         for (const QString& id : std::as_const(structures)) {
@@ -92,12 +94,14 @@ QCoro::Task<void> CalendarModel::runAvailabilityCopy(
             if (answer.open)
                 open += *answer.open;
         }
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (self && self->stillOn(connection) && self->m_rangeCopies == copy)
+        if (!begun.ended() && self->m_rangeCopies == copy)
             self->setError(failureText(std::current_exception()));
         co_return;
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     self->finishRangeCopy(RangeMessage::availability(open, ranges, self->calendar()), copy);
 }
@@ -126,23 +130,25 @@ void CalendarModel::copySlotsMessage(const QList<Span>& ranges)
                 }
     }
     const std::optional<qint64> partMinutes = pick->length.isWhole() ? page->first.partMinutes() : std::nullopt;
-    runSlotsCopy(*m_connection, *pick, from, to, ranges, partMinutes, link, ++m_rangeCopies);
+    runSlotsCopy(scope(), *pick, from, to, ranges, partMinutes, link, ++m_rangeCopies);
 }
 
-QCoro::Task<void> CalendarModel::runSlotsCopy(Connection connection, RangeSlotsPick pick, QString from, QString to,
+QCoro::Task<void> CalendarModel::runSlotsCopy(ServerScope begun, RangeSlotsPick pick, QString from, QString to,
     QList<Span> ranges, std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy)
 {
     QPointer<CalendarModel> self(this);
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     QList<Span> slots;
     try {
         slots = co_await api.pageSlots(pick.structureId, pick.pageId, from, to, pick.length);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (self && self->stillOn(connection) && self->m_rangeCopies == copy)
+        if (!begun.ended() && self->m_rangeCopies == copy)
             self->setError(failureText(std::current_exception()));
         co_return;
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     const QList<Span> listed = partMinutes ? parts(slots, ranges, *partMinutes) : slots;
     const std::optional<QString> shownLink = partMinutes ? std::nullopt : link;
@@ -172,21 +178,23 @@ void CalendarModel::createPrivateLink(const QList<Span>& ranges)
     const std::optional<RangeSlotsPick> pick = rangeSlotsPick();
     if (!pick || ranges.isEmpty())
         return;
-    runCreatePrivateLink(*m_connection, *pick, ranges);
+    runCreatePrivateLink(scope(), *pick, ranges);
 }
 
-QCoro::Task<void> CalendarModel::runCreatePrivateLink(Connection connection, RangeSlotsPick pick, QList<Span> ranges)
+QCoro::Task<void> CalendarModel::runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges)
 {
     QPointer<CalendarModel> self(this);
     QString url;
     try {
-        url = co_await connection.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
+        url = co_await begun.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (self && self->stillOn(connection))
+        if (!begun.ended())
             self->setError(failureText(std::current_exception()));
         co_return;
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     self->copy(url, u"Link copied"_s);
     co_await self->loadPrivateLinks();
@@ -228,23 +236,25 @@ void CalendarModel::askDeletePrivateLink(const PrivateLink& link)
 QCoro::Task<void> CalendarModel::runDeletePrivateLink(PrivateLink link)
 {
     QPointer<CalendarModel> self(this);
-    Questions* questions = m_questions;
+    const ServerScope begun = scope();
+    Questions* questions = begun.questions();
     if (!questions)
         co_return;
     const QString title = u"Delete Private Link?"_s;
     const QString subtitle = u"\u201c"_s + link.pageTitle + u"\u201d, "_s + link.span(calendar().zone);
     const bool confirmed = co_await questions->askDelete(title, subtitle);
-    if (!confirmed || !self || !self->m_connection)
+    if (!confirmed || !begun.connection())
         co_return;
-    const Connection connection = *self->m_connection;
     try {
-        co_await connection.api().deletePrivateLink(link.token);
+        co_await begun.api().deletePrivateLink(link.token);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (self && self->stillOn(connection))
+        if (!begun.ended())
             self->setError(failureText(std::current_exception()));
         co_return;
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     QList<PrivateLink> kept = self->m_privateLinks;
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
@@ -278,12 +288,12 @@ QCoro::Task<void> CalendarModel::findFreeResources(Span range, std::optional<Mod
     if (!m_connection || (task && task->isCancelled()))
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     const quint64 generation = m_rangePanel.freeGeneration();
     const std::shared_ptr<AdminAPI::Cancel> cancel = AdminAPI::Cancel::make();
     if (task)
         task->whenCancelled([cancel] { cancel->cancel(); });
-    const AdminAPI api = connection.api().cancelledBy(cancel);
+    const AdminAPI api = begun.api().cancelledBy(cancel);
     const auto [from, to] = rangeDays(range, calendar());
     std::vector<QCoro::Task<void>> workers;
     const qsizetype started = std::min<qsizetype>(freeResourceRequests, search->queue.size());
@@ -292,7 +302,7 @@ QCoro::Task<void> CalendarModel::findFreeResources(Span range, std::optional<Mod
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
     // A cancelled search, or one that began before the answers were dropped, writes nothing.
-    if (!self || cancel->cancelled() || (task && task->isCancelled()) || !self->stillOn(connection)
+    if (!self || cancel->cancelled() || (task && task->isCancelled()) || begun.ended()
         || self->m_rangePanel.freeGeneration() != generation)
         co_return;
     self->m_rangePanel.addFreeResources(key, search->answered, search->free);

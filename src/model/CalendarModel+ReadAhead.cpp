@@ -6,18 +6,20 @@
 
 namespace {
 
-QCoro::Task<void> fetchDetail(QPointer<CalendarModel> model, Connection connection, EventRef ref)
+QCoro::Task<void> fetchDetail(QPointer<CalendarModel> model, ServerScope begun, EventRef ref)
 {
     std::optional<EventDetail> detail;
     try {
-        detail = co_await connection.api().eventDetail(ref);
+        detail = co_await begun.api().eventDetail(ref);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     if (!model)
         co_return;
     model->detailAhead().remove(ref);
     // Another server's detail never enters the cache of this one.
-    if (detail && model->connection() == connection)
+    if (detail && !begun.ended())
         model->detailCache().insert(ref, *detail);
 }
 
@@ -28,7 +30,7 @@ void CalendarModel::readAhead(const EventRef& ref)
     if (m_detailCache.contains(ref) || m_detailAhead.contains(ref) || !m_connection || offline())
         return;
     m_detailAhead.insert(ref);
-    fetchDetail(this, *m_connection, ref);
+    fetchDetail(this, scope(), ref);
 }
 
 QCoro::Task<void> CalendarModel::loadPrivateLinks()
@@ -36,14 +38,16 @@ QCoro::Task<void> CalendarModel::loadPrivateLinks()
     if (!m_connection)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     QList<PrivateLink> links;
     try {
-        links = co_await connection.api().privateLinks();
+        links = co_await begun.api().privateLinks();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
-    if (self && self->stillOn(connection))
+    if (!begun.ended())
         self->setPrivateLinks(links);
 }
 
@@ -56,16 +60,18 @@ QCoro::Task<void> CalendarModel::loadBookingSlots()
     if (!view)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     QList<Span> slots;
     std::exception_ptr failure;
     try {
-        slots = co_await connection.api().pageSlots(
+        slots = co_await begun.api().pageSlots(
             booking->structureId, booking->page.stableId(), view->first, view->second, booking->length);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     if (failure) {
         self->setError(failureText(failure));

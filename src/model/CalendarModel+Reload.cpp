@@ -28,23 +28,25 @@ QCoro::Task<void> CalendarModel::refresh()
     if (!m_connection || !m_overview || m_refreshing)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     setRefreshing(true);
     const QDateTime start = Clock::shared().now();
     try {
         co_await api.forgetCalendarReads();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     if (!self)
         co_return;
     // After a change of server the refresh only ends.
-    if (stillOn(connection)) {
+    if (!begun.ended()) {
         m_bench.setSnapshotKey(std::nullopt);
         co_await readDisplayPrefs(api);
         if (!self)
             co_return;
-        if (self->stillOn(connection))
+        if (!begun.ended())
             co_await self->reload();
         if (!self)
             co_return;
@@ -63,32 +65,34 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     // The pages may have changed: previews are asked for again.
     forgetPagePreviews();
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
-    const AdminAPI api = connection.api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     std::exception_ptr failure;
     try {
         co_await loadOverview(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !self->stillOn(connection))
+    if (begun.ended())
         co_return;
     if (failure) {
         self->setError(failureText(failure));
     } else {
         // One after another; a failed read keeps the value held.
         const std::optional<QStringList> order = co_await orNone(api.structuresOrder());
-        if (!self || !self->stillOn(connection))
+        if (begun.ended())
             co_return;
         if (order)
             self->setOrder(*order);
         const std::optional<QStringList> links = co_await orNone(api.linksOrder());
-        if (!self || !self->stillOn(connection))
+        if (begun.ended())
             co_return;
         if (links)
             self->setLinksOrder(*links);
         const std::optional<QList<Poll>> polls = co_await orNone(api.polls());
-        if (!self || !self->stillOn(connection))
+        if (begun.ended())
             co_return;
         if (polls)
             self->setPolls(*polls);

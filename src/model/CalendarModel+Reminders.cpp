@@ -29,7 +29,7 @@ void CalendarModel::scheduleReminders()
     const ModelTask task;
     // The task held before is cancelled: a newer call wins.
     m_liveUpdates.setRemindersWork(task);
-    rebuildReminders(task, m_connection->api());
+    rebuildReminders(task, m_scope.api());
 }
 
 QCoro::Task<void> CalendarModel::rebuildReminders(ModelTask task, AdminAPI api)
@@ -49,6 +49,8 @@ QCoro::Task<void> CalendarModel::rebuildReminders(ModelTask task, AdminAPI api)
     QList<CalendarEvent> events;
     try {
         events = co_await api.events(from, to);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // The reminders scheduled before stay as they were.
         co_return;

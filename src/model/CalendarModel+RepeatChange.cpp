@@ -1,11 +1,11 @@
 // CalendarModel: changing an event's repeat rule, held as one pending change.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
         PendingRepeat changed = *held;
         changed.rule = rule;
@@ -20,7 +20,7 @@ QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRul
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
         scope = co_await chooseScope(false, true);
-        if (begun.lost() || !scope)
+        if (begun.ended() || !scope)
             co_return false;
     }
     const std::optional<CalendarEvent> loaded = event(ref);

@@ -46,7 +46,7 @@ QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting
     }
 
     QPointer<CalendarModel> self(this);
-    Questions* questions = m_questions;
+    Questions* questions = this->questions();
     if (!questions)
         co_return std::nullopt; // no window to ask over: nothing is changed
     const QString heading = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;

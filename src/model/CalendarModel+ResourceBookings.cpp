@@ -3,7 +3,7 @@
 // followed by a reload of the resource's bookings and the store's layers.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,14 +22,16 @@ QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resource
     const std::optional<std::pair<QString, QString>> range = this->range();
     if (!m_connection || !range)
         co_return resourceBookingsCached(m_workspaces, resourceId);
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<QList<ResourceBooking>> loaded;
     try {
         loaded = co_await api.resourceBookings(resourceId, range->first, range->second);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return {};
     if (!loaded)
         co_return resourceBookingsCached(m_workspaces, resourceId);
@@ -42,16 +44,18 @@ QCoro::Task<std::optional<ResourceBooking>> CalendarModel::book(QString resource
 {
     if (!m_connection)
         co_return std::nullopt;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<ResourceBooking> made;
     std::exception_ptr failure;
     try {
         made = co_await api.bookResource(resourceId, start, end, who, state, notes);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     if (failure) {
         setError(failureText(failure));
@@ -71,7 +75,7 @@ void CalendarModel::changeBooking(const ResourceBooking& booking, const QString&
             = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
         co_await model->writeBooking(api, resourceId, write);
     };
-    run(this, m_connection->api(), booking.id, resourceId, change);
+    run(this, m_scope.api(), booking.id, resourceId, change);
 }
 
 void CalendarModel::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
@@ -83,7 +87,7 @@ void CalendarModel::cancelBooking(const ResourceBooking& booking, const QString&
             = [&]() -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
         co_await model->writeBooking(api, resourceId, write);
     };
-    run(this, m_connection->api(), booking.id, resourceId);
+    run(this, m_scope.api(), booking.id, resourceId);
 }
 
 void CalendarModel::setState(BookingState state, const CalendarEvent& event)
@@ -93,9 +97,9 @@ void CalendarModel::setState(BookingState state, const CalendarEvent& event)
         return;
     const auto run = [](CalendarModel* model, AdminAPI api, EventBooking booking, CalendarEvent event,
                          BookingState state) -> QCoro::Task<void> {
-        const BegunOn begun(model);
+        const ServerScope begun = ServerScope::of(model);
         const bool goAhead = co_await model->askToRestate(booking, event, state);
-        if (!goAhead || begun.lost())
+        if (!goAhead || begun.ended())
             co_return;
         const QString eventId = *event.eventId;
         const QString resourceId = booking.resource.id;
@@ -104,24 +108,26 @@ void CalendarModel::setState(BookingState state, const CalendarEvent& event)
         const std::function<QCoro::Task<void>()> write
             = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
         co_await model->writeBooking(api, resourceId, write);
-        if (begun.lost())
+        if (begun.ended())
             co_return;
         co_await model->refreshStructures(true);
     };
-    run(this, m_connection->api(), *booking, event, state);
+    run(this, m_scope.api(), *booking, event, state);
 }
 
 QCoro::Task<void> CalendarModel::writeBooking(
     AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     std::exception_ptr failure;
     try {
         co_await write();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     // A refused write still reloads: the store shows the server's state again.
     if (failure)
@@ -131,11 +137,11 @@ QCoro::Task<void> CalendarModel::writeBooking(
 
 QCoro::Task<void> CalendarModel::afterBooking(QString resourceId, AdminAPI api)
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     co_await loadBookings(resourceId);
     // The write's server is no longer the one shown: its layers would land
     // in another server's store.
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     const std::optional<std::pair<QString, QString>> range = this->range();
     if (range)

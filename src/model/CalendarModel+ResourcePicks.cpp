@@ -2,8 +2,8 @@
 // the combined availability and the bookings drawn over the calendar.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
 #include "model/OpenSpans.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -307,7 +307,7 @@ void CalendarModel::syncPickedResources()
     const std::optional<std::pair<QString, QString>> range = this->range();
     if (!range)
         return;
-    m_workspaces.loadFree(m_connection->api(), ids, *range, false);
+    m_workspaces.loadFree(m_scope.api(), ids, *range, false);
 }
 
 // ---- Bookings over the calendar ----

@@ -2,7 +2,7 @@
 // another calendar or availability.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QPointer>
 
@@ -12,9 +12,9 @@ namespace {
 
 QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> refs, QString calendarId)
 {
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     const bool agreed = co_await model->askToMoveCalendar(refs, calendarId);
-    if (begun.lost() || !agreed)
+    if (begun.ended() || !agreed)
         co_return;
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
     for (const EventRef& ref : refs)

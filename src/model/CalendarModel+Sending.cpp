@@ -3,7 +3,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 #include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "net/ServerReach.h"
@@ -41,14 +41,13 @@ QCoro::Task<bool> CalendarModel::sendQueued()
     m_editQueue.setEditFlush(std::nullopt);
     if (m_editQueue.queuedEdits().isEmpty() || !m_connection)
         co_return false;
-    const Connection connection = *m_connection;
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
 
     // Sends run one after another, so two edits of one event in two batches
     // reach the server in queue order.
     while (const std::optional<QFuture<void>> earlier = self->m_editQueue.sendUnderWay()) {
         co_await *earlier;
-        if (begun.lost())
+        if (begun.ended())
             co_return false;
         // An earlier send met a passing failure: its retry sends these too.
         if (self->m_editQueue.retryArmed())
@@ -58,7 +57,7 @@ QCoro::Task<bool> CalendarModel::sendQueued()
     if (queue.queuedEdits().isEmpty() || ServerReach::shared().googleLapse())
         co_return false;
 
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     const QList<QueuedEdit> batch = queue.queuedEdits();
     const std::shared_ptr<QPromise<void>> turn = queue.beginSend();
     struct TurnEnd {
@@ -90,12 +89,14 @@ QCoro::Task<bool> CalendarModel::sendQueued()
                 co_await api.changeEvent(
                     edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, edit.notify);
             }
+        } catch (const ScopeEnded&) {
+            // Another server's edits never reach this one's lists, settling
+            // or error; the old server's outbox still holds the batch.
+            co_return false;
         } catch (...) {
             failure = std::current_exception();
         }
-        // Another server's edits never reach this one's lists, settling or
-        // error; the old server's outbox still holds the batch.
-        if (begun.lost())
+        if (begun.ended())
             co_return false;
         EditQueue& lists = self->m_editQueue;
         QList<QueuedEdit> sending = lists.sendingEdits();
@@ -169,6 +170,8 @@ bool CalendarModel::worthRetrying(const std::exception_ptr& failure)
             return false;
         }
         return false;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         return AdminAPI::unreachable(failure);
     }

@@ -2,7 +2,7 @@
 // structure command on the server.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QPointer>
 
@@ -13,12 +13,14 @@ using ServerCall = CalendarModel::ServerCall;
 QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
 {
     QPointer<CalendarModel> guard(&model);
-    const std::optional<Connection> connection = model.connection();
-    if (!connection || !undo)
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection() || !undo)
         co_return std::nullopt;
-    const AdminAPI api = connection->api();
+    const AdminAPI api = begun.api();
     try {
         co_await undo(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (guard)
             guard->setError(CalendarModel::failureText(std::current_exception()));
@@ -34,17 +36,19 @@ QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString nam
 
 /// Runs `operation` with the connection's client. A success on the server
 /// that is still the model's reads the structures again; a failure is shown.
-QCoro::Task<void> runPerform(QPointer<CalendarModel> model, Connection connection, ServerCall operation)
+QCoro::Task<void> runPerform(QPointer<CalendarModel> model, ServerScope begun, ServerCall operation)
 {
-    const AdminAPI api = connection.api();
+    const AdminAPI api = begun.api();
     try {
         co_await operation(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (model && model->connection() == connection)
+        if (!begun.ended())
             model->stepFailed(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
-    if (!model || model->connection() != connection)
+    if (begun.ended())
         co_return;
     co_await model->refreshStructures();
 }
@@ -67,16 +71,18 @@ QCoro::Task<bool> CalendarModel::performing(QString name, ServerCall action, Ser
 {
     if (!m_connection || !action)
         co_return false;
-    const BegunOn begun(this);
-    const AdminAPI api = begun.connection()->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = begun.api();
     try {
         co_await action(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             begun->stepFailed(failureText(std::current_exception()));
         co_return false;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return false;
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
@@ -89,7 +95,7 @@ void CalendarModel::perform(const ServerCall& operation)
 {
     if (!m_connection || !operation)
         return;
-    runPerform(this, *m_connection, operation);
+    runPerform(this, scope(), operation);
 }
 
 QCoro::Task<void> CalendarModel::stepFailed(QString text)
@@ -97,11 +103,11 @@ QCoro::Task<void> CalendarModel::stepFailed(QString text)
     QPointer<CalendarModel> self(this);
     if (!m_connection)
         co_return;
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     setError(text);
     // What was changed here at once may not be the server's: show its state.
     // A load that ends well clears the error, so the text is set again after it.
     co_await refreshStructures();
-    if (self && self->stillOn(connection))
+    if (!begun.ended())
         self->setError(text);
 }

@@ -6,8 +6,14 @@
 
 void CalendarModel::setConnection(const std::optional<Connection>& connection)
 {
-    if (connection != m_connection)
+    if (connection != m_connection) {
         leaveServer();
+        // Everything begun on the old server ends with its scope: requests
+        // not yet sent stay unsent, answers and questions still to come
+        // resume nothing. The next server's commands begin in a new one.
+        const ServerScope old = std::exchange(m_scope, ServerScope::open(this, connection));
+        old.end();
+    }
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
     // What the range panel learnt of free resources belongs to one server.
     if (old != m_connection)
@@ -37,6 +43,9 @@ void CalendarModel::leaveServer()
         && (queue.pendingRepeat() || !queue.queuedEdits().isEmpty() || !queue.sendingEdits().isEmpty()))
         restoreOutbox();
     sendPending();
+    // Display preferences waiting to go to this server go there now, with
+    // the values of this moment, before the next server's values replace them.
+    flushDisplayPrefs();
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_draftToGiveBack.reset();
@@ -60,10 +69,6 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 {
     if (old == m_connection)
         return;
-
-    // Display preferences waiting to go to the old server go there now, with
-    // the values of this moment, before the next server's values replace them.
-    flushDisplayPrefs();
 
     if (m_connection)
         ServerReach::shared().use(m_connection->origin);

@@ -34,13 +34,15 @@ void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
     model.record(steps.size() == 1 ? steps.first() : model.together(steps, u"Availability Change"_s));
 }
 
-QCoro::Task<void> savePoll(QPointer<CalendarModel> model, Connection connection, Poll poll, Poll applied,
-    QJsonObject body, std::function<void()> refused)
+QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Poll poll, Poll applied, QJsonObject body,
+    std::function<void()> refused)
 {
     try {
         co_await model->savePollSettings(poll, body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!model || model->connection() != connection)
+        if (begun.ended())
             co_return;
         model->setError(CalendarModel::failureText(std::current_exception()));
         // The poll shows what the server kept, unless a newer answer is in place.
@@ -135,6 +137,8 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
     QJsonObject body;
     try {
         body = AdminAPI::structureBody(draft.raw);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         // A record the server would not take stays a draft, with the reason shown.
         setError(failureText(std::current_exception()));
@@ -153,15 +157,17 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
             patches.insert(it.key(), it.value());
 
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     // The body goes first; the page patches follow one by one, in page id
     // order. The first refusal ends the save: what was not sent comes back as
     // the draft, and only what the server took is undoable.
-    perform([self, connection, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
-        const auto current = [&] { return self && self->stillOn(connection); };
+    perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+        const auto current = [&] { return !begun.ended(); };
         std::exception_ptr failure;
         try {
             co_await api.patchStructure(id, body);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -185,6 +191,8 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
             const QJsonObject patch = it.value();
             try {
                 co_await api.patchPage(id, pageId, patch);
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -221,7 +229,7 @@ void CalendarModel::savePollDraft(const SettingsDraft& draft)
     const Poll applied = applyingPollSettings(draft.body, poll);
     replacePoll(applied);
     QPointer<CalendarModel> self(this);
-    savePoll(self, *m_connection, poll, applied, draft.body, [self, draft] {
+    savePoll(self, scope(), poll, applied, draft.body, [self, draft] {
         if (self)
             self->restoreDraft(draft);
     });

@@ -2,7 +2,7 @@
 // delete and restore structures on the server.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -65,14 +65,14 @@ QCoro::Task<bool> CalendarModel::savingStructure(QString id, RawEdit change)
     // Deep equality, numbers by their value.
     if (after == before)
         co_return false;
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     QCoro::Task<bool> sending = sendStructure(id, after, false);
     // Once the body is taken here (a record the server's body can't be made
     // from is not), the editor's unsaved values carry the change too.
     if (m_rawStructures.value(id) == after)
         carryIntoSettingsDraft(id, change);
     const bool saved = co_await std::move(sending);
-    if (!saved || begun.lost())
+    if (!saved || begun.ended())
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
@@ -104,6 +104,8 @@ QCoro::Task<bool> CalendarModel::sendStructure(QString id, QJsonObject body, boo
     QJsonObject request;
     try {
         request = AdminAPI::structureBody(body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         setError(failureText(std::current_exception()));
         co_return false;
@@ -113,7 +115,7 @@ QCoro::Task<bool> CalendarModel::sendStructure(QString id, QJsonObject body, boo
     if (const std::optional<std::pair<QString, QString>> view = viewRange())
         drawLocally(id, request, view->first, view->second);
 
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     const StructureSaves::Turn turn = m_structureSaves.join(id);
     struct TurnEnd {
         QPointer<CalendarModel> model;
@@ -129,27 +131,29 @@ QCoro::Task<bool> CalendarModel::sendStructure(QString id, QJsonObject body, boo
     } turnEnd { this, id, turn.done };
     if (turn.ahead) {
         co_await *turn.ahead;
-        if (begun.lost())
+        if (begun.ended())
             co_return false;
     }
 
-    const AdminAPI api = begun.connection()->api();
+    const AdminAPI api = begun.api();
     try {
         if (renameEvents)
             co_await api.patchStructureRenamingEvents(id, request);
         else
             co_await api.patchStructure(id, request);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             begun->stepFailed(failureText(std::current_exception()));
         co_return false;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return false;
     if (renameEvents) {
         // The renamed events are read with the whole range.
         co_await begun->reload();
-        if (begun.lost())
+        if (begun.ended())
             co_return true;
     }
     begun->refreshStructures();

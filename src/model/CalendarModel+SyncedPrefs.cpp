@@ -153,7 +153,7 @@ void CalendarModel::displayPrefsChanged()
 {
     if (m_applyingDisplayPrefs || !m_connection)
         return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     // A send already under way to another server keeps going and writes its
     // own server's mark; one to this server is outrun by the new one.
     if (m_displayPrefsSend && m_displayPrefsSend->api.origin == api.origin)
@@ -178,6 +178,8 @@ QCoro::Task<void> CalendarModel::sendDisplayPrefs(ModelTask task, AdminAPI api)
     bool sent = true;
     try {
         co_await api.saveDisplayPrefs(record);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         sent = false;
     }
@@ -212,6 +214,8 @@ QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
     std::optional<DisplayPrefs> remote;
     try {
         remote = co_await api.displayPrefs();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

@@ -119,6 +119,8 @@ QCoro::Task<void> CalendarModel::asOneStep(QString name, std::function<QCoro::Ta
     m_undoHistory.setGathering(QList<UndoStep> {});
     try {
         co_await body();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (self && self->m_undoHistory.epoch() == epoch)
             self->m_undoHistory.setGathering(outer);

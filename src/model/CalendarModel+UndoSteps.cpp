@@ -3,7 +3,7 @@
 // change's properties.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -60,11 +60,10 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     CalendarModel& model, EventSnapshot snapshot, EventRef replacing, QString name)
 {
     QPointer<CalendarModel> guard(&model);
-    const BegunOn begun(&model);
-    const std::optional<Connection> connection = model.connection();
-    if (!connection)
+    const ServerScope begun = ServerScope::of(&model);
+    if (!begun.connection())
         co_return std::nullopt;
-    const AdminAPI api = connection->api();
+    const AdminAPI api = begun.api();
     const QJsonValue color = snapshot.props.value(u"colorId"_s);
     const QUuid placeholder = model.showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
         color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
@@ -78,16 +77,18 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     try {
         made = co_await api.addEvent(
             snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end, snapshot.recurrence, snapshot.props);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
-        if (!begun.lost())
+        if (!begun.ended())
             guard->setError(CalendarModel::failureText(std::current_exception()));
         co_return std::nullopt;
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     guard->madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
     co_await guard->reloadAfterEdit(true);
-    if (begun.lost() || !made)
+    if (begun.ended() || !made)
         co_return std::nullopt;
     QHash<EventRef, EventRef> alias = guard->undoHistory().refAlias();
     alias.insert(replacing, *made);

@@ -81,9 +81,9 @@ QCoro::Task<void> CalendarModel::reloadView()
     if (!view)
         co_return;
     QPointer<CalendarModel> self(this);
-    const Connection connection = *m_connection;
+    const ServerScope begun = scope();
     const auto run = std::make_shared<LoadFanout>();
-    const AdminAPI api = run->client(connection.api());
+    const AdminAPI api = run->client(begun.api());
     const int token = m_generation + 1;
     store(m_generation, token, Field::Generation);
     const QList<Structure> chosen = chosenStructures();
@@ -110,11 +110,13 @@ QCoro::Task<void> CalendarModel::reloadView()
             slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
         }
         fetched = co_await std::move(events);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = run->failure(std::current_exception());
     }
     // Only the last-started run of the model's own server applies or reports.
-    if (!self || self->m_generation != token || !self->stillOn(connection))
+    if (!self || self->m_generation != token || begun.ended())
         co_return;
     if (failure) {
         self->setError(failureText(failure));

@@ -63,10 +63,10 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
     QPointer<CalendarModel> self(this);
     if (!m_connection)
         co_return;
-    const Connection connection = *m_connection;
-    const QUrl origin = connection.origin;
-    const AdminAPI api = connection.api();
-    const auto still = [&] { return self && self->stillOn(connection) && self->m_bench.origin == origin; };
+    const ServerScope begun = scope();
+    const QUrl origin = begun.connection()->origin;
+    const AdminAPI api = begun.api();
+    const auto still = [&] { return !begun.ended() && self->m_bench.origin == origin; };
 
     if (m_bench.origin != origin) {
         m_bench.origin = origin;
@@ -98,6 +98,8 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
                 const QString script = co_await api.workbenchScript();
                 if (still())
                     made = co_await Workbench::make(script);
+            } catch (const ScopeEnded&) {
+                throw;
             } catch (...) {
                 made = nullptr;
             }
@@ -129,6 +131,8 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
     QByteArray snapshot;
     try {
         snapshot = co_await api.workbenchSnapshot(from, to);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (still() && self->m_bench.snapshotKey == key)
             self->m_bench.setSnapshotKey(std::nullopt);
@@ -145,6 +149,8 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
             self->dropTimedOutBench(bench);
         else if (self->m_bench.bench == bench && self->m_bench.snapshotKey == key)
             self->m_bench.setSnapshotKey(std::nullopt);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (self && self->m_bench.bench == bench && self->m_bench.snapshotKey == key)
             self->m_bench.setSnapshotKey(std::nullopt);
@@ -176,6 +182,8 @@ QCoro::Task<void> CalendarModel::drawLocalView(std::shared_ptr<Workbench> bench,
         if (self && benchTimedOut(failure))
             self->dropTimedOutBench(bench);
         co_return;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -283,6 +291,8 @@ QCoro::Task<void> CalendarModel::drawLiveViews(std::shared_ptr<Workbench> bench,
     } catch (const Workbench::Failure& failure) {
         if (self && benchTimedOut(failure))
             self->dropTimedOutBench(bench);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     if (!self)

@@ -7,7 +7,7 @@
 // creation whose answer goes into the store and back to the caller.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -92,17 +92,19 @@ QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString nam
 {
     if (!m_connection)
         co_return std::nullopt;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<Workspace> made;
     std::exception_ptr failure;
     try {
         made = co_await api.createWorkspace(
             name, address, color, makeCalendars, availabilityCalendarId, bookingsCalendarId);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     if (failure) {
         setError(failureText(failure));
@@ -111,7 +113,7 @@ QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString nam
     m_workspaces.replace(*made);
     if (makeCalendars) {
         co_await reloadGoogle();
-        if (begun.lost())
+        if (begun.ended())
             co_return std::nullopt;
     }
     co_await reloadWorkspaces();
@@ -165,16 +167,18 @@ QCoro::Task<std::optional<Resource>> CalendarModel::createResource(
 {
     if (!m_connection)
         co_return std::nullopt;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<Resource> made;
     std::exception_ptr failure;
     try {
         made = co_await api.createResource(workspaceId, name, eventName, color);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     if (failure) {
         setError(failureText(failure));
@@ -182,7 +186,7 @@ QCoro::Task<std::optional<Resource>> CalendarModel::createResource(
     }
     m_workspaces.replace(*made);
     co_await reloadResources();
-    if (begun.lost())
+    if (begun.ended())
         co_return made;
     if (const std::optional<Resource> reloaded = m_workspaces.resource(made->id))
         co_return reloaded;
@@ -224,16 +228,18 @@ QCoro::Task<std::optional<QString>> CalendarModel::sharingCode(QString resourceI
         co_return resource->shareCode->code;
     if (!m_connection)
         co_return std::nullopt;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<Resource> answered;
     std::exception_ptr failure;
     try {
         answered = co_await api.setShareCode(resourceId, MemberRole::Visitor, false);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return std::nullopt;
     if (failure) {
         setError(failureText(failure));
@@ -258,16 +264,18 @@ QCoro::Task<bool> CalendarModel::writeResource(
 {
     if (!m_connection)
         co_return false;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::optional<Resource> answered;
     std::exception_ptr failure;
     try {
         answered = co_await write(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (begun.lost())
+    if (begun.ended())
         co_return false;
     if (failure) {
         setError(failureText(failure));

@@ -2,7 +2,7 @@
 // asks before deleting it, and the deletion their answer starts.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +28,10 @@ void CalendarModel::askDeleteResource(const Resource& resource)
 
 QCoro::Task<void> CalendarModel::runAskDeleteWorkspace(Workspace workspace)
 {
-    Questions* questions = m_questions;
+    Questions* questions = this->questions();
     if (!questions)
         co_return;
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Delete, Keep Calendars"_s));
@@ -40,21 +40,21 @@ QCoro::Task<void> CalendarModel::runAskDeleteWorkspace(Workspace workspace)
     const std::optional<QString> subtitle = workspaceQuestionSubtitle(workspace.name);
     const std::optional<int> answer = co_await questions->ask(title, subtitle, std::nullopt, true, buttons);
     // A question answered after the server changed deletes nothing there.
-    if (begun.lost() || !answer || *answer <= 0)
+    if (begun.ended() || !answer || *answer <= 0)
         co_return;
     begun->deleteWorkspace(workspace.id, *answer == 2);
 }
 
 QCoro::Task<void> CalendarModel::runAskDeleteResource(Resource resource)
 {
-    Questions* questions = m_questions;
+    Questions* questions = this->questions();
     if (!questions)
         co_return;
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     const QString title = u"Delete Resource?"_s;
     const std::optional<QString> subtitle = workspaceQuestionSubtitle(resource.name);
     const bool confirmed = co_await questions->askDelete(title, subtitle);
-    if (begun.lost() || !confirmed)
+    if (begun.ended() || !confirmed)
         co_return;
     begun->deleteResource(resource.id);
 }

@@ -1,7 +1,7 @@
 // CalendarModel: the workspace store's reloads after workspace commands.
 #include "model/CalendarModel.h"
 
-#include "model/BegunOn.h"
+#include "model/ServerScope.h"
 
 void CalendarModel::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
 {
@@ -12,17 +12,19 @@ QCoro::Task<bool> CalendarModel::runWorkspaces(std::function<QCoro::Task<void>(A
 {
     if (!m_connection)
         co_return false;
-    const BegunOn begun(this);
-    const AdminAPI api = m_connection->api();
+    const ServerScope begun = scope();
+    const AdminAPI api = m_scope.api();
     std::exception_ptr failure;
     try {
         co_await operation(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
     // A command that outlived its connection reports and reloads nothing:
     // the store now holds another server's workspaces.
-    if (begun.lost())
+    if (begun.ended())
         co_return false;
     if (failure)
         setError(failureText(failure));
@@ -35,16 +37,16 @@ QCoro::Task<void> CalendarModel::reloadWorkspaces()
 {
     if (!m_connection)
         co_return;
-    const AdminAPI api = m_connection->api();
+    const AdminAPI api = m_scope.api();
     const std::optional<std::pair<QString, QString>> range = this->range();
     co_await m_workspaces.load(api, range);
 }
 
 QCoro::Task<void> CalendarModel::reloadResources()
 {
-    const BegunOn begun(this);
+    const ServerScope begun = scope();
     co_await refreshStructures(true);
-    if (begun.lost())
+    if (begun.ended())
         co_return;
     co_await begun->reloadWorkspaces();
 }

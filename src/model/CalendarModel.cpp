@@ -85,6 +85,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
+    m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
     Q_UNUSED(registered);
     // The stores tell the model when what they hold changes, so views and the
@@ -101,6 +102,8 @@ CalendarModel::CalendarModel(QObject* parent)
 
 CalendarModel::~CalendarModel()
 {
+    // What is under way for the last server ends with the model.
+    m_scope.end();
     // A record still waiting (or on its way) when the model goes is not lost:
     // its server is marked, so the next read there sends this machine's values.
     if (m_displayPrefsSend)
@@ -131,6 +134,8 @@ QString CalendarModel::failureText(std::exception_ptr failure)
         return error.errorDescription();
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         return u"The request failed."_s;
     }

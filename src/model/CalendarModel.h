@@ -100,6 +100,7 @@
 #include "model/RangeRow.h"
 #include "model/ResourcePicksKept.h"
 #include "model/Selection.h"
+#include "model/ServerScope.h"
 #include "model/SettingsDraft.h"
 #include "model/SlotCount.h"
 #include "model/StructureLayer.h"
@@ -376,7 +377,12 @@ public:
 
     void setWindow(WindowRequests* window) { m_window = window; }
     void setQuestions(Questions* questions) { m_questions = questions; }
-    Questions* questions() const { return m_questions; }
+    /// The questions installed, asked under the current server scope: a
+    /// question up when the connection changes is taken down, and its answer
+    /// never runs on against the next server (`ServerScope::questions`).
+    Questions* questions() const { return m_scope.questions(); }
+    /// The questions as installed, outside any scope.
+    Questions* installedQuestions() const { return m_questions; }
 
     QHash<EventRef, EventDetail>& detailCache() { return m_detailCache; }
     QSet<EventRef>& detailAhead() { return m_detailAhead; }
@@ -436,7 +442,12 @@ public:
     // ===== Session and connection (CalendarModel+Session.cpp) =====
 
     std::optional<Connection> connection() const { return m_connection; }
-    /// Assigning a different connection drops everything held for the old server.
+    /// The scope of the current connection: a command takes it when it begins
+    /// and reaches its server, questions and undo history only through it, so
+    /// that nothing it does after a change of connection reaches the next server.
+    const ServerScope& scope() const { return m_scope; }
+    /// Assigning a different connection drops everything held for the old
+    /// server and ends its scope.
     void setConnection(const std::optional<Connection>& connection);
     bool connectShown() const { return m_connectShown; }
     void setConnectShown(bool shown);
@@ -2398,12 +2409,12 @@ private:
     WorkspaceStore m_workspaces;
     // The range panel's tasks (CalendarModel+RangeActions.cpp).
     QCoro::Task<void> runAvailabilityCopy(
-        Connection connection, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy);
-    QCoro::Task<void> runSlotsCopy(Connection connection, RangeSlotsPick pick, QString from, QString to,
-        QList<Span> ranges, std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy);
+        ServerScope begun, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy);
+    QCoro::Task<void> runSlotsCopy(ServerScope begun, RangeSlotsPick pick, QString from, QString to, QList<Span> ranges,
+        std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy);
     /// Copies a message unless a later copy began meanwhile; an empty one copies nothing.
     void finishRangeCopy(const QString& text, quint64 copy);
-    QCoro::Task<void> runCreatePrivateLink(Connection connection, RangeSlotsPick pick, QList<Span> ranges);
+    QCoro::Task<void> runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges);
     QCoro::Task<void> runDeletePrivateLink(PrivateLink link);
     RangePanelState m_rangePanel;
     /// Counts the message copies begun: a later one supersedes one in flight.
@@ -2444,6 +2455,7 @@ private:
 
     // ---- Connection ----
     std::optional<Connection> m_connection;
+    ServerScope m_scope;
     bool m_connectShown = false;
 
     // ---- Navigation ----

@@ -144,6 +144,8 @@ QCoro::Task<void> DeviceNotifications::answer(
         const AdminAPI::Query query;
         co_await api.send(call.method, call.path, call.body, query);
         sent = true;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     if (!sent) {
@@ -154,6 +156,8 @@ QCoro::Task<void> DeviceNotifications::answer(
         try {
             const std::optional<QStringList> ids = QStringList { *id };
             co_await api.markNotificationsRead(ids);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
         }
     }

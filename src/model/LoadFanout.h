@@ -33,6 +33,8 @@ public:
         std::exception_ptr failure;
         try {
             co_return co_await std::move(request);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -61,6 +63,8 @@ template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> reques
 {
     try {
         co_return co_await std::move(request);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     co_return std::nullopt;

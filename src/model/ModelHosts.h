@@ -46,6 +46,9 @@ public:
     virtual QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle,
         std::optional<QString> message, bool centred, QList<ModalButton> buttons)
         = 0;
+    /// Takes down the question that is up, which then answers none (a server
+    /// scope ending with its question still up). Nothing by default.
+    virtual void takeDown() { }
     /// Tells a short message with a single "OK"; returns once it is gone.
     QCoro::Task<void> tell(QString title, std::optional<QString> message);
     /// A centred "Cancel" / "Delete" confirmation: true only for "Delete".

@@ -74,6 +74,8 @@ bool isNotFound(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const APIError& error) {
         return error.kind() == APIError::Kind::Server && error.status() == 404;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         return false;
     }
@@ -174,6 +176,8 @@ QCoro::Task<void> NotificationFeed::load(bool refresh)
         take(list);
         co_await DeviceNotifications::shared().feedRead(m_items, api.origin.toString());
         co_return;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -269,6 +273,8 @@ void NotificationFeed::send(std::function<QCoro::Task<void>(AdminAPI)> operation
         bool failed = false;
         try {
             co_await operation(api);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failed = true;
         }
@@ -296,6 +302,8 @@ QCoro::Task<bool> NotificationFeed::answer(AppNotification notification, Notific
     std::optional<QString> failure;
     try {
         co_await api.answer(notification, answer);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }

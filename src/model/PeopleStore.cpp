@@ -413,6 +413,8 @@ QCoro::Task<void> PeopleStore::load(AdminAPI api, bool sharing)
     PeopleList list;
     try {
         list = co_await api.people();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -424,6 +426,8 @@ QCoro::Task<void> PeopleStore::load(AdminAPI api, bool sharing)
     std::optional<PeopleSharing> answer;
     try {
         answer = co_await api.peopleSharing();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -450,6 +454,8 @@ QCoro::Task<void> PeopleStore::loadSpans(AdminAPI api, QDateTime from, QDateTime
     AdminAPI::PeopleSpans answer;
     try {
         answer = co_await api.peopleAvailability(ids, kind, from, to);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

@@ -65,6 +65,8 @@ QCoro::Task<void> PlaceSuggestions::lookUp(QString query, quint64 generation)
         for (const PlaceSearch::Place& place : answered)
             places.append(from(place));
         found = places.mid(0, limit);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
     }
     if (alive.expired())

@@ -114,6 +114,8 @@ QCoro::Task<std::optional<ResourceAvailability>> availabilityOrNone(
 {
     try {
         co_return co_await api.resourceAvailability(id, range.first, range.second);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return std::nullopt;
     }
@@ -301,6 +303,8 @@ QCoro::Task<void> WorkspaceStore::load(AdminAPI api, std::optional<Range> range)
         m_layers.clear();
         workspacesChanged();
         co_return;
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -633,6 +637,8 @@ QCoro::Task<void> WorkspaceStore::loadMembers(AdminAPI api, QString workspaceId,
     std::optional<Membership> answer;
     try {
         answer = co_await api.membership(workspaceId, resourceId);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

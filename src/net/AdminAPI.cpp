@@ -284,6 +284,10 @@ bool AdminAPI::readsAsJson(const QByteArray& bytes)
 QCoro::Task<QByteArray> AdminAPI::perform(
     AdminAPI api, QString method, QString path, Query query, std::optional<QByteArray> body, bool admin, KeepIf keepIf)
 {
+    // Nothing is sent for a scope that has ended.
+    if (api.gate)
+        api.gate->check();
+
     // A kept-only client never touches the network or the shared state.
     if (api.keptOnly) {
         if (method == kGet && admin) {
@@ -338,6 +342,11 @@ QCoro::Task<QByteArray> AdminAPI::perform(
 
     if (google)
         GoogleActivity::shared().end();
+
+    // An answer for a scope that ended meanwhile is the old server's: it
+    // reaches neither the reach, nor the offline copy, nor its caller.
+    if (api.gate)
+        api.gate->check();
 
     if (cancel && cancel->cancelled() && error == QNetworkReply::OperationCanceledError)
         throw NetworkError(NetworkError::Code::Cancelled, errorText);

@@ -32,6 +32,7 @@
 #include "net/APIError.h"
 #include "net/GoogleLapse.h"
 #include "net/NetworkError.h"
+#include "net/ScopeGate.h"
 #include "records/AccessEmail.h"
 #include "records/AppNotification.h"
 #include "records/Booking.h"
@@ -125,6 +126,10 @@ struct AdminAPI {
     bool serverOnly = false;
     /// When set, the holder of the handle can stop this copy's requests.
     std::shared_ptr<Cancel> cancel;
+    /// The server scope this copy was handed out by (`ServerScope::api`):
+    /// once it ended, nothing more is sent through the copy and answers on
+    /// their way are dropped, both by throwing `ScopeEnded`.
+    std::shared_ptr<const ScopeGate> gate;
 
     /// A copy whose requests `handle` can stop.
     AdminAPI cancelledBy(std::shared_ptr<Cancel> handle) const

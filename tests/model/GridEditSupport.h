@@ -78,12 +78,16 @@ protected:
         model.undoHistory().setReplaying(false);
     }
 
-    /// Waits for a task started by a command.
+    /// Waits for a task started by a command; one whose server scope ended
+    /// meanwhile ends too.
     template <typename T> static void await(QCoro::Task<T> task)
     {
         const auto done = std::make_shared<bool>(false);
         [](QCoro::Task<T> t, std::shared_ptr<bool> flag) -> QCoro::Task<void> {
-            co_await std::move(t);
+            try {
+                co_await std::move(t);
+            } catch (const ScopeEnded&) {
+            }
             *flag = true;
         }(std::move(task), done);
         QVERIFY(nettest::pumpUntil([&] { return *done; }));

@@ -193,7 +193,7 @@ std::optional<AdminAPI> BookingDetailView::api() const
     CalendarModel* on = model();
     if (!on || !on->connection())
         return std::nullopt;
-    return on->connection()->api();
+    return on->scope().api();
 }
 
 void BookingDetailView::showEvent(QShowEvent* event)
@@ -683,6 +683,8 @@ QCoro::Task<void> BookingDetailView::read()
         }
         m_newStart = m_booking.start();
         m_newEnd = m_booking.end();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (!self)
             co_return;
@@ -709,6 +711,8 @@ QCoro::Task<void> BookingDetailView::runWrite(QPointer<BookingDetailView> view, 
     std::optional<QString> failure;
     try {
         co_await operation(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -761,7 +765,7 @@ std::function<void(const QString&)> BookingDetailView::notesSave()
             return;
         const std::optional<Operation> operation = notesOperation(target->booking, text);
         if (operation)
-            runWrite(nullptr, target->model->connection()->api(), *operation, target->changed, target->model);
+            runWrite(nullptr, target->model->scope().api(), *operation, target->changed, target->model);
     };
 }
 
@@ -867,11 +871,13 @@ QCoro::Task<void> BookingDetailView::runDelete(
         = co_await model->questions()->ask(u"Delete Booking?"_s, u"“"_s + title + u"”"_s, message, true, buttons);
     if (answer != 1 || !view || !model || !model->connection())
         co_return;
-    const AdminAPI api = model->connection()->api();
+    const AdminAPI api = model->scope().api();
     view->setBusy(true);
     std::function<void()> changed = view->m_changed;
     try {
         co_await api.deleteBooking(id, notify);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (view) {
             view->m_error = CalendarModel::failureText(std::current_exception());

@@ -183,7 +183,7 @@ std::optional<AdminAPI> BookingsView::api() const
 {
     if (!m_model || !m_model->connection())
         return std::nullopt;
-    return m_model->connection()->api();
+    return m_model->scope().api();
 }
 
 void BookingsView::showEvent(QShowEvent* event)

@@ -57,7 +57,7 @@ QCoro::Task<void> ClashList::run()
     CalendarModel* model = ViewEnvironment::model(this);
     if (!model || !model->connection() || !m_resource)
         co_return;
-    const AdminAPI api = model->connection()->api();
+    const AdminAPI api = model->scope().api();
     const QPointer<ClashList> self(this);
     const QString resource = *m_resource;
     const QStringList ids = m_ids;
@@ -66,6 +66,8 @@ QCoro::Task<void> ClashList::run()
         try {
             const AdminAPI::ResourceBookingDetail detail = co_await api.resourceBookingDetail(id, resource);
             read.append(detail.booking);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // A clashing booking that can't be read is left out.
         }

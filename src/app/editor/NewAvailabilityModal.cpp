@@ -29,6 +29,8 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
         if (!model)
             throw APIError::unreachable();
         made = co_await model->newStructure(name, phrase, manual);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }

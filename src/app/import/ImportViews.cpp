@@ -90,9 +90,11 @@ QCoro::Task<QList<CalendarInfo>> offeredCalendars(QPointer<CalendarModel> model)
         co_return {};
     QList<CalendarInfo> all = model->calendarInfos();
     if (all.isEmpty() && model->connection()) {
-        const AdminAPI api = model->connection()->api();
+        const AdminAPI api = model->scope().api();
         try {
             all = co_await api.calendars();
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             all.clear();
         }
@@ -329,12 +331,14 @@ QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
     const auto* file = std::get_if<Opened::File>(&view->m_opened.kind);
     if (!file || !model || !model->connection())
         co_return;
-    const AdminAPI api = model->connection()->api();
+    const AdminAPI api = model->scope().api();
     const QString text = file->text;
     try {
         IcsPreview preview = co_await api.readIcs(text);
         if (view)
             view->setPreview(std::move(preview));
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (view) {
             view->m_error = CalendarModel::failureText(std::current_exception());
@@ -368,6 +372,8 @@ QCoro::Task<void> OpenedView::runWork(QPointer<OpenedView> view, std::function<Q
     std::optional<QString> failure;
     try {
         co_await work();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -644,7 +650,7 @@ void OpenedView::subscribe()
 {
     if (!m_model || !m_model->connection() || !m_calendarId)
         return;
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     const QString url = std::get<Opened::Link>(m_opened.kind).url;
     const QString calendarId = *m_calendarId;
     const QPointer<CalendarModel> model = m_model;
@@ -656,7 +662,7 @@ void OpenedView::importFile()
 {
     if (!m_model || !m_model->connection() || !m_calendarId)
         return;
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString calendarId = *m_calendarId;
     const QPointer<CalendarModel> model = m_model;
@@ -680,7 +686,7 @@ void OpenedView::answer(const QString& response)
         return;
     const bool needsCalendar = !m_preview->invite || !m_preview->invite->found;
     const std::optional<QString> calendarId = needsCalendar ? m_calendarId : std::nullopt;
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString title = m_preview->events.first().title;
     const QPointer<CalendarModel> model = m_model;
@@ -766,12 +772,14 @@ QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
 {
     if (!view || !view->m_model || !view->m_model->connection())
         co_return;
-    const AdminAPI api = view->m_model->connection()->api();
+    const AdminAPI api = view->m_model->scope().api();
     ++view->m_running;
     try {
         QList<CalendarSubscription> list = co_await api.subscriptions();
         if (view)
             view->m_subscriptions = std::move(list);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (view)
             view->m_error = CalendarModel::failureText(std::current_exception());
@@ -795,10 +803,12 @@ QCoro::Task<void> SubscriptionsView::act(
     QPointer<SubscriptionsView> view, std::function<QCoro::Task<void>(AdminAPI)> work)
 {
     const QPointer<CalendarModel> model = view->m_model;
-    const AdminAPI api = model->connection()->api();
+    const AdminAPI api = model->scope().api();
     ++view->m_running;
     try {
         co_await work(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (view)
             view->m_error = CalendarModel::failureText(std::current_exception());

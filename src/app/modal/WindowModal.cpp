@@ -329,6 +329,11 @@ void WindowModal::focusContent()
         m_panel->setFocus(Qt::PopupFocusReason);
 }
 
+void WindowModal::takeDown()
+{
+    hide();
+}
+
 void WindowModal::hide()
 {
     if (std::function<void()> dismissed = std::exchange(m_dismissed, {}))

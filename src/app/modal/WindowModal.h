@@ -52,6 +52,8 @@ public:
 
     QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
         bool centred, QList<ModalButton> buttons) override;
+    /// Takes the question card down, as `hide` does.
+    void takeDown() override;
 
     /// Asks for a line of text: a card with `title`, `message` when given, a
     /// text field showing `placeholder` while empty and starting with `text`

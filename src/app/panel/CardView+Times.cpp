@@ -3,8 +3,8 @@
 #include "app/when/TimeField.h"
 #include "base/Calendar.h"
 #include "base/TimeText.h"
-#include "model/BegunOn.h"
 #include "model/ClockSleep.h"
+#include "model/ServerScope.h"
 #include "phrase/WhenTyping.h"
 
 #include <QLocale>
@@ -254,7 +254,7 @@ QCoro::Task<void> InspectorView::sendTimes(
 {
     if (!model)
         co_return;
-    const BegunOn begun(model);
+    const ServerScope begun = ServerScope::of(model);
     bool ok = false;
     if (zoneId) {
         const QJsonObject props { { u"timeZone"_s, *zoneId } };
@@ -266,7 +266,7 @@ QCoro::Task<void> InspectorView::sendTimes(
         ok = co_await model->commitMoveReporting(move, true, true, from);
     }
     // Nothing is put back on a server the model has moved to meanwhile.
-    if (ok || begun.lost())
+    if (ok || begun.ended())
         co_return;
     // Refused, cancelled or unsent: grid and card go back to what the server has.
     const Times before = pending.before;

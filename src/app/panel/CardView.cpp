@@ -466,13 +466,15 @@ QCoro::Task<void> InspectorView::loadDetail()
     const std::optional<Connection> connection = m_model->connection();
     if (!connection)
         co_return;
-    const AdminAPI api = connection->api();
+    const AdminAPI api = m_model->scope().api();
     const QString key = m_selection.key;
     QPointer<InspectorView> self(this);
     QPointer<CalendarModel> model(m_model);
     std::optional<EventDetail> fetched;
     try {
         fetched = co_await api.eventDetail(*eventRef);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }

@@ -336,6 +336,8 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
         std::optional<EventDetail> detail;
         try {
             detail = co_await api.eventDetail(ref);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // A failed request counts as no detail: the card reads it itself.
             detail.reset();
@@ -345,7 +347,7 @@ void Inspector::startFetch(const QString& key, const EventRef& ref)
             model->detailCache().insert(ref, *detail);
         if (self)
             self->fetched(key, detail);
-    }(self, m_model, m_model->connection()->api(), key, ref);
+    }(self, m_model, m_model->scope().api(), key, ref);
 }
 
 void Inspector::fetched(const QString& key, const std::optional<EventDetail>& detail)

@@ -668,9 +668,11 @@ QCoro::Task<void> LocationField::readStates(std::shared_ptr<Reading> reading)
             } else {
                 if (!m_model || !m_model->connection())
                     co_return;
-                const AdminAPI api = m_model->connection()->api();
+                const AdminAPI api = m_model->scope().api();
                 answer = co_await api.resourceAvailability(*id, keys.first, keys.second);
             }
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             // Left without a tag; the next reading asks again.
         }

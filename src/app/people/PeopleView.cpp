@@ -468,7 +468,7 @@ public:
         m_sending = true;
         m_failure->hide();
         syncButton();
-        run(QPointer<PeopleForm>(this), &m_model, connection->api(), text);
+        run(QPointer<PeopleForm>(this), &m_model, m_model.scope().api(), text);
     }
 
 private:
@@ -479,6 +479,8 @@ private:
         QString failure;
         try {
             co_await send(api, text);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             failure = CalendarModel::failureText(std::current_exception());
         }

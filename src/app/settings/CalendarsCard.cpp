@@ -31,6 +31,8 @@ QCoro::Task<void> calendarsCardSave(
     std::optional<QString> failure;
     try {
         co_await api.saveGoogleSettings(body);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -142,7 +144,7 @@ void CalendarsCard::save()
 {
     if (!m_model || !m_model->connection() || m_choices.autoId.isEmpty() || m_busy)
         return;
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     m_busy = true;
     m_error.reset();
     refresh();

@@ -17,6 +17,8 @@ QCoro::Task<void> calendarsInUseSend(AdminAPI api, QStringList ids, std::functio
     std::optional<QString> failure;
     try {
         co_await api.setDisabledCalendars(ids);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -101,7 +103,7 @@ void CalendarsInUse::sendNext()
     m_sending = true;
     QPointer<CalendarsInUse> self(this);
     QPointer<CalendarModel> model = m_model;
-    calendarsInUseSend(m_model->connection()->api(), QStringList(sent.begin(), sent.end()),
+    calendarsInUseSend(m_model->scope().api(), QStringList(sent.begin(), sent.end()),
         [self, model, sent](std::optional<QString> failure) {
             if (!self)
                 return;

@@ -63,6 +63,8 @@ QCoro::Task<void> connectICloudRun(QPointer<ConnectICloudModal> modal, QPointer<
         if (!model)
             throw std::runtime_error("gone");
         co_await model->connectICloud(username, password);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }

@@ -16,6 +16,8 @@ QCoro::Task<void> createCalendarsRun(QPointer<CalendarModel> model, std::functio
     try {
         if (model)
             co_await model->createOwnCalendars();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }

@@ -107,6 +107,8 @@ QCoro::Task<void> icloudRowDisconnect(QPointer<CalendarModel> model, std::option
     std::optional<QString> failure;
     try {
         co_await model->disconnectICloud();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }

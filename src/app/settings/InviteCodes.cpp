@@ -26,6 +26,8 @@ QCoro::Task<void> inviteCodesCreate(QPointer<InviteCodes> view, AdminAPI api,
     std::optional<QString> failure;
     try {
         made = co_await api.createInviteCode(std::nullopt);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -39,6 +41,8 @@ QCoro::Task<void> inviteCodesRevoke(
     std::optional<QString> failure;
     try {
         co_await api.revokeInviteCode(code);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -161,7 +165,7 @@ void InviteCodes::copyLink(const InviteCode& invite)
 {
     if (!m_model || !m_model->connection())
         return;
-    m_model->copy(m_model->connection()->api().inviteLink(invite), u"Copied Invite Link"_s);
+    m_model->copy(m_model->scope().api().inviteLink(invite), u"Copied Invite Link"_s);
 }
 
 void InviteCodes::create()
@@ -173,7 +177,7 @@ void InviteCodes::create()
     refresh();
     QPointer<InviteCodes> self(this);
     inviteCodesCreate(
-        self, m_model->connection()->api(), [self](std::optional<InviteCode> made, std::optional<QString> failure) {
+        self, m_model->scope().api(), [self](std::optional<InviteCode> made, std::optional<QString> failure) {
             if (failure) {
                 self->m_error = failure;
                 self->m_busy = false;
@@ -196,7 +200,7 @@ void InviteCodes::revoke(const QString& code)
     m_error.reset();
     refresh();
     QPointer<InviteCodes> self(this);
-    inviteCodesRevoke(self, m_model->connection()->api(), code, [self](std::optional<QString> failure) {
+    inviteCodesRevoke(self, m_model->scope().api(), code, [self](std::optional<QString> failure) {
         if (failure) {
             self->m_error = failure;
             self->m_busy = false;

@@ -69,6 +69,8 @@ void BrandSaves::sendNext()
     m_model->perform([self, values](AdminAPI api) -> QCoro::Task<void> {
         try {
             co_await api.saveBrand(values.name, values.email, values.phone);
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             if (self) {
                 // What failed was not taken: the brand as read counts again.

@@ -174,10 +174,12 @@ QCoro::Task<void> SettingsSheet::loadInviteCodes()
             rebuild();
         co_return;
     }
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     bool admin = false;
     try {
         admin = co_await api.isInstanceAdmin();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         co_return;
     }
@@ -193,6 +195,8 @@ QCoro::Task<void> SettingsSheet::loadInviteCodes()
                 co_return;
             m_inviteCodes = codes;
             m_inviteError.reset();
+        } catch (const ScopeEnded&) {
+            throw;
         } catch (...) {
             if (!current())
                 co_return;

@@ -20,6 +20,8 @@ QCoro::Task<void> updatesRun(QPointer<Updates> view, AdminAPI api, std::function
     std::optional<QString> failure;
     try {
         co_await operation(api);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
@@ -135,7 +137,7 @@ QCoro::Task<void> Updates::load()
         refresh();
         co_return;
     }
-    const AdminAPI api = m_model->connection()->api();
+    const AdminAPI api = m_model->scope().api();
     try {
         const SystemInfo answer = co_await api.system();
         if (!self)
@@ -143,6 +145,8 @@ QCoro::Task<void> Updates::load()
         m_info = answer;
         // A later load that works shows the server's state, not an old failure.
         m_error.reset();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         if (!self)
             co_return;
@@ -158,7 +162,7 @@ void Updates::run(const QString& label, std::function<QCoro::Task<void>(AdminAPI
     m_busy = label;
     refresh();
     QPointer<Updates> self(this);
-    updatesRun(self, m_model->connection()->api(), std::move(operation), [self](std::optional<QString> failure) {
+    updatesRun(self, m_model->scope().api(), std::move(operation), [self](std::optional<QString> failure) {
         if (failure)
             self->m_error = failure;
         self->m_busy.reset();

@@ -289,6 +289,8 @@ QCoro::Task<void> ConnectController::runLogIn(
     std::exception_ptr failure;
     try {
         key = co_await AdminAPI::logIn(origin, login, password);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -346,6 +348,8 @@ QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self,
     std::exception_ptr failure;
     try {
         co_await AdminAPI::signUp(origin, invite, username, email, password);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -377,6 +381,8 @@ QCoro::Task<void> ConnectController::runResend(
     std::exception_ptr failure;
     try {
         co_await AdminAPI::resendVerification(origin, login);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -409,6 +415,8 @@ QCoro::Task<void> ConnectController::runVerify(
     std::exception_ptr failure;
     try {
         key = co_await AdminAPI::verify(origin, login, code);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -442,6 +450,8 @@ QCoro::Task<void> ConnectController::runFinishGoogleSignup(
     std::exception_ptr failure;
     try {
         key = co_await AdminAPI::finishGoogleSignup(origin, token, username);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -493,6 +503,8 @@ QCoro::Task<void> ConnectController::runGoogleSignup(
     std::exception_ptr failure;
     try {
         account = co_await AdminAPI::googleSignup(origin, token);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -529,6 +541,8 @@ QCoro::Task<void> ConnectController::runConnectCalendar(
     try {
         const AdminAPI api = connection.api();
         url = co_await api.googleConnectURL();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -567,6 +581,8 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     std::exception_ptr failure;
     try {
         co_await api.overview();
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

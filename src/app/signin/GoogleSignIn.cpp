@@ -210,6 +210,8 @@ void GoogleSignIn::openOver(QWidget* over)
     try {
         AdminAPI::requireSafeTarget(m_origin);
         AdminAPI::requireSafeTarget(m_start);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         const QString message = CalendarModel::failureText(std::current_exception());
         QTimer::singleShot(0, this, [this, message] { finish(Failure { false, message }); });

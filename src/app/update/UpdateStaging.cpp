@@ -249,6 +249,8 @@ QString stage(const AppUpdater::Release& release, const QString& archive, const 
     try {
         unpackMemory(data, size, staging, options.maxBytes);
         return newInstallFolder(staging, options.appId, release.build);
+    } catch (const ScopeEnded&) {
+        throw;
     } catch (...) {
         QDir(staging).removeRecursively();
         throw;

@@ -243,7 +243,7 @@ ContentView::~ContentView()
     FrameClock::shared().cancel(m_byHandEnd);
     if (m_loadTask)
         m_loadTask->cancel();
-    if (m_model && m_model->questions() == &WindowModal::shared())
+    if (m_model && m_model->installedQuestions() == &WindowModal::shared())
         m_model->setQuestions(nullptr);
 }
 

@@ -178,7 +178,7 @@ private Q_SLOTS:
     void promptAnswers()
     {
         WindowModal& modal = WindowModal::shared();
-        QCOMPARE(m_model->questions(), static_cast<Questions*>(&modal));
+        QCOMPARE(m_model->installedQuestions(), static_cast<Questions*>(&modal));
         auto answer = std::make_shared<QString>(u"unset"_s);
         askInto(m_model->questions(), u"Use it?"_s, { u"Cancel"_s, u"Continue"_s }, answer);
         QVERIFY(modal.isUp(m_view.get()));
