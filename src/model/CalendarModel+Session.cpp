@@ -123,6 +123,15 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     m_workspaces.reset();
     m_people.reset();
+
+    // Work begun for the old server and not yet sent goes with it: the own
+    // booking names its page, the poll draft its page and source events.
+    setOwnBooking(std::nullopt);
+    cancelPollDraft();
+    m_pollDraftRuns = PollDraftRuns();
+    m_pollDraftMark.reset();
+    m_pollDraftChanges.clear();
+    m_pollDraftOutside.clear();
 }
 
 void CalendarModel::useServer(const QUrl& server)

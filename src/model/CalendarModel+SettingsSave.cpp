@@ -54,10 +54,12 @@ QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Pol
     }
 }
 
-QCoro::Task<void> saveElsewhere(QPointer<CalendarModel> model, QCoro::Task<bool> update, std::function<void()> failed)
+/// Gives the draft back when `update` failed on the server it began on; a
+/// save cut short by a change of server gives nothing back on the next one.
+QCoro::Task<void> saveElsewhere(ServerScope begun, QCoro::Task<bool> update, std::function<void()> failed)
 {
     const bool saved = co_await std::move(update);
-    if (!saved && model)
+    if (!saved && !begun.ended())
         failed();
 }
 
@@ -101,7 +103,7 @@ void CalendarModel::saveSettingsDraft()
                 each(workspace);
         };
         QPointer<CalendarModel> self(this);
-        saveElsewhere(self, updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(scope(), updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->restoreDraft(draft);
         });
@@ -115,7 +117,7 @@ void CalendarModel::saveSettingsDraft()
                 each(resource);
         };
         QPointer<CalendarModel> self(this);
-        saveElsewhere(self, updateResource(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(scope(), updateResource(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->restoreDraft(draft);
         });

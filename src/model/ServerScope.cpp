@@ -9,22 +9,30 @@
 #include <utility>
 #include <vector>
 
-/// The model's questions as asked under one scope.
+/// One target's questions as asked under one scope.
 class ServerScope::ScopedQuestions final : public Questions {
 public:
-    explicit ScopedQuestions(State* state)
+    ScopedQuestions(State* state, Questions* target)
         : m_state(state)
+        , m_target(target)
     {
     }
+
+    Questions* target() const { return m_target; }
 
     QCoro::Task<std::optional<int>> ask(QString title, std::optional<QString> subtitle, std::optional<QString> message,
         bool centred, QList<ModalButton> buttons) override;
 
-    /// Takes down the questions of this scope that are still up.
-    void takeDownPending();
+    /// Takes down the question of this scope that is still up.
+    void takeDownPending()
+    {
+        if (m_pending > 0)
+            m_target->takeDown();
+    }
 
 private:
     State* m_state;
+    Questions* m_target;
     int m_pending = 0;
 };
 
@@ -32,7 +40,7 @@ struct ServerScope::State : std::enable_shared_from_this<State> {
     QPointer<CalendarModel> model;
     std::optional<Connection> connection;
     std::shared_ptr<ScopeGate> gate = ScopeGate::make();
-    ScopedQuestions questions { this };
+    std::vector<std::unique_ptr<ScopedQuestions>> questions;
     std::vector<std::function<void()>> onEnd;
 };
 
@@ -42,13 +50,10 @@ QCoro::Task<std::optional<int>> ServerScope::ScopedQuestions::ask(QString title,
     // The scope stays alive while its question is up, whoever else lets go of it.
     const std::shared_ptr<State> state = m_state->shared_from_this();
     state->gate->check();
-    Questions* asked = state->model ? state->model->installedQuestions() : nullptr;
-    if (!asked)
-        co_return std::nullopt;
     ++m_pending;
     std::optional<int> answer;
     try {
-        answer = co_await asked->ask(
+        answer = co_await m_target->ask(
             std::move(title), std::move(subtitle), std::move(message), centred, std::move(buttons));
     } catch (...) {
         --m_pending;
@@ -57,13 +62,6 @@ QCoro::Task<std::optional<int>> ServerScope::ScopedQuestions::ask(QString title,
     --m_pending;
     state->gate->check();
     co_return answer;
-}
-
-void ServerScope::ScopedQuestions::takeDownPending()
-{
-    Questions* asked = m_state->model ? m_state->model->installedQuestions() : nullptr;
-    if (m_pending > 0 && asked)
-        asked->takeDown();
 }
 
 ServerScope::ServerScope()
@@ -95,7 +93,8 @@ void ServerScope::end() const
     if (m_state->gate->ended())
         return;
     m_state->gate->end();
-    m_state->questions.takeDownPending();
+    for (const std::unique_ptr<ScopedQuestions>& questions : m_state->questions)
+        questions->takeDownPending();
     for (const std::function<void()>& action : std::exchange(m_state->onEnd, {}))
         action();
 }
@@ -130,9 +129,18 @@ CalendarModel* ServerScope::model() const
 
 Questions* ServerScope::questions() const
 {
-    if (ended() || !m_state->model->installedQuestions())
+    return ended() ? nullptr : questionsOn(m_state->model->installedQuestions());
+}
+
+Questions* ServerScope::questionsOn(Questions* target) const
+{
+    if (!target || ended())
         return nullptr;
-    return &m_state->questions;
+    for (const std::unique_ptr<ScopedQuestions>& questions : m_state->questions)
+        if (questions->target() == target)
+            return questions.get();
+    m_state->questions.push_back(std::make_unique<ScopedQuestions>(m_state.get(), target));
+    return m_state->questions.back().get();
 }
 
 void ServerScope::record(const UndoStep& step) const

@@ -62,6 +62,10 @@ public:
     /// down when the scope ends, and an answer after the end throws
     /// `ScopeEnded`. Null when the model has none installed or the scope ended.
     Questions* questions() const;
+    /// `target` asked under this scope, as `questions()` asks the model's
+    /// (for a view that asks through the window's own questions). Null for
+    /// no target or once the scope ended.
+    Questions* questionsOn(Questions* target) const;
     /// Records `step` in the model's undo history, unless the scope ended.
     void record(const UndoStep& step) const;
     /// Runs `action` when the scope ends (at once when it already has): a

@@ -16,6 +16,7 @@ ImportSheets::ImportSheets(ContentView& view, CalendarModel& model)
     setObjectName(u"importSheets"_s);
     connect(&Imports::shared(), &Imports::changed, this, &ImportSheets::sync);
     model.observe(this, CalendarModel::Field::Connection, [this] { sync(); });
+    m_shownOn = model.scope();
     sync();
 }
 
@@ -51,6 +52,17 @@ void ImportSheets::sync()
     WindowSheets& sheets = m_view->sheets();
     const bool connected = m_model->connection().has_value();
     Imports& imports = Imports::shared();
+
+    // What was opened for the last server ends with its scope.
+    if (m_shownOn != m_model->scope()) {
+        m_shownOn = m_model->scope();
+        if (m_shownId) {
+            m_shownId.reset();
+            sheets.dismiss(openedSheet());
+        }
+        if (sheets.isUp(subscriptionsSheet()))
+            sheets.dismiss(subscriptionsSheet());
+    }
 
     const std::optional<Opened> opened = connected ? imports.opened() : std::nullopt;
     if (opened && m_shownId != opened->id) {

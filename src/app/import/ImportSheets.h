@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ServerScope.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
@@ -15,7 +17,10 @@ class SubscriptionsView;
 /// while `Imports` holds an item, the subscriptions sheet while asked for;
 /// both only while the model has a connection. Each opened item gets a sheet
 /// of its own with fresh state; closing a sheet in any way clears what
-/// asked for it (and the next waiting item comes up).
+/// asked for it (and the next waiting item comes up). A sheet belongs to the
+/// server it was opened for: when the model moves to another, both close,
+/// and what asked for them comes up afresh for the next server (its
+/// calendars and subscriptions, nothing of the last one's choices).
 class ImportSheets : public QObject {
     Q_OBJECT
 
@@ -39,4 +44,6 @@ private:
     std::optional<QUuid> m_shownId;
     QPointer<OpenedView> m_opened;
     QPointer<SubscriptionsView> m_subscriptions;
+    /// The scope the sheets up were opened under.
+    ServerScope m_shownOn;
 };

@@ -283,6 +283,7 @@ void ImportSpinner::timerEvent(QTimerEvent*)
 OpenedView::OpenedView(CalendarModel* model, Opened opened, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_scope(ServerScope::of(model))
     , m_opened(std::move(opened))
     , m_dismiss(std::move(dismiss))
     , m_layout(new QVBoxLayout(this))
@@ -331,7 +332,7 @@ QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
     const auto* file = std::get_if<Opened::File>(&view->m_opened.kind);
     if (!file || !model || !model->connection())
         co_return;
-    const AdminAPI api = model->scope().api();
+    const AdminAPI api = view->m_scope.api();
     const QString text = file->text;
     try {
         IcsPreview preview = co_await api.readIcs(text);
@@ -650,7 +651,7 @@ void OpenedView::subscribe()
 {
     if (!m_model || !m_model->connection() || !m_calendarId)
         return;
-    const AdminAPI api = m_model->scope().api();
+    const AdminAPI api = m_scope.api();
     const QString url = std::get<Opened::Link>(m_opened.kind).url;
     const QString calendarId = *m_calendarId;
     const QPointer<CalendarModel> model = m_model;
@@ -662,7 +663,7 @@ void OpenedView::importFile()
 {
     if (!m_model || !m_model->connection() || !m_calendarId)
         return;
-    const AdminAPI api = m_model->scope().api();
+    const AdminAPI api = m_scope.api();
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString calendarId = *m_calendarId;
     const QPointer<CalendarModel> model = m_model;
@@ -686,7 +687,7 @@ void OpenedView::answer(const QString& response)
         return;
     const bool needsCalendar = !m_preview->invite || !m_preview->invite->found;
     const std::optional<QString> calendarId = needsCalendar ? m_calendarId : std::nullopt;
-    const AdminAPI api = m_model->scope().api();
+    const AdminAPI api = m_scope.api();
     const QString text = std::get<Opened::File>(m_opened.kind).text;
     const QString title = m_preview->events.first().title;
     const QPointer<CalendarModel> model = m_model;
@@ -701,6 +702,7 @@ void OpenedView::answer(const QString& response)
 SubscriptionsView::SubscriptionsView(CalendarModel* model, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
+    , m_scope(ServerScope::of(model))
     , m_dismiss(std::move(dismiss))
     , m_rows(nullptr)
     , m_divider(new Divider)
@@ -772,7 +774,7 @@ QCoro::Task<void> SubscriptionsView::load(QPointer<SubscriptionsView> view)
 {
     if (!view || !view->m_model || !view->m_model->connection())
         co_return;
-    const AdminAPI api = view->m_model->scope().api();
+    const AdminAPI api = view->m_scope.api();
     ++view->m_running;
     try {
         QList<CalendarSubscription> list = co_await api.subscriptions();
@@ -803,7 +805,7 @@ QCoro::Task<void> SubscriptionsView::act(
     QPointer<SubscriptionsView> view, std::function<QCoro::Task<void>(AdminAPI)> work)
 {
     const QPointer<CalendarModel> model = view->m_model;
-    const AdminAPI api = model->scope().api();
+    const AdminAPI api = view->m_scope.api();
     ++view->m_running;
     try {
         co_await work(api);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/import/Imports.h"
+#include "model/ServerScope.h"
 #include "records/CalendarInfo.h"
 #include "records/CalendarSubscription.h"
 #include "records/IcsPreview.h"
@@ -162,6 +163,8 @@ private:
     void answer(const QString& response);
 
     QPointer<CalendarModel> m_model;
+    /// The server the sheet was opened for: nothing it sends reaches another.
+    ServerScope m_scope;
     Opened m_opened;
     std::function<void()> m_dismiss;
     QList<CalendarInfo> m_calendars;
@@ -234,6 +237,8 @@ private:
     void buildRows();
 
     QPointer<CalendarModel> m_model;
+    /// The server the sheet was opened for: nothing it sends reaches another.
+    ServerScope m_scope;
     std::function<void()> m_dismiss;
     QList<CalendarSubscription> m_subscriptions;
     QList<CalendarSubscription> m_builtSubscriptions;

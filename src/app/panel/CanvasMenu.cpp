@@ -102,14 +102,21 @@ namespace {
             return;
         b.item(u"Rename…"_s, [ref = *ref, old = event.title](CalendarModel& m) {
             [](QPointer<CalendarModel> weak, EventRef ref, QString old) -> QCoro::Task<void> {
+                // The event is the server's shown now: a change of server
+                // takes the question down and renames nothing on the next.
+                const ServerScope begun = ServerScope::of(weak);
+                begun.whenEnded([version = WindowModal::shared().version() + 1] {
+                    if (WindowModal::shared().version() == version)
+                        WindowModal::shared().hide();
+                });
                 const QString title = u"Rename Event"_s;
                 const QString placeholder = u"Title"_s;
                 const QString confirm = u"Rename"_s;
                 const std::optional<QString> typed
                     = co_await WindowModal::shared().askText(title, std::nullopt, placeholder, old, confirm);
                 const QString trimmed = typed.value_or(QString()).trimmed();
-                if (weak && !trimmed.isEmpty() && trimmed != old)
-                    weak->rename(ref, trimmed);
+                if (!begun.ended() && !trimmed.isEmpty() && trimmed != old)
+                    begun->rename(ref, trimmed);
             }(&m, ref, old);
         });
     }
@@ -323,9 +330,13 @@ namespace {
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;
                 [](QPointer<CalendarModel> weak, QString title, CalendarEvent event) -> QCoro::Task<void> {
-                    const bool yes = co_await WindowModal::shared().askDelete(title, std::nullopt);
-                    if (yes && weak)
-                        co_await weak->deleteListedBooking(event);
+                    const ServerScope begun = ServerScope::of(weak);
+                    Questions* questions = begun.questionsOn(&WindowModal::shared());
+                    if (!questions)
+                        co_return;
+                    const bool yes = co_await questions->askDelete(title, std::nullopt);
+                    if (yes && !begun.ended())
+                        co_await begun->deleteListedBooking(event);
                 }(&m, title, event);
             });
         }

@@ -156,13 +156,18 @@ void PopulateSlots::pick(const AdminPage& page, const QString& structureId, std:
         if (!model)
             co_return;
         if (model->pollDraftHasOwnTimes()) {
+            // A change of server takes the question down, and the draft with it.
+            const ServerScope begun = model->scope();
+            Questions* questions = begun.questionsOn(&WindowModal::shared());
+            if (!questions)
+                co_return;
             QList<ModalButton> buttons;
             buttons.append(ModalButton(u"Cancel"_s));
             buttons.append(ModalButton(u"Reset and Continue"_s, ModalButtonKind::primary, true));
             const QString title = u"Automatically populating slots will reset this poll\u2019s created events"_s;
             const std::optional<int> answer
-                = co_await WindowModal::shared().ask(title, std::nullopt, std::nullopt, false, buttons);
-            if (answer != 1 || !model)
+                = co_await questions->ask(title, std::nullopt, std::nullopt, false, buttons);
+            if (answer != 1 || begun.ended())
                 co_return;
         }
         model->populatePollDraft(page, structureId, length, std::nullopt);

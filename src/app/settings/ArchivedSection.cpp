@@ -44,13 +44,18 @@ private:
 QCoro::Task<void> archivedAskDelete(
     QPointer<CalendarModel> model, QString structureId, QString structureName, std::optional<AdminPage> page)
 {
+    // Asked of the server shown now; a change of server takes the question down.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
     const QString title = page ? u"Delete Link?"_s : u"Delete Availability?"_s;
     const QString subtitle = u"\u201C"_s + (page ? page->title : structureName) + u"\u201D"_s;
     const QString message = (page ? u"Links"_s : u"Availability"_s) + u" cannot be recovered once deleted"_s;
     const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
         ModalButton(u"Delete"_s, ModalButtonKind::destructive) };
-    const std::optional<int> answer = co_await WindowModal::shared().ask(title, subtitle, message, true, buttons);
-    if (answer != 1 || !model)
+    const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
+    if (answer != 1 || begun.ended())
         co_return;
     if (page) {
         const QString pageId = page->stableId();

@@ -98,22 +98,27 @@ namespace {
 
 QCoro::Task<void> icloudRowDisconnect(QPointer<CalendarModel> model, std::optional<QString> username)
 {
+    // Asked of the server shown now; a change of server takes the question
+    // down, and nothing is disconnected on the next one.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
     const QList<ModalButton> buttons { ModalButton(u"Cancel"_s, ModalButtonKind::secondary),
         ModalButton(u"Disconnect"_s, ModalButtonKind::destructive) };
-    const std::optional<int> answer
-        = co_await WindowModal::shared().ask(u"iCloud"_s, username, std::nullopt, true, buttons);
-    if (answer != 1 || !model)
+    const std::optional<int> answer = co_await questions->ask(u"iCloud"_s, username, std::nullopt, true, buttons);
+    if (answer != 1 || begun.ended())
         co_return;
     std::optional<QString> failure;
     try {
-        co_await model->disconnectICloud();
+        co_await begun->disconnectICloud();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
     }
     if (failure)
-        co_await WindowModal::shared().tell(u"Couldn't disconnect iCloud"_s, failure);
+        co_await questions->tell(u"Couldn't disconnect iCloud"_s, failure);
 }
 
 } // namespace

@@ -14,13 +14,18 @@ namespace {
 
 QCoro::Task<void> myAccountAsk(QPointer<CalendarModel> model)
 {
+    // Asked of the server shown now; a change of server takes the question down.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
     const QList<ModalButton> buttons { ModalButton(u"Back"_s, ModalButtonKind::secondary),
         ModalButton(u"Sign out everyone"_s, ModalButtonKind::destructive) };
     const std::optional<int> answer
-        = co_await WindowModal::shared().ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
-    if (answer != 1 || !model)
+        = co_await questions->ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
+    if (answer != 1 || begun.ended())
         co_return;
-    model->perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
+    begun->perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
 }
 
 } // namespace
@@ -37,10 +42,22 @@ BrandSaves::BrandSaves(CalendarModel& model)
     , m_model(&model)
 {
     // A fresh overview carries what was sent: nothing is pending any more.
+    m_scope = model.scope();
     model.observe(this, { CalendarModel::Field::Overview, CalendarModel::Field::Connection }, [this] {
+        followScope();
         if (!m_sending && !m_waiting)
             m_pending.reset();
     });
+}
+
+void BrandSaves::followScope()
+{
+    if (!m_model || m_scope == m_model->scope())
+        return;
+    m_scope = m_model->scope();
+    m_pending.reset();
+    m_waiting.reset();
+    m_sending = false;
 }
 
 void BrandSaves::save(
@@ -48,6 +65,7 @@ void BrandSaves::save(
 {
     if (!m_model || !m_model->connection())
         return;
+    followScope();
     const std::optional<Overview> overview = m_model->overview();
     const settingschoices::BrandValues values
         = settingschoices::brandValues(overview ? overview->brand : std::nullopt, m_pending, name, email, phone);
@@ -58,6 +76,8 @@ void BrandSaves::save(
 
 void BrandSaves::sendNext()
 {
+    if (m_model)
+        followScope();
     if (m_sending || !m_waiting || !m_model || !m_model->connection())
         return;
     const settingschoices::BrandValues values = *m_waiting;

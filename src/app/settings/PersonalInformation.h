@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings/SettingsChoices.h"
+#include "model/ServerScope.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,8 @@ class TolvaValueField;
 /// The brand saves of one model, one at a time. A save takes the fields it
 /// does not change from the values sent before it that the overview has not
 /// read back yet, else from the brand as read; so a quick second save never
-/// writes the first one's field back.
+/// writes the first one's field back. What is sent and waiting belongs to
+/// one server: after a change of server nothing of it is sent to the next.
 class BrandSaves : public QObject {
     Q_OBJECT
 
@@ -30,12 +32,16 @@ public:
 private:
     explicit BrandSaves(CalendarModel& model);
     void sendNext();
+    /// Lets go of the last server's saves once the model is on another.
+    void followScope();
 
     QPointer<CalendarModel> m_model;
     /// The newest values asked for, sent or waiting.
     std::optional<settingschoices::BrandValues> m_pending;
     std::optional<settingschoices::BrandValues> m_waiting;
     bool m_sending = false;
+    /// The scope the values above belong to.
+    ServerScope m_scope;
 };
 
 /// The server's brand: its name, contact e-mail and phone, each saved on

@@ -16,9 +16,14 @@ namespace {
 /// Asks before handing a deletion to the model.
 QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title, CalendarModel::ServerCall operation)
 {
-    const bool confirmed = co_await WindowModal::shared().askDelete(title, std::nullopt);
-    if (confirmed && model)
-        model->perform(operation);
+    // Asked of the server shown now; a change of server takes the question down.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
+    const bool confirmed = co_await questions->askDelete(title, std::nullopt);
+    if (confirmed && !begun.ended())
+        begun->perform(operation);
 }
 
 } // namespace

@@ -16,9 +16,14 @@ namespace {
 
 QCoro::Task<void> deletePollAfterAsking(QPointer<CalendarModel> model, Poll poll)
 {
+    // Asked of the server shown now; a change of server takes the question down.
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
     const QString title = u"Delete “"_s + poll.title + u"”?"_s;
-    const bool confirmed = co_await WindowModal::shared().askDelete(title, std::nullopt);
-    if (!confirmed || !model)
+    const bool confirmed = co_await questions->askDelete(title, std::nullopt);
+    if (!confirmed || begun.ended())
         co_return;
     const QString id = poll.id;
     model->perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });

@@ -34,7 +34,8 @@ struct MembersQuestion {
 };
 
 /// Asks `question` and, when its action button is pressed and `guard` still
-/// stands, runs `then`. Cancel, a dismissal or no window to ask in run nothing.
+/// stands, runs `then`. Cancel, a dismissal, no window to ask in or a change
+/// of server while the question is up run nothing: `then` hears no.
 QCoro::Task<void> membersListAsking(
     QPointer<QObject> guard, Questions* questions, MembersQuestion question, std::function<void(bool)> then)
 {
@@ -43,9 +44,13 @@ QCoro::Task<void> membersListAsking(
         QList<ModalButton> buttons { ModalButton(u"Cancel"_s),
             ModalButton(question.action, question.destructive ? ModalButtonKind::destructive : ModalButtonKind::primary,
                 true) };
-        const std::optional<int> answer
-            = co_await questions->ask(question.title, std::nullopt, question.message, false, buttons);
-        yes = answer == 1;
+        try {
+            const std::optional<int> answer
+                = co_await questions->ask(question.title, std::nullopt, question.message, false, buttons);
+            yes = answer == 1;
+        } catch (const ScopeEnded&) {
+            yes = false;
+        }
     }
     if (guard)
         then(yes);
@@ -213,9 +218,11 @@ void MembersList::setEmail(const QString& email)
 
 Questions* MembersList::questions() const
 {
+    // Asked under the server's scope shown now: a change of server takes the
+    // question down and sends nothing after it.
     if (m_model && m_model->questions())
         return m_model->questions();
-    return &WindowModal::shared();
+    return ServerScope::of(m_model).questionsOn(&WindowModal::shared());
 }
 
 QString MembersList::subjectName() const
