@@ -9,11 +9,14 @@
 #include <utility>
 #include <vector>
 
-/// One target's questions as asked under one scope.
+/// One target's questions as asked under one scope. Callers may keep the
+/// pointer past the scope's end: a scope's questions are kept for the rest
+/// of the program once it ends (a few bytes a change of server), and ask
+/// nothing more.
 class ServerScope::ScopedQuestions final : public Questions {
 public:
-    ScopedQuestions(State* state, Questions* target)
-        : m_state(state)
+    ScopedQuestions(std::weak_ptr<State> state, Questions* target)
+        : m_state(std::move(state))
         , m_target(target)
     {
     }
@@ -31,12 +34,12 @@ public:
     }
 
 private:
-    State* m_state;
+    std::weak_ptr<State> m_state;
     Questions* m_target;
     int m_pending = 0;
 };
 
-struct ServerScope::State : std::enable_shared_from_this<State> {
+struct ServerScope::State {
     QPointer<CalendarModel> model;
     std::optional<Connection> connection;
     std::shared_ptr<ScopeGate> gate = ScopeGate::make();
@@ -44,11 +47,24 @@ struct ServerScope::State : std::enable_shared_from_this<State> {
     std::vector<std::function<void()>> onEnd;
 };
 
+namespace {
+
+/// The questions of ended scopes, kept so that a pointer to them stays valid.
+template <typename T> std::vector<std::unique_ptr<T>>& retiredQuestions()
+{
+    static std::vector<std::unique_ptr<T>> retired;
+    return retired;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<int>> ServerScope::ScopedQuestions::ask(QString title, std::optional<QString> subtitle,
     std::optional<QString> message, bool centred, QList<ModalButton> buttons)
 {
     // The scope stays alive while its question is up, whoever else lets go of it.
-    const std::shared_ptr<State> state = m_state->shared_from_this();
+    const std::shared_ptr<State> state = m_state.lock();
+    if (!state)
+        throw ScopeEnded {};
     state->gate->check();
     ++m_pending;
     std::optional<int> answer;
@@ -93,8 +109,11 @@ void ServerScope::end() const
     if (m_state->gate->ended())
         return;
     m_state->gate->end();
-    for (const std::unique_ptr<ScopedQuestions>& questions : m_state->questions)
+    std::vector<std::unique_ptr<ScopedQuestions>>& retired = retiredQuestions<ScopedQuestions>();
+    for (std::unique_ptr<ScopedQuestions>& questions : std::exchange(m_state->questions, {})) {
         questions->takeDownPending();
+        retired.push_back(std::move(questions));
+    }
     for (const std::function<void()>& action : std::exchange(m_state->onEnd, {}))
         action();
 }
@@ -139,7 +158,7 @@ Questions* ServerScope::questionsOn(Questions* target) const
     for (const std::unique_ptr<ScopedQuestions>& questions : m_state->questions)
         if (questions->target() == target)
             return questions.get();
-    m_state->questions.push_back(std::make_unique<ScopedQuestions>(m_state.get(), target));
+    m_state->questions.push_back(std::make_unique<ScopedQuestions>(m_state, target));
     return m_state->questions.back().get();
 }
 

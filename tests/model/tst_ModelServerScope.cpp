@@ -1,0 +1,281 @@
+#include "GridEditSupport.h"
+#include "TestMain.h"
+
+#include "model/ServerScope.h"
+#include "net/ServerReach.h"
+
+#include <QCoroTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+
+namespace {
+
+/// Questions that stay up until answered or taken down, as the window's do.
+class ModelServerScopeQuestions : public Questions {
+public:
+    int asked = 0;
+    int takenDown = 0;
+    std::optional<int> answer;
+    bool down = false;
+
+    QCoro::Task<std::optional<int>> ask(
+        QString, std::optional<QString>, std::optional<QString>, bool, QList<ModalButton>) override
+    {
+        ++asked;
+        down = false;
+        while (!answer && !down)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        if (down)
+            co_return std::nullopt;
+        co_return std::exchange(answer, std::nullopt);
+    }
+    void takeDown() override
+    {
+        ++takenDown;
+        down = true;
+    }
+};
+
+using ModelServerScopeCommand = std::function<void(CalendarModel&)>;
+/// Sets the first server's answers up for a row.
+using ModelServerScopeAnswers = std::function<void(FakeServer&)>;
+/// What the model on the second server must not show of the row's command.
+using ModelServerScopeCheck = std::function<bool(const CalendarModel&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(ModelServerScopeCommand)
+Q_DECLARE_METATYPE(ModelServerScopeAnswers)
+Q_DECLARE_METATYPE(ModelServerScopeCheck)
+
+/// Every command reaches its server through the scope it began in. Each row
+/// of the table runs one command against the first test server and moves
+/// the model to the second while the command waits for one of its answers
+/// (each of its awaits in turn); nothing of it may reach the second server:
+/// no request, no list, undo step, error or question.
+class TestModelServerScope : public GridEditSuite {
+    Q_OBJECT
+
+private:
+    static QString admin(const QString& path) { return FakeServer::adminPath(path); }
+
+    /// The writes (anything but a GET) `server` received.
+    static QList<FakeServer::Request> writesTo(const FakeServer& server)
+    {
+        QList<FakeServer::Request> writes;
+        for (const FakeServer::Request& request : server.requests())
+            if (request.method != u"GET"_s)
+                writes.append(request);
+        return writes;
+    }
+
+    void switchToOther(CalendarModel& model)
+    {
+        const int loads = model.generation();
+        model.setConnection(connectionTo(m_other));
+        m_env.clock->advance(1s);
+        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
+        settleRequests(50);
+    }
+
+    /// Lets timers run out and the answers that follow them arrive.
+    void runOut()
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_env.clock->advance(2s);
+            ModelEnvironment::settle();
+            settleRequests(30);
+        }
+    }
+
+private Q_SLOTS:
+    // One row per command and await: the command is stopped at `step`, the
+    // model moves to the other server, then the held answer is let go.
+    void commandEndsWithItsScope_data()
+    {
+        QTest::addColumn<ModelServerScopeCommand>("command");
+        QTest::addColumn<QStringList>("steps"); // the admin paths the command awaits, in order
+        QTest::addColumn<int>("step");
+        QTest::addColumn<ModelServerScopeAnswers>("answers");
+        QTest::addColumn<ModelServerScopeCheck>("clean");
+
+        const auto rows = [](const char* name, ModelServerScopeCommand command, const QStringList& steps,
+                              ModelServerScopeAnswers answers = {}, ModelServerScopeCheck clean = {}) {
+            for (int step = 0; step < steps.size(); ++step)
+                QTest::addRow("%s, at %s", name, qPrintable(steps.at(step)))
+                    << command << steps << step << answers << clean;
+        };
+        // The first server answers a calendar change with a list of its own.
+        const ModelServerScopeAnswers oldCalendars = [](FakeServer& server) {
+            const QJsonObject old { { u"id"_s, u"old-cal"_s }, { u"summary"_s, u"Old server's"_s } };
+            server.onAdmin(u"PATCH"_s, u"google/calendars"_s,
+                FakeServer::Reply::json(
+                    QJsonDocument(QJsonObject { { u"calendars"_s, QJsonArray { old } } }).toJson()));
+        };
+        const ModelServerScopeCheck noOldCalendar = [](const CalendarModel& m) {
+            const QList<CalendarInfo> infos = m.calendarInfos();
+            return std::none_of(
+                infos.cbegin(), infos.cend(), [](const CalendarInfo& info) { return info.id == u"old-cal"_s; });
+        };
+        rows("create event",
+            [](CalendarModel& m) {
+                m.commit(CalendarModel::GridEdit::create(
+                    GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
+            },
+            { u"calendar-events"_s });
+        rows(
+            "rename calendar", [](CalendarModel& m) { m.changeCalendar(u"work"_s, u"Renamed"_s, std::nullopt); },
+            { u"google/calendars"_s }, oldCalendars, noOldCalendar);
+        rows(
+            "recolour calendar", [](CalendarModel& m) { m.changeCalendar(u"work"_s, std::nullopt, u"#ff0000"_s); },
+            { u"google/calendars"_s }, oldCalendars, noOldCalendar);
+        rows("new availability", [](CalendarModel& m) { m.newStructure(u"Office hours"_s, u"Office hours"_s, false); },
+            { u"structures"_s, u"overview"_s });
+        rows("rename availability", [](CalendarModel& m) { m.renameStructure(u"s1"_s, u"Renamed"_s); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows("close poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, false); },
+            { u"polls/p1/close"_s, u"overview"_s });
+        rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
+            { u"google/create-calendars"_s, u"google"_s });
+        rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
+        rows("sign out everyone",
+            [](CalendarModel& m) { m.perform([](AdminAPI api) { return api.signOutEveryone(); }); },
+            { u"access/sign-out-everyone"_s, u"overview"_s });
+    }
+    void commandEndsWithItsScope()
+    {
+        QFETCH(ModelServerScopeCommand, command);
+        QFETCH(QStringList, steps);
+        QFETCH(int, step);
+        QFETCH(ModelServerScopeAnswers, answers);
+        QFETCH(ModelServerScopeCheck, clean);
+        if (answers)
+            answers(m_server);
+        CalendarModel model;
+        open(model, {});
+        settleRequests(30);
+        m_server.clearRequests();
+        const QString held = admin(steps.at(step));
+        m_server.holdNext(held);
+        command(model);
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(held) == 1; }));
+
+        switchToOther(model);
+        m_other.clearRequests();
+        m_server.release(held);
+        runOut();
+
+        // The held answer was the first server's, and nothing of the command
+        // went to the second: not its request, nor the ones after it.
+        QVERIFY(m_server.requestsTo(held).size() >= 1);
+        QVERIFY2(writesTo(m_other).isEmpty(), qPrintable(writesTo(m_other).value(0).path));
+        for (qsizetype later = step + 1; later < steps.size(); ++later)
+            QVERIFY(m_server.requestsTo(admin(steps.at(later))).isEmpty());
+        // Nor into the model on the second server.
+        QVERIFY(model.undoHistory().undoStack().isEmpty());
+        QVERIFY(!model.error());
+        QCOMPARE(model.connection(), std::optional(connectionTo(m_other)));
+        if (clean)
+            QVERIFY(clean(model));
+    }
+
+    // A request asked through an ended scope is not sent; an answer that
+    // arrives after the end resumes its await with ScopeEnded, and the
+    // reach of the next server does not hear of it.
+    void endedScopeSendsAndHearsNothing()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+        const ServerScope first = model.scope();
+        QVERIFY(!first.ended());
+        QCOMPARE(first.connection(), std::optional(connectionTo(m_server)));
+
+        m_server.holdNext(admin(u"icloud"_s));
+        auto inFlight = nettest::start(first.api().icloudStatus());
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(admin(u"icloud"_s)) == 1; }));
+
+        model.setConnection(connectionTo(m_other));
+        QVERIFY(first.ended());
+        QVERIFY(model.scope() != first);
+        QVERIFY(!model.scope().ended());
+        m_server.clearRequests();
+        m_server.failAll(FakeServer::Reply::error(503, u"Down"_s));
+        auto late = nettest::start(first.api().icloudStatus());
+        m_server.release(admin(u"icloud"_s));
+        QVERIFY(nettest::pumpUntil([&] { return inFlight->outcome->done && late->outcome->done; }));
+
+        for (const auto& outcome : { inFlight->outcome, late->outcome }) {
+            QVERIFY(!outcome->value);
+            bool ended = false;
+            try {
+                std::rethrow_exception(outcome->error);
+            } catch (const ScopeEnded&) {
+                ended = true;
+            } catch (...) {
+            }
+            QVERIFY(ended);
+        }
+        // The late request never left: the failing server heard nothing, so
+        // nothing marked the new server unreachable.
+        QVERIFY(m_server.requestsTo(admin(u"icloud"_s)).isEmpty());
+        QVERIFY(!ServerReach::shared().offline());
+        m_server.failAll(std::nullopt);
+    }
+
+    // A question asked under a scope is taken down when the scope ends, and
+    // what follows its answer never runs; one asked under the next scope is
+    // asked as usual.
+    void questionEndsWithItsScope()
+    {
+        CalendarModel model;
+        ModelServerScopeQuestions questions;
+        model.setQuestions(&questions);
+        model.setConnection(connectionTo(m_server));
+        settleRequests(30);
+
+        Questions* asked = model.questions();
+        QVERIFY(asked && asked != &questions);
+        auto pending = nettest::start(asked->askDelete(u"Delete it?"_s, std::nullopt));
+        QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
+        model.setConnection(connectionTo(m_other));
+        QCOMPARE(questions.takenDown, 1);
+        QVERIFY(nettest::pumpUntil([&] { return pending->outcome->done; }));
+        QVERIFY(!pending->outcome->value);
+
+        // The old scope's questions ask nothing more; the new one's do.
+        auto stale = nettest::start(asked->askDelete(u"Again?"_s, std::nullopt));
+        QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
+        QCOMPARE(questions.asked, 1);
+        questions.answer = 1;
+        auto fresh = nettest::start(model.questions()->askDelete(u"Delete it?"_s, std::nullopt));
+        QVERIFY(nettest::pumpUntil([&] { return fresh->outcome->done; }));
+        QCOMPARE(fresh->outcome->value, std::optional(true));
+        QCOMPARE(questions.takenDown, 1);
+    }
+
+    // The own booking and the poll draft are the old server's: a change of
+    // server drops them, so nothing of them can be booked or made on the next.
+    void serverStateDroppedWithScope()
+    {
+        CalendarModel model;
+        open(model, {});
+        Poll draft;
+        draft.id = CalendarModel::draftPoll();
+        draft.title = u"Draft"_s;
+        model.setPollDraft(draft);
+        model.setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
+        QVERIFY(model.pollDraft());
+
+        switchToOther(model);
+        QVERIFY(!model.pollDraft());
+        QVERIFY(model.pollDraftSources().isEmpty());
+        QVERIFY(!model.ownBooking());
+    }
+};
+
+TOLVA_TEST_GUILESS_MAIN(TestModelServerScope)
+#include "tst_ModelServerScope.moc"
