@@ -149,6 +149,8 @@ struct Scene {
     std::optional<QRectF> seenBox; ///< and where it was drawn mid-drag
     QPoint seenPointer;
     bool seenAtPointer = false;
+    /// A widget a row notes in its act, to ask in its check whether it is gone.
+    QPointer<QObject> seenObject;
     QDateTime before;
     QDateTime beforeEnd;
     /// Where the button went down and is still held.

@@ -403,6 +403,7 @@ void UserActionsTest::init()
     s.seenFrom = QRectF();
     s.seenBox.reset();
     s.seenAtPointer = false;
+    s.seenObject = nullptr;
 }
 
 void UserActionsTest::cleanup()
@@ -831,6 +832,29 @@ void UserActionsTest::userActions_data()
             QCOMPARE(s.demo->imports().subscriptions().size(), 1);
             QCOMPARE(s.demo->imports().subscriptions().first().value(u"url"_s).toString(),
                 u"webcal://feeds.example.org/Team%20Holidays.ics"_s);
+        });
+
+    // A change of server closes the sheet opened for the last one: the link
+    // comes up afresh for the next server, and subscribing there sends it
+    // only there.
+    row(
+        "a webcal link's sheet ends with a server switch",
+        [](Scene& s) {
+            s.app->open({ QUrl(u"webcal://feeds.example.org/Moon.ics"_s) });
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->loaded(), 10'000);
+            s.seenObject = imports::opened(s);
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.seenObject, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(imports::opened(s) && imports::opened(s)->loaded(), 10'000);
+            OpenedView* view = imports::opened(s);
+            imports::click(view->button(u"Subscribe"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!imports::opened(s), 10'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.otherDemo->imports().subscriptions().size(), 1, 5'000);
+            for (const QJsonObject& made : s.demo->imports().subscriptions())
+                QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
     // An invitation to the demo account: "Yes" answers it, the reply is offered

@@ -189,6 +189,33 @@ void addMembersRows(const Row& row)
             close(s);
         });
 
+    // A change of server while "Remove …?" is up takes the question down, and
+    // nothing is removed on either server.
+    row(
+        "a member's remove question ends with a server switch",
+        [](Scene& s) {
+            workspaces::MembersList* list = open(s, u"harbour"_s);
+            if (!list)
+                QSKIP("the workspace page shows no members block");
+            QWidget* noor = memberRow(list, u"Noor Haddad"_s);
+            QVERIFY(noor);
+            press(noor->findChild<TolvaIconButton*>(u"remove"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            s.seen.append(WindowModal::shared().questionTitle());
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"Remove Noor Haddad?"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            s.settle();
+            for (const FakeServer* server : { s.server.get(), s.other.get() })
+                for (const FakeServer::Request& request : server->requests())
+                    QVERIFY2(request.method != u"DELETE"_s || !request.path.contains(u"/members/"_s),
+                        qPrintable(request.path));
+            s.model().workspaces().setEditing(std::nullopt);
+        });
+
     // Remove asks first; "Remove" takes the member off the workspace.
     row(
         "remove a member after the question",
