@@ -2341,8 +2341,6 @@ private:
     void nextTurn(std::function<void()> action);
     void startLoad();
     QCoro::Task<void> runLoad(std::optional<ModelTask> task);
-    /// Whether a run begun on `connection` may still write to the model.
-    bool stillOn(const Connection& connection) const { return m_connection == connection; }
     /// The load key of the current connection, window and edit.
     QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
     /// The structures a load lists: the live ones and the edited one.

@@ -138,6 +138,10 @@ private Q_SLOTS:
             { u"structures/s1"_s, u"overview"_s });
         rows("close poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
+        rows("reopen poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, true); },
+            { u"polls/p1/reopen"_s, u"overview"_s });
+        rows("restore availability", [](CalendarModel& m) { m.restoreStructure(u"s1"_s); },
+            { u"structures/s1/restore"_s, u"overview"_s });
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
