@@ -43,6 +43,17 @@ protected:
         m_server.clearRequests();
     }
 
+    /// Moves the model to `m_other` and lets that server's first load end,
+    /// so that nothing it lists lands later in the test.
+    void switchToOther(CalendarModel& model)
+    {
+        const int loads = model.generation();
+        model.setConnection(connectionTo(m_other));
+        m_env.clock->advance(std::chrono::seconds(1));
+        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
+        settleRequests(50);
+    }
+
     /// The loaded event with this id.
     static std::optional<CalendarEvent> find(const CalendarModel& model, const QString& id)
     {

@@ -72,15 +72,6 @@ private:
         return writes;
     }
 
-    void switchToOther(CalendarModel& model)
-    {
-        const int loads = model.generation();
-        model.setConnection(connectionTo(m_other));
-        m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
-        settleRequests(50);
-    }
-
     /// Lets timers run out and the answers that follow them arrive.
     void runOut()
     {

@@ -52,16 +52,6 @@ private:
         return writes;
     }
 
-    /// Moves the model to `m_other` and lets that server's first load end,
-    /// so that nothing it lists lands later in the test.
-    void switchToOther(CalendarModel& model)
-    {
-        const int loads = model.generation();
-        model.setConnection(connectionTo(m_other));
-        m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return model.generation() > loads && !model.loading(); }));
-        settleRequests(50);
-    }
 
     /// Lets the edit wait and the repeat hold run out, and the event loop catch up.
     void runOut()
