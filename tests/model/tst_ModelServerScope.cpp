@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "fakeserver/WorkspaceServer.h"
 #include "model/ServerScope.h"
 #include "net/ServerReach.h"
 
@@ -40,8 +41,8 @@ public:
 };
 
 using ModelServerScopeCommand = std::function<void(CalendarModel&)>;
-/// Sets the first server's answers up for a row.
-using ModelServerScopeAnswers = std::function<void(FakeServer&)>;
+/// Sets the first server's answers up for a row; what it returns lives as long as the row.
+using ModelServerScopeAnswers = std::function<std::shared_ptr<QObject>(FakeServer&)>;
 /// What the model on the second server must not show of the row's command.
 using ModelServerScopeCheck = std::function<bool(const CalendarModel&)>;
 
@@ -105,6 +106,15 @@ private Q_SLOTS:
             server.onAdmin(u"PATCH"_s, u"google/calendars"_s,
                 FakeServer::Reply::json(
                     QJsonDocument(QJsonObject { { u"calendars"_s, QJsonArray { old } } }).toJson()));
+            return std::shared_ptr<QObject>();
+        };
+        // The first server lists a workspace with one resource.
+        const ModelServerScopeAnswers workspaces = [](FakeServer& server) {
+            auto store = std::make_shared<WorkspaceServer>(server);
+            const QJsonObject room { { u"id"_s, u"room"_s }, { u"name"_s, u"Room"_s } };
+            store->addWorkspace(QJsonObject {
+                { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
+            return std::shared_ptr<QObject>(store);
         };
         const ModelServerScopeCheck noOldCalendar = [](const CalendarModel& m) {
             const QList<CalendarInfo> infos = m.calendarInfos();
@@ -133,6 +143,9 @@ private Q_SLOTS:
             { u"polls/p1/reopen"_s, u"overview"_s });
         rows("restore availability", [](CalendarModel& m) { m.restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
+        rows(
+            "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
+            { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
@@ -147,8 +160,7 @@ private Q_SLOTS:
         QFETCH(int, step);
         QFETCH(ModelServerScopeAnswers, answers);
         QFETCH(ModelServerScopeCheck, clean);
-        if (answers)
-            answers(m_server);
+        const std::shared_ptr<QObject> kept = answers ? answers(m_server) : nullptr;
         CalendarModel model;
         open(model, {});
         settleRequests(30);
