@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/ServerScope.h"
 #include "net/ServerReach.h"
@@ -116,6 +117,16 @@ private Q_SLOTS:
                 { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
             return std::shared_ptr<QObject>(store);
         };
+        // The first server knows one person, Ana.
+        const ModelServerScopeAnswers people = [](FakeServer& server) {
+            auto store = std::make_shared<PeopleServer>(server);
+            store->addPerson(QJsonObject { { u"userId"_s, 7 }, { u"username"_s, u"ana"_s }, { u"name"_s, u"Ana"_s },
+                { u"state"_s, u"accepted"_s },
+                { u"theyShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
+                { u"iShare"_s, QJsonObject { { u"work"_s, true }, { u"nonWork"_s, false } } },
+                { u"tags"_s, QJsonArray {} } });
+            return std::shared_ptr<QObject>(store);
+        };
         const ModelServerScopeCheck noOldCalendar = [](const CalendarModel& m) {
             const QList<CalendarInfo> infos = m.calendarInfos();
             return std::none_of(
@@ -146,6 +157,8 @@ private Q_SLOTS:
         rows(
             "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
             { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "remove a person", [](CalendarModel& m) { m.removePerson(7); }, { u"people/7"_s, u"people"_s }, people);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
