@@ -92,10 +92,8 @@ QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollI
             guard->setError(CalendarModel::failureText(std::current_exception()));
         co_return std::nullopt;
     }
-    co_await guard->refreshStructures();
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->pollStep(pollId, back, set);
+    co_await begun.run(begun->refreshStructures());
+    co_return begun->pollStep(pollId, back, set);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeMove(

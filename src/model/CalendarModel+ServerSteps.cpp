@@ -26,12 +26,8 @@ QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString nam
             guard->setError(CalendarModel::failureText(std::current_exception()));
         co_return std::nullopt;
     }
-    if (!guard)
-        co_return std::nullopt;
-    co_await guard->refreshStructures();
-    if (!guard)
-        co_return std::nullopt;
-    co_return guard->serverStep(name, redo, undo);
+    co_await begun.run(begun->refreshStructures());
+    co_return begun->serverStep(name, redo, undo);
 }
 
 /// Runs `operation` with the connection's client. A success on the server

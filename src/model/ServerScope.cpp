@@ -2,7 +2,6 @@
 #include "model/ServerScope.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoStep.h"
 
 #include <QPointer>
 
@@ -160,12 +159,6 @@ Questions* ServerScope::questionsOn(Questions* target) const
             return questions.get();
     m_state->questions.push_back(std::make_unique<ScopedQuestions>(m_state, target));
     return m_state->questions.back().get();
-}
-
-void ServerScope::record(const UndoStep& step) const
-{
-    if (CalendarModel* model = this->model())
-        model->record(step);
 }
 
 void ServerScope::whenEnded(std::function<void()> action) const

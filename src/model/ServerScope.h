@@ -13,7 +13,6 @@
 #include <type_traits>
 
 class CalendarModel;
-struct UndoStep;
 
 /// What a command may touch of one server: the connection it began on, the
 /// client for that server, the model's questions, undo history and lists.
@@ -66,8 +65,6 @@ public:
     /// (for a view that asks through the window's own questions). Null for
     /// no target or once the scope ended.
     Questions* questionsOn(Questions* target) const;
-    /// Records `step` in the model's undo history, unless the scope ended.
-    void record(const UndoStep& step) const;
     /// Runs `action` when the scope ends (at once when it already has): a
     /// sheet or a view's question of this server closes with it.
     void whenEnded(std::function<void()> action) const;

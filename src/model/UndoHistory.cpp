@@ -91,6 +91,9 @@ void UndoHistory::reset()
     // they would change the wrong data. Steps gathered for the old server go
     // too, and work begun before this sees the epoch move.
     ++m_epoch;
+    // A replay under way belongs to the old server too: it ends with that
+    // server's scope and never comes back to say it is done.
+    m_replaying = false;
     m_gathering.reset();
     m_lastRecord.reset();
     m_refAlias.clear();

@@ -12,7 +12,8 @@ class CalendarModel;
 /// One change that can be made against the model. Running it performs the
 /// change and gives the step that reverses what it just did, or nothing when
 /// it did nothing or nothing can reverse it. A step holds only values; the
-/// model is handed to `run` when the step is replayed, and `run` never throws.
+/// model is handed to `run` when the step is replayed, and `run` throws nothing
+/// but `ScopeEnded` (the model moved to another server meanwhile).
 struct UndoStep {
     /// The source of `title`; every step hands it on to the step it returns.
     QString name;

@@ -202,6 +202,34 @@ private Q_SLOTS:
             QVERIFY(clean(model));
     }
 
+    // An undo under way when the server changes ends with the old server's
+    // scope: nothing of it reaches the next server, whose history is free to
+    // undo and redo again.
+    void undoEndsWithItsScope()
+    {
+        CalendarModel model;
+        open(model, {});
+        model.setPollOpen(u"p1"_s, false);
+        QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
+        settleRequests(30);
+        const QString reopen = admin(u"polls/p1/reopen"_s);
+        m_server.holdNext(reopen);
+        model.undo();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(reopen) == 1; }));
+        QVERIFY(model.undoHistory().replaying());
+
+        switchToOther(model);
+        m_other.clearRequests();
+        m_server.release(reopen);
+        runOut();
+
+        QVERIFY(!model.undoHistory().replaying());
+        QVERIFY(model.undoHistory().undoStack().isEmpty());
+        QVERIFY(model.undoHistory().redoStack().isEmpty());
+        QVERIFY(writesTo(m_other).isEmpty());
+        QVERIFY(!model.error());
+    }
+
     // A request asked through an ended scope is not sent; an answer that
     // arrives after the end resumes its await with ScopeEnded, and the
     // reach of the next server does not hear of it.

@@ -83,7 +83,9 @@ private Q_SLOTS:
         QVERIFY(history.refAlias().isEmpty());
         QCOMPARE(history.version(), version + 2);
         QCOMPARE(heard, 2);
-        QVERIFY(history.replaying());
+        // A replay under way ends with the old server's scope and never says
+        // so: the next server's history is free to replay at once.
+        QVERIFY(!history.replaying());
         QVERIFY(!history.gathering());
         QCOMPARE(history.epoch(), 1);
     }
