@@ -124,6 +124,13 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     m_workspaces.reset();
     m_people.reset();
 
+    // Work under way for the old server ends with its scope and never comes
+    // back to say so: its busy marks are cleared here.
+    setRefreshing(false);
+    m_avoidSaving = false;
+    m_avoidWanted.reset();
+    m_fetchingNotifiedBookings = false;
+
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
     setOwnBooking(std::nullopt);

@@ -480,6 +480,11 @@ private:
         try {
             co_await send(api, text);
         } catch (const ScopeEnded&) {
+            // Sent to the last server: the form is free for the next one.
+            if (self) {
+                self->m_sending = false;
+                self->syncButton();
+            }
             throw;
         } catch (...) {
             failure = CalendarModel::failureText(std::current_exception());

@@ -64,6 +64,9 @@ QCoro::Task<void> connectICloudRun(QPointer<ConnectICloudModal> modal, QPointer<
             throw std::runtime_error("gone");
         co_await model->connectICloud(username, password);
     } catch (const ScopeEnded&) {
+        // The modal went with its server; the password goes too.
+        password.fill(u'\0');
+        password.clear();
         throw;
     } catch (...) {
         failure = CalendarModel::failureText(std::current_exception());
@@ -133,6 +136,14 @@ ConnectICloudModal::ConnectICloudModal(CalendarModel& model, const QString& user
             first->setFocus(Qt::OtherFocusReason);
     });
     refresh();
+    // The account is the server's shown now: a change of server takes the
+    // modal down, and nothing typed into it reaches the next one.
+    QPointer<ConnectICloudModal> self(this);
+    model.scope().whenEnded([self] {
+        QWidget* content = WindowModal::shared().content();
+        if (self && content && (content == self || content->isAncestorOf(self)))
+            WindowModal::shared().hide();
+    });
 }
 
 ConnectICloudModal::~ConnectICloudModal()
