@@ -1,5 +1,7 @@
 #include "app/window/WindowDragArea.h"
 
+#include "app/window/TitleBarSettings.h"
+
 #include <QEvent>
 #include <QLineF>
 #include <QMouseEvent>
@@ -170,5 +172,29 @@ void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    toggleMaximised(window());
+    doubleClicked(window(), event->globalPosition().toPoint());
+}
+
+void WindowDragArea::doubleClicked(QWidget* window, const QPoint& globalAt)
+{
+    if (!window)
+        return;
+    switch (TitleBarSettings::shared().doubleClick()) {
+    case TitleBarSettings::DoubleClick::ToggleMaximised:
+        toggleMaximised(window);
+        break;
+    case TitleBarSettings::DoubleClick::Minimise:
+        window->showMinimized();
+        break;
+    case TitleBarSettings::DoubleClick::Lower:
+        if (QWindow* native = window->windowHandle())
+            native->lower();
+        break;
+    case TitleBarSettings::DoubleClick::Menu:
+        if (menuPopup())
+            menuPopup()(globalAt);
+        break;
+    case TitleBarSettings::DoubleClick::None:
+        break;
+    }
 }
