@@ -5,10 +5,12 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -414,6 +416,7 @@ WindowButton::WindowButton(Kind kind, QWidget* window)
 {
     setFixedSize(WindowChrome::buttonSize, WindowChrome::buttonSize);
     setCursor(Qt::ArrowCursor);
+    controlaccessibility::setRole(this, QAccessible::Button);
     setAccessibleName(name(kind, false));
 }
 

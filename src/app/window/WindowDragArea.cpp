@@ -1,7 +1,10 @@
 #include "app/window/WindowDragArea.h"
 
 #include "app/window/TitleBarSettings.h"
+#include "ui/controls/ControlAccessibility.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineF>
 #include <QMouseEvent>
@@ -105,6 +108,8 @@ WindowDragArea::WindowDragArea(bool clicks, QWidget* parent)
     , m_clicks(clicks)
 {
     setAttribute(Qt::WA_NoSystemBackground, true);
+    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    setAccessibleName(QCoreApplication::translate("WindowDragArea", "Title bar"));
 }
 
 void WindowDragArea::setClicked(std::function<void()> action)
