@@ -224,19 +224,23 @@ QString daysName(const CalendarCanvas& canvas)
         + QCoreApplication::translate("CanvasAccessible", "%1 to %2").arg(spokenDay(shown.first), spokenDay(last));
 }
 
+QAccessibleInterface* newFocus(CalendarCanvas& canvas, const QString& selectedBefore)
+{
+    const QString now = selectedKey(canvas);
+    if (now.isEmpty() || now == selectedBefore)
+        return nullptr;
+    auto* table = static_cast<CanvasAccessibleTable*>(QAccessible::queryAccessibleInterface(&canvas));
+    return table ? table->itemFor(now) : nullptr;
+}
+
 void selectionApplied(CalendarCanvas& canvas, const QString& selectedBefore)
 {
     if (!QAccessible::isActive())
         return;
-    const QString now = selectedKey(canvas);
-    if (now.isEmpty() || now == selectedBefore)
-        return;
-    auto* table = static_cast<CanvasAccessibleTable*>(QAccessible::queryAccessibleInterface(&canvas));
-    if (!table)
-        return;
-    QAccessibleInterface* item = table->itemFor(now);
-    QAccessibleEvent focus(item, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    if (QAccessibleInterface* item = newFocus(canvas, selectedBefore)) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace canvasaccessible

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CalendarCanvas;
+class QAccessibleInterface;
 struct GridItem;
 
 /// What a screen reader finds in the calendar canvas: a table named for the
@@ -19,7 +20,10 @@ void ensureInstalled();
 QString eventName(const GridItem& item);
 /// The spoken name of the days a canvas shows.
 QString daysName(const CalendarCanvas& canvas);
-/// Tells a screen reader which event is selected now, when that changed.
+/// The item of the event selected now, when it is another than the one of
+/// `selectedBefore` (an item key); none otherwise.
+QAccessibleInterface* newFocus(CalendarCanvas& canvas, const QString& selectedBefore);
+/// Tells a screen reader of `newFocus`, while one listens.
 void selectionApplied(CalendarCanvas& canvas, const QString& selectedBefore);
 
 } // namespace canvasaccessible

@@ -241,7 +241,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
-            const QString name = controlaccessibility::nameOf(slider());
+            const QString name = slider()->accessibleName().trimmed();
             return name.isEmpty() ? slider()->label() : name;
         }
         if (t == QAccessible::Value)
