@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -238,6 +239,15 @@ void AccessibilityTest::scenes_data()
                            << SceneStep([](QWindow*, CalendarModel& m) { m.setMonth(false); });
     QTest::newRow("settings") << keys(Qt::Key_Comma, Qt::ControlModifier) << keys(Qt::Key_Escape, {});
     QTest::newRow("bookings") << keys(Qt::Key_3, Qt::ControlModifier) << keys(Qt::Key_3, Qt::ControlModifier);
+    QTest::newRow("notifications") << SceneStep([](QWindow* window, CalendarModel&) {
+        QWidget* bell = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!bell)
+                bell = widget->findChild<QWidget*>(u"notificationsButton"_s);
+        QVERIFY(bell && bell->isVisible());
+        QTest::mouseClick(bell, Qt::LeftButton, {}, bell->rect().center());
+        Q_UNUSED(window)
+    }) << keys(Qt::Key_Escape, {});
     QTest::newRow("people") << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)
                             << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
 }
