@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
 #include "app/window/ContentView.h"
+#include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
@@ -239,6 +240,17 @@ void AccessibilityTest::scenes_data()
                            << SceneStep([](QWindow*, CalendarModel& m) { m.setMonth(false); });
     QTest::newRow("settings") << keys(Qt::Key_Comma, Qt::ControlModifier) << keys(Qt::Key_Escape, {});
     QTest::newRow("bookings") << keys(Qt::Key_3, Qt::ControlModifier) << keys(Qt::Key_3, Qt::ControlModifier);
+    QTest::newRow("an event in the inspector") << SceneStep([](QWindow*, CalendarModel& m) {
+        CalendarCanvas* canvas = CalendarCanvas::shown();
+        QVERIFY(canvas);
+        for (const GridItem& item : canvas->snapshot().events) {
+            if (const CalendarEvent* event = item.source.event(); event && item.role == GridItem::Role::Event) {
+                m.setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
+                return;
+            }
+        }
+        QFAIL("the week shows no event");
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.setSelection(std::nullopt); });
     QTest::newRow("notifications") << SceneStep([](QWindow* window, CalendarModel&) {
         QWidget* bell = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
