@@ -124,6 +124,10 @@ function(tolva_library name kind)
         set(model ON)
     endif()
     tolva_reuse_pch(${name} ${ARG_WIDGETS} ${model})
+    # The application's own libraries are installed with it (cmake/Install.cmake).
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src(/|$)")
+        set_property(GLOBAL APPEND PROPERTY TOLVA_PROGRAM_LIBRARIES ${name})
+    endif()
 endfunction()
 
 # tolva_reuse_pch(<target> <widgets> <model>): the target reuses the tree's

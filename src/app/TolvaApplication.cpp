@@ -1,4 +1,6 @@
 #include "app/TolvaApplication.h"
+#include "canvas/CanvasAccessible.h"
+#include "ui/controls/ControlAccessibility.h"
 
 #include "app/LaunchOptions.h"
 #include "app/MainContent.h"
@@ -7,10 +9,12 @@
 #include "app/SingleInstance.h"
 #include "app/WindowShot.h"
 #include "base/Version.h"
+#include "canvas/CanvasAccessible.h"
 #include "model/ModelHosts.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "platform/SystemKeyring.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/ControlAccessibility.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,6 +58,9 @@ int tolvaMain(int argc, char* argv[])
     // The page previews and the Google window are web views, which share GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Screen readers find the painted controls from the first window on.
+    controlaccessibility::ensureInstalled();
+    canvasaccessible::ensureInstalled();
     QApplication::setApplicationName(u"tolva"_s);
     QApplication::setApplicationDisplayName(QString::fromLatin1(tolva::kDisplayName));
     QApplication::setApplicationVersion(QString::fromLatin1(tolva::kVersion));

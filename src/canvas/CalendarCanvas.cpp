@@ -1,8 +1,10 @@
 #include "canvas/CalendarCanvas.h"
 
 #include "base/Perf.h"
+#include "canvas/CanvasAccessible.h"
 #include "ui/style/PanelSlide.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -35,6 +37,7 @@ CalendarCanvas::CalendarCanvas(QWidget* parent)
     , restoring(keptMinute())
     , laidTextSize(eventTextSize::current())
 {
+    canvasaccessible::ensureInstalled();
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -136,7 +139,13 @@ void CalendarCanvas::apply(const GridSnapshot& snapshot, int scrollKey)
 {
     shownCanvas() = this;
     const QString label = snapshot.focus ? u"canvas apply (overlay)"_s : u"canvas apply"_s;
+    QString selectedBefore;
+    if (QAccessible::isActive())
+        for (const GridItem& item : m_snapshot.events)
+            if (item.selected)
+                selectedBefore = item.key;
     Perf::measure(label, [&] { applyNow(snapshot, scrollKey); });
+    canvasaccessible::selectionApplied(*this, selectedBefore);
 }
 
 CalendarCanvas* CalendarCanvas::shown()

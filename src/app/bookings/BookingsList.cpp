@@ -1,5 +1,8 @@
 #include "app/bookings/BookingsList.h"
 
+#include "base/TimeText.h"
+#include "ui/controls/ControlAccessibility.h"
+
 #include "base/SkeletonText.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -15,6 +18,8 @@
 BookingsList::BookingsList(QWidget* parent)
     : QWidget(parent)
 {
+    controlaccessibility::ensureInstalled();
+    setAccessibleName(tr("Bookings"));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -174,6 +179,32 @@ void BookingsList::leaveEvent(QEvent* event)
 {
     setHovered(std::nullopt);
     QWidget::leaveEvent(event);
+}
+
+QString BookingsList::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= m_bookings.size())
+        return {};
+    const ManagedBooking& booking = m_bookings.at(index);
+    QStringList parts;
+    parts << (booking.who().isEmpty() ? tr("Booking") : booking.who());
+    parts << dayText(booking.start().toLocalTime().date());
+    parts << tr("%1 to %2").arg(clock(booking.start()), clock(booking.end()));
+    if (const std::optional<QString> reference = booking.reference(); reference && !reference->isEmpty())
+        parts << *reference;
+    return parts.join(u", "_s);
+}
+
+QRect BookingsList::accessibleItemRect(int index) const
+{
+    const std::optional<QRectF> frame = rowRect(index);
+    return frame ? frame->toAlignedRect() : QRect();
+}
+
+void BookingsList::accessibleItemPress(int index)
+{
+    if (index >= 0 && index < m_bookings.size())
+        Q_EMIT opened(m_bookings.at(index));
 }
 
 void BookingsList::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,8 @@
 #include "app/bookings/BookingRow.h"
 #include "records/ManagedBooking.h"
 
+#include "ui/controls/AccessibleItems.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -17,10 +19,17 @@
 /// once per change of the list; a paint draws only the entries its area
 /// touches, so the cost follows what is on screen, not the number of rows.
 /// A click on a row reports its booking.
-class BookingsList : public QWidget {
+class BookingsList : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
+    // A screen reader's list: a row per booking, named by who booked, its day
+    // and times and its reference; a press opens it.
+    int accessibleItemCount() const override { return int(m_bookings.size()); }
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    void accessibleItemPress(int index) override;
+
     static constexpr double rowGap = 8;
     static constexpr double headerSpace = 16;
 

@@ -1,5 +1,7 @@
 #include "app/chrome/Sidebar.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/MiniMonth.h"
 #include "records/Structure.h"
@@ -12,6 +14,8 @@
 #include "model/CalendarModel.h"
 #include "ui/style/ColorScheme.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -93,6 +97,8 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     , m_miniMonth(new MiniMonth(model, 28, 13, {}, false, m_month))
     , m_foot(new SidebarFoot(model, this))
 {
+    controlaccessibility::setRole(this, QAccessible::Pane);
+    setAccessibleName(QCoreApplication::translate("Sidebar", "Sidebar"));
     ViewEnvironment::setModel(this, &model);
     resize(int(width), 600);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -14,6 +14,7 @@
 #include "app/notifications/NotificationsAnchor.h"
 #include "app/update/AppUpdater.h"
 #include "app/update/UpdatePill.h"
+#include "app/window/TitleBarSettings.h"
 #include "app/window/ViewEnvironment.h"
 #include "app/window/WindowDragArea.h"
 #include "net/GoogleActivity.h"
@@ -70,21 +71,25 @@ double TopBar::editorRoom(bool editorDocked)
     return editorDocked ? windowmetrics::editorWidth : 0;
 }
 
-TopBar::Insets TopBar::insets(
-    double reveal, double editorRoom, bool fullScreen, CalendarModel::WidthClass widthClass, bool sidebarOut)
+TopBar::Insets TopBar::insets(double reveal, double editorRoom, bool fullScreen, CalendarModel::WidthClass widthClass,
+    bool sidebarOut, const WindowButtonLayout& buttons)
 {
     Insets insets;
     // Half the space between the bar's height and a button's, so the button sits square in its corner.
     constexpr double corner = (height - 31) / 2;
+    const bool lightsShown = !fullScreen && !(widthClass == CalendarModel::WidthClass::Compact && !sidebarOut);
+    const double leadingRoom = lightsShown ? WindowButtonLayout::room(buttons.leading.size()) : 0;
+    const double trailingRoom = lightsShown ? WindowButtonLayout::room(buttons.trailing.size()) : 0;
     if (editorRoom > 0)
         insets.leading = editorRoom + corner;
-    else if (fullScreen || (widthClass == CalendarModel::WidthClass::Compact && !sidebarOut))
-        insets.leading = corner;
+    else if (leadingRoom > 0)
+        insets.leading = leadingRoom;
     else
-        insets.leading = lights + 12;
+        insets.leading = corner;
     if (reveal > 0)
         insets.minWidth = reveal - 13;
     insets.trailingLeading = reveal > 0 || editorRoom > 0 ? 13 : 10;
+    insets.trailing = trailingRoom > 0 ? trailingRoom : trailingInset;
     return insets;
 }
 
@@ -148,6 +153,7 @@ TopBar::TopBar(CalendarModel& model, QWidget* parent)
     connect(&GoogleActivity::shared(), &GoogleActivity::activeChanged, this, [this] { follow({}, true); });
     connect(&AppUpdater::shared(), &AppUpdater::latestChanged, this, [this] { followUpdates(true); });
     connect(&AppUpdater::shared(), &AppUpdater::stateChanged, this, [this] { layoutChildren(); });
+    connect(&TitleBarSettings::shared(), &TitleBarSettings::changed, this, [this] { layoutChildren(); });
     follow(inputs, false);
     followReach(false);
 }
@@ -317,7 +323,8 @@ void TopBar::layoutChildren()
 void TopBar::layoutLeading()
 {
     const double reveal = m_reveal.value();
-    const Insets at = insets(reveal, m_room.value(), m_fullScreen, m_model->widthClass(), m_model->sidebarOut());
+    const Insets at = insets(reveal, m_room.value(), m_fullScreen, m_model->widthClass(), m_model->sidebarOut(),
+        TitleBarSettings::shared().layout());
     double x = at.leading;
     m_leadingStart = x;
     m_anchor->setGeometry(centred(x, 1, 32).toRect());
@@ -351,10 +358,10 @@ void TopBar::layoutLeading()
 
 void TopBar::layoutTrailing()
 {
-    const Insets at
-        = insets(m_reveal.value(), m_room.value(), m_fullScreen, m_model->widthClass(), m_model->sidebarOut());
+    const Insets at = insets(m_reveal.value(), m_room.value(), m_fullScreen, m_model->widthClass(),
+        m_model->sidebarOut(), TitleBarSettings::shared().layout());
     const double left = m_leadingEnd + at.trailingLeading;
-    double right = width() - trailingInset;
+    double right = width() - at.trailing;
     const auto placeRight = [&](QWidget* piece, bool present) {
         if (!present)
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/window/WindowButtonLayout.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Animator.h"
@@ -38,8 +39,6 @@ class TopBar : public QWidget {
 public:
     static constexpr double height = windowmetrics::rowHeight;
     static constexpr double columnWidth = 400;
-    static constexpr double lights = windowmetrics::lights;
-
     /// Where the bar's two clusters sit, from the sidebar's and the editor's state.
     struct Insets {
         /// Before the leading cluster's content.
@@ -48,13 +47,18 @@ public:
         std::optional<double> minWidth;
         /// Between the leading cluster and the title.
         double trailingLeading = 10;
+        /// After the trailing cluster, to the bar's end: the window buttons'
+        /// room when they are on that side.
+        double trailing = 7;
         friend bool operator==(const Insets&, const Insets&) = default;
     };
     /// The width of sidebar the bar keeps clear.
     static double revealWidth(bool away, std::optional<double> reveal, bool sidebarShown);
     static double editorRoom(bool editorDocked);
-    static Insets insets(
-        double reveal, double editorRoom, bool fullScreen, CalendarModel::WidthClass widthClass, bool sidebarOut);
+    /// The window buttons' room follows the side the desktop puts them on;
+    /// they show but in full screen and in a compact window without the sidebar out.
+    static Insets insets(double reveal, double editorRoom, bool fullScreen, CalendarModel::WidthClass widthClass,
+        bool sidebarOut, const WindowButtonLayout& buttons);
     /// The mini-month controls' opacity at a reveal width; they take clicks above 0.5.
     static double edgeFade(double width);
     static bool edgeTakesClicks(double width) { return edgeFade(width) > 0.5; }

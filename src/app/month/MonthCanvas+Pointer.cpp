@@ -3,9 +3,72 @@
 
 #include "model/CalendarModel.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QMouseEvent>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The week and column of the reader's item `index` among the rows in view.
+std::optional<std::pair<qint64, int>> monthCellAt(const std::map<qint64, WeekRow>& rows, int index)
+{
+    if (index < 0)
+        return std::nullopt;
+    int at = 0;
+    for (const auto& [week, row] : rows) {
+        if (index < at + 7)
+            return std::pair { week, index - at };
+        at += 7;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int MonthCanvas::accessibleItemCount() const
+{
+    return int(m_rows.size()) * 7;
+}
+
+QString MonthCanvas::accessibleItemName(int index) const
+{
+    const std::optional<std::pair<qint64, int>> at = monthCellAt(m_rows, index);
+    if (!at)
+        return {};
+    const QDateTime day = days(at->first)[std::size_t(at->second)];
+    const QString date = QLocale().toString(day.toLocalTime().date(), u"dddd d MMMM"_s);
+    QStringList titles;
+    // The day lists are made on first use; reading them changes nothing shown.
+    for (const monthview::Entry& entry : const_cast<MonthCanvas*>(this)->entries(at->first)[std::size_t(at->second)])
+        titles << entry.event().title;
+    return titles.isEmpty() ? date : date + u": "_s + titles.join(u", "_s);
+}
+
+QRect MonthCanvas::accessibleItemRect(int index) const
+{
+    const std::optional<std::pair<qint64, int>> at = monthCellAt(m_rows, index);
+    return at ? geometry().cellRect(at->first, at->second).toAlignedRect() : QRect();
+}
+
+void MonthCanvas::accessibleItemPress(int index)
+{
+    const std::optional<std::pair<qint64, int>> at = monthCellAt(m_rows, index);
+    if (!at)
+        return;
+    const QRectF cell = geometry().cellRect(at->first, at->second);
+    // Near the cell's bottom, below its entries.
+    const QPointF point(cell.center().x(), cell.bottom() - 3);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, point, mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, point, mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+}
 
 std::optional<QRectF> MonthCanvas::cellFrame(const QDateTime& day) const
 {

@@ -1,6 +1,8 @@
 // MonthCanvas: construction, following the model and the host, geometry and painting.
 #include "app/month/MonthCanvas.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "net/ServerReach.h"
@@ -32,6 +34,8 @@ MonthCanvas::MonthCanvas(CalendarModel& model, bool dark, QWidget* parent)
     , m_shownMonth(model.monthStart(model.anchor()))
     , m_scrollKey(model.scrollKey())
 {
+    controlaccessibility::ensureInstalled();
+    setAccessibleName(tr("Month"));
     setObjectName(QStringLiteral("monthCanvas"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);

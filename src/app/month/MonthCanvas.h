@@ -6,6 +6,7 @@
 #include "app/month/WeekRow.h"
 #include "canvas/WheelClassifier.h"
 #include "model/ModelTask.h"
+#include "ui/controls/AccessibleItems.h"
 #include "ui/style/FrameClock.h"
 
 #include <QDateTime>
@@ -38,10 +39,20 @@ class CalendarModel;
 /// - Navigation from outside arrives through `follow` (a new anchor or scroll key).
 /// - Pressing and dragging across days picks whole days; a click on an entry
 ///   selects its event; a double click opens that day in the day view.
-class MonthCanvas : public QWidget {
+class MonthCanvas : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
+    // A screen reader's table: the days of the weeks in view, each named with
+    // its date and the titles it lists ("Monday 14 December: Team standup,
+    // Design review"); a press clicks the day's empty part.
+    int accessibleItemCount() const override;
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    void accessibleItemPress(int index) override;
+    QAccessible::Role accessibleItemRole(int) const override { return QAccessible::Cell; }
+    QAccessible::Role containerRole() const override { return QAccessible::Table; }
+
     using DayRange = std::pair<QDateTime, QDateTime>;
 
     MonthCanvas(CalendarModel& model, bool dark, QWidget* parent = nullptr);

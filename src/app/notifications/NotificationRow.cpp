@@ -77,6 +77,27 @@ QColor rowTertiary(const TolvaPalette& palette)
 
 } // namespace
 
+QString NotificationRow::accessibleText() const
+{
+    const AppNotification& shown = m_content.notification;
+    QStringList parts;
+    if (!shown.readAt)
+        parts << tr("Unread");
+    parts << shown.title;
+    if (shown.body && !shown.body->isEmpty())
+        parts << *shown.body;
+    if (!m_content.ago.isEmpty())
+        parts << m_content.ago;
+    return parts.join(u", "_s);
+}
+
+bool NotificationRow::accessiblePress()
+{
+    if (open)
+        open();
+    return true;
+}
+
 NotificationRow::NotificationRow(int width, QWidget* parent)
     : QWidget(parent)
 {

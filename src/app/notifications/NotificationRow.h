@@ -2,6 +2,7 @@
 
 #include "records/AppNotification.h"
 #include "records/ResourceBooking.h"
+#include "ui/controls/AccessibleControl.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -19,10 +20,16 @@ class NotificationAnswerButton;
 /// booking it concerns, its answer buttons or its outcome, its age and an
 /// unread dot. A click outside the buttons opens it; hover tints its ground.
 /// Rows are as wide as they are made and compute their own height.
-class NotificationRow : public QWidget {
+class NotificationRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's list item: "Unread, " while unread, the title, the
+    // body and how long ago; a press opens it. Its answer buttons are its children.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleText() const override;
+    bool accessiblePress() override;
+
     /// What a row shows; a row is rebuilt only when this changes.
     struct Content {
         AppNotification notification;

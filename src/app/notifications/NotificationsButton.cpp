@@ -9,6 +9,7 @@
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -39,6 +40,7 @@ NotificationsButton::NotificationsButton(CalendarModel& model, double iconSize, 
     , m_host(nullptr)
 {
     setObjectName(u"notificationsButton"_s);
+    setAccessibleName(QCoreApplication::translate("NotificationsButton", "Notifications"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     m_host = new NotificationsPopover(model, this, NotificationsPopover::Host::Button);

@@ -1,5 +1,7 @@
 #include "app/notifications/NotificationsList.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaPopover.h"
@@ -8,6 +10,7 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +85,8 @@ NotificationsList::NotificationsList(CalendarModel& model, QWidget* parent)
     , m_scroll(new QScrollArea(this))
     , m_column(new QWidget)
 {
+    controlaccessibility::setRole(this, QAccessible::List);
+    setAccessibleName(tr("Notifications"));
     setObjectName(u"notificationsList"_s);
     setFixedWidth(listWidth);
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,10 @@
 #include "app/pages/ChromeShield.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+
 #include "app/window/WindowDragArea.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -19,6 +24,9 @@ ChromeShield::ChromeShield(QWidget* chrome, Options options, std::function<void(
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setAttribute(Qt::WA_NoSystemBackground, true);
+    // While a page is up, a press on the veiled chrome closes the page.
+    controlaccessibility::setRole(this, QAccessible::Button);
+    setAccessibleName(QCoreApplication::translate("ChromeShield", "Close the page"));
     if (chrome) {
         chrome->installEventFilter(this);
         setGeometry(chrome->rect());

@@ -1,5 +1,7 @@
 #include "app/pages/SettingsTabs.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "ui/style/Motion.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -70,7 +72,7 @@ int SettingsTabs::columnHeight(const PageTabSet& set)
 
 SettingsTabs::SettingsTabs(PageTabSet set, int current, QWidget* parent)
     : QWidget(parent)
-    , m_set(std::move(set))
+    , m_set((controlaccessibility::ensureInstalled(), std::move(set)))
     , m_current(current)
 {
     measure();
@@ -203,6 +205,25 @@ void SettingsTabs::mouseMoveEvent(QMouseEvent* event)
     if (!m_pressed)
         return;
     pointerAt(event->position().y());
+}
+
+QString SettingsTabs::accessibleItemName(int index) const
+{
+    return index >= 0 && index < m_set.tabs.size() ? m_set.tabs.at(index).title : QString();
+}
+
+QAccessible::State SettingsTabs::accessibleItemState(int index) const
+{
+    QAccessible::State state;
+    state.selectable = true;
+    state.selected = index == m_current;
+    return state;
+}
+
+void SettingsTabs::accessibleItemPress(int index)
+{
+    if (index >= 0 && index < m_set.tabs.size())
+        Q_EMIT chosen(index);
 }
 
 void SettingsTabs::mouseReleaseEvent(QMouseEvent* event)

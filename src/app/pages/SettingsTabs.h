@@ -3,6 +3,8 @@
 #include "app/pages/PageTab.h"
 #include "ui/style/Animator.h"
 
+#include "ui/controls/AccessibleItems.h"
+
 #include <QWidget>
 
 /// The column of a tab set: the titles one under another at the trailing
@@ -11,10 +13,19 @@
 /// the column moves the pick from tab to tab; beyond either end it holds the
 /// first or the last. The highlight flows to a new tab with the edge facing
 /// the way it travels leading and the other following.
-class SettingsTabs : public QWidget {
+class SettingsTabs : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
+    // A screen reader's tab list: a tab per title, the current one selected.
+    int accessibleItemCount() const override { return int(m_set.tabs.size()); }
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override { return rowRect(index); }
+    QAccessible::State accessibleItemState(int index) const override;
+    void accessibleItemPress(int index) override;
+    QAccessible::Role accessibleItemRole(int) const override { return QAccessible::PageTab; }
+    QAccessible::Role containerRole() const override { return QAccessible::PageTabList; }
+
     static constexpr int rowHeight = 34;
     static constexpr int groupGap = 13;
     static constexpr double pressedScale = 0.97;

@@ -1,5 +1,6 @@
 #include "app/panel/ColourRow.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
@@ -83,6 +84,8 @@ ColourRow::ColourRow(InspectorView& view, QList<InspectorView::Swatch> swatches,
     , m_view(&view)
     , m_swatches(std::move(swatches))
 {
+    controlaccessibility::ensureInstalled();
+    setAccessibleName(u"Colour"_s);
     setMouseTracking(true);
     setFixedSize(sizeHint());
     PanelGrab::exempt(this);
@@ -170,6 +173,22 @@ void ColourRow::hideEvent(QHideEvent* event)
     if (m_tip)
         m_tip->hide();
     QWidget::hideEvent(event);
+}
+
+QAccessible::State ColourRow::accessibleItemState(int index) const
+{
+    QAccessible::State state;
+    state.checkable = true;
+    state.checked = m_swatches.value(index).on;
+    return state;
+}
+
+void ColourRow::accessibleItemPress(int index)
+{
+    // The action may rebuild the card, and this row with it: take a copy first.
+    const std::function<void()> action = m_swatches.value(index).action;
+    if (action)
+        action();
 }
 
 void ColourRow::mousePressEvent(QMouseEvent* event)

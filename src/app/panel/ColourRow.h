@@ -7,16 +7,27 @@
 // the row, over whatever lies there.
 
 #include "app/panel/CardView.h"
+#include "ui/controls/AccessibleItems.h"
 #include "ui/style/Animator.h"
 
 #include <QWidget>
 
 class SwatchTip;
 
-class ColourRow : public QWidget {
+class ColourRow : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
+    // A screen reader's group of radio buttons, one per swatch, named by its
+    // tip, the event's colour checked; a press picks it.
+    int accessibleItemCount() const override { return int(m_swatches.size()); }
+    QString accessibleItemName(int index) const override { return m_swatches.value(index).tip; }
+    QRect accessibleItemRect(int index) const override { return swatchRect(index).toAlignedRect(); }
+    QAccessible::State accessibleItemState(int index) const override;
+    void accessibleItemPress(int index) override;
+    QAccessible::Role accessibleItemRole(int) const override { return QAccessible::RadioButton; }
+    QAccessible::Role containerRole() const override { return QAccessible::Grouping; }
+
     static constexpr double diameter = 16;
     static constexpr double spacing = 5;
     /// How far the tooltip's top stands above the swatch's top.

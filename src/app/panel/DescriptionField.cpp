@@ -21,6 +21,7 @@ DescriptionField::DescriptionField(
 {
     setObjectName(u"description"_s);
     setPlaceholderText(u"Description"_s);
+    setAccessibleName(u"Description"_s);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

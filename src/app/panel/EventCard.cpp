@@ -398,6 +398,7 @@ QWidget* InspectorCard::titleField()
     field->setMinimumHeight(38);
     field->setTextMargins(10, 8, 10, 8);
     field->setObjectName(u"title"_s);
+    field->setAccessibleName(u"Title"_s);
     QPointer<InspectorView> view(m_view);
     connect(field, &QLineEdit::textEdited, field, [view](const QString& typed) {
         if (view)
@@ -427,6 +428,7 @@ QWidget* InspectorCard::draftTitle()
 {
     auto* field = new PhraseField(u"Create New Event\u2026"_s);
     field->setObjectName(u"title"_s);
+    field->setAccessibleName(u"Title"_s);
     field->setText(m_view->title());
     field->setMarks(m_view->marks());
     QPointer<InspectorView> view(m_view);
@@ -472,6 +474,7 @@ QWidget* InspectorCard::whenRows()
         if (!v.showsAllDaySwitch())
             return new QWidget(this);
         auto* toggle = new TolvaSwitch(v.allDay());
+        toggle->setAccessibleName(u"All-day"_s);
         connect(toggle, &TolvaSwitch::toggledByUser, toggle, [view](bool on) {
             if (view)
                 view->setAllDay(on);

@@ -338,6 +338,7 @@ QWidget* GuestRows::addLine()
     m_add->setObjectName(u"addGuests"_s);
     m_add->setFrame(false);
     m_add->setPlaceholderText(u"Add participants"_s);
+    m_add->setAccessibleName(u"Add participants"_s);
     m_add->setStyleSheet(u"QLineEdit { background: transparent; }"_s);
     QPointer<InspectorView> card(m_view);
     QLineEdit* field = m_add;

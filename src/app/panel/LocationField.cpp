@@ -505,8 +505,10 @@ void LocationField::refresh()
     }
     const bool hasResources = store && !store->resources().isEmpty();
     const QString placeholder = hasResources ? u"Location or resource"_s : u"Location"_s;
-    if (m_edit->placeholderText() != placeholder)
+    if (m_edit->placeholderText() != placeholder) {
         m_edit->setPlaceholderText(placeholder);
+        m_edit->setAccessibleName(placeholder);
+    }
     m_dot->setVisible(m_current.has_value());
     m_dot->update();
     m_remove->setVisible(!m_text.isEmpty() && !focused());

@@ -90,7 +90,7 @@ void PanelGrabStrip::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The row's empty parts pass their presses up here; docked, they act as the title row's.
     if (!m_enabled && event->button() == Qt::LeftButton) {
-        WindowDragArea::toggleMaximised(window());
+        WindowDragArea::doubleClicked(window(), event->globalPosition().toPoint());
         event->accept();
         return;
     }

@@ -4,13 +4,18 @@
 #include "app/when/TimeField.h"
 #include "app/when/ZoneField.h"
 #include "phrase/WhenTyping.h"
+#include "ui/controls/ControlAccessibility.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
 QWidget* WhenFields::day(
     const QDateTime& day, const Calendar& calendar, std::function<void(const QDateTime&)> pick, QWidget* parent)
 {
-    return new DayField(day, { day, day }, calendar, std::move(pick), parent);
+    auto* field = new DayField(day, { day, day }, calendar, std::move(pick), parent);
+    controlaccessibility::labelWithin(field, QCoreApplication::translate("WhenFields", "Day"));
+    return field;
 }
 
 QWidget* WhenFields::time(
@@ -27,13 +32,17 @@ QWidget* WhenFields::time(
         if (read)
             read(calendar.timeOf(picked).toString(u"HH:mm"_s));
     };
-    return new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
+    auto* field = new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
         std::move(read), std::move(pick), parent);
+    controlaccessibility::labelWithin(field, QCoreApplication::translate("WhenFields", "Time"));
+    return field;
 }
 
 QWidget* WhenFields::zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent)
 {
-    return new ZoneField(zone, std::move(pick), parent);
+    auto* field = new ZoneField(zone, std::move(pick), parent);
+    controlaccessibility::labelWithin(field, QCoreApplication::translate("WhenFields", "Time zone"));
+    return field;
 }
 
 QString WhenFields::zoneName(const QTimeZone& zone)

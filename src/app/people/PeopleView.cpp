@@ -2,6 +2,8 @@
 
 #include "app/people/PeopleView.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
 #include "model/PeopleStore.h"
@@ -335,6 +337,7 @@ public:
         m_field = new QLineEdit(this);
         m_field->setFrame(false);
         m_field->setPlaceholderText(u"Search"_s);
+        m_field->setAccessibleName(u"Search people"_s);
         m_field->setFont(systemFont(14));
         m_field->setFocusPolicy(Qt::ClickFocus);
         m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -989,7 +992,9 @@ PeopleListView::PeopleListView(CalendarModel& model, int rowHeight, int fontSize
     , m_rowHeight(rowHeight)
     , m_fontSize(fontSize)
 {
+    controlaccessibility::ensureInstalled();
     setObjectName(u"personList"_s);
+    setAccessibleName(u"People"_s);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFixedHeight(0);
@@ -1049,6 +1054,29 @@ void PeopleListView::leaveEvent(QEvent* event)
         update(0, int(m_hover) * m_rowHeight, width(), m_rowHeight);
     m_hover = -1;
     QWidget::leaveEvent(event);
+}
+
+QString PeopleListView::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= m_people.size())
+        return {};
+    const Person& person = m_people.at(index);
+    if (person.name && !person.name->isEmpty())
+        return *person.name + u", "_s + person.username;
+    return person.username;
+}
+
+QRect PeopleListView::accessibleItemRect(int index) const
+{
+    return QRect(0, index * m_rowHeight, width(), m_rowHeight);
+}
+
+void PeopleListView::accessibleItemPress(int index)
+{
+    if (index < 0 || index >= m_people.size())
+        return;
+    const Person person = m_people.at(index);
+    PersonRowLook::press(m_model, person.userId, person, false, Qt::NoModifier);
 }
 
 void PeopleListView::mousePressEvent(QMouseEvent* event)
@@ -1186,6 +1214,7 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     kindRow->addSpacing(8);
     m_switch = new TolvaSwitch(model.people().kind() != PeopleKind::work);
     m_switch->setObjectName(u"peopleKindSwitch"_s);
+    m_switch->setAccessibleName(kindLabel->text());
     kindRow->addWidget(m_switch);
     layout->addLayout(kindRow);
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {

@@ -9,6 +9,8 @@
 #include "records/People.h"
 #include "ui/icons/Icon.h"
 
+#include "ui/controls/AccessibleItems.h"
+
 #include <QAbstractButton>
 #include <QHash>
 #include <QPointer>
@@ -210,10 +212,17 @@ private:
 /// only the rows in sight are drawn, so a long list costs no more than a
 /// short one. Each row picks on a click (Ctrl adds, the box adds or
 /// removes) and offers its menu on a right click.
-class PeopleListView : public QWidget {
+class PeopleListView : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
+    // A screen reader's list: a row per person, named by name and username;
+    // a press picks them as a click on the row does.
+    int accessibleItemCount() const override { return int(m_people.size()); }
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    void accessibleItemPress(int index) override;
+
     PeopleListView(CalendarModel& model, int rowHeight, int fontSize, QWidget* parent = nullptr);
     void setPeople(const QList<Person>& people);
     const QList<Person>& people() const { return m_people; }

@@ -46,6 +46,16 @@ BookingsRow::BookingsRow(
     m_look = readLook();
 }
 
+QAccessible::State BookingsRow::accessibleState() const
+{
+    QAccessible::State state;
+    state.checkable = true;
+    state.checked = m_look.shown;
+    state.selectable = true;
+    state.selected = m_look.picked;
+    return state;
+}
+
 void BookingsRow::setResource(const Resource& resource)
 {
     if (resource == m_resource)

@@ -3,6 +3,8 @@
 #include "records/Workspace.h"
 #include "ui/list/ListKit.h"
 
+#include "ui/controls/AccessibleControl.h"
+
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -18,10 +20,16 @@ class QMenu;
 /// ground tinted while the bookings layer is picked. A click on the row picks
 /// the layer; the box acts apart from it. What a click does is a plain
 /// function of what it reads (`click`).
-class BookingsRow : public QWidget {
+class BookingsRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's check box: the resource's name, ticked while its
+    // bookings show, selected while picked.
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleText() const override { return m_resource.name; }
+    QAccessible::State accessibleState() const override;
+
     /// What a click reads.
     struct Click {
         QString resourceId;

@@ -709,6 +709,15 @@ void CalendarList::paintEvent(QPaintEvent*)
 
 // ---- HiddenFoldHeader ----
 
+QAccessible::State HiddenFoldHeader::accessibleState() const
+{
+    QAccessible::State state;
+    state.expandable = true;
+    state.expanded = !m_folded;
+    state.collapsed = m_folded;
+    return state;
+}
+
 HiddenFoldHeader::HiddenFoldHeader(double fontSize, std::function<void()> toggle, QWidget* parent)
     : QWidget(parent)
     , m_fontSize(fontSize)

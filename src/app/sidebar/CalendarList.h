@@ -8,6 +8,8 @@
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
 
+#include "ui/controls/AccessibleControl.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -155,10 +157,15 @@ private:
 };
 
 /// The header of the fold of calendars hidden from the sidebar.
-class HiddenFoldHeader : public QWidget {
+class HiddenFoldHeader : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's button that folds and unfolds the hidden calendars.
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return tr("Hidden from sidebar"); }
+    QAccessible::State accessibleState() const override;
+
     HiddenFoldHeader(double fontSize, std::function<void()> toggle, QWidget* parent = nullptr);
     void setFolded(bool folded);
     bool folded() const { return m_folded; }

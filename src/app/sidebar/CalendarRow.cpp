@@ -21,6 +21,31 @@ CalendarRow::CalendarRow(double height, double fontSize, QWidget* parent)
     m_rowSpring.attach(this);
 }
 
+QAccessible::Role CalendarRow::accessibleRole() const
+{
+    return m_on ? QAccessible::CheckBox : QAccessible::ListItem;
+}
+
+QAccessible::State CalendarRow::accessibleState() const
+{
+    QAccessible::State state;
+    if (m_on) {
+        state.checkable = true;
+        state.checked = *m_on;
+    }
+    state.selectable = m_selectable;
+    state.selected = m_selected;
+    return state;
+}
+
+bool CalendarRow::accessiblePress()
+{
+    if (!m_on || !toggle)
+        return false;
+    toggle();
+    return true;
+}
+
 void CalendarRow::setState(const CalendarEntry& entry, std::optional<bool> on, bool selected, bool selectable)
 {
     if (entry == m_entry && on == m_on && selected == m_selected && selectable == m_selectable)

@@ -3,6 +3,8 @@
 #include "model/CalendarEntry.h"
 #include "ui/list/ListKit.h"
 
+#include "ui/controls/AccessibleControl.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,10 +15,17 @@ class QMouseEvent;
 
 /// One calendar of the sidebar: an optional coloured checkbox, the name, and
 /// a tinted ground when it is the selected calendar.
-class CalendarRow : public QWidget {
+class CalendarRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's check box (a list item without a checkbox): the
+    // calendar's name, ticked and selected as drawn; a press toggles.
+    QAccessible::Role accessibleRole() const override;
+    QString accessibleText() const override { return m_entry.name; }
+    QAccessible::State accessibleState() const override;
+    bool accessiblePress() override;
+
     CalendarRow(double height, double fontSize, QWidget* parent = nullptr);
 
     /// Sets what the row shows; repaints only when something changed.

@@ -1,6 +1,11 @@
 // MiniMonth: the sidebar's month grid, its band of viewed days and its header.
 #include "app/sidebar/MiniMonth.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
 #include "base/MonthYearText.h"
 #include "model/CalendarModel.h"
 #include "ui/list/ListKit.h"
@@ -72,6 +77,8 @@ MiniMonth::MiniMonth(
     , m_picked(std::move(picked))
     , m_header(header)
 {
+    controlaccessibility::ensureInstalled();
+    setAccessibleName(QCoreApplication::translate("MiniMonth", "Month"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(sizeHint().height());
     // The calendar moving brings the mini month back to following it.
@@ -205,6 +212,87 @@ void MiniMonth::pick(int index)
     m_model->go(m_model->calendar().startOfDay(day));
     if (m_picked)
         m_picked();
+}
+
+namespace {
+
+// The header's buttons after the 42 days: down, up, and back while browsed.
+enum class MiniMonthHeaderButton { Down, Up, Back };
+
+} // namespace
+
+int MiniMonth::accessibleItemCount() const
+{
+    const int header = !m_header ? 0 : (m_model && m_model->miniMonth() ? 3 : 2);
+    return int(m_cells.size()) + header;
+}
+
+QString MiniMonth::accessibleItemName(int index) const
+{
+    if (index < m_cells.size()) {
+        const QString day = QLocale().toString(m_cells[index].day, u"dddd d MMMM yyyy"_s);
+        return m_cells[index].today ? QCoreApplication::translate("MiniMonth", "%1, today").arg(day) : day;
+    }
+    switch (MiniMonthHeaderButton(index - m_cells.size())) {
+    case MiniMonthHeaderButton::Down:
+        return QCoreApplication::translate("MiniMonth", "Next month");
+    case MiniMonthHeaderButton::Up:
+        return QCoreApplication::translate("MiniMonth", "Previous month");
+    case MiniMonthHeaderButton::Back:
+        break;
+    }
+    return QCoreApplication::translate("MiniMonth", "Back to the shown month");
+}
+
+QRect MiniMonth::accessibleItemRect(int index) const
+{
+    if (index < m_cells.size())
+        return cellRect(index).toAlignedRect();
+    switch (MiniMonthHeaderButton(index - m_cells.size())) {
+    case MiniMonthHeaderButton::Down:
+        return downButton().toAlignedRect();
+    case MiniMonthHeaderButton::Up:
+        return upButton().toAlignedRect();
+    case MiniMonthHeaderButton::Back:
+        break;
+    }
+    return backButton().toAlignedRect();
+}
+
+QAccessible::State MiniMonth::accessibleItemState(int index) const
+{
+    QAccessible::State state;
+    if (index < m_cells.size()) {
+        state.selectable = true;
+        state.selected = m_cells[index].inView;
+    }
+    return state;
+}
+
+void MiniMonth::accessibleItemPress(int index)
+{
+    if (!m_model)
+        return;
+    if (index < m_cells.size()) {
+        pick(index);
+        return;
+    }
+    switch (MiniMonthHeaderButton(index - m_cells.size())) {
+    case MiniMonthHeaderButton::Down:
+        m_model->shiftMiniMonth(1);
+        break;
+    case MiniMonthHeaderButton::Up:
+        m_model->shiftMiniMonth(-1);
+        break;
+    case MiniMonthHeaderButton::Back:
+        m_model->setMiniMonth(std::nullopt);
+        break;
+    }
+}
+
+QAccessible::Role MiniMonth::accessibleItemRole(int index) const
+{
+    return index < m_cells.size() ? QAccessible::Cell : QAccessible::Button;
 }
 
 void MiniMonth::mouseReleaseEvent(QMouseEvent* event)

@@ -2,7 +2,9 @@
 
 #include "model/MiniMonthGrid.h"
 
+#include "ui/controls/AccessibleItems.h"
 #include <QPointer>
+
 #include <QWidget>
 
 #include <functional>
@@ -13,7 +15,7 @@ class CalendarModel;
 /// the days the calendar shows, today marked, and a click on a day moving the
 /// calendar there. It follows the calendar's month unless browsed, and
 /// follows it again as soon as the calendar moves.
-class MiniMonth : public QWidget {
+class MiniMonth : public QWidget, public AccessibleItems {
     Q_OBJECT
 
 public:
@@ -35,6 +37,16 @@ public:
     QRectF downButton() const;
     /// Clicks the day of cell `index`.
     void pick(int index);
+
+    // A screen reader's table: the 42 days ("Monday 14 December", the shown
+    // days selected, today marked), then the header's buttons while shown.
+    int accessibleItemCount() const override;
+    QString accessibleItemName(int index) const override;
+    QRect accessibleItemRect(int index) const override;
+    QAccessible::State accessibleItemState(int index) const override;
+    void accessibleItemPress(int index) override;
+    QAccessible::Role accessibleItemRole(int index) const override;
+    QAccessible::Role containerRole() const override { return QAccessible::Table; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

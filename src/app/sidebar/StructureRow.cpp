@@ -35,6 +35,16 @@ StructureRow::StructureRow(
     m_look = readLook();
 }
 
+QAccessible::State StructureRow::accessibleState() const
+{
+    QAccessible::State state;
+    state.checkable = true;
+    state.checked = m_look.shown;
+    state.selectable = true;
+    state.selected = m_look.current;
+    return state;
+}
+
 void StructureRow::setStructure(const Structure& structure)
 {
     if (structure == m_structure)

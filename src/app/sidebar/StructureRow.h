@@ -5,6 +5,8 @@
 #include "records/Workspace.h"
 #include "ui/list/ListKit.h"
 
+#include "ui/controls/AccessibleControl.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -24,10 +26,16 @@ class RenameField;
 /// it; the context menu offers its pages, polls, look, rename and delete.
 /// A row may stand for a workspace resource's availability: a click then
 /// picks it among the resources, and a rename renames the resource.
-class StructureRow : public QWidget {
+class StructureRow : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's check box: the structure's name, ticked while shown,
+    // selected while current.
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleText() const override { return m_structure.name; }
+    QAccessible::State accessibleState() const override;
+
     using Open = std::function<void(const Structure&)>;
 
     StructureRow(CalendarModel& model, const Structure& structure, double height, double fontSize, Open open,

@@ -1,5 +1,7 @@
 #include "app/signin/SignInRow.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "app/signin/SignInPalette.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/TolvaLabel.h"
@@ -11,6 +13,8 @@ SignInRow::SignInRow(const QString& label, const std::optional<QString>& caption
     : QWidget(parent)
     , m_field(field)
 {
+    // A screen reader names the field by the row's label.
+    controlaccessibility::labelWithin(field, label);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);

@@ -154,7 +154,12 @@ QString AppUpdater::builtInKey()
 
 std::optional<QString> AppUpdater::runningInstallRoot()
 {
-    const QFileInfo bin(QCoreApplication::applicationDirPath());
+    return installRootOf(QCoreApplication::applicationDirPath());
+}
+
+std::optional<QString> AppUpdater::installRootOf(const QString& programFolder)
+{
+    const QFileInfo bin(programFolder);
     if (bin.fileName() != u"bin"_s)
         return std::nullopt;
     const QString root = QDir::cleanPath(bin.absolutePath());

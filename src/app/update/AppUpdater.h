@@ -132,6 +132,11 @@ public:
     /// The install folder the running program lies in: the parent of its
     /// "bin" folder when that holds the identity file; none otherwise.
     static std::optional<QString> runningInstallRoot();
+    /// The install folder a program in `programFolder` lies in: its parent
+    /// when the folder is named "bin" and the parent holds the identity file.
+    /// A packaged install ("/usr/bin", no identity file) has none, so it is
+    /// never replaced in place.
+    static std::optional<QString> installRootOf(const QString& programFolder);
     static QString builtInKey();
     /// The address a check asks: the origin's path, then the update path,
     /// then "channel" and "bundle".

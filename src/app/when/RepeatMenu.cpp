@@ -1,10 +1,14 @@
 #include "app/when/RepeatMenu.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "app/when/CustomRepeat.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,6 +36,9 @@ RepeatMenu::RepeatMenu(
     , m_onChange(std::move(onChange))
     , m_face(face)
 {
+    // A click on its face opens the repeat choices.
+    controlaccessibility::setRole(this, QAccessible::ButtonMenu);
+    setAccessibleName(QCoreApplication::translate("RepeatMenu", "Repeat"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,7 +1,10 @@
 #include "app/when/TypedField.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "app/when/WhenLook.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -16,6 +19,8 @@ FieldClick::FieldClick(std::function<void()> click, QWidget* parent)
     : QWidget(parent)
     , m_click(std::move(click))
 {
+    // A press on it starts typing in the field.
+    controlaccessibility::setRole(this, QAccessible::Button);
     setCursor(Qt::ArrowCursor);
     setMouseTracking(true);
     setContextMenuPolicy(Qt::PreventContextMenu);

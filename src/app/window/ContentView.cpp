@@ -8,6 +8,7 @@
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
 #include "app/window/TipOverlay.h"
+#include "app/window/TitleBarSettings.h"
 #include "app/window/Toast.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
@@ -225,6 +226,7 @@ ContentView::ContentView(CalendarModel& model, QWidget* parent)
         m_lastInput.cornerRadius = radius;
         applyLayout();
     });
+    connect(&TitleBarSettings::shared(), &TitleBarSettings::changed, this, [this] { layoutChanged(false); });
     connect(&WindowChrome::shared(), &WindowChrome::resizeByHandStarted, this, [this](QWidget* window) {
         if (window == this->window())
             startResizeByHand();
@@ -558,6 +560,7 @@ LayoutInput ContentView::layoutInput() const
     input.statusShown = StatusBar::shown(*m_model);
     input.compact = m_model->widthClass() == CalendarModel::WidthClass::Compact;
     input.cornerRadius = WindowCorner::shared().radius();
+    input.leadingButtonsRoom = WindowButtonLayout::room(TitleBarSettings::shared().layout().leading.size());
     return input;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -18,6 +19,8 @@ HoverTip::HoverTip(QWidget* widget, const QString& text, bool enabled)
     , m_enabled(enabled)
 {
     widget->installEventFilter(this);
+    // A screen reader names a widget without text by its tip.
+    controlaccessibility::setTip(widget, text);
 }
 
 QRectF HoverTip::frameInWindow(const QWidget* widget)
@@ -29,6 +32,7 @@ QRectF HoverTip::frameInWindow(const QWidget* widget)
 void HoverTip::setText(const QString& text)
 {
     m_text = text;
+    controlaccessibility::setTip(m_widget, text);
 }
 
 void HoverTip::setEnabled(bool enabled)

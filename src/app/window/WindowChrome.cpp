@@ -1,12 +1,16 @@
 #include "app/window/WindowChrome.h"
 
+#include "app/window/TitleBarSettings.h"
 #include "app/window/WindowCorner.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
+#include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -70,19 +74,6 @@ bool x11Compositor()
     return owned;
 }
 #endif
-
-QColor buttonColor(WindowButton::Kind kind)
-{
-    switch (kind) {
-    case WindowButton::Kind::Close:
-        return QColor(0xff, 0x5f, 0x57);
-    case WindowButton::Kind::Minimise:
-        return QColor(0xfe, 0xbc, 0x2e);
-    case WindowButton::Kind::Zoom:
-        break;
-    }
-    return QColor(0x28, 0xc8, 0x40);
-}
 
 } // namespace
 
@@ -252,8 +243,11 @@ void WindowChrome::attach(QWidget* window)
         ColorScheme::setDark(window, *dark);
     // One filter on the application sees the windows' own events and their
     // native windows' presses before any widget.
-    if (m_windows.size() == 1)
+    if (m_windows.size() == 1) {
         qApp->installEventFilter(this);
+        connect(&TitleBarSettings::shared(), &TitleBarSettings::changed, this, &WindowChrome::placeAll,
+            Qt::UniqueConnection);
+    }
     round(window);
     place(window);
 }
@@ -272,17 +266,32 @@ void WindowChrome::place(QWidget* window)
         if (attached->mask->geometry() != window->rect())
             attached->mask->setGeometry(window->rect());
     }
-    if (window->isFullScreen())
+    // In full screen the bar keeps no room for them.
+    if (window->isFullScreen()) {
+        for (WindowButton* button : std::as_const(attached->buttons))
+            if (button && !button->isHidden())
+                button->hide();
         return;
-    for (qsizetype i = 0; i < attached->buttons.size(); ++i) {
-        WindowButton* button = attached->buttons[i];
+    }
+    const WindowButtonLayout layout = TitleBarSettings::shared().layout();
+    for (WindowButton* button : std::as_const(attached->buttons)) {
         if (!button)
             continue;
-        if (button->isHidden() != m_lightsHidden)
-            button->setVisible(!m_lightsHidden);
-        const QPoint origin(buttonX[i], buttonY(buttonSize));
-        if (button->geometry() != QRect(origin, QSize(buttonSize, buttonSize)))
-            button->setGeometry(QRect(origin, QSize(buttonSize, buttonSize)));
+        const int x = layout.x(button->kind(), window->width());
+        const bool shown = !m_lightsHidden && x >= 0;
+        if (button->isHidden() == shown)
+            button->setVisible(shown);
+        if (x < 0)
+            continue;
+        // Zoom's glyph and name follow the window's state.
+        if (const QString name = WindowButton::name(button->kind(), window->isMaximized());
+            button->accessibleName() != name) {
+            button->setAccessibleName(name);
+            button->update();
+        }
+        const QRect frame(QPoint(x, buttonY(buttonSize)), QSize(buttonSize, buttonSize));
+        if (button->geometry() != frame)
+            button->setGeometry(frame);
         button->raise();
     }
     if (attached->mask)
@@ -407,6 +416,8 @@ WindowButton::WindowButton(Kind kind, QWidget* window)
 {
     setFixedSize(WindowChrome::buttonSize, WindowChrome::buttonSize);
     setCursor(Qt::ArrowCursor);
+    controlaccessibility::setRole(this, QAccessible::Button);
+    setAccessibleName(name(kind, false));
 }
 
 QSize WindowButton::sizeHint() const
@@ -448,33 +459,59 @@ void WindowButton::mouseReleaseEvent(QMouseEvent* event)
         Q_EMIT pressed();
 }
 
+QString WindowButton::name(Kind kind, bool maximised)
+{
+    switch (kind) {
+    case Kind::Close:
+        return u"Close"_s;
+    case Kind::Minimise:
+        return u"Minimise"_s;
+    case Kind::Zoom:
+        break;
+    }
+    return maximised ? u"Restore"_s : u"Maximise"_s;
+}
+
 void WindowButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = buttonColor(m_kind);
-    if (m_down)
-        fill = fill.darker(115);
-    const QRectF disc = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(fill.darker(120), 0.5));
-    painter.setBrush(fill);
-    painter.drawEllipse(disc);
-    if (!m_over)
-        return;
-    painter.setPen(QPen(QColor(0, 0, 0, 150), 1.2, Qt::SolidLine, Qt::RoundCap));
-    const QPointF c = disc.center();
-    const double r = 3.2;
+    const QColor ink = TolvaPalette::of(this).icon();
+    if (m_over || m_down) {
+        QColor ground = ink;
+        ground.setAlphaF(m_down ? 0.24f : 0.12f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawEllipse(QRectF(rect()));
+    }
+    // A 16-pixel symbolic glyph in the middle, drawn with 1.5-pixel lines.
+    painter.setPen(QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    const QPointF c = QRectF(rect()).center();
+    const bool maximised = window() && window()->isMaximized();
     switch (m_kind) {
-    case Kind::Close:
+    case Kind::Close: {
+        const double r = 3.75;
         painter.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
         painter.drawLine(c + QPointF(-r, r), c + QPointF(r, -r));
         break;
+    }
     case Kind::Minimise:
-        painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
+        painter.drawLine(c + QPointF(-4, 3.5), c + QPointF(4, 3.5));
         break;
     case Kind::Zoom:
-        painter.drawLine(c + QPointF(-r - 0.5, 0), c + QPointF(r + 0.5, 0));
-        painter.drawLine(c + QPointF(0, -r - 0.5), c + QPointF(0, r + 0.5));
+        if (maximised) {
+            painter.drawRoundedRect(QRectF(c + QPointF(-4.25, -2.25), QSizeF(6.5, 6.5)), 1, 1);
+            QPainterPath back;
+            back.moveTo(c + QPointF(-2.25, -2.25));
+            back.lineTo(c + QPointF(-2.25, -4.25));
+            back.lineTo(c + QPointF(4.25, -4.25));
+            back.lineTo(c + QPointF(4.25, 2.25));
+            back.lineTo(c + QPointF(2.25, 2.25));
+            painter.drawPath(back);
+        } else {
+            painter.drawRoundedRect(QRectF(c + QPointF(-4, -4), QSizeF(8, 8)), 1, 1);
+        }
         break;
     }
 }

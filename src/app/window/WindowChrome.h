@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/window/WindowButtonLayout.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +12,9 @@ class QWindow;
 class WindowButton;
 class WindowCornerMask;
 
-/// The main window's own chrome: a frameless window with our close, minimise
-/// and zoom buttons in a 46-pixel title row, a band along the edges that
+/// The main window's own chrome: a frameless window with the desktop's window
+/// buttons (which, on which side, in which order: `TitleBarSettings`) in a
+/// 46-pixel title row, a band along the edges that
 /// resizes it, and rounded corners where a compositor can show them
 /// (Wayland; X11 when a compositing manager owns `_NET_WM_CM_S<n>`). There the
 /// window is translucent and a top-most widget, transparent for the mouse,
@@ -22,9 +25,9 @@ class WindowChrome : public QObject {
     Q_OBJECT
 
 public:
-    /// The buttons' x positions and the width of the resize band.
-    static constexpr int buttonX[3] = { 16, 36, 56 };
-    static constexpr int buttonSize = 14;
+    /// The buttons' size (their places follow the desktop's layout) and the
+    /// width of the resize band.
+    static constexpr int buttonSize = WindowButtonLayout::size;
     static constexpr int resizeBand = 5;
     /// The rim on dark grounds: 1 pixel of white at this alpha.
     static constexpr double rimAlpha = 0.24;
@@ -35,7 +38,8 @@ public:
     /// the buttons, the corner mask, the appearance override, the minimum
     /// size); a later call of the same window only places the buttons again.
     void attach(QWidget* window);
-    /// Places the buttons and the corner mask; nothing in full screen.
+    /// Places the buttons by the desktop's layout (those it lacks hidden) and
+    /// the corner mask; nothing in full screen.
     void place(QWidget* window);
     /// Applies the corner radius and the rim for the window's state.
     void round(QWidget* window);
@@ -44,7 +48,7 @@ public:
     void placeAll();
 
     bool lightsHidden() const { return m_lightsHidden; }
-    /// Hides or shows the three buttons of every window.
+    /// Hides or shows the buttons of every window.
     void setLightsHidden(bool hidden);
 
     /// The rounded-corners setting: first read from the profile's
@@ -69,7 +73,8 @@ public:
     /// The y of a button of the given height in the title row (halves round up).
     static int buttonY(int height);
 
-    /// The window's buttons (close, minimise, zoom) and corner mask, once attached.
+    /// The window's buttons (close, minimise, zoom, shown or not) and corner
+    /// mask, once attached.
     QList<WindowButton*> buttons(QWidget* window) const;
     WindowCornerMask* cornerMask(QWidget* window) const;
 
@@ -99,13 +104,17 @@ private:
     bool m_lightsHidden = false;
 };
 
-/// One of the window's buttons in the title row: a coloured disc that shows
-/// its glyph while the pointer is over it.
+/// One of the window's buttons in the title row, flat and symbolic: its glyph
+/// in the scheme's icon colour, on a round ground of that colour while the
+/// pointer is over it (stronger while pressed). Zoom shows the restore glyph
+/// while the window is maximised.
 class WindowButton : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Kind { Close, Minimise, Zoom };
+    using Kind = WindowButtonLayout::Button;
+    /// The text a screen reader and the tip give it.
+    static QString name(Kind kind, bool maximised);
 
     WindowButton(Kind kind, QWidget* window);
     Kind kind() const { return m_kind; }

@@ -1,5 +1,10 @@
 #include "app/window/WindowDragArea.h"
 
+#include "app/window/TitleBarSettings.h"
+#include "ui/controls/ControlAccessibility.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineF>
 #include <QMouseEvent>
@@ -103,6 +108,8 @@ WindowDragArea::WindowDragArea(bool clicks, QWidget* parent)
     , m_clicks(clicks)
 {
     setAttribute(Qt::WA_NoSystemBackground, true);
+    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    setAccessibleName(QCoreApplication::translate("WindowDragArea", "Title bar"));
 }
 
 void WindowDragArea::setClicked(std::function<void()> action)
@@ -170,5 +177,29 @@ void WindowDragArea::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    toggleMaximised(window());
+    doubleClicked(window(), event->globalPosition().toPoint());
+}
+
+void WindowDragArea::doubleClicked(QWidget* window, const QPoint& globalAt)
+{
+    if (!window)
+        return;
+    switch (TitleBarSettings::shared().doubleClick()) {
+    case TitleBarSettings::DoubleClick::ToggleMaximised:
+        toggleMaximised(window);
+        break;
+    case TitleBarSettings::DoubleClick::Minimise:
+        window->showMinimized();
+        break;
+    case TitleBarSettings::DoubleClick::Lower:
+        if (QWindow* native = window->windowHandle())
+            native->lower();
+        break;
+    case TitleBarSettings::DoubleClick::Menu:
+        if (menuPopup())
+            menuPopup()(globalAt);
+        break;
+    case TitleBarSettings::DoubleClick::None:
+        break;
+    }
 }

@@ -10,7 +10,8 @@ class QWindow;
 /// A transparent area that moves its window: a press that travels 4 pixels
 /// with the button down starts the system move; a release before that is a
 /// click, reported through the class-wide `clicked` (only when the area takes
-/// clicks). A double click toggles maximised; a right click opens the menus
+/// clicks). A double click does what the desktop's setting says
+/// (`TitleBarSettings`: maximise or restore by default); a right click opens the menus
 /// as a popup. Moves are left to the window system (on Wayland they cannot be
 /// seen), so a click is decided by the pointer alone.
 class WindowDragArea : public QWidget {
@@ -38,6 +39,9 @@ public:
     static void drag(QWidget* source, const QPointF& globalPress, std::function<void()> unmoved);
     /// Maximises the window, or restores it when maximised.
     static void toggleMaximised(QWidget* window);
+    /// The desktop's double-click action on the title row, for `window`
+    /// (a menu opens at `globalAt`).
+    static void doubleClicked(QWidget* window, const QPoint& globalAt);
 
     /// What starts a system move; tests replace it (nullptr restores the window's own).
     static void setMoveStarter(std::function<bool(QWindow*)> starter);

@@ -29,11 +29,11 @@ double panelCorner(double cornerRadius, bool statusShown)
     return std::max(0.0, cornerRadius - panelInset);
 }
 
-double dockedHeaderInset(bool compact, bool sidebarOut)
+double dockedHeaderInset(bool compact, bool sidebarOut, double leadingRoom)
 {
-    if (compact && !sidebarOut)
+    if ((compact && !sidebarOut) || leadingRoom <= 0)
         return 0;
-    return lights + 12 - dockedGap;
+    return leadingRoom - dockedGap;
 }
 
 double neededWidth(bool connected, bool sidebarShown)
@@ -62,7 +62,7 @@ LayoutRegions regions(const LayoutInput& input)
         panelLeft, rowHeight, std::max(0.0, w - panelInset - panelLeft), std::max(0.0, h - b - panelInset - rowHeight));
     out.statusBar = QRectF(panelLeft, h - b, std::max(0.0, w - panelLeft), b);
     out.panelCorner = panelCorner(input.cornerRadius, input.statusShown);
-    out.dockedHeaderInset = dockedHeaderInset(input.compact, input.sidebarOut);
+    out.dockedHeaderInset = dockedHeaderInset(input.compact, input.sidebarOut, input.leadingButtonsRoom);
     out.neededWidth = neededWidth(input.connected, input.sidebarShown);
     if (e > 0)
         out.overhangBand = QRectF(s, 0, e, rowHeight);

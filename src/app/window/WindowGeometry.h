@@ -10,8 +10,6 @@
 namespace windowmetrics {
 /// The title row that holds the window buttons; also the top bar's height.
 inline constexpr double rowHeight = 46;
-/// The room the top bar keeps for the window buttons.
-inline constexpr double lights = 74;
 /// The sidebar's full width, at which it is always laid out.
 inline constexpr double sidebarWidth = 272;
 /// The docked editor's width.
@@ -48,6 +46,9 @@ struct LayoutInput {
     bool compact = false;
     /// The window corner's current radius (17, 10 or 0).
     double cornerRadius = windowmetrics::cornerRadius;
+    /// The room the window buttons take on the leading side (none when the
+    /// desktop puts them all on the other side).
+    double leadingButtonsRoom = 0;
 
     friend bool operator==(const LayoutInput&, const LayoutInput&) = default;
 };
@@ -85,8 +86,9 @@ double leadingPadding(double sidebarWidth, bool editorDocked);
 /// The panel's bottom trailing radius: parallel to the window's own corner
 /// unless the status bar sits under it or the window has square corners.
 double panelCorner(double cornerRadius, bool statusShown);
-/// The docked editor's header inset: clear of the window buttons unless they are hidden.
-double dockedHeaderInset(bool compact, bool sidebarOut);
+/// The docked editor's header inset: clear of the leading window buttons
+/// (`leadingRoom`, none when they are on the other side) unless they are hidden.
+double dockedHeaderInset(bool compact, bool sidebarOut, double leadingRoom);
 /// The window width the layout needs.
 double neededWidth(bool connected, bool sidebarShown);
 /// The whole layout for an input.

@@ -1,5 +1,7 @@
 #include "ui/controls/EditorRow.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "ui/controls/EditorLabel.h"
 
 #include <QVBoxLayout>
@@ -10,6 +12,7 @@ EditorRow::EditorRow(
     , m_label(new EditorLabel(label, caption, value))
     , m_field(field)
 {
+    controlaccessibility::labelWithin(field, label);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(5);

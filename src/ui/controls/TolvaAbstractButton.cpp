@@ -1,11 +1,14 @@
 #include "ui/controls/TolvaAbstractButton.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 
 TolvaAbstractButton::TolvaAbstractButton(QWidget* parent)
     : QAbstractButton(parent)
 {
+    controlaccessibility::ensureInstalled();
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     connect(this, &QAbstractButton::pressed, this, &TolvaAbstractButton::refresh);

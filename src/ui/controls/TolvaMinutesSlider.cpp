@@ -1,5 +1,6 @@
 #include "ui/controls/TolvaMinutesSlider.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -100,6 +101,7 @@ TolvaMinutesSlider::TolvaMinutesSlider(int value, const QString& label, QWidget*
     , m_track(new MinuteTrack(this))
     , m_caption(new EditorCaption(captionText()))
 {
+    controlaccessibility::ensureInstalled();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +142,12 @@ void TolvaMinutesSlider::moveTo(int at)
     m_at = at;
     m_caption->setText(captionText());
     m_track->update();
+}
+
+void TolvaMinutesSlider::pick(int index)
+{
+    moveTo(std::clamp(index, 0, int(stops.size()) - 1));
+    endEdit();
 }
 
 void TolvaMinutesSlider::endEdit()

@@ -31,6 +31,10 @@ public:
     int shownMinutes() const { return stops[size_t(m_at)]; }
     QString captionText() const;
     EditorCaption* caption() const { return m_caption; }
+    QString label() const { return m_label; }
+    /// Moves to stop `index` and ends the edit there, as a click on it would
+    /// (a screen reader's step or value).
+    void pick(int index);
     QWidget* track() const { return m_track; }
     /// The centre of stop `index` in the track's coordinates.
     QPointF stopCentre(int index) const;

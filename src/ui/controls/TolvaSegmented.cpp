@@ -1,5 +1,7 @@
 #include "ui/controls/TolvaSegmented.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
 
@@ -44,6 +46,7 @@ TolvaSegmented::TolvaSegmented(
     , m_segment(segment)
     , m_look(std::move(look))
 {
+    controlaccessibility::ensureInstalled();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (const std::optional<int> index = selectedIndex())
         m_indicator.jumpTo(*index);
@@ -126,12 +129,19 @@ void TolvaSegmented::mouseReleaseEvent(QMouseEvent* event)
     const std::optional<int> index = segmentAt(event->position());
     const bool same = index && index == m_pressed;
     m_pressed.reset();
-    if (m_disabled || !same || event->button() != Qt::LeftButton)
+    if (!same || event->button() != Qt::LeftButton)
         return;
-    if (m_options[*index].value == m_selection || isUnavailable(*index))
+    choose(*index);
+}
+
+void TolvaSegmented::choose(int index)
+{
+    if (m_disabled || index < 0 || index >= m_options.size())
+        return;
+    if (m_options[index].value == m_selection || isUnavailable(index))
         return;
     m_clicked = true;
-    Q_EMIT chosen(m_options[*index].value);
+    Q_EMIT chosen(m_options[index].value);
 }
 
 void TolvaSegmented::paintEvent(QPaintEvent*)

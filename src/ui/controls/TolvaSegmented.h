@@ -65,6 +65,9 @@ public:
     /// The rectangle of segment `index` (hit area and indicator frame).
     QRectF segmentRect(int index) const;
     const Look& segmentedLook() const { return m_look; }
+    /// Chooses segment `index` as a click on it would (a screen reader's press):
+    /// nothing for the selected one, an unavailable one or while disabled.
+    void choose(int index);
     /// Whether the last accepted click still waits for its selection.
     bool clickPending() const { return m_clicked; }
 

@@ -30,8 +30,9 @@ public:
             return on ? QCoreApplication::translate("TolvaSwitch", "On")
                       : QCoreApplication::translate("TolvaSwitch", "Off");
         }
+        // Its name is the row's that labels it, when the row gives one.
         if (t == QAccessible::Name)
-            return {};
+            return widget()->accessibleName();
         return QAccessibleWidget::text(t);
     }
 };

@@ -11,6 +11,8 @@ TolvaTextField::TolvaTextField(const QString& placeholder, const QString& text, 
     , m_box(new TolvaFieldBox(m_edit))
 {
     m_edit->setText(text);
+    // Without a label of its own, a reader names it by what it asks for.
+    m_edit->setAccessibleName(placeholder);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_box);

@@ -131,6 +131,14 @@ double ListSubheading::inkOpacity(bool selected, bool hovered, bool selectable, 
     return onMaterial ? 0.4 : 0.26;
 }
 
+QAccessible::State ListSubheading::accessibleState() const
+{
+    QAccessible::State state;
+    state.selectable = m_selectable;
+    state.selected = m_selected;
+    return state;
+}
+
 void ListSubheading::setText(const QString& text)
 {
     if (text == m_text)

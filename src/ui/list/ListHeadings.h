@@ -2,6 +2,8 @@
 
 // Section titles of the sidebar and of its popovers.
 
+#include "ui/controls/AccessibleControl.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -52,10 +54,15 @@ private:
 
 /// A small-capitals subheading that selects what it heads on a click and
 /// carries a trailing accessory.
-class ListSubheading : public QWidget {
+class ListSubheading : public QWidget, public AccessibleControl {
     Q_OBJECT
 
 public:
+    // A screen reader's list item: the heading's text, selected as drawn.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleText() const override { return m_text; }
+    QAccessible::State accessibleState() const override;
+
     ListSubheading(const QString& text, double height, double fontSize, QWidget* accessory = nullptr,
         std::function<void(const QMouseEvent*)> select = {}, QWidget* parent = nullptr);
 

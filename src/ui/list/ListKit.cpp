@@ -1,6 +1,7 @@
 // The shared list pieces: checkbox, press spring and flash, name, fade, "+".
 #include "ui/list/ListKit.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
@@ -10,6 +11,7 @@
 #include "ui/style/Theme.h"
 #include "ui/style/ViewEffect.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetricsF>
@@ -439,6 +441,7 @@ ListAddButton::ListAddButton(double size, const QString& help, std::function<voi
     , m_action(std::move(action))
 {
     setToolTip(help);
+    controlaccessibility::setRole(this, QAccessible::Button);
     setAttribute(Qt::WA_Hover);
     setFixedSize(sizeHint());
     m_press.attach(this);

@@ -1,6 +1,7 @@
 // The top bar: its buttons and groups, layout rules, view switcher, eye, status tags and mini-month controls.
 
 #include "ModelTestSupport.h"
+#include "TestArtefacts.h"
 #include "TestMain.h"
 
 #include "app/chrome/EditingPill.h"
@@ -15,6 +16,8 @@
 #include "app/chrome/TopBar.h"
 #include "app/chrome/UnderPills.h"
 #include "app/chrome/ViewButtons.h"
+#include "app/window/TitleBarSettings.h"
+#include "app/window/WindowChrome.h"
 #include "ui/controls/TolvaBackPill.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/Animator.h"
@@ -23,6 +26,7 @@
 
 #include <QActionGroup>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 using Field = CalendarModel::Field;
@@ -65,7 +69,8 @@ private Q_SLOTS:
         Animator::setAnimationsEnabled(true);
     }
 
-    // The leading cluster's inset, least width and the title's inset follow one rule.
+    // The leading cluster's inset, least width and the title's inset follow one
+    // rule; the window buttons' room follows the side the desktop puts them on.
     void insets_data()
     {
         QTest::addColumn<double>("reveal");
@@ -73,17 +78,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fullScreen");
         QTest::addColumn<int>("widthClass");
         QTest::addColumn<bool>("out");
+        QTest::addColumn<QString>("buttons");
         QTest::addColumn<double>("leading");
         QTest::addColumn<double>("minWidth");
         QTest::addColumn<double>("trailing");
-        QTest::newRow("open") << 272.0 << 0.0 << false << 3 << true << 86.0 << 259.0 << 13.0;
-        QTest::newRow("closed") << 0.0 << 0.0 << false << 3 << false << 86.0 << -1.0 << 10.0;
-        QTest::newRow("full screen, open") << 272.0 << 0.0 << true << 3 << true << 7.5 << 259.0 << 13.0;
-        QTest::newRow("compact, not out") << 0.0 << 0.0 << false << 0 << false << 7.5 << -1.0 << 10.0;
-        QTest::newRow("compact, out") << 272.0 << 0.0 << false << 0 << true << 86.0 << 259.0 << 13.0;
-        QTest::newRow("docked editor") << 0.0 << 272.0 << false << 3 << false << 279.5 << -1.0 << 13.0;
-        QTest::newRow("docked wins over full screen") << 0.0 << 272.0 << true << 0 << false << 279.5 << -1.0 << 13.0;
-        QTest::newRow("mid swipe") << 200.0 << 0.0 << false << 3 << true << 86.0 << 187.0 << 13.0;
+        QTest::addColumn<double>("end");
+        const QString left = u"close,minimize,maximize:"_s;
+        const QString right = u":minimize,maximize,close"_s;
+        QTest::newRow("open") << 272.0 << 0.0 << false << 3 << true << left << 106.0 << 259.0 << 13.0 << 7.0;
+        QTest::newRow("closed") << 0.0 << 0.0 << false << 3 << false << left << 106.0 << -1.0 << 10.0 << 7.0;
+        QTest::newRow("full screen, open") << 272.0 << 0.0 << true << 3 << true << left << 7.5 << 259.0 << 13.0 << 7.0;
+        QTest::newRow("compact, not out") << 0.0 << 0.0 << false << 0 << false << left << 7.5 << -1.0 << 10.0 << 7.0;
+        QTest::newRow("compact, out") << 272.0 << 0.0 << false << 0 << true << left << 106.0 << 259.0 << 13.0 << 7.0;
+        QTest::newRow("docked editor") << 0.0 << 272.0 << false << 3 << false << left << 279.5 << -1.0 << 13.0 << 7.0;
+        QTest::newRow("docked wins over full screen")
+            << 0.0 << 272.0 << true << 0 << false << left << 279.5 << -1.0 << 13.0 << 7.0;
+        QTest::newRow("mid swipe") << 200.0 << 0.0 << false << 3 << true << left << 106.0 << 187.0 << 13.0 << 7.0;
+        QTest::newRow("buttons right") << 272.0 << 0.0 << false << 3 << true << right << 7.5 << 259.0 << 13.0 << 106.0;
+        QTest::newRow("buttons right, full screen")
+            << 272.0 << 0.0 << true << 3 << true << right << 7.5 << 259.0 << 13.0 << 7.0;
+        QTest::newRow("buttons right, compact, not out")
+            << 0.0 << 0.0 << false << 0 << false << right << 7.5 << -1.0 << 10.0 << 7.0;
+        QTest::newRow("one each side") << 0.0 << 0.0 << false << 3 << false << u"close:maximize"_s << 46.0 << -1.0
+                                       << 10.0 << 46.0;
+        QTest::newRow("no buttons") << 0.0 << 0.0 << false << 3 << false << u"appmenu:"_s << 7.5 << -1.0 << 10.0 << 7.0;
     }
     void insets()
     {
@@ -92,13 +110,17 @@ private Q_SLOTS:
         QFETCH(bool, fullScreen);
         QFETCH(int, widthClass);
         QFETCH(bool, out);
+        QFETCH(QString, buttons);
         QFETCH(double, leading);
         QFETCH(double, minWidth);
         QFETCH(double, trailing);
-        const auto at = TopBar::insets(reveal, room, fullScreen, WidthClass(widthClass), out);
+        QFETCH(double, end);
+        const auto at
+            = TopBar::insets(reveal, room, fullScreen, WidthClass(widthClass), out, WindowButtonLayout::parse(buttons));
         QCOMPARE(at.leading, leading);
         QCOMPARE(at.minWidth, minWidth < 0 ? std::nullopt : std::optional(minWidth));
         QCOMPARE(at.trailingLeading, trailing);
+        QCOMPARE(at.trailing, end);
     }
 
     // The reveal width: none while away, the swipe's value while one runs, else shown or not.
@@ -456,17 +478,23 @@ private Q_SLOTS:
     // The bar's layout with the sidebar open, closed and behind a docked editor.
     void layout()
     {
+        TitleBarSettings::setOverride(u"close,minimize,maximize:"_s, std::nullopt);
+        const auto restore = qScopeGuard([] { TitleBarSettings::setOverride(std::nullopt, std::nullopt); });
         CalendarModel model;
         TopBar bar(model);
         bar.resize(1400, 46);
-        QCOMPARE(bar.leadingStart(), 86.0);
+        QCOMPARE(bar.leadingStart(), 106.0);
         QCOMPARE(bar.leadingEnd(), 259.0);
         QCOMPARE(bar.titleSlot().left(), 259.0 + 13);
         QVERIFY(!bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // The desktop moves the buttons to the other side: the bar follows at once.
+        TitleBarSettings::setOverride(u":minimize,maximize,close"_s, std::nullopt);
+        QCOMPARE(bar.leadingStart(), 7.5);
+        TitleBarSettings::setOverride(u"close,minimize,maximize:"_s, std::nullopt);
         model.setSidebarShown(false);
         ModelEnvironment::settle();
         QCOMPARE(bar.revealNow(), 0.0);
-        QCOMPARE(bar.leadingEnd(), 86.0 + 1 + 32 + 10);
+        QCOMPARE(bar.leadingEnd(), 106.0 + 1 + 32 + 10);
         QCOMPARE(bar.titleSlot().left(), bar.leadingEnd() + 10);
         QVERIFY(bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
         // A swipe drives the reveal without animation.
@@ -476,6 +504,67 @@ private Q_SLOTS:
         QCOMPARE(bar.revealNow(), 230.0);
         QCOMPARE(bar.leadingEnd(), 217.0);
         QVERIFY(!bar.miniMonthControls()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+
+    // The window buttons where the desktop puts them, over the bar, which keeps
+    // their room clear; pictures kept as "titlebar-<layout>-<scheme>.png".
+    void buttonLayoutShots_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("left") << u"close,minimize,maximize:"_s;
+        QTest::newRow("right") << u"appmenu:minimize,maximize,close"_s;
+        QTest::newRow("both") << u"close:minimize,maximize"_s;
+        QTest::newRow("none") << u"appmenu:"_s;
+    }
+
+    void buttonLayoutShots()
+    {
+        QFETCH(QString, layout);
+        TitleBarSettings::setOverride(layout, std::nullopt);
+        WindowChrome::setCompositorOverride(false);
+        const auto restore = qScopeGuard([] {
+            TitleBarSettings::setOverride(std::nullopt, std::nullopt);
+            WindowChrome::resetForTesting();
+        });
+        for (const bool dark : { true, false }) {
+            CalendarModel model;
+            model.setSidebarShown(false);
+            QWidget window;
+            ColorScheme::setDark(&window, dark);
+            window.resize(900, 46);
+            auto* bar = new TopBar(model, &window);
+            bar->setGeometry(0, 0, 900, 46);
+            WindowChrome::shared().attach(&window);
+            window.show();
+            ModelEnvironment::settle();
+            // The title row (the chrome gives the window its least height).
+            const QImage image = window.grab(QRect(0, 0, 900, 46)).toImage();
+            const WindowButtonLayout buttons = WindowButtonLayout::parse(layout);
+            const QRect leadingButtons(0, 0, int(WindowButtonLayout::room(buttons.leading.size())), 46);
+            const int trailingRoom = int(WindowButtonLayout::room(buttons.trailing.size()));
+            const QRect trailingButtons(900 - trailingRoom, 0, trailingRoom, 46);
+            for (WindowButton* button : WindowChrome::shared().buttons(&window)) {
+                QCOMPARE(button->isVisible(), buttons.has(button->kind()));
+                if (!button->isVisible())
+                    continue;
+                // The glyph is drawn: the button's square holds more than the ground.
+                const QImage square = image.copy(button->geometry());
+                const QRgb ground = square.pixel(1, 1);
+                bool drawn = false;
+                for (int y = 0; y < square.height() && !drawn; ++y)
+                    for (int x = 0; x < square.width() && !drawn; ++x)
+                        drawn = square.pixel(x, y) != ground;
+                QVERIFY2(drawn, qPrintable(WindowButton::name(button->kind(), false)));
+            }
+            // The bar's own pieces keep out of the buttons' room.
+            if (!leadingButtons.isEmpty())
+                QVERIFY(!bar->sidebarButton()->geometry().intersects(leadingButtons));
+            if (!trailingButtons.isEmpty())
+                QVERIFY(!bar->viewButtons()->geometry().intersects(trailingButtons));
+            QVERIFY(Artefacts::keep(image,
+                u"titlebar-"_s + QString::fromUtf8(QTest::currentDataTag())
+                    + (dark ? u"-dark.png"_s : u"-light.png"_s)));
+        }
     }
 
     // Back on the editing pills: a poll draft is dropped; any other edit ends.

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,8 @@
 #include <QCoroTask>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -416,6 +419,59 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), opens ? 1 : 0);
         QCOMPARE(m_updater->state().kind, opens ? AppUpdater::State::Kind::Idle : AppUpdater::State::Kind::Failed);
         QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
+    }
+
+    // Where the program runs decides whether it may replace itself: only a
+    // folder of the release's shape that it may write; a packaged install
+    // under /usr (no identity file) or a read-only folder opens the page.
+    void whereItRunsDecidesInPlace_data()
+    {
+        QTest::addColumn<QString>("programFolder");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("release folder") << u"apps/Tolva/bin"_s << false << true;
+        QTest::newRow("packaged under usr") << u"usr/bin"_s << false << false;
+        QTest::newRow("not a bin folder") << u"apps/Tolva/lib"_s << false << false;
+        QTest::newRow("read-only release folder") << u"apps/Tolva/bin"_s << true << false;
+    }
+
+    void whereItRunsDecidesInPlace()
+    {
+        QFETCH(QString, programFolder);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, inPlace);
+        if (readOnly && ::geteuid() == 0)
+            QSKIP("root may write any folder");
+        // A packaged install as the Debian package lays it out.
+        const QString usr = m_dir->path() + u"/usr"_s;
+        for (const QString& file : { u"bin/tolva"_s, u"bin/tolva-notifier"_s, u"lib/tolva/libtolva_app.so"_s,
+                 u"share/applications/tolva.desktop"_s }) {
+            QVERIFY(QDir().mkpath(QFileInfo(usr + u'/' + file).absolutePath()));
+            QFile touch(usr + u'/' + file);
+            QVERIFY(touch.open(QIODevice::WriteOnly));
+        }
+        const std::optional<QString> root = AppUpdater::installRootOf(m_dir->path() + u'/' + programFolder);
+        QCOMPARE(root.has_value(), programFolder == u"apps/Tolva/bin"_s);
+        m_updater->environment().installRoot = root;
+        const QString apps = m_dir->path() + u"/apps"_s;
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(apps, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(apps, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+        const QByteArray archive = releasekit::zip(goodRelease());
+        m_server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::text(200, archive, "application/zip"));
+        offer(manifest(archive));
+        m_updater->install();
+        if (inPlace) {
+            QCOMPARE(m_updater->state().kind, AppUpdater::State::Kind::Updating);
+            QTRY_COMPARE(m_quits, 1);
+            QVERIFY(m_opened.isEmpty());
+        } else {
+            QCOMPARE(m_opened, QList<QUrl>({ QUrl(u"https://example.org/tolva"_s) }));
+            QCOMPARE(m_updater->state().kind, AppUpdater::State::Kind::Idle);
+            QVERIFY(m_server.requestsTo(u"/release.zip"_s).isEmpty());
+        }
     }
 
     void aBuildWithoutAKeyOpensThePage()

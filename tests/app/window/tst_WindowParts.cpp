@@ -6,6 +6,7 @@
 #include "app/window/PanelCaps.h"
 #include "app/window/PanelGround.h"
 #include "app/window/StatusBar.h"
+#include "app/window/TitleBarSettings.h"
 #include "app/window/Toast.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowCorner.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        TitleBarSettings::setOverride(std::nullopt, std::nullopt);
         WindowDragArea::setClicked(nullptr);
         WindowDragArea::setMoveStarter(nullptr);
         WindowChrome::resetForTesting();
@@ -123,6 +125,44 @@ private Q_SLOTS:
         QCOMPARE(m_moves, 0);
     }
 
+    // A double click on the title row does what the desktop's setting says.
+    void doubleClickFollowsTheDesktop_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("maximise") << u"toggle-maximize"_s << u"maximised"_s;
+        QTest::newRow("maximise vertically") << u"toggle-maximize-vertically"_s << u"maximised"_s;
+        QTest::newRow("minimise") << u"minimize"_s << u"minimised"_s;
+        QTest::newRow("menu") << u"menu"_s << u"menu"_s;
+        QTest::newRow("lower") << u"lower"_s << u"normal"_s;
+        QTest::newRow("none") << u"none"_s << u"normal"_s;
+        QTest::newRow("unknown") << u"toggle-shade"_s << u"maximised"_s;
+    }
+
+    void doubleClickFollowsTheDesktop()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        TitleBarSettings::setOverride(std::nullopt, action);
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new WindowDragArea(true, &window);
+        area->setGeometry(0, 0, 300, 46);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::optional<QPoint> menu;
+        WindowDragArea::setMenuPopup([&menu](const QPoint& at) { menu = at; });
+        QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(50, 20));
+        WindowDragArea::setMenuPopup(nullptr);
+        if (result == u"maximised"_s)
+            QTRY_VERIFY(window.isMaximized());
+        QCOMPARE(window.isMinimized(), result == u"minimised"_s);
+        QCOMPARE(menu.has_value(), result == u"menu"_s);
+        if (result != u"maximised"_s)
+            QVERIFY(!window.isMaximized());
+        QCOMPARE(m_moves, 0);
+    }
+
     // A right click opens the menus where it happened.
     void rightClickOpensMenus()
     {
@@ -139,22 +179,40 @@ private Q_SLOTS:
         QCOMPARE(m_clicks, 0);
     }
 
-    // Attaching places the buttons at 16/36/56, centred in the row; a second attach configures nothing new.
+    // Attaching places the buttons as the desktop lays them out, centred in
+    // the row (those it lacks hidden); a second attach configures nothing new.
+    void chromeButtons_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QList<int>>("xs"); // close, minimise, zoom; -1 hidden
+        QTest::newRow("left") << u"close,minimize,maximize:"_s << QList<int> { 11, 41, 71 };
+        QTest::newRow("right") << u":minimize,maximize,close"_s << QList<int> { 765, 705, 735 };
+        QTest::newRow("both sides") << u"close:minimize,maximize"_s << QList<int> { 11, 735, 765 };
+        QTest::newRow("close only") << u"appmenu:close"_s << QList<int> { 765, -1, -1 };
+        QTest::newRow("none") << u""_s << QList<int> { -1, -1, -1 };
+    }
+
     void chromeButtons()
     {
+        QFETCH(QString, layout);
+        QFETCH(QList<int>, xs);
+        TitleBarSettings::setOverride(layout, std::nullopt);
         WindowChrome::setCompositorOverride(true);
         QWidget window;
         window.resize(800, 600);
         WindowChrome::shared().attach(&window);
+        window.show();
         QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
         QCOMPARE(window.minimumWidth(), 340);
         QCOMPARE(window.minimumHeight(), 560);
         const QList<WindowButton*> buttons = WindowChrome::shared().buttons(&window);
         QCOMPARE(buttons.size(), 3);
-        QCOMPARE(buttons[0]->geometry().topLeft(), QPoint(16, 16));
-        QCOMPARE(buttons[1]->geometry().topLeft(), QPoint(36, 16));
-        QCOMPARE(buttons[2]->geometry().topLeft(), QPoint(56, 16));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(buttons[i]->isVisible(), xs[i] >= 0);
+            if (xs[i] >= 0)
+                QCOMPARE(buttons[i]->geometry(), QRect(xs[i], 11, 24, 24));
+        }
         WindowChrome::shared().attach(&window);
         QCOMPARE(window.findChildren<WindowButton*>().size(), 3);
         QCOMPARE(window.findChildren<WindowCornerMask*>().size(), 1);
@@ -163,8 +221,31 @@ private Q_SLOTS:
         for (WindowButton* button : buttons)
             QVERIFY(button->isHidden());
         WindowChrome::shared().setLightsHidden(false);
-        for (WindowButton* button : buttons)
-            QVERIFY(!button->isHidden());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(buttons[i]->isVisible(), xs[i] >= 0);
+        // Trailing buttons keep to the edge as the window widens.
+        window.resize(1000, 600);
+        for (int i = 0; i < 3; ++i)
+            if (xs[i] > 400)
+                QCOMPARE(buttons[i]->x(), xs[i] + 200);
+    }
+
+    // A change of the desktop's layout moves the buttons of an attached window.
+    void chromeFollowsTheLayout()
+    {
+        TitleBarSettings::setOverride(u"close,minimize,maximize:"_s, std::nullopt);
+        WindowChrome::setCompositorOverride(true);
+        QWidget window;
+        window.resize(800, 600);
+        WindowChrome::shared().attach(&window);
+        window.show();
+        WindowButton* close = WindowChrome::shared().buttons(&window).first();
+        QCOMPARE(close->x(), 11);
+        TitleBarSettings::setOverride(u":close"_s, std::nullopt);
+        QCOMPARE(close->x(), 765);
+        QVERIFY(WindowChrome::shared().buttons(&window)[1]->isHidden());
+        // Zoom is named for what it does.
+        QCOMPARE(WindowChrome::shared().buttons(&window)[2]->accessibleName(), u"Maximise"_s);
     }
 
     // The chrome tells the corner radius: 17, 10 by the setting, 0 maximised or without a compositor.

@@ -130,13 +130,17 @@ private Q_SLOTS:
         QCOMPARE(windowgeometry::panelCorner(radius, status), corner);
     }
 
-    // The docked editor's header clears the buttons unless they are hidden.
+    // The docked editor's header clears the leading buttons unless they are
+    // hidden or on the other side.
     void dockedHeaderInset()
     {
-        QCOMPARE(windowgeometry::dockedHeaderInset(false, false), 79.0);
-        QCOMPARE(windowgeometry::dockedHeaderInset(false, true), 79.0);
-        QCOMPARE(windowgeometry::dockedHeaderInset(true, true), 79.0);
-        QCOMPARE(windowgeometry::dockedHeaderInset(true, false), 0.0);
+        const double three = WindowButtonLayout::room(3);
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, false, three), 99.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, true, three), 99.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(true, true, three), 99.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(true, false, three), 0.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, true, WindowButtonLayout::room(1)), 39.0);
+        QCOMPARE(windowgeometry::dockedHeaderInset(false, true, 0), 0.0);
     }
 
     // The window width the layout asks for.

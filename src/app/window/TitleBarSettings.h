@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/window/WindowButtonLayout.h"
+
+#include <QDBusVariant>
+#include <QObject>
+
+#include <optional>
+
+/// The desktop's title-bar settings as the XDG desktop portal tells them
+/// (org.freedesktop.portal.Settings, GNOME's "org.gnome.desktop.wm.preferences"):
+/// "button-layout", which window buttons sit on which side, and
+/// "action-double-click-titlebar", what a double click on the title row does.
+/// Asked once without blocking, then followed through the portal's change
+/// signal; until an answer comes, and without a portal, the fallback layout
+/// and a double click that maximises. Main thread only.
+class TitleBarSettings : public QObject {
+    Q_OBJECT
+
+public:
+    enum class DoubleClick { ToggleMaximised, Minimise, Lower, Menu, None };
+
+    static TitleBarSettings& shared();
+    /// Starts over with a fresh question to the portal (tests).
+    static void resetForTesting();
+    /// Fixes the settings whatever the portal says (tests, screenshots); none
+    /// for both goes back to the defaults until the portal next tells a change.
+    static void setOverride(std::optional<QString> buttonLayout, std::optional<QString> doubleClick);
+
+    WindowButtonLayout layout() const { return m_layout; }
+    DoubleClick doubleClick() const { return m_doubleClick; }
+
+    /// GNOME's action names: "minimize", "lower", "menu", "none"; every other
+    /// ("toggle-maximize" and its horizontal and vertical forms, "toggle-shade",
+    /// unknown text) maximises or restores.
+    static DoubleClick doubleClickFrom(const QString& action);
+
+Q_SIGNALS:
+    void changed();
+
+private Q_SLOTS:
+    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+
+private:
+    TitleBarSettings();
+    void apply(const QString& key, const QVariant& value);
+
+    WindowButtonLayout m_layout = WindowButtonLayout::fallback();
+    DoubleClick m_doubleClick = DoubleClick::ToggleMaximised;
+    bool m_fixed = false;
+};

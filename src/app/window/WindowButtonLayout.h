@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+/// Which window buttons the title row shows, on which side and in which
+/// order, as the desktop lays them out. The text is GNOME's "button-layout"
+/// ("appmenu:minimize,maximize,close"): the names before the colon go on the
+/// leading (left) side, those after it on the trailing side, each in its
+/// order. Names other than the three buttons ("appmenu", "icon", "menu",
+/// "spacer") take no place here; a button named twice counts once, where it
+/// first appears.
+struct WindowButtonLayout {
+    enum class Button { Close, Minimise, Zoom };
+
+    QList<Button> leading;
+    QList<Button> trailing;
+
+    /// The title row's geometry: round buttons of `size` pixels, `gap` apart,
+    /// `edge` from the window's side and centred in the 46-pixel row.
+    static constexpr int size = 24;
+    static constexpr int gap = 6;
+    static constexpr int edge = 11;
+
+    /// Reads the desktop's text. Text that names no button and nothing the
+    /// desktop knows either (junk) gives the fallback; an empty side is none.
+    static WindowButtonLayout parse(const QString& text);
+    /// Without a desktop that says: minimise, zoom and close on the trailing side.
+    static WindowButtonLayout fallback();
+    /// The room a side of `count` buttons takes in the row: the buttons, the
+    /// gaps between them and an edge margin on both sides; none for no button.
+    static double room(qsizetype count);
+    /// The x of a button in a window `width` wide; -1 when the layout lacks it.
+    int x(Button button, int width) const;
+    bool has(Button button) const { return leading.contains(button) || trailing.contains(button); }
+
+    friend bool operator==(const WindowButtonLayout&, const WindowButtonLayout&) = default;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class CalendarCanvas;
+class QAccessibleInterface;
+struct GridItem;
+
+/// What a screen reader finds in the calendar canvas: a table named for the
+/// days it shows ("Calendar, Monday 14 December to Sunday 20 December"), with
+/// the shown events as its items, each named as a person would say it ("Team
+/// standup, Monday 14 December, 09:00 to 09:30, Work"), selectable, the
+/// selected one focused. A change of the selected event is announced as a
+/// focus change, so moving through the week by keys is read out.
+namespace canvasaccessible {
+
+/// Installs the canvas's interface factory once (the canvas calls it when made).
+void ensureInstalled();
+/// The spoken name of an event item.
+QString eventName(const GridItem& item);
+/// The spoken name of the days a canvas shows.
+QString daysName(const CalendarCanvas& canvas);
+/// The item of the event selected now, when it is another than the one of
+/// `selectedBefore` (an item key); none otherwise.
+QAccessibleInterface* newFocus(CalendarCanvas& canvas, const QString& selectedBefore);
+/// Tells a screen reader of `newFocus`, while one listens.
+void selectionApplied(CalendarCanvas& canvas, const QString& selectedBefore);
+
+} // namespace canvasaccessible

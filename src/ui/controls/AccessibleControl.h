@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+/// A painted widget that is one control (a list row, a fold header)
+/// implements this, and a screen reader hears it with its role, name and
+/// state as they are when asked. Its press clicks the middle of the widget
+/// unless `accessiblePress` does something of its own.
+class AccessibleControl {
+public:
+    virtual ~AccessibleControl() = default;
+
+    virtual QAccessible::Role accessibleRole() const = 0;
+    virtual QString accessibleText() const = 0;
+    virtual QAccessible::State accessibleState() const { return {}; }
+    /// Whether `accessiblePress` acts; false: the middle of the widget is clicked.
+    virtual bool accessiblePress() { return false; }
+};

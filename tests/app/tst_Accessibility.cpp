@@ -1,0 +1,281 @@
+// What a screen reader finds in the real window: every scene of the signed-in
+// application (and the sign-in screen before it) walked through QAccessible,
+// from the window down. An interactive item that is shown (a button, a field,
+// a check box, a slider, a segment, a focusable widget or one with a press
+// action) must have a role of its own and a name.
+
+#include "EndToEndSupport.h"
+#include "TestMain.h"
+
+#include "app/MainContent.h"
+#include "app/MainWindow.h"
+#include "app/OVCalendarApp.h"
+#include "app/window/ContentView.h"
+#include "canvas/CalendarCanvas.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/FakeServer.h"
+#include "model/CalendarModel.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The project's widgets that take the pointer themselves (a class of src/ that
+// overrides a mouse press, release or double click): read from the headers,
+// so a new painted control is checked without being listed here.
+const QSet<QString>& pointerClasses()
+{
+    static const QSet<QString> classes = [] {
+        QSet<QString> found;
+        const QRegularExpression head(u"^class (\\w+) (final )?: public "_s);
+        QDirIterator files(
+            QStringLiteral(TOLVA_SOURCE_DIR "/src"), { u"*.h"_s }, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            QString current;
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+                if (const QRegularExpressionMatch match = head.match(line); match.hasMatch())
+                    current = match.captured(1);
+                else if (line.startsWith(u"};"_s))
+                    current.clear();
+                else if (!current.isEmpty()
+                    && (line.contains(u"void mousePressEvent("_s) || line.contains(u"void mouseReleaseEvent("_s)
+                        || line.contains(u"void mouseDoubleClickEvent("_s)))
+                    found.insert(current);
+            }
+        }
+        return found;
+    }();
+    return classes;
+}
+
+bool takesThePointer(const QObject* object)
+{
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass())
+        if (pointerClasses().contains(QString::fromLatin1(meta->className())))
+            return true;
+    return false;
+}
+
+bool interactiveRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ListItem:
+    case QAccessible::Cell:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool interactive(QAccessibleInterface* item)
+{
+    if (interactiveRole(item->role()))
+        return true;
+    if (auto* widget = qobject_cast<QWidget*>(item->object())) {
+        if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget))
+            return true;
+        // A scroll area holds what is read; it is no control of its own.
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->inherits("QAbstractScrollArea"))
+            return true;
+        if (takesThePointer(widget) && !widget->inherits("QAbstractScrollArea")
+            && !widget->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return true;
+    }
+    if (QAccessibleActionInterface* actions = item->actionInterface())
+        return actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    return false;
+}
+
+QString describe(QAccessibleInterface* item)
+{
+    QString what = u"role %1"_s.arg(int(item->role()));
+    if (QObject* object = item->object()) {
+        what += u' ' + QString::fromLatin1(object->metaObject()->className());
+        if (!object->objectName().isEmpty())
+            what += u" \"" + object->objectName() + u'"';
+        for (QObject* up = object->parent(); up; up = up->parent()) {
+            if (up->isWidgetType()) {
+                what += u" in "_s + QString::fromLatin1(up->metaObject()->className());
+                break;
+            }
+        }
+    }
+    return what + u" at "_s + QString::number(item->rect().x()) + u',' + QString::number(item->rect().y());
+}
+
+// Walks the shown part of the tree and lists what a reader cannot tell.
+void walk(QAccessibleInterface* item, QStringList& missing, int& seen, int depth = 0)
+{
+    if (!item || !item->isValid() || depth > 60)
+        return;
+    if (item->state().invisible)
+        return;
+    if (auto* widget = qobject_cast<QWidget*>(item->object()); widget && !widget->isVisible())
+        return;
+    ++seen;
+    if (interactive(item)) {
+        const QAccessible::Role role = item->role();
+        const bool noRole = role == QAccessible::NoRole || role == QAccessible::Client;
+        // A group, list or table is named by its items when it has them.
+        const bool container = (role == QAccessible::Grouping || role == QAccessible::List || role == QAccessible::Table
+                                   || role == QAccessible::PageTabList)
+            && item->childCount() > 0;
+        const bool noName = !container && item->text(QAccessible::Name).trimmed().isEmpty();
+        if (noRole || noName)
+            missing.append(
+                describe(item) + (noRole ? u" has no role"_s : u""_s) + (noName ? u" has no name"_s : u""_s));
+    }
+    for (int i = 0; i < item->childCount(); ++i)
+        walk(item->child(i), missing, seen, depth + 1);
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { endtoend::useOwnHome(); }
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void scenes_data();
+    void scenes();
+
+private:
+    CalendarModel& model() { return m_app->model(); }
+    ContentView& content() { return *qobject_cast<ContentView*>(m_app->window().centralWidget()); }
+    void check(const QString& scene);
+
+    std::unique_ptr<FakeServer> m_server;
+    std::unique_ptr<DemoServer> m_demo;
+    std::unique_ptr<OVCalendarApp> m_app;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
+    maincontent::install();
+    m_app = std::make_unique<OVCalendarApp>(LaunchOptions {});
+    m_server = std::make_unique<FakeServer>();
+    QVERIFY(m_server->start());
+    m_server->serveCatalogue();
+    m_demo = std::make_unique<DemoServer>(*m_server, endtoend::demoDay(m_app->model()));
+    endtoend::showWindow(*m_app);
+    QTRY_VERIFY(content().signInShown());
+    QTest::qWait(300);
+    check(u"sign-in"_s);
+    endtoend::signIn(content(), model(), *m_server, *m_demo);
+}
+
+void AccessibilityTest::cleanupTestCase()
+{
+    m_app.reset();
+    m_demo.reset();
+    m_server.reset();
+}
+
+void AccessibilityTest::check(const QString& scene)
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&m_app->window());
+    QVERIFY(window);
+    QStringList missing;
+    int seen = 0;
+    walk(window, missing, seen);
+    QVERIFY2(seen > 10, qPrintable(scene + u": the tree is nearly empty"_s));
+    QVERIFY2(pointerClasses().size() > 20, "the sources' painted controls were not found");
+    missing.removeDuplicates();
+    for (const QString& line : std::as_const(missing))
+        qWarning().noquote() << scene << "-" << line;
+    QVERIFY2(missing.isEmpty(),
+        qPrintable(u"%1: %2 items a reader cannot tell (listed above)"_s.arg(scene).arg(missing.size())));
+}
+
+using SceneStep = std::function<void(QWindow*, CalendarModel&)>;
+
+void AccessibilityTest::scenes_data()
+{
+    QTest::addColumn<SceneStep>("enter");
+    QTest::addColumn<SceneStep>("leave");
+    const auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return SceneStep(
+            [key, modifiers](QWindow* window, CalendarModel&) { QTest::keyClick(window, key, modifiers); });
+    };
+    const SceneStep nothing = [](QWindow*, CalendarModel&) {};
+    QTest::newRow("week") << nothing << nothing;
+    QTest::newRow("week, sidebar closed") << SceneStep([](QWindow*, CalendarModel& m) { m.setSidebarShown(false); })
+                                          << SceneStep([](QWindow*, CalendarModel& m) { m.setSidebarShown(true); });
+    QTest::newRow("month") << SceneStep([](QWindow*, CalendarModel& m) { m.setMonth(true); })
+                           << SceneStep([](QWindow*, CalendarModel& m) { m.setMonth(false); });
+    QTest::newRow("settings") << keys(Qt::Key_Comma, Qt::ControlModifier) << keys(Qt::Key_Escape, {});
+    QTest::newRow("bookings") << keys(Qt::Key_3, Qt::ControlModifier) << keys(Qt::Key_3, Qt::ControlModifier);
+    QTest::newRow("an event in the inspector") << SceneStep([](QWindow*, CalendarModel& m) {
+        CalendarCanvas* canvas = CalendarCanvas::shown();
+        QVERIFY(canvas);
+        for (const GridItem& item : canvas->snapshot().events) {
+            if (const CalendarEvent* event = item.source.event(); event && item.role == GridItem::Role::Event) {
+                m.setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
+                return;
+            }
+        }
+        QFAIL("the week shows no event");
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.setSelection(std::nullopt); });
+    QTest::newRow("notifications") << SceneStep([](QWindow* window, CalendarModel&) {
+        QWidget* bell = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!bell)
+                bell = widget->findChild<QWidget*>(u"notificationsButton"_s);
+        QVERIFY(bell && bell->isVisible());
+        QTest::mouseClick(bell, Qt::LeftButton, {}, bell->rect().center());
+        Q_UNUSED(window)
+    }) << keys(Qt::Key_Escape, {});
+    QTest::newRow("people") << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)
+                            << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void AccessibilityTest::scenes()
+{
+    QFETCH(SceneStep, enter);
+    QFETCH(SceneStep, leave);
+    QVERIFY(model().connection());
+    QWindow* window = m_app->window().windowHandle();
+    enter(window, model());
+    QTest::qWait(1'500); // the scene comes in and loads
+    check(QString::fromUtf8(QTest::currentDataTag()));
+    leave(window, model());
+    QTest::qWait(600);
+}
+
+TOLVA_TEST_MAIN(AccessibilityTest)
+#include "tst_Accessibility.moc"
