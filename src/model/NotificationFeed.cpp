@@ -138,6 +138,11 @@ QCoro::Task<void> NotificationFeed::poll(std::optional<AdminAPI> api, ModelTask 
     m_unread = 0;
     m_refreshedAt.reset();
     m_available = true;
+    // What was under way through the last client ended with its server's
+    // scope and never comes back to say so.
+    m_refreshing = false;
+    m_answering.clear();
+    m_error.reset();
     if (otherServer)
         m_bookings.clear();
     changed();

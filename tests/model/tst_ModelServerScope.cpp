@@ -230,6 +230,50 @@ private Q_SLOTS:
         QVERIFY(!model.error());
     }
 
+    // The notification list of the last server, or its "not found", arrives
+    // after the change of server: the next server's feed keeps its own list
+    // and stays on.
+    void notificationFeedKeepsToItsServer_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addRow("late list") << false;
+        QTest::addRow("late not found") << true;
+    }
+    void notificationFeedKeepsToItsServer()
+    {
+        QFETCH(bool, missing);
+        CalendarModel model;
+        open(model, {});
+        const QJsonObject old { { u"id"_s, u"old-n"_s }, { u"kind"_s, u"booking.pending"_s },
+            { u"title"_s, u"Old server's"_s }, { u"createdAt"_s, u"2026-12-01T10:00:00Z"_s } };
+        m_server.onAdmin(u"GET"_s, u"notifications"_s,
+            missing ? FakeServer::Reply::error(404, u"Not found"_s)
+                    : FakeServer::Reply::json(
+                        QJsonDocument(QJsonObject { { u"notifications"_s, QJsonArray { old } } }).toJson()));
+        const QString list = admin(u"notifications"_s);
+        m_server.holdNext(list);
+        ModelTask first;
+        model.notifications().poll(model.scope().api(), first);
+        model.notifications().refresh();
+        QVERIFY(nettest::pumpUntil([&] { return m_server.held(list) >= 1; }));
+
+        first.cancel();
+        switchToOther(model);
+        ModelTask second;
+        model.notifications().poll(model.scope().api(), second);
+        QVERIFY(nettest::pumpUntil([&] { return !model.notifications().items().isEmpty(); }));
+        m_server.release(list);
+        runOut();
+
+        QVERIFY(model.notifications().available());
+        QVERIFY(!model.notifications().refreshing());
+        const QList<AppNotification> items = model.notifications().items();
+        QVERIFY(!items.isEmpty());
+        QVERIFY(std::none_of(
+            items.cbegin(), items.cend(), [](const AppNotification& item) { return item.id == u"old-n"_s; }));
+        second.cancel();
+    }
+
     // A request asked through an ended scope is not sent; an answer that
     // arrives after the end resumes its await with ScopeEnded, and the
     // reach of the next server does not hear of it.
