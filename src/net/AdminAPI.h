@@ -675,7 +675,19 @@ private:
         std::optional<QByteArray> body, bool admin, KeepIf keepIf);
     static QCoro::Task<void> sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query);
 
+    /// A read's decoded answer with the bytes it was decoded from.
+    template <typename T> struct Read {
+        T value;
+        QByteArray bytes;
+    };
+
     template <typename T> static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
+    {
+        Read<T> read = co_await readAs<T>(api, path, query);
+        co_return std::move(read.value);
+    }
+
+    template <typename T> static QCoro::Task<Read<T>> readAs(AdminAPI api, QString path, Query query)
     {
         // The answer is kept only once it decodes as `T`; decoded once.
         std::optional<T> decoded;
@@ -690,13 +702,14 @@ private:
             }
         };
         const QString get = QStringLiteral("GET");
-        const QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
+        QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
         if (decoded)
-            co_return std::move(*decoded);
+            co_return Read<T> { std::move(*decoded), std::move(bytes) };
         if (failure)
             std::rethrow_exception(failure);
         // Not cacheable, or read from the kept copy.
-        co_return decode<T>(bytes);
+        T value = decode<T>(bytes);
+        co_return Read<T> { std::move(value), std::move(bytes) };
     }
 
     template <typename T>
