@@ -660,6 +660,9 @@ struct AdminAPI {
     /// Refuses an address that a key or password must not be sent to: plain
     /// http to another computer, no host, another scheme.
     static void requireSafeTarget(const QUrl& target);
+    /// The message of the server's error body {"error": {"message": text}},
+    /// read plainly; none for any other body.
+    static std::optional<QString> errorMessage(const QByteArray& body);
 
 private:
     static QCoro::Task<QJsonObject> auth(QUrl at, QString path, QJsonObject body);

@@ -191,7 +191,7 @@ namespace {
 
     // Whether the program of the install folder `root` is a file inside it
     // that starts and answers "--version".
-    bool programRuns(const QString& root, int timeoutMs)
+    bool programRuns(const QString& root, int timeoutMs, bool start)
     {
         const std::optional<QStringList> steps = resolveInside(root, {}, { u"bin"_s, u"tolva"_s });
         if (!steps)
@@ -199,6 +199,8 @@ namespace {
         const QFileInfo program(root + u'/' + steps->join(u'/'));
         if (!program.isFile() || program.isSymLink() || !program.isExecutable())
             return false;
+        if (!start)
+            return true;
         QProcess process;
         process.setProgram(program.absoluteFilePath());
         process.setArguments({ u"--version"_s });
@@ -240,7 +242,7 @@ namespace {
             // will be after the swap, under the installed name.
             if (!linksStayInside(entry.absoluteFilePath()))
                 throw UpdateError::unpack();
-            if (!programRuns(entry.absoluteFilePath(), options.versionTimeoutMs))
+            if (!programRuns(entry.absoluteFilePath(), options.versionTimeoutMs, options.runProgram))
                 throw UpdateError::notTolva();
             return entry.absoluteFilePath();
         }

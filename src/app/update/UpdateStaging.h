@@ -25,6 +25,9 @@ struct Options {
     qint64 maxEntries = 100000;
     /// How long the new build's "--version" may take.
     int versionTimeoutMs = 20000;
+    /// Whether the new build's program is started to answer "--version"
+    /// (the fuzz target's archives hold no program to start).
+    bool runProgram = true;
 };
 
 /// The name of the identity file at the top of an install folder.
