@@ -1,6 +1,6 @@
 // A second launch's message to the running instance over arbitrary bytes.
 // Beyond not crashing: what reads is a list of links and files the program
-// accepts, none of them an option; written again it reads back the same, and
+// accepts, none of them an option; written, it reads back as written, and
 // split for sending, every message keeps within the bound.
 
 #include "app/LaunchOptions.h"
@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray again = SingleInstance::encode(*items);
     if (qFromBigEndian<quint32>(again.constData()) != quint32(again.size() - 4))
         fuzz::broken("a written message with the wrong length");
-    if (SingleInstance::decode(again.mid(4)) != items)
+    // Qt writes a few characters it read as they stand in escaped form
+    // ("#" in a fragment): once written, a message reads back as itself.
+    const std::optional<QList<QUrl>> reread = SingleInstance::decode(again.mid(4));
+    if (!reread || reread->size() != items->size() || SingleInstance::encode(*reread) != again)
         fuzz::broken("a message written again reads otherwise");
     qsizetype count = 0;
     for (const QList<QUrl>& batch : SingleInstance::batches(*items)) {

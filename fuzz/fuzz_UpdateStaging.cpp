@@ -38,13 +38,15 @@ struct Place {
 
 Place& place()
 {
-    static Place* made = [] {
-        auto* p = new Place;
-        releasekit::writeFolder(p->root(), releasekit::installFolder({}, kAppId, 1));
-        releasekit::writeFolder(p->outside(), { releasekit::Entry::file(QStringLiteral("keep"), "mine") });
-        return p;
+    // Removed with its folders when the run ends.
+    static Place made;
+    static const bool written = [] {
+        releasekit::writeFolder(made.root(), releasekit::installFolder({}, kAppId, 1));
+        releasekit::writeFolder(made.outside(), { releasekit::Entry::file(QStringLiteral("keep"), "mine") });
+        return true;
     }();
-    return *made;
+    Q_UNUSED(written);
+    return made;
 }
 
 QByteArray archiveOf(const QByteArray& input)
@@ -85,7 +87,8 @@ void checkStaged(const QString& folder)
 {
     if (!QFileInfo(folder + QStringLiteral("/identity.json")).isFile())
         fuzz::broken("a staged folder without its identity");
-    const QString inside = QFileInfo(folder).canonicalFilePath() + u'/';
+    const QString top = QFileInfo(folder).canonicalFilePath();
+    const QString inside = top + u'/';
     QDirIterator links(
         folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (links.hasNext()) {
@@ -93,7 +96,7 @@ void checkStaged(const QString& folder)
         if (!links.fileInfo().isSymLink())
             continue;
         const QString target = links.fileInfo().canonicalFilePath();
-        if (!target.isEmpty() && !target.startsWith(inside))
+        if (!target.isEmpty() && target != top && !target.startsWith(inside))
             fuzz::broken("a staged link resolves outside the install folder");
         if (links.fileInfo().symLinkTarget().isEmpty())
             fuzz::broken("a staged link without a target");
