@@ -227,6 +227,11 @@ namespace {
             QFile identity(entry.absoluteFilePath() + u'/' + QLatin1StringView(kIdentityFile));
             if (!identity.exists())
                 continue;
+            // Only the install folder is kept: its links are judged as they
+            // will be after the swap, under the installed name, before any
+            // file of it (the identity too) is read through one.
+            if (!linksStayInside(entry.absoluteFilePath()))
+                throw UpdateError::unpack();
             if (!identity.open(QIODevice::ReadOnly))
                 throw UpdateError::notTolva();
             const QJsonDocument document = QJsonDocument::fromJson(identity.read(64 * 1024));
@@ -238,10 +243,6 @@ namespace {
             const QJsonValue number = document.object().value(u"build"_s);
             if (!number.isDouble() || number.toInteger(-1) != build)
                 throw UpdateError::notTolva();
-            // Only the install folder is kept: its links are judged as they
-            // will be after the swap, under the installed name.
-            if (!linksStayInside(entry.absoluteFilePath()))
-                throw UpdateError::unpack();
             if (!programRuns(entry.absoluteFilePath(), options.versionTimeoutMs, options.runProgram))
                 throw UpdateError::notTolva();
             return entry.absoluteFilePath();
