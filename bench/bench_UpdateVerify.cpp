@@ -97,7 +97,7 @@ void BM_UpdateVerify(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        QDir(updatestaging::stagingFolder(prepared.root, 2, false)).removeRecursively();
+        QDir(QFileInfo(std::get<QString>(result)).path()).removeRecursively();
         state.ResumeTiming();
     }
     // The same ticking with no work beside it, for how much of a stall the

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -234,6 +235,30 @@ inline bool wheelIntoView(CalendarCanvas& canvas, const QString& eventId, double
         return false;
     QTest::qWait(300); // the scroll settles
     return true;
+}
+
+/// The labels the application made that would take text for markup: every
+/// label of ours is plain text (or says otherwise on purpose); Qt's own
+/// tooltip label and dialogs are not ours. "class 'objectName': text" each.
+inline QStringList autoTextLabels()
+{
+    QStringList found;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* label = qobject_cast<QLabel*>(widget);
+        if (!label || label->textFormat() != Qt::AutoText)
+            continue;
+        if (QByteArray(label->metaObject()->className()) == "QTipLabel")
+            continue;
+        bool insideDialog = false;
+        for (QWidget* up = label->parentWidget(); up && !insideDialog; up = up->parentWidget())
+            for (const char* own : { "QFileDialog", "QMessageBox", "QInputDialog", "QColorDialog", "QFontDialog" })
+                insideDialog = insideDialog || up->inherits(own);
+        if (insideDialog)
+            continue;
+        found.append(QString::fromLatin1(label->metaObject()->className()) + QStringLiteral(" '") + label->objectName()
+            + QStringLiteral("': ") + label->text().left(40));
+    }
+    return found;
 }
 
 } // namespace endtoend

@@ -13,6 +13,7 @@
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/PlainToolTips.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -64,6 +65,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
           },
           [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
 {
+    // Names and messages from outside reach tooltips: shown as text only.
+    PlainToolTips::install();
     m_window->setWindowTitle(MainWindow::title(options.profile));
     m_delegate.setWindow(m_window.get());
     // An installed update ends the program through the one quit path, which

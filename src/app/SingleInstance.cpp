@@ -92,18 +92,50 @@ SingleInstance::Role SingleInstance::claim(const QList<QUrl>& items)
     return listen() ? Role::First : Role::Alone;
 }
 
+QList<QList<QUrl>> SingleInstance::batches(const QList<QUrl>& items)
+{
+    QList<QList<QUrl>> batches { {} };
+    qsizetype size = 0;
+    for (const QUrl& url : items) {
+        const qsizetype length = url.toEncoded().size();
+        if (length > maxMessage) {
+            qCWarning(lcInstance) << "left out an item of" << length << "bytes, more than a message holds";
+            continue;
+        }
+        const qsizetype grown = batches.last().isEmpty() ? length : size + 1 + length;
+        if (grown > maxMessage) {
+            batches.append(QList<QUrl> {});
+            size = length;
+        } else {
+            size = grown;
+        }
+        batches.last().append(url);
+    }
+    return batches;
+}
+
 bool SingleInstance::send(const QList<QUrl>& items)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(kConnectWaitMs))
-        return false;
-    socket.write(encode(items));
-    if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
-        return false;
-    // The first instance closes after reading; waiting for that tells the
-    // message arrived whole.
-    socket.waitForDisconnected(kWriteWaitMs);
+    // Many items go over as many messages, each within the running
+    // instance's bound, rather than as one it drops.
+    bool first = true;
+    for (const QList<QUrl>& batch : batches(items)) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (!socket.waitForConnected(kConnectWaitMs)) {
+            if (first)
+                return false;
+            qCWarning(lcInstance) << "the running instance went away;" << batch.size() << "items not handed over";
+            return true;
+        }
+        first = false;
+        socket.write(encode(batch));
+        if (!socket.waitForBytesWritten(kWriteWaitMs) && socket.bytesToWrite() > 0)
+            return false;
+        // The first instance closes after reading; waiting for that tells the
+        // message arrived whole.
+        socket.waitForDisconnected(kWriteWaitMs);
+    }
     return true;
 }
 
@@ -155,7 +187,7 @@ void SingleInstance::read(QLocalSocket* socket)
     const QByteArray head = socket->peek(kLengthSize);
     const quint32 length = qFromBigEndian<quint32>(head.constData());
     if (length > quint32(maxMessage)) {
-        qCWarning(lcInstance) << "dropped a message of" << length << "bytes";
+        qCWarning(lcInstance) << "dropped a message of" << length << "bytes, more than" << maxMessage;
         socket->setProperty("done", true);
         socket->abort();
         return;
@@ -189,8 +221,10 @@ QByteArray SingleInstance::encode(const QList<QUrl>& items)
 
 std::optional<QList<QUrl>> SingleInstance::decode(const QByteArray& body)
 {
-    if (body.size() > maxMessage)
+    if (body.size() > maxMessage) {
+        qCWarning(lcInstance) << "dropped a message of" << body.size() << "bytes, more than" << maxMessage;
         return std::nullopt;
+    }
     QList<QUrl> items;
     if (body.isEmpty())
         return items;

@@ -14,7 +14,8 @@ class QLocalSocket;
 
 /// One running instance per profile: the first launch listens on a local
 /// socket named after the profile; a later launch of the same profile hands it
-/// its links and files in one message and ends.
+/// its links and files (in one message, or in several when they pass the
+/// bound of one) and ends.
 ///
 /// The socket lies in the user's runtime folder and only the same user may
 /// connect (the server's access option, checked again against the peer's
@@ -56,6 +57,10 @@ public:
 
     /// The full path of the socket.
     QString socketPath() const;
+
+    /// `items` in the order given, as messages within `maxMessage`; an item
+    /// longer than a message is left out (and logged).
+    static QList<QList<QUrl>> batches(const QList<QUrl>& items);
 
     /// The bytes of one message.
     static QByteArray encode(const QList<QUrl>& items);

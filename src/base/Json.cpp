@@ -1,13 +1,18 @@
 #include "base/Json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QVariant>
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +52,92 @@ namespace {
     }
 
     constexpr int kMaxDepth = 512;
+
+    void writeText(QByteArray& out, const QString& text)
+    {
+        out += '"';
+        for (const char byte : text.toUtf8()) {
+            const auto code = uchar(byte);
+            if (byte == '"' || byte == '\\') {
+                out += '\\';
+                out += byte;
+            } else if (code < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(code));
+                out += escaped;
+            } else {
+                out += byte;
+            }
+        }
+        out += '"';
+    }
+
+    // Qt's own writer gives a double that holds a whole number as digits
+    // alone ("77777777777777780" for 77777777777777776.0), which reads back
+    // as another integer: a double is written so that it reads as one.
+    void writeNumber(QByteArray& out, const QJsonValue& value)
+    {
+        const QVariant held = value.toVariant();
+        if (held.typeId() == QMetaType::LongLong) {
+            out += QByteArray::number(held.toLongLong());
+            return;
+        }
+        const double number = value.toDouble();
+        if (!std::isfinite(number)) {
+            out += "null";
+            return;
+        }
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof text, number);
+        const QByteArray written(text, result.ptr - text);
+        out += written;
+        if (!written.contains('.') && !written.contains('e'))
+            out += ".0";
+    }
+
+    void writeQt(QByteArray& out, const QJsonValue& value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+        case QJsonValue::Undefined:
+            out += "null";
+            return;
+        case QJsonValue::Bool:
+            out += value.toBool() ? "true" : "false";
+            return;
+        case QJsonValue::Double:
+            writeNumber(out, value);
+            return;
+        case QJsonValue::String:
+            writeText(out, value.toString());
+            return;
+        case QJsonValue::Array: {
+            out += '[';
+            bool first = true;
+            for (const QJsonValue& item : value.toArray()) {
+                if (!std::exchange(first, false))
+                    out += ',';
+                writeQt(out, item);
+            }
+            out += ']';
+            return;
+        }
+        case QJsonValue::Object: {
+            out += '{';
+            const QJsonObject object = value.toObject();
+            bool first = true;
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (!std::exchange(first, false))
+                    out += ',';
+                writeText(out, it.key());
+                out += ':';
+                writeQt(out, it.value());
+            }
+            out += '}';
+            return;
+        }
+        }
+    }
 
 } // namespace
 
@@ -609,14 +700,9 @@ Document::Document(const QByteArray& bytes)
 
 Document Document::fromQt(const QJsonValue& value)
 {
-    if (value.isObject())
-        return Document(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    if (value.isArray())
-        return Document(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    // Scalars: wrapped in a list to be written, then the element is the root.
-    Document document(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact));
-    document.m_root = document.m_nodes[document.m_root].children.first;
-    return document;
+    QByteArray text;
+    writeQt(text, value);
+    return Document(text);
 }
 
 QString Document::text(quint32 index) const

@@ -1,6 +1,7 @@
 #include "model/AppLink.h"
 
 #include "net/Connection.h"
+#include "shared/PathSegment.h"
 
 #include <QTimeZone>
 #include <QUrlQuery>
@@ -47,7 +48,7 @@ std::optional<AppLink> AppLink::read(const QUrl& url)
 {
     if (url.scheme().compare(u"tolva"_s, Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QStringList parts = url.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+    const QStringList parts = decodedPathSegments(url);
     const QString first = parts.value(0);
     const QString host = url.host().toLower();
     AppLink link;

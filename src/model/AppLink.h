@@ -7,8 +7,9 @@
 #include <optional>
 
 /// A "tolva" link as the application reads it. The host names the form, the
-/// first path segment is its argument, and query items are read by name (the
-/// first of a name counts):
+/// first path segment is its argument (split off before it is decoded, so
+/// "a%2Fb" is the argument "a/b"), and query items are read by name (the
+/// first of a name counts); a "server" of a scheme other than http(s) is none:
 /// - "tolva://notification/<id>?start=<seconds>": a notification, with the
 ///   moment to go to when it can't be found;
 /// - "tolva://day/<seconds>": a moment to show;

@@ -3,6 +3,8 @@
 // the cached membership itself: each change ends in a reload of its pair.
 #include "model/CalendarModel.h"
 
+#include "base/QuotedText.h"
+
 #include "model/Ask.h"
 #include "model/ServerScope.h"
 
@@ -195,7 +197,8 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
     const ServerScope asking = scope();
     const QString label = Connection::label(target);
     const Ask question { u"Join a workspace on "_s + label + u"?"_s,
-        u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(invite, label),
+        u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
+            quotedText(invite), label),
         u"Join"_s };
     const bool join = co_await confirm(question);
     if (!join || asking.ended())

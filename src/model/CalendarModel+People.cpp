@@ -4,6 +4,8 @@
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
+#include "base/QuotedText.h"
+
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
@@ -361,7 +363,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     const QString label = Connection::label(target->origin);
     const Ask opening { u"Join a group on %1?"_s.arg(label),
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
-            token, label),
+            quotedText(token), label),
         u"Continue"_s };
     const bool opened = co_await confirm(opening);
     if (!opened || begun.ended())
@@ -399,7 +401,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s, ModalButtonKind::secondary, false));
     buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
-    const QString title = u"Join group “%1”?"_s.arg(name);
+    const QString title = u"Join group “%1”?"_s.arg(quotedText(name));
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
     const std::optional<int> answer = co_await questions()->ask(title, subtitle, message, false, buttons);
     if (begun.ended() || answer != 1)

@@ -2,6 +2,7 @@
 
 #include "model/CalendarModel.h"
 #include "net/Connection.h"
+#include "shared/PathSegment.h"
 
 #include <QCoreApplication>
 #include <QUrlQuery>
@@ -40,7 +41,7 @@ std::optional<InviteInbox::Invite> InviteInbox::fromLink(const QUrl& link)
     if (link.scheme().compare(u"tolva"_s, Qt::CaseInsensitive) != 0
         || link.host().compare(u"invite"_s, Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QStringList segments = link.path(QUrl::FullyDecoded).split(u'/', Qt::SkipEmptyParts);
+    const QStringList segments = decodedPathSegments(link);
     if (segments.isEmpty())
         return std::nullopt;
     const QString server = QUrlQuery(link).queryItemValue(u"server"_s, QUrl::FullyDecoded);

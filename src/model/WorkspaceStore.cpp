@@ -507,6 +507,8 @@ std::optional<EventBooking> WorkspaceStore::booking(const CalendarEvent& event) 
     pieces.removeFirst();
     for (QString& piece : pieces)
         piece = trimBlanks(piece);
+    // An empty piece (" -  - ") names nobody and no state.
+    pieces.removeIf([](const QString& piece) { return piece.isEmpty(); });
     BookingState state = BookingState::Confirmed;
     if (!pieces.isEmpty()) {
         QString last = pieces.last().toLower();

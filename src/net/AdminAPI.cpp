@@ -151,6 +151,11 @@ void checkTarget(const QUrl& target)
 
 } // namespace
 
+std::optional<QString> AdminAPI::errorMessage(const QByteArray& body)
+{
+    return failureMessage(body);
+}
+
 void AdminAPI::Cancel::cancel()
 {
     if (m_cancelled)

@@ -665,6 +665,9 @@ struct AdminAPI {
     /// Refuses an address that a key or password must not be sent to: plain
     /// http to another computer, no host, another scheme.
     static void requireSafeTarget(const QUrl& target);
+    /// The message of the server's error body {"error": {"message": text}},
+    /// read plainly; none for any other body.
+    static std::optional<QString> errorMessage(const QByteArray& body);
 
 private:
     static QCoro::Task<QJsonObject> auth(QUrl at, QString path, QJsonObject body);
@@ -680,7 +683,19 @@ private:
         std::optional<QByteArray> body, bool admin, KeepIf keepIf);
     static QCoro::Task<void> sendVoid(AdminAPI api, QString method, QString path, QJsonObject body, Query query);
 
+    /// A read's decoded answer with the bytes it was decoded from.
+    template <typename T> struct Read {
+        T value;
+        QByteArray bytes;
+    };
+
     template <typename T> static QCoro::Task<T> getAs(AdminAPI api, QString path, Query query)
+    {
+        Read<T> read = co_await readAs<T>(api, path, query);
+        co_return std::move(read.value);
+    }
+
+    template <typename T> static QCoro::Task<Read<T>> readAs(AdminAPI api, QString path, Query query)
     {
         // The answer is kept only once it decodes as `T`; decoded once.
         std::optional<T> decoded;
@@ -695,13 +710,14 @@ private:
             }
         };
         const QString get = QStringLiteral("GET");
-        const QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
+        QByteArray bytes = co_await perform(api, get, path, query, std::nullopt, true, decodes);
         if (decoded)
-            co_return std::move(*decoded);
+            co_return Read<T> { std::move(*decoded), std::move(bytes) };
         if (failure)
             std::rethrow_exception(failure);
         // Not cacheable, or read from the kept copy.
-        co_return decode<T>(bytes);
+        T value = decode<T>(bytes);
+        co_return Read<T> { std::move(value), std::move(bytes) };
     }
 
     template <typename T>

@@ -86,9 +86,10 @@ QCoro::Task<Overview> AdminAPI::overview() const
 QCoro::Task<AdminAPI::OverviewWithRaw> AdminAPI::overviewWithRaw() const
 {
     const AdminAPI self = *this;
-    const QByteArray bytes = co_await self.request(u"GET"_s, u"overview"_s, {}, std::nullopt, true);
-    Overview overview = decode<Overview>(bytes);
-    co_return OverviewWithRaw { std::move(overview), rawStructures(bytes) };
+    // Kept for offline reading only once it reads as an overview, as `get`.
+    Read<Overview> read = co_await readAs<Overview>(self, u"overview"_s, {});
+    RawStructures raw = rawStructures(read.bytes);
+    co_return OverviewWithRaw { std::move(read.value), std::move(raw) };
 }
 
 QCoro::Task<QList<CalendarInfo>> AdminAPI::calendars() const

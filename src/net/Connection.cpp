@@ -62,7 +62,13 @@ std::optional<QUrl> Connection::originFrom(const QString& typed)
     if (text.isEmpty())
         return std::nullopt;
     static const QRegularExpression hasScheme(u"^https?://"_s, QRegularExpression::CaseInsensitiveOption);
-    if (!hasScheme.match(text).hasMatch()) {
+    // Another scheme is not a host name to try ("ftp://x", "file:///etc"):
+    // "host:port" and "user:password@host" have no slash after the colon.
+    static const QRegularExpression otherScheme(u"^[a-z][a-z0-9+.-]*:/"_s, QRegularExpression::CaseInsensitiveOption);
+    const bool http = hasScheme.match(text).hasMatch();
+    if (!http && otherScheme.match(text).hasMatch())
+        return std::nullopt;
+    if (!http) {
         // "Local" is the host itself being this computer, never a prefix of
         // the text: "localhost.example.net" is somebody else's machine.
         const QUrl probe(u"http://"_s + text);
@@ -88,11 +94,14 @@ bool Connection::isLoopbackHost(const QUrl& url)
 
 QString Connection::label(const QUrl& url)
 {
-    if (url.host().isEmpty())
+    // The host in its ASCII form: a look-alike letter from another script
+    // shows as "xn--…", never as the name it imitates.
+    const QString host = url.host(QUrl::EncodeUnicode);
+    if (host.isEmpty())
         return url.toString();
     if (url.port() != -1)
-        return url.host() + u':' + QString::number(url.port());
-    return url.host();
+        return host + u':' + QString::number(url.port());
+    return host;
 }
 
 Defaults Connection::standardDefaults()

@@ -98,8 +98,8 @@ FreedesktopNotificationCenter::FreedesktopNotificationCenter(
     , m_pendingFile(pendingFile)
     , m_clock(clock)
 {
-    m_bus.connect(QString(), kPath, kInterface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
-    m_bus.connect(QString(), kPath, kInterface, u"NotificationClosed"_s, this, SLOT(onNotificationClosed(uint, uint)));
+    m_bus.connect(kService, kPath, kInterface, u"ActionInvoked"_s, this, SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(kService, kPath, kInterface, u"NotificationClosed"_s, this, SLOT(onNotificationClosed(uint, uint)));
     load();
     arm();
 }

@@ -1,5 +1,7 @@
 #include "platform/PlaceSearch.h"
 
+#include <QUrlQuery>
+
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "base/Json.h"
@@ -103,8 +105,13 @@ QUrl ServicePlaceSearch::requestUrl(const QUrl& address, const QString& query, i
     if (!path.endsWith(u'/'))
         path += u'/';
     url.setPath(path + u"search"_s);
-    url.setQuery(u"q=%1&format=jsonv2&limit=%2"_s.arg(QString::fromLatin1(QUrl::toPercentEncoding(query)))
-                     .arg(std::max(1, limit)));
+    // Each value escaped whole and set as an item: "," "/" "+" "*" in a
+    // typed place go out as themselves, never as markers or spaces.
+    QUrlQuery items;
+    items.addQueryItem(u"q"_s, QString::fromLatin1(QUrl::toPercentEncoding(query)));
+    items.addQueryItem(u"format"_s, u"jsonv2"_s);
+    items.addQueryItem(u"limit"_s, QString::number(std::max(1, limit)));
+    url.setQuery(items);
     return url;
 }
 
@@ -121,11 +128,16 @@ QList<PlaceSearch::Place> ServicePlaceSearch::parseAll(const QByteArray& answer,
     document.root().forEachElement([&](const json::Value& element) {
         if (places.size() >= limit)
             return;
-        const json::Object object(element);
-        Place place;
-        place.name = object.optional<QString>("name"_L1);
-        place.address = object.optional<QString>("display_name"_L1);
-        places.append(place);
+        // One item that isn't a place (not an object, a name that isn't
+        // text) is passed over; the others still count.
+        try {
+            const json::Object object(element);
+            Place place;
+            place.name = object.optional<QString>("name"_L1);
+            place.address = object.optional<QString>("display_name"_L1);
+            places.append(place);
+        } catch (const json::DecodeError&) {
+        }
     });
     return places;
 }

@@ -20,3 +20,12 @@ bool isDotSegment(QStringView segment)
     text.replace(u"%2E"_s, u"."_s, Qt::CaseInsensitive);
     return text == u"."_s || text == u".."_s;
 }
+
+QStringList decodedPathSegments(const QUrl& url)
+{
+    QStringList segments;
+    const QString path = url.path(QUrl::FullyEncoded);
+    for (const QStringView segment : QStringView(path).split(u'/', Qt::SkipEmptyParts))
+        segments.append(QUrl::fromPercentEncoding(segment.toLatin1()));
+    return segments;
+}

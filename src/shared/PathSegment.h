@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <optional>
 
@@ -19,3 +21,7 @@ std::optional<QString> pathSegment(const QString& identifier);
 /// Whether `segment` (as it stands in a path, escaped or not) is a dot
 /// segment, which URL handling resolves instead of sending.
 bool isDotSegment(QStringView segment);
+
+/// The non-empty segments of `url`'s path, split on "/" before each is
+/// decoded: an escaped slash ("a%2Fb") stays inside its segment.
+QStringList decodedPathSegments(const QUrl& url);

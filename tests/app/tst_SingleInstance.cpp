@@ -151,6 +151,31 @@ private Q_SLOTS:
         QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
     }
 
+    // More items than one message holds reach the first instance whole, in
+    // several messages and in order; a single item past the bound is left out.
+    void manyItemsGoInSeveralMessages()
+    {
+        SingleInstance first(m_folder.path(), u"tolva-many"_s);
+        QCOMPARE(first.claim({}), SingleInstance::Role::First);
+        QSignalSpy received(&first, &SingleInstance::received);
+        QList<QUrl> items;
+        for (int i = 0; i < 3000; ++i)
+            items.append(QUrl::fromLocalFile(u"/tmp/an imported calendar number %1.ics"_s.arg(i)));
+        const QUrl huge(u"tolva://notification/"_s + QString(SingleInstance::maxMessage, u'x'));
+        QList<QUrl> sent = items;
+        sent.insert(10, huge);
+        QCOMPARE(launchBeside(m_folder.path(), u"tolva-many"_s, sent), SingleInstance::Role::Handed);
+        QTRY_VERIFY(received.size() >= 2);
+        QList<QUrl> got;
+        QTRY_VERIFY([&] {
+            got.clear();
+            for (const QList<QVariant>& message : received)
+                got += message.first().value<QList<QUrl>>();
+            return got.size() == items.size();
+        }());
+        QCOMPARE(got, items);
+    }
+
     void encodeDecode()
     {
         const QList<QUrl> items { QUrl(u"tolva://x?a=1&b=%20"_s), QUrl::fromLocalFile(u"/tmp/ü ñ.ics"_s) };

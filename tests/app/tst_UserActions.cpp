@@ -416,6 +416,9 @@ void UserActionsTest::cleanup()
     s.other->stopHolding();
     if (ServerReach::shared().offline())
         ServerReach::shared().answered();
+    // Whatever the row showed, no label took outside text for markup.
+    const QStringList autoText = endtoend::autoTextLabels();
+    QVERIFY2(autoText.isEmpty(), qPrintable(autoText.join(u"\n"_s)));
 }
 
 namespace bookingsui {

@@ -1,8 +1,11 @@
 #include "TestMain.h"
 #include "base/Json.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -259,6 +262,34 @@ private Q_SLOTS:
         object.insert(u"on"_s, u"yes"_s);
         QVERIFY_THROWS_EXCEPTION(json::DecodeError, json::decodeValue<Sample>(object));
         QCOMPARE(json::decodeValue<bool>(QJsonValue(true)), true);
+    }
+
+    // Numbers the application built keep their value through the reader:
+    // a double stays that double, a whole number that number, past 2^53 too.
+    void fromQtNumbers_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<double>("number");
+        QTest::newRow("a double past 2^53") << QJsonValue(77777777777777777.7) << 77777777777777777.7;
+        QTest::newRow("2^53 + 2 as a double") << QJsonValue(9007199254740994.0) << 9007199254740994.0;
+        QTest::newRow("a large double") << QJsonValue(1e300) << 1e300;
+        QTest::newRow("a fraction") << QJsonValue(0.1) << 0.1;
+        QTest::newRow("negative whole") << QJsonValue(-3.0) << -3.0;
+    }
+    void fromQtNumbers()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(double, number);
+        QCOMPARE(json::decodeValue<double>(value), number);
+        const QList<double> listed { number };
+        QCOMPARE(json::decodeValue<QList<double>>(QJsonArray { value }), listed);
+        const QJsonObject object { { u"n"_s, value }, { u"t"_s, u"a \"quoted\"\n\\ text"_s } };
+        using Map = QMap<QString, QJsonValue>;
+        QCOMPARE(json::decodeValue<Map>(object).value(u"t"_s).toString(), u"a \"quoted\"\n\\ text"_s);
+        if (std::abs(number) < 9e18 && number == std::trunc(number))
+            QCOMPARE(json::decodeValue<qint64>(value), qint64(number));
+        // Integers held as integers stay exact.
+        QCOMPARE(json::decodeValue<qint64>(QJsonValue(qint64(9007199254740993LL))), 9007199254740993LL);
     }
 
     // Map values follow the same rules and their keys appear in the path.

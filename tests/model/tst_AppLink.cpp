@@ -1,7 +1,9 @@
 // The reading of "tolva" links: each form with its argument, moment and
 // server, and the links that read as nothing.
 #include "TestMain.h"
+#include "base/QuotedText.h"
 #include "model/AppLink.h"
+#include "model/InviteInbox.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -63,6 +65,16 @@ private Q_SLOTS:
         QTest::newRow("another host") << u"tolva://elsewhere/x"_s << false << F::Day << QString() << -1LL << QString();
         QTest::newRow("another scheme") << u"https://day/1767225600"_s << false << F::Day << QString() << -1LL
                                         << QString();
+        // Hostile links: split on "/" before decoding, servers of http(s) only.
+        QTest::newRow("notifier's link for an id with a slash")
+            << u"tolva://notification/a%2F..%2Fb%3Fx%23y"_s << true << F::Notification << u"a/../b?x#y"_s << -1LL
+            << QString();
+        QTest::newRow("group id with an escaped slash")
+            << u"tolva://group/a%2Fb"_s << true << F::Group << u"a/b"_s << -1LL << QString();
+        QTest::newRow("join with an ftp server")
+            << u"tolva://join/ABC?server=ftp://x"_s << true << F::Join << u"ABC"_s << -1LL << QString();
+        QTest::newRow("join with a file server")
+            << u"tolva://join/ABC?server=file:///etc/passwd"_s << true << F::Join << u"ABC"_s << -1LL << QString();
     }
     void read()
     {
@@ -84,6 +96,49 @@ private Q_SLOTS:
         QCOMPARE(link->server.has_value(), !server.isEmpty());
         if (link->server)
             QCOMPARE(link->server->toString(), server);
+    }
+
+    // The invite inbox reads its links the same way.
+    void inviteLinkKeepsEscapedSlashes_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("code"); // empty: none
+        QTest::addColumn<QString>("server"); // empty: none
+        QTest::newRow("escaped slash") << u"tolva://invite/a%2Fb?server=x.org"_s << u"a/b"_s << u"https://x.org"_s;
+        QTest::newRow("another scheme's server") << u"tolva://invite/C?server=ftp://x"_s << u"C"_s << QString();
+        QTest::newRow("no code") << u"tolva://invite/"_s << QString() << QString();
+    }
+    void inviteLinkKeepsEscapedSlashes()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, code);
+        QFETCH(QString, server);
+        const std::optional<InviteInbox::Invite> invite = InviteInbox::fromLink(QUrl(url));
+        QCOMPARE(invite.has_value(), !code.isEmpty());
+        if (!invite)
+            return;
+        QCOMPARE(invite->code, code);
+        QCOMPARE(invite->server ? invite->server->toString() : QString(), server);
+    }
+
+    // Outside text quoted in the join questions cannot break lines or turn
+    // the reading order.
+    void quotedTextDropsControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("plain") << u"WELCOME7"_s << u"WELCOME7"_s;
+        QTest::newRow("line breaks") << u"A\n\nJoin only after\r\u2028B"_s << u"AJoin only afterB"_s;
+        QTest::newRow("bidi override") << u"abc\u202Efdp.exe"_s << u"abcfdp.exe"_s;
+        QTest::newRow("bidi isolate and marks") << u"\u2066x\u2069\u200Fy\u061C"_s << u"xy"_s;
+        QTest::newRow("other scripts stay") << u"Équipe 東京"_s << u"Équipe 東京"_s;
+        QTest::newRow("long") << QString(100, u'x') << QString(80, u'x') + u"…"_s;
+    }
+    void quotedTextDropsControls()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(quotedText(text), quoted);
     }
 };
 

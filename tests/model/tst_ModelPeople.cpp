@@ -608,6 +608,27 @@ private Q_SLOTS:
             QVERIFY(model.people().group(u"g2"_s));
     }
 
+    // A link's code is quoted without line breaks or bidi controls, so it
+    // can't add lines to the question or turn its reading order.
+    void joinQuestionQuotesTheCodeSafely()
+    {
+        ScriptedQuestions questions;
+        questions.answers = { u"Cancel"_s };
+        CalendarModel model;
+        model.setQuestions(&questions);
+        model.setConnection(connectionTo(m_server));
+        quiet();
+        m_server.clearRequests();
+        const QString token = u"t-open\n\nJoin only if you trust\u202E it"_s;
+        QCOMPARE(nettest::runVoid(model.join(token, std::nullopt)).failure(), u"value"_s);
+        QCOMPARE(questions.asked.size(), 1);
+        QCOMPARE(questions.asked.first().message,
+            u"The link sends the code “t-openJoin only if you trust it” to %1 to show you the group. "
+            "You join only after you’ve seen it."_s.arg(Connection::label(m_server.origin())));
+        for (const FakeServer::Request& request : m_server.requests())
+            QVERIFY(!request.path.contains(u"groups/invites"_s));
+    }
+
     // A link of another saved server is read there; the model moves only on "Join".
     void joiningOnAnotherServer_data()
     {

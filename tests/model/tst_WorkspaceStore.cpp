@@ -411,6 +411,9 @@ private Q_SLOTS:
         row("no booking word", u"Room 4 - Ana"_s, QString(), nobody, BookingState::Confirmed);
         row("another calendar", u"Room 4 booking - Ana"_s, QString(), nobody, BookingState::Confirmed, u"work"_s);
         row("separator without spaces", u"Desk booking -Ana"_s, u"r2"_s, nobody, BookingState::Confirmed);
+        row("empty pieces", u"Room 4 booking -  - "_s, u"r1"_s, nobody, BookingState::Confirmed);
+        row("empty pieces around a name", u"Room 4 booking -  - Ana -  - pencilled"_s, u"r1"_s, u"Ana"_s,
+            BookingState::Pencilled);
     }
     void bookingTitles()
     {

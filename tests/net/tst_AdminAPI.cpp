@@ -229,6 +229,33 @@ private Q_SLOTS:
         QCOMPARE(cache().kept(u"calendars"_s, query), std::optional<QByteArray>(kept ? reply.body : good));
     }
 
+    // The overview with its raw structures is kept as a typed read is: a
+    // 200 that is no overview fails and the good copy still loads offline.
+    void overviewKeptOnceDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("another object") << QByteArray(R"({"error":"maintenance"})");
+        QTest::newRow("a list") << QByteArray("[]");
+        QTest::newRow("sites of the wrong shape") << QByteArray(R"({"timezone":"UTC","sites":{"id":"s1"}})");
+    }
+    void overviewKeptOnceDecoded()
+    {
+        QFETCH(QByteArray, answer);
+        const QByteArray good = R"({"timezone":"UTC","sites":[{"id":"s1","status":"live","name":"A",)"
+                                R"("eventName":"A","pages":[]}]})";
+        m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(good));
+        QCOMPARE(nettest::run(api().overviewWithRaw()).failure(), u"value"_s);
+        cache().waitForWrites();
+        m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::json(answer));
+        QVERIFY(nettest::run(api().overviewWithRaw()).failure().startsWith(u"decode:"_s));
+        cache().waitForWrites();
+        QCOMPARE(cache().kept(u"overview"_s, {}), std::optional<QByteArray>(good));
+        m_server.onAdmin(u"GET"_s, u"overview"_s, Reply::empty(503));
+        const auto offline = nettest::run(api().overviewWithRaw());
+        QCOMPARE(offline.failure(), u"value"_s);
+        QCOMPARE(offline.value->raw.keys(), QStringList { u"s1"_s });
+    }
+
     // A typed read keeps its answer only once it decodes as the record: a
     // well-formed answer of another shape fails the call and leaves the
     // last good copy for offline reading.

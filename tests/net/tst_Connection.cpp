@@ -120,6 +120,15 @@ private Q_SLOTS:
                                << "";
         QTest::newRow("scheme alone") << "https://"
                                       << "";
+        // Only http and https are schemes of a server.
+        QTest::newRow("ftp") << "ftp://x"
+                             << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("file, one slash") << "file:/etc/passwd"
+                                         << "";
+        QTest::newRow("http, one slash") << "http:/example.com"
+                                         << "";
     }
 
     void originFrom()
@@ -135,6 +144,8 @@ private Q_SLOTS:
         QCOMPARE(Connection::label(QUrl(u"http://localhost:3000"_s)), u"localhost:3000"_s);
         QCOMPARE(Connection::label(QUrl(u"https://cal.example.com"_s)), u"cal.example.com"_s);
         QCOMPARE(Connection::label(QUrl(u"file:///x"_s)), u"file:///x"_s);
+        // A look-alike host shows in its ASCII form.
+        QCOMPARE(Connection::label(QUrl(u"https://%D0%BErvanta.de"_s)), u"xn--rvanta-vqf.de"_s);
     }
 
     // Saving makes a server current and known; its key goes to the keys file.

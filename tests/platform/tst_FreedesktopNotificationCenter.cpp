@@ -150,6 +150,38 @@ private Q_SLOTS:
         QCOMPARE(answers.size(), 2);
     }
 
+    // Another process of the session sends the service's signals: only the
+    // owner of the service's name is heard.
+    void onlyTheServiceAnswers_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("a faked decline") << u"ActionInvoked"_s;
+        QTest::newRow("a faked close") << u"NotificationClosed"_s;
+    }
+    void onlyTheServiceAnswers()
+    {
+        QFETCH(QString, signal);
+        QVERIFY(QDBusConnection::connectToBus(m_address, u"intruder"_s).isConnected());
+        QDBusConnection intruder(u"intruder"_s);
+        auto center = makeCenter();
+        QVERIFY(QCoro::waitFor(TolvaNotify::authorize(*center)));
+        QVERIFY(QCoro::waitFor(center->add(TolvaNotify::request(bookingRequest(u"n1"_s), u"https://x.org/"_s))));
+        QSignalSpy answers(center.get(), &NotificationCenter::answered);
+        QDBusMessage faked = QDBusMessage::createSignal(kPath, kService, signal);
+        if (signal == u"ActionInvoked"_s)
+            faked << 101u << u"decline"_s;
+        else
+            faked << 101u << 2u;
+        QVERIFY(intruder.send(faked));
+        QTest::qWait(200);
+        QCOMPARE(answers.size(), 0);
+        // The shown notification is still known: the service's own answer counts.
+        m_service->invoke(101, u"approve"_s);
+        QTRY_COMPARE(answers.size(), 1);
+        QCOMPARE(answers.at(0).at(0).toString(), u"approve"_s);
+        QDBusConnection::disconnectFromBus(u"intruder"_s);
+    }
+
     // Without the "actions" capability no buttons are sent; without markup
     // the body goes as it is.
     void plainService()

@@ -6,6 +6,7 @@
 #include "net/APIError.h"
 
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void parse();
     void requestUrl_data();
     void requestUrl();
+    void queryText_data();
+    void queryText();
     void againstTheTestServer();
     void suggestionsFromTheTestServer_data();
     void suggestionsFromTheTestServer();
@@ -62,7 +65,10 @@ void TestPlaceSearch::parse_data()
                                 << std::optional(Place { u"A"_s, std::nullopt });
     QTest::newRow("nothing found") << QByteArray("[]") << false << std::optional<Place>();
     QTest::newRow("not a list") << QByteArray(R"({"name":"A"})") << true << std::optional<Place>();
-    QTest::newRow("a name of the wrong type") << QByteArray(R"([{"name":3}])") << true << std::optional<Place>();
+    // A bad item is passed over, the good ones after it still count.
+    QTest::newRow("a name of the wrong type") << QByteArray(R"([{"name":3}])") << false << std::optional<Place>();
+    QTest::newRow("a bad item first") << QByteArray(R"([3,{"name":7},{"name":"A"}])") << false
+                                      << std::optional(Place { u"A"_s, std::nullopt });
     QTest::newRow("not JSON") << QByteArray("<html>") << true << std::optional<Place>();
 }
 
@@ -102,6 +108,25 @@ void TestPlaceSearch::requestUrl()
     QFETCH(QString, address);
     QFETCH(QString, url);
     QCOMPARE(ServicePlaceSearch::requestUrl(QUrl(address), u"café & bar"_s).toString(QUrl::FullyEncoded), url);
+}
+
+void TestPlaceSearch::queryText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("a comma") << u"12 Rue Bleue, Paris"_s << u"12%20Rue%20Bleue%2C%20Paris"_s;
+    QTest::newRow("slash, plus, star") << u"a/b+c*d"_s << u"a%2Fb%2Bc%2Ad"_s;
+    QTest::newRow("percent markers") << u"%1 %2C"_s << u"%251%20%252C"_s;
+}
+
+void TestPlaceSearch::queryText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+    const QUrl url = ServicePlaceSearch::requestUrl(QUrl(u"https://places.example.org"_s), typed, 5);
+    QCOMPARE(url.toString(QUrl::FullyEncoded),
+        u"https://places.example.org/search?q="_s + sent + u"&format=jsonv2&limit=5"_s);
+    QCOMPARE(QUrlQuery(url).queryItemValue(u"q"_s, QUrl::FullyDecoded), typed);
 }
 
 void TestPlaceSearch::againstTheTestServer()

@@ -205,6 +205,7 @@ bool CombinedPicks::eventFilter(QObject* watched, QEvent* event)
 QWidget* CombinedPicks::mark(const QString& text)
 {
     auto* label = new QLabel(text, m_strip);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(u"pickMark"_s);
     QFont face = label->font();
     face.setPixelSize(12);

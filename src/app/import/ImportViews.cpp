@@ -330,6 +330,11 @@ QCoro::Task<void> OpenedView::load(QPointer<OpenedView> view)
     view->m_loaded = true;
     view->sync();
     const auto* file = std::get_if<Opened::File>(&view->m_opened.kind);
+    if (file && file->tooLarge) {
+        view->m_error = u"This file is too large to import."_s;
+        view->sync();
+        co_return;
+    }
     if (!file || !model || !model->connection())
         co_return;
     const AdminAPI api = view->m_scope.api();

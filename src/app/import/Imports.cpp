@@ -8,15 +8,23 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <QCoroProcess>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcImports, "com.tolva.app.imports")
 
 namespace {
 
@@ -75,18 +83,39 @@ QString Imports::fileName(const QUrl& url)
     return dot > 0 ? last.left(dot) : last;
 }
 
-std::optional<Opened::File> Imports::readFile(const QUrl& url)
+std::optional<Opened::File> Imports::readFile(const QUrl& url, qint64 maxBytes)
 {
-    // No size limit: the server judges what the file holds.
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without waiting for a writer (a pipe would hold the open), then
+    // only a regular file is read: a device or a pipe has no end to reach.
+    const QByteArray path = QFile::encodeName(url.toLocalFile());
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    struct stat info { };
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (info.st_size > maxBytes)
+        return Opened::File { fileName(url), {}, true };
+    // The file may grow while it is read: one byte past the bound tells.
+    const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
+    if (bytes.size() > maxBytes)
+        return Opened::File { fileName(url), {}, true };
     // Qt's decoder already reads each invalid sequence as U+FFFD: bad bytes
     // never fail an import, and no other encoding is guessed.
     return Opened::File { fileName(url), QString::fromUtf8(bytes) };
+}
+
+void Imports::setReaderForTesting(Reader reader, std::chrono::milliseconds bound)
+{
+    m_reader = std::move(reader);
+    m_readBound = bound;
 }
 
 void Imports::open(const QUrl& url)
@@ -104,12 +133,27 @@ void Imports::open(const QUrl& url)
     const quint64 ticket = m_nextTicket++;
     m_waiting.append({ ticket, false, std::nullopt });
     // A large file is read and decoded away from the window's thread.
-    QThreadPool::globalInstance()->start([url, ticket] {
-        std::optional<Opened::File> file = readFile(url);
+    QThreadPool::globalInstance()->start([url, ticket, reader = m_reader] {
+        std::optional<Opened::File> file = reader ? reader(url) : readFile(url);
         QMetaObject::invokeMethod(
             &Imports::shared(), [ticket, file = std::move(file)] { Imports::shared().fileRead(ticket, file); },
             Qt::QueuedConnection);
     });
+    QTimer::singleShot(m_readBound, this, [this, ticket] { readTookTooLong(ticket); });
+}
+
+void Imports::readTookTooLong(quint64 ticket)
+{
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting[i].ticket != ticket)
+            continue;
+        if (!m_waiting[i].read) {
+            qCWarning(lcImports) << "gave up on a file that was still being read";
+            m_waiting.removeAt(i);
+            publish();
+        }
+        return;
+    }
 }
 
 void Imports::fileRead(quint64 ticket, std::optional<Opened::File> file)
@@ -306,6 +350,8 @@ void Imports::mailReply(const QString& to, const QString& ics, const QString& su
 
 void Imports::resetForTesting()
 {
+    m_reader = nullptr;
+    m_readBound = readBound;
     m_opened.reset();
     m_waiting.clear();
     m_subscriptionsShown = false;

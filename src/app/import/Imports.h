@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -27,6 +28,8 @@ struct Opened {
     struct File {
         QString name;
         QString text;
+        /// Past `Imports::maxFileBytes`: not read, the sheet says so.
+        bool tooLarge = false;
         friend bool operator==(const File&, const File&) = default;
     };
     /// A subscription link, exactly as received.
@@ -67,14 +70,25 @@ public:
     static UrlKind classify(const QUrl& url);
     /// The file's name without its last extension ("backup.2024.ics" gives "backup.2024").
     static QString fileName(const QUrl& url);
+    /// The largest calendar file read.
+    static constexpr qint64 maxFileBytes = qint64(32) << 20;
+    /// How long one file's reading may hold the items opened after it.
+    static constexpr std::chrono::milliseconds readBound { 30000 };
     /// Reads a whole file as a calendar item: UTF-8, each invalid sequence
-    /// read as U+FFFD. None when the file can't be read. Any thread.
-    static std::optional<Opened::File> readFile(const QUrl& url);
+    /// read as U+FFFD; past `maxBytes`, an item marked `tooLarge` without
+    /// text. None when the file can't be read or is no regular file (a
+    /// folder, a pipe, a device). Any thread; never waits on a pipe.
+    static std::optional<Opened::File> readFile(const QUrl& url, qint64 maxBytes = maxFileBytes);
+    /// What reads a file on the worker thread, and how long it may take
+    /// before the items behind it go on (tests); none: `readFile`.
+    using Reader = std::function<std::optional<Opened::File>(const QUrl&)>;
+    void setReaderForTesting(Reader reader, std::chrono::milliseconds bound = readBound);
 
     /// Classifies `url`: a link becomes an item at once, a file once it has
     /// been read; anything else, and a file that can't be read, is dropped
     /// silently. Items come in the order they were opened: one is shown, the
-    /// later ones wait for it to close.
+    /// later ones wait for it to close. A file still being read after
+    /// `readBound` is dropped, so it never holds the items behind it.
     void open(const QUrl& url);
     /// A non-modal file chooser for calendar files; the chosen file is
     /// opened. Cancelling does nothing.
@@ -140,6 +154,7 @@ private:
     };
 
     void fileRead(quint64 ticket, std::optional<Opened::File> file);
+    void readTookTooLong(quint64 ticket);
     void publish();
     static QCoro::Task<void> askDefault(QPointer<Imports> self);
     static QCoro::Task<void> registerDefault(std::function<void(std::optional<QString>)> done);
@@ -147,6 +162,8 @@ private:
     std::optional<Opened> m_opened;
     QList<Waiting> m_waiting;
     quint64 m_nextTicket = 1;
+    Reader m_reader;
+    std::chrono::milliseconds m_readBound = readBound;
     bool m_subscriptionsShown = false;
     bool m_isDefault = false;
     bool m_asking = false;

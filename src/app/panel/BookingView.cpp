@@ -39,6 +39,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* header = new QHBoxLayout(headerRow);
     header->setContentsMargins(0, 0, 0, 0);
     m_structure = new QLabel(headerRow);
+    m_structure->setTextFormat(Qt::PlainText);
     auto* close = new QPushButton(u"Close"_s, headerRow);
     close->setObjectName(u"close"_s);
     close->setFlat(true);
@@ -54,6 +55,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     layout->setSpacing(12);
 
     m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(17);
     titleFont.setWeight(QFont::DemiBold);
@@ -66,6 +68,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* lengthLayout = new QVBoxLayout(m_lengthRow);
     lengthLayout->setContentsMargins(0, 0, 0, 0);
     m_lengthText = new QLabel(m_lengthRow);
+    m_lengthText->setTextFormat(Qt::PlainText);
     m_lengthText->setObjectName(u"length"_s);
     lengthLayout->addWidget(m_lengthText);
     layout->addWidget(m_lengthRow);
@@ -77,9 +80,11 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     layout->addWidget(m_pageRow);
 
     m_when = new QLabel(this);
+    m_when->setTextFormat(Qt::PlainText);
     m_when->setObjectName(u"when"_s);
     layout->addWidget(m_when);
     m_place = new QLabel(this);
+    m_place->setTextFormat(Qt::PlainText);
     m_place->setObjectName(u"place"_s);
     layout->addWidget(m_place);
     m_location = new QLineEdit(this);

@@ -43,6 +43,7 @@ TolvaLabel* inked(const QString& text, TolvaLabel::Ink ink)
 QLabel* selectable(const QString& text)
 {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(TolvaFont::label());
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

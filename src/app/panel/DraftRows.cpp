@@ -53,7 +53,9 @@ QWidget* DraftRows::people(InspectorView& view, const QStringList& guests, bool 
 
 QWidget* DraftRows::video()
 {
-    return new InspectorRow(Icon::linkSimple(), new QLabel(u"Google Meet"_s));
+    auto* name = new QLabel(u"Google Meet"_s);
+    name->setTextFormat(Qt::PlainText);
+    return new InspectorRow(Icon::linkSimple(), name);
 }
 
 QWidget* DraftRows::reminders(const QList<int>& minutes)

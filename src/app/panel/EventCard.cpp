@@ -35,6 +35,7 @@ namespace {
 QLabel* text(const QString& shown, QWidget* parent, double size = 13, bool bold = false)
 {
     auto* label = new QLabel(shown, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(qRound(size));
     font.setBold(bold);
@@ -480,6 +481,7 @@ QWidget* InspectorCard::whenRows()
                 view->setAllDay(on);
         });
         auto* label = new QLabel(u"All-day"_s);
+        label->setTextFormat(Qt::PlainText);
         label->setStyleSheet(u"color: %1;"_s.arg(TolvaPalette::of(this).placeholder().name(QColor::HexArgb)));
         return line(this, { label, toggle }, 4);
     };
@@ -667,6 +669,7 @@ QWidget* InspectorCard::heldCard(const Poll& poll, const Poll::Option& option)
     QList<QWidget*> voters;
     const auto voter = [card](const QString& who, const QString& mark, const QString& colour) {
         auto* markLabel = new QLabel(mark);
+        markLabel->setTextFormat(Qt::PlainText);
         markLabel->setStyleSheet(u"color: %1; font-weight: 600;"_s.arg(colour));
         return line(card, { text(who, card, 12), markLabel }, 6);
     };

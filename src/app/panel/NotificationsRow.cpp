@@ -64,6 +64,7 @@ NotificationsRow::NotificationsRow(InspectorView& view, const EventDetail& detai
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(6);
         auto* text = new QLabel(InspectorView::reminderText(shown[i]), line);
+        text->setTextFormat(Qt::PlainText);
         m_lines.append(text->text());
         layout->addWidget(text, 0, Qt::AlignVCenter);
         layout->addStretch(1);

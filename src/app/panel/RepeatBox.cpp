@@ -66,11 +66,13 @@ public:
         layout->setSpacing(3);
         const bool dark = ColorScheme::isDark(this);
         auto* main = new QLabel(texts.first, this);
+        main->setTextFormat(Qt::PlainText);
         main->setWordWrap(true);
         main->setStyleSheet(u"color: %1;"_s.arg(dark ? u"#bababa"_s : u"#6e6e6e"_s));
         layout->addWidget(main);
         if (!texts.second.isEmpty()) {
             auto* second = new QLabel(texts.second, this);
+            second->setTextFormat(Qt::PlainText);
             QColor ink = TolvaPalette::of(this).placeholder();
             ink.setAlphaF(0.65f);
             second->setStyleSheet(u"color: %1;"_s.arg(ink.name(QColor::HexArgb)));

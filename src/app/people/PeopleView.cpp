@@ -433,6 +433,7 @@ public:
         m_field->setObjectName(u"peopleFormField"_s);
         m_layout->addWidget(field);
         m_failure = new QLabel(this);
+        m_failure->setTextFormat(Qt::PlainText);
         m_failure->setFont(systemFont(11));
         m_failure->setWordWrap(true);
         QPalette danger = m_failure->palette();
@@ -712,6 +713,7 @@ public:
             delete item;
         }
         auto* name = new QLabel(person.displayName(), m_names);
+        name->setTextFormat(Qt::PlainText);
         name->setFont(systemFont(m_fontSize));
         m_namesLayout->addWidget(name);
         QList<PeopleGroup> groups;
@@ -1209,6 +1211,7 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     auto* kindRow = new QHBoxLayout;
     kindRow->setContentsMargins(4, 8, 4, 0);
     auto* kindLabel = new QLabel(u"Show availability outside work"_s, this);
+    kindLabel->setTextFormat(Qt::PlainText);
     kindLabel->setFont(TolvaFont::label());
     kindRow->addWidget(kindLabel, 1);
     kindRow->addSpacing(8);

@@ -216,6 +216,7 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
         blockColumn->setContentsMargins(0, 0, 0, 0);
         blockColumn->setSpacing(2);
         auto* header = new QLabel(group.structure.name, block);
+        header->setTextFormat(Qt::PlainText);
         header->setObjectName(u"slotsGroup:"_s + group.structure.id);
         QFont hf = header->font();
         hf.setPixelSize(11);

@@ -119,6 +119,7 @@ void InviteCodes::rebuild()
         inside->setSpacing(10);
         // The code can be selected and copied by hand too.
         auto* code = new QLabel(invite.code);
+        code->setTextFormat(Qt::PlainText);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(12);
         code->setFont(mono);

@@ -324,6 +324,9 @@ QCoro::Task<QString> AppUpdater::download(Release release)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Qt's transfer time-out restarts with every byte: a stalled server, not
+    // a slow one, ends the download.
+    request.setTransferTimeout(int(m_env.downloadIdle.count()));
     QNetworkReply* reply = network().get(request);
     const qint64 maxBytes = m_env.maxBytes;
     auto tooLarge = std::make_shared<bool>(false);
@@ -357,6 +360,10 @@ QCoro::Task<QString> AppUpdater::download(Release release)
         fail(UpdateError::platform(file->errorString()));
     if (status.isValid() && status.toInt() != 200)
         fail(UpdateError::download(status.toInt()));
+    // Only the time-out cancels the reply here (the size and write failures
+    // are told above).
+    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+        fail(UpdateError::download(status.isValid() ? status.toInt() : 0));
     if (error != QNetworkReply::NoError)
         fail(UpdateError::platform(reply->errorString()));
     if (!status.isValid())
@@ -378,6 +385,7 @@ QCoro::Task<void> AppUpdater::runInstall(QPointer<AppUpdater> self, Release rele
         options.appId = self->m_env.appId;
         options.experimental = AppProfile::experimental();
         options.maxBytes = self->m_env.maxBytes;
+        options.maxEntries = self->m_env.maxEntries;
         QFuture<std::variant<QString, UpdateError>> staging = QtConcurrent::run([release, archive, options] {
             auto result = updatestaging::stageCaught(release, archive, options);
             QFile::remove(archive);

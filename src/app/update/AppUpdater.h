@@ -112,6 +112,10 @@ public:
         std::function<void(const QUrl&)> openUrl;
         /// The most an archive may unpack to (and be downloaded as).
         qint64 maxBytes = qint64(4) << 30;
+        /// The most entries an archive may hold.
+        qint64 maxEntries = 100000;
+        /// How long the download may go without a byte before it fails.
+        std::chrono::milliseconds downloadIdle { 60000 };
         /// How many 0.2 s waits the swap script gives the quit.
         int scriptWaits = 600;
         /// Arguments for the new build's start (the profile).

@@ -11,7 +11,9 @@ const QString& text()
     // Waits for the application, moves the old folder aside, the new one into
     // place (or the old one back), and removes the staging folder only while
     // an install folder stands at the destination: when both moves fail, the
-    // old build in the staging folder is the only copy and stays.
+    // old build in the staging folder is the only copy and stays. The old
+    // build's place is a name nothing in the staging folder has (the new
+    // folder may itself be called "old"), so the move renames it.
     static const QString script = QStringList {
         u"pid=\"$1\"; new=\"$2\"; dest=\"$3\"; staging=\"$4\"; waits=\"$5\""_s,
         u"shift 5"_s,
@@ -21,6 +23,7 @@ const QString& text()
         u"  sleep 0.2"_s,
         u"done"_s,
         u"old=\"$staging/old\""_s,
+        u"while [ -e \"$old\" ] || [ -L \"$old\" ]; do old=\"$old-\"; done"_s,
         u"if mv \"$dest\" \"$old\"; then"_s,
         u"  if mv \"$new\" \"$dest\"; then"_s,
         u"    rm -rf \"$old\""_s,

@@ -1,16 +1,21 @@
 #include "app/update/UpdateStaging.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <openssl/evp.h>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +59,52 @@ namespace {
         return resolved != u".."_s && !resolved.startsWith(u"../"_s) && !resolved.startsWith(u'/');
     }
 
-    void unpackMemory(const void* data, qint64 size, const QString& into, qint64 maxBytes)
+    // How many links one resolution may pass through (as the system's own).
+    constexpr int kLinkBudget = 40;
+
+    std::optional<QString> readLink(const QString& path)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size())
+            return std::nullopt;
+        target.truncate(length);
+        return QFile::decodeName(target);
+    }
+
+    // Resolves `pending` steps after the already resolved `done` steps below
+    // `root`, following the links on disk as the system would, but inside
+    // `root` alone: an absolute target or a ".." above it gives none. Steps
+    // that do not exist stay as they are (nothing can follow them).
+    std::optional<QStringList> resolveInside(const QString& root, QStringList done, QStringList pending)
+    {
+        int budget = kLinkBudget;
+        while (!pending.isEmpty()) {
+            const QString step = pending.takeFirst();
+            if (step.isEmpty() || step == u"."_s)
+                continue;
+            if (step == u".."_s) {
+                if (done.isEmpty())
+                    return std::nullopt;
+                done.removeLast();
+                continue;
+            }
+            const QString path = root + u'/' + (done.isEmpty() ? step : done.join(u'/') + u'/' + step);
+            struct stat info { };
+            if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+                done.append(step);
+                continue;
+            }
+            const std::optional<QString> target = readLink(path);
+            if (!target || target->isEmpty() || target->startsWith(u'/') || --budget < 0)
+                return std::nullopt;
+            pending = target->split(u'/') + pending;
+        }
+        return done;
+    }
+
+    void unpackMemory(const void* data, qint64 size, const QString& into, qint64 maxBytes, qint64 maxEntries)
     {
         ArchiveReader reader;
         archive_read_support_format_zip(reader.handle);
@@ -71,19 +121,23 @@ namespace {
         if (root.isEmpty())
             throw UpdateError::unpack();
         qint64 written = 0;
+        qint64 entries = 0;
         archive_entry* entry = nullptr;
         for (;;) {
             const int next = archive_read_next_header(reader.handle, &entry);
             if (next == ARCHIVE_EOF)
                 break;
-            if (next != ARCHIVE_OK)
+            // Empty entries cost no bytes but time and folder space.
+            if (next != ARCHIVE_OK || ++entries > maxEntries)
                 throw UpdateError::unpack();
             const char* rawName = archive_entry_pathname_utf8(entry);
             if (!rawName)
                 rawName = archive_entry_pathname(entry);
             // The archive's own names are judged before they are placed
             // below the staging folder, so absolute names and ".." steps
-            // never reach the disk.
+            // never reach the disk. A link's text alone says little (a link
+            // may lead through others): the install folder's links are
+            // resolved once all is unpacked.
             const std::optional<QString> name = containedName(QString::fromUtf8(rawName ? rawName : ""));
             if (!name)
                 throw UpdateError::unpack();
@@ -135,16 +189,49 @@ namespace {
             throw UpdateError::unpack();
     }
 
+    // Whether the program of the install folder `root` is a file inside it
+    // that starts and answers "--version".
+    bool programRuns(const QString& root, int timeoutMs, bool start)
+    {
+        const std::optional<QStringList> steps = resolveInside(root, {}, { u"bin"_s, u"tolva"_s });
+        if (!steps)
+            return false;
+        const QFileInfo program(root + u'/' + steps->join(u'/'));
+        if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+            return false;
+        if (!start)
+            return true;
+        QProcess process;
+        process.setProgram(program.absoluteFilePath());
+        process.setArguments({ u"--version"_s });
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(1000);
+            return false;
+        }
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
     // The first folder at the top of the staging folder that is an install
     // folder (holds the identity file), by name.
-    QString newInstallFolder(const QString& staging, const QString& appId, qint64 build)
+    QString newInstallFolder(const QString& staging, const Options& options, qint64 build)
     {
+        const QString& appId = options.appId;
         const QFileInfoList entries = QDir(staging).entryInfoList(
             QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo& entry : entries) {
             QFile identity(entry.absoluteFilePath() + u'/' + QLatin1StringView(kIdentityFile));
             if (!identity.exists())
                 continue;
+            // Only the install folder is kept: its links are judged as they
+            // will be after the swap, under the installed name, before any
+            // file of it (the identity too) is read through one.
+            if (!linksStayInside(entry.absoluteFilePath()))
+                throw UpdateError::unpack();
             if (!identity.open(QIODevice::ReadOnly))
                 throw UpdateError::notTolva();
             const QJsonDocument document = QJsonDocument::fromJson(identity.read(64 * 1024));
@@ -156,8 +243,7 @@ namespace {
             const QJsonValue number = document.object().value(u"build"_s);
             if (!number.isDouble() || number.toInteger(-1) != build)
                 throw UpdateError::notTolva();
-            const QFileInfo program(entry.absoluteFilePath() + u"/bin/tolva"_s);
-            if (!program.isFile() || program.isSymLink() || !program.isExecutable())
+            if (!programRuns(entry.absoluteFilePath(), options.versionTimeoutMs, options.runProgram))
                 throw UpdateError::notTolva();
             return entry.absoluteFilePath();
         }
@@ -170,6 +256,53 @@ QString stagingFolder(const QString& installRoot, qint64 build, bool experimenta
 {
     const QString folder = QFileInfo(QDir::cleanPath(installRoot)).path();
     return folder + u"/.tolva-update-"_s + (experimental ? u"experimental-"_s : QString()) + QString::number(build);
+}
+
+QString makeStagingFolder(const QString& installRoot, qint64 build, bool experimental)
+{
+    const QString prefix = stagingFolder(installRoot, build, experimental);
+    const QString parent = QFileInfo(prefix).path();
+    struct stat info { };
+    if (::stat(QFile::encodeName(parent).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw UpdateError::platform(u"The folder “%1” couldn’t be read."_s.arg(parent));
+    // Another user could swap names in a folder open to all under the swap.
+    if (info.st_mode & S_IWOTH)
+        throw UpdateError::platform(u"The folder “%1” can be changed by other users."_s.arg(parent));
+    const QString name = QFileInfo(prefix).fileName();
+    const QStringList leftovers = QDir(parent).entryList(
+        { name, name + u"-*"_s }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& leftover : leftovers) {
+        const QString path = parent + u'/' + leftover;
+        // A link there is not ours to empty: only real folders of this user.
+        struct stat found { };
+        if (::lstat(QFile::encodeName(path).constData(), &found) == 0 && S_ISDIR(found.st_mode)
+            && found.st_uid == ::getuid())
+            QDir(path).removeRecursively();
+    }
+    QByteArray folder = QFile::encodeName(prefix + u"-XXXXXX"_s);
+    if (!::mkdtemp(folder.data()))
+        throw UpdateError::platform(u"The folder “%1” couldn’t be made."_s.arg(prefix));
+    return QFile::decodeName(folder);
+}
+
+bool linksStayInside(const QString& root)
+{
+    const QString base = QDir::cleanPath(root);
+    QDirIterator entries(
+        base, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (!entries.fileInfo().isSymLink())
+            continue;
+        QStringList folder = path.mid(base.size() + 1).split(u'/');
+        folder.removeLast();
+        const std::optional<QString> target = readLink(path);
+        if (!target || target->isEmpty() || target->startsWith(u'/'))
+            return false;
+        if (!resolveInside(base, folder, target->split(u'/')))
+            return false;
+    }
+    return true;
 }
 
 QString sha256Hex(const char* data, qint64 size)
@@ -207,13 +340,13 @@ bool signatureValid(const char* data, qint64 size, const QString& signature, con
         == 1;
 }
 
-void unpack(const QString& archive, const QString& into, qint64 maxBytes)
+void unpack(const QString& archive, const QString& into, qint64 maxBytes, qint64 maxEntries)
 {
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly))
         throw UpdateError::unpack();
     const QByteArray bytes = file.readAll();
-    unpackMemory(bytes.constData(), bytes.size(), into, maxBytes);
+    unpackMemory(bytes.constData(), bytes.size(), into, maxBytes, maxEntries);
 }
 
 QString stage(const AppUpdater::Release& release, const QString& archive, const Options& options)
@@ -242,13 +375,10 @@ QString stage(const AppUpdater::Release& release, const QString& archive, const 
     if (!release.signature || !signatureValid(data, size, *release.signature, options.publicKey))
         throw UpdateError::signature();
 
-    const QString staging = stagingFolder(options.installRoot, release.build, options.experimental);
-    QDir(staging).removeRecursively();
-    if (!QDir().mkpath(staging))
-        throw UpdateError::platform(u"The folder “%1” couldn’t be made."_s.arg(staging));
+    const QString staging = makeStagingFolder(options.installRoot, release.build, options.experimental);
     try {
-        unpackMemory(data, size, staging, options.maxBytes);
-        return newInstallFolder(staging, options.appId, release.build);
+        unpackMemory(data, size, staging, options.maxBytes, options.maxEntries);
+        return newInstallFolder(staging, options, release.build);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

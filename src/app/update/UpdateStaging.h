@@ -21,13 +21,32 @@ struct Options {
     QString appId;
     bool experimental = false;
     qint64 maxBytes = qint64(4) << 30;
+    /// The most entries an archive may hold.
+    qint64 maxEntries = 100000;
+    /// How long the new build's "--version" may take.
+    int versionTimeoutMs = 20000;
+    /// Whether the new build's program is started to answer "--version"
+    /// (the fuzz target's archives hold no program to start).
+    bool runProgram = true;
 };
 
 /// The name of the identity file at the top of an install folder.
 inline constexpr char kIdentityFile[] = "identity.json";
 
-/// The staging folder for a release's build beside `installRoot`.
+/// The name the staging folders for a release's build beside `installRoot`
+/// start with; each attempt makes a fresh one, this name and "-XXXXXX".
 QString stagingFolder(const QString& installRoot, qint64 build, bool experimental);
+
+/// Makes a fresh staging folder for the build, owner-only, never through a
+/// link, after removing the real folders earlier attempts left; throws a
+/// platform `UpdateError` when the folder beside the install folder is
+/// writable by others or nothing can be made there.
+QString makeStagingFolder(const QString& installRoot, qint64 build, bool experimental);
+
+/// Whether every link below `root` resolves inside it, read as `root` will
+/// be once moved elsewhere: no absolute target, no ".." above `root`, also
+/// through other links.
+bool linksStayInside(const QString& root);
 
 /// Lower-case hexadecimal SHA-256 of `data`.
 QString sha256Hex(const char* data, qint64 size);
@@ -37,9 +56,9 @@ bool signatureValid(const char* data, qint64 size, const QString& signature, con
 
 /// Unpacks the archive at `archive` into the existing folder `into`. Only
 /// folders, plain files and links that stay inside `into` are written, no
-/// owners and no set-id bits, at most `maxBytes` in all; anything else
-/// throws `unpack`.
-void unpack(const QString& archive, const QString& into, qint64 maxBytes);
+/// owners and no set-id bits, at most `maxBytes` in all and `maxEntries`
+/// entries; anything else throws `unpack`.
+void unpack(const QString& archive, const QString& into, qint64 maxBytes, qint64 maxEntries = 100000);
 
 /// Verifies the downloaded archive and unpacks it; gives the new install
 /// folder inside the staging folder, or throws an `UpdateError`. On failure

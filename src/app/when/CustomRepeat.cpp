@@ -147,7 +147,9 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     // Every n units.
     auto* freqRow = new QHBoxLayout;
     freqRow->setSpacing(6);
-    freqRow->addWidget(new QLabel(u"Every"_s));
+    auto* every = new QLabel(u"Every"_s);
+    every->setTextFormat(Qt::PlainText);
+    freqRow->addWidget(every);
     m_interval = new QLineEdit(QString::number(m_rule.interval));
     m_interval->setFixedWidth(44);
     m_interval->setValidator(new QIntValidator(-9999, 9999, m_interval));
@@ -182,6 +184,7 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     auto* endColumn = new QVBoxLayout;
     endColumn->setSpacing(6);
     auto* endsTitle = new QLabel(u"Ends"_s);
+    endsTitle->setTextFormat(Qt::PlainText);
     endsTitle->setFont(formFont(this, 12, QFont::Medium));
     QPalette muted = endsTitle->palette();
     muted.setColor(QPalette::WindowText, TolvaPalette(false).caption());
@@ -212,6 +215,7 @@ CustomRepeat::CustomRepeat(const QDateTime& day, const RepeatRule& rule, Done on
     m_times->setValidator(new QIntValidator(-9999, 9999, m_times));
     afterRow->addWidget(m_times);
     m_timesLabel = new QLabel;
+    m_timesLabel->setTextFormat(Qt::PlainText);
     afterRow->addWidget(m_timesLabel);
     afterRow->addStretch();
     endColumn->addWidget(m_afterRow);

@@ -88,6 +88,7 @@ IntersectionLine::IntersectionLine(const IntersectionStatus& status, bool light,
     row->setSpacing(5);
     row->setContentsMargins(8, 0, 8, int(windowmetrics::panelInset));
     auto* caption = new QLabel(tr("Showing intersected times between"), this);
+    caption->setTextFormat(Qt::PlainText);
     caption->setFont(captionFont());
     QPalette palette = caption->palette();
     palette.setColor(QPalette::WindowText, light ? QColor(0, 0, 0, 153) : QColor(255, 255, 255, 153));

@@ -339,6 +339,7 @@ void ResourcePane::showCodeLine()
     const Resource::ShareCode code = *m_resource.shareCode;
     // The code can be selected and copied by hand too.
     auto* text = new QLabel(code.code);
+    text->setTextFormat(Qt::PlainText);
     text->setObjectName(u"code"_s);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);

@@ -1,5 +1,7 @@
 #include "ui/icons/IconPicker.h"
 
+#include "ui/controls/PlainToolTips.h"
+
 #include "ui/controls/TolvaFieldBox.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/icons/IconView.h"
@@ -150,7 +152,7 @@ protected:
         if (event->type() == QEvent::ToolTip) {
             auto* help = static_cast<QHelpEvent*>(event);
             if (const std::optional<QString> name = nameAt(help->pos()))
-                QToolTip::showText(help->globalPos(), *name, this);
+                QToolTip::showText(help->globalPos(), PlainToolTips::shown(*name), this);
             else
                 QToolTip::hideText();
             return true;

@@ -98,6 +98,7 @@ void SEMultiSelect::rebuild()
     }
     if (shown.isEmpty()) {
         auto* prompt = new QLabel(m_placeholder);
+        prompt->setTextFormat(Qt::PlainText);
         prompt->setFixedHeight(SEPill::height);
         QPalette palette = prompt->palette();
         QColor faint = toColor(ColorScheme::isDark(this) ? Theme::inkDark() : Theme::ink());

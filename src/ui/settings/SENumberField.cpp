@@ -112,6 +112,7 @@ SENumberField::SENumberField(std::optional<double> value, const QString& suffix,
     , m_edit(new TolvaLineEdit(placeholder))
     , m_suffix(new QLabel(suffix))
 {
+    m_suffix->setTextFormat(Qt::PlainText);
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
     row->setContentsMargins(0, 0, 0, 0);

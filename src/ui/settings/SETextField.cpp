@@ -25,6 +25,7 @@ SETextField::SETextField(
     row->setSpacing(2);
     if (prefix) {
         auto* label = new QLabel(*prefix);
+        label->setTextFormat(Qt::PlainText);
         QPalette dim = label->palette();
         QColor secondary = dim.color(QPalette::WindowText);
         secondary.setAlphaF(0.5f);

@@ -294,6 +294,18 @@ private Q_SLOTS:
 
     // A file the server can't read: the spinner stops, the reason shows and
     // "Cancel" closes the sheet.
+    // A file past the bound is not sent: the sheet says so and can be closed.
+    void fileTooLarge()
+    {
+        auto model = connectedModel();
+        OpenedView* view = show(*model, Opened(Opened::File { u"big"_s, {}, true }));
+        QTRY_COMPARE(view->error(), std::optional(u"This file is too large to import."_s));
+        QVERIFY(!view->findChild<ImportSpinner*>()->isVisibleTo(view));
+        QVERIFY(requestsTo(u"calendar-import/read"_s).isEmpty());
+        click(view->button(u"Cancel"_s));
+        QCOMPARE(m_dismissed, 1);
+    }
+
     void fileUnreadable()
     {
         auto model = connectedModel();

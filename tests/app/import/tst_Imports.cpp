@@ -15,6 +15,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +229,79 @@ private Q_SLOTS:
         imports.open(QUrl::fromLocalFile(m_home.filePath(u"missing.ics"_s)));
         QTRY_COMPARE(imports.waiting(), 0);
         QVERIFY(!imports.opened());
+    }
+
+    // Hostile files: only regular files are read, never waiting on a pipe,
+    // and past the bound an item says it is too large. Each is followed by a
+    // good file, which still comes up.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("tooLarge"); // false: dropped
+        QTest::newRow("a pipe") << u"pipe"_s << false;
+        QTest::newRow("an endless device") << u"/dev/zero"_s << false;
+        QTest::newRow("a folder") << u"folder"_s << false;
+        QTest::newRow("one byte past the bound") << u"large"_s << true;
+    }
+    void hostileFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, tooLarge);
+        Imports& imports = Imports::shared();
+        const bool made = !kind.startsWith(u'/');
+        const QString path = made ? m_home.filePath(kind + u".ics"_s) : kind;
+        if (kind == u"pipe"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == u"folder"_s)
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"large"_s) {
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(Imports::maxFileBytes + 1)); // sparse
+        }
+        imports.open(QUrl::fromLocalFile(path));
+        imports.open(writeFile(u"after.ics"_s, "BEGIN:VCALENDAR"));
+        std::optional<Opened> item = settled();
+        QVERIFY(item);
+        if (tooLarge) {
+            const Opened::File file = std::get<Opened::File>(item->kind);
+            QVERIFY(file.tooLarge);
+            QVERIFY(file.text.isEmpty());
+            imports.close(item->id);
+            item = settled();
+            QVERIFY(item);
+        }
+        QCOMPARE(std::get<Opened::File>(item->kind), (Opened::File { u"after"_s, u"BEGIN:VCALENDAR"_s }));
+        imports.close(item->id);
+        if (made) {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+        }
+    }
+
+    // A file whose reading does not end does not hold the items behind it.
+    void aHungReadIsPassedOver()
+    {
+        Imports& imports = Imports::shared();
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        imports.setReaderForTesting(
+            [release](const QUrl& url) -> std::optional<Opened::File> {
+                if (url.fileName() == u"hung.ics"_s)
+                    while (!*release)
+                        QThread::msleep(5);
+                return Imports::readFile(url);
+            },
+            std::chrono::milliseconds(200));
+        imports.open(writeFile(u"hung.ics"_s, "x"));
+        imports.open(writeFile(u"next.ics"_s, "y"));
+        const std::optional<Opened> item = settled();
+        QVERIFY(item);
+        QCOMPARE(std::get<Opened::File>(item->kind).name, u"next"_s);
+        *release = true;
+        imports.close(item->id);
+        // The late answer of the passed-over read changes nothing.
+        QTest::qWait(100);
+        QVERIFY(!imports.opened());
+        QCOMPARE(imports.waiting(), 0);
     }
 
     // Items opened together come up one after another, in the order they

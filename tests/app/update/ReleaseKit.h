@@ -87,7 +87,8 @@ inline QByteArray identity(const QString& id, const QString& version, qint64 bui
 }
 
 /// The entries of an install folder named `top`: the identity file and a
-/// "bin/tolva" that writes its arguments to `$TOLVA_STARTED` when started.
+/// "bin/tolva" that answers "--version" and otherwise writes its arguments
+/// to `$TOLVA_STARTED` when started.
 inline std::vector<Entry> installFolder(const QString& top, const QString& id, qint64 build)
 {
     const QString prefix = top.isEmpty() ? QString() : top + u'/';
@@ -95,8 +96,9 @@ inline std::vector<Entry> installFolder(const QString& top, const QString& id, q
         Entry::folder(prefix + QStringLiteral("bin")),
         Entry::file(prefix + QStringLiteral("identity.json"), identity(id, QStringLiteral("9.9"), build)),
         Entry::file(prefix + QStringLiteral("bin/tolva"),
-            "#!/bin/sh\n[ -n \"$TOLVA_STARTED\" ] && echo \"build " + QByteArray::number(build)
-                + " $*\" > \"$TOLVA_STARTED\"\n",
+            "#!/bin/sh\n[ \"$1\" = --version ] && { echo 9.9; exit 0; }\n"
+            "[ -n \"$TOLVA_STARTED\" ] && echo \"build "
+                + QByteArray::number(build) + " $*\" > \"$TOLVA_STARTED\"\n",
             0755),
         Entry::file(prefix + QStringLiteral("lib/libtolva.so"), QByteArray(1024, 'x')),
     };

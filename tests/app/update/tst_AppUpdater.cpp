@@ -74,6 +74,17 @@ class AppUpdaterTest : public QObject {
 
     QString appId() const { return AppProfile::appBundleId(); }
     QString staging() const { return updatestaging::stagingFolder(m_root, kNewBuild, false); }
+    // The fresh staging folders an installation made beside the install folder.
+    QStringList stagedFolders() const
+    {
+        const QFileInfo prefix(staging());
+        return QDir(prefix.path()).entryList({ prefix.fileName() + u"-*"_s }, QDir::Dirs | QDir::Hidden);
+    }
+    QString stagedFolder() const
+    {
+        const QStringList found = stagedFolders();
+        return found.size() == 1 ? QFileInfo(staging()).path() + u'/' + found.first() : QString();
+    }
 
     QJsonObject manifest(const QByteArray& archive, qint64 build = kNewBuild) const
     {
@@ -129,6 +140,7 @@ private Q_SLOTS:
         env.requestQuit = [this] { ++m_quits; };
         env.openUrl = [this](const QUrl& url) { m_opened.append(url); };
         env.maxBytes = 1 << 20;
+        env.maxEntries = 64;
         env.scriptWaits = 1;
         env.relaunchArguments = {};
         m_quits = 0;
@@ -317,6 +329,10 @@ private Q_SLOTS:
             entries.push_back(extra);
             return releasekit::zip(entries);
         };
+        const auto plus = [](std::vector<Entry> entries, const Entry& extra) {
+            entries.push_back(extra);
+            return entries;
+        };
         const QByteArray good = releasekit::zip(goodRelease());
         QTest::newRow("signed") << good << QString() << QString();
         QTest::newRow("upper-case digest") << good << u"upper"_s << QString();
@@ -347,6 +363,29 @@ private Q_SLOTS:
                                    << QString() << u"The update couldn’t be unpacked."_s;
         QTest::newRow("not a zip") << QByteArray("PK\x03\x04 broken") << QString()
                                    << u"The update couldn’t be unpacked."_s;
+        // Links judged by what they lead through, as the install folder will
+        // be after the swap.
+        QTest::newRow("link through a link")
+            << with(plus(goodRelease(), Entry::link(u"Tolva/s"_s, u"."_s)), Entry::link(u"Tolva/esc"_s, u"s/.."_s))
+            << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("link to a sibling") << releasekit::zip({ Entry::file(u"Other/bin/tolva"_s, "#!/bin/sh\n", 0755),
+            Entry::file(u"Tolva/identity.json"_s, releasekit::identity(id, u"9.9"_s, kNewBuild)),
+            Entry::link(u"Tolva/bin"_s, u"../Other/bin"_s) })
+                                           << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("a link loop") << with(
+            plus(goodRelease(), Entry::link(u"Tolva/a"_s, u"b"_s)), Entry::link(u"Tolva/b"_s, u"a"_s))
+                                     << QString() << u"The update couldn’t be unpacked."_s;
+        QTest::newRow("a link inside") << with(
+            goodRelease(), Entry::link(u"Tolva/lib/libtolva.so.1"_s, u"../lib/./libtolva.so"_s))
+                                       << QString() << QString();
+        QTest::newRow("a program that doesn’t start") << with(releasekit::installFolder(u"Tolva"_s, id, kNewBuild),
+            Entry::file(u"Tolva/bin/tolva"_s, "#!/bin/sh\nexit 3\n", 0755))
+                                                      << QString() << u"The update isn’t a build of Tolva."_s;
+        std::vector<Entry> crowd = goodRelease();
+        for (int i = 0; i < 64; ++i)
+            crowd.push_back(Entry::file(u"Tolva/e/%1"_s.arg(i), {}));
+        QTest::newRow("too many entries")
+            << releasekit::zip(crowd) << QString() << u"The update couldn’t be unpacked."_s;
     }
 
     void install()
@@ -385,12 +424,15 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QCOMPARE(m_quits, 1);
             QCOMPARE(m_updater->state(), AppUpdater::State::updating());
-            QVERIFY(!QFileInfo::exists(staging() + u"/stale"_s));
-            QVERIFY(QFileInfo(staging() + u"/Tolva/bin/tolva"_s).isExecutable());
+            QVERIFY(!QFileInfo::exists(staging()));
+            QVERIFY(QFileInfo(stagedFolder() + u"/Tolva/bin/tolva"_s).isExecutable());
+            QCOMPARE(
+                QFileInfo(stagedFolder()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+                QFile::Permissions());
         } else {
             QCOMPARE(m_updater->state(), AppUpdater::State::failed(message));
             QCOMPARE(m_quits, 0);
-            QVERIFY(!QFileInfo::exists(staging()));
+            QVERIFY(stagedFolders().isEmpty());
         }
         QVERIFY(!QFileInfo::exists(m_home.path() + u"/planted"_s));
         QVERIFY(!QFileInfo::exists(m_dir->path() + u"/x"_s));
@@ -491,18 +533,73 @@ private Q_SLOTS:
         offer(manifest(releasekit::zip(goodRelease())));
         m_updater->install();
         QTRY_COMPARE(m_quits, 1);
-        QVERIFY(QFileInfo::exists(staging()));
-        QTRY_COMPARE(processesMentioning(staging()), 1); // the waiting script
+        const QString staged = stagedFolder();
+        QVERIFY(QFileInfo::exists(staged));
+        QTRY_COMPARE(processesMentioning(staged), 1); // the waiting script
         m_clock->advance(m_updater->environment().quitBound);
         QCOMPARE(
             m_updater->state(), AppUpdater::State::failed(u"Tolva didn’t quit, so the update wasn’t installed."_s));
-        QVERIFY(!QFileInfo::exists(staging()));
+        QVERIFY(stagedFolders().isEmpty());
         // The script is stopped, so a later end of the program swaps nothing.
-        QTRY_COMPARE(processesMentioning(staging()), 0);
+        QTRY_COMPARE(processesMentioning(staged), 0);
         // Offered again, and a new attempt starts from the download.
         m_updater->environment().scriptWaits = 1;
         m_updater->install();
         QTRY_COMPARE(m_quits, 2);
+    }
+
+    // A link planted where the staging folder goes, or a folder others may
+    // change: the planted target is never emptied or written into.
+    void stagingBesideTheInstall_data()
+    {
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link at the old name") << u"link"_s << QString();
+        QTest::newRow("link at a fresh name") << u"fresh link"_s << QString();
+        QTest::newRow("folder writable by others") << u"open"_s << u"The folder “%1” can be changed by other users."_s;
+    }
+
+    void stagingBesideTheInstall()
+    {
+        QFETCH(QString, plant);
+        QFETCH(QString, message);
+        const QString victim = m_dir->path() + u"/victim"_s;
+        releasekit::writeFolder(victim, { Entry::file(u"keep"_s, "mine") });
+        const QString parent = QFileInfo(m_root).path();
+        if (plant == u"link"_s)
+            QVERIFY(QFile::link(victim, staging()));
+        if (plant == u"fresh link"_s)
+            QVERIFY(QFile::link(victim, staging() + u"-AAAAAA"_s));
+        if (plant == u"open"_s)
+            QVERIFY(QFile::setPermissions(parent, QFile::Permissions(0x7777)));
+        m_server.on(u"GET"_s, u"/release.zip"_s,
+            FakeServer::Reply::text(200, releasekit::zip(goodRelease()), "application/zip"));
+        offer(manifest(releasekit::zip(goodRelease())));
+        m_updater->install();
+        QTRY_VERIFY(m_updater->state().kind != AppUpdater::State::Kind::Updating || m_quits > 0);
+        QFile::setPermissions(parent, QFile::Permissions(0x7755));
+        if (message.isEmpty())
+            QCOMPARE(m_quits, 1);
+        else
+            QCOMPARE(m_updater->state(), AppUpdater::State::failed(message.arg(parent)));
+        QCOMPARE(QDir(victim).entryList(QDir::Files), QStringList { u"keep"_s });
+    }
+
+    // A stalled download fails with the download error, and a new attempt
+    // starts over.
+    void aStalledDownloadTimesOut()
+    {
+        m_updater->environment().downloadIdle = 300ms;
+        m_server.on(u"GET"_s, u"/release.zip"_s, FakeServer::Reply::hang());
+        offer(manifest(releasekit::zip(goodRelease())));
+        m_updater->install();
+        QCOMPARE(m_updater->state(), AppUpdater::State::updating());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_updater->state(), AppUpdater::State::failed(u"The update couldn’t be downloaded (0)."_s), 10000);
+        m_server.on(u"GET"_s, u"/release.zip"_s,
+            FakeServer::Reply::text(200, releasekit::zip(goodRelease()), "application/zip"));
+        m_updater->install();
+        QTRY_COMPARE(m_quits, 1);
     }
 
     // --- the swap script, run for real ---
@@ -529,6 +626,26 @@ private Q_SLOTS:
         QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":2"));
         QVERIFY(!QFileInfo::exists(stagingFolder));
         QTRY_COMPARE(readAll(started), QByteArray("build 2 -profile Work\n"));
+    }
+
+    // A new install folder called "old" is not where the old build is put.
+    void scriptSwapsANewFolderCalledOld()
+    {
+        QProcess gone;
+        gone.start(u"/bin/true"_s);
+        QVERIFY(gone.waitForStarted());
+        const qint64 gonePid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString stagingFolder = staging();
+        releasekit::writeFolder(stagingFolder, releasekit::installFolder(u"old"_s, appId(), kNewBuild));
+        swapscript::Arguments arguments { gonePid, stagingFolder + u"/old"_s, m_root, stagingFolder, 5, {} };
+        QProcess script;
+        script.start(u"/bin/sh"_s, swapscript::shellArguments(arguments));
+        QVERIFY(script.waitForFinished());
+        QCOMPARE(script.exitCode(), 0);
+        QVERIFY(readAll(m_root + u"/identity.json"_s).contains("\"build\":2"));
+        QVERIFY(!QFileInfo::exists(m_root + u"/old"_s));
+        QVERIFY(!QFileInfo::exists(stagingFolder));
     }
 
     void scriptGivesUpOnAProgramThatStays()

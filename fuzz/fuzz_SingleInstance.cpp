@@ -1,0 +1,49 @@
+// A second launch's message to the running instance over arbitrary bytes.
+// Beyond not crashing: what reads is a list of links and files the program
+// accepts, none of them an option; written, it reads back as written, and
+// split for sending, every message keeps within the bound.
+
+#include "app/LaunchOptions.h"
+#include "app/SingleInstance.h"
+
+#include "FuzzSupport.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::quietQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
+    const std::optional<QList<QUrl>> items = SingleInstance::decode(body);
+    if (!items)
+        return 0;
+    for (const QUrl& url : *items)
+        if (!LaunchOptions::acceptable(url))
+            fuzz::broken("a message item the program does not accept");
+    const QByteArray again = SingleInstance::encode(*items);
+    if (qFromBigEndian<quint32>(again.constData()) != quint32(again.size() - 4))
+        fuzz::broken("a written message with the wrong length");
+    // Qt writes a few characters it read as they stand in escaped form
+    // ("#" in a fragment): once written, a message reads back as itself.
+    const std::optional<QList<QUrl>> reread = SingleInstance::decode(again.mid(4));
+    if (!reread || reread->size() != items->size() || SingleInstance::encode(*reread) != again)
+        fuzz::broken("a message written again reads otherwise");
+    qsizetype count = 0;
+    for (const QList<QUrl>& batch : SingleInstance::batches(*items)) {
+        count += batch.size();
+        if (SingleInstance::encode(batch).size() - 4 > SingleInstance::maxMessage)
+            fuzz::broken("a batch past the bound of one message");
+    }
+    if (count != items->size())
+        fuzz::broken("splitting a message lost items");
+    return 0;
+}
