@@ -117,6 +117,14 @@ private Q_SLOTS:
                 { u"id"_s, u"w1"_s }, { u"name"_s, u"Harbour"_s }, { u"resources"_s, QJsonArray { room } } });
             return std::shared_ptr<QObject>(store);
         };
+        // The workspace has one member, Ada.
+        const ModelServerScopeAnswers members = [workspaces](FakeServer& server) {
+            const std::shared_ptr<QObject> kept = workspaces(server);
+            static_cast<WorkspaceServer*>(kept.get())
+                ->addMember({ { u"id"_s, u"m1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"name"_s, u"Ada"_s },
+                    { u"role"_s, u"editor"_s } });
+            return kept;
+        };
         // The first server knows one person, Ana.
         const ModelServerScopeAnswers people = [](FakeServer& server) {
             auto store = std::make_shared<PeopleServer>(server);
@@ -157,6 +165,16 @@ private Q_SLOTS:
         rows(
             "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
             { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
+        rows(
+            "remove a member",
+            [](CalendarModel& m) {
+                Member ada;
+                ada.id = u"m1"_s;
+                ada.workspaceId = u"w1"_s;
+                ada.name = u"Ada"_s;
+                m.removeMember(ada, u"w1"_s, std::nullopt);
+            },
+            { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
         rows(
             "remove a person", [](CalendarModel& m) { m.removePerson(7); }, { u"people/7"_s, u"people"_s }, people);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
