@@ -176,6 +176,15 @@ private Q_SLOTS:
             },
             { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
         rows(
+            "save availability settings",
+            [](CalendarModel& m) {
+                m.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+                m.draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+                m.saveSettingsDraft();
+            },
+            { u"structures/s1"_s, u"overview"_s }, {},
+            [](const CalendarModel& m) { return !m.settingsDraft() && !m.edit(); });
+        rows(
             "remove a person", [](CalendarModel& m) { m.removePerson(7); }, { u"people/7"_s, u"people"_s }, people);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
