@@ -1,12 +1,14 @@
-# Compiler cache: the base directory makes cached objects portable between
-# clones in different folders (paths inside it are hashed relatively).
+# Compiler cache. The build folder is part of every object's hash: a
+# precompiled header holds the absolute paths of the headers it was made
+# from, so one made in another clone would compile this clone's sources
+# against that clone's headers.
 find_program(TOLVA_CCACHE ccache)
 if(TOLVA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        CCACHE_NOHASHDIR=1
+        CCACHE_HASHDIR=1
         ${TOLVA_CCACHE})
 endif()
 
