@@ -10,6 +10,7 @@
 
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
+#include "ui/style/TextFit.h"
 #include "app/OVCalendarApp.h"
 #include "app/bookings/BookingDetailView.h"
 #include "app/bookings/BookingsList.h"
@@ -523,6 +524,20 @@ struct Scene {
 
     /// Waits until neither server has had a request for `quiet` milliseconds
     /// (at most `limit`): what a step set going has arrived, or never will.
+    /// The scene on screen now and every one painted since the last check
+    /// show their texts whole where their look allows no cut: each visible
+    /// window paints once more, then the controls' reports are read.
+    void expectTextsFit()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                top->repaint();
+        QStringList found;
+        for (const TextFit::Finding& finding : TextFit::take())
+            found.append(finding.describe());
+        QVERIFY2(found.isEmpty(), qPrintable(u"texts cut or covered:\n  "_s + found.join(u"\n  "_s)));
+    }
+
     void settle(int quiet = 700, int limit = 6'000)
     {
         // A server that never falls quiet is no failure of the step; what follows checks the outcome.

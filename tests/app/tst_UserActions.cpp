@@ -340,6 +340,8 @@ void UserActionsTest::initTestCase()
     Scene& s = m_scene;
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();
+    // The text-drawing controls report a text cut where their look allows none.
+    TextFit::setWatching(true);
     s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
     s.tuesday = endtoend::demoDay(s.model());
 
@@ -363,6 +365,7 @@ void UserActionsTest::initTestCase()
     QVERIFY(other.save());
     s.model().connection()->choose();
     QCOMPARE(Connection::known().size(), 2);
+    s.expectTextsFit();
 }
 
 void UserActionsTest::cleanupTestCase()
@@ -1631,6 +1634,11 @@ void UserActionsTest::userActions()
     if (QTest::currentTestFailed())
         return;
     row.expect(m_scene);
+    if (QTest::currentTestFailed())
+        return;
+    // Every text the row showed fitted where its look allows no cut: the
+    // scenes on the way were checked as they painted, the last one here.
+    m_scene.expectTextsFit();
 }
 
 TOLVA_TEST_MAIN(UserActionsTest)

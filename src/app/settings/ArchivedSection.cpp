@@ -75,9 +75,14 @@ ArchivedRow::ArchivedRow(std::optional<RGB> color, const QString& name, const QS
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new ArchivedDot(toColor(color.value_or(Theme::gray()[5]))));
-    row->addWidget(new TolvaLabel(
-        name, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.valueLabel(); },
-        TolvaLabel::Lines::OneCut));
+    // The name is never squeezed away: it keeps its width up to a few words
+    // and gives up the rest to an ellipsis, after the detail has given up its own.
+    auto* nameLabel = new TolvaLabel(
+        name.trimmed().isEmpty() ? u"(No title)"_s : name, TolvaFont::label(),
+        [](const TolvaPalette& palette) { return palette.valueLabel(); }, TolvaLabel::Lines::OneCut);
+    nameLabel->setObjectName(u"archivedName"_s);
+    nameLabel->setMinimumWidth(std::min(nameLabel->sizeHint().width(), 120));
+    row->addWidget(nameLabel);
     row->addWidget(new TolvaLabel(
         detail, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.label(); },
         TolvaLabel::Lines::OneCut));

@@ -1,6 +1,8 @@
 #include "ui/controls/TolvaLabel.h"
+#include "ui/style/TextFit.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -77,7 +79,20 @@ QSize TolvaLabel::minimumSizeHint() const
 {
     if (m_lines == Lines::OneWhole)
         return sizeHint();
+    // A wrapped text asks at least the height of its lines at the width it
+    // has, so that a layout that does not ask heights for widths still never
+    // lays the next item over its last lines.
+    if (m_lines == Lines::Wrapped && width() > 0 && testAttribute(Qt::WA_WState_Visible))
+        return { 0, heightForWidth(width()) };
     return { 0, int(std::ceil(QFontMetricsF(font()).height())) };
+}
+
+void TolvaLabel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lines == Lines::Wrapped && event->oldSize().width() != event->size().width()
+        && heightForWidth(event->oldSize().width()) != heightForWidth(event->size().width()))
+        updateGeometry();
 }
 
 int TolvaLabel::heightForWidth(int width) const
@@ -92,6 +107,13 @@ void TolvaLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(ink());
     painter.setFont(font());
+    if (TextFit::watching()) {
+        if (m_lines == Lines::OneWhole)
+            TextFit::checkLine(this, m_text, font(), rect());
+        else if (m_lines == Lines::Wrapped)
+            TextFit::checkHeight(this, m_text, heightForWidth(width()), height());
+        TextFit::checkUncovered(this, m_text, rect());
+    }
     if (m_lines == Lines::Wrapped) {
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;

@@ -1,4 +1,5 @@
 #include "ui/controls/TolvaSegmented.h"
+#include "ui/style/TextFit.h"
 
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -174,6 +175,7 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
             painter.setOpacity(painter.opacity() * 0.4);
         painter.setFont(labelFont(on > 0.5));
         painter.setPen(mix(c.text, c.selectedText, on));
+        TextFit::checkLine(this, m_options[i].label, painter.font(), segmentRect(i));
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_options[i].label);
         painter.restore();
     }

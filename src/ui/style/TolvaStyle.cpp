@@ -1,14 +1,12 @@
 #include "ui/style/TolvaStyle.h"
 
 #include "ui/style/ColorScheme.h"
-#include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -132,8 +130,11 @@ int TolvaStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
 {
     switch (metric) {
     case PM_ScrollBarExtent:
-    case PM_ScrollView_ScrollBarOverlap:
         return scrollBarWidth;
+    case PM_ScrollView_ScrollBarOverlap:
+        // The bar keeps a lane of its own beside the content: laid over it,
+        // it would take the clicks meant for what lies at the content's edge.
+        return 0;
     case PM_ScrollBarSliderMin:
         return 28;
     case PM_ScrollView_ScrollBarSpacing:
@@ -154,13 +155,9 @@ int TolvaStyle::styleHint(
     StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
 {
     switch (hint) {
-    case SH_ScrollBar_Transient:
-        return 1;
     case SH_ScrollBar_ContextMenu:
         return 0;
     case SH_ScrollBar_LeftClickAbsolutePosition:
-        return 1;
-    case SH_Menu_Scrollable:
         return 1;
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
@@ -211,7 +208,7 @@ void TolvaStyle::drawComplexControl(
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The thin overlay bar: no groove, no arrows, a rounded thumb in the
+    // The thin bar: no groove, no arrows, a rounded thumb in the
     // scheme's ink, firmer under the pointer and while dragged.
     if (bar->maximum <= bar->minimum)
         return;
@@ -293,8 +290,6 @@ void TolvaStyle::polish(QWidget* widget)
         bar->setAttribute(Qt::WA_OpaquePaintEvent, false);
         bar->setAutoFillBackground(false);
     }
-    if (qobject_cast<QMenu*>(widget))
-        widget->setFont(TolvaFont::listItem());
 }
 
 void TolvaStyle::unpolish(QWidget* widget)

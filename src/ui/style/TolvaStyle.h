@@ -5,7 +5,7 @@
 
 /// The application's one style over Qt's own widgets: the palette built from
 /// the design system's tokens for the scheme a window draws in, the thin
-/// overlay scroll bar, and the dark (or light) menu card. Custom-painted
+/// scroll bar (a thumb without groove or arrows), and the dark (or light) menu card. Custom-painted
 /// controls draw themselves; this sets what they leave to Qt (menus, scroll
 /// bars, the file chooser drawn by Qt, item views, tooltips), so no standard
 /// widget shows Qt's light defaults in the dark scheme.
@@ -13,7 +13,7 @@ class TolvaStyle : public QProxyStyle {
     Q_OBJECT
 
 public:
-    /// Width of the scroll bar's thumb; the bar lies over the content it scrolls.
+    /// Width of the thin scroll bar's lane and of its thumb.
     static constexpr int scrollBarWidth = 10;
     static constexpr int scrollThumbWidth = 6;
 
