@@ -340,8 +340,6 @@ void UserActionsTest::initTestCase()
     Scene& s = m_scene;
     QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(endtoend::home().path()));
     maincontent::install();
-    // The text-drawing controls report a text cut where their look allows none.
-    TextFit::setWatching(true);
     s.app = std::make_unique<OVCalendarApp>(LaunchOptions {});
     s.tuesday = endtoend::demoDay(s.model());
 
@@ -365,7 +363,8 @@ void UserActionsTest::initTestCase()
     QVERIFY(other.save());
     s.model().connection()->choose();
     QCOMPARE(Connection::known().size(), 2);
-    s.expectTextsFit();
+    s.noteTextsFit();
+    s.expectNoTextCut();
 }
 
 void UserActionsTest::cleanupTestCase()
@@ -406,6 +405,7 @@ void UserActionsTest::init()
     s.seenFrom = QRectF();
     s.seenBox.reset();
     s.seenAtPointer = false;
+    s.textCuts.clear();
 }
 
 void UserActionsTest::cleanup()
@@ -1633,12 +1633,13 @@ void UserActionsTest::userActions()
     row.act(m_scene);
     if (QTest::currentTestFailed())
         return;
+    // The scene the action leads to; those on the way were noted as they settled.
+    m_scene.noteTextsFit();
     row.expect(m_scene);
     if (QTest::currentTestFailed())
         return;
-    // Every text the row showed fitted where its look allows no cut: the
-    // scenes on the way were checked as they painted, the last one here.
-    m_scene.expectTextsFit();
+    // Every text the row showed fitted where its look allows no cut.
+    m_scene.expectNoTextCut();
 }
 
 TOLVA_TEST_MAIN(UserActionsTest)

@@ -75,18 +75,20 @@ ArchivedRow::ArchivedRow(std::optional<RGB> color, const QString& name, const QS
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new ArchivedDot(toColor(color.value_or(Theme::gray()[5]))));
-    // The name is never squeezed away: it keeps its width up to a few words
-    // and gives up the rest to an ellipsis, after the detail has given up its own.
+    // One-line labels that end in an ellipsis ask no width of their own: the
+    // name keeps its width (up to a long title's) and the detail takes the
+    // rest of the line, so neither is squeezed away by the row's spare room.
     auto* nameLabel = new TolvaLabel(
         name.trimmed().isEmpty() ? u"(No title)"_s : name, TolvaFont::label(),
         [](const TolvaPalette& palette) { return palette.valueLabel(); }, TolvaLabel::Lines::OneCut);
     nameLabel->setObjectName(u"archivedName"_s);
-    nameLabel->setMinimumWidth(std::min(nameLabel->sizeHint().width(), 120));
+    nameLabel->setMinimumWidth(std::min(nameLabel->sizeHint().width(), 200));
     row->addWidget(nameLabel);
-    row->addWidget(new TolvaLabel(
+    auto* detailLabel = new TolvaLabel(
         detail, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.label(); },
-        TolvaLabel::Lines::OneCut));
-    row->addStretch(1);
+        TolvaLabel::Lines::OneCut);
+    detailLabel->setMinimumWidth(std::min(detailLabel->sizeHint().width(), 80));
+    row->addWidget(detailLabel, 1);
     row->addSpacing(4);
     row->addWidget(m_restore);
     row->addWidget(m_delete);

@@ -142,6 +142,9 @@ void TolvaButton::paintEvent(QPaintEvent*)
     PressedGround::paint(painter, frame, ground, m_pressed.value());
     painter.setPen(m_style.title(palette));
     painter.setFont(font());
-    TextFit::checkLine(this, text(), painter.font(), frame);
+    if (TextFit::watching()) {
+        TextFit::checkLine(this, text(), painter.font(), frame);
+        TextFit::checkUncovered(this, text(), frame);
+    }
     painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, text());
 }

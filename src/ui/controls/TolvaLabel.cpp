@@ -70,7 +70,12 @@ QSize TolvaLabel::sizeHint() const
     const int line = int(std::ceil(metrics.height()));
     if (m_lines == Lines::Wrapped) {
         const QRectF natural = metrics.boundingRect(QRectF(0, 0, 320, unbounded), Qt::TextWordWrap, m_text);
-        return { int(std::ceil(natural.width())), std::max(line, int(std::ceil(natural.height()))) };
+        // Once laid out, the height its lines take at the width it has: a
+        // parent sized by hints alone then leaves room for every line.
+        const int high = width() > 0 && testAttribute(Qt::WA_WState_Visible)
+            ? heightForWidth(width())
+            : std::max(line, int(std::ceil(natural.height())));
+        return { int(std::ceil(natural.width())), high };
     }
     return { int(std::ceil(metrics.horizontalAdvance(m_text))), line };
 }
@@ -85,6 +90,14 @@ QSize TolvaLabel::minimumSizeHint() const
     if (m_lines == Lines::Wrapped && width() > 0 && testAttribute(Qt::WA_WState_Visible))
         return { 0, heightForWidth(width()) };
     return { 0, int(std::ceil(QFontMetricsF(font()).height())) };
+}
+
+void TolvaLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The hints now follow the width it has rather than a guess at one.
+    if (m_lines == Lines::Wrapped)
+        updateGeometry();
 }
 
 void TolvaLabel::resizeEvent(QResizeEvent* event)
