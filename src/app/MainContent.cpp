@@ -21,6 +21,7 @@
 #include "app/workspaces/WorkspaceFlows.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "model/CalendarModel.h"
+#include "ui/style/TolvaStyle.h"
 
 #include <QPointer>
 
@@ -30,6 +31,8 @@ namespace maincontent {
 
 void install()
 {
+    // Qt's own widgets (menus, scroll bars, the file chooser) take the design system's look.
+    TolvaStyle::install();
     ContentView::setTopBarMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
         auto* bar = new TopBar(model, parent);
         bar->setTitleWidget(new CalendarTitle(model, bar));

@@ -47,6 +47,21 @@ bool printVersionIfAsked(int argc, char* argv[])
     return false;
 }
 
+// The file chooser is the desktop's own where it offers one: Qt takes it from
+// the platform theme, and the XDG desktop portal serves every desktop that
+// runs one. KDE's and GNOME's own themes are left to Qt's choice, since they
+// bring the desktop's dialogs themselves; without any, Qt draws its dialog in
+// the application's palette.
+void preferDesktopFileChooser()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        return;
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    if (desktop.isEmpty() || desktop.contains(u"KDE"_s) || desktop.contains(u"GNOME"_s))
+        return;
+    qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
+}
+
 } // namespace
 
 int tolvaMain(int argc, char* argv[])
@@ -57,6 +72,7 @@ int tolvaMain(int argc, char* argv[])
     AppProfile::setBundleId(AppProfile::mainBundleId());
     // The page previews and the Google window are web views, which share GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    preferDesktopFileChooser();
     QApplication app(argc, argv);
     // Screen readers find the painted controls from the first window on.
     controlaccessibility::ensureInstalled();

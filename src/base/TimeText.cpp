@@ -1,7 +1,10 @@
 #include "base/TimeText.h"
 
+#include "base/SkeletonText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <array>
 #include <chrono>
@@ -163,4 +166,88 @@ QString timeRange(const QDateTime& start, const QDateTime& end)
         *out++ = c;
     writeClock(out, endHour, endMinute, style.separator);
     return text;
+}
+
+bool twelveHourClock(const QLocale& locale)
+{
+    return clockStyle(locale).twelveHour;
+}
+
+QString withoutSeconds(const QString& format)
+{
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    // Walks the pattern's fields (runs of one letter outside quotes), keeping
+    // what stands between two kept fields.
+    QString kept;
+    QString between;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (quoted || !isLetter(c)) {
+            if (c == u'\'')
+                quoted = !quoted;
+            between += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < format.size() && format[end] == c)
+            ++end;
+        if (c == u's' || c == u'z') {
+            // Seconds and their fractions go with the separator before them.
+            between.clear();
+        } else {
+            kept += between + format.mid(i, end - i);
+            between.clear();
+        }
+        i = end;
+    }
+    return kept + between;
+}
+
+QString timePattern(const QLocale& locale)
+{
+    return withoutSeconds(locale.timeFormat(QLocale::ShortFormat));
+}
+
+QString timeText(QTime time, const QLocale& locale)
+{
+    return locale.toString(time, timePattern(locale));
+}
+
+QString timeText(const QDateTime& instant, const QLocale& locale, const QTimeZone& zone)
+{
+    return timeText(instant.toTimeZone(zone).time(), locale);
+}
+
+QString timeText(const QDateTime& instant)
+{
+    return timeText(instant.toLocalTime().time(), QLocale());
+}
+
+QString timeSpanText(const QDateTime& start, const QDateTime& end)
+{
+    return timeText(start) + QChar(0x2013) + timeText(end);
+}
+
+QString dayAndTimePattern(const char* dateSkeleton, const QLocale& locale)
+{
+    // ICU orders and joins the fields; the hour field is the one of the
+    // locale's own clock, whatever ICU would pick for the locale's name.
+    const QByteArray skeleton = QByteArray(dateSkeleton) + (twelveHourClock(locale) ? "hmm" : "Hmm");
+    return skeletonPattern(skeleton.constData(), locale);
+}
+
+QString dayAndTimeText(const QDateTime& instant, const char* dateSkeleton, const QLocale& locale, const QTimeZone& zone)
+{
+    const QByteArray skeleton = QByteArray(dateSkeleton) + (twelveHourClock(locale) ? "hmm" : "Hmm");
+    const QString text = skeletonText(instant, skeleton.constData(), locale, zone);
+    if (!text.isEmpty())
+        return text;
+    return skeletonText(instant, dateSkeleton, locale, zone) + u", "_s + timeText(instant, locale, zone);
+}
+
+QString dayAndTimeText(const QDateTime& instant, const char* dateSkeleton)
+{
+    return dayAndTimeText(instant, dateSkeleton, QLocale(), QTimeZone::systemTimeZone());
 }

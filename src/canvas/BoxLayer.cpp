@@ -416,7 +416,7 @@ void BoxLayer::configure(const GridItem& item, const QRectF& frame, double scale
     apply(*m_votes, votes);
 }
 
-void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, double scale)
+void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, double scale, double shownLeft)
 {
     setFrame(frame);
     setZPosition(0);
@@ -453,7 +453,9 @@ void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, doub
     TextPart title = hiddenText(scale);
     title.shown = true;
     title.string = RichText(item.event.title, TextLayer::systemFont(11 + s, QFont::DemiBold), toColor(item.text));
-    title.frame = QRectF(8, (frame.height() - 15 - s) / 2, std::max(0.0, frame.width() - 12), 15 + s);
+    const double titleLeft = std::max(8.0, std::min(shownLeft - frame.x() + 8, frame.width() - 12));
+    title.frame
+        = QRectF(titleLeft, (frame.height() - 15 - s) / 2, std::max(0.0, frame.width() - titleLeft - 4), 15 + s);
     apply(*m_title, title);
     apply(*m_titleTail, hiddenText(scale));
     apply(*m_time, hiddenText(scale));

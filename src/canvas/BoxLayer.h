@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "base/RGB.h"
 #include "canvas/Layer.h"
 #include "canvas/RichText.h"
@@ -72,7 +74,11 @@ public:
     void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,
         std::optional<double> textIndent, bool hovered = false);
     /// Draws an all-day item.
-    void configureAllDay(const AllDayItem& item, const QRectF& frame, double scale);
+    /// An all-day bar; its title starts at `shownLeft` (the x of the first day
+    /// in view, in the frame's coordinates) when the bar begins before it, so a
+    /// continuing event keeps its title on the days in view.
+    void configureAllDay(const AllDayItem& item, const QRectF& frame, double scale,
+        double shownLeft = -std::numeric_limits<double>::infinity());
     /// Moves a configured box, fitting its bar, outline, inner fill, choice mark,
     /// shadow and card parts to the new size; texts and colours stay.
     void follow(const QRectF& frame);

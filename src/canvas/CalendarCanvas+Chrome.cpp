@@ -136,7 +136,8 @@ void CalendarCanvas::layoutAllDay(bool /*dark*/)
             box->setName(u"allDay "_s + item.key);
             headerContent->addSublayer(box);
         }
-        box->configureAllDay(item, allDayFrame(item), scale());
+        // The first day in view, where a bar begun on an earlier day shows its title.
+        box->configureAllDay(item, allDayFrame(item), scale(), std::round(offset) * dayWidth());
         box->setZPosition(0);
         if (held.leaving.contains(item.key))
             box->setOpacity(0);

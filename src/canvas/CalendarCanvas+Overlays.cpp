@@ -108,8 +108,11 @@ void CalendarCanvas::layoutRange()
             text.setString(timeRange(start, end));
         } else {
             const QLocale locale;
-            const QString format = u"ddd "_s + locale.timeFormat(QLocale::ShortFormat);
-            text.setString(QString(locale.toString(start, format) + u" – "_s + locale.toString(end, format)));
+            const auto at = [&locale](const QDateTime& moment) -> QString {
+                return locale.toString(moment.toLocalTime().date(), u"ddd "_s)
+                    + timeText(moment.toLocalTime().time(), locale);
+            };
+            text.setString(QString(at(start) + u" – "_s + at(end)));
         }
         text.setContentsScale(scale());
         const double inset = !m_snapshot.blocksShown || m_snapshot.stripesKept

@@ -66,6 +66,8 @@
 #include "ui/settings/SECountSelect.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/FrameClock.h"
+#include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QApplication>
@@ -523,14 +525,45 @@ struct Scene {
             qPrintable(u"not drawn: "_s + endtoend::missingTitles(canvas(), titles).join(u", "_s)), 10'000);
     }
 
+    /// Notes what the scene on screen now shows cut or covered where its
+    /// look allows no cut: each visible window paints once while the
+    /// text-drawing controls report (a settled scene, not one mid-animation).
+    void noteTextsFit()
+    {
+        // A scene is what stands once its animations are over.
+        if (!FrameClock::shared().isManual())
+            static_cast<void>(QTest::qWaitFor([] { return !FrameClock::shared().animating(); }, 1'500));
+        TextFit::setWatching(true);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible())
+                top->repaint();
+        for (const TextFit::Finding& finding : TextFit::take())
+            if (!textCuts.contains(finding.describe()))
+                textCuts.append(finding.describe());
+        TextFit::setWatching(false);
+    }
+
+    /// Every settled scene noted since the last check showed its texts whole
+    /// where their look allows no cut.
+    void expectNoTextCut()
+    {
+        const QStringList found = std::exchange(textCuts, {});
+        QVERIFY2(found.isEmpty(), qPrintable(u"texts cut or covered:\n  "_s + found.join(u"\n  "_s)));
+    }
+
     /// Waits until neither server has had a request for `quiet` milliseconds
     /// (at most `limit`): what a step set going has arrived, or never will.
+    /// The settled scene's texts are noted (noteTextsFit).
     void settle(int quiet = 700, int limit = 6'000)
     {
         // A server that never falls quiet is no failure of the step; what follows checks the outcome.
         static_cast<void>(QTest::qWaitFor([&] { return m_lastRequest.elapsed() >= quiet; }, limit));
+        noteTextsFit();
     }
     void heard() { m_lastRequest.restart(); }
+
+    /// Texts found cut or covered in the scenes noted since the last check.
+    QStringList textCuts;
 
 private:
     ulong m_wheelTime = 1'000'000;

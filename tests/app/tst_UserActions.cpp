@@ -363,6 +363,8 @@ void UserActionsTest::initTestCase()
     QVERIFY(other.save());
     s.model().connection()->choose();
     QCOMPARE(Connection::known().size(), 2);
+    s.noteTextsFit();
+    s.expectNoTextCut();
 }
 
 void UserActionsTest::cleanupTestCase()
@@ -404,6 +406,7 @@ void UserActionsTest::init()
     s.seenBox.reset();
     s.seenAtPointer = false;
     s.seenObject = nullptr;
+    s.textCuts.clear();
 }
 
 void UserActionsTest::cleanup()
@@ -1657,7 +1660,13 @@ void UserActionsTest::userActions()
     row.act(m_scene);
     if (QTest::currentTestFailed())
         return;
+    // The scene the action leads to; those on the way were noted as they settled.
+    m_scene.noteTextsFit();
     row.expect(m_scene);
+    if (QTest::currentTestFailed())
+        return;
+    // Every text the row showed fitted where its look allows no cut.
+    m_scene.expectNoTextCut();
 }
 
 TOLVA_TEST_MAIN(UserActionsTest)

@@ -66,6 +66,92 @@ private Q_SLOTS:
         const QDateTime start(QDate(2024, 5, 1), QTime(9, 0), QTimeZone("Europe/Berlin"));
         QCOMPARE(timeRange(start, start.addSecs(5400)), u"09:00 – 10:30"_s);
     }
+
+    // The clock of the views outside the grid: the locale's own hour cycle,
+    // hours and minutes, never seconds, whatever the locale's time format holds.
+    void timeOfDay_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("12-hour afternoon") << "en_US" << QTime(14, 15, 42) << "2:15 PM";
+        QTest::newRow("12-hour midnight") << "en_US" << QTime(0, 5) << "12:05 AM";
+        QTest::newRow("24-hour") << "de_DE" << QTime(14, 15, 42) << "14:15";
+        QTest::newRow("24-hour with seconds in the format") << "C" << QTime(10, 0, 30) << "10:00";
+        QTest::newRow("dot separator") << "fi_FI" << QTime(9, 5) << "9.05";
+        QTest::newRow("British") << "en_GB" << QTime(9, 5) << "09:05";
+    }
+
+    void timeOfDay()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        const QLocale chosen(locale);
+        QCOMPARE(spaced(timeText(time, chosen)), text);
+        QVERIFY(!timePattern(chosen).contains(u's'));
+        QCOMPARE(twelveHourClock(chosen), text.endsWith(u'M'));
+        // The instant's form reads the same in its zone.
+        const QTimeZone berlin("Europe/Berlin");
+        QCOMPARE(spaced(timeText(QDateTime(QDate(2026, 12, 19), time, berlin).toUTC(), chosen, berlin)), text);
+    }
+
+    // Patterns lose their seconds with the separator before them, quoted text kept.
+    void withoutSeconds_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("kept");
+
+        QTest::newRow("24-hour") << "HH:mm:ss" << "HH:mm";
+        QTest::newRow("12-hour") << "h:mm:ss AP" << "h:mm AP";
+        QTest::newRow("fractions") << "HH:mm:ss.zzz" << "HH:mm";
+        QTest::newRow("quoted s") << "H 'h' mm" << "H 'h' mm";
+        QTest::newRow("zone after seconds") << "HH:mm:ss t" << "HH:mm t";
+        QTest::newRow("none") << "HH.mm" << "HH.mm";
+    }
+
+    void withoutSeconds()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, kept);
+        QCOMPARE(::withoutSeconds(format), kept);
+    }
+
+    // A day with its time takes the locale's clock too, not the hour cycle
+    // the date library would pick for the locale's name ("C" is 24 hours).
+    void dayAndTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("day");
+
+        QTest::newRow("12-hour") << "en_US" << "2:15 PM" << "Dec 19";
+        QTest::newRow("24-hour") << "en_GB" << "14:15" << "19 Dec";
+        QTest::newRow("C") << "C" << "14:15" << "19";
+        QTest::newRow("German") << "de_DE" << "14:15" << "19";
+    }
+
+    void dayAndTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, time);
+        QFETCH(QString, day);
+        const QTimeZone berlin("Europe/Berlin");
+        const QDateTime instant(QDate(2026, 12, 19), QTime(14, 15, 30), berlin);
+        const QString text = spaced(dayAndTimeText(instant, "dMMM", QLocale(locale), berlin));
+        QVERIFY2(text.contains(time) && text.contains(day), qPrintable(text));
+        QVERIFY2(!text.contains(u":30"_s), qPrintable(text));
+        QCOMPARE(text.contains(u"PM"_s), time.endsWith(u"PM"_s));
+    }
+
+private:
+    // The date library and some locales part the time from AM/PM with a
+    // narrow or no-break space.
+    static QString spaced(QString text)
+    {
+        return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
+    }
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestTimeText)

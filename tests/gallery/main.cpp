@@ -2,6 +2,7 @@
 // --screenshot <file.png> draws it into a PNG and exits (works on the
 // offscreen platform).
 #include "Gallery.h"
+#include "ui/style/TolvaStyle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -12,6 +13,8 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own widgets in the gallery look as they do in the application.
+    TolvaStyle::install();
     QCommandLineParser parser;
     parser.setApplicationDescription(u"The Tolva design system at a glance"_s);
     parser.addHelpOption();

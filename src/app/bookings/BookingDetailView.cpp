@@ -478,8 +478,8 @@ void BookingDetailView::refresh()
     m_referenceRow->setVisible(reference.has_value());
     m_reference->setText(reference.value_or(QString()));
     // Only the start's date, also when the end falls on another day.
-    m_when->setText(skeletonText(m_booking.start(), "EEEEdMMMMy") + u", "_s + clock(m_booking.start()) + u"–"_s
-        + clock(m_booking.end()));
+    m_when->setText(
+        skeletonText(m_booking.start(), "EEEEdMMMMy") + u", "_s + timeSpanText(m_booking.start(), m_booking.end()));
     if (const Booking* page = m_booking.page()) {
         m_status->setText(BookingRow::capitalised(page->status));
         m_confirm->setVisible(page->status == u"pending"_s);
@@ -609,7 +609,7 @@ void BookingDetailView::refreshHistory()
         QWidget* box = detailColumn(pair, 2);
         pair->addWidget(
             line(firstUpper(entry.action) + u" · "_s + entry.by, [](const TolvaPalette& p) { return p.valueLabel(); }));
-        QString second = skeletonText(entry.at, "dMMMjmm");
+        QString second = dayAndTimeText(entry.at, "dMMM");
         if (entry.detail)
             second += u" · "_s + *entry.detail;
         pair->addWidget(line(second, [](const TolvaPalette& p) { return p.label(); }));

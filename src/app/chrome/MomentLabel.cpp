@@ -1,10 +1,11 @@
 #include "app/chrome/MomentLabel.h"
+#include "base/TimeText.h"
 
 #include "base/SkeletonText.h"
 
 QString MomentLabel::dayAndTimePattern(const QLocale& locale)
 {
-    const QString pattern = skeletonPattern("dMMMjmm", locale);
+    const QString pattern = ::dayAndTimePattern("dMMM", locale);
     return pattern.isEmpty() ? QStringLiteral("d MMM HH:mm") : pattern;
 }
 
@@ -12,6 +13,6 @@ QString MomentLabel::text(const QDateTime& moment, const QDateTime& now, const Q
 {
     const QDateTime local = moment.toTimeZone(zone);
     if (local.date() == now.toTimeZone(zone).date())
-        return locale.toString(local.time(), QLocale::ShortFormat);
-    return skeletonText(moment, "dMMMjmm", locale, zone);
+        return timeText(local.time(), locale);
+    return dayAndTimeText(moment, "dMMM", locale, zone);
 }

@@ -102,7 +102,15 @@ Sidebar::Sidebar(CalendarModel& model, double underBar, QWidget* parent)
     ViewEnvironment::setModel(this, &model);
     resize(int(width), 600);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The content is as wide as the sidebar, a little wider than the view
+    // beside its scroll bar's lane: it never scrolls sideways, which a focus
+    // moving into it or an arrow key would otherwise do, and stay clipped.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* sideways = m_scroll->horizontalScrollBar();
+    connect(sideways, &QScrollBar::valueChanged, sideways, [sideways](int value) {
+        if (value != 0)
+            sideways->setValue(0);
+    });
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);

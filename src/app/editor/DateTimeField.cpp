@@ -1,25 +1,15 @@
 #include "app/editor/DateTimeField.h"
+#include "base/TimeText.h"
 
 #include "app/when/MonthPicker.h"
+#include "app/when/TimeField.h"
 #include "base/SkeletonText.h"
+#include "phrase/WhenTyping.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/TolvaFont.h"
 
-#include <QTimeEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-// The locale's hour-and-minute form for the time field: 24 or 12 hours as the locale has it.
-QString dateTimeFieldTimeFormat(const QLocale& locale)
-{
-    const QString pattern = skeletonPattern("jmm", locale);
-    const bool twelve = pattern.contains(u'h') || pattern.contains(u'K');
-    return twelve ? QStringLiteral("h:mm AP") : QStringLiteral("HH:mm");
-}
-
-} // namespace
 
 DateTimeField::DateTimeField(const QDateTime& date, const Calendar& calendar, QWidget* parent)
     : QWidget(parent)
@@ -42,7 +32,7 @@ DateTimeField::~DateTimeField()
 
 QString DateTimeField::faceText(const QDateTime& date, const QLocale& locale, const QTimeZone& zone)
 {
-    return skeletonText(date, "EEEdMMMjmm", locale, zone);
+    return dayAndTimeText(date, "EEEdMMM", locale, zone);
 }
 
 QString DateTimeField::faceText() const
@@ -78,11 +68,8 @@ void DateTimeField::refresh()
         m_month->update(m_date, m_date, { day, day }, m_calendar,
             [this](const QDateTime& picked) { Q_EMIT this->picked(onDay(m_date, picked, m_calendar)); });
     }
-    if (m_time) {
-        m_showing = true;
-        m_time->setTime(m_calendar.timeOf(m_date));
-        m_showing = false;
-    }
+    if (m_time)
+        m_time->setTime(m_date, TimeField::quarters(m_date, m_calendar), std::nullopt, m_calendar);
 }
 
 bool DateTimeField::isOpen() const
@@ -99,14 +86,20 @@ QWidget* DateTimeField::pickers()
     const QDateTime day = m_calendar.startOfDay(m_date);
     m_month = new MonthPicker(m_date, m_date, { day, day }, m_calendar,
         [this](const QDateTime& picked) { Q_EMIT this->picked(onDay(m_date, picked, m_calendar)); });
-    m_time = new QTimeEdit;
-    m_time->setDisplayFormat(dateTimeFieldTimeFormat(m_calendar.locale));
-    m_time->setFont(TolvaFont::field());
-    m_time->setTime(m_calendar.timeOf(m_date));
-    connect(m_time, &QTimeEdit::timeChanged, this, [this](QTime time) {
-        if (!m_showing)
-            Q_EMIT picked(atTime(m_date, time, m_calendar));
-    });
+    // The hour and minutes: typed ("11:45", "2pm") or picked from the
+    // quarter hours of the day, each going out at once as the whole date.
+    TimeField::Reading reading = [this](const QString& text) -> std::optional<QDateTime> {
+        const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, m_date, m_calendar);
+        return typed ? std::optional(typed->start) : std::nullopt;
+    };
+    TimeField::Read read = [this](const QString& text) {
+        if (const std::optional<WhenTyping::TypedStart> typed = WhenTyping::start(text, m_date, m_calendar))
+            Q_EMIT picked(atTime(m_date, m_calendar.timeOf(typed->start), m_calendar));
+    };
+    TimeField::Pick pick
+        = [this](const QDateTime& time) { Q_EMIT picked(atTime(m_date, m_calendar.timeOf(time), m_calendar)); };
+    m_time = new TimeField(m_date, TimeField::quarters(m_date, m_calendar), std::nullopt, m_calendar,
+        std::move(reading), std::move(read), std::move(pick));
     column->addWidget(m_month, 0, Qt::AlignLeft);
     column->addWidget(m_time, 0, Qt::AlignLeft);
     return content;

@@ -1,19 +1,19 @@
 #pragma once
 
 #include "app/when/MonthPicker.h"
+#include "app/when/TimeField.h"
 #include "base/Calendar.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QDateTime>
 #include <QPointer>
-#include <QTimeEdit>
 #include <QWidget>
 
 class TolvaDropdown;
 
 /// One date and time as a drop-down face ("Tue 15 Dec 09:30" in the locale's
 /// own order), changed in a popover with a month grid and an hour-minute
-/// field. It keeps no date of its own: every pick goes out through picked()
+/// field (the typed time field of the when rows). It keeps no date of its own: every pick goes out through picked()
 /// at once, the popover stays open, and the face and both pickers show the
 /// new date once the owner passes it back (setDate).
 class DateTimeField : public QWidget {
@@ -42,7 +42,7 @@ public:
     QWidget* pickers();
     TolvaPopover* popover() const { return m_popover; }
     MonthPicker* monthPicker() const { return m_month; }
-    QTimeEdit* timeField() const { return m_time; }
+    TimeField* timeField() const { return m_time; }
 
 Q_SIGNALS:
     void picked(const QDateTime& date);
@@ -55,6 +55,5 @@ private:
     TolvaDropdown* m_face;
     QPointer<TolvaPopover> m_popover;
     QPointer<MonthPicker> m_month;
-    QPointer<QTimeEdit> m_time;
-    bool m_showing = false;
+    QPointer<TimeField> m_time;
 };

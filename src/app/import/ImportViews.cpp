@@ -2,6 +2,7 @@
 // invitation) and the subscriptions sheet.
 
 #include "app/import/ImportViews.h"
+#include "base/TimeText.h"
 
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
@@ -412,9 +413,8 @@ QString OpenedView::when(const IcsPreview::Event& event, const QLocale& locale)
     const QString date = skeletonText(event.start, "EEEdMMMy", locale);
     if (event.allDay)
         return date;
-    const auto time = [&locale](const QDateTime& instant) {
-        return locale.toString(instant.toLocalTime().time(), QLocale::ShortFormat);
-    };
+    const auto time
+        = [&locale](const QDateTime& instant) { return timeText(instant, locale, QTimeZone::systemTimeZone()); };
     return date + u", "_s + time(event.start) + QChar(0x2013) + time(event.end);
 }
 
@@ -490,7 +490,10 @@ QWidget* OpenedView::buildListing(const QString& name)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
+    // The rows stand on the sheet's card: neither the viewport nor the list
+    // (which the scroll area sets to fill) paints a ground of its own.
     scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
     scroll->setFixedHeight(std::min(220, list->sizeHint().height()));
     column->addWidget(scroll);
 

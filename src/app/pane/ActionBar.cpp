@@ -1,5 +1,6 @@
 // ActionBar and BarButton: the bottom bar of the calendar while a page or a poll is edited.
 #include "app/pane/ActionBar.h"
+#include "ui/style/TextFit.h"
 
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaSegmented.h"
@@ -10,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +88,13 @@ void BarButton::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(box, 8, 8);
     painter.setFont(barFont());
     painter.setPen(look.text);
-    painter.drawText(QRectF(rect()).adjusted(14, 0, -14, 0), Qt::AlignCenter, text());
+    // The title keeps 14 of air on each side where the button is wide enough;
+    // a button of a set width gives up air rather than cut its title.
+    const double title = QFontMetricsF(barFont()).horizontalAdvance(text());
+    const double air = std::clamp((width() - title) / 2, 2.0, 14.0);
+    const QRectF line = QRectF(rect()).adjusted(air, 0, -air, 0);
+    TextFit::checkLine(this, text(), barFont(), line);
+    painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 void BarButton::enterEvent(QEnterEvent*)

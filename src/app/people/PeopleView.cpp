@@ -695,6 +695,11 @@ public:
         m_namesLayout = new QHBoxLayout(m_names);
         m_namesLayout->setContentsMargins(0, 0, 0, 0);
         m_namesLayout->setSpacing(5);
+        // The name and its pills ask no width of the row: the name stays whole
+        // and the pills that no longer fit beside it are left out, rather than
+        // widening the page past its edge.
+        m_names->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_names->installEventFilter(this);
         row->addWidget(m_names, 1);
         m_markers = new QWidget(this);
         m_markers->setFixedSize(12 * 2 + 4, 12);
@@ -730,8 +735,35 @@ public:
             m_namesLayout->addWidget(new Pill(
                 tag, Theme::gray()[6], PillLook::tagOff(), false, [] {}, m_names));
         m_namesLayout->addStretch(1);
+        m_names->setMinimumWidth(name->sizeHint().width());
+        fitPills();
         m_markers->update();
         update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_names && event->type() == QEvent::Resize)
+            fitPills();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    /// Shows the pills, in order, that fit whole after the name.
+    void fitPills()
+    {
+        int used = 0;
+        bool room = true;
+        for (int i = 0; i < m_namesLayout->count(); ++i) {
+            QWidget* item = m_namesLayout->itemAt(i)->widget();
+            if (!item)
+                continue;
+            const int wide = item->sizeHint().width() + (i > 0 ? m_namesLayout->spacing() : 0);
+            if (i > 0) {
+                room = room && used + wide <= m_names->width();
+                item->setVisible(room);
+            }
+            used += wide;
+        }
     }
 
 protected:

@@ -65,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QWidget* firstFocusable(QWidget* content);
     void sync();
     QPointer<QWidget> m_backdrop;
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -274,6 +275,7 @@ PeopleModalLayer::PeopleModalLayer(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setFocusPolicy(Qt::ClickFocus);
     setGeometry(parent->rect());
     parent->installEventFilter(this);
     connect(&PeopleModal::shared(), &PeopleModal::contentChanged, this, [this] { sync(); });
@@ -313,6 +315,24 @@ void PeopleModalLayer::sync()
     m_backdrop = backdrop;
     show();
     raise();
+    // The keyboard goes to the question, so that Escape (a shortcut of the
+    // panel and its children) reaches it: to the content's first field, else
+    // to the layer itself; a focus left in the list, or in the main window,
+    // would keep Escape from the question.
+    window()->activateWindow();
     if (content->focusPolicy() != Qt::NoFocus)
         content->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* field = firstFocusable(content))
+        field->setFocus(Qt::PopupFocusReason);
+    else
+        setFocus(Qt::PopupFocusReason);
+}
+
+QWidget* PeopleModalLayer::firstFocusable(QWidget* content)
+{
+    for (QWidget* child : content->findChildren<QWidget*>())
+        if (child->focusPolicy() & Qt::TabFocus && child->isVisibleTo(content) && child->isEnabled()
+            && qobject_cast<QLineEdit*>(child))
+            return child;
+    return nullptr;
 }

@@ -8,7 +8,6 @@
 #include "ui/style/TolvaPalette.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDateTimeEdit>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -237,38 +236,4 @@ void EventLength::showPosition(int position)
     const bool other = position >= stops().size();
     m_caption->setText(other ? u"Other"_s : words(stops().at(position)));
     m_hoursRow->setVisible(other);
-}
-
-// ---- Date and time ----
-
-PollDateField::PollDateField(const QDateTime& date, QWidget* parent)
-    : QWidget(parent)
-    , m_edit(new QDateTimeEdit(date.toLocalTime()))
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_edit->setCalendarPopup(true);
-    m_edit->setFrame(false);
-    m_edit->setFont(TolvaFieldBox::fontFor(false));
-    m_edit->setDisplayFormat(u"d MMM yyyy, HH:mm"_s);
-    m_edit->setStyleSheet(u"QDateTimeEdit { background: transparent; }"_s);
-    auto* box = new TolvaFieldBox(m_edit, 10, 6);
-    layout->addWidget(box);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(m_edit, &QDateTimeEdit::editingFinished, this, [this] {
-        if (!m_writing)
-            Q_EMIT picked(m_edit->dateTime().toUTC());
-    });
-}
-
-void PollDateField::setDate(const QDateTime& date)
-{
-    m_writing = true;
-    m_edit->setDateTime(date.toLocalTime());
-    m_writing = false;
-}
-
-QDateTime PollDateField::date() const
-{
-    return m_edit->dateTime().toUTC();
 }

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 class EditorCaption;
-class QDateTimeEdit;
 class QPlainTextEdit;
 class QSlider;
 class TolvaFieldBox;
@@ -94,23 +93,4 @@ private:
     EditorCaption* m_caption;
     QWidget* m_hoursRow;
     UnitStepper* m_hours;
-};
-
-/// A date and a time in a field box; picking one reports it through picked().
-class PollDateField : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit PollDateField(const QDateTime& date, QWidget* parent = nullptr);
-
-    void setDate(const QDateTime& date);
-    QDateTime date() const;
-    QDateTimeEdit* editor() const { return m_edit; }
-
-Q_SIGNALS:
-    void picked(const QDateTime& date);
-
-private:
-    QDateTimeEdit* m_edit;
-    bool m_writing = false;
 };

@@ -2,6 +2,7 @@
 // slots and clash buffer, each control sending its own patch.
 #include "app/poll/PollSettings.h"
 
+#include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
 #include "base/IsoDate.h"
 #include "model/CalendarModel.h"
@@ -194,7 +195,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
 
     m_autoClose = new EditorSection(u"Auto-close"_s, false, m_hasDeadline);
     first->addWidget(m_autoClose);
-    m_deadlineField = new PollDateField(m_deadline);
+    m_deadlineField = new DateTimeField(m_deadline);
     m_autoClose->addWidget(m_deadlineField);
     m_errorLabel = new TolvaLabel(
         QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },
@@ -210,14 +211,14 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
             m_autoClose->setOn(had);
         }
     });
-    connect(m_deadlineField, &PollDateField::picked, this, [this](const QDateTime& date) {
+    connect(m_deadlineField, &DateTimeField::picked, this, [this](const QDateTime& date) {
         const QDateTime had = m_deadline;
         m_deadline = date;
         // While auto-close is off the date stays here until it is switched on.
-        if (m_hasDeadline && !save(*patch(m_poll, Control::Deadline, date))) {
+        if (m_hasDeadline && !save(*patch(m_poll, Control::Deadline, date)))
             m_deadline = had;
-            m_deadlineField->setDate(had);
-        }
+        // The field keeps no date of its own: it shows what was taken.
+        m_deadlineField->setDate(m_deadline);
     });
 
     // ---- Card 2 ----

@@ -24,7 +24,7 @@ class EditorTextArea;
 class EventLength;
 class MenuField;
 class PeekAnchor;
-class PollDateField;
+class DateTimeField;
 class PollTitleField;
 class PopulateSlots;
 class SwitchRow;
@@ -89,7 +89,7 @@ public:
     EventLength* quickLength() const { return m_quickLength; }
     MenuField* draftLength() const { return m_draftLength; }
     EditorSection* autoClose() const { return m_autoClose; }
-    PollDateField* deadlineField() const { return m_deadlineField; }
+    DateTimeField* deadlineField() const { return m_deadlineField; }
     TolvaSegmented* holdModes() const { return m_holdModes; }
     SwitchRow* busyRow() const { return m_busy; }
     SwitchRow* maybeHoldRow() const { return m_holdMaybe; }
@@ -116,7 +116,7 @@ private:
     SwitchRow* m_maybe = nullptr;
     SwitchRow* m_no = nullptr;
     EditorSection* m_autoClose = nullptr;
-    PollDateField* m_deadlineField = nullptr;
+    DateTimeField* m_deadlineField = nullptr;
     TolvaLabel* m_errorLabel = nullptr;
     TolvaSegmented* m_holdModes = nullptr;
     SwitchRow* m_busy = nullptr;
@@ -163,8 +163,8 @@ public:
 
     TolvaDropdownLabel* button() const { return m_button; }
     SwitchRow* withinRow() const { return m_within; }
-    PollDateField* startField() const { return m_start; }
-    PollDateField* endField() const { return m_end; }
+    DateTimeField* startField() const { return m_start; }
+    DateTimeField* endField() const { return m_end; }
 
 private:
     void follow();
@@ -175,8 +175,8 @@ private:
     PeekAnchor* m_anchor;
     SwitchRow* m_within;
     QWidget* m_dates;
-    PollDateField* m_start;
-    PollDateField* m_end;
+    DateTimeField* m_start;
+    DateTimeField* m_end;
 };
 
 /// "Create poll": the name and event length of a new poll, in the window's

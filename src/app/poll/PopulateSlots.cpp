@@ -1,4 +1,5 @@
 // Filling the drafted poll from a booking page's slots, and its window.
+#include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
 
@@ -58,8 +59,8 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
     , m_anchor(new PeekAnchor(m_button))
     , m_within(new SwitchRow(u"Within"_s, false, false, std::nullopt))
     , m_dates(new QWidget)
-    , m_start(new PollDateField(QDateTime::currentDateTimeUtc()))
-    , m_end(new PollDateField(QDateTime::currentDateTimeUtc()))
+    , m_start(new DateTimeField(QDateTime::currentDateTimeUtc()))
+    , m_end(new DateTimeField(QDateTime::currentDateTimeUtc()))
 {
     setObjectName(u"populateSlots"_s);
     auto* layout = new QVBoxLayout(this);
@@ -80,19 +81,21 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
     layout->addWidget(window);
 
     connect(m_within, &SwitchRow::changed, this, [this](bool on) { setWithin(on); });
-    connect(m_start, &PollDateField::picked, this, [this](const QDateTime& d) {
+    connect(m_start, &DateTimeField::picked, this, [this](const QDateTime& d) {
         const std::optional<Span> within = m_model ? m_model->pollDraftWithin() : std::nullopt;
         if (!within)
             return;
         const auto [from, to] = startPicked(within->start, within->end, d);
         m_model->setPollDraftWithin(Span { from, to });
+        refresh();
     });
-    connect(m_end, &PollDateField::picked, this, [this](const QDateTime& d) {
+    connect(m_end, &DateTimeField::picked, this, [this](const QDateTime& d) {
         const std::optional<Span> within = m_model ? m_model->pollDraftWithin() : std::nullopt;
         if (!within)
             return;
         const auto [from, to] = endPicked(within->start, within->end, d);
         m_model->setPollDraftWithin(Span { from, to });
+        refresh();
     });
     refresh();
 }

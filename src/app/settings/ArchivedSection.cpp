@@ -80,13 +80,23 @@ ArchivedRow::ArchivedRow(std::optional<RGB> color, const QString& name, const QS
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new ArchivedDot(toColor(color.value_or(Theme::gray()[5]))));
-    row->addWidget(new TolvaLabel(
-        name, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.valueLabel(); },
-        TolvaLabel::Lines::OneCut));
-    row->addWidget(new TolvaLabel(
+    // One-line labels that end in an ellipsis ask no width of their own (the
+    // layout then gives them none, and a minimum width alone would lay one over
+    // the other): here both ask their text's width, the name keeps it up to a
+    // long title's and the detail takes the rest of the line.
+    auto* nameLabel = new TolvaLabel(
+        name.trimmed().isEmpty() ? u"(No title)"_s : name, TolvaFont::label(),
+        [](const TolvaPalette& palette) { return palette.valueLabel(); }, TolvaLabel::Lines::OneCut);
+    nameLabel->setObjectName(u"archivedName"_s);
+    nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    nameLabel->setMinimumWidth(std::min(nameLabel->sizeHint().width(), 200));
+    row->addWidget(nameLabel);
+    auto* detailLabel = new TolvaLabel(
         detail, TolvaFont::label(), [](const TolvaPalette& palette) { return palette.label(); },
-        TolvaLabel::Lines::OneCut));
-    row->addStretch(1);
+        TolvaLabel::Lines::OneCut);
+    detailLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    detailLabel->setMinimumWidth(std::min(detailLabel->sizeHint().width(), 80));
+    row->addWidget(detailLabel, 1);
     row->addSpacing(4);
     row->addWidget(m_restore);
     row->addWidget(m_delete);

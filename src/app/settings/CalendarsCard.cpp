@@ -17,11 +17,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<TolvaOptionsDropdown::Option> calendarsCardOptions(const QList<settingschoices::Option>& options)
+// The name the server's status gives a calendar the account list lacks.
+std::optional<QString> calendarsCardStatusName(const GoogleStatus& google, const QString& id)
+{
+    QList<GoogleStatus::Calendar> known;
+    for (const std::optional<GoogleStatus::Calendar>& one :
+        { google.availabilityCalendar, google.manualCalendar, google.bookingsCalendar })
+        if (one)
+            known.append(*one);
+    known.append(google.bookingsCalendars.value_or(QList<GoogleStatus::Calendar>()));
+    for (const GoogleStatus::Calendar& calendar : std::as_const(known))
+        if (calendar.id == id && calendar.summary && !calendar.summary->isEmpty())
+            return calendar.summary;
+    return std::nullopt;
+}
+
+// The pickers show calendars by name: an option the account's list does not
+// name (labelled with its bare id) takes the name the status gives it.
+QList<TolvaOptionsDropdown::Option> calendarsCardOptions(
+    const QList<settingschoices::Option>& options, const GoogleStatus& google)
 {
     QList<TolvaOptionsDropdown::Option> out;
-    for (const settingschoices::Option& option : options)
-        out.append({ option.id, option.label });
+    for (const settingschoices::Option& option : options) {
+        QString label = option.label;
+        if (!option.id.isEmpty() && label == option.id)
+            label = calendarsCardStatusName(google, option.id).value_or(label);
+        out.append({ option.id, label });
+    }
     return out;
 }
 
@@ -121,14 +143,14 @@ void CalendarsCard::setGoogle(const GoogleStatus& google)
 void CalendarsCard::refresh()
 {
     const QList<CalendarInfo> calendars = m_model ? m_model->calendarInfos() : QList<CalendarInfo>();
-    m_divided->setOptions(calendarsCardOptions(settingschoices::dividedOptions(calendars, m_choices)));
+    m_divided->setOptions(calendarsCardOptions(settingschoices::dividedOptions(calendars, m_choices), m_google));
     m_divided->setSelected(m_choices.autoId);
-    m_whole->setOptions(calendarsCardOptions(settingschoices::wholeOptions(calendars, m_choices)));
+    m_whole->setOptions(calendarsCardOptions(settingschoices::wholeOptions(calendars, m_choices), m_google));
     m_whole->setSelected(m_choices.manualId);
     m_bookings->setOptions(settingschoices::bookingOptions(calendars, m_choices));
     m_bookings->setSelected(m_choices.bookList);
     m_defaultRow->setVisible(m_choices.bookList.size() >= 2);
-    m_default->setOptions(calendarsCardOptions(settingschoices::defaultBookingOptions(calendars, m_choices)));
+    m_default->setOptions(calendarsCardOptions(settingschoices::defaultBookingOptions(calendars, m_choices), m_google));
     m_default->setSelected(m_choices.bookings);
     const bool move = settingschoices::showsMove(m_choices, m_google);
     m_move->setVisible(move);

@@ -5,6 +5,7 @@
 #include "app/people/PeopleView.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
+#include "phrase/WhenTyping.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
@@ -19,16 +20,25 @@
 using namespace Qt::StringLiterals;
 
 HourField::HourField(const QString& value, QWidget* parent)
-    : QTimeEdit(parent)
+    : TimeField(
+        date(value), quarters(date(value), Calendar()), std::nullopt, Calendar(),
+        [this](const QString& typed) -> std::optional<QDateTime> {
+            const std::optional<WhenTyping::TypedStart> read = WhenTyping::start(typed, m_moment, Calendar());
+            return read ? std::optional(read->start) : std::nullopt;
+        },
+        [this](const QString& typed) {
+            if (const std::optional<WhenTyping::TypedStart> read = WhenTyping::start(typed, m_moment, Calendar()))
+                take(read->start);
+        },
+        [this](const QDateTime& picked) { take(picked); }, parent)
+    , m_moment(date(value))
 {
-    setDisplayFormat(u"HH:mm"_s);
-    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setValue(value);
-    connect(this, &QTimeEdit::timeChanged, this, [this](QTime time) {
-        if (!m_setting)
-            Q_EMIT changed(settingschoices::hourFieldText(time));
-    });
+}
+
+void HourField::take(const QDateTime& moment)
+{
+    Q_EMIT changed(text(moment));
 }
 
 QDateTime HourField::date(const QString& text)
@@ -44,12 +54,8 @@ QString HourField::text(const QDateTime& moment)
 
 void HourField::setValue(const QString& value)
 {
-    const QTime time = settingschoices::hourFieldTime(value);
-    if (time == this->time())
-        return;
-    m_setting = true;
-    setTime(time);
-    m_setting = false;
+    m_moment = date(value);
+    setTime(m_moment, quarters(m_moment, Calendar()), std::nullopt, Calendar());
 }
 
 namespace {

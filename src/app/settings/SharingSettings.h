@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/when/TimeField.h"
 #include <QDateTime>
 #include <QPointer>
-#include <QTimeEdit>
+
 #include <QWidget>
 
 #include <functional>
@@ -14,9 +15,11 @@ class SwitchRow;
 class TolvaOptionsDropdown;
 class TolvaSegmented;
 
-/// A time of day as text ("08:00"), edited in hours and minutes with arrows.
-/// Every change the user makes reports the new text through changed().
-class HourField : public QTimeEdit {
+/// A time of day as text ("08:00"), typed or picked from the quarter hours in
+/// the typed time field of the when rows, shown in the locale's clock. Every
+/// change the user makes reports the new text through changed(); the field
+/// shows a value once it is passed back (setValue).
+class HourField : public TimeField {
     Q_OBJECT
 
 public:
@@ -31,7 +34,9 @@ Q_SIGNALS:
     void changed(const QString& value);
 
 private:
-    bool m_setting = false;
+    void take(const QDateTime& moment);
+
+    QDateTime m_moment;
 };
 
 /// The user's own settings for sharing availability: work hours, non-work

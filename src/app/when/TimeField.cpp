@@ -1,6 +1,7 @@
 #include "app/when/TimeField.h"
 
 #include "app/when/WhenLook.h"
+#include "base/TimeText.h"
 #include "phrase/WhenTyping.h"
 
 #include <QMouseEvent>
@@ -12,44 +13,17 @@
 
 QString TimeFormat::write(const QDateTime& time) const
 {
-    return locale.toString(time.toTimeZone(zone).time(), pattern(locale));
+    return timeText(time, locale, zone);
 }
 
 QString TimeFormat::pattern(const QLocale& locale)
 {
-    return withoutSeconds(locale.timeFormat(QLocale::ShortFormat));
+    return timePattern(locale);
 }
 
 QString TimeFormat::withoutSeconds(const QString& format)
 {
-    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    // Walks the pattern's fields (runs of one letter outside quotes), keeping
-    // what stands between two kept fields.
-    QString kept;
-    QString between;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format[i];
-        if (quoted || !isLetter(c)) {
-            if (c == u'\'')
-                quoted = !quoted;
-            between += c;
-            ++i;
-            continue;
-        }
-        qsizetype end = i + 1;
-        while (end < format.size() && format[end] == c)
-            ++end;
-        if (c == u's' || c == u'z') {
-            // Seconds and their fractions go with the separator before them.
-            between.clear();
-        } else {
-            kept += between + format.mid(i, end - i);
-            between.clear();
-        }
-        i = end;
-    }
-    return kept + between;
+    return ::withoutSeconds(format);
 }
 
 TimeList::TimeList(QList<QDateTime> options, const QDateTime& current, std::optional<QDateTime> lengthFrom,

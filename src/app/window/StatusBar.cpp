@@ -153,9 +153,10 @@ void StatusBar::rebuild()
         return;
     m_lineLight = m_light;
     m_line = status ? new IntersectionLine(*status, m_light) : nullptr;
-    if (m_line)
-        m_line->setAutoFillBackground(false);
     delete m_scroll->takeWidget();
-    if (m_line)
+    if (m_line) {
         m_scroll->setWidget(m_line);
+        // After setWidget(), which sets the line to fill with the palette's window colour.
+        m_line->setAutoFillBackground(false);
+    }
 }

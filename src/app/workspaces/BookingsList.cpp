@@ -1,4 +1,5 @@
 #include "app/workspaces/BookingsList.h"
+#include "base/TimeText.h"
 
 #include "base/Clock.h"
 #include "base/SkeletonText.h"
@@ -109,7 +110,7 @@ QList<ResourceBooking> BookingsList::shown(const QList<ResourceBooking>& booking
 
 QString BookingsList::startText(const QDateTime& start)
 {
-    return skeletonText(start, "EEEdMMMjmm", QLocale(), QTimeZone::systemTimeZone());
+    return dayAndTimeText(start, "EEEdMMM");
 }
 
 void BookingsList::setResource(const Resource& resource)

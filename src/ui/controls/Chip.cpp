@@ -1,4 +1,5 @@
 #include "ui/controls/Chip.h"
+#include "ui/style/TextFit.h"
 
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -78,5 +79,6 @@ void Chip::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
     painter.setFont(chipFont());
     painter.setPen(mix(plain.text, filled.text, t));
+    TextFit::checkLine(this, m_text.toUpper(), painter.font(), box);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, m_text.toUpper());
 }

@@ -1,4 +1,5 @@
 #include "ui/controls/TolvaButton.h"
+#include "ui/style/TextFit.h"
 
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
@@ -141,5 +142,9 @@ void TolvaButton::paintEvent(QPaintEvent*)
     PressedGround::paint(painter, frame, ground, m_pressed.value());
     painter.setPen(m_style.title(palette));
     painter.setFont(font());
+    if (TextFit::watching()) {
+        TextFit::checkLine(this, text(), painter.font(), frame);
+        TextFit::checkUncovered(this, text(), frame);
+    }
     painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, text());
 }

@@ -1,6 +1,8 @@
 #include "ui/controls/TolvaLabel.h"
+#include "ui/style/TextFit.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -68,7 +70,12 @@ QSize TolvaLabel::sizeHint() const
     const int line = int(std::ceil(metrics.height()));
     if (m_lines == Lines::Wrapped) {
         const QRectF natural = metrics.boundingRect(QRectF(0, 0, 320, unbounded), Qt::TextWordWrap, m_text);
-        return { int(std::ceil(natural.width())), std::max(line, int(std::ceil(natural.height()))) };
+        // Once laid out, the height its lines take at the width it has: a
+        // parent sized by hints alone then leaves room for every line.
+        const int high = width() > 0 && testAttribute(Qt::WA_WState_Visible)
+            ? heightForWidth(width())
+            : std::max(line, int(std::ceil(natural.height())));
+        return { int(std::ceil(natural.width())), high };
     }
     return { int(std::ceil(metrics.horizontalAdvance(m_text))), line };
 }
@@ -77,7 +84,28 @@ QSize TolvaLabel::minimumSizeHint() const
 {
     if (m_lines == Lines::OneWhole)
         return sizeHint();
+    // A wrapped text asks at least the height of its lines at the width it
+    // has, so that a layout that does not ask heights for widths still never
+    // lays the next item over its last lines.
+    if (m_lines == Lines::Wrapped && width() > 0 && testAttribute(Qt::WA_WState_Visible))
+        return { 0, heightForWidth(width()) };
     return { 0, int(std::ceil(QFontMetricsF(font()).height())) };
+}
+
+void TolvaLabel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The hints now follow the width it has rather than a guess at one.
+    if (m_lines == Lines::Wrapped)
+        updateGeometry();
+}
+
+void TolvaLabel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_lines == Lines::Wrapped && event->oldSize().width() != event->size().width()
+        && heightForWidth(event->oldSize().width()) != heightForWidth(event->size().width()))
+        updateGeometry();
 }
 
 int TolvaLabel::heightForWidth(int width) const
@@ -92,6 +120,13 @@ void TolvaLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(ink());
     painter.setFont(font());
+    if (TextFit::watching()) {
+        if (m_lines == Lines::OneWhole)
+            TextFit::checkLine(this, m_text, font(), rect());
+        else if (m_lines == Lines::Wrapped)
+            TextFit::checkHeight(this, m_text, heightForWidth(width()), height());
+        TextFit::checkUncovered(this, m_text, rect());
+    }
     if (m_lines == Lines::Wrapped) {
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
         return;

@@ -9,7 +9,15 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The narrowest a face with a long text becomes.
+constexpr int minimumFaceWidth = 120;
+
+} // namespace
 
 TolvaOptionsDropdown::TolvaOptionsDropdown(
     QList<Option> options, std::optional<QString> selected, bool disabled, QWidget* parent)
@@ -69,7 +77,10 @@ void TolvaOptionsDropdown::refresh()
     m_fade->setOpacity(m_disabled ? disabledOpacity : 1.0);
     // Full opacity needs no offscreen pass.
     m_fade->setEnabled(m_disabled);
-    setMinimumWidth(sizeHint().width());
+    // The face asks its full width but takes less where the row has less,
+    // ending its text with an ellipsis: a long name never pushes the page
+    // it stands on past its edge.
+    setMinimumWidth(std::min(sizeHint().width(), minimumFaceWidth));
     updateGeometry();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/controls/TolvaSegmented.h"
+#include "ui/style/TextFit.h"
 
 #include "ui/controls/ControlAccessibility.h"
 
@@ -92,11 +93,35 @@ bool TolvaSegmented::isUnavailable(int index) const
     return m_unavailable.contains(m_options[index].value);
 }
 
+// The width of a segment's label in the selected font.
+double TolvaSegmented::segmentNeed(int index) const
+{
+    return std::ceil(QFontMetricsF(labelFont(true)).horizontalAdvance(m_options[index].label));
+}
+
 QRectF TolvaSegmented::segmentRect(int index) const
 {
     const double inset = m_look.inset;
-    const double share = (width() - 2 * inset) / double(std::max<qsizetype>(1, m_options.size()));
-    return { inset + index * share, inset, share, height() - 2 * inset };
+    const qsizetype count = std::max<qsizetype>(1, m_options.size());
+    const double inner = width() - 2 * inset;
+    const double share = inner / double(count);
+    // Equal shares while every label fits in one with air on both sides;
+    // else each segment takes its label's width and the room left is shared
+    // out evenly, so that a long label never runs into its neighbour.
+    constexpr double air = 6;
+    double widest = 0;
+    double labels = 0;
+    for (int i = 0; i < m_options.size(); ++i) {
+        widest = std::max(widest, segmentNeed(i));
+        labels += segmentNeed(i);
+    }
+    if (widest + 2 * air <= share || m_options.isEmpty())
+        return { inset + index * share, inset, share, height() - 2 * inset };
+    const double spare = std::max(0.0, inner - labels) / double(count);
+    double x = inset;
+    for (int i = 0; i < index; ++i)
+        x += segmentNeed(i) + spare;
+    return { x, inset, segmentNeed(index) + spare, height() - 2 * inset };
 }
 
 QSize TolvaSegmented::sizeHint() const
@@ -165,9 +190,14 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
 
     const std::optional<int> selected = selectedIndex();
     if (selected) {
-        const double position = m_indicator.value();
-        const QRectF first = segmentRect(0);
-        const QRectF indicator = first.translated(position * first.width(), 0);
+        // Between the two segments it travels from, in proportion.
+        const double position = std::clamp(m_indicator.value(), 0.0, double(m_options.size() - 1));
+        const int from = int(std::floor(position));
+        const int to = std::min<int>(from + 1, int(m_options.size()) - 1);
+        const double t = position - from;
+        const QRectF a = segmentRect(from);
+        const QRectF b = segmentRect(to);
+        const QRectF indicator(a.x() + (b.x() - a.x()) * t, a.y(), a.width() + (b.width() - a.width()) * t, a.height());
         painter.setBrush(c.indicator);
         painter.drawRoundedRect(indicator, indicatorRadius, indicatorRadius);
         if (c.indicatorEdge.alpha() > 0) {
@@ -184,6 +214,8 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
             painter.setOpacity(painter.opacity() * 0.4);
         painter.setFont(labelFont(on > 0.5));
         painter.setPen(mix(c.text, c.selectedText, on));
+        TextFit::checkLine(this, m_options[i].label, painter.font(),
+            segmentRect(i).intersected(QRectF(rect()).adjusted(m_look.inset, 0, -m_look.inset, 0)));
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_options[i].label);
         painter.restore();
     }

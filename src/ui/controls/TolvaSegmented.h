@@ -85,6 +85,7 @@ private:
     bool isUnavailable(int index) const;
     std::optional<int> segmentAt(const QPointF& point) const;
     QFont labelFont(bool selected) const;
+    double segmentNeed(int index) const;
 
     QList<Option> m_options;
     QVariant m_selection;

@@ -27,6 +27,8 @@ public:
     /// Calls `frame` once every frame until unsubscribed.
     Id subscribe(Frame frame);
     void unsubscribe(Id id);
+    /// Whether anything listens to every frame (an animation is running).
+    bool animating() const { return !m_frames.empty(); }
 
     /// Runs `work` once, `delay` seconds from now, unless cancelled first.
     Id schedule(double delay, std::function<void()> work);

@@ -3,12 +3,15 @@
 #include "app/when/MonthPicker.h"
 #include "base/MonthYearText.h"
 #include "base/SkeletonText.h"
+#include "base/TimeText.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaPopover.h"
 
+#include "app/when/TimeField.h"
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
+
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -81,15 +84,21 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy[0][0].toDateTime(), QDateTime(QDate(2026, 12, 17), QTime(9, 30), calendar.zone));
         QVERIFY(field->isOpen());
-        field->timeField()->setTime(QTime(11, 45));
-        QCOMPARE(spy.size(), 2);
+        // The time is typed in the app's own time field, as in the when rows.
+        TimeField* time = field->timeField();
+        QCOMPARE(time->value(), timeText(QTime(9, 30), QLocale()));
+        time->editor()->setFocus();
+        QTRY_VERIFY(time->typing());
+        QTest::keyClicks(time->editor(), u"11:45"_s);
+        QTest::keyClick(time->editor(), Qt::Key_Return);
+        QTRY_COMPARE(spy.size(), 2);
         QCOMPARE(spy[1][0].toDateTime(), QDateTime(QDate(2026, 12, 15), QTime(11, 45), calendar.zone));
         QVERIFY(field->isOpen());
         QCOMPARE(field->date(), date);
         QCOMPARE(field->faceText(), DateTimeField::faceText(date, uk, calendar.zone));
         // Passed back: the face and the pickers follow.
         field->setDate(spy[1][0].toDateTime());
-        QCOMPARE(field->timeField()->time(), QTime(11, 45));
+        QCOMPARE(field->timeField()->value(), timeText(QTime(11, 45), QLocale()));
         QCOMPARE(spy.size(), 2);
         field->popover()->dismiss();
         TolvaPopover::setForcedMode(std::nullopt);

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 
+#include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
 #include "net/ServerReach.h"

@@ -163,7 +163,9 @@ void addWorkspaceSidebarRows(const Row& row)
             BookingsRow* room = list->row(u"room4"_s);
             BookingsRow* booth = list->row(u"booth"_s);
             QVERIFY(room && booth);
+            // Both rows clear of the mini month, whatever the list's scroll before.
             inView(s, booth);
+            inView(s, room);
             if (QTest::currentTestFailed())
                 return;
             clickAt(s, room, room->checkboxFrame().center().toPoint());

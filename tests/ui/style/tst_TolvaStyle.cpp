@@ -1,0 +1,153 @@
+#include "TestMain.h"
+#include "ui/controls/TolvaButton.h"
+#include "ui/controls/TolvaLabel.h"
+#include "ui/controls/TolvaSegmented.h"
+#include "ui/style/ColorScheme.h"
+#include "ui/style/TextFit.h"
+#include "ui/style/TolvaFont.h"
+#include "ui/style/TolvaPalette.h"
+#include "ui/style/TolvaStyle.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+class TestTolvaStyle : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { TolvaStyle::install(); }
+    void cleanup() { TextFit::setWatching(false); }
+
+    // A popup over a window of either scheme takes that scheme's palette, as it
+    // shows and again when the scheme changes: windows do not take their
+    // parent's palette, so the application's alone would show in both.
+    void windowsFollowTheirScheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void windowsFollowTheirScheme()
+    {
+        QFETCH(bool, dark);
+        QWidget window;
+        ColorScheme::setDark(&window, dark);
+        auto* menu = new QMenu(&window);
+        menu->addAction(u"From slots"_s);
+        menu->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const TolvaPalette tokens(dark);
+        QCOMPARE(menu->palette().color(QPalette::Window), tokens.ground());
+        QCOMPARE(menu->palette().color(QPalette::Text), tokens.fieldText());
+        QCOMPARE(menu->palette().color(QPalette::Base), tokens.card());
+        ColorScheme::setDark(&window, !dark);
+        QCOMPARE(menu->palette().color(QPalette::Window), TolvaPalette(!dark).ground());
+        menu->hide();
+    }
+
+    // Every scroll bar is the thin one, in a lane of its own beside the content.
+    void thinScrollBars()
+    {
+        QScrollArea area;
+        auto* tall = new QWidget;
+        tall->setMinimumSize(100, 2000);
+        area.setWidget(tall);
+        area.resize(200, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(area.verticalScrollBar()->isVisible());
+        QCOMPARE(area.verticalScrollBar()->width(), TolvaStyle::scrollBarWidth);
+        QCOMPARE(area.viewport()->width(), area.width() - 2 * area.frameWidth() - TolvaStyle::scrollBarWidth);
+    }
+
+    // The controls report a text drawn cut or run into its neighbour, and only
+    // while someone watches.
+    void textFitReports()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* whole = new TolvaLabel(
+            u"Send clients a Google Calendar invite"_s, TolvaFont::label(),
+            [](const TolvaPalette& p) { return p.label(); }, TolvaLabel::Lines::OneWhole);
+        column->addWidget(whole);
+        auto* segments = new TolvaSegmented({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
+                                                { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
+            u"none"_s);
+        column->addWidget(segments);
+        window.resize(400, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        whole->repaint();
+        segments->repaint();
+        QVERIFY(TextFit::take().isEmpty()); // nobody watching
+
+        TextFit::setWatching(true);
+        whole->repaint();
+        segments->repaint();
+        QVERIFY2(TextFit::take().isEmpty(), "fits at its width");
+
+        // Squeezed below their texts: the one-line label and the segments report.
+        whole->setFixedWidth(60);
+        segments->setFixedWidth(120);
+        QApplication::processEvents();
+        whole->repaint();
+        segments->repaint();
+        QStringList found;
+        for (const TextFit::Finding& finding : TextFit::take())
+            found.append(finding.describe());
+        QVERIFY2(found.size() >= 2, qPrintable(found.join(u"; "_s)));
+        QVERIFY(found.first().contains(u"Send clients"_s) && found.first().contains(u"cut"_s));
+        QVERIFY(found.join(u' ').contains(u"TolvaSegmented"_s));
+    }
+
+    // A segment takes its label's width when equal shares would cut it, so a
+    // track just wide enough for the labels shows them all.
+    void segmentsShareByLabel()
+    {
+        TextFit::setWatching(true);
+        TolvaSegmented segments({ { u"none"_s, u"None"_s }, { u"voted"_s, u"Unanimous"_s },
+                                    { u"any"_s, u"Voted For"_s }, { u"all"_s, u"All"_s } },
+            u"none"_s);
+        const QFontMetricsF metrics(TolvaFont::label());
+        double labels = 0;
+        for (const QString& label : { u"None"_s, u"Unanimous"_s, u"Voted For"_s, u"All"_s })
+            labels += metrics.horizontalAdvance(label);
+        segments.resize(int(labels * 1.25) + 16, 28);
+        segments.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&segments));
+        segments.repaint();
+        QStringList found;
+        for (const TextFit::Finding& finding : TextFit::take())
+            found.append(finding.describe());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+        QVERIFY(segments.segmentRect(1).width() > segments.segmentRect(3).width());
+    }
+
+    // A wrapped help line asks the height of its lines at the width it has.
+    void wrappedLabelAsksItsHeight()
+    {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* help = new TolvaLabel(
+            u"Events with these titles will not affect availability. Separate titles with commas"_s,
+            TolvaFont::caption(), [](const TolvaPalette& p) { return p.caption(); }, TolvaLabel::Lines::Wrapped);
+        column->addWidget(help);
+        window.resize(160, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(help->sizeHint().height(), help->heightForWidth(help->width()));
+        QVERIFY(help->minimumSizeHint().height() >= help->heightForWidth(help->width()));
+        QVERIFY(help->height() >= help->heightForWidth(help->width()));
+    }
+};
+
+TOLVA_TEST_MAIN(TestTolvaStyle)
+#include "tst_TolvaStyle.moc"
