@@ -1,18 +1,38 @@
 # Writes a fuzz target's seed corpus from what the tests already hold, so no
 # fixture is copied into the tree twice:
 #
-#   cmake -DOUT=<dir> -DFILES=<a;b> -DSOURCES=<a;b> -DMATCH=<regex> -P Seeds.cmake
+#   cmake -DOUT=<dir> -DFILES=<a;b> -DSOURCES=<a;b> -DMATCH=<regex> [-DPREFIXES=<count>] -P Seeds.cmake
 #
 # FILES are copied whole (the test server's answers). From each of SOURCES
 # every one-line string literal, raw or not, whose text (escapes undone)
-# matches MATCH becomes one seed. Seeds are named by their MD5, so writing
-# again is a no-op.
+# matches MATCH becomes one seed. With PREFIXES, every seed is written that
+# many times instead, behind each of the characters from "0" on (for a target
+# whose first byte picks its reader). Seeds are named by their MD5, so
+# writing again is a no-op.
 
 cmake_minimum_required(VERSION 3.25)
 
 file(MAKE_DIRECTORY "${OUT}")
 
+# Writes `seed` behind each prefix character.
+function(write_prefixed seed)
+    math(EXPR last "${PREFIXES} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR code "48 + ${index}")
+        string(ASCII ${code} prefix)
+        string(MD5 digest "${prefix}${seed}")
+        if(NOT EXISTS "${OUT}/${digest}")
+            file(WRITE "${OUT}/${digest}" "${prefix}${seed}")
+        endif()
+    endforeach()
+endfunction()
+
 foreach(path IN LISTS FILES)
+    if(PREFIXES)
+        file(READ "${path}" content)
+        write_prefixed("${content}")
+        continue()
+    endif()
     file(MD5 "${path}" digest)
     file(COPY_FILE "${path}" "${OUT}/${digest}" ONLY_IF_DIFFERENT)
 endforeach()
@@ -28,6 +48,10 @@ set(literal [=["([^"\\
 
 function(write_seed seed)
     if(seed STREQUAL "" OR NOT seed MATCHES "${MATCH}")
+        return()
+    endif()
+    if(PREFIXES)
+        write_prefixed("${seed}")
         return()
     endif()
     string(MD5 digest "${seed}")
