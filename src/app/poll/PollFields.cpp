@@ -53,6 +53,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setFont(titleFont());
     m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(u"Title"_s);
     m_edit->setTabChangesFocus(true);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -190,6 +191,7 @@ EventLength::EventLength(int value, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     m_slider->setRange(0, int(stops().size()));
+    m_slider->setAccessibleName(u"Event length"_s);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     m_slider->setAttribute(Qt::WA_MacMiniSize);
@@ -251,6 +253,7 @@ PollDateField::PollDateField(const QDateTime& date, QWidget* parent)
     m_edit->setFrame(false);
     m_edit->setFont(TolvaFieldBox::fontFor(false));
     m_edit->setDisplayFormat(u"d MMM yyyy, HH:mm"_s);
+    m_edit->setAccessibleName(u"Closes"_s);
     m_edit->setStyleSheet(u"QDateTimeEdit { background: transparent; }"_s);
     auto* box = new TolvaFieldBox(m_edit, 10, 6);
     layout->addWidget(box);
