@@ -38,18 +38,21 @@ const AllDayItem* allDayWithKey(const CalendarCanvas& canvas, const QString& key
 
 QList<const GridItem*> spokenEvents(const CalendarCanvas& canvas)
 {
+    // Only the shown days: the neighbouring ones are laid out for scrolling, not seen.
+    const int days = canvas.snapshot().dayCount;
     QList<const GridItem*> events;
     for (const GridItem& item : canvas.snapshot().events)
-        if (item.role == GridItem::Role::Event && !item.title.isEmpty())
+        if (item.role == GridItem::Role::Event && !item.title.isEmpty() && item.day >= 0 && item.day < days)
             events.append(&item);
     return events;
 }
 
 QList<const AllDayItem*> spokenAllDay(const CalendarCanvas& canvas)
 {
+    const int days = canvas.snapshot().dayCount;
     QList<const AllDayItem*> bars;
     for (const AllDayItem& item : canvas.snapshot().allDay)
-        if (!item.event.title.isEmpty())
+        if (!item.event.title.isEmpty() && item.last >= 0 && item.first < days)
             bars.append(&item);
     return bars;
 }

@@ -164,11 +164,14 @@ private Q_SLOTS:
         QVERIFY(days->cellAt(0, 3)->rect().contains(table->child(1)->rect().center()));
         QVERIFY(!monday->rect().contains(table->child(1)->rect().center()));
 
+        // Three days shown: the Thursday event, laid out beyond them, is no item.
         GridSnapshot three = spokenWeek(std::nullopt);
         three.dayCount = 3;
         c.apply(three, 0);
         QCOMPARE(days->columnCount(), 3);
         QCOMPARE(days->cellAt(0, 6), nullptr);
+        QCOMPARE(table->childCount(), 1);
+        QCOMPARE(table->child(0)->text(QAccessible::Name), u"Team standup, Monday 14 December, 09:00 to 09:30, Work"_s);
     }
 
     // All-day bars follow the timed events as items, named like them.
