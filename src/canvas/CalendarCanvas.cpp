@@ -139,11 +139,7 @@ void CalendarCanvas::apply(const GridSnapshot& snapshot, int scrollKey)
 {
     shownCanvas() = this;
     const QString label = snapshot.focus ? u"canvas apply (overlay)"_s : u"canvas apply"_s;
-    QString selectedBefore;
-    if (QAccessible::isActive())
-        for (const GridItem& item : m_snapshot.events)
-            if (item.selected)
-                selectedBefore = item.key;
+    const QString selectedBefore = QAccessible::isActive() ? canvasaccessible::selectedKey(*this) : QString();
     Perf::measure(label, [&] { applyNow(snapshot, scrollKey); });
     canvasaccessible::selectionApplied(*this, selectedBefore);
 }

@@ -7,17 +7,24 @@
 #include "EndToEndSupport.h"
 #include "TestMain.h"
 
+#include "app/CalendarCommands.h"
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
+#include "app/workspaces/ResourcePane.h"
+#include "app/workspaces/WorkspacePane.h"
 #include "canvas/CalendarCanvas.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspaceStore.h"
+#include "ui/controls/TolvaTextField.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -64,6 +71,14 @@ const QSet<QString>& pointerClasses()
         return found;
     }();
     return classes;
+}
+
+template <typename T> T* shownIn(const QWidget& window)
+{
+    for (T* widget : window.findChildren<T*>())
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
 }
 
 bool takesThePointer(const QObject* object)
@@ -262,6 +277,34 @@ void AccessibilityTest::scenes_data()
     }) << keys(Qt::Key_Escape, {});
     QTest::newRow("people") << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)
                             << keys(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("links") << keys(Qt::Key_2, Qt::ControlModifier) << keys(Qt::Key_2, Qt::ControlModifier);
+    // The new-poll modal, then the poll editor it opens.
+    QTest::newRow("new poll") << SceneStep([this](QWindow*, CalendarModel&) {
+        m_app->commands().action(u"Create Poll"_s)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<NewPollModal>(m_app->window()), 5'000);
+    }) << nothing;
+    QTest::newRow("poll editor") << SceneStep([this](QWindow*, CalendarModel& m) {
+        NewPollModal* modal = shownIn<NewPollModal>(m_app->window());
+        QVERIFY(modal);
+        QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
+        QTest::keyClicks(modal->nameField()->editor(), u"Coffee round"_s);
+        QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m.pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.cancelPollDraft(); });
+    const SceneStep closePage = [](QWindow*, CalendarModel& m) {
+        m.discardSettingsDraft();
+        m.workspaces().setEditing(std::nullopt);
+    };
+    QTest::newRow("workspace page") << SceneStep([this](QWindow*, CalendarModel& m) {
+        QTRY_VERIFY_WITH_TIMEOUT(m.workspaces().workspace(u"harbour"_s), 8'000);
+        m.openWorkspace(u"harbour"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<WorkspacePane>(m_app->window()), 5'000);
+    }) << closePage;
+    QTest::newRow("resource page") << SceneStep([this](QWindow*, CalendarModel& m) {
+        QTRY_VERIFY_WITH_TIMEOUT(m.workspaces().resource(u"room4"_s), 8'000);
+        m.openResource(u"room4"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<ResourcePane>(m_app->window()), 5'000);
+    }) << closePage;
 }
 
 void AccessibilityTest::scenes()

@@ -493,7 +493,7 @@ QWidget* InspectorCard::whenRows()
     } else if (v.allDay()) {
         const Calendar calendar = Calendar::current();
         lines.append(whenLine({ WhenFields::day(
-                                    v.start(), calendar,
+                                    v.start(), calendar, WhenFields::Edge::Start,
                                     [view](const QDateTime& d) {
                                         if (view)
                                             view->moveAllDay(d, std::nullopt);
@@ -501,7 +501,7 @@ QWidget* InspectorCard::whenRows()
                                     this),
             dash(),
             WhenFields::day(
-                v.lastDay(), calendar,
+                v.lastDay(), calendar, WhenFields::Edge::End,
                 [view](const QDateTime& d) {
                     if (view)
                         view->moveAllDay(std::nullopt, d);
@@ -511,14 +511,14 @@ QWidget* InspectorCard::whenRows()
     } else {
         const Calendar zoned = v.zoned();
         const auto startDay = WhenFields::day(
-            v.start(), zoned,
+            v.start(), zoned, v.spansDays() ? WhenFields::Edge::Start : WhenFields::Edge::Only,
             [view](const QDateTime& d) {
                 if (view)
                     view->moveDay(d);
             },
             this);
         const auto startTime = WhenFields::time(
-            v.start(), zoned,
+            v.start(), zoned, WhenFields::Edge::Start,
             [view](const QString& typed) {
                 if (view)
                     view->typedStart(typed);
@@ -527,14 +527,14 @@ QWidget* InspectorCard::whenRows()
         if (v.spansDays()) {
             lines.append(whenLine({ startDay, startTime, dash(), allDaySwitch() }));
             lines.append(whenLine({ WhenFields::day(
-                                        v.end(), zoned,
+                                        v.end(), zoned, WhenFields::Edge::End,
                                         [view](const QDateTime& d) {
                                             if (view)
                                                 view->moveEndDay(d);
                                         },
                                         this),
                 WhenFields::time(
-                    v.end(), zoned,
+                    v.end(), zoned, WhenFields::Edge::End,
                     [view](const QString& typed) {
                         if (!view)
                             return;
@@ -547,7 +547,7 @@ QWidget* InspectorCard::whenRows()
             lines.append(whenLine({ startDay }));
             lines.append(whenLine({ startTime, dash(),
                 WhenFields::time(
-                    v.end(), zoned,
+                    v.end(), zoned, WhenFields::Edge::End,
                     [view](const QString& typed) {
                         if (view)
                             view->typedEnd(typed);

@@ -5,12 +5,16 @@
 #include "app/panel/PanelOverlay.h"
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/PanelGrab.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 PanelGrabStrip::PanelGrabStrip(QWidget* row, QWidget* parent)
     : PanelGrabStrip(row, true, parent)
@@ -21,6 +25,9 @@ PanelGrabStrip::PanelGrabStrip(QWidget* row, bool enabled, QWidget* parent)
     : QWidget(parent)
     , m_enabled(enabled)
 {
+    // The strip moves the panel or the window: a reader hears it as a title bar named by its row.
+    controlaccessibility::setRole(this, QAccessible::TitleBar);
+    setAccessibleName(enabled ? u"Move the panel"_s : u"Title bar"_s);
     auto* layout = new QVBoxLayout(this);
     if (!enabled) {
         // Part of the window's title row: its height, and the window moves from its empty parts.

@@ -10,16 +10,31 @@
 
 using namespace Qt::StringLiterals;
 
-QWidget* WhenFields::day(
-    const QDateTime& day, const Calendar& calendar, std::function<void(const QDateTime&)> pick, QWidget* parent)
+QString WhenFields::fieldName(bool time, Edge edge)
+{
+    switch (edge) {
+    case Edge::Start:
+        return time ? QCoreApplication::translate("WhenFields", "Start time")
+                    : QCoreApplication::translate("WhenFields", "Start day");
+    case Edge::End:
+        return time ? QCoreApplication::translate("WhenFields", "End time")
+                    : QCoreApplication::translate("WhenFields", "End day");
+    case Edge::Only:
+        break;
+    }
+    return time ? QCoreApplication::translate("WhenFields", "Time") : QCoreApplication::translate("WhenFields", "Day");
+}
+
+QWidget* WhenFields::day(const QDateTime& day, const Calendar& calendar, Edge edge,
+    std::function<void(const QDateTime&)> pick, QWidget* parent)
 {
     auto* field = new DayField(day, { day, day }, calendar, std::move(pick), parent);
-    controlaccessibility::labelWithin(field, QCoreApplication::translate("WhenFields", "Day"));
+    controlaccessibility::labelWithin(field, fieldName(false, edge));
     return field;
 }
 
-QWidget* WhenFields::time(
-    const QDateTime& time, const Calendar& calendar, std::function<void(const QString&)> read, QWidget* parent)
+QWidget* WhenFields::time(const QDateTime& time, const Calendar& calendar, Edge edge,
+    std::function<void(const QString&)> read, QWidget* parent)
 {
     // Typed text previews in the list as the start it would make on this day.
     TimeField::Reading reading = [time, calendar](const QString& text) -> std::optional<QDateTime> {
@@ -34,7 +49,7 @@ QWidget* WhenFields::time(
     };
     auto* field = new TimeField(time, TimeField::quarters(time, calendar), std::nullopt, calendar, std::move(reading),
         std::move(read), std::move(pick), parent);
-    controlaccessibility::labelWithin(field, QCoreApplication::translate("WhenFields", "Time"));
+    controlaccessibility::labelWithin(field, fieldName(true, edge));
     return field;
 }
 

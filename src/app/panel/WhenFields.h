@@ -15,14 +15,21 @@ class QWidget;
 
 namespace WhenFields {
 
+/// Which end of the time a field edits, so that a screen reader tells the
+/// two apart ("Start time", "End time"); `Only` for the one day of a timed
+/// event within a day.
+enum class Edge { Start, End, Only };
+
 /// A day: shows `day` in `calendar`; a typed day is handed to `pick`.
-QWidget* day(
-    const QDateTime& day, const Calendar& calendar, std::function<void(const QDateTime&)> pick, QWidget* parent);
+QWidget* day(const QDateTime& day, const Calendar& calendar, Edge edge, std::function<void(const QDateTime&)> pick,
+    QWidget* parent);
 /// A time of day: shows `time` in `calendar`; the typed text is handed to `read`.
-QWidget* time(
-    const QDateTime& time, const Calendar& calendar, std::function<void(const QString&)> read, QWidget* parent);
+QWidget* time(const QDateTime& time, const Calendar& calendar, Edge edge, std::function<void(const QString&)> read,
+    QWidget* parent);
 /// A zone: shows `zone`'s name; a typed zone is handed to `pick`.
 QWidget* zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent);
+/// The name a screen reader reads for a day or time field of `edge`.
+QString fieldName(bool time, Edge edge);
 /// The zone's name as the read-only card writes it.
 QString zoneName(const QTimeZone& zone);
 

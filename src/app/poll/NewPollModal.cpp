@@ -4,12 +4,14 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModal.h"
 
+#include <QAccessible>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,6 +37,9 @@ NewPollModal::NewPollModal(const QString& placeholder, const QString& name, int 
     , m_create(std::move(create))
 {
     setObjectName(u"newPollModal"_s);
+    // The role before the name: naming it makes its interface while a reader listens.
+    controlaccessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(u"New Poll"_s);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

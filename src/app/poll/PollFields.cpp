@@ -52,6 +52,7 @@ PollTitleField::PollTitleField(const QString& value, const QString& placeholder,
     m_edit->setFrameShape(QFrame::NoFrame);
     m_edit->setFont(titleFont());
     m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(u"Title"_s);
     m_edit->setTabChangesFocus(true);
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -189,6 +190,7 @@ EventLength::EventLength(int value, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     m_slider->setRange(0, int(stops().size()));
+    m_slider->setAccessibleName(u"Event length"_s);
     m_slider->setSingleStep(1);
     m_slider->setPageStep(1);
     m_slider->setAttribute(Qt::WA_MacMiniSize);

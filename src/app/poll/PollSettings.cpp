@@ -196,6 +196,7 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     m_autoClose = new EditorSection(u"Auto-close"_s, false, m_hasDeadline);
     first->addWidget(m_autoClose);
     m_deadlineField = new DateTimeField(m_deadline);
+    m_deadlineField->setAccessibleName(u"Closes"_s);
     m_autoClose->addWidget(m_deadlineField);
     m_errorLabel = new TolvaLabel(
         QString(), TolvaFont::label(), [](const TolvaPalette&) { return toColor(Theme::danger()); },

@@ -22,6 +22,10 @@ ChipButton::ChipButton(const QString& text, std::optional<RGB> color, std::optio
     setFont(TolvaFont::listItem());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The text is painted, not the button's own: a reader hears it as the name.
+    setAccessibleName(m_text);
+    if (m_tip)
+        setAccessibleDescription(*m_tip);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();

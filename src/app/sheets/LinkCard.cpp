@@ -1,5 +1,6 @@
 #include "app/sheets/LinkCard.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaListItemCard.h"
 #include "ui/style/Animation.h"
 #include "ui/style/Color.h"
@@ -7,6 +8,7 @@
 #include "ui/style/Theme.h"
 #include "ui/style/ViewEffect.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -55,6 +57,8 @@ LinkCard::LinkCard(std::optional<RGB> color, bool off, MenuMaker menu, QWidget* 
     , m_offLook(off ? 1 : 0)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A reader hears the card as a menu button named by its texts.
+    controlaccessibility::setRole(this, QAccessible::ButtonMenu);
     m_row = new QWidget;
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(0, 0, 0, 0);
@@ -149,6 +153,11 @@ void LinkCard::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click)
         popUp(menu(), event->globalPosition().toPoint());
+}
+
+void LinkCard::accessiblePress()
+{
+    popUp(menu(), mapToGlobal(rect().center()));
 }
 
 void LinkCard::contextMenuEvent(QContextMenuEvent* event)

@@ -56,6 +56,8 @@ public:
     /// Where the last menu was asked to pop up (global); the desktop may move
     /// it to fit the screen.
     QPoint shownAt() const { return m_shownAt; }
+    /// A screen reader's press: the card's menu at its middle, as a click opens it.
+    Q_INVOKABLE void accessiblePress();
 
 protected:
     void enterEvent(QEnterEvent* event) override;

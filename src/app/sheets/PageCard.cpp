@@ -120,6 +120,7 @@ void PageCard::build()
     QHBoxLayout* text = m_card->text();
     pagecardClear(text);
     text->addWidget(Detail::title(page.title));
+    m_switch->setAccessibleName(u"Bookable slots: "_s + page.title);
     const QString lengths = links::pageLengthsLabel(structure, page, m_times);
     if (!lengths.isEmpty())
         text->addWidget(new Detail(lengths));

@@ -85,6 +85,7 @@ void PollCard::build()
     QHBoxLayout* text = m_card->text();
     pollcardClear(text);
     text->addWidget(Detail::title(poll.title));
+    m_switch->setAccessibleName(u"Open for votes: "_s + poll.title);
     if (poll.length && poll.length->minutes())
         text->addWidget(new Detail(minutesText(*poll.length->minutes())));
     if (poll.shareUrl && model)

@@ -1,6 +1,7 @@
 #include "app/workspaces/ResourceItem.h"
 
 #include "model/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaListItemCard.h"
 #include "ui/style/Color.h"
@@ -8,6 +9,7 @@
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -49,6 +51,8 @@ ResourceItem::ResourceItem(CalendarModel& model, const Resource& resource, QWidg
     , m_resource(resource)
 {
     setObjectName(u"resourceItem:"_s + resource.id);
+    // A reader hears the row as a button named by the resource's name.
+    controlaccessibility::setRole(this, QAccessible::Button);
     auto* content = new QWidget;
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(content);

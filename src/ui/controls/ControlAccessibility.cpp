@@ -7,14 +7,18 @@
 #include "ui/controls/TolvaMinutesSlider.h"
 #include "ui/controls/TolvaSegmented.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextEdit>
 
 #include <vector>
 
@@ -605,6 +609,8 @@ void labelWithin(QWidget* field, const QString& label)
     name(field);
     for (QWidget* inside : field->findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(inside) || qobject_cast<QAbstractButton*>(inside)
+            || qobject_cast<QPlainTextEdit*>(inside) || qobject_cast<QTextEdit*>(inside)
+            || qobject_cast<QAbstractSpinBox*>(inside) || qobject_cast<QAbstractSlider*>(inside)
             || inside->property(kRoleProperty).isValid())
             name(inside);
 }

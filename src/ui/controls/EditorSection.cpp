@@ -38,6 +38,8 @@ EditorSection::EditorSection(
     header->addSpacing(4);
     if (isOn) {
         m_switch = new TolvaSwitch(*isOn, TolvaSwitch::Size::compact);
+        // The switch turns the section on: a reader hears it by the section's title.
+        m_switch->setAccessibleName(m_title->text());
         header->addWidget(m_switch, 0, Qt::AlignVCenter);
         connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
             m_on = on;

@@ -1,11 +1,13 @@
 #include "ui/controls/TolvaSwatches.h"
 
 #include "base/RGB.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +18,43 @@ TolvaSwatches::TolvaSwatches(const std::optional<QString>& selected, QWidget* pa
     , m_selected(selected)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    controlaccessibility::ensureInstalled();
+    setAccessibleName(QCoreApplication::translate("TolvaSwatches", "Colour"));
+}
+
+QString TolvaSwatches::swatchName(int index)
+{
+    // In the order of the fixed swatches.
+    static const char* const names[] = { QT_TRANSLATE_NOOP("TolvaSwatches", "Red"),
+        QT_TRANSLATE_NOOP("TolvaSwatches", "Orange"), QT_TRANSLATE_NOOP("TolvaSwatches", "Yellow"),
+        QT_TRANSLATE_NOOP("TolvaSwatches", "Green"), QT_TRANSLATE_NOOP("TolvaSwatches", "Teal"),
+        QT_TRANSLATE_NOOP("TolvaSwatches", "Blue"), QT_TRANSLATE_NOOP("TolvaSwatches", "Purple"),
+        QT_TRANSLATE_NOOP("TolvaSwatches", "Pink"), QT_TRANSLATE_NOOP("TolvaSwatches", "White"),
+        QT_TRANSLATE_NOOP("TolvaSwatches", "Grey"), QT_TRANSLATE_NOOP("TolvaSwatches", "Black") };
+    if (index < 0 || index >= int(std::size(names)))
+        return index >= 0 && index < int(Theme::swatches().size()) ? Theme::swatches()[index] : QString();
+    return QCoreApplication::translate("TolvaSwatches", names[index]);
+}
+
+int TolvaSwatches::accessibleItemCount() const
+{
+    return int(Theme::swatches().size());
+}
+
+QAccessible::State TolvaSwatches::accessibleItemState(int index) const
+{
+    QAccessible::State state;
+    state.checkable = true;
+    state.checked = markedIndex() == index;
+    state.disabled = !isEnabled();
+    return state;
+}
+
+void TolvaSwatches::accessibleItemPress(int index)
+{
+    if (index < 0 || index >= accessibleItemCount())
+        return;
+    Q_EMIT picked(index == markedIndex() ? std::nullopt : std::optional<QString>(Theme::swatches()[index]));
 }
 
 void TolvaSwatches::setSelected(const std::optional<QString>& selected)

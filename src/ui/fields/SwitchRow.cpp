@@ -50,6 +50,8 @@ SwitchRow::SwitchRow(const QString& label, bool isOn, bool disabled, std::option
     row->addWidget(m_label, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    // A reader hears the switch by the row's label.
+    m_switch->setAccessibleName(label);
     setMinimumHeight(16);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {

@@ -1,5 +1,6 @@
 #include "ui/modal/TolvaModalBackdrop.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/modal/TolvaModalMorph.h"
 #include "ui/modal/WindowPicture.h"
 #include "ui/style/FrameClock.h"
@@ -7,6 +8,7 @@
 #include "ui/style/TolvaPalette.h"
 #include "ui/style/ViewEffect.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +24,10 @@ TolvaModalBackdrop::TolvaModalBackdrop(QWidget* content, bool presented, QWidget
     , m_opacity(0)
     , m_scale(Motion::reduced() ? 1 : 0.94)
 {
+    // A reader hears the layer as the dialog, named by its content; a press goes back.
+    controlaccessibility::setRole(this, QAccessible::Dialog);
+    if (content && !content->accessibleName().isEmpty())
+        setAccessibleName(content->accessibleName());
     if (content) {
         content->setParent(m_holder);
         content->installEventFilter(this);
@@ -261,6 +267,12 @@ void TolvaModalBackdrop::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), dimColour());
+}
+
+void TolvaModalBackdrop::accessiblePress()
+{
+    if (armed())
+        Q_EMIT back();
 }
 
 void TolvaModalBackdrop::mousePressEvent(QMouseEvent* event)

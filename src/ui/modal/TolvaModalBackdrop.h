@@ -46,6 +46,8 @@ public:
     WindowPicture* standIn() const;
     /// Whether frames now draw the window beneath from its picture.
     bool covering() const;
+    /// A screen reader's press on the dialog: back, as a click on the dim.
+    Q_INVOKABLE void accessiblePress();
 
 Q_SIGNALS:
     /// The user clicked the dim beside the content while the modal was up.

@@ -7,9 +7,11 @@
 #include "app/panel/PanelIconButton.h"
 #include "app/panel/RepeatBox.h"
 #include "app/when/CustomRepeat.h"
+#include "app/when/DayField.h"
 #include "app/when/PhraseField.h"
 #include "app/when/PhraseTextView.h"
 #include "app/when/RepeatMenu.h"
+#include "app/when/TimeField.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAction>
@@ -306,6 +308,48 @@ private Q_SLOTS:
     }
 
     // Chips keep the order days were switched on; the last day comes back as the event's own.
+    // A screen reader tells the when fields apart by their names: the start
+    // and the end of an event are never both read as "Time".
+    void whenFieldNames_data()
+    {
+        QTest::addColumn<CalendarEvent>("event");
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QStringList>("times");
+        QTest::newRow("within a day") << timed(u"a"_s, 16, 9) << QStringList { u"Day"_s }
+                                      << QStringList { u"Start time"_s, u"End time"_s };
+        QTest::newRow("across days") << eventOf(u"A"_s, u"work"_s, at(16, 22), at(17, 2), false, u"a"_s)
+                                     << QStringList { u"Start day"_s, u"End day"_s }
+                                     << QStringList { u"Start time"_s, u"End time"_s };
+        CalendarEvent allDay = eventOf(u"A"_s, u"work"_s, at(16, 0), at(18, 0), false, u"a"_s);
+        allDay.allDay = true;
+        allDay.startDate = u"2026-12-16"_s;
+        allDay.endDate = u"2026-12-18"_s;
+        QTest::newRow("all day") << allDay << QStringList { u"Start day"_s, u"End day"_s } << QStringList {};
+    }
+
+    void whenFieldNames()
+    {
+        QFETCH(CalendarEvent, event);
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, times);
+        CalendarModel model;
+        open(model, { event });
+        answerDetail(u"a"_s, true);
+        model.setSelection(eventCardSelected(event));
+        InspectorCard card(new InspectorView(model, eventCardSelected(event)));
+        ModelEnvironment::settle();
+        QWidget* when = card.section(u"when"_s);
+        QVERIFY(when);
+        QStringList dayNames;
+        for (const DayField* field : when->findChildren<DayField*>())
+            dayNames.append(field->accessibleName());
+        QStringList timeNames;
+        for (const TimeField* field : when->findChildren<TimeField*>())
+            timeNames.append(field->accessibleName());
+        QCOMPARE(dayNames, days);
+        QCOMPARE(timeNames, times);
+    }
+
     void chips()
     {
         RepeatRule rule = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY;BYDAY=MO"_s);
