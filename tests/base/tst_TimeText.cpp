@@ -103,12 +103,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("kept");
 
-        QTest::newRow("24-hour") << "HH:mm:ss" << "HH:mm";
-        QTest::newRow("12-hour") << "h:mm:ss AP" << "h:mm AP";
-        QTest::newRow("fractions") << "HH:mm:ss.zzz" << "HH:mm";
-        QTest::newRow("quoted s") << "H 'h' mm" << "H 'h' mm";
-        QTest::newRow("zone after seconds") << "HH:mm:ss t" << "HH:mm t";
-        QTest::newRow("none") << "HH.mm" << "HH.mm";
+        QTest::newRow("24-hour") << "HH:mm:ss"
+                                 << "HH:mm";
+        QTest::newRow("12-hour") << "h:mm:ss AP"
+                                 << "h:mm AP";
+        QTest::newRow("fractions") << "HH:mm:ss.zzz"
+                                   << "HH:mm";
+        QTest::newRow("quoted s") << "H 'h' mm"
+                                  << "H 'h' mm";
+        QTest::newRow("zone after seconds") << "HH:mm:ss t"
+                                            << "HH:mm t";
+        QTest::newRow("none") << "HH.mm"
+                              << "HH.mm";
     }
 
     void withoutSeconds()
@@ -126,10 +132,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("day");
 
-        QTest::newRow("12-hour") << "en_US" << "2:15 PM" << "Dec 19";
-        QTest::newRow("24-hour") << "en_GB" << "14:15" << "19 Dec";
-        QTest::newRow("C") << "C" << "14:15" << "19";
-        QTest::newRow("German") << "de_DE" << "14:15" << "19";
+        QTest::newRow("12-hour") << "en_US"
+                                 << "2:15 PM"
+                                 << "Dec 19";
+        QTest::newRow("24-hour") << "en_GB"
+                                 << "14:15"
+                                 << "19 Dec";
+        QTest::newRow("C") << "C"
+                           << "14:15"
+                           << "19";
+        QTest::newRow("German") << "de_DE"
+                                << "14:15"
+                                << "19";
     }
 
     void dayAndTime()
@@ -148,10 +162,7 @@ private Q_SLOTS:
 private:
     // The date library and some locales part the time from AM/PM with a
     // narrow or no-break space.
-    static QString spaced(QString text)
-    {
-        return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
-    }
+    static QString spaced(QString text) { return text.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' '); }
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestTimeText)

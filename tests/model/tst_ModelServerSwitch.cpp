@@ -52,7 +52,6 @@ private:
         return writes;
     }
 
-
     /// Lets the edit wait and the repeat hold run out, and the event loop catch up.
     void runOut()
     {

@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLayout>
-#include <QtMath>
 #include <QWidget>
+#include <QtMath>
 
 namespace {
 
