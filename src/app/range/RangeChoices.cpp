@@ -28,7 +28,10 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
 {
     if (!rows)
         return {};
+    // The picked ranges belong to it: two ranges may give the same texts.
     QString text = rows->within + u'|' + QString::number(offered);
+    for (const Span& range : model.pickedSpans())
+        text += u'|' + CalendarModel::rangeKey(range);
     const auto add = [&text](const RangeRow& row) {
         text += u'\n' + row.id + u'\t' + row.title + u'\t' + QString::number(row.enabled) + u'\t'
             + (row.dot ? row.dot->hex() : QString()) + u'\t' + row.icon.value_or(QString());
@@ -41,7 +44,6 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
         add(row);
     for (const RangeRow& row : rows->resources)
         add(row);
-    Q_UNUSED(model)
     return text;
 }
 

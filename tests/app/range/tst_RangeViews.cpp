@@ -283,6 +283,11 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(choices.builds(), builds);
         QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s)->lit());
+        // A range on another day reads the same, yet its cards are its own.
+        model.setEditRanges(
+            { { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 10) } });
+        ModelEnvironment::settle();
+        QVERIFY(choices.builds() > builds);
     }
 
     // What the panel learnt of free resources goes when it closes; a panel

@@ -439,6 +439,42 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
             s.settle();
         });
+
+    // Tuesday 14–15 and then Monday 14–15 (the panel stands right of the
+    // range) read the same on the panel; a click on its row acts on Monday,
+    // the range on screen.
+    row(
+        "a row clicked after another range was picked acts on that range",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
+            pickRange(s, 14 * 60, 15 * 60, {}, -1);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().editRange() && s.model().editRange()->start == QDateTime(s.monday(), QTime(14, 0)), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
+                    && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
+                3'000);
+            const Copying copying;
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:bookingLink"_s); });
+            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
+        },
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(std::nullopt);
+            const QList<FakeServer::Request> posts
+                = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/private-links"_s);
+            QCOMPARE(posts.size(), qsizetype(1));
+            const QJsonObject body = QJsonDocument::fromJson(posts.first().body).object();
+            QCOMPARE(QDateTime::fromString(body.value(u"from"_s).toString(), Qt::ISODate),
+                QDateTime(s.monday(), QTime(14, 0)));
+            QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate),
+                QDateTime(s.monday(), QTime(15, 0)));
+            s.demo->removeMadePrivateLinks();
+            s.model().setEditRanges({});
+            s.key(Qt::Key_R, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
+            s.settle();
+        });
 }
 
 } // namespace useractions
