@@ -432,6 +432,10 @@ void EditPanel::buildFooter(const Shown& shown)
         });
         row->addWidget(save, 1);
     }
+    // Buttons made under a panel on screen stay hidden until shown; the
+    // footer's height is read from them right away.
+    for (QWidget* button : m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        button->show();
 }
 
 void EditPanel::measureEditor()

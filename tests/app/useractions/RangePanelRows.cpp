@@ -4,6 +4,7 @@
 // server; a right click in the range opens the menu for that time.
 #include "UserActionsScene.h"
 
+#include "app/panel/EditPanel.h"
 #include "app/range/RangeCard.h"
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
@@ -438,6 +439,49 @@ void addRangePanelRows(const Row& row)
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
             s.settle();
+        });
+
+    // The consultation is open on Tuesdays and Fridays only: no slot of it
+    // lies in a Monday range. "Create poll" there makes no poll, says why
+    // and keeps its footer, and the week shows no times outside the range.
+    row(
+        "Create poll from a range without slots says why nothing is made",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60, {}, -1);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && !s.model().pollDraftOutside().isEmpty(), 5'000);
+        },
+        [](Scene& s) {
+            const Span range { QDateTime(s.monday(), QTime(14, 0)), QDateTime(s.monday(), QTime(15, 0)) };
+            // The page's slots of the week are the draft's, all of them outside and off.
+            QVERIFY(!s.model().pollDraft()->options.isEmpty());
+            QTest::qWait(300); // the canvas has drawn the draft
+            for (const GridItem& mark : s.canvas().snapshot().marks)
+                QVERIFY2(mark.start >= range.start && mark.end <= range.end, qPrintable(mark.start.toString()));
+            EditPanel* panel = nullptr;
+            for (EditPanel* each : s.window().findChildren<EditPanel*>())
+                if (each->isVisible() && each->footerButton(u"Create poll"_s))
+                    panel = each;
+            QVERIFY(panel);
+            s.server->clearRequests();
+            Scene::click(panel->footerButton(u"Create poll"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().toast(), std::optional<QString>(u"No slots of the page in the picked ranges"_s), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->creating(), 3'000);
+            QVERIFY(s.server->requestsTo(u"/api/v1/admin/polls"_s).isEmpty());
+            // The draft stays with its footer on screen, under its editor.
+            QVERIFY(s.model().pollDraft());
+            QCOMPARE(panel->footerTitles(), (QStringList { u"Cancel"_s, u"Create poll"_s }));
+            TolvaButton* create = panel->footerButton(u"Create poll"_s);
+            QTRY_VERIFY(create->isVisible() && create->height() > 20);
+            QVERIFY(create->mapTo(&s.window(), QPoint(0, 0)).y() + create->height() <= s.window().height());
+            s.pictureBothSchemes(u"range-panel-poll-without-slots"_s);
+            s.model().cancelPollDraft();
+            s.model().setRangeSlotsPick(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 3'000);
         });
 
     // Tuesday 14–15 and then Monday 14–15 (the panel stands right of the
