@@ -11,6 +11,8 @@
 
 #include "app/settings/Updates.h"
 
+#include <QSlider>
+
 using namespace Qt::StringLiterals;
 using namespace useractions;
 
@@ -637,6 +639,44 @@ void UserActionsTest::userActions_data()
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
         });
 
+    // The end time's list offers 15 minutes to 24 hours after the start,
+    // never a time before it; a picked end reaches the server as it is.
+    row(
+        "the end time list offers times after the start",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.beforeEnd = endOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.startField(), 3'000);
+            const auto endField = [&s]() -> TimeField* {
+                QList<TimeField*> fields = Inspector::shared().panel()->findChildren<TimeField*>();
+                fields.removeIf([&s](TimeField* field) {
+                    return !field->isVisible() || field == s.startField()
+                        || field->mapToGlobal(QPoint()).y() != s.startField()->mapToGlobal(QPoint()).y();
+                });
+                return fields.isEmpty() ? nullptr : fields.first();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(endField(), 3'000);
+            TimeField* end = endField();
+            QTest::mouseClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, end->mapTo(&s.window(), end->rect().center()));
+            QTRY_VERIFY_WITH_TIMEOUT(endField() && endField()->anchor()->isOpen(), 3'000);
+            auto* list = qobject_cast<TimeList*>(endField()->anchor()->content());
+            QVERIFY(list);
+            QCOMPARE(list->options().size(), qsizetype(96));
+            QCOMPARE(list->options().first(), s.before.addSecs(15 * 60));
+            QCOMPARE(list->options().last(), s.before.addSecs(24 * 3600));
+            // 45 minutes after the start.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->rowTop(2) + 5));
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(endOf(s.demo->event(u"planning"_s)), s.before.addSecs(45 * 60), 10'000);
+            QCOMPARE(startOf(s.demo->event(u"planning"_s)), s.before);
+            s.key(Qt::Key_Escape);
+            s.key(Qt::Key_Z, Qt::ControlModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(endOf(s.demo->event(u"planning"_s)), s.beforeEnd, 8'000);
+        });
+
     // Setup (Ctrl+E) opens the editor on an availability. A colour picked there
     // is a draft; leaving the editor asks about it by the availability's
     // name, and Save sends it before the editor closes.
@@ -1219,6 +1259,29 @@ void UserActionsTest::userActions_data()
             s.model().setEdit(std::nullopt);
         });
 
+    // The new poll's length slider moved by an arrow key, with no drag:
+    // the length it rests on is the draft's.
+    row(
+        "the event length slider takes a length set by key",
+        [](Scene& s) {
+            s.app->commands().action(u"Create Poll"_s)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(polls::shown<NewPollModal>(s), 5'000);
+            NewPollModal* modal = polls::shown<NewPollModal>(s);
+            auto* length = modal->findChild<EventLength*>();
+            QVERIFY(length);
+            QCOMPARE(length->captionText(), u"1 hour"_s);
+            QTest::keyClick(length->slider(), Qt::Key_Right);
+            QCOMPARE(length->captionText(), u"1 hour 15 mins"_s);
+            QTest::keyClicks(modal->nameField()->editor(), u"Tea"_s);
+            QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft(), 5'000);
+            QCOMPARE(s.model().pollDraft()->customMinutes, std::optional<qint64>(75));
+            s.model().cancelPollDraft();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 3'000);
+        });
+
     // A draft over picked days offers its slots from a booking page: the
     // peek lists the pages, and a draft with times of its own asks first.
     row(
@@ -1622,6 +1685,8 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    // Last: they launch the application again.
+    useractions::addLaunchRows(row);
 }
 
 void UserActionsTest::userActions()

@@ -528,24 +528,27 @@ QWidget* InspectorCard::whenRows()
                                                 view->moveEndDay(d);
                                         },
                                         this),
-                WhenFields::time(
-                    v.end(), zoned,
-                    [view](const QString& typed) {
-                        if (!view)
-                            return;
-                        if (const std::optional<QDateTime> end = view->endOnItsDay(typed))
-                            view->setEnd(*end);
+                WhenFields::lastEndTime(
+                    v.end(), v.start(), zoned,
+                    [view](const QString& typed) { return view ? view->endOnItsDay(typed) : std::nullopt; },
+                    [view](const QDateTime& end) {
+                        if (view)
+                            view->setEnd(end);
                     },
                     this),
                 secondary(v.durationText(), this) }));
         } else {
             lines.append(whenLine({ startDay }));
             lines.append(whenLine({ startTime, dash(),
-                WhenFields::time(
-                    v.end(), zoned,
+                WhenFields::endTime(
+                    v.end(), v.start(), zoned,
                     [view](const QString& typed) {
                         if (view)
                             view->typedEnd(typed);
+                    },
+                    [view](const QDateTime& end) {
+                        if (view)
+                            view->setEnd(end);
                     },
                     this),
                 secondary(v.durationText(), this), allDaySwitch() }));

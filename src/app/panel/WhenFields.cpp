@@ -31,6 +31,30 @@ QWidget* WhenFields::time(
         std::move(read), std::move(pick), parent);
 }
 
+QWidget* WhenFields::endTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<void(const QString&)> read, std::function<void(const QDateTime&)> pick, QWidget* parent)
+{
+    TimeField::Reading reading
+        = [start, calendar](const QString& text) { return WhenTyping::end(text, start, calendar); };
+    return new TimeField(
+        end, TimeField::ends(start), start, calendar, std::move(reading), std::move(read), std::move(pick), parent);
+}
+
+QWidget* WhenFields::lastEndTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<std::optional<QDateTime>(const QString&)> onItsDay, std::function<void(const QDateTime&)> pick,
+    QWidget* parent)
+{
+    QList<QDateTime> options = TimeField::quarters(end, calendar);
+    options.removeIf([&start](const QDateTime& option) { return option <= start; });
+    TimeField::Read read = [onItsDay, pick](const QString& text) {
+        if (!onItsDay || !pick)
+            return;
+        if (const std::optional<QDateTime> typed = onItsDay(text))
+            pick(*typed);
+    };
+    return new TimeField(end, std::move(options), start, calendar, onItsDay, std::move(read), std::move(pick), parent);
+}
+
 QWidget* WhenFields::zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent)
 {
     return new ZoneField(zone, std::move(pick), parent);
