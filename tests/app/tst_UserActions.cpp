@@ -1609,6 +1609,26 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // Two links handed over at once: the first is opened and asks its
+    // question; the second is dropped, so no question follows the first.
+    row(
+        "of links handed over together only the first is opened",
+        [](Scene& s) {
+            s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s), QUrl(u"tolva://group/other-link"_s) });
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            QVERIFY(WindowModal::shared().questionTitle().startsWith(u"Join a group on "_s));
+            QTest::qWait(500); // the card springs in
+            QWidget* asking = QApplication::focusWidget();
+            QVERIFY(asking && WindowModal::shared().overlay()->isAncestorOf(asking));
+            QTest::keyClick(asking, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            QTest::qWait(1'500);
+            QVERIFY2(!WindowModal::shared().isUp(&s.window()), qPrintable(WindowModal::shared().questionTitle()));
+            QVERIFY(s.server->requestsTo(FakeServer::adminPath(u"groups/invites/other-link"_s)).isEmpty());
+        });
+
     // A group link asks in the main window before joining.
     row(
         "join a group from a link", [](Scene& s) { s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) }); },
