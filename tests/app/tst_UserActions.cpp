@@ -11,6 +11,8 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/panel/PanelGrabStrip.h"
+
 #include <QSlider>
 
 using namespace Qt::StringLiterals;
@@ -637,6 +639,40 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY2_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)) == s.before,
                 qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
+        });
+
+    // The event card's header drags the panel with the pointer; Escape
+    // mid-drag closes the card and ends the drag, so the next card is
+    // placed beside its event again.
+    row(
+        "the card's header drags the panel and Escape mid-drag ends the drag",
+        [](Scene& s) {
+            s.clickEvent(u"planning"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
+                    && Inspector::shared().panel()->findChild<PanelGrabStrip*>(u"cardGrab"_s),
+                5'000);
+            s.settle();
+            PanelGrabStrip* strip = Inspector::shared().panel()->findChild<PanelGrabStrip*>(u"cardGrab"_s);
+            QVERIFY(strip->isVisible());
+            const QPoint from = strip->mapTo(&s.window(), QPoint(10, strip->height() / 2));
+            const QPoint panelBefore = Inspector::shared().panel()->pos();
+            QWindow* window = s.window().windowHandle();
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, from + QPoint(-6 * step, 4 * step), 5);
+            QTRY_VERIFY(Inspector::shared().dragging());
+            QTRY_VERIFY(Inspector::shared().panel()->pos() != panelBefore);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().selection(), 3'000);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(-60, 40));
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!Inspector::shared().panel()->isVisible(), 3'000);
+            QVERIFY(!Inspector::shared().dragging());
+            s.clickEvent(u"lunch"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel()->isVisible(), 5'000);
+            QVERIFY(!Inspector::shared().dragging());
+            s.key(Qt::Key_Escape);
         });
 
     // The end time's list offers 15 minutes to 24 hours after the start,

@@ -1,4 +1,5 @@
 #include "app/panel/EventCard.h"
+#include "app/panel/PanelGrabStrip.h"
 
 #include "ui/style/ColorScheme.h"
 
@@ -374,7 +375,12 @@ QWidget* InspectorCard::header()
         if (view)
             view->close();
     }));
-    return row;
+    // The whole row drags the panel; its buttons keep their clicks. The
+    // card's own padding stands where a strip usually reaches out.
+    auto* strip = new PanelGrabStrip(row, this);
+    strip->setObjectName(u"cardGrab"_s);
+    strip->layout()->setContentsMargins(0, 0, 0, 0);
+    return strip;
 }
 
 QWidget* InspectorCard::titleField()
