@@ -675,6 +675,50 @@ void UserActionsTest::userActions_data()
             s.key(Qt::Key_Escape);
         });
 
+    // Alt and the wheel zoom the hours; with nothing selected and no time
+    // cursor the minute in the middle of the body stays where it was, not
+    // the one under the pointer.
+    row(
+        "a zoom by wheel keeps the middle of the body in place",
+        [](Scene& s) {
+            s.model().setEditCursor(std::nullopt);
+            s.settle();
+            CalendarCanvas& canvas = s.canvas();
+            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
+            s.seen = QStringList { QString::number(middle), QString::number(canvas.hourHeight) };
+            const QPointF over(canvas.width() / 2.0, canvas.headerHeight() + 30);
+            for (const int step : { 1, 1, 1 }) {
+                QWindow* handle = s.window().windowHandle();
+                const QPointF point = s.inWindow(over);
+                QWheelEvent event(point, handle->mapToGlobal(point), QPoint(0, 40 * step), QPoint(0, 120 * step),
+                    Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(handle, &event);
+                QTest::qWait(20);
+            }
+        },
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QTRY_VERIFY(std::abs(canvas.hourHeight - s.seen.value(1).toDouble()) > 1);
+            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
+            QVERIFY2(std::abs(middle - s.seen.value(0).toDouble()) < 2,
+                qPrintable(u"the middle was %1, now %2"_s.arg(s.seen.value(0)).arg(middle)));
+            // Back to the hour height the rows after expect.
+            const double was = s.seen.value(1).toDouble();
+            for (int tries = 0; tries < 40 && std::abs(canvas.hourHeight - was) > 0.5; ++tries) {
+                const int sign = canvas.hourHeight > was ? -1 : 1;
+                QWindow* handle = s.window().windowHandle();
+                const QPointF point = s.inWindow(QPointF(canvas.width() / 2.0, canvas.height() / 2.0));
+                const double gap = std::abs(std::log(canvas.hourHeight / was)) / 0.004;
+                const int pixels = std::max(1, int(std::min(gap, 40.0)));
+                QWheelEvent event(point, handle->mapToGlobal(point), QPoint(0, sign * pixels), QPoint(0, sign * 120),
+                    Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(handle, &event);
+                QTest::qWait(20);
+            }
+            QVERIFY2(std::abs(canvas.hourHeight - was) <= 0.5, qPrintable(QString::number(canvas.hourHeight)));
+            s.settle();
+        });
+
     // The end time's list offers 15 minutes to 24 hours after the start,
     // never a time before it; a picked end reaches the server as it is.
     row(
