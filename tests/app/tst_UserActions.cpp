@@ -11,6 +11,7 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/chrome/WindowGround.h"
 #include "app/panel/PanelGrabStrip.h"
 
 #include <QSlider>
@@ -755,6 +756,29 @@ void UserActionsTest::userActions_data()
             s.key(Qt::Key_Escape);
             s.key(Qt::Key_Z, Qt::ControlModifier);
             QTRY_COMPARE_WITH_TIMEOUT(endOf(s.demo->event(u"planning"_s)), s.beforeEnd, 8'000);
+        });
+
+    // While the docked editor takes the sidebar's place the window's ground
+    // shows its faint stripes; they go with the editor.
+    row(
+        "the window ground is striped while the docked editor replaces the sidebar",
+        [](Scene& s) { s.key(Qt::Key_E, Qt::ControlModifier); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit(), 5'000);
+            auto* ground = qobject_cast<WindowGround*>(s.content().windowGround());
+            QVERIFY(ground);
+            QVERIFY(ground->isVisible());
+            if (s.model().sidebarReplaced()) {
+                QTRY_VERIFY_WITH_TIMEOUT(ground->stripeOpacity() >= 1, 3'000);
+                s.pictureBothSchemes(u"end-to-end-window-ground-striped"_s);
+            } else {
+                QVERIFY(!ground->showsStripes());
+            }
+            s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
+            s.model().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().edit(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
+            QCOMPARE(s.seen, QStringList { u"replaced"_s });
         });
 
     // Setup (Ctrl+E) opens the editor on an availability. A colour picked there
