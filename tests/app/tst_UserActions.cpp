@@ -386,6 +386,9 @@ void UserActionsTest::init()
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().drafting())
         s.model().deleteSelection();
+    // A poll draft that a failed row left goes with it.
+    if (s.model().pollDraft())
+        s.model().cancelPollDraft();
     s.model().setSelection(std::nullopt);
     s.model().setEditRanges({});
     s.model().setOwnBooking(std::nullopt);

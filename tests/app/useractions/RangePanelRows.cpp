@@ -452,12 +452,23 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(
                 child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
             clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && !s.model().pollDraftOutside().isEmpty(), 5'000);
+            // The page's slots of the week are the draft's, all of them outside and off.
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && !s.model().pollDraft()->options.isEmpty(), 5'000);
         },
         [](Scene& s) {
+            // Whatever this row finds, the rows after it start without the draft.
+            struct Leave {
+                Scene& s;
+                ~Leave()
+                {
+                    if (s.model().pollDraft())
+                        s.model().cancelPollDraft();
+                    s.model().setRangeSlotsPick(std::nullopt);
+                }
+            } leave { s };
             const Span range { QDateTime(s.monday(), QTime(14, 0)), QDateTime(s.monday(), QTime(15, 0)) };
-            // The page's slots of the week are the draft's, all of them outside and off.
-            QVERIFY(!s.model().pollDraft()->options.isEmpty());
+            for (const Poll::Option& option : s.model().pollDraft()->options)
+                QVERIFY(option.disabled.value_or(false) && s.model().pollDraftOutside().contains(option.optionId));
             QTest::qWait(300); // the canvas has drawn the draft
             for (const GridItem& mark : s.canvas().snapshot().marks)
                 QVERIFY2(mark.start >= range.start && mark.end <= range.end, qPrintable(mark.start.toString()));
@@ -479,9 +490,6 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY(create->isVisible() && create->height() > 20);
             QVERIFY(create->mapTo(&s.window(), QPoint(0, 0)).y() + create->height() <= s.window().height());
             s.pictureBothSchemes(u"range-panel-poll-without-slots"_s);
-            s.model().cancelPollDraft();
-            s.model().setRangeSlotsPick(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 3'000);
         });
 
     // Tuesday 14–15 and then Monday 14–15 (the panel stands right of the
