@@ -166,6 +166,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     };
     connect(&Imports::shared(), &Imports::defaultChanged, m_commands.get(), &CalendarCommands::refresh);
     Imports::shared().refreshDefault();
+    // The menus' items read their targets again now that every one is set.
+    m_commands->refresh();
 }
 
 OVCalendarApp::~OVCalendarApp()
