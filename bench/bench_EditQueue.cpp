@@ -1,5 +1,6 @@
 #include "model/CalendarModel.h"
 #include "model/Occurrences.h"
+#include "model/OutboxWriter.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -107,7 +108,10 @@ BENCHMARK(Layered)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
-// Writing the outbox on the main thread after a change of the lists.
+// The outbox after a change of the lists: what the UI thread spends asking
+// for the write ("p50_us", "p99_us"), and the write behind it on the writer's
+// thread, to the file on disk ("write_p50_us", "write_p99_us"), waited for
+// before the next change so every change writes in full.
 void OutboxSave(benchmark::State& state)
 {
     Environment environment;
@@ -125,17 +129,23 @@ void OutboxSave(benchmark::State& state)
         edits.append(edit);
     }
     model.editQueue().setQueuedEdits(edits);
+    OutboxWriter::shared().waitForDone();
     std::vector<double> samples;
+    std::vector<double> writes;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         model.saveOutbox();
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        OutboxWriter::shared().waitForDone();
+        writes.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     state.counters["p50_us"] = percentile(samples, 0.5);
     state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["write_p50_us"] = percentile(writes, 0.5);
+    state.counters["write_p99_us"] = percentile(writes, 0.99);
 }
-BENCHMARK(OutboxSave)->Arg(100)->Arg(1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OutboxSave)->Arg(100)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // Expanding one rule into a six-week window, as a held repeat change is laid out.
 void ExpandRule(benchmark::State& state)
