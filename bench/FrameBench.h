@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace framebench {
 
 /// Paints what is dirty in `window` now, as its next frame would.
@@ -18,11 +20,12 @@ inline void paintFrame(QWidget& window)
     QApplication::sendEvent(&window, &request);
 }
 
-/// Counts the pixels painted under a window (each widget's painted rectangles).
+/// Counts the pixels painted under a window, or under every window without
+/// one (each widget's painted rectangles).
 class PaintedArea : public QObject {
 public:
-    explicit PaintedArea(QWidget& window)
-        : m_window(&window)
+    explicit PaintedArea(QWidget* window)
+        : m_window(window)
     {
         qApp->installEventFilter(this);
     }
@@ -34,12 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window() == m_window) {
+            && (!m_window || static_cast<QWidget*>(watched)->window() == m_window)) {
             for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
                 m_pixels += qint64(rect.width()) * rect.height();
-            if (qEnvironmentVariableIsSet("FRAMEBENCH_DEBUG"))
-                qDebug() << watched->metaObject()->className() << watched->objectName()
-                         << static_cast<QPaintEvent*>(event)->region().boundingRect();
         }
         return false;
     }

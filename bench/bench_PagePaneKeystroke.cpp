@@ -77,7 +77,7 @@ void PagePaneKeystroke(benchmark::State& state)
     pane.resize(368, pane.sizeHint().height());
     pane.show();
     QCoreApplication::processEvents();
-    framebench::PaintedArea painted(pane);
+    framebench::PaintedArea painted(&pane);
     pane.update();
     framebench::paintFrame(pane);
     const double whole = double(painted.take());

@@ -78,7 +78,7 @@ void StructurePaneChange(benchmark::State& state)
     pane.resize(368, pane.sizeHint().height());
     pane.show();
     QCoreApplication::processEvents();
-    framebench::PaintedArea painted(pane);
+    framebench::PaintedArea painted(&pane);
     pane.update();
     framebench::paintFrame(pane);
     const double whole = double(painted.take());
