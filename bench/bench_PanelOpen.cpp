@@ -79,7 +79,8 @@ void InspectorOpen(benchmark::State& state)
     }
     Inspector::shared().detach();
     benchstats::report(state, micros);
-    // The pixels a frame painted (each widget's share), to tell a frame that paints the panel from one that paints nothing.
+    // The pixels a frame painted (each widget's share), to tell a frame that paints the panel from one that paints
+    // nothing.
     state.counters["painted_px"] = micros.empty() ? 0 : double(painted.take()) / double(micros.size());
 }
 BENCHMARK(InspectorOpen)->Unit(benchmark::kMicrosecond);
