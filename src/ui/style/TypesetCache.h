@@ -8,7 +8,7 @@
 /// One-line plain texts laid out once per font (and, cut to a room, per
 /// room), for painters that draw the same texts frame after frame: a frame
 /// that draws them again shapes nothing. Forgets everything when it holds
-/// `capacity` texts.
+/// `capacity` texts. A line it hands out is valid until the next call.
 class TypesetCache {
 public:
     /// A laid-out text and its advance.
