@@ -10,6 +10,12 @@ TypesetCache::TypesetCache(int capacity)
 {
 }
 
+TypesetCache& TypesetCache::shared()
+{
+    static TypesetCache cache;
+    return cache;
+}
+
 const TypesetCache::Line& TypesetCache::line(const QString& text, const QFont& font)
 {
     Key key { text, font, -1 };

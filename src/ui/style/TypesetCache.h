@@ -18,6 +18,9 @@ public:
     };
 
     explicit TypesetCache(int capacity = 4096);
+    /// The UI thread's cache for texts that outlive the widget drawing them
+    /// (rows built again for the same record).
+    static TypesetCache& shared();
 
     /// `text` whole in `font`.
     const Line& line(const QString& text, const QFont& font);
