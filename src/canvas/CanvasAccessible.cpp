@@ -403,9 +403,10 @@ public:
                     return column;
             return -1;
         }
-        if (QAccessibleTableCellInterface* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-            cell && cellAt(cell->rowIndex(), cell->columnIndex()) == child)
-            return columnCount() + cell->rowIndex() * columnCount() + cell->columnIndex();
+        for (int row = 0; row < kHourRows; ++row)
+            for (int column = 0; column < columnCount(); ++column)
+                if (cellAt(row, column) == child)
+                    return columnCount() * (1 + row) + column;
         return -1;
     }
 
