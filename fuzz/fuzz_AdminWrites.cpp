@@ -7,9 +7,11 @@
 // that, the answer's status (mostly 2xx); the rest is the answer's body.
 // Beyond not crashing: every call returns or fails with one of the
 // transport's documented failures (APIError, NetworkError,
-// json::DecodeError); no call sends more requests than its endpoint makes
-// (a write is never sent twice); and an answer to "make a structure" that
-// can't be read fails as the server's error that says it was made.
+// json::DecodeError); the calls that never fail (ending a session, asking
+// whether Google sign-in is offered) don't; no call sends more requests than
+// its endpoint makes (a write is never sent twice); and an answer to "make a
+// structure" that can't be read fails as the server's error that says it was
+// made.
 
 #include "net/APIError.h"
 #include "net/AdminAPI.h"
@@ -41,13 +43,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// An endpoint, how many requests it makes at most, and whether it is the
-/// one whose unreadable answer must say the thing was made.
+/// An endpoint, how many requests it makes at most, whether it is the one
+/// whose unreadable answer must say the thing was made, and whether it is
+/// one that never fails.
 struct WriteEndpoint {
     const char* name;
     std::function<QCoro::Task<void>(const AdminAPI&)> call;
     int exchanges = 1;
     bool madeOnFailure = false;
+    bool neverFails = false;
 };
 
 template <typename T> QCoro::Task<void> writeDiscard(QCoro::Task<T> task)
@@ -174,11 +178,16 @@ QList<WriteEndpoint> writeEndpoints()
             [](A api) { return writeDiscard(api.workbenchSnapshot(u"2024-03-04"_s, u"2024-03-11"_s)); } },
         // Sign-in at the server's root.
         { "log in", [root](A) { return writeDiscard(AdminAPI::logIn(root(), u"ana"_s, u"pw"_s)); } },
+        { "sign up",
+            [root](A) { return writeDiscard(AdminAPI::signUp(root(), u"i1"_s, u"ana"_s, u"ana@x.test"_s, u"pw"_s)); } },
         { "verify", [root](A) { return writeDiscard(AdminAPI::verify(root(), u"ana"_s, u"123456"_s)); } },
-        { "Google sign-in offered", [root](A) { return writeDiscard(AdminAPI::googleSignIn(root())); } },
+        { "resend verification", [root](A) { return writeDiscard(AdminAPI::resendVerification(root(), u"ana"_s)); } },
+        { "Google sign-in offered", [root](A) { return writeDiscard(AdminAPI::googleSignIn(root())); }, 1, false,
+            true },
         { "Google sign-up", [root](A) { return writeDiscard(AdminAPI::googleSignup(root(), u"t1"_s)); } },
         { "finish Google sign-up",
             [root](A) { return writeDiscard(AdminAPI::finishGoogleSignup(root(), u"t1"_s, u"ana"_s)); } },
+        { "end session", [](A api) { return api.endSession(); }, 1, false, true },
     };
 }
 
@@ -323,6 +332,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::broken("an endpoint sent more requests than it makes");
     }
     const bool success = status >= 200 && status <= 299;
+    if (failure && endpoint.neverFails) {
+        std::fprintf(stderr, "%s\n", endpoint.name);
+        fuzz::broken("an endpoint that never fails failed");
+    }
     try {
         if (failure)
             std::rethrow_exception(failure);
