@@ -1,11 +1,14 @@
 // PeekRow and AddStructureButton: the rows of the peeks and the small "+" of their headings.
 #include "app/sidebar/PeekRow.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -24,6 +27,8 @@ PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& tim
     , m_pickTime(std::move(pickTime))
 {
     setAttribute(Qt::WA_Hover);
+    controlaccessibility::setRole(this, QAccessible::Button);
+    setAccessibleName(m_title);
     if (isOn) {
         m_switch = new TolvaSwitch(*isOn, TolvaSwitch::Size::compact, false, this);
         connect(m_switch, &TolvaSwitch::toggledByUser, this, [setOn](bool on) {
