@@ -12,9 +12,11 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
+#include "model/ServerScope.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
+#include "ui/controls/TolvaPopover.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -46,6 +48,20 @@ CalendarCanvas* canvasAt(QWidget* window, QWindow* handle, const QPointF& at)
         if (auto* canvas = qobject_cast<CalendarCanvas*>(w))
             return canvas;
     return nullptr;
+}
+
+// Menus and popovers show a server's things and act on them: when the
+// window leaves that server, every one still open closes, so none of its
+// items can act on the next server.
+void closeServerPopups()
+{
+    for (int i = 0; i < 16; ++i) {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+    }
+    TolvaPopover::dismissAll();
 }
 
 } // namespace
@@ -130,8 +146,11 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         else
             m_model->stopLive(false);
     });
-    m_model->observe(
-        this, CalendarModel::Field::Connection, [this] { m_connectionTasks.update(m_model->connection()); });
+    m_model->scope().whenEnded(closeServerPopups);
+    m_model->observe(this, CalendarModel::Field::Connection, [this] {
+        m_connectionTasks.update(m_model->connection());
+        m_model->scope().whenEnded(closeServerPopups);
+    });
     // Delete and Backspace over the calendar delete what is selected.
     m_keys.targets().deleteSelection = [this] { m_model->deleteSelection(); };
     // The inspector panel: typing into a new draft, and clicks on the calendar ending a field's editing.

@@ -1010,6 +1010,30 @@ void UserActionsTest::userActions_data()
                 QVERIFY(made.value(u"url"_s).toString() != u"webcal://feeds.example.org/Moon.ics"_s);
         });
 
+    // An event's menu of one server closes when the window moves to another:
+    // none of its items can act on the next server's events.
+    row(
+        "an event's menu ends with a server switch",
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QVERIFY2(endtoend::wheelIntoView(canvas, u"review"_s, s.hour()), "the review is not in view");
+            const QPoint at = eventFrame(canvas, u"review"_s)->center().toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(endtoend::withText(menu->actions(), u"Delete"_s));
+            s.seenObject = menu;
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.seenObject || !qobject_cast<QWidget*>(s.seenObject)->isVisible(), 5'000);
+            QVERIFY(!QApplication::activePopupWidget());
+            for (const FakeServer::Request& request : s.other->requests())
+                QVERIFY2(request.method == u"GET"_s, qPrintable(request.method + u' ' + request.path));
+        });
+
     // An invitation to the demo account: "Yes" answers it, the reply is offered
     // as an e-mail to the organiser and the event shows in the calendar.
     row(

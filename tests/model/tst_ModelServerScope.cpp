@@ -45,7 +45,7 @@ using ModelServerScopeCommand = std::function<void(CalendarModel&)>;
 /// Sets the first server's answers up for a row; what it returns lives as long as the row.
 using ModelServerScopeAnswers = std::function<std::shared_ptr<QObject>(FakeServer&)>;
 /// What the model on the second server must not show of the row's command.
-using ModelServerScopeCheck = std::function<bool(const CalendarModel&)>;
+using ModelServerScopeCheck = std::function<bool(CalendarModel&)>;
 
 } // namespace
 
@@ -135,6 +135,24 @@ private Q_SLOTS:
                 { u"tags"_s, QJsonArray {} } });
             return std::shared_ptr<QObject>(store);
         };
+        // The workspace's room has one booking, and the workspace one open invite.
+        const ModelServerScopeAnswers booked = [workspaces](FakeServer& server) {
+            const std::shared_ptr<QObject> kept = workspaces(server);
+            auto* store = static_cast<WorkspaceServer*>(kept.get());
+            store->addBooking(u"room"_s,
+                { { u"id"_s, u"b1"_s }, { u"start"_s, u"2026-12-17T09:00:00Z"_s },
+                    { u"end"_s, u"2026-12-17T10:00:00Z"_s }, { u"state"_s, u"confirmed"_s } });
+            store->addInvite({ { u"id"_s, u"i1"_s }, { u"workspaceId"_s, u"w1"_s }, { u"role"_s, u"editor"_s } });
+            return kept;
+        };
+        // Nothing of the first server's room reaches the second's store.
+        const ModelServerScopeCheck noOldRoom
+            = [](CalendarModel& m) { return !m.workspaces().bookings().contains(u"room"_s); };
+        const auto roomBooking = [] {
+            ResourceBooking booking;
+            booking.id = u"b1"_s;
+            return booking;
+        };
         const ModelServerScopeCheck noOldCalendar = [](const CalendarModel& m) {
             const QList<CalendarInfo> infos = m.calendarInfos();
             return std::none_of(
@@ -189,6 +207,32 @@ private Q_SLOTS:
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
+        rows("create page", [](CalendarModel& m) { m.createPage(u"s1"_s, u"Consults"_s); },
+            { u"structures/s1"_s, u"overview"_s });
+        rows(
+            "book a resource",
+            [](CalendarModel& m) {
+                m.book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt, std::nullopt,
+                    std::nullopt);
+            },
+            { u"resources/room/bookings"_s }, booked, noOldRoom);
+        rows(
+            "change a resource booking",
+            [roomBooking](CalendarModel& m) {
+                m.changeBooking(roomBooking(), u"room"_s, QJsonObject { { u"state"_s, u"cancelled"_s } });
+            },
+            { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
+        rows(
+            "cancel a resource booking", [roomBooking](CalendarModel& m) { m.cancelBooking(roomBooking(), u"room"_s); },
+            { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
+        rows(
+            "cancel an invite",
+            [](CalendarModel& m) {
+                Invite invite;
+                invite.id = u"i1"_s;
+                m.cancelInvite(invite, u"w1"_s, std::nullopt);
+            },
+            { u"invites/i1"_s, u"workspaces/w1/members"_s }, booked);
         rows("sign out everyone",
             [](CalendarModel& m) { m.perform([](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });

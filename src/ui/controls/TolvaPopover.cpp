@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,13 @@ std::optional<TolvaPopover::Mode>& forcedMode()
 {
     static std::optional<TolvaPopover::Mode> mode;
     return mode;
+}
+
+/// The popovers on screen, for `dismissAll`.
+QList<QPointer<TolvaPopover>>& openPopovers()
+{
+    static QList<QPointer<TolvaPopover>> open;
+    return open;
 }
 
 } // namespace
@@ -88,6 +96,16 @@ TolvaPopover::~TolvaPopover()
 {
     if (m_open)
         qApp->removeEventFilter(this);
+    openPopovers().removeAll(this);
+}
+
+void TolvaPopover::dismissAll()
+{
+    // A closed() handler may delete or open others: work on a copy.
+    const QList<QPointer<TolvaPopover>> open = std::exchange(openPopovers(), {});
+    for (const QPointer<TolvaPopover>& popover : open)
+        if (popover)
+            popover->dismiss();
 }
 
 void TolvaPopover::open()
@@ -98,6 +116,7 @@ void TolvaPopover::open()
     if (!m_open) {
         m_open = true;
         qApp->installEventFilter(this);
+        openPopovers().append(this);
     }
     show();
     raise();
@@ -109,6 +128,7 @@ void TolvaPopover::dismiss()
         return;
     m_open = false;
     qApp->removeEventFilter(this);
+    openPopovers().removeAll(this);
     hide();
     Q_EMIT closed();
 }

@@ -42,6 +42,9 @@ public:
     void open();
     /// Hides it and emits closed(), once.
     void dismiss();
+    /// Dismisses every popover on screen (what they show belongs to a server
+    /// the window has left).
+    static void dismissAll();
     /// Places it again (after the content's size changed).
     void reposition();
 

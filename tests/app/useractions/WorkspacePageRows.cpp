@@ -314,6 +314,34 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY(!sent(s, u"DELETE"_s, u"workspaces/"_s + id).first().hasQuery);
             QVERIFY(!s.model().workspaces().workspace(id));
         });
+
+    // "Delete Workspace?" still up when the window moves to another server is
+    // taken down, and no workspace is deleted on either server.
+    row(
+        "a workspace's delete question ends with a server switch",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.model().openWorkspace(u"harbour"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(shownPane<WorkspacePane>(s) && pageHeader(s), 5'000);
+            QTest::qWait(400);
+            Scene::click(pageHeader(s)->deleteButton());
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            s.seen = QStringList { WindowModal::shared().questionTitle() };
+            s.server->clearRequests();
+            s.other->clearRequests();
+            s.switchTo(*s.other);
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen.value(0), u"Delete Workspace?"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            s.settle();
+            for (const FakeServer* server : { s.server.get(), s.other.get() })
+                for (const FakeServer::Request& request : server->requests())
+                    QVERIFY2(request.method != u"DELETE"_s, qPrintable(request.path));
+            s.model().workspaces().setEditing(std::nullopt);
+        });
 }
 
 } // namespace useractions
