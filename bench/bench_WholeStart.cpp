@@ -23,7 +23,8 @@
 //
 // For a profile: TOLVA_BENCH_WRAP runs the program under a tool ("valgrind
 // --tool=callgrind", "perf record -g"), TOLVA_BENCH_STARTS sets the starts of
-// each kind, TOLVA_BENCH_REQUESTS=1 lists each start's requests.
+// each kind, TOLVA_BENCH_REQUESTS=1 lists each start's requests and
+// TOLVA_BENCH_SMAPS=1 its largest mappings by resident memory.
 #include "fakeserver/FakeServer.h"
 
 #include <benchmark/benchmark.h>
@@ -292,6 +293,27 @@ std::optional<StartFigures> startOnce(FakeServer& server, const StartHome& home,
     figures.rssBoxesMb = double(boxesKb) / 1024;
     figures.peakRssMb = double(statusKb(program.processId(), "VmHWM")) / 1024;
     figures.webEngine = mapsWebEngine(program.processId());
+    if (qEnvironmentVariableIsSet("TOLVA_BENCH_SMAPS")) {
+        QFile smaps(u"/proc/%1/smaps"_s.arg(program.processId()));
+        if (smaps.open(QIODevice::ReadOnly)) {
+            QHash<QByteArray, qint64> byName;
+            QByteArray name;
+            for (const QByteArray& line : smaps.readAll().split('\n')) {
+                const QList<QByteArray> parts = line.simplified().split(' ');
+                if (parts.size() >= 5 && parts[0].contains('-'))
+                    name = parts.size() >= 6 ? parts[5] : QByteArray("[anon]");
+                else if (line.startsWith("Rss:"))
+                    byName[name] += parts.value(1).toLongLong();
+            }
+            std::vector<std::pair<qint64, QByteArray>> sorted;
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+                sorted.emplace_back(it.value(), it.key());
+            std::sort(sorted.rbegin(), sorted.rend());
+            for (std::size_t i = 0; i < std::min<std::size_t>(25, sorted.size()); ++i)
+                std::fprintf(
+                    stderr, "  %8lld kB %s\n", static_cast<long long>(sorted[i].first), sorted[i].second.constData());
+        }
+    }
     figures.requests = int(server.requests().size());
     for (const FakeServer::Request& request : server.requestsTo(FakeServer::adminPath(u"week-events"_s))) {
         ++figures.weekEventReads;
