@@ -14,6 +14,36 @@ Q_LOGGING_CATEGORY(lcWebViews, "com.tolva.web")
 
 namespace {
 
+// Qt WebEngine expects to start before the application object and says so
+// when a plugin brings it up later, which is how this program means it: the
+// two lines are dropped while the engine loads and makes its first view.
+QtMessageHandler g_beforeEngine = nullptr;
+
+void dropLateStartNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg
+        && (message.startsWith(u"Qt WebEngine seems to be initialized from a plugin."_s)
+            || message.startsWith(u"Attribute Qt::AA_ShareOpenGLContexts must be set before"_s)))
+        return;
+    if (g_beforeEngine)
+        g_beforeEngine(type, context, message);
+    else
+        qt_message_output(type, context, message);
+}
+
+/// Drops those two lines while it lives.
+class EngineStartNotes {
+public:
+    EngineStartNotes() { g_beforeEngine = qInstallMessageHandler(dropLateStartNotes); }
+    ~EngineStartNotes()
+    {
+        qInstallMessageHandler(g_beforeEngine);
+        g_beforeEngine = nullptr;
+    }
+    EngineStartNotes(const EngineStartNotes&) = delete;
+    EngineStartNotes& operator=(const EngineStartNotes&) = delete;
+};
+
 struct WebEngineState {
     WebViewFactory* factory = nullptr;
     QString failure;
@@ -58,6 +88,9 @@ WebViewFactory* webViewFactory()
 
 WebView* WebViews::create(const WebView::Options& options, QWidget* parent)
 {
+    if (loaded())
+        return webEngineState().factory->create(options, parent);
+    const EngineStartNotes notes;
     WebViewFactory* factory = webViewFactory();
     return factory ? factory->create(options, parent) : nullptr;
 }

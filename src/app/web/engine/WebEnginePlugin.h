@@ -13,4 +13,7 @@ class WebEnginePlugin : public QObject, public WebViewFactory {
 
 public:
     WebView* create(const WebView::Options& options, QWidget* parent) override;
+
+private:
+    bool m_started = false;
 };
