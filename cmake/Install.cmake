@@ -3,7 +3,8 @@
 #
 #   bin/tolva, bin/tolva-notifier
 #   lib/<arch>/tolva/        the project's own shared libraries (a Debug build has
-#                            them), found from bin through the RPATH
+#                            them), found from bin through the RPATH, and the web
+#                            engine's plugin libtolva-webengine.so (src/app/web/)
 #   share/applications/tolva.desktop
 #   share/icons/hicolor/scalable/apps/tolva.svg, .../256x256/apps/tolva.png
 #   share/metainfo/org.tolva.calendar.metainfo.xml

@@ -42,6 +42,8 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments, const QString& 
                 }
             } else if (argument == u"--help"_s || argument == u"-h"_s || argument == u"-help"_s) {
                 options.help = true;
+            } else if (argument == u"--timings"_s) {
+                options.timings = true;
             } else {
                 options.unknown.append(argument);
             }
@@ -88,10 +90,11 @@ bool LaunchOptions::acceptable(const QUrl& url)
 
 QString LaunchOptions::helpText()
 {
-    return u"Usage: tolva [-profile <name>] [-OVState <items>] [link or file ...]\n"
+    return u"Usage: tolva [-profile <name>] [-OVState <items>] [--timings] [link or file ...]\n"
            u"\n"
            u"  -profile <name>   runs the named launch profile, with its own settings and sign-ins\n"
            u"  -OVState <items>  starts in the given view state\n"
+           u"  --timings         writes the timing log (com.tolva.perf) to the terminal\n"
            u"  --version         prints the version\n"
            u"  --help            prints this text\n"
            u"\n"

@@ -23,6 +23,8 @@ struct LaunchOptions {
     /// Options this program does not know and links it does not open, as given.
     QStringList unknown;
     bool help = false;
+    /// "--timings": the timing log ("com.tolva.perf") is written to the terminal.
+    bool timings = false;
 
     /// Reads `arguments` (arguments[0] is the program) against `workingFolder`.
     static LaunchOptions parse(const QStringList& arguments, const QString& workingFolder);

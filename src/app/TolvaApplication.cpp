@@ -2,12 +2,14 @@
 #include "canvas/CanvasAccessible.h"
 #include "ui/controls/ControlAccessibility.h"
 
+#include "app/FirstWeekMark.h"
 #include "app/LaunchOptions.h"
 #include "app/MainContent.h"
 #include "app/OVCalendarApp.h"
 #include "app/QuitSignals.h"
 #include "app/SingleInstance.h"
 #include "app/WindowShot.h"
+#include "base/Perf.h"
 #include "base/Version.h"
 #include "canvas/CanvasAccessible.h"
 #include "model/ModelHosts.h"
@@ -70,8 +72,9 @@ int tolvaMain(int argc, char* argv[])
         return 0;
 
     AppProfile::setBundleId(AppProfile::mainBundleId());
-    // The page previews and the Google window are web views, which share GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared OpenGL context: the page preview and the Google window load
+    // the web engine's plugin when they open (app/web/WebViews.h), and a start
+    // of the calendar alone never brings up the OpenGL stack.
     preferDesktopFileChooser();
     QApplication app(argc, argv);
     // Screen readers find the painted controls from the first window on.
@@ -90,6 +93,8 @@ int tolvaMain(int argc, char* argv[])
     }
     for (const QString& unknown : options.unknown)
         qCWarning(lcEntry) << "ignoring the unknown option" << unknown;
+    if (options.timings)
+        Perf::enable();
 
     // One instance per profile, settled before any of the profile's files is opened.
     SingleInstance instance(SingleInstance::runtimeFolder(), SingleInstance::profileSocketName());
@@ -124,6 +129,7 @@ int tolvaMain(int argc, char* argv[])
     };
 
     delegate.launchFinished();
+    FirstWeekMark::installIfAsked();
     calendarApp.showWindow();
     if (const QString shot = qEnvironmentVariable("TOLVA_SCREENSHOT"); !shot.isEmpty())
         saveWindowShot(calendarApp.window(), calendarApp.model(), shot);

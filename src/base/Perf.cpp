@@ -2,7 +2,11 @@
 
 #include <chrono>
 
-Q_LOGGING_CATEGORY(lcPerf, "com.tolva.perf", QtInfoMsg)
+using namespace Qt::StringLiterals;
+
+// Off unless asked for: a rule ("com.tolva.perf.info=true" in QT_LOGGING_RULES)
+// or `Perf::enable` (the "--timings" option).
+Q_LOGGING_CATEGORY(lcPerf, "com.tolva.perf", QtWarningMsg)
 
 namespace {
 
@@ -19,6 +23,11 @@ double steadySeconds()
 }
 
 } // namespace
+
+void Perf::enable()
+{
+    QLoggingCategory::setFilterRules(u"com.tolva.perf.info=true"_s);
+}
 
 void Perf::note(const QString& message)
 {

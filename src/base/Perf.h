@@ -9,7 +9,8 @@
 Q_DECLARE_LOGGING_CATEGORY(lcPerf)
 
 /// The timing log: slow spans of chosen work and free notes, written to the
-/// logging category "com.tolva.perf" at info level. Labels and notes are
+/// logging category "com.tolva.perf" at info level, which is off unless asked
+/// for (`enable`, or the rule "com.tolva.perf.info=true"). Labels and notes are
 /// shown as given, so callers keep event titles, places and keys out of them
 /// (those belong in debug output only).
 class Perf {
@@ -26,6 +27,10 @@ public:
         const Span span(label);
         return std::forward<Work>(work)();
     }
+
+    /// Turns the log on for the rest of the run (the logging rules of the
+    /// environment still have the last word).
+    static void enable();
 
     /// Writes `message` unchanged.
     static void note(const QString& message);

@@ -11,6 +11,7 @@
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
+#include "model/YearAhead.h"
 #include "shared/AppProfile.h"
 
 #include <QPointer>
@@ -35,21 +36,25 @@ template <typename T> QCoro::Task<std::optional<T>> orNone(QCoro::Task<T> task)
 // The year read: its requests one after another, with copies of what it
 // needs and nothing of the model. The mark is written only when the events
 // came from the server.
-QCoro::Task<void> readYear(AdminAPI api, QString from, QString to, QStringList ids, QString key)
+QCoro::Task<void> readYear(AdminAPI api, QList<YearAhead::Days> pieces, QStringList ids, QString key)
 {
-    try {
-        co_await api.events(from, to);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        co_return;
-    }
-    for (const QString& id : std::as_const(ids)) {
+    for (const auto& [from, to] : std::as_const(pieces)) {
         try {
-            co_await api.listings(id, from, to, std::nullopt);
+            co_await api.events(from, to);
         } catch (const ScopeEnded&) {
             throw;
         } catch (...) {
+            co_return;
+        }
+    }
+    for (const QString& id : std::as_const(ids)) {
+        for (const auto& [from, to] : std::as_const(pieces)) {
+            try {
+                co_await api.listings(id, from, to, std::nullopt);
+            } catch (const ScopeEnded&) {
+                throw;
+            } catch (...) {
+            }
         }
     }
     AppProfile::defaults().set(key, Clock::shared().now());
@@ -136,7 +141,11 @@ void CalendarModel::readYearAhead()
             ids.append(structure.id);
     AdminAPI api = m_scope.api();
     api.serverOnly = true;
-    offlineRead::readYear(api, from, to, ids, key);
+    // The load that has just landed kept its window's answers: the year read
+    // asks only for the days around it.
+    const std::optional<std::pair<QString, QString>> loaded = range();
+    const QList<YearAhead::Days> pieces = YearAhead::pieces({ from, to }, loaded.value_or(YearAhead::Days {}));
+    offlineRead::readYear(api, pieces, ids, key);
 }
 
 void CalendarModel::watchForServer()

@@ -76,6 +76,19 @@ private Q_SLOTS:
         QCOMPARE(options.unknown, unknown);
     }
 
+    // The timing log is asked for by its option only; after "--" it is a file name.
+    void timings()
+    {
+        const LaunchOptions asked = LaunchOptions::parse({ u"tolva"_s, u"--timings"_s, u"a.ics"_s }, u"/work"_s);
+        QVERIFY(asked.timings);
+        QVERIFY(asked.unknown.isEmpty());
+        QCOMPARE(asked.items.size(), 1);
+        QVERIFY(!LaunchOptions::parse({ u"tolva"_s }, u"/work"_s).timings);
+        const LaunchOptions file = LaunchOptions::parse({ u"tolva"_s, u"--"_s, u"--timings"_s }, u"/work"_s);
+        QVERIFY(!file.timings);
+        QCOMPARE(file.items.size(), 1);
+    }
+
     void acceptable_data()
     {
         QTest::addColumn<QString>("url");

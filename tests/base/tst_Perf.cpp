@@ -35,6 +35,24 @@ class TestPerf : public QObject {
     }
 
 private Q_SLOTS:
+    // The log is off in a run that didn't ask for it; the rest of the suite asks.
+    void initTestCase()
+    {
+        QVERIFY(!lcPerf().isInfoEnabled());
+        m_previous = qInstallMessageHandler(capture);
+        Perf::note(u"nobody asked"_s);
+        qInstallMessageHandler(m_previous);
+        QVERIFY(g_lines.isEmpty());
+        Perf::enable();
+        QVERIFY(lcPerf().isInfoEnabled());
+    }
+
+    void cleanupTestCase()
+    {
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!lcPerf().isInfoEnabled());
+    }
+
     void init()
     {
         g_lines.clear();

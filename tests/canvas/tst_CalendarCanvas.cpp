@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimeZone>
 
@@ -1216,6 +1217,8 @@ private Q_SLOTS:
         s.focus = focus;
         double t = 0;
         Perf::setClock([&t] { return t += 0.005; }); // every timed span takes at least 5 ms
+        Perf::enable(); // the timing log is off unless asked for
+        const auto logOff = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         QTest::ignoreMessage(QtInfoMsg,
             QRegularExpression(focus ? u"^canvas apply \\(overlay\\) [0-9.]+ms$"_s : u"^canvas apply [0-9.]+ms$"_s));
         c.apply(s, 0);

@@ -2,11 +2,13 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "base/Perf.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 
 namespace {
 
@@ -276,13 +278,15 @@ private Q_SLOTS:
     }
 
     // The typed place is the user's own: making the draft logs it at debug
-    // level only, which the timing log's category leaves out by default.
+    // level only, which the timing log leaves out even when it is asked for.
     void placeStaysOutOfTheLog()
     {
         CalendarModel model;
         connectLoaded(model);
         static QStringList lines;
         lines.clear();
+        Perf::enable();
+        const auto logOff = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         const QtMessageHandler old = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { lines.append(text); });
         DraftPreview draft = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));

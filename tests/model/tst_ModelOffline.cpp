@@ -5,9 +5,11 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "base/Perf.h"
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/InviteInbox.h"
+#include "model/YearAhead.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,16 +18,21 @@
 
 namespace {
 
-/// The messages written while it lives.
+/// The messages written while it lives, the timing log's turned on.
 class NoteCapture {
 public:
     NoteCapture()
     {
         s_lines.clear();
+        Perf::enable();
         m_old = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines.append(text); });
     }
-    ~NoteCapture() { qInstallMessageHandler(m_old); }
+    ~NoteCapture()
+    {
+        qInstallMessageHandler(m_old);
+        QLoggingCategory::setFilterRules(QString());
+    }
     static QStringList lines() { return s_lines; }
 
 private:
@@ -180,12 +187,49 @@ private Q_SLOTS:
         if (reads) {
             QTRY_COMPARE(yearReads().size(), 1);
             QTRY_COMPARE(AppProfile::defaults().date(yearKey()), std::optional(m_env.clock->now()));
+            // With the load's window, the start reads every day of the year once.
             const QString to = CalendarModel::dayKey(m_env.clock->now().toLocalTime().addMonths(6));
-            QCOMPARE(yearReads().value(0).query().value(u"to"_s), to);
+            QList<std::pair<QString, QString>> read;
+            for (const FakeServer::Request& request : m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)))
+                read.append({ request.query().value(u"from"_s), request.query().value(u"to"_s) });
+            std::sort(read.begin(), read.end());
+            QCOMPARE(read.size(), 3);
+            QCOMPARE(read.first().first, yearFrom());
+            for (qsizetype i = 1; i < read.size(); ++i)
+                QCOMPARE(read[i].first, read[i - 1].second);
+            QCOMPARE(read.last().second, to);
         } else {
             QTest::qWait(50);
             QCOMPARE(yearReads().size(), 0);
         }
+    }
+
+    // The year read leaves out the days of the load's window, whose answers are kept already.
+    void yearAheadPieces_data()
+    {
+        QTest::addColumn<QString>("loaded"); // "from to"
+        QTest::addColumn<QStringList>("pieces"); // "from to" each
+        QTest::newRow("window inside") << u"2026-09-14 2027-03-19"_s
+                                       << QStringList { u"2026-06-19 2026-09-14"_s, u"2027-03-19 2027-06-19"_s };
+        QTest::newRow("window over the start")
+            << u"2026-03-01 2026-09-01"_s << QStringList { u"2026-09-01 2027-06-19"_s };
+        QTest::newRow("window over the end")
+            << u"2027-03-01 2027-09-01"_s << QStringList { u"2026-06-19 2027-03-01"_s };
+        QTest::newRow("window over the year") << u"2026-01-01 2028-01-01"_s << QStringList {};
+        QTest::newRow("window elsewhere") << u"2030-01-01 2030-07-01"_s << QStringList { u"2026-06-19 2027-06-19"_s };
+        QTest::newRow("window ends where the year starts")
+            << u"2026-01-01 2026-06-19"_s << QStringList { u"2026-06-19 2027-06-19"_s };
+        QTest::newRow("empty window") << u"2026-12-01 2026-12-01"_s << QStringList { u"2026-06-19 2027-06-19"_s };
+    }
+    void yearAheadPieces()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, pieces);
+        const QStringList window = loaded.split(u' ');
+        QStringList got;
+        for (const auto& [from, to] : YearAhead::pieces({ u"2026-06-19"_s, u"2027-06-19"_s }, { window[0], window[1] }))
+            got.append(from + u' ' + to);
+        QCOMPARE(got, pieces);
     }
 
     // A year read the server stops answering is not made up from kept

@@ -1,8 +1,10 @@
 #include "EndpointSupport.h"
 #include "TestMain.h"
+#include "base/Perf.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -428,11 +430,14 @@ private Q_SLOTS:
         QCOMPARE(*nettest::run(api().workbenchScript()).value, u"a\uFFFDb"_s);
     }
 
-    // The user's titles and places stay out of the log above debug level.
+    // The user's titles and places stay out of the log above debug level,
+    // also when the timing log is asked for.
     void addEventLogsNoTitle()
     {
         static QStringList messages;
         messages.clear();
+        Perf::enable();
+        const auto logOff = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         const QtMessageHandler previous
             = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
                   if (type != QtDebugMsg)

@@ -7,6 +7,7 @@
 #include "app/pane/BarShadow.h"
 #include "app/pane/PaneActions.h"
 #include "app/pane/SelectionToolbar.h"
+#include "app/web/WebViews.h"
 #include "app/window/ContentView.h"
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
@@ -19,9 +20,6 @@
 #include "ui/style/ViewEffect.h"
 
 #include <QPainter>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace {
 
@@ -246,20 +244,18 @@ void CalendarPane::showToolbar(bool shown)
 void CalendarPane::showPreview(const std::optional<QUrl>& address)
 {
     if (!address) {
-        if (m_previewView) {
-            delete m_previewView;
-            delete m_profile;
-            m_profile = nullptr;
-        }
+        delete m_previewView.data();
         m_loadedPreview.reset();
         return;
     }
     if (!m_previewView) {
-        // Nothing of the previewed page stays on disk.
-        m_profile = new QWebEngineProfile(this);
-        m_previewView = new QWebEngineView(this);
-        m_previewView->setPage(new QWebEnginePage(m_profile, m_previewView));
-        m_previewView->page()->setBackgroundColor(toColor(Theme::surface(ColorScheme::isDark(this))));
+        // Nothing of the previewed page stays on disk (the view's profile is
+        // off the record). Without the web engine the calendar stays in view.
+        WebView::Options options;
+        options.background = toColor(Theme::surface(ColorScheme::isDark(this)));
+        m_previewView = WebViews::create(options, this);
+        if (!m_previewView)
+            return;
         m_previewView->show();
     }
     m_previewView->setGeometry(rect());

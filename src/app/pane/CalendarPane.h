@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/month/MonthGrid.h"
+#include "app/web/WebView.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>
 #include <QUrl>
-#include <QWebEngineView>
 #include <QWidget>
 
 #include <optional>
@@ -14,7 +14,6 @@
 class ActionBar;
 class BarShadow;
 class CalendarCanvas;
-class QWebEngineProfile;
 class SelectionToolbar;
 
 /// The calendar area of the main window: the day, week or n-day canvas (or
@@ -53,7 +52,7 @@ public:
     BarShadow* actionBarShadow() const { return m_actionBarShadow; }
     MonthGrid* monthGrid() const { return m_month; }
     /// The preview's web view while the preview is shown.
-    QWebEngineView* previewView() const { return m_previewView; }
+    WebView* previewView() const { return m_previewView; }
     /// The address the preview last loaded.
     std::optional<QUrl> loadedPreview() const { return m_loadedPreview; }
     bool preview() const { return m_preview; }
@@ -85,8 +84,7 @@ private:
     BarShadow* m_actionBarShadow;
     bool m_toolbarShown = false;
     Animator m_toolbarFade { 0 };
-    QPointer<QWebEngineView> m_previewView;
-    QWebEngineProfile* m_profile = nullptr;
+    QPointer<WebView> m_previewView;
     std::optional<QUrl> m_loadedPreview;
     std::optional<EditState> m_edit;
     int m_snapshots = 0;

@@ -1,5 +1,6 @@
 #include "app/signin/GoogleSignIn.h"
 
+#include "app/web/WebViews.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "net/APIError.h"
@@ -11,12 +12,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QWebEngineCookieStore>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,7 +37,7 @@ std::optional<QString> firstValue(const QUrlQuery& query, const QString& name)
 
 } // namespace
 
-// ---- The window and the page ----
+// ---- The window ----
 
 /// The top-level window: closing it by hand cancels the flow.
 class GoogleSignIn::Window : public QWidget {
@@ -58,25 +53,6 @@ protected:
         if (m_owner && !m_owner->m_finished)
             m_owner->finish(Failure { true, {} });
         event->accept();
-    }
-
-private:
-    QPointer<GoogleSignIn> m_owner;
-};
-
-/// The page asks its owner about every navigation, redirects included.
-class GoogleSignIn::Page : public QWebEnginePage {
-public:
-    Page(QWebEngineProfile* profile, GoogleSignIn* owner)
-        : QWebEnginePage(profile, owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
-    {
-        return m_owner ? m_owner->navigate(url) : false;
     }
 
 private:
@@ -172,10 +148,7 @@ GoogleSignIn::GoogleSignIn(const QUrl& origin, const QUrl& start, const QString&
 
 GoogleSignIn::~GoogleSignIn()
 {
-    // The view and its page go before the profile they use.
     delete m_window.data();
-    delete m_page.data();
-    delete m_profile;
 }
 
 GoogleSignIn* GoogleSignIn::current()
@@ -219,38 +192,40 @@ void GoogleSignIn::openOver(QWidget* over)
     }
 
     // Off the record: no cookies or storage shared with anything, none kept.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpUserAgent(userAgent());
-    connect(m_profile->cookieStore(), &QWebEngineCookieStore::cookieAdded, this, &GoogleSignIn::cookieAdded);
+    QPointer<GoogleSignIn> self(this);
+    WebView::Options options;
+    options.userAgent = userAgent();
+    options.navigation = [self](const QUrl& url) { return self ? self->navigate(url) : false; };
+    options.cookieAdded = [self](const QNetworkCookie& cookie) {
+        if (self)
+            self->cookieAdded(cookie);
+    };
+    options.newWindow = [self](const QUrl& url) {
+        if (self && self->m_view)
+            self->m_view->load(url);
+    };
+    options.loadFailed = [self](const QString& message) {
+        if (self && !self->m_finished)
+            self->finish(Failure { false, message });
+    };
 
     auto* window = new Window(this);
+    WebView* view = WebViews::create(options, window);
+    if (!view) {
+        delete window;
+        const QString message = WebViews::failure();
+        QTimer::singleShot(0, this, [this, message] { finish(Failure { false, message }); });
+        return;
+    }
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
         | Qt::CustomizeWindowHint);
     window->setWindowTitle(m_title);
     window->resize(kWidth, kWindowHeight);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new QWebEngineView(window);
-    auto* page = new Page(m_profile, this);
-    m_page = page;
-    view->setPage(page);
     layout->addWidget(view);
     m_window = window;
     m_view = view;
-
-    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-        if (m_view && request.requestedUrl().isValid())
-            m_view->load(request.requestedUrl());
-    });
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (m_finished || info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-            return;
-        // Refused navigations end as aborted loads, and HTTP error pages are
-        // pages: neither is a failure of the flow.
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain || info.errorCode() == -3)
-            return;
-        finish(Failure { false, info.errorString() });
-    });
 
     window->winId(); // makes the native window, so it can have a transient parent
     QWidget* parentWindow = over ? over->window() : nullptr;
@@ -273,7 +248,7 @@ QWidget* GoogleSignIn::window() const
     return m_window.data();
 }
 
-QWebEngineView* GoogleSignIn::view() const
+WebView* GoogleSignIn::view() const
 {
     return m_view.data();
 }
@@ -320,8 +295,8 @@ void GoogleSignIn::readSession()
     // The cookie may land after the redirect that carried it: ask the store
     // for everything and wait a little.
     m_awaitingCookie = true;
-    if (m_profile)
-        m_profile->cookieStore()->loadAllCookies();
+    if (m_view)
+        m_view->loadAllCookies();
     QPointer<GoogleSignIn> self(this);
     m_cookieTimer = Clock::shared().schedule(cookieWait, [self] {
         if (self)

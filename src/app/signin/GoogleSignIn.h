@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/web/WebView.h"
+
 #include <QList>
 #include <QNetworkCookie>
 #include <QObject>
@@ -14,9 +16,6 @@
 #include <variant>
 
 class ClockTimer;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineView;
 class QWidget;
 
 /// The server's Google pages (sign-in, sign-up, calendar connection) in a
@@ -109,14 +108,13 @@ public:
     bool isFinished() const { return m_finished; }
     /// The window while it is open.
     QWidget* window() const;
-    QWebEngineView* view() const;
+    WebView* view() const;
 
     /// Ends the flow as the user closing the window would.
     void cancel();
 
 private:
     class Window;
-    class Page;
 
     GoogleSignIn(const QUrl& origin, const QUrl& start, const QString& title, Done done);
     static GoogleSignIn* open(GoogleSignIn* signIn, QWidget* over);
@@ -132,9 +130,7 @@ private:
     QString m_title;
     Done m_done;
     QPointer<QWidget> m_window;
-    QPointer<QWebEngineView> m_view;
-    QPointer<QWebEnginePage> m_page;
-    QWebEngineProfile* m_profile = nullptr;
+    QPointer<WebView> m_view;
     QList<QNetworkCookie> m_cookies;
     bool m_finished = false;
     /// Waiting for the session cookie after the flow ended on the server.

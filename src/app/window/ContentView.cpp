@@ -27,6 +27,7 @@
 #include "ui/style/ViewEffect.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -40,6 +41,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long after the view's making the application's first activation counts
+// as the start's own.
+constexpr qint64 kStartActivationMs = 60'000;
 
 ContentView::WidthHooks& widthHooks()
 {
@@ -243,11 +248,21 @@ ContentView::ContentView(CalendarModel& model, QWidget* parent)
         if (window == this->window())
             startResizeByHand();
     });
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        // Refreshes are not tied to the view: each runs to its end.
-        if (state == Qt::ApplicationActive && m_model && m_model->connection() && !signInShown())
-            m_model->refresh();
-    });
+    // The activation that comes with the start (the window's first, within a
+    // minute of its making) refreshes nothing: the start's own load is reading
+    // every range fresh, and a refresh would read them all again.
+    QElapsedTimer made;
+    made.start();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+        [this, made, seenActive = false](Qt::ApplicationState state) mutable {
+            if (state != Qt::ApplicationActive)
+                return;
+            const bool startActivation = !seenActive && made.elapsed() < kStartActivationMs;
+            seenActive = true;
+            // Refreshes are not tied to the view: each runs to its end.
+            if (!startActivation && m_model && m_model->connection() && !signInShown())
+                m_model->refresh();
+        });
     observeModel();
     syncScreen();
 }

@@ -113,6 +113,24 @@ private Q_SLOTS:
         QVERIFY(m_view->signInShown());
     }
 
+    // The activation that comes with the start reads nothing again (the start's
+    // load reads every range); a later one refreshes.
+    void startActivationRefreshesNothing()
+    {
+        connectTo(m_server);
+        QTRY_VERIFY(!m_model->loading());
+        const auto refreshes
+            = [this] { return m_server.requestsTo(FakeServer::adminPath(u"cache/invalidate"_s)).size(); };
+        const qsizetype loads = m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).size();
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        ModelEnvironment::settle();
+        QCOMPARE(refreshes(), 0);
+        QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"week-events"_s)).size(), loads);
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        QTRY_COMPARE(refreshes(), 1);
+    }
+
     // Another server restarts the load; the earlier run writes nothing once its server is left.
     void serverSwitchRestartsLoad()
     {
