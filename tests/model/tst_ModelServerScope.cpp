@@ -233,6 +233,22 @@ private Q_SLOTS:
                 m.cancelInvite(invite, u"w1"_s, std::nullopt);
             },
             { u"invites/i1"_s, u"workspaces/w1/members"_s }, booked);
+        rows(
+            "delete a listed booking",
+            [](CalendarModel& m) {
+                CalendarEvent listed;
+                listed.calendarId = u"bookings"_s;
+                listed.bookingId = u"bk1"_s;
+                listed.title = u"Consultation"_s;
+                listed.start = GridEditSuite::at(18, 10);
+                listed.end = GridEditSuite::at(18, 11);
+                m.deleteListedBooking(listed);
+            },
+            { u"bookings/bk1"_s },
+            [](FakeServer& server) {
+                server.onAdmin(u"DELETE"_s, u"bookings/bk1"_s, FakeServer::Reply::json("{}"));
+                return std::shared_ptr<QObject>();
+            });
         rows("sign out everyone",
             [](CalendarModel& m) { m.perform([](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
