@@ -646,6 +646,7 @@ void ContentView::applyLayout()
     m_regions = now;
 
     const bool dark = windowDark();
+    m_laidOutDark = dark;
     m_topBar->setGeometry(now.topBar.toAlignedRect());
     m_sidebarColumn->place(now.sidebarColumn);
     m_dockSlot->place(now.dockedEditor);
@@ -693,6 +694,15 @@ void ContentView::resizeEvent(QResizeEvent* event)
     applyLayout();
     if (m_model && m_model->toast())
         syncToast();
+}
+
+void ContentView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window's scheme changed: the chrome (top bar, status bar) takes
+    // its scheme from it, so the regions are given their schemes again.
+    if (event->type() == QEvent::PaletteChange && m_laidOutDark && *m_laidOutDark != windowDark())
+        applyLayout();
 }
 
 void ContentView::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 #include "TestMetaTypes.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TooltipBubble.h"
@@ -21,8 +22,11 @@
 #include "ui/settings/SETextField.h"
 #include "ui/settings/SEToggle.h"
 #include "ui/style/Animator.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +295,22 @@ private Q_SLOTS:
         QVERIFY(select->list()->selected().contains(u"0"_s));
         QTest::mousePress(stage.elsewhere, Qt::LeftButton);
         QVERIFY(!select->isOpen());
+    }
+
+    // An empty multi-select's prompt, made before it has a window, takes the
+    // ink of the scheme it is drawn in, and follows a change of scheme.
+    void multiSelectPromptFollowsTheScheme()
+    {
+        SEMultiSelect* select = new SEMultiSelect(rows(2), {}, false, u"Availabilities"_s);
+        SEControlsStage stage(select);
+        auto* prompt = select->findChild<TolvaLabel*>(u"placeholder"_s);
+        QVERIFY(prompt);
+        for (const bool dark : { false, true, false }) {
+            ColorScheme::setDark(&stage.window, dark);
+            QColor faint = toColor(dark ? Theme::inkDark() : Theme::ink());
+            faint.setAlphaF(0.3f);
+            QCOMPARE(prompt->ink(), faint);
+        }
     }
 
     // Escape closes a popover; a disabled multi-select does not open.
