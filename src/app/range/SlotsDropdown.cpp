@@ -6,6 +6,7 @@
 #include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -46,8 +49,10 @@ public:
     {
         QFont f = font();
         f.setPixelSize(pointSize);
-        const QFontMetrics m(f);
-        return { m.horizontalAdvance(m_text) + pad.left() + pad.right(), m.height() + pad.top() + pad.bottom() };
+        // The text's fractional width, rounded up: its whole text fits.
+        const QFontMetricsF m(f);
+        return { int(std::ceil(m.horizontalAdvance(m_text))) + pad.left() + pad.right(),
+            int(std::ceil(m.height())) + pad.top() + pad.bottom() };
     }
     QSize minimumSizeHint() const override { return elide ? QSize(20, sizeHint().height()) : sizeHint(); }
 
@@ -67,7 +72,7 @@ protected:
         const Qt::Alignment align = elide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
         if (!elide)
             TextFit::checkLine(this, m_text, f, inner);
-        p.drawText(inner, align, QFontMetrics(f).elidedText(m_text, Qt::ElideRight, inner.width()));
+        p.drawText(inner, align, elide ? QFontMetrics(f).elidedText(m_text, Qt::ElideRight, inner.width()) : m_text);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
