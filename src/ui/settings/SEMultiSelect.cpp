@@ -107,8 +107,10 @@ void SEMultiSelect::rebuild()
                 faint.setAlphaF(0.3f);
                 return faint;
             },
-            TolvaLabel::Lines::OneCut);
+            TolvaLabel::Lines::OneCut, m_flowHolder);
         prompt->setObjectName(QStringLiteral("placeholder"));
+        // The flow asks its whole width, and shortens it (cut off) where the box is narrower.
+        prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         prompt->setFixedHeight(SEPill::height);
         prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_flow->addWidget(prompt);

@@ -305,6 +305,10 @@ private Q_SLOTS:
         SEControlsStage stage(select);
         auto* prompt = select->findChild<TolvaLabel*>(u"placeholder"_s);
         QVERIFY(prompt);
+        QTRY_VERIFY(prompt->isVisible());
+        QVERIFY2(prompt->width() >= prompt->sizeHint().width(), qPrintable(QString::number(prompt->width())));
+        QVERIFY(prompt->mapTo(select, QPoint(0, 0)).x() >= 0);
+        QVERIFY(select->rect().contains(QRect(prompt->mapTo(select, QPoint(0, 0)), prompt->size())));
         for (const bool dark : { false, true, false }) {
             ColorScheme::setDark(&stage.window, dark);
             QColor faint = toColor(dark ? Theme::inkDark() : Theme::ink());
