@@ -301,6 +301,8 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
     }
     column->addStretch(1);
     scroll->setWidget(body);
+    // Taking the widget turns its background filling on: the popover's card is the ground.
+    body->setAutoFillBackground(false);
     outer->addWidget(scroll);
     setFixedWidth(listWidth);
     setFixedHeight(std::min(listMaxHeight, body->sizeHint().height()));

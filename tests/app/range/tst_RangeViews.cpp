@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
@@ -286,6 +287,8 @@ private Q_SLOTS:
         QVERIFY(withDot && without);
         QCOMPARE(slotsGroupDot(withDot), std::optional(QColor(u"#3366cc"_s)));
         QCOMPARE(slotsGroupDot(without), std::nullopt);
+        // The rows stand on the popover's card, not on a ground of the window's palette.
+        QVERIFY(!list.findChild<QScrollArea*>()->widget()->autoFillBackground());
         // The dot is painted: 7 points wide, 6 in from the header's start.
         const QImage header = withDot->grab().toImage();
         const QPoint centre(int(std::lround((6 + 3.5) * header.devicePixelRatio())), header.height() / 2);

@@ -317,6 +317,21 @@ private Q_SLOTS:
         }
     }
 
+    // An open popover takes its anchor's scheme, and again when the window's changes.
+    void popoverFollowsTheScheme()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        SEMultiSelect* select = new SEMultiSelect(rows(2), {});
+        SEControlsStage stage(select);
+        ColorScheme::setDark(&stage.window, true);
+        select->open();
+        QVERIFY(select->isOpen());
+        QVERIFY(ColorScheme::isDark(select->popover()));
+        ColorScheme::setDark(&stage.window, false);
+        QVERIFY(!ColorScheme::isDark(select->popover()));
+        QVERIFY(!ColorScheme::isDark(select->list()));
+    }
+
     // Escape closes a popover; a disabled multi-select does not open.
     void popoverEscapeAndDisabled()
     {
