@@ -1,5 +1,6 @@
 #include "model/CalendarModel.h"
 #include "model/Occurrences.h"
+#include "model/OutboxWriter.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,14 @@ double percentile(std::vector<double> samples, double p)
 }
 
 const QDateTime kStart(QDate(2026, 11, 2), QTime(0, 0), Qt::UTC);
+
+/// The calling thread's processor time so far, in microseconds.
+double threadMicros()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
 
 QList<CalendarEvent> serverEvents(int count)
 {
@@ -107,7 +117,12 @@ BENCHMARK(Layered)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
-// Writing the outbox on the main thread after a change of the lists.
+// The outbox after a change of the lists: what the UI thread spends asking
+// for the write ("p50_us", "p99_us"; "cpu_p99_us" its own processor time,
+// which a machine busy with other work does not stretch), and the write
+// behind it on the writer's thread, to the file on disk ("write_p50_us",
+// "write_p99_us"), waited for before the next change so every change writes
+// in full.
 void OutboxSave(benchmark::State& state)
 {
     Environment environment;
@@ -125,17 +140,27 @@ void OutboxSave(benchmark::State& state)
         edits.append(edit);
     }
     model.editQueue().setQueuedEdits(edits);
+    OutboxWriter::shared().waitForDone();
     std::vector<double> samples;
+    std::vector<double> cpu;
+    std::vector<double> writes;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadMicros();
         model.saveOutbox();
+        cpu.push_back(threadMicros() - cpuBefore);
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        OutboxWriter::shared().waitForDone();
+        writes.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     state.counters["p50_us"] = percentile(samples, 0.5);
     state.counters["p99_us"] = percentile(samples, 0.99);
+    state.counters["cpu_p99_us"] = percentile(cpu, 0.99);
+    state.counters["write_p50_us"] = percentile(writes, 0.5);
+    state.counters["write_p99_us"] = percentile(writes, 0.99);
 }
-BENCHMARK(OutboxSave)->Arg(100)->Arg(1000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OutboxSave)->Arg(100)->Arg(1000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // Expanding one rule into a six-week window, as a held repeat change is laid out.
 void ExpandRule(benchmark::State& state)

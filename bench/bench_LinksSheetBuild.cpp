@@ -1,4 +1,5 @@
 #include "BenchStats.h"
+#include "FrameBench.h"
 
 #include "app/sheets/LinksSheet.h"
 #include "model/CalendarModel.h"
@@ -8,9 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QLayout>
-#include <QPainter>
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
@@ -94,7 +93,8 @@ QList<PrivateLink> privateLinks(const QDateTime& now)
 
 // The links page after a model change: 300 pages, 300 polls and 300 private
 // links worked out again (the cards kept by identity, one poll changed),
-// laid out and the first screen painted.
+// laid out, and the window's next frame painted (what the change marked
+// dirty on the first screen).
 void LinksSheetBuild(benchmark::State& state)
 {
     Animator::setAnimationsEnabled(false);
@@ -114,11 +114,10 @@ void LinksSheetBuild(benchmark::State& state)
     model.setSlotCounts(counts);
 
     LinksSheet sheet(model);
-    sheet.setAttribute(Qt::WA_DontShowOnScreen);
     sheet.resize(kWidth, kHeight);
     sheet.show();
     QCoreApplication::processEvents();
-    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    framebench::PaintedArea painted(&sheet);
     std::vector<double> samples;
     std::vector<double> rebuilds;
     std::vector<double> layouts;
@@ -134,16 +133,14 @@ void LinksSheetBuild(benchmark::State& state)
         rebuilds.push_back(double(timer.nsecsElapsed()) / 1000.0);
         sheet.widget()->layout()->activate();
         layouts.push_back(double(timer.nsecsElapsed()) / 1000.0 - rebuilds.back());
-        target.fill(Qt::transparent);
-        QPainter painter(&target);
-        sheet.render(&painter, QPoint(), QRegion(0, 0, kWidth, kHeight), QWidget::DrawChildren);
-        painter.end();
+        framebench::paintFrame(sheet);
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        benchmark::DoNotOptimize(target.constBits());
     }
     benchstats::report(state, samples);
     state.counters["rebuild_p50_us"] = benchstats::percentile(rebuilds, 0.5);
     state.counters["layout_p50_us"] = benchstats::percentile(layouts, 0.5);
+    // The pixels a frame painted (each widget's share): a changed card off the first screen paints none.
+    state.counters["painted_px"] = samples.empty() ? 0 : double(painted.take()) / double(samples.size());
 }
 BENCHMARK(LinksSheetBuild)->Iterations(200)->Unit(benchmark::kMicrosecond);
 

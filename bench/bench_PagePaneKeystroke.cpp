@@ -1,9 +1,11 @@
 // The booking-page editor: one letter typed in the live slug field of a page
-// of a 20-page structure, from the keystroke to the painted pane (the slug
+// of a 20-page structure, from the keystroke to the painted frame (the slug
 // made an address, the draft's change and its settling, the drafted
-// structure read back, the pane shown anew, a paint into an image).
+// structure read back, the pane shown anew, and what that marked dirty
+// painted into the shown window's backing store).
 
 #include "BenchStats.h"
+#include "FrameBench.h"
 
 #include "app/editor/PagePane.h"
 #include "model/CalendarModel.h"
@@ -15,10 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -75,8 +75,12 @@ void PagePaneKeystroke(benchmark::State& state)
 
     PagePane pane(model, model.drafted(structure), keystrokePage(structure, u"p7"_s));
     pane.resize(368, pane.sizeHint().height());
-    QImage image(pane.size(), QImage::Format_ARGB32_Premultiplied);
-    pane.render(&image);
+    pane.show();
+    QCoreApplication::processEvents();
+    framebench::PaintedArea painted(&pane);
+    pane.update();
+    framebench::paintFrame(pane);
+    const double whole = double(painted.take());
 
     std::vector<double> micros;
     // Where a keystroke's time goes: the draft's change, the pane shown anew, the paint.
@@ -85,6 +89,7 @@ void PagePaneKeystroke(benchmark::State& state)
     double painting = 0;
     qint64 drawings = 0;
     qint64 keystrokes = 0;
+    double repainted = 0;
     QString typed = u"Page 7 Intro"_s;
     for (auto _ : state) {
         const std::optional<WorkbenchHolder::Drawing> last = model.bench().lastDrawing();
@@ -98,14 +103,13 @@ void PagePaneKeystroke(benchmark::State& state)
         const Structure drafted = model.drafted(*model.editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
         const qint64 shown = timer.nsecsElapsed();
-        QPainter painter(&image);
-        pane.render(&painter);
-        painter.end();
-        const qint64 painted = timer.nsecsElapsed();
-        micros.push_back(double(painted) / 1000.0);
+        framebench::paintFrame(pane);
+        const qint64 framed = timer.nsecsElapsed();
+        micros.push_back(double(framed) / 1000.0);
         saving += double(saved) / 1000.0;
         showing += double(shown - saved) / 1000.0;
-        painting += double(painted - shown) / 1000.0;
+        painting += double(framed - shown) / 1000.0;
+        repainted += double(painted.take());
         const std::optional<WorkbenchHolder::Drawing> now = model.bench().lastDrawing();
         drawings += now && now->body != before ? 1 : 0;
         ++keystrokes;
@@ -119,6 +123,8 @@ void PagePaneKeystroke(benchmark::State& state)
         state.counters["draft_us"] = saving / double(keystrokes);
         state.counters["show_us"] = showing / double(keystrokes);
         state.counters["paint_us"] = painting / double(keystrokes);
+        // The share of the whole pane's painting a keystroke repaints.
+        state.counters["repainted_share"] = whole > 0 ? repainted / double(keystrokes) / whole : 0;
     }
 }
 BENCHMARK(PagePaneKeystroke)->Unit(benchmark::kMicrosecond);

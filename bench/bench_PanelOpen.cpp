@@ -9,6 +9,7 @@
 #include "ui/style/FrameClock.h"
 
 #include "BenchStats.h"
+#include "FrameBench.h"
 #include "PanelBench.h"
 
 #include <benchmark/benchmark.h>
@@ -40,8 +41,8 @@ Selection selectionOf(const CalendarEvent& event, const QRectF& rect)
     return Selection { event.key(), Selection::Event { event }, rect };
 }
 
-// A selection in a week of 170 events, its detail cached, until the panel
-// is painted into an image.
+// A selection in a week of 170 events, its detail cached, until the window's
+// next frame is painted (what the new panel and its move marked dirty).
 void InspectorOpen(benchmark::State& state)
 {
     FrameClock::shared().setManual(true);
@@ -64,7 +65,7 @@ void InspectorOpen(benchmark::State& state)
         model.detailCache().insert(*event.ref(), detail);
     }
     Inspector::shared().attach(&window, &model);
-    QImage image(int(Inspector::width + 2 * Inspector::shadowInset), 600, QImage::Format_ARGB32_Premultiplied);
+    framebench::PaintedArea painted(nullptr);
     std::vector<double> micros;
     int i = 0;
     for (auto _ : state) {
@@ -73,14 +74,14 @@ void InspectorOpen(benchmark::State& state)
         model.setSelection(
             selectionOf(event, QRectF(window.mapToGlobal(QPoint(500 + (i % 5) * 100, 200)), QSizeF(100, 40))));
         QCoreApplication::processEvents();
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        Inspector::shared().panel()->render(&painter);
-        painter.end();
+        framebench::paintFrame(*Inspector::shared().panel()->window());
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     Inspector::shared().detach();
     benchstats::report(state, micros);
+    // The pixels a frame painted (each widget's share), to tell a frame that paints the panel from one that paints
+    // nothing.
+    state.counters["painted_px"] = micros.empty() ? 0 : double(painted.take()) / double(micros.size());
 }
 BENCHMARK(InspectorOpen)->Unit(benchmark::kMicrosecond);
 

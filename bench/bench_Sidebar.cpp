@@ -11,12 +11,14 @@
 #include "shared/AppProfile.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
+#include "ui/style/TolvaStyle.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -77,26 +79,42 @@ CalendarModel& filled(CalendarModel& model, int calendars, int structures)
     return model;
 }
 
-/// A list of `calendars` calendars and `structures` structures, sized to
-/// show every row, and an image of its size to render it into.
-struct SizedList {
-    SizedList(int calendars, int structures)
-        : list(filled(model, calendars, structures))
+/// A list of `calendars` calendars and `structures` structures in a scroll
+/// area as tall as a 1000-px window, scrolled to the list's middle, and an
+/// image of the area to render what a frame shows into.
+struct ScrolledList {
+    ScrolledList(int calendars, int structures)
+        : list(new CalendarList(filled(model, calendars, structures)))
     {
-        list.resize(260, list.sizeHint().height());
-        image = QImage(list.size(), QImage::Format_ARGB32_Premultiplied);
+        scroll.setFrameShape(QFrame::NoFrame);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll.setWidgetResizable(false);
+        list->resize(260, list->sizeHint().height());
+        scroll.setWidget(list);
+        scroll.resize(260 + scroll.verticalScrollBar()->sizeHint().width(), kWindowHeight);
+        scroll.setAttribute(Qt::WA_DontShowOnScreen);
+        scroll.show();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = scroll.verticalScrollBar();
+        bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        image = QImage(scroll.size(), QImage::Format_ARGB32_Premultiplied);
     }
+    static constexpr int kWindowHeight = 1000;
     Home home;
     CalendarModel model;
-    CalendarList list;
+    QScrollArea scroll;
+    CalendarList* list;
     QImage image;
 };
 
+// A calendar ticked or picked: the model's change, the list's update, and the
+// frame the user sees painted (the visible part of the list in a 1000-px
+// window, scrolled to its middle).
 void SidebarListUpdate(benchmark::State& state)
 {
     const int calendars = int(state.range(0));
-    SizedList sized(calendars, int(state.range(1)));
-    CalendarModel& model = sized.model;
+    ScrolledList scrolled(calendars, int(state.range(1)));
+    CalendarModel& model = scrolled.model;
     std::vector<double> micros;
     int turn = 0;
     for (auto _ : state) {
@@ -106,11 +124,12 @@ void SidebarListUpdate(benchmark::State& state)
         else
             model.setActiveCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
         model.deliverChanges();
-        sized.list.render(&sized.image);
+        scrolled.scroll.render(&scrolled.image);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++turn;
     }
     benchstats::report(state, micros);
+    state.counters["list_px"] = scrolled.list->height();
     // How the largest list's p99 compares with the smallest one's, measured in the same run.
     static double smallest = 0;
     if (calendars == 40)
@@ -120,40 +139,6 @@ void SidebarListUpdate(benchmark::State& state)
 }
 // 100, 200 and 500 rows: 40 calendars and 60 structures, then larger in the same proportion.
 BENCHMARK(SidebarListUpdate)->Args({ 40, 60 })->Args({ 80, 120 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
-
-// What the list's update costs at the least on this machine: Qt alone
-// blending one name-sized picture per row into an image of the list's size,
-// with none of the list's code. The list's pixels outgrow the processor's
-// caches between the small case and the large one, so this floor grows faster
-// than the rows do, as the list's update does.
-void SidebarBlendFloor(benchmark::State& state)
-{
-    const int calendars = int(state.range(0));
-    SizedList sized(calendars, int(state.range(1)));
-    QImage& image = sized.image;
-    image.fill(Qt::transparent);
-    QImage name(180, 16, QImage::Format_ARGB32_Premultiplied);
-    name.fill(QColor(20, 20, 20, 200));
-    const int rowHeight = 28;
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            QPainter painter(&image);
-            for (int y = 0; y + name.height() <= image.height(); y += rowHeight)
-                painter.drawImage(QPoint(48, y + 6), name);
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    benchstats::report(state, micros);
-    state.counters["height_px"] = image.height();
-    static double smallest = 0;
-    if (calendars == 40)
-        smallest = benchstats::percentile(micros, 0.5);
-    else if (smallest > 0)
-        state.counters["ratio"] = benchstats::percentile(micros, 0.5) / smallest;
-}
-BENCHMARK(SidebarBlendFloor)->Args({ 40, 60 })->Args({ 200, 300 })->Unit(benchmark::kMicrosecond);
 
 void MiniMonthRepaint(benchmark::State& state)
 {
@@ -203,6 +188,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The application's style: its thin scroll bar is part of the sidebar's frame.
+    TolvaStyle::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

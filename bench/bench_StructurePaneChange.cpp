@@ -1,8 +1,10 @@
 // The availability editor: one switch flipped in the pane of a 20-page
-// structure, from the click to the painted pane (the draft's change, the
-// drafted structure read back, the pane shown anew, a paint into an image).
+// structure, from the click to the painted frame (the draft's change, the
+// drafted structure read back, the pane shown anew, and what that marked
+// dirty painted into the shown window's backing store).
 
 #include "BenchStats.h"
+#include "FrameBench.h"
 
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
@@ -15,10 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -76,8 +76,13 @@ void StructurePaneChange(benchmark::State& state)
 
     StructurePane pane(model, model.drafted(structure));
     pane.resize(368, pane.sizeHint().height());
-    QImage image(pane.size(), QImage::Format_ARGB32_Premultiplied);
-    pane.render(&image);
+    pane.show();
+    QCoreApplication::processEvents();
+    framebench::PaintedArea painted(&pane);
+    pane.update();
+    framebench::paintFrame(pane);
+    const double whole = double(painted.take());
+    double repainted = 0;
 
     std::vector<double> micros;
     qint64 rebuilt = 0;
@@ -90,10 +95,9 @@ void StructurePaneChange(benchmark::State& state)
         const bool on = !*pane.awarenessSection()->isOn();
         Q_EMIT pane.awarenessSection()->toggled(on);
         pane.setStructure(model.drafted(*model.editStructure()));
-        QPainter painter(&image);
-        pane.render(&painter);
-        painter.end();
+        framebench::paintFrame(pane);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        repainted += double(painted.take());
         for (const QPointer<QWidget>& row : before)
             rebuilt += row ? 0 : 1;
         ++flips;
@@ -102,6 +106,8 @@ void StructurePaneChange(benchmark::State& state)
     }
     benchstats::report(state, micros);
     state.counters["rows_rebuilt"] = flips ? double(rebuilt) / double(flips) : 0;
+    // The share of the whole pane's painting a flip repaints.
+    state.counters["repainted_share"] = flips && whole > 0 ? repainted / double(flips) / whole : 0;
 }
 BENCHMARK(StructurePaneChange)->Unit(benchmark::kMicrosecond);
 

@@ -35,7 +35,9 @@ void AppDelegate::setModel(CalendarModel* model)
     if (!m_model || m_waiting.isEmpty())
         return;
     const QList<QUrl> waiting = std::exchange(m_waiting, {});
-    open(waiting);
+    for (const QUrl& url : waiting)
+        route(url);
+    showWindow();
 }
 
 void AppDelegate::launchFinished()
@@ -70,17 +72,19 @@ void AppDelegate::launchFinished()
 
 void AppDelegate::open(const QList<QUrl>& urls)
 {
-    for (const QUrl& url : urls) {
-        // A link waits for the model, and so does everything after it, so
-        // the order given is the order handled.
-        if (!m_model || !m_waiting.isEmpty()) {
-            m_waiting.append(url);
-            continue;
-        }
-        route(url);
+    // Only the first of the links and files handed over together is opened:
+    // each may ask a question of its own, and the rest are dropped.
+    if (urls.isEmpty())
+        return;
+    const QUrl& url = urls.first();
+    // A link waits for the model, and so does every later one, so the
+    // order given is the order handled.
+    if (!m_model || !m_waiting.isEmpty()) {
+        m_waiting.append(url);
+        return;
     }
-    if (!urls.isEmpty() && m_model)
-        showWindow();
+    route(url);
+    showWindow();
 }
 
 void AppDelegate::route(const QUrl& url)

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -34,7 +35,8 @@ void run(const std::function<void()>& target)
 // The model fields the menus' titles, checks and enabled states read.
 const CalendarModel::Changes kMenuInputs { CalendarModel::Field::Connection, CalendarModel::Field::SidebarShown,
     CalendarModel::Field::OverlayHeld, CalendarModel::Field::DayCount, CalendarModel::Field::EventTextSize,
-    CalendarModel::Field::StyleVersion, CalendarModel::Field::UndoVersion, CalendarModel::Field::Offline };
+    CalendarModel::Field::StyleVersion, CalendarModel::Field::UndoVersion, CalendarModel::Field::Offline,
+    CalendarModel::Field::Workspaces };
 
 // An action's name: its title without a trailing ellipsis.
 QString nameOf(const QString& title)
@@ -468,8 +470,13 @@ void CalendarCommands::refresh()
     const Targets& t = m_targets;
     enable(u"Make Tolva the Default Calendar App"_s, bool(t.makeDefault) && !(t.isDefault && t.isDefault()));
     enable(u"New Event"_s, connected && t.newEvent);
-    enable(u"New Workspace"_s, connected && t.newWorkspace);
-    enable(u"New Resource"_s, connected && t.newResource);
+    // A server without workspaces takes no new one; a resource needs a
+    // workspace the user may edit.
+    const WorkspaceStore& store = m_model.workspaces();
+    const bool editable = std::any_of(store.workspaces().cbegin(), store.workspaces().cend(),
+        [](const Workspace& workspace) { return workspace.canEdit(); });
+    enable(u"New Workspace"_s, connected && store.supported() && t.newWorkspace);
+    enable(u"New Resource"_s, connected && editable && t.newResource);
     enable(u"Import"_s, connected && t.importFile);
     enable(u"Calendar Subscriptions"_s, connected && t.subscriptions);
     enable(u"Setup"_s, bool(t.toggleEdit));

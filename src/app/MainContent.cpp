@@ -6,6 +6,7 @@
 #include "app/bookings/BookingsView.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
+#include "app/chrome/WindowGround.h"
 #include "app/import/ImportSheets.h"
 #include "app/pages/FullScreenHost.h"
 #include "app/pane/CalendarPane.h"
@@ -15,6 +16,7 @@
 #include "app/settings/SettingsSheet.h"
 #include "app/sheets/SheetView.h"
 #include "app/window/ContentView.h"
+#include "app/window/ViewEnvironment.h"
 #include "app/window/WindowChrome.h"
 #include "app/window/WindowDisplayHost.h"
 #include "app/workspaces/ResourcePane.h"
@@ -37,6 +39,14 @@ void install()
         auto* bar = new TopBar(model, parent);
         bar->setTitleWidget(new CalendarTitle(model, bar));
         return bar;
+    });
+    // The window's ground, striped while the docked editor takes the sidebar's place.
+    ContentView::setGroundMaker([](CalendarModel& model, QWidget* parent) -> QWidget* {
+        auto* ground = new WindowGround(false, parent);
+        ViewEnvironment::setModel(ground, &model);
+        ground->followScheme();
+        ground->setObjectName(QStringLiteral("windowGround"));
+        return ground;
     });
     // The dashboard's bookings manager.
     FullScreenHost::setBookingsMaker([] { return new BookingsView; });

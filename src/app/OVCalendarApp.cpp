@@ -13,6 +13,7 @@
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
 #include "shared/AppProfile.h"
+#include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
 
 #include <QApplication>
@@ -65,7 +66,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
           },
           [](const std::optional<QUrl>& origin) { AppUpdater::shared().start(origin); })
 {
-    // Names and messages from outside reach tooltips: shown as text only.
+    // Names and messages from outside reach labels and tooltips: shown as
+    // text only.
+    PlainLabels::install();
     PlainToolTips::install();
     m_window->setWindowTitle(MainWindow::title(options.profile));
     m_delegate.setWindow(m_window.get());
@@ -166,6 +169,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     };
     connect(&Imports::shared(), &Imports::defaultChanged, m_commands.get(), &CalendarCommands::refresh);
     Imports::shared().refreshDefault();
+    // The menus' items read their targets again now that every one is set.
+    m_commands->refresh();
 }
 
 OVCalendarApp::~OVCalendarApp()

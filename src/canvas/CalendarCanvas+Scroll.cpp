@@ -93,10 +93,9 @@ double CalendarCanvas::zoomAnchor() const
     }
     if (m_snapshot.cursor && visible(m_snapshot.cursor->minute))
         return m_snapshot.cursor->minute;
-    // Then the minute under the pointer while it is over the body, else the middle of the body.
-    double anchorY = bodyHeight() / 2;
-    if (pointer && pointer->y() >= headerHeight())
-        anchorY = pointer->y() - headerHeight();
+    // Then the middle of the body, wherever the pointer is: the wheel's zoom
+    // keeps still what the user looks at, as the model's new heights do.
+    const double anchorY = bodyHeight() / 2;
     return hourHeight > 0 ? std::clamp((scrollY + anchorY) / hourHeight * 60, 0.0, 1440.0) : 0.0;
 }
 

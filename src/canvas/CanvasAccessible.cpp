@@ -3,6 +3,7 @@
 #include "base/TimeText.h"
 #include "canvas/CalendarCanvas.h"
 #include "canvas/GridActions.h"
+#include "ui/controls/PaintedPartAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -57,22 +58,12 @@ QList<const AllDayItem*> spokenAllDay(const CalendarCanvas& canvas)
     return bars;
 }
 
-/// What the canvas's items are, in order: the timed events, then the all-day bars.
+/// An event of the canvas as a reader finds it: timed, or an all-day bar.
 struct SpokenItem {
     QString key;
     bool allDay = false;
     friend bool operator==(const SpokenItem&, const SpokenItem&) = default;
 };
-
-QList<SpokenItem> spokenItems(const CalendarCanvas& canvas)
-{
-    QList<SpokenItem> items;
-    for (const GridItem* item : spokenEvents(canvas))
-        items.append({ item->key, false });
-    for (const AllDayItem* item : spokenAllDay(canvas))
-        items.append({ item->key, true });
-    return items;
-}
 
 SpokenItem selectedItem(const CalendarCanvas& canvas)
 {
@@ -91,42 +82,70 @@ QRectF allDayViewFrame(const CalendarCanvas& canvas, const AllDayItem& item)
     return canvas.allDayFrame(item).translated(CalendarCanvas::gutter - canvas.offset * canvas.dayWidth(), 0);
 }
 
-QRect onScreen(const CalendarCanvas& canvas, const QRectF& viewFrame)
+class CanvasAccessibleTable;
+
+CanvasAccessibleTable* tableOf(CalendarCanvas* canvas);
+
+/// The hours of a day: the table's rows.
+constexpr int kHourRows = 24;
+
+/// The column an item is read under: a timed event's day, an all-day bar's
+/// first shown day.
+int dayOf(const CalendarCanvas& canvas, const SpokenItem& which)
 {
-    const QRect local = viewFrame.toAlignedRect();
-    return QRect(canvas.mapToGlobal(local.topLeft()), local.size());
+    if (which.allDay) {
+        const AllDayItem* bar = allDayWithKey(canvas, which.key);
+        return bar ? std::max(0, bar->first) : -1;
+    }
+    const GridItem* item = eventWithKey(canvas, which.key);
+    return item ? item->day : -1;
+}
+
+/// The items read under a day: its all-day bars (those that start there or
+/// before the first day shown), then its timed events, each in the canvas's
+/// order.
+QList<SpokenItem> spokenItemsOf(const CalendarCanvas& canvas, int column)
+{
+    QList<SpokenItem> items;
+    for (const AllDayItem* bar : spokenAllDay(canvas))
+        if (std::max(0, bar->first) == column)
+            items.append({ bar->key, true });
+    for (const GridItem* item : spokenEvents(canvas))
+        if (item->day == column)
+            items.append({ item->key, false });
+    return items;
+}
+
+/// The spoken text of an hour row ("09:00"), in the canvas's zone.
+QString hourName(const CalendarCanvas& canvas, int column, int hour)
+{
+    return clock(canvas.date(column, hour * 60.0));
 }
 
 // An event of the canvas, timed or an all-day bar: named as a person would
-// say it, selectable, and pressed as a click selects it.
-class CanvasEventAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// say it, selectable, and pressed as a click selects it. It is read under the
+// cell of its day.
+class CanvasEventAccessible : public PaintedPartAccessible {
 public:
     CanvasEventAccessible(CalendarCanvas* canvas, SpokenItem which)
-        : m_canvas(canvas)
+        : PaintedPartAccessible(canvas)
         , m_which(std::move(which))
     {
     }
 
+    CalendarCanvas* canvas() const { return static_cast<CalendarCanvas*>(owner()); }
+
     const GridItem* item() const
     {
-        return m_canvas && !m_which.allDay ? eventWithKey(*m_canvas, m_which.key) : nullptr;
+        return canvas() && !m_which.allDay ? eventWithKey(*canvas(), m_which.key) : nullptr;
     }
     const AllDayItem* bar() const
     {
-        return m_canvas && m_which.allDay ? allDayWithKey(*m_canvas, m_which.key) : nullptr;
+        return canvas() && m_which.allDay ? allDayWithKey(*canvas(), m_which.key) : nullptr;
     }
 
     bool isValid() const override { return item() != nullptr || bar() != nullptr; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return m_canvas && m_canvas->window() ? m_canvas->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_canvas); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override
@@ -136,17 +155,16 @@ public:
         if (const GridItem* shown = item())
             return canvasaccessible::eventName(*shown);
         if (const AllDayItem* shown = bar())
-            return canvasaccessible::allDayName(*shown, m_canvas->snapshot().first);
+            return canvasaccessible::allDayName(*shown, canvas()->snapshot().first);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {
         if (const GridItem* shown = item())
-            return onScreen(*m_canvas, m_canvas->viewRect(m_canvas->frameOf(*shown)));
+            return onScreen(canvas()->viewRect(canvas()->frameOf(*shown)));
         if (const AllDayItem* shown = bar())
-            return onScreen(*m_canvas, allDayViewFrame(*m_canvas, *shown));
+            return onScreen(allDayViewFrame(*canvas(), *shown));
         return {};
     }
 
@@ -163,88 +181,136 @@ public:
         state.selectable = true;
         state.selected = selected;
         state.focusable = true;
-        state.focused = selected && m_canvas->hasFocus();
-        state.invisible = !m_canvas->isVisible();
+        state.focused = selected && canvas()->hasFocus();
+        state.invisible = !canvas()->isVisible();
         return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return nullptr;
     }
 
     QStringList actionNames() const override { return isValid() ? QStringList { pressAction() } : QStringList {}; }
     void doAction(const QString& name) override
     {
-        if (name != pressAction() || !m_canvas)
+        CalendarCanvas* shownIn = canvas();
+        if (name != pressAction() || !shownIn)
             return;
         // What a click on the box hands on: the item and where it is drawn.
         if (const GridItem* shown = item()) {
             const GridItem pressed = *shown;
-            GridActions::call(m_canvas->actions.select, std::optional<GridItem>(pressed),
-                m_canvas->screenRect(m_canvas->frameOf(pressed)));
+            GridActions::call(shownIn->actions.select, std::optional<GridItem>(pressed),
+                shownIn->screenRect(shownIn->frameOf(pressed)));
         } else if (const AllDayItem* shown = bar()) {
             const AllDayItem pressed = *shown;
             GridActions::call(
-                m_canvas->actions.selectAllDay, pressed, m_canvas->toScreen(allDayViewFrame(*m_canvas, pressed)));
+                shownIn->actions.selectAllDay, pressed, shownIn->toScreen(allDayViewFrame(*shownIn, pressed)));
         }
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CalendarCanvas> m_canvas;
     SpokenItem m_which;
 };
 
-class CanvasAccessibleTable;
-
-// A day of the canvas: a cell of the table's one row, named by its day.
-class CanvasDayAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A day of the canvas: the header of the table's column for that day, named
+// by its day, with the day's events (all-day bars, then timed ones) under it.
+class CanvasDayAccessible : public PaintedPartAccessible {
 public:
     CanvasDayAccessible(CalendarCanvas* canvas, int column)
-        : m_canvas(canvas)
+        : PaintedPartAccessible(canvas)
         , m_column(column)
     {
     }
 
-    bool isValid() const override { return m_canvas && m_column < m_canvas->snapshot().dayCount; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override
+    CalendarCanvas* canvas() const { return static_cast<CalendarCanvas*>(owner()); }
+    int column() const { return m_column; }
+
+    bool isValid() const override { return canvas() && m_column < canvas()->snapshot().dayCount; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+
+    int childCount() const override { return isValid() ? int(spokenItemsOf(*canvas(), m_column).size()) : 0; }
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override
     {
-        return m_canvas && m_canvas->window() ? m_canvas->window()->windowHandle() : nullptr;
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y))
+                return item;
+        return nullptr;
     }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_canvas); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
 
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name || !isValid())
             return {};
-        return canvasaccessible::dayName(*m_canvas, m_column);
+        return canvasaccessible::dayName(*canvas(), m_column);
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const double width = m_canvas->dayWidth();
-        const QRectF column(
-            CalendarCanvas::gutter + (m_column - m_canvas->offset) * width, 0, width, m_canvas->height());
-        return onScreen(*m_canvas, column);
+        const double width = canvas()->dayWidth();
+        return onScreen(
+            QRectF(CalendarCanvas::gutter + (m_column - canvas()->offset) * width, 0, width, canvas()->height()));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.invalid = !isValid();
-        state.invisible = !m_canvas || !m_canvas->isVisible();
+        state.invisible = !canvas() || !canvas()->isVisible();
+        return state;
+    }
+
+private:
+    int m_column = 0;
+};
+
+// An hour of a day: a cell of the table, its row the hour, its column the
+// day ("09:00, Monday 14 December"), where that hour is drawn.
+class CanvasHourAccessible : public PaintedPartAccessible, public QAccessibleTableCellInterface {
+public:
+    CanvasHourAccessible(CalendarCanvas* canvas, int row, int column)
+        : PaintedPartAccessible(canvas)
+        , m_row(row)
+        , m_column(column)
+    {
+    }
+
+    CalendarCanvas* canvas() const { return static_cast<CalendarCanvas*>(owner()); }
+
+    bool isValid() const override
+    {
+        return canvas() && m_column < canvas()->snapshot().dayCount && m_row >= 0 && m_row < kHourRows;
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        return hourName(*canvas(), m_column, m_row) + u", "_s + canvasaccessible::dayName(*canvas(), m_column);
+    }
+
+    QRectF viewFrame() const
+    {
+        const CalendarCanvas& shown = *canvas();
+        const double top = shown.y(m_row * 60.0);
+        return shown.viewRect(
+            QRectF(shown.x(m_column, 0, 0), top, shown.dayWidth(), shown.y((m_row + 1) * 60.0) - top));
+    }
+
+    QRect rect() const override { return isValid() ? onScreen(viewFrame()) : QRect(); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !canvas()->isVisible();
+        // Scrolled out of the body: there, but not on the screen.
+        const QRectF body(
+            CalendarCanvas::gutter, canvas()->headerHeight(), canvas()->bodyWidth(), canvas()->bodyHeight());
+        state.offscreen = !viewFrame().intersects(body);
         return state;
     }
 
@@ -256,21 +322,22 @@ public:
     }
 
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return 0; }
+    int rowIndex() const override { return m_row; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<CalendarCanvas> m_canvas;
+    int m_row = 0;
     int m_column = 0;
 };
 
-// The canvas: a table of one row with a column for each day shown; its
-// items (children) are the shown events, timed ones first, then all-day bars.
+// The canvas: a table with a column for each day shown and a row for each
+// hour. Its children are the days' headers (each holding that day's events),
+// then the hour cells row by row.
 class CanvasAccessibleTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit CanvasAccessibleTable(CalendarCanvas* canvas)
@@ -283,6 +350,8 @@ public:
         for (const QAccessible::Id id : std::as_const(m_items))
             QAccessible::deleteAccessibleInterface(id);
         for (const QAccessible::Id id : std::as_const(m_days))
+            QAccessible::deleteAccessibleInterface(id);
+        for (const QAccessible::Id id : std::as_const(m_hours))
             QAccessible::deleteAccessibleInterface(id);
     }
 
@@ -298,32 +367,59 @@ public:
                 key, QAccessible::registerAccessibleInterface(new CanvasEventAccessible(canvas(), which)));
         return QAccessible::accessibleInterface(*found);
     }
-    QAccessibleInterface* itemFor(const QString& timedKey) const { return itemFor(SpokenItem { timedKey, false }); }
 
-    int childCount() const override { return int(spokenItems(*canvas()).size()); }
+    // The header of a day's column, the same one for as long as the day is shown.
+    QAccessibleInterface* dayFor(int column) const
+    {
+        if (column < 0 || column >= columnCount())
+            return nullptr;
+        auto found = m_days.constFind(column);
+        if (found == m_days.constEnd())
+            found = m_days.insert(
+                column, QAccessible::registerAccessibleInterface(new CanvasDayAccessible(canvas(), column)));
+        return QAccessible::accessibleInterface(*found);
+    }
+
+    int childCount() const override { return columnCount() * (1 + kHourRows); }
 
     QAccessibleInterface* child(int index) const override
     {
-        const QList<SpokenItem> items = spokenItems(*canvas());
-        if (index < 0 || index >= items.size())
+        const int days = columnCount();
+        if (index < 0 || index >= childCount())
             return nullptr;
-        return itemFor(items.at(index));
+        if (index < days)
+            return dayFor(index);
+        const int cell = index - days;
+        return cellAt(cell / days, cell % days);
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const QList<SpokenItem> items = spokenItems(*canvas());
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (itemFor(items.at(i)) == child)
-                return int(i);
+        if (!child)
+            return -1;
+        if (child->role() == QAccessible::ColumnHeader) {
+            for (int column = 0; column < columnCount(); ++column)
+                if (dayFor(column) == child)
+                    return column;
+            return -1;
+        }
+        for (int row = 0; row < kHourRows; ++row)
+            for (int column = 0; column < columnCount(); ++column)
+                if (cellAt(row, column) == child)
+                    return columnCount() * (1 + row) + column;
         return -1;
     }
 
+    // Where an event is, its day (which holds it); elsewhere the hour there.
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (int i = 0; i < childCount(); ++i)
-            if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y))
-                return item;
+        for (int column = 0; column < columnCount(); ++column)
+            if (QAccessibleInterface* day = dayFor(column); day && day->childAt(x, y))
+                return day;
+        for (int row = 0; row < kHourRows; ++row)
+            for (int column = 0; column < columnCount(); ++column)
+                if (QAccessibleInterface* cell = cellAt(row, column); cell && cell->rect().contains(x, y))
+                    return cell;
         return nullptr;
     }
 
@@ -347,17 +443,18 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The table: one row, a column for each day.
+    // The table: a row for each hour, a column for each day.
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
     {
-        if (row != 0 || column < 0 || column >= columnCount())
+        if (row < 0 || row >= kHourRows || column < 0 || column >= columnCount())
             return nullptr;
-        auto found = m_days.constFind(column);
-        if (found == m_days.constEnd())
-            found = m_days.insert(
-                column, QAccessible::registerAccessibleInterface(new CanvasDayAccessible(canvas(), column)));
+        const int key = row * 1000 + column;
+        auto found = m_hours.constFind(key);
+        if (found == m_hours.constEnd())
+            found = m_hours.insert(
+                key, QAccessible::registerAccessibleInterface(new CanvasHourAccessible(canvas(), row, column)));
         return QAccessible::accessibleInterface(*found);
     }
     int selectedCellCount() const override { return 0; }
@@ -366,11 +463,14 @@ public:
     {
         return column >= 0 && column < columnCount() ? canvasaccessible::dayName(*canvas(), column) : QString();
     }
-    QString rowDescription(int) const override { return {}; }
+    QString rowDescription(int row) const override
+    {
+        return row >= 0 && row < kHourRows && columnCount() > 0 ? hourName(*canvas(), 0, row) : QString();
+    }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return std::max(0, canvas()->snapshot().dayCount); }
-    int rowCount() const override { return 1; }
+    int rowCount() const override { return columnCount() > 0 ? kHourRows : 0; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -384,7 +484,49 @@ public:
 private:
     mutable QHash<QString, QAccessible::Id> m_items;
     mutable QHash<int, QAccessible::Id> m_days;
+    mutable QHash<int, QAccessible::Id> m_hours;
 };
+
+CanvasAccessibleTable* tableOf(CalendarCanvas* canvas)
+{
+    return canvas ? static_cast<CanvasAccessibleTable*>(QAccessible::queryAccessibleInterface(canvas)) : nullptr;
+}
+
+QAccessibleInterface* CanvasEventAccessible::parent() const
+{
+    CanvasAccessibleTable* table = tableOf(canvas());
+    if (!table || !isValid())
+        return table;
+    return table->dayFor(dayOf(*canvas(), m_which));
+}
+
+QAccessibleInterface* CanvasDayAccessible::child(int index) const
+{
+    if (!isValid())
+        return nullptr;
+    const QList<SpokenItem> items = spokenItemsOf(*canvas(), m_column);
+    CanvasAccessibleTable* table = tableOf(canvas());
+    return table && index >= 0 && index < items.size() ? table->itemFor(items.at(index)) : nullptr;
+}
+
+int CanvasDayAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (!isValid())
+        return -1;
+    const QList<SpokenItem> items = spokenItemsOf(*canvas(), m_column);
+    CanvasAccessibleTable* table = tableOf(canvas());
+    for (qsizetype i = 0; table && i < items.size(); ++i)
+        if (table->itemFor(items.at(i)) == child)
+            return int(i);
+    return -1;
+}
+
+QList<QAccessibleInterface*> CanvasHourAccessible::columnHeaderCells() const
+{
+    CanvasAccessibleTable* table = tableOf(canvas());
+    QAccessibleInterface* day = table ? table->dayFor(m_column) : nullptr;
+    return day ? QList<QAccessibleInterface*> { day } : QList<QAccessibleInterface*> {};
+}
 
 QAccessibleInterface* canvasFactory(const QString& className, QObject* object)
 {

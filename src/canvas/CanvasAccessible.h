@@ -9,12 +9,16 @@ struct AllDayItem;
 struct GridItem;
 
 /// What a screen reader finds in the calendar canvas: a table named for the
-/// days it shows ("Calendar, Monday 14 December to Sunday 20 December"), of
-/// one row with a cell for each day ("Monday 14 December"), with the shown
-/// events (timed, then the all-day bars) as its items, each named as a person would say it ("Team
-/// standup, Monday 14 December, 09:00 to 09:30, Work"), selectable, the
-/// selected one focused, pressed as a click selects them. A change of the selected event is announced as a
-/// focus change, so moving through the week by keys is read out.
+/// days it shows ("Calendar, Monday 14 December to Sunday 20 December"), with
+/// a column for each day and a row for each hour, so a reader moves through a
+/// day hour by hour ("09:00, Monday 14 December"). The table's children are
+/// the days' column headers ("Monday 14 December"), then the hour cells row
+/// by row. Each day's header holds that day's events, the all-day bars (under
+/// their first shown day) then the timed ones, each named as a person would
+/// say it ("Team standup, Monday 14 December, 09:00 to 09:30, Work"),
+/// selectable, the selected one focused, pressed as a click selects them. A
+/// change of the selected event is announced as a focus change, so moving
+/// through the week by keys is read out.
 namespace canvasaccessible {
 
 /// Installs the canvas's interface factory once (the canvas calls it when made).

@@ -12,6 +12,21 @@ DayRange dayRange(const CalendarModel::DayOffsets& days)
     return { days.lower, days.upper };
 }
 
+/// The poll being edited as the grid draws it: a draft made within picked
+/// ranges leaves the page's slots outside them off the grid, as long as they
+/// stay off; the poll it makes holds none of them.
+std::optional<Poll> gridEditPoll(const CalendarModel& model)
+{
+    std::optional<Poll> poll = model.editPoll();
+    if (!poll || poll->id != CalendarModel::draftPoll() || model.pollDraftOutside().isEmpty())
+        return poll;
+    const QSet<QString> outside = model.pollDraftOutside();
+    poll->options.removeIf([&outside](const Poll::Option& option) {
+        return option.disabled.value_or(false) && outside.contains(option.optionId);
+    });
+    return poll;
+}
+
 } // namespace
 
 ModelGridInput::ModelGridInput(CalendarModel& model)
@@ -38,7 +53,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_edit(model.edit())
     , m_editStructure(model.editStructure())
     , m_editPage(model.editPage())
-    , m_editPoll(model.editPoll())
+    , m_editPoll(gridEditPoll(model))
     , m_nextPollName(model.nextPollName())
     , m_selection(model.selection())
     , m_draftPreview(model.draftPreview())

@@ -1,6 +1,7 @@
 // CalendarModel: the outbox file that keeps the edits not yet accepted across
 // quits, crashes and lost connections, one file per server.
 #include "model/CalendarModel.h"
+#include "model/OutboxWriter.h"
 
 #include "base/Perf.h"
 #include "net/OfflineCache.h"
@@ -12,21 +13,12 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcOutbox, "com.tolva.outbox")
-
-QJsonArray entriesOf(const QList<QueuedEdit>& edits)
-{
-    QJsonArray entries;
-    for (const QueuedEdit& edit : edits)
-        entries.append(edit.stored());
-    return entries;
-}
 
 QList<QueuedEdit> editsOf(const QJsonValue& value)
 {
@@ -78,21 +70,13 @@ void CalendarModel::saveOutbox()
 {
     if (!m_editQueue.outboxRestored())
         return;
-    const std::optional<QString> file = outboxFile();
-    if (!file)
+    if (!m_connection)
         return;
-    const QJsonArray waiting = entriesOf(m_editQueue.sendingEdits() + m_editQueue.queuedEdits());
-    const QJsonArray stuck = entriesOf(m_editQueue.stuckEdits());
-    if (waiting.isEmpty() && stuck.isEmpty()) {
-        QFile::remove(*file);
-        return;
-    }
-    const QByteArray bytes = QJsonDocument(QJsonObject { { u"waiting"_s, waiting }, { u"stuck"_s, stuck } })
-                                 .toJson(QJsonDocument::Compact);
-    // A reader never sees half an outbox: the new bytes replace the file at once.
-    QSaveFile out(*file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        qCWarning(lcOutbox).noquote() << "The outbox" << *file << "couldn't be written:" << out.errorString();
+    // The lists are shared, not copied; the writer makes the folder and the
+    // bytes behind the UI thread.
+    const QString file = AppProfile::supportFolder() + u'/' + outboxName(m_connection->origin);
+    OutboxWriter::shared().write(
+        file, OutboxWriter::Lists { m_editQueue.sendingEdits(), m_editQueue.queuedEdits(), m_editQueue.stuckEdits() });
 }
 
 void CalendarModel::restoreOutbox()
@@ -103,6 +87,8 @@ void CalendarModel::restoreOutbox()
     if (!file)
         return;
     m_editQueue.setOutboxRestored(true);
+    // A write to this file asked for before a change of connection lands first.
+    OutboxWriter::shared().waitForDone();
 
     QJsonObject outbox;
     bool read = false;

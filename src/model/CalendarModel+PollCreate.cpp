@@ -138,8 +138,11 @@ QCoro::Task<void> CalendarModel::createPollDraft()
                 if (within && slotInside) {
                     suggest = within;
                 } else if (within) {
-                    if (own.isEmpty())
+                    if (own.isEmpty()) {
+                        // Nothing to make; the user is told why and the draft stays.
+                        showToast(u"No slots of the page in the picked ranges"_s);
                         co_return;
+                    }
                     populated = false;
                     starts = QList<QDateTime> {};
                     for (const Poll::Option& option : std::as_const(own))

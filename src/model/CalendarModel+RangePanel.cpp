@@ -77,6 +77,16 @@ QList<Span> CalendarModel::pickedSpans() const
     return spans;
 }
 
+QList<Span> CalendarModel::timedPickedSpans() const
+{
+    QList<Span> spans;
+    for (const PickedRange& range : m_editRanges)
+        if (!range.allDay)
+            spans.append({ range.start, range.end });
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    return spans;
+}
+
 // ---- The menu for a picked time ----
 
 QList<TimeChoice> CalendarModel::timeChoices(
@@ -172,11 +182,7 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         return std::nullopt;
     const bool allDay = editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
-    QList<Span> spans;
-    for (const PickedRange& range : std::as_const(m_editRanges))
-        if (!range.allDay)
-            spans.append({ range.start, range.end });
-    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;
 
     const Calendar cal = calendar();
@@ -190,6 +196,8 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         label = QString::number(ranges.size()) + u" time ranges"_s;
     }
 
+    // The closures read the picked ranges when they run: a list that stays on
+    // screen while the picked ranges change acts on the ranges it shows.
     QPointer<CalendarModel> model(this);
     RangeRows rows;
     rows.newEvent = RangeRow { u"new"_s, u"New Event"_s, true, std::nullopt, std::nullopt, [model] {
@@ -198,15 +206,15 @@ std::optional<RangeRows> CalendarModel::rangeRows()
                               } };
     if (!spans.isEmpty())
         rows.quickPoll = RangeRow { u"quickPoll"_s, u"Quick poll ("_s + Length::ofMinutes(pollMinutes).label() + u')',
-            true, u"checksFill"_s, std::nullopt, [model, spans] {
+            true, u"checksFill"_s, std::nullopt, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, spans);
+                    model->askPoll(std::nullopt, model->timedPickedSpans());
             } };
     const QList<StructurePages> offered = slotsByAvailability();
     rows.copyMessage = RangeRow { u"copyMessage"_s, u"Copy availability message"_s, !offered.isEmpty(), std::nullopt,
-        std::nullopt, [model, ranges] {
+        std::nullopt, [model] {
             if (model)
-                model->copyAvailabilityMessage(ranges);
+                model->copyAvailabilityMessage(model->pickedSpans());
         } };
     rows.within = u"Within "_s + label;
     if (!offered.isEmpty()) {
@@ -222,15 +230,15 @@ std::optional<RangeRows> CalendarModel::rangeRows()
                                             pick ? std::optional(pick->length) : std::nullopt, std::nullopt,
                                             std::nullopt);
                                     } });
+        rows.slots.append(
+            RangeRow { u"bookingLink"_s, u"Create private booking link"_s, picked, std::nullopt, std::nullopt, [model] {
+                          if (model)
+                              model->createPrivateLink(model->pickedSpans());
+                      } });
         rows.slots.append(RangeRow {
-            u"bookingLink"_s, u"Create private booking link"_s, picked, std::nullopt, std::nullopt, [model, ranges] {
+            u"slotsMessage"_s, u"Copy discrete slots as message"_s, picked, std::nullopt, std::nullopt, [model] {
                 if (model)
-                    model->createPrivateLink(ranges);
-            } });
-        rows.slots.append(RangeRow { u"slotsMessage"_s, u"Copy discrete slots as message"_s, picked, std::nullopt,
-            std::nullopt, [model, ranges] {
-                if (model)
-                    model->copySlotsMessage(ranges);
+                    model->copySlotsMessage(model->pickedSpans());
             } });
     }
     QList<std::optional<QSet<QString>>> answers;

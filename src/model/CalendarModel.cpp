@@ -1,6 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
 
+#include "model/OutboxWriter.h"
 #include "net/APIError.h"
 #include "net/NetworkError.h"
 #include "shared/AppProfile.h"
@@ -108,6 +109,8 @@ CalendarModel::~CalendarModel()
     // its server is marked, so the next read there sends this machine's values.
     if (m_displayPrefsSend)
         setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
+    // The outbox written last is on disk before the model is gone (a quit).
+    OutboxWriter::shared().waitForDone();
 }
 
 QString CalendarModel::peopleLayerPrefix()

@@ -2241,6 +2241,8 @@ public:
     static QString rangeKey(const Span& range);
     /// The picked ranges, in the order picked, as spans.
     QList<Span> pickedSpans() const;
+    /// The picked ranges that are not whole days, earliest first.
+    QList<Span> timedPickedSpans() const;
     /// The panel's actions for the picked ranges; none when none is picked.
     std::optional<RangeRows> rangeRows();
     /// Lights the row `step` places down (negative: up) among the actionable rows.

@@ -11,8 +11,14 @@
 #include "app/MainContent.h"
 #include "app/MainWindow.h"
 #include "app/OVCalendarApp.h"
+#include "app/bookings/BookingDetailView.h"
+#include "app/bookings/BookingsView.h"
+#include "app/editor/PagePane.h"
+#include "app/editor/StructurePane.h"
 #include "app/poll/PollSettings.h"
 #include "app/window/ContentView.h"
+#include "app/workspaces/NewResourceModal.h"
+#include "app/workspaces/NewWorkspaceModal.h"
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "canvas/CalendarCanvas.h"
@@ -305,6 +311,51 @@ void AccessibilityTest::scenes_data()
         m.openResource(u"room4"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<ResourcePane>(m_app->window()), 5'000);
     }) << closePage;
+    // The availability editor: an automatic and a manual availability, and
+    // a booking page of one.
+    const SceneStep closeEditor = [](QWindow*, CalendarModel& m) {
+        m.discardSettingsDraft();
+        m.setEdit(std::nullopt);
+    };
+    QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
+        m.openStructure(u"consult"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<StructurePane>(m_app->window()), 5'000);
+    }) << closeEditor;
+    QTest::newRow("manual availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
+        m.openStructure(u"workshop"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<StructurePane>(m_app->window()), 5'000);
+    }) << closeEditor;
+    QTest::newRow("booking page editor") << SceneStep([this](QWindow*, CalendarModel& m) {
+        m.openPage(u"consult-page"_s, u"consult"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<PagePane>(m_app->window()), 5'000);
+    }) << closeEditor;
+    // The new-workspace and new-resource modals, left with Escape.
+    const SceneStep closeFlow = [](QWindow* window, CalendarModel& m) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!m.workspaces().flow());
+    };
+    QTest::newRow("new workspace") << SceneStep([this](QWindow*, CalendarModel& m) {
+        m.workspaces().setFlow(WorkspaceStore::Flow::newWorkspace());
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<NewWorkspaceModal>(m_app->window()), 5'000);
+    }) << closeFlow;
+    QTest::newRow("new resource") << SceneStep([this](QWindow*, CalendarModel& m) {
+        QTRY_VERIFY_WITH_TIMEOUT(m.workspaces().workspace(u"harbour"_s), 8'000);
+        m.workspaces().setFlow(WorkspaceStore::Flow::newResource(u"harbour"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(shownIn<NewResourceModal>(m_app->window()), 5'000);
+    }) << closeFlow;
+    // A booking opened from the bookings sheet.
+    QTest::newRow("booking detail") << SceneStep([this](QWindow* window, CalendarModel&) {
+        QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+        BookingsView* view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = shownIn<BookingsView>(m_app->window())), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->finder().found().isEmpty(), 8'000);
+        view->finder().setOpened(view->finder().found().first());
+        QTRY_VERIFY_WITH_TIMEOUT(view->detail() && view->detail()->isVisible(), 5'000);
+    }) << SceneStep([this](QWindow* window, CalendarModel&) {
+        if (BookingsView* view = shownIn<BookingsView>(m_app->window()))
+            view->finder().setOpened(std::nullopt);
+        QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+    });
 }
 
 void AccessibilityTest::scenes()

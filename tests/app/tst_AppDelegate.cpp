@@ -203,9 +203,10 @@ private Q_SLOTS:
         QVERIFY(after.sa_handler == SIG_IGN);
     }
 
-    // Each link or file is handed on, in order; those that come before the
-    // model wait for it rather than being dropped.
-    void opensEachInOrder()
+    // The first link or file of each handing-over is passed on, in order;
+    // those that come before the model wait for it rather than being
+    // dropped; the rest of a handing-over is dropped.
+    void opensTheFirstOfEachInOrder()
     {
         AppDelegate delegate;
         QStringList opened;
@@ -215,14 +216,16 @@ private Q_SLOTS:
             [&](const QUrl& url) { opened << u"import "_s + url.toString(); });
 
         delegate.open({ QUrl(u"tolva://open/e1"_s), QUrl(u"file:///tmp/a.ics"_s) });
+        delegate.open({ QUrl(u"file:///tmp/a.ics"_s) });
         QVERIFY(opened.isEmpty());
         QCOMPARE(delegate.waiting().size(), 2);
 
         CalendarModel model;
         delegate.setModel(&model);
         delegate.open({ QUrl(u"file:///tmp/b.ics"_s), QUrl(u"webcals://x.example/c"_s) });
+        delegate.open({});
         const QStringList expected { u"link tolva://open/e1"_s, u"import file:///tmp/a.ics"_s,
-            u"import file:///tmp/b.ics"_s, u"import webcals://x.example/c"_s };
+            u"import file:///tmp/b.ics"_s };
         QCOMPARE(opened, expected);
         QVERIFY(delegate.waiting().isEmpty());
     }

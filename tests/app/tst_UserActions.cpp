@@ -11,6 +11,11 @@
 
 #include "app/settings/Updates.h"
 
+#include "app/chrome/WindowGround.h"
+#include "app/panel/PanelGrabStrip.h"
+
+#include <QSlider>
+
 using namespace Qt::StringLiterals;
 using namespace useractions;
 
@@ -383,6 +388,9 @@ void UserActionsTest::init()
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().drafting())
         s.model().deleteSelection();
+    // A poll draft that a failed row left goes with it.
+    if (s.model().pollDraft())
+        s.model().cancelPollDraft();
     s.model().setSelection(std::nullopt);
     s.model().setEditRanges({});
     s.model().setOwnBooking(std::nullopt);
@@ -642,6 +650,145 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY2_WITH_TIMEOUT(startOf(s.demo->event(u"planning"_s)) == s.before,
                 qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
             QCOMPARE(endOf(s.demo->event(u"planning"_s)), s.beforeEnd);
+        });
+
+    // The event card's header drags the panel with the pointer; Escape
+    // mid-drag closes the card and ends the drag, so the next card is
+    // placed beside its event again.
+    row(
+        "the card's header drags the panel and Escape mid-drag ends the drag",
+        [](Scene& s) {
+            s.clickEvent(u"planning"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel() && Inspector::shared().panel()->isVisible()
+                    && Inspector::shared().panel()->findChild<PanelGrabStrip*>(u"cardGrab"_s),
+                5'000);
+            s.settle();
+            PanelGrabStrip* strip = Inspector::shared().panel()->findChild<PanelGrabStrip*>(u"cardGrab"_s);
+            QVERIFY(strip->isVisible());
+            const QPoint from = strip->mapTo(&s.window(), QPoint(10, strip->height() / 2));
+            const QPoint panelBefore = Inspector::shared().panel()->pos();
+            QWindow* window = s.window().windowHandle();
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, from + QPoint(-6 * step, 4 * step), 5);
+            QTRY_VERIFY(Inspector::shared().dragging());
+            QTRY_VERIFY(Inspector::shared().panel()->pos() != panelBefore);
+            s.key(Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().selection(), 3'000);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(-60, 40));
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(!Inspector::shared().panel()->isVisible(), 3'000);
+            QVERIFY(!Inspector::shared().dragging());
+            s.clickEvent(u"lunch"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(Inspector::shared().panel()->isVisible(), 5'000);
+            QVERIFY(!Inspector::shared().dragging());
+            s.key(Qt::Key_Escape);
+        });
+
+    // Alt and the wheel zoom the hours; with nothing selected and no time
+    // cursor the minute in the middle of the body stays where it was, not
+    // the one under the pointer.
+    row(
+        "a zoom by wheel keeps the middle of the body in place",
+        [](Scene& s) {
+            s.model().setEditCursor(std::nullopt);
+            s.settle();
+            CalendarCanvas& canvas = s.canvas();
+            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
+            s.seen = QStringList { QString::number(middle), QString::number(canvas.hourHeight) };
+            const QPointF over(canvas.width() / 2.0, canvas.headerHeight() + 30);
+            for (const int step : { 1, 1, 1 }) {
+                QWindow* handle = s.window().windowHandle();
+                const QPointF point = s.inWindow(over);
+                QWheelEvent event(point, handle->mapToGlobal(point), QPoint(0, 40 * step), QPoint(0, 120 * step),
+                    Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(handle, &event);
+                QTest::qWait(20);
+            }
+        },
+        [](Scene& s) {
+            CalendarCanvas& canvas = s.canvas();
+            QTRY_VERIFY(std::abs(canvas.hourHeight - s.seen.value(1).toDouble()) > 1);
+            const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
+            QVERIFY2(std::abs(middle - s.seen.value(0).toDouble()) < 2,
+                qPrintable(u"the middle was %1, now %2"_s.arg(s.seen.value(0)).arg(middle)));
+            // Back to the hour height the rows after expect.
+            const double was = s.seen.value(1).toDouble();
+            for (int tries = 0; tries < 40 && std::abs(canvas.hourHeight - was) > 0.5; ++tries) {
+                const int sign = canvas.hourHeight > was ? -1 : 1;
+                QWindow* handle = s.window().windowHandle();
+                const QPointF point = s.inWindow(QPointF(canvas.width() / 2.0, canvas.height() / 2.0));
+                const double gap = std::abs(std::log(canvas.hourHeight / was)) / 0.004;
+                const int pixels = std::max(1, int(std::min(gap, 40.0)));
+                QWheelEvent event(point, handle->mapToGlobal(point), QPoint(0, sign * pixels), QPoint(0, sign * 120),
+                    Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(handle, &event);
+                QTest::qWait(20);
+            }
+            QVERIFY2(std::abs(canvas.hourHeight - was) <= 0.5, qPrintable(QString::number(canvas.hourHeight)));
+            s.settle();
+        });
+
+    // The end time's list offers 15 minutes to 24 hours after the start,
+    // never a time before it; a picked end reaches the server as it is.
+    row(
+        "the end time list offers times after the start",
+        [](Scene& s) {
+            s.before = startOf(s.demo->event(u"planning"_s));
+            s.beforeEnd = endOf(s.demo->event(u"planning"_s));
+            s.clickEvent(u"planning"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.startField(), 3'000);
+            const auto endField = [&s]() -> TimeField* {
+                QList<TimeField*> fields = Inspector::shared().panel()->findChildren<TimeField*>();
+                fields.removeIf([&s](TimeField* field) {
+                    return !field->isVisible() || field == s.startField()
+                        || field->mapToGlobal(QPoint()).y() != s.startField()->mapToGlobal(QPoint()).y();
+                });
+                return fields.isEmpty() ? nullptr : fields.first();
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(endField(), 3'000);
+            TimeField* end = endField();
+            QTest::mouseClick(
+                s.window().windowHandle(), Qt::LeftButton, {}, end->mapTo(&s.window(), end->rect().center()));
+            QTRY_VERIFY_WITH_TIMEOUT(endField() && endField()->anchor()->isOpen(), 3'000);
+            auto* list = qobject_cast<TimeList*>(endField()->anchor()->content());
+            QVERIFY(list);
+            QCOMPARE(list->options().size(), qsizetype(96));
+            QCOMPARE(list->options().first(), s.before.addSecs(15 * 60));
+            QCOMPARE(list->options().last(), s.before.addSecs(24 * 3600));
+            // 45 minutes after the start.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->rowTop(2) + 5));
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(endOf(s.demo->event(u"planning"_s)), s.before.addSecs(45 * 60), 10'000);
+            QCOMPARE(startOf(s.demo->event(u"planning"_s)), s.before);
+            s.key(Qt::Key_Escape);
+            s.key(Qt::Key_Z, Qt::ControlModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(endOf(s.demo->event(u"planning"_s)), s.beforeEnd, 8'000);
+        });
+
+    // While the docked editor takes the sidebar's place the window's ground
+    // shows its faint stripes; they go with the editor.
+    row(
+        "the window ground is striped while the docked editor replaces the sidebar",
+        [](Scene& s) { s.key(Qt::Key_E, Qt::ControlModifier); },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit(), 5'000);
+            auto* ground = qobject_cast<WindowGround*>(s.content().windowGround());
+            QVERIFY(ground);
+            QVERIFY(ground->isVisible());
+            if (s.model().sidebarReplaced()) {
+                QTRY_VERIFY_WITH_TIMEOUT(ground->stripeOpacity() >= 1, 3'000);
+                s.pictureBothSchemes(u"end-to-end-window-ground-striped"_s);
+            } else {
+                QVERIFY(!ground->showsStripes());
+            }
+            s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
+            s.model().setEdit(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().edit(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
+            QCOMPARE(s.seen, QStringList { u"replaced"_s });
         });
 
     // Setup (Ctrl+E) opens the editor on an availability. A colour picked there
@@ -1249,6 +1396,29 @@ void UserActionsTest::userActions_data()
             s.model().setEdit(std::nullopt);
         });
 
+    // The new poll's length slider moved by an arrow key, with no drag:
+    // the length it rests on is the draft's.
+    row(
+        "the event length slider takes a length set by key",
+        [](Scene& s) {
+            s.app->commands().action(u"Create Poll"_s)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(polls::shown<NewPollModal>(s), 5'000);
+            NewPollModal* modal = polls::shown<NewPollModal>(s);
+            auto* length = modal->findChild<EventLength*>();
+            QVERIFY(length);
+            QCOMPARE(length->captionText(), u"1 hour"_s);
+            QTest::keyClick(length->slider(), Qt::Key_Right);
+            QCOMPARE(length->captionText(), u"1 hour 15 mins"_s);
+            QTest::keyClicks(modal->nameField()->editor(), u"Tea"_s);
+            QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft(), 5'000);
+            QCOMPARE(s.model().pollDraft()->customMinutes, std::optional<qint64>(75));
+            s.model().cancelPollDraft();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 3'000);
+        });
+
     // A draft over picked days offers its slots from a booking page: the
     // peek lists the pages, and a draft with times of its own asks first.
     row(
@@ -1576,6 +1746,26 @@ void UserActionsTest::userActions_data()
             sharing::close(s);
         });
 
+    // Two links handed over at once: the first is opened and asks its
+    // question; the second is dropped, so no question follows the first.
+    row(
+        "of links handed over together only the first is opened",
+        [](Scene& s) {
+            s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s), QUrl(u"tolva://group/other-link"_s) });
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 5'000);
+            QVERIFY(WindowModal::shared().questionTitle().startsWith(u"Join a group on "_s));
+            QTest::qWait(500); // the card springs in
+            QWidget* asking = QApplication::focusWidget();
+            QVERIFY(asking && WindowModal::shared().overlay()->isAncestorOf(asking));
+            QTest::keyClick(asking, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!WindowModal::shared().isUp(&s.window()), 5'000);
+            QTest::qWait(1'500);
+            QVERIFY2(!WindowModal::shared().isUp(&s.window()), qPrintable(WindowModal::shared().questionTitle()));
+            QVERIFY(s.server->requestsTo(FakeServer::adminPath(u"groups/invites/other-link"_s)).isEmpty());
+        });
+
     // A group link asks in the main window before joining.
     row(
         "join a group from a link", [](Scene& s) { s.app->delegate().open({ QUrl(u"tolva://group/crag-link"_s) }); },
@@ -1652,6 +1842,8 @@ void UserActionsTest::userActions_data()
     useractions::addMembersRows(row);
     useractions::addWorkspaceSidebarRows(row);
     useractions::addLocationRows(row);
+    // Last: they launch the application again.
+    useractions::addLaunchRows(row);
 }
 
 void UserActionsTest::userActions()

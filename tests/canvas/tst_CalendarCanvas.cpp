@@ -1040,7 +1040,7 @@ private Q_SLOTS:
     }
 
     // A new hour height keeps the selected item's middle in place, else the
-    // edit cursor, else the minute under the pointer, else the body's middle.
+    // edit cursor, else the body's middle (never the minute under the pointer).
     void zoomAnchor_data()
     {
         QTest::addColumn<int>("selectedDay");
@@ -1051,7 +1051,7 @@ private Q_SLOTS:
         QTest::newRow("the selected event") << 1 << 780.0 << 900.0 << true << 810.0;
         QTest::newRow("selected on a day out of view: the cursor") << 9 << 780.0 << 900.0 << true << 900.0;
         QTest::newRow("selected scrolled away: the cursor") << 1 << 60.0 << 900.0 << true << 900.0;
-        QTest::newRow("cursor scrolled away: the pointer") << -1 << 0.0 << 100.0 << true << 1000.0;
+        QTest::newRow("cursor scrolled away: the middle, not the pointer") << -1 << 0.0 << 100.0 << true << 975.0;
         QTest::newRow("nothing: the middle") << -1 << 0.0 << -1.0 << false << 975.0;
     }
     void zoomAnchor()

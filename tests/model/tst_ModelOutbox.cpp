@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/OutboxWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,10 +172,12 @@ private Q_SLOTS:
         model.editQueue().setQueuedEdits({ titled(u"a"_s, u"A"_s) });
         QVERIFY(!QFile::exists(path));
         model.restoreOutbox();
+        OutboxWriter::shared().waitForDone();
         const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
         QCOMPARE(saved.value(u"waiting"_s).toArray().size(), 1);
         QCOMPARE(saved.value(u"stuck"_s).toArray().size(), 0);
         model.editQueue().setQueuedEdits({});
+        OutboxWriter::shared().waitForDone();
         QVERIFY(!QFile::exists(path));
     }
 

@@ -588,6 +588,31 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"windows"_s).toArray().size(), ranges == 2 ? 2 : 0);
     }
 
+    // A row kept from before the picked ranges changed acts on the ranges picked now.
+    void rowsActOnTheRangesPickedNow()
+    {
+        CalendarModel model;
+        model.setConnection(connectionTo(m_server));
+        offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
+        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        pick(model, { { modelRangePanelAt(15, 14), modelRangePanelAt(15, 15) } });
+        const std::optional<RangeRows> before = model.rangeRows();
+        QVERIFY(before);
+        pick(model, { { modelRangePanelAt(16, 14), modelRangePanelAt(16, 15) } });
+        const auto link = std::find_if(before->slots.cbegin(), before->slots.cend(),
+            [](const RangeRow& row) { return row.id == u"bookingLink"_s; });
+        QVERIFY(link != before->slots.cend());
+        link->run();
+        QTRY_COMPARE(model.toast(), std::optional<QString>(u"Link copied"_s));
+        const auto posts = m_server.requests();
+        const auto post = std::find_if(
+            posts.cbegin(), posts.cend(), [](const FakeServer::Request& r) { return r.method == u"POST"_s; });
+        QVERIFY(post != posts.cend());
+        const QJsonObject body = QJsonDocument::fromJson(post->body).object();
+        QCOMPARE(QDateTime::fromString(body.value(u"from"_s).toString(), Qt::ISODate), modelRangePanelAt(16, 14));
+        QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate), modelRangePanelAt(16, 15));
+    }
+
     void privateLinkMenuAndShowing()
     {
         CalendarModel model;

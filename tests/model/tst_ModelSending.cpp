@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
 
 #include <QElapsedTimer>
@@ -254,6 +255,7 @@ private Q_SLOTS:
         QVERIFY(model.editQueue().settling().isEmpty());
         QVERIFY(!model.error());
         QVERIFY(m_other.requestsTo(FakeServer::adminPath(u"calendar-events"_s)).isEmpty());
+        OutboxWriter::shared().waitForDone();
         QFile file(outbox);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("\"A\""));

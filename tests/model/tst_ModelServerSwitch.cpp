@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
 
 #include <QCoroTimer>
@@ -139,6 +140,7 @@ private Q_SLOTS:
         QVERIFY(writesTo(m_server).isEmpty());
         QVERIFY(find(model, u"a"_s));
         nothingWritten(model);
+        OutboxWriter::shared().waitForDone();
         const QJsonObject saved = QJsonDocument::fromJson(modelServerSwitchReadFile(outbox)).object();
         const QJsonArray waiting = saved.value(u"waiting"_s).toArray();
         QCOMPARE(waiting.size(), 1);

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
 
 #include <QFile>
@@ -255,6 +256,7 @@ private Q_SLOTS:
         QVERIFY(serverA.requestsTo(eventsPath).isEmpty());
         QVERIFY(serverB.requestsTo(eventsPath).isEmpty());
         QVERIFY(!model.error());
+        OutboxWriter::shared().waitForDone();
         QFile file(AppProfile::supportFolder() + u'/' + outboxA);
         QCOMPARE(file.exists(), keptForA);
         if (!keptForA)

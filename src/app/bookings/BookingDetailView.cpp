@@ -9,6 +9,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "phrase/WhenTyping.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorLabel.h"
@@ -362,6 +363,7 @@ void BookingDetailView::build()
     // Notes: saved when the user leaves the area.
     auto* notesSection = new EditorSection(u"Notes"_s);
     m_notes = new TolvaArea({}, notesSave());
+    controlaccessibility::labelWithin(m_notes, u"Notes"_s);
     notesSection->addWidget(m_notes);
     card->addWidget(notesSection);
 
@@ -432,6 +434,7 @@ void BookingDetailView::build()
     auto* tellLabel = new EditorLabel(isTelling());
     m_tellLabel = tellLabel->label();
     m_tellSwitch = new TolvaSwitch(m_tell);
+    m_tellSwitch->setAccessibleName(isTelling());
     connect(m_tellSwitch, &TolvaSwitch::toggledByUser, this, [this](bool on) { m_tell = on; });
     tellLine->addWidget(tellLabel);
     tellLine->addStretch(1);
@@ -495,6 +498,7 @@ void BookingDetailView::refresh()
     m_cancelSection->setVisible(live());
     m_cancel->setText(cancelTitle());
     m_tellLabel->setText(isTelling());
+    m_tellSwitch->setAccessibleName(isTelling());
     refreshFacts();
     refreshHistory();
     refreshPickers();

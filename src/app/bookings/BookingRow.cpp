@@ -6,6 +6,7 @@
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
+#include "ui/style/TypesetCache.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -87,7 +88,8 @@ double BookingRow::height()
     return std::max(minHeight, std::ceil(QFontMetricsF(TolvaFont::listItem()).height()) + 2 * topPadding);
 }
 
-void BookingRow::paint(QPainter& painter, const QRectF& frame, const TolvaPalette& palette, bool hover) const
+void BookingRow::paint(
+    QPainter& painter, const QRectF& frame, const TolvaPalette& palette, bool hover, TypesetCache& texts) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -95,40 +97,32 @@ void BookingRow::paint(QPainter& painter, const QRectF& frame, const TolvaPalett
     card.addRoundedRect(frame, radius, radius);
     painter.fillPath(card, hover ? palette.cardHover() : palette.card());
 
+    // The texts come laid out from `texts`: a frame of rows seen before shapes nothing.
     const QFont font = TolvaFont::listItem();
-    const QFontMetricsF metrics(font);
     const QRectF inner = frame.adjusted(sidePadding, topPadding, -sidePadding, -topPadding);
-    const auto widthOf = [](const QFontMetricsF& m, const QString& text) { return m.horizontalAdvance(text); };
 
     // The marks at the trailing edge first: they are never cut.
-    painter.setFont(font);
     double right = inner.right();
-    const double stateWidth = widthOf(metrics, state);
+    const TypesetCache::Line& shownState = texts.line(state, font);
     painter.setPen(confirmed ? toColor(Theme::green()) : palette.listItem());
-    painter.drawText(
-        QRectF(right - stateWidth, inner.top(), stateWidth, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, state);
-    right -= stateWidth + spacing;
+    TypesetCache::draw(painter, shownState, font, right - shownState.width, inner);
+    right -= shownState.width + spacing;
     if (clash) {
-        const QString mark = u"Clash"_s;
-        const double width = widthOf(metrics, mark);
+        const TypesetCache::Line& mark = texts.line(u"Clash"_s, font);
         painter.setPen(toColor(Theme::danger()));
-        painter.drawText(
-            QRectF(right - width, inner.top(), width, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, mark);
-        right -= width + spacing;
+        TypesetCache::draw(painter, mark, font, right - mark.width, inner);
+        right -= mark.width + spacing;
     }
     // At least 8 of free space before the marks.
     right -= std::max(0.0, 8 - spacing);
 
     double left = inner.left();
     const auto drawCut = [&](const QString& text, const QFont& with, const QColor& ink) {
-        const QFontMetricsF m(with);
         const double room = std::max(0.0, right - left);
-        const QString shown = m.elidedText(text, Qt::ElideRight, room);
-        const double width = std::min(room, widthOf(m, shown));
-        painter.setFont(with);
+        const TypesetCache::Line& shown = texts.cut(text, with, room);
         painter.setPen(ink);
-        painter.drawText(QRectF(left, inner.top(), width + 1, inner.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
-        left += width;
+        TypesetCache::draw(painter, shown, with, left, inner);
+        left += std::min(room, shown.width);
     };
     drawCut(who, font, palette.listItem());
     left += spacing;

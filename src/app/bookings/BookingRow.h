@@ -26,6 +26,8 @@ struct BookingPlaces {
 /// One line of the bookings list: who booked, the times and place, the
 /// reference, a clash mark and the state, on a list-row card lit under the
 /// pointer. The list paints rows itself; this is the row's text and drawing.
+class TypesetCache;
+
 struct BookingRow {
     static constexpr double spacing = 6;
     static constexpr double detailSpacing = 3;
@@ -45,5 +47,7 @@ struct BookingRow {
     /// "pending" → "Pending", "on hold" → "On Hold".
     static QString capitalised(const QString& text);
     static double height();
-    void paint(QPainter& painter, const QRectF& frame, const TolvaPalette& palette, bool hover) const;
+    /// Paints the row into `frame`, its texts laid out through `texts`.
+    void paint(
+        QPainter& painter, const QRectF& frame, const TolvaPalette& palette, bool hover, TypesetCache& texts) const;
 };

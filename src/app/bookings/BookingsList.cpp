@@ -158,14 +158,13 @@ void BookingsList::paintEvent(QPaintEvent* event)
     for (auto it = first; it != m_entries.cend() && it->top <= area.bottom(); ++it) {
         const QRectF frame(0, it->top, width(), it->height);
         if (it->isHeader()) {
-            painter.setFont(headerFont);
             painter.setPen(palette.header1());
-            painter.drawText(frame, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetricsF(headerFont).elidedText(headerOf(it - m_entries.cbegin()), Qt::ElideRight, frame.width()));
+            TypesetCache::draw(painter, m_typeset.cut(headerOf(it - m_entries.cbegin()), headerFont, frame.width()),
+                headerFont, frame.left(), frame);
             continue;
         }
         const bool hover = m_hovered && *m_hovered == it - m_entries.cbegin();
-        rowOf(it->booking).paint(painter, frame, palette, hover);
+        rowOf(it->booking).paint(painter, frame, palette, hover, m_typeset);
     }
 }
 

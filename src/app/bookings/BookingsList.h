@@ -4,6 +4,7 @@
 #include "records/ManagedBooking.h"
 
 #include "ui/controls/AccessibleItems.h"
+#include "ui/style/TypesetCache.h"
 
 #include <QDate>
 #include <QHash>
@@ -80,6 +81,8 @@ private:
     QList<ManagedBooking> m_bookings;
     BookingPlaces m_places;
     QList<Entry> m_entries;
+    // The rows' and headers' texts, laid out once: a frame of rows seen before shapes nothing.
+    TypesetCache m_typeset;
     mutable QList<std::optional<BookingRow>> m_rows; ///< by booking index
     mutable QHash<qsizetype, QString> m_headers; ///< by entry index
     std::optional<qsizetype> m_hovered; ///< an entry index

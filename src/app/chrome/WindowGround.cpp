@@ -5,6 +5,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 #include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 
 #include <QImage>
@@ -55,6 +56,12 @@ const QBrush& WindowGround::stripes(bool light)
     return tiles.emplace(light, QBrush(tile)).first->second;
 }
 
+void WindowGround::followScheme()
+{
+    m_followsScheme = true;
+    setDark(ColorScheme::isDark(this));
+}
+
 void WindowGround::setDark(bool dark)
 {
     m_dark = dark;
@@ -75,6 +82,9 @@ bool WindowGround::event(QEvent* event)
 {
     if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)
         follow();
+    // The window's own ground takes the scheme of the widgets it lies under.
+    if (event->type() == QEvent::PaletteChange && m_followsScheme && ColorScheme::isDark(this) != m_dark)
+        setDark(ColorScheme::isDark(this));
     return QWidget::event(event);
 }
 

@@ -34,6 +34,8 @@ public:
 
     bool dark() const { return m_dark; }
     void setDark(bool dark);
+    /// From now on the ground is dark exactly when the scheme it sits in is.
+    void followScheme();
     /// How far the stripes have faded in (0 to 1).
     double stripeOpacity() const { return m_stripes.value(); }
     bool showsStripes() const;
@@ -51,5 +53,6 @@ private:
     QPointer<CalendarModel> m_model;
     QMetaObject::Connection m_watch;
     bool m_replaced = false;
+    bool m_followsScheme = false;
     Animator m_stripes;
 };

@@ -7,6 +7,7 @@
 #include "model/CalendarModel.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/settings/SESelect.h"
+#include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QHBoxLayout>
@@ -18,10 +19,13 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -83,10 +87,21 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_when->setTextFormat(Qt::PlainText);
     m_when->setObjectName(u"when"_s);
     layout->addWidget(m_when);
-    m_place = new QLabel(this);
-    m_place->setTextFormat(Qt::PlainText);
+    // The page's own place; a resource shows its colour's dot before its name.
+    m_placeRow = new QWidget(this);
+    auto* placeLayout = new QHBoxLayout(m_placeRow);
+    placeLayout->setContentsMargins(0, 0, 0, 0);
+    placeLayout->setSpacing(6);
+    m_placeDot = new QLabel(m_placeRow);
+    m_placeDot->setObjectName(u"placeDot"_s);
+    m_placeDot->setFixedSize(8, 8);
+    m_placeDot->setTextFormat(Qt::PlainText);
+    placeLayout->addWidget(m_placeDot, 0, Qt::AlignVCenter);
+    m_place = new QLabel(m_placeRow);
     m_place->setObjectName(u"place"_s);
-    layout->addWidget(m_place);
+    m_place->setTextFormat(Qt::PlainText);
+    placeLayout->addWidget(m_place, 1);
+    layout->addWidget(m_placeRow);
     m_location = new QLineEdit(this);
     m_location->setObjectName(u"location"_s);
     layout->addWidget(m_location);
@@ -106,8 +121,14 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
 
     m_notes = new QPlainTextEdit(this);
     m_notes->setPlaceholderText(u"Notes"_s);
-    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 4 + 12);
     layout->addWidget(m_notes);
+    // The notes grow from one line to four, then scroll.
+    const auto fitNotes = [this] {
+        const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
+        m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * lines + 12);
+    };
+    connect(m_notes->document(), &QTextDocument::contentsChanged, this, fitNotes);
+    fitNotes();
 
     m_buttons = new QWidget(this);
     auto* buttons = new QHBoxLayout(m_buttons);
@@ -251,6 +272,20 @@ QString BookingView::placeName(const std::optional<AdminPage::BookTo>& place)
     return u"Google Meet"_s;
 }
 
+void BookingView::showPlace(const std::optional<AdminPage::BookTo>& place)
+{
+    const bool resource = place && place->kind == u"resource"_s;
+    m_placeDot->setVisible(resource);
+    if (!resource) {
+        m_place->setText(placeName(place));
+        return;
+    }
+    const std::optional<Resource> found = m_model->workspaces().resource(place->resourceId);
+    const RGB colour = found ? found->rgb().value_or(Theme::structureDefault()) : Theme::structureDefault();
+    m_placeDot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(colour.hex()));
+    m_place->setText(found ? m_model->workspaces().locationText(*found) : u"Resource"_s);
+}
+
 void BookingView::fill(const std::optional<FromEvent>& from)
 {
     if (!from)
@@ -291,8 +326,8 @@ void BookingView::sync()
     }
     m_location->setVisible(forEvent);
     m_location->setPlaceholderText(placeName(booking->page.bookTo));
-    m_place->setVisible(!forEvent);
-    m_place->setText(placeName(booking->page.bookTo));
+    m_placeRow->setVisible(!forEvent);
+    showPlace(booking->page.bookTo);
     const auto brand = m_model->overview() ? m_model->overview()->brand : std::nullopt;
     m_myself->setVisible(brand && (brand->name || brand->contactEmail));
     m_left->setText(forEvent ? u"Cancel"_s : u"Add as event"_s);

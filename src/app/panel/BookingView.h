@@ -36,6 +36,8 @@ public:
 
     /// Fills the empty fields from the event the booking is made for.
     void fill(const std::optional<FromEvent>& from);
+    /// The page's own place: its name, or a resource's dot and location text.
+    void showPlace(const std::optional<AdminPage::BookTo>& place);
     bool sending() const { return m_sending; }
 
     QLineEdit* nameField() const { return m_name; }
@@ -79,6 +81,8 @@ private:
     SESelect* m_pagePick = nullptr;
     QList<std::pair<QString, QString>> m_pages;
     QLabel* m_place = nullptr;
+    QWidget* m_placeRow = nullptr;
+    QLabel* m_placeDot = nullptr;
     QLineEdit* m_location = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_email = nullptr;

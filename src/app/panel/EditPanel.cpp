@@ -406,8 +406,22 @@ void EditPanel::buildFooter(const Shown& shown)
     }
     if (key == m_footerKey)
         return;
+    // A draft's create button only turns on or off: it may be the very button
+    // whose click is being handled.
+    const QString draft = u"draft|"_s;
+    if (key.startsWith(draft) && m_footerKey.startsWith(draft)) {
+        m_footerKey = key;
+        if (TolvaButton* create = footerButton(u"Create poll"_s))
+            create->setEnabled(key == u"draft|on"_s);
+        return;
+    }
     m_footerKey = key;
-    qDeleteAll(m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    // Gone later, not now: a click on one of them may still be on its way out.
+    for (QWidget* old : m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     delete m_footer->layout();
     auto* row = new QHBoxLayout(m_footer);
     row->setContentsMargins(0, 0, 0, 0);
@@ -432,6 +446,10 @@ void EditPanel::buildFooter(const Shown& shown)
         });
         row->addWidget(save, 1);
     }
+    // Buttons made under a panel on screen stay hidden until shown; the
+    // footer's height is read from them right away.
+    for (QWidget* button : m_footer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        button->show();
 }
 
 void EditPanel::measureEditor()

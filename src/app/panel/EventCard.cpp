@@ -1,4 +1,5 @@
 #include "app/panel/EventCard.h"
+#include "app/panel/PanelGrabStrip.h"
 
 #include "ui/style/ColorScheme.h"
 
@@ -375,7 +376,12 @@ QWidget* InspectorCard::header()
         if (view)
             view->close();
     }));
-    return row;
+    // The whole row drags the panel; its buttons keep their clicks. The
+    // card's own padding stands where a strip usually reaches out.
+    auto* strip = new PanelGrabStrip(row, this);
+    strip->setObjectName(u"cardGrab"_s);
+    strip->layout()->setContentsMargins(0, 0, 0, 0);
+    return strip;
 }
 
 QWidget* InspectorCard::titleField()
@@ -533,24 +539,27 @@ QWidget* InspectorCard::whenRows()
                                                 view->moveEndDay(d);
                                         },
                                         this),
-                WhenFields::time(
-                    v.end(), zoned, WhenFields::Edge::End,
-                    [view](const QString& typed) {
-                        if (!view)
-                            return;
-                        if (const std::optional<QDateTime> end = view->endOnItsDay(typed))
-                            view->setEnd(*end);
+                WhenFields::lastEndTime(
+                    v.end(), v.start(), zoned,
+                    [view](const QString& typed) { return view ? view->endOnItsDay(typed) : std::nullopt; },
+                    [view](const QDateTime& end) {
+                        if (view)
+                            view->setEnd(end);
                     },
                     this),
                 secondary(v.durationText(), this) }));
         } else {
             lines.append(whenLine({ startDay }));
             lines.append(whenLine({ startTime, dash(),
-                WhenFields::time(
-                    v.end(), zoned, WhenFields::Edge::End,
+                WhenFields::endTime(
+                    v.end(), v.start(), zoned,
                     [view](const QString& typed) {
                         if (view)
                             view->typedEnd(typed);
+                    },
+                    [view](const QDateTime& end) {
+                        if (view)
+                            view->setEnd(end);
                     },
                     this),
                 secondary(v.durationText(), this), allDaySwitch() }));

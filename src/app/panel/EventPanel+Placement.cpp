@@ -345,6 +345,12 @@ void Inspector::endDrag()
     release();
 }
 
+void Inspector::cancelDrag()
+{
+    m_dragging = false;
+    m_samples.clear();
+}
+
 void Inspector::swiped(QPointF by, bool began, bool ended)
 {
     if (!m_panel || pinned())

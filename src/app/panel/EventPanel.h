@@ -93,6 +93,8 @@ public:
     void beginDrag(QPointF pointer);
     void dragged(QPointF pointer);
     void endDrag();
+    /// Forgets a drag whose strip went before its release: no throw follows.
+    void cancelDrag();
     /// A two-finger swipe: `by` in y-up points; `began`/`ended` mark the gesture's ends.
     void swiped(QPointF by, bool began, bool ended);
     /// Throws the card from its recent movement into a dock.

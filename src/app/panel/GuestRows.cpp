@@ -7,6 +7,7 @@
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
+#include "ui/style/TypesetCache.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -210,25 +211,25 @@ void GuestList::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::NoPen);
         painter.setBrush(faded(ink, 0.08));
         painter.drawEllipse(circle);
-        painter.setFont(initialFont);
+        // The texts come laid out from the shared cache: a card built again for
+        // the same event (every refresh of its detail) shapes none of them.
+        TypesetCache& texts = TypesetCache::shared();
         painter.setPen(ink);
-        painter.drawText(circle, Qt::AlignCenter, line.initial);
+        const TypesetCache::Line& initial = texts.line(line.initial, initialFont);
+        TypesetCache::draw(painter, initial, initialFont, circle.center().x() - initial.width / 2, circle);
         paintBadge(painter, QRectF(circle.right() - badge, circle.bottom() - badge, badge, badge), line.response);
         // The texts, cut to the room left beside the remove button.
         const double left = avatar + 8;
         const double right = line.removable ? frame.right() - 16 - 8 : frame.right();
         const double textHeight = first.height() + (line.second.isEmpty() ? 0 : second.height());
         double y = frame.center().y() - textHeight / 2;
-        painter.setFont(firstFont);
-        painter.setPen(ink);
-        painter.drawText(QRectF(left, y, right - left, first.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            first.elidedText(line.first, Qt::ElideRight, right - left));
+        TypesetCache::draw(painter, texts.cut(line.first, firstFont, right - left), firstFont, left,
+            QRectF(left, y, right - left, first.height()));
         if (!line.second.isEmpty()) {
             y += first.height();
-            painter.setFont(smallFont);
             painter.setPen(palette.caption());
-            painter.drawText(QRectF(left, y, right - left, second.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                second.elidedText(line.second, Qt::ElideRight, right - left));
+            TypesetCache::draw(painter, texts.cut(line.second, smallFont, right - left), smallFont, left,
+                QRectF(left, y, right - left, second.height()));
         }
         if (const std::optional<QRectF> remove = removeRect(i)) {
             const QRectF glyph(remove->center().x() - 5, remove->center().y() - 5, 10, 10);

@@ -436,16 +436,14 @@ void LocationField::edited()
     const QString typed = locationPlain(m_edit->toPlainText());
     if (typed == m_text)
         return;
-    const bool cleared = typed.isEmpty() && !m_text.isEmpty();
     m_text = typed;
     m_highlighted.reset();
     m_places->search(focused() ? m_text : QString());
     if (m_edited)
         m_edited(m_text);
+    // Typing commits nothing, not even an emptied text: the place typed
+    // next may be on its way (the commits are a pick, Return and the cross).
     refresh();
-    // An emptied field commits at once, with no resource.
-    if (cleared && m_commit)
-        m_commit(std::nullopt);
 }
 
 void LocationField::showText()

@@ -50,6 +50,27 @@ PanelGrabStrip::PanelGrabStrip(QWidget* row, bool enabled, QWidget* parent)
     setCursor(Qt::OpenHandCursor);
 }
 
+PanelGrabStrip::~PanelGrabStrip()
+{
+    dropDrag();
+}
+
+void PanelGrabStrip::hideEvent(QHideEvent* event)
+{
+    // Escape may close the panel while the strip is being dragged.
+    dropDrag();
+    QWidget::hideEvent(event);
+}
+
+void PanelGrabStrip::dropDrag()
+{
+    m_pressed.reset();
+    if (!m_moving)
+        return;
+    m_moving = false;
+    Inspector::shared().cancelDrag();
+}
+
 QPointF PanelGrabStrip::inWindow(QPointF at) const
 {
     const InspectorPanel* panel = Inspector::shared().panel();

@@ -24,6 +24,7 @@ public:
     /// Wraps `row`, which the strip takes over.
     explicit PanelGrabStrip(QWidget* row, QWidget* parent = nullptr);
     PanelGrabStrip(QWidget* row, bool enabled, QWidget* parent = nullptr);
+    ~PanelGrabStrip() override;
 
     static constexpr int reach = 14;
     static constexpr double dragStart = 2;
@@ -42,8 +43,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    /// Ends a drag that no release will end (the strip went mid-drag).
+    void dropDrag();
     void readDockedInset();
     void hover(QPointF at);
     /// A point of the strip in the coordinates of the panel's window.

@@ -53,6 +53,35 @@ QWidget* WhenFields::time(const QDateTime& time, const Calendar& calendar, Edge 
     return field;
 }
 
+QWidget* WhenFields::endTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<void(const QString&)> read, std::function<void(const QDateTime&)> pick, QWidget* parent)
+{
+    TimeField::Reading reading
+        = [start, calendar](const QString& text) { return WhenTyping::end(text, start, calendar); };
+    auto* field = new TimeField(
+        end, TimeField::ends(start), start, calendar, std::move(reading), std::move(read), std::move(pick), parent);
+    controlaccessibility::labelWithin(field, fieldName(true, Edge::End));
+    return field;
+}
+
+QWidget* WhenFields::lastEndTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<std::optional<QDateTime>(const QString&)> onItsDay, std::function<void(const QDateTime&)> pick,
+    QWidget* parent)
+{
+    QList<QDateTime> options = TimeField::quarters(end, calendar);
+    options.removeIf([&start](const QDateTime& option) { return option <= start; });
+    TimeField::Read read = [onItsDay, pick](const QString& text) {
+        if (!onItsDay || !pick)
+            return;
+        if (const std::optional<QDateTime> typed = onItsDay(text))
+            pick(*typed);
+    };
+    auto* field
+        = new TimeField(end, std::move(options), start, calendar, onItsDay, std::move(read), std::move(pick), parent);
+    controlaccessibility::labelWithin(field, fieldName(true, Edge::End));
+    return field;
+}
+
 QWidget* WhenFields::zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent)
 {
     auto* field = new ZoneField(zone, std::move(pick), parent);

@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -25,6 +26,17 @@ QWidget* day(const QDateTime& day, const Calendar& calendar, Edge edge, std::fun
     QWidget* parent);
 /// A time of day: shows `time` in `calendar`; the typed text is handed to `read`.
 QWidget* time(const QDateTime& time, const Calendar& calendar, Edge edge, std::function<void(const QString&)> read,
+    QWidget* parent);
+/// The end time of a span within a day: the list offers the 96 times from 15
+/// minutes to 24 hours after `start`, each with its length; typed text
+/// previews as the end it would make. A picked time goes to `pick` as it is.
+QWidget* endTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<void(const QString&)> read, std::function<void(const QDateTime&)> pick, QWidget* parent);
+/// The end time of a span over days: the list offers the quarter hours of
+/// the end's day after `start`, each with its length; `onItsDay` reads typed
+/// text as an end on that day.
+QWidget* lastEndTime(const QDateTime& end, const QDateTime& start, const Calendar& calendar,
+    std::function<std::optional<QDateTime>(const QString&)> onItsDay, std::function<void(const QDateTime&)> pick,
     QWidget* parent);
 /// A zone: shows `zone`'s name; a typed zone is handed to `pick`.
 QWidget* zone(const QTimeZone& zone, std::function<void(const QTimeZone&)> pick, QWidget* parent);

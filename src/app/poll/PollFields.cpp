@@ -206,12 +206,14 @@ EventLength::EventLength(int value, QWidget* parent)
     hoursLayout->addWidget(m_hours);
     layout->addWidget(m_hoursRow);
 
-    // The caption follows the thumb; a length is saved only when it is let go.
-    connect(m_slider, &QSlider::valueChanged, this, [this](int position) { showPosition(position); });
-    connect(m_slider, &QSlider::sliderReleased, this, [this] {
-        if (const std::optional<int> chosen = released(m_slider->value(), m_value))
-            Q_EMIT saved(*chosen);
+    // The caption follows the thumb; a length is saved once the thumb rests:
+    // let go after a drag, or moved by a key or a click on the groove.
+    connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
+        showPosition(position);
+        if (!m_slider->isSliderDown())
+            saveSettled();
     });
+    connect(m_slider, &QSlider::sliderReleased, this, [this] { saveSettled(); });
     connect(m_hours, &UnitStepper::saved, this, [this](std::optional<double> hours) {
         if (hours)
             Q_EMIT saved(hoursToMinutes(*hours));
@@ -226,6 +228,12 @@ void EventLength::setValue(int value)
     m_slider->setValue(stop(value));
     m_hours->setValue((value > 480 ? value : 540) / 60.0);
     showPosition(m_slider->value());
+}
+
+void EventLength::saveSettled()
+{
+    if (const std::optional<int> chosen = released(m_slider->value(), m_value))
+        Q_EMIT saved(*chosen);
 }
 
 QString EventLength::captionText() const

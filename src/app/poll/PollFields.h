@@ -87,6 +87,8 @@ Q_SIGNALS:
 
 private:
     void showPosition(int position);
+    /// Saves the length at the thumb when it differs from the value.
+    void saveSettled();
 
     int m_value;
     QSlider* m_slider;

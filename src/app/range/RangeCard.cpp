@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -39,13 +40,14 @@ bool rangeCardClicked(QWidget* widget, bool& pressed, QMouseEvent* event)
         && widget->rect().contains(event->position().toPoint());
 }
 
-/// Runs an enabled row from a copy: the run may rebuild the list its widget is in.
+/// Runs an enabled row from a copy on the next turn of the event loop: the
+/// run may rebuild the list its widget is in, or take the panel away, while
+/// the click that ran it is still being handled.
 void rangeCardRun(const RangeRow& row)
 {
     if (!row.enabled || !row.run)
         return;
-    const std::function<void()> run = row.run;
-    run();
+    QMetaObject::invokeMethod(qApp, row.run, Qt::QueuedConnection);
 }
 
 } // namespace

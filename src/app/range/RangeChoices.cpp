@@ -28,7 +28,10 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
 {
     if (!rows)
         return {};
+    // The picked ranges belong to it: two ranges may give the same texts.
     QString text = rows->within + u'|' + QString::number(offered);
+    for (const Span& range : model.pickedSpans())
+        text += u'|' + CalendarModel::rangeKey(range);
     const auto add = [&text](const RangeRow& row) {
         text += u'\n' + row.id + u'\t' + row.title + u'\t' + QString::number(row.enabled) + u'\t'
             + (row.dot ? row.dot->hex() : QString()) + u'\t' + row.icon.value_or(QString());
@@ -41,7 +44,6 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
         add(row);
     for (const RangeRow& row : rows->resources)
         add(row);
-    Q_UNUSED(model)
     return text;
 }
 
@@ -119,6 +121,16 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
         { CalendarModel::Field::RangePanel, CalendarModel::Field::RawStructures, CalendarModel::Field::Workspaces,
             CalendarModel::Field::Connection, CalendarModel::Field::Edit, CalendarModel::Field::OverlayHeld },
         [this] { rebuild(false); });
+    // A page's slots on show follow a new pick; a poll's preview is left.
+    m_pick = model.rangeSlotsPick();
+    model.observe(this, CalendarModel::Field::RangePanel, [this] {
+        if (!m_model || m_model->rangeSlotsPick() == m_pick)
+            return;
+        m_pick = m_model->rangeSlotsPick();
+        const std::optional<PeekPreview> preview = m_model->peekPreview();
+        if (m_shown && preview && preview->kind == PeekPreview::Kind::Page)
+            m_model->previewRangeSlots(true);
+    });
     rebuild(true);
 }
 
@@ -170,6 +182,8 @@ void RangeChoices::rebuild(bool force)
     }
     m_newEvent = m_label = m_box = m_slotsSection = nullptr;
     if (!rows) {
+        // The list is gone: when it shows again, it starts with nothing typed.
+        m_shown = false;
         Q_EMIT resized();
         return;
     }

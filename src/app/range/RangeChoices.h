@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelTask.h"
+#include "model/RangePanelState.h"
 #include "records/Span.h"
 
 #include <QPointer>
@@ -63,6 +64,8 @@ private:
     /// The frames this list measured last, kept while it shows no rows.
     QHash<QString, QRectF> m_frames;
     int m_builds = 0;
+    /// The slots pick last seen, to tell a new one.
+    std::optional<RangeSlotsPick> m_pick;
 };
 
 /// A titled section of the list on an unlit card: the title with an optional

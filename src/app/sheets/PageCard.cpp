@@ -88,8 +88,12 @@ PageCard::PageCard(CalendarModel& model, const Structure& structure, const Admin
     layout->addWidget(m_card);
     m_switch = new TolvaSwitch(!page.off.value_or(false), TolvaSwitch::Size::standard, false);
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
-        if (!m_model)
+        // A change the model turns down (edits off, no server) leaves the
+        // switch showing the page as the model holds it.
+        if (!m_model || m_model->editsRefused() || !m_model->connection()) {
+            m_switch->setOn(!m_page.off.value_or(false));
             return;
+        }
         m_model->setPage(m_structure.id, m_page.stableId(), u"off"_s, !on,
             on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s);
     });

@@ -57,8 +57,13 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
     layout->addWidget(m_card);
     m_switch = new TolvaSwitch(poll.status == u"open"_s, TolvaSwitch::Size::standard, false);
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
+        // A change the model turns down (edits off, no server) leaves the
+        // switch showing the poll as the model holds it.
+        const bool refused = !m_model || m_model->editsOff() || !m_model->connection();
         if (m_model)
             m_model->setPollOpen(m_poll.id, on);
+        if (refused)
+            m_switch->setOn(m_poll.status == u"open"_s);
     });
     m_card->end()->addWidget(m_switch, 0, Qt::AlignVCenter);
     build();

@@ -1,11 +1,14 @@
 // PeekRow and AddStructureButton: the rows of the peeks and the small "+" of their headings.
 #include "app/sidebar/PeekRow.h"
 
+#include "ui/controls/ControlAccessibility.h"
+
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -24,6 +27,8 @@ PeekRow::PeekRow(const QString& title, double fontSize, const QList<Length>& tim
     , m_pickTime(std::move(pickTime))
 {
     setAttribute(Qt::WA_Hover);
+    controlaccessibility::setRole(this, QAccessible::Button);
+    setAccessibleName(m_title);
     if (isOn) {
         m_switch = new TolvaSwitch(*isOn, TolvaSwitch::Size::compact, false, this);
         connect(m_switch, &TolvaSwitch::toggledByUser, this, [setOn](bool on) {
@@ -43,13 +48,45 @@ QFont PeekRow::font() const
     return font;
 }
 
+const PeekRow::Typeset& PeekRow::typeset(std::optional<double> room) const
+{
+    const QFont current = font();
+    if (!m_typeset.laid || current != m_typeset.font) {
+        const QFontMetricsF metrics(current);
+        m_typeset = Typeset {};
+        m_typeset.laid = true;
+        m_typeset.font = current;
+        m_typeset.titleWidth = metrics.horizontalAdvance(m_title);
+        m_typeset.lineHeight = metrics.height();
+        for (const Length& length : m_times) {
+            QStaticText chip(length.label());
+            chip.setTextFormat(Qt::PlainText);
+            chip.prepare(QTransform(), current);
+            m_typeset.chips.append(chip);
+            m_typeset.chipWidths.append(metrics.horizontalAdvance(length.label()));
+        }
+    }
+    if (!room)
+        return m_typeset;
+    // Only a card cuts its title, to the room beside its switch.
+    const double cut = m_card ? std::max(0.0, *room) : -1;
+    if (!m_typeset.titleRoom || *m_typeset.titleRoom != cut) {
+        m_typeset.titleRoom = cut;
+        m_typeset.title
+            = QStaticText(m_card ? QFontMetricsF(current).elidedText(m_title, Qt::ElideRight, cut) : m_title);
+        m_typeset.title.setTextFormat(Qt::PlainText);
+        m_typeset.title.prepare(QTransform(), current);
+    }
+    return m_typeset;
+}
+
 QRectF PeekRow::chipRect(int index) const
 {
-    const QFontMetricsF metrics(font());
-    double x = leading() + metrics.horizontalAdvance(m_title) + (m_card ? 8 : 6);
+    const Typeset& texts = typeset();
+    double x = leading() + texts.titleWidth + (m_card ? 8 : 6);
     for (int i = 0; i < index && i < m_times.size(); ++i)
-        x += metrics.horizontalAdvance(m_times[i].label()) + (m_card ? 3 : 6);
-    const double w = index < m_times.size() ? metrics.horizontalAdvance(m_times[index].label()) : 0;
+        x += texts.chipWidths[i] + (m_card ? 3 : 6);
+    const double w = index < m_times.size() ? texts.chipWidths[index] : 0;
     return { x, 0, w, double(height()) };
 }
 
@@ -86,18 +123,20 @@ void PeekRow::paintEvent(QPaintEvent*)
         painter.setBrush(listInk(dark, 0.06));
         painter.drawRoundedRect(QRectF(rect()), 6, 6);
     }
-    painter.setFont(font());
-    const QFontMetricsF metrics(font());
+    // The texts are laid out once (a paint of a row that moved shapes nothing),
+    // each centred on the row's height as one line.
     const double room = (m_switch ? m_switch->x() : width() - 4) - leading() - 4;
+    const Typeset& texts = typeset(room);
+    painter.setFont(texts.font);
+    const double top = (height() - texts.lineHeight) / 2;
     painter.setPen(m_card ? palette.listItem() : listInk(dark, 0.85));
-    const QString title = m_card ? metrics.elidedText(m_title, Qt::ElideRight, std::max(0.0, room)) : m_title;
-    painter.drawText(QRectF(leading(), 0, metrics.horizontalAdvance(title) + 1, height()), Qt::AlignVCenter, title);
+    painter.drawStaticText(QPointF(leading(), top), texts.title);
     QColor chip = m_card ? palette.listSecondary() : listInk(dark, 0.7);
     if (m_card)
         chip.setAlphaF(float(palette.listSecondaryOpacity()));
     painter.setPen(chip);
     for (int i = 0; i < m_times.size(); ++i)
-        painter.drawText(chipRect(i).adjusted(0, 0, 1, 0), Qt::AlignVCenter, m_times[i].label());
+        painter.drawStaticText(QPointF(chipRect(i).x(), top), texts.chips[i]);
 }
 
 void PeekRow::enterEvent(QEnterEvent*)

@@ -2,7 +2,9 @@
 
 #include "records/Length.h"
 
+#include <QFont>
 #include <QList>
+#include <QStaticText>
 #include <QWidget>
 
 #include <functional>
@@ -41,8 +43,23 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    /// The row's texts laid out once for a font (and, on a card, the room
+    /// the title is cut to), as every paint and chip hit reads them.
+    struct Typeset {
+        bool laid = false;
+        QFont font;
+        std::optional<double> titleRoom; ///< what the title was laid out for
+        QStaticText title;
+        double titleWidth = 0;
+        QList<QStaticText> chips;
+        QList<double> chipWidths;
+        double lineHeight = 0;
+    };
     QFont font() const;
     double leading() const { return m_card ? 12 : 8; }
+    /// The texts for the current font, with the title laid out when `room`
+    /// is given (a card's cut to it).
+    const Typeset& typeset(std::optional<double> room = std::nullopt) const;
 
     QString m_title;
     double m_fontSize;
@@ -52,6 +69,7 @@ private:
     std::function<void(const Length&)> m_pickTime;
     TolvaSwitch* m_switch = nullptr;
     bool m_hover = false;
+    mutable Typeset m_typeset;
 };
 
 /// A small square "+" button with a hover highlight.

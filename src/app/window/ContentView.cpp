@@ -54,6 +54,13 @@ std::function<QWidget*(CalendarModel&, QWidget*)>& topBarMaker()
     return maker;
 }
 
+// The window ground's maker.
+std::function<QWidget*(CalendarModel&, QWidget*)>& groundMaker()
+{
+    static std::function<QWidget*(CalendarModel&, QWidget*)> maker;
+    return maker;
+}
+
 std::function<void(CalendarModel*)>& fullScreenCloser()
 {
     static std::function<void(CalendarModel*)> closer;
@@ -186,6 +193,11 @@ void ContentView::setWidthHooks(WidthHooks hooks)
 void ContentView::setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget*)> maker)
 {
     topBarMaker() = std::move(maker);
+}
+
+void ContentView::setGroundMaker(std::function<QWidget*(CalendarModel&, QWidget*)> maker)
+{
+    groundMaker() = std::move(maker);
 }
 
 void ContentView::setFullScreenCloser(std::function<void(CalendarModel*)> closer)
@@ -322,6 +334,7 @@ void ContentView::buildMain()
     m_main = new QWidget(this);
     m_main->setGeometry(rect());
     m_main->lower();
+    m_windowGround = groundMaker() ? groundMaker()(*m_model, m_main) : nullptr;
     m_topBar = topBarMaker() ? topBarMaker()(*m_model, m_main) : nullptr;
     if (!m_topBar) {
         m_topBar = new WindowDragArea(true, m_main);
@@ -647,6 +660,10 @@ void ContentView::applyLayout()
 
     const bool dark = windowDark();
     m_laidOutDark = dark;
+    if (m_windowGround) {
+        m_windowGround->setGeometry(m_main->rect());
+        m_windowGround->lower();
+    }
     m_topBar->setGeometry(now.topBar.toAlignedRect());
     m_sidebarColumn->place(now.sidebarColumn);
     m_dockSlot->place(now.dockedEditor);

@@ -81,12 +81,16 @@ public:
     // ---- The top bar ----
     /// Makes the bar across the top (46 high); without a maker the row is a plain drag area.
     static void setTopBarMaker(std::function<QWidget*(CalendarModel&, QWidget* parent)> maker);
+    /// Makes the ground under everything of the signed-in window; without a
+    /// maker the window's own colour is the ground.
+    static void setGroundMaker(std::function<QWidget*(CalendarModel&, QWidget* parent)> maker);
     /// Closes the full-screen page after a click on a drag area (the page's
     /// slide out); without one the page closes at once.
     static void setFullScreenCloser(std::function<void(CalendarModel*)> closer);
 
     // ---- Pieces ----
     QWidget* topBar() const { return m_topBar; }
+    QWidget* windowGround() const { return m_windowGround; }
     StatusBar* statusBar() const { return m_statusBar; }
     Toast* toast() const { return m_toast; }
     LeavePrompt& prompt() const { return *m_prompt; }
@@ -161,6 +165,7 @@ private:
     // Main layout.
     QWidget* m_main = nullptr;
     QWidget* m_topBar = nullptr;
+    QWidget* m_windowGround = nullptr;
     contentview::ClipColumn* m_sidebarColumn = nullptr;
     contentview::ClipColumn* m_dockSlot = nullptr;
     PanelGround* m_ground = nullptr;

@@ -1,18 +1,11 @@
 #include "app/window/TitleBarSettings.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include "ui/style/PortalSettings.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString portalService = u"org.freedesktop.portal.Desktop"_s;
-const QString portalPath = u"/org/freedesktop/portal/desktop"_s;
-const QString portalInterface = u"org.freedesktop.portal.Settings"_s;
 const QString wmGroup = u"org.gnome.desktop.wm.preferences"_s;
 const QString layoutKey = u"button-layout"_s;
 const QString doubleClickKey = u"action-double-click-titlebar"_s;
@@ -22,14 +15,6 @@ TitleBarSettings*& titleBarInstance()
 {
     static TitleBarSettings* settings = nullptr;
     return settings;
-}
-
-// The portal's Read answers a variant that may hold another variant.
-QVariant unwrappedSetting(QVariant value)
-{
-    while (value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
 }
 
 } // namespace
@@ -72,32 +57,9 @@ TitleBarSettings::DoubleClick TitleBarSettings::doubleClickFrom(const QString& a
 
 TitleBarSettings::TitleBarSettings()
 {
-    if (!QCoreApplication::instance())
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    // The slot's types are looked up by name, so QDBusVariant must be known first.
-    qRegisterMetaType<QDBusVariant>();
-    bus.connect(portalService, portalPath, portalInterface, u"SettingChanged"_s, this,
-        SLOT(settingChanged(QString, QString, QDBusVariant)));
-    for (const QString& key : { layoutKey, doubleClickKey }) {
-        QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, u"Read"_s);
-        read << wmGroup << key;
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, key](QDBusPendingCallWatcher* call) {
-            const QDBusPendingReply<QDBusVariant> reply = *call;
-            if (!reply.isError())
-                apply(key, unwrappedSetting(reply.value().variant()));
-            call->deleteLater();
-        });
-    }
-}
-
-void TitleBarSettings::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
-{
-    if (group == wmGroup)
-        apply(key, unwrappedSetting(value.variant()));
+    new PortalSettings(
+        wmGroup, { layoutKey, doubleClickKey },
+        [this](const QString& key, const QVariant& value) { apply(key, value); }, this);
 }
 
 void TitleBarSettings::apply(const QString& key, const QVariant& value)

@@ -2,8 +2,8 @@
 
 #include "app/window/WindowButtonLayout.h"
 
-#include <QDBusVariant>
 #include <QObject>
+#include <QVariant>
 
 #include <optional>
 
@@ -37,9 +37,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-
-private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
     TitleBarSettings();

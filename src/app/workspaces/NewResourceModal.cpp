@@ -2,6 +2,7 @@
 
 #include "app/workspaces/FormText.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -9,6 +10,7 @@
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModal.h"
 
+#include <QAccessible>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,6 +54,8 @@ NewResourceModal::NewResourceModal(
     , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
 {
     setObjectName(u"newResourceModal"_s);
+    controlaccessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(u"Create Resource"_s);
     const QList<TolvaOptionsDropdown::Option> offered = options(model);
     if (workspaceId)
         m_workspace = *workspaceId;

@@ -2,6 +2,7 @@
 
 #include "app/workspaces/FormText.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/TolvaTextField.h"
 #include "ui/modal/TolvaModal.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QTimer>
@@ -60,6 +62,8 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
 {
     setObjectName(u"newWorkspaceModal"_s);
+    controlaccessibility::setRole(this, QAccessible::Dialog);
+    setAccessibleName(u"Create Workspace"_s);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -69,7 +73,9 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     column->addWidget(new EditorRow(u"Colour"_s, m_swatches));
     auto* calendars = new QHBoxLayout;
     calendars->setContentsMargins(0, 0, 0, 0);
-    calendars->addWidget(new EditorLabel(u"Make its Availability and Bookings calendars"_s), 1);
+    const QString makeCalendars = u"Make its Availability and Bookings calendars"_s;
+    m_switch->setAccessibleName(makeCalendars);
+    calendars->addWidget(new EditorLabel(makeCalendars), 1);
     calendars->addSpacing(8);
     calendars->addWidget(m_switch);
     column->addLayout(calendars);

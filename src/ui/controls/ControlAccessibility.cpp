@@ -2,6 +2,7 @@
 
 #include "ui/controls/AccessibleControl.h"
 #include "ui/controls/AccessibleItems.h"
+#include "ui/controls/PaintedPartAccessible.h"
 #include "ui/controls/TolvaAbstractButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaMinutesSlider.h"
@@ -103,39 +104,27 @@ public:
 
 // ---- Segments ----
 
-class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class SegmentAccessible : public PaintedPartAccessible {
 public:
     SegmentAccessible(TolvaSegmented* control, int index)
-        : m_control(control)
+        : PaintedPartAccessible(control)
         , m_index(index)
     {
     }
 
-    bool isValid() const override { return m_control && m_index < m_control->options().size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    TolvaSegmented* control() const { return static_cast<TolvaSegmented*>(owner()); }
+
+    bool isValid() const override { return control() && m_index < control()->options().size(); }
     QAccessible::Role role() const override { return QAccessible::RadioButton; }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && isValid())
-            return strippedText(m_control->options().at(m_index).label);
+            return strippedText(control()->options().at(m_index).label);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_control->segmentRect(m_index).toAlignedRect();
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(control()->segmentRect(m_index)) : QRect(); }
 
     QAccessible::State state() const override
     {
@@ -145,27 +134,20 @@ public:
             return state;
         }
         state.checkable = true;
-        state.checked = m_control->selectedIndex() == m_index;
-        state.disabled = m_control->isDisabled() || !m_control->isEnabled();
-        state.invisible = !m_control->isVisible();
+        state.checked = control()->selectedIndex() == m_index;
+        state.disabled = control()->isDisabled() || !control()->isEnabled();
+        state.invisible = !control()->isVisible();
         return state;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
     QStringList actionNames() const override { return { pressAction() }; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& action) override
     {
         if (action == pressAction() && isValid())
-            m_control->choose(m_index);
+            control()->choose(m_index);
     }
 
 private:
-    QPointer<TolvaSegmented> m_control;
     int m_index;
 };
 
@@ -276,23 +258,16 @@ public:
 
 // ---- Painted items of a widget ----
 
-class PaintedItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class PaintedItemAccessible : public PaintedPartAccessible {
 public:
     PaintedItemAccessible(QWidget* widget, AccessibleItems* items, int index)
-        : m_widget(widget)
+        : PaintedPartAccessible(widget)
         , m_items(items)
         , m_index(index)
     {
     }
 
-    bool isValid() const override { return m_widget && m_index < m_items->accessibleItemCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_widget); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return owner() && m_index < m_items->accessibleItemCount(); }
     QAccessible::Role role() const override
     {
         return isValid() ? m_items->accessibleItemRole(m_index) : QAccessible::NoRole;
@@ -304,15 +279,8 @@ public:
             return m_items->accessibleItemName(m_index);
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override { }
 
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_items->accessibleItemRect(m_index);
-        return QRect(m_widget->mapToGlobal(local.topLeft()), local.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(m_items->accessibleItemRect(m_index)) : QRect(); }
 
     QAccessible::State state() const override
     {
@@ -322,26 +290,19 @@ public:
             return state;
         }
         QAccessible::State state = m_items->accessibleItemState(m_index);
-        state.invisible = !m_widget->isVisible();
-        state.disabled = state.disabled || !m_widget->isEnabled();
+        state.invisible = !owner()->isVisible();
+        state.disabled = state.disabled || !owner()->isEnabled();
         return state;
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
     QStringList actionNames() const override { return { pressAction() }; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& action) override
     {
-        if (action == pressAction() && isValid() && m_widget->isEnabled())
+        if (action == pressAction() && isValid() && owner()->isEnabled())
             m_items->accessibleItemPress(m_index);
     }
 
 private:
-    QPointer<QWidget> m_widget;
     AccessibleItems* m_items;
     int m_index;
 };

@@ -1,10 +1,11 @@
 #include "ui/controls/EditorCard.h"
 
+#include "ui/controls/EditorCardShadow.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
 
-#include <QGraphicsDropShadowEffect>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -18,14 +19,24 @@ EditorCard::EditorCard(bool filled, QWidget* parent)
     m_stack->setSpacing(20);
     m_stack->setAlignment(Qt::AlignTop);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    if (filled) {
-        // The card's own shape casts the shadow; it is shown only in the light scheme.
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setBlurRadius(8.15);
-        shadow->setOffset(0, 0);
-        shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.05f));
-        setGraphicsEffect(shadow);
+    if (filled && parent)
+        m_shadow = new EditorCardShadow(this, radius);
+}
+
+EditorCard::~EditorCard()
+{
+    delete m_shadow.data();
+}
+
+bool EditorCard::event(QEvent* event)
+{
+    // The shadow lies in the card's parent, beside it: a new parent takes a new one.
+    if (event->type() == QEvent::ParentChange && m_filled) {
+        delete m_shadow.data();
+        if (parentWidget())
+            m_shadow = new EditorCardShadow(this, radius);
     }
+    return QWidget::event(event);
 }
 
 void EditorCard::addWidget(QWidget* child)
@@ -38,8 +49,6 @@ void EditorCard::paintEvent(QPaintEvent*)
     if (!m_filled)
         return;
     const bool dark = ColorScheme::isDark(this);
-    if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
-        shadow->setEnabled(!dark);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card(rect());

@@ -48,6 +48,7 @@ void TolvaBookUpTo::rebuildStepper()
     });
     auto* row = static_cast<QHBoxLayout*>(layout());
     if (m_stepper) {
+        stepper->setAccessibleName(m_stepper->accessibleName());
         row->replaceWidget(m_stepper, stepper);
         m_stepper->deleteLater();
     } else {

@@ -1,5 +1,6 @@
 #include "ui/fields/UnitStepper.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/DraftCommit.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/StepGlyph.h"
@@ -11,6 +12,7 @@
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +53,7 @@ UnitStepper::UnitStepper(std::optional<double> value, const QString& suffix, con
     , m_plus(new StepGlyph(u"plus"_s))
     , m_minus(new StepGlyph(u"minus"_s))
 {
+    controlaccessibility::setRole(this, QAccessible::SpinBox);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,9 +1,11 @@
 #include "ui/settings/SECountSelect.h"
 
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/settings/SEMultiSelect.h"
 
+#include <QAccessible>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@ SECountSelect::SECountSelect(
     , m_face(new TolvaDropdownLabel(QString()))
 {
     m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    controlaccessibility::setRole(this, QAccessible::ComboBox);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_face);
@@ -31,6 +34,8 @@ SECountSelect::SECountSelect(
         setGraphicsEffect(fade);
     }
     m_face->setText(text());
+    // Read out as what it shows, when nothing names it otherwise.
+    controlaccessibility::setTip(this, text());
 }
 
 int SECountSelect::count(const QList<Option>& options, const QList<Option>& hidden, const QStringList& selected)

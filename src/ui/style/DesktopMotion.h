@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDBusVariant>
 #include <QObject>
+#include <QVariant>
 
 /// The desktop's "animations off" setting as the XDG desktop portal tells it
 /// (GNOME's enable-animations). Asked once without blocking, then followed
@@ -16,9 +16,6 @@ public:
     static void resetForTesting();
 
     bool reducesMotion() const { return m_reduced; }
-
-private Q_SLOTS:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
     DesktopMotion();

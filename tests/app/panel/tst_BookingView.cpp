@@ -1,6 +1,7 @@
 // The owner's booking form.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/BookingView.h"
 #include "ui/settings/SESelect.h"
@@ -103,6 +104,44 @@ private Q_SLOTS:
         // Cancel ends the booking.
         form.leftButton()->click();
         QVERIFY(!model.ownBooking());
+    }
+
+    // A page whose place is a resource shows the resource's dot and where it
+    // is; one whose resource is unknown reads "Resource". The notes grow
+    // from one line to four.
+    void resourcePlaceAndGrowingNotes()
+    {
+        CalendarModel model;
+        model.workspaces().replace(
+            workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Room 1"_s) }, u"Harbour Street 4"_s));
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        AdminPage::BookTo place;
+        place.kind = u"resource"_s;
+        place.resourceId = u"r1"_s;
+        booking.page.bookTo = place;
+        model.setOwnBooking(booking);
+        BookingView form(model);
+        auto* shown = form.findChild<QLabel*>(u"place"_s);
+        QCOMPARE(shown->text(), model.workspaces().locationText(*model.workspaces().resource(u"r1"_s)));
+        QVERIFY(shown->text() != u"Google Meet"_s);
+        QVERIFY(form.findChild<QLabel*>(u"placeDot"_s)->isVisibleTo(&form));
+        place.resourceId = u"gone"_s;
+        booking.page.bookTo = place;
+        model.setOwnBooking(booking);
+        ModelEnvironment::settle();
+        QCOMPARE(shown->text(), u"Resource"_s);
+
+        QPlainTextEdit* notes = form.notesField();
+        const int one = notes->height();
+        notes->setPlainText(u"a\nb\nc"_s);
+        QVERIFY(notes->height() > one);
+        const int three = notes->height();
+        notes->setPlainText(u"a\nb\nc\nd\ne\nf"_s);
+        QVERIFY(notes->height() > three);
+        const int four = notes->height();
+        notes->setPlainText(u"a\nb\nc\nd\ne\nf\ng\nh"_s);
+        QCOMPARE(notes->height(), four);
     }
 
     void pageBookingWithoutASlot()

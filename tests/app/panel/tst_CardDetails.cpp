@@ -293,7 +293,8 @@ private Q_SLOTS:
                 { u"description"_s, u"Agenda"_s } }));
     }
 
-    // Return commits with the resource the text names; clearing commits with none.
+    // Return commits with the resource the text names; clearing commits
+    // nothing until Return, which commits with none.
     void fieldCommits()
     {
         CalendarModel model;
@@ -311,11 +312,17 @@ private Q_SLOTS:
         QTest::keyClick(field->editor(), Qt::Key_Return);
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail()->location == u"Room 2"_s; }));
         QCOMPARE(cardDetailsTitles(m_questions.asked), QStringList { u"Book Room 2?"_s });
+        const qsizetype before = sentProps(model).size();
         field->editor()->selectAll();
         QTest::keyClick(field->editor(), Qt::Key_Delete);
-        QCOMPARE(card.view().detail()->location, QString());
+        // Emptied, nothing is saved yet: another place may be typed next.
+        ModelEnvironment::settle();
+        QCOMPARE(card.view().detail()->location, u"Room 2"_s);
+        QCOMPARE(sentProps(model).size(), before);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QVERIFY(nettest::pumpUntil([&] { return card.view().detail()->location.isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return sentProps(model).size() > before; }));
         const QList<QJsonObject> props = sentProps(model);
-        QVERIFY(!props.isEmpty());
         QCOMPARE(props.last().value(u"location"_s).toString(), QString());
     }
 

@@ -322,6 +322,25 @@ private Q_SLOTS:
         QVERIFY(!f.field->text().contains(u'\n'));
     }
 
+    // Backspacing the text away commits nothing: another place may be typed
+    // next; Return then commits none.
+    void emptiedTextCommitsOnReturn()
+    {
+        Fixture f(2, u"Room 2, Harbour Street 4"_s);
+        f.focus();
+        f.field->editor()->moveCursor(QTextCursor::End);
+        for (qsizetype i = 0; i < u"Room 2, Harbour Street 4"_s.size(); ++i)
+            QTest::keyClick(f.field->editor(), Qt::Key_Backspace);
+        QCOMPARE(f.edited, QString());
+        QCOMPARE(f.picked.count, 0);
+        QTest::keyClicks(f.field->editor(), u"Pier"_s);
+        QCOMPARE(f.picked.count, 0);
+        QTest::keyClick(f.field->editor(), Qt::Key_Return);
+        QCOMPARE(f.picked.count, 1);
+        QVERIFY(!f.picked.last);
+        QCOMPARE(f.field->text(), u"Pier"_s);
+    }
+
     // The keys: Down from none to the first row and no further than the
     // last, Up back to none then left to the text, typing clears the
     // highlight, Return picks the highlighted row.

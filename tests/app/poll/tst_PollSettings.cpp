@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(EventLength::released(position, value), saved < 0 ? std::nullopt : std::optional(saved));
     }
 
-    // The slider follows the value; the hours field shows at "Other"; a drag saves only on release.
+    // The slider follows the value; the hours field shows at "Other"; a drag saves only on release, a key at once.
     void eventLengthControl()
     {
         EventLength length(510);
@@ -149,6 +149,22 @@ private Q_SLOTS:
         length.slider()->setSliderDown(false);
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.at(0).at(0).toInt(), 60);
+
+        // An arrow key, or a click on the groove (a page step), moves the
+        // thumb without a drag: the length it rests on is saved at once.
+        length.setValue(60);
+        saved.clear();
+        QTest::keyClick(length.slider(), Qt::Key_Right);
+        QCOMPARE(length.captionText(), u"1 hour 15 mins"_s);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.at(0).at(0).toInt(), 75);
+        length.setValue(75);
+        length.slider()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.at(1).at(0).toInt(), 90);
+        // The host's own value written back saves nothing.
+        length.setValue(90);
+        QCOMPARE(saved.size(), 2);
     }
 
     // ---- The title field ----

@@ -382,6 +382,22 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(choices.builds(), builds);
         QVERIFY(choices.findChild<RangeCard*>(u"rangeCard:new"_s)->lit());
+        // A range on another day reads the same, yet its cards are its own.
+        model.setEditRanges(
+            { { ModelEnvironment::local(2026, 12, 17, 9), ModelEnvironment::local(2026, 12, 17, 10) } });
+        ModelEnvironment::settle();
+        QVERIFY(choices.builds() > builds);
+        // Each time the list shows again, what was typed for an earlier draft is gone.
+        model.rangePanel().setTyped(u"lunch"_s);
+        model.rangePanel().newEventLit = true;
+        model.setEditRanges({});
+        ModelEnvironment::settle();
+        QCOMPARE(model.rangePanel().typed(), u"lunch"_s);
+        model.setEditRanges(
+            { { ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10) } });
+        ModelEnvironment::settle();
+        QCOMPARE(model.rangePanel().typed(), QString());
+        QVERIFY(!model.rangePanel().newEventLit);
     }
 
     // What the panel learnt of free resources goes when it closes; a panel

@@ -655,7 +655,9 @@ private Q_SLOTS:
         mover->ended();
         QVERIFY(!rows.drag().drag());
         QStringList order;
-        for (const Resource& resource : model.workspaces().workspace(u"w1"_s)->resources)
+        const std::optional<Workspace> workspace = model.workspaces().workspace(u"w1"_s);
+        QVERIFY(workspace);
+        for (const Resource& resource : workspace->resources)
             order.append(resource.id);
         quiet();
         const QList<FakeServer::Request> patches = writesTo(u"workspaces/w1"_s);

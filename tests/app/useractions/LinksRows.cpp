@@ -207,6 +207,40 @@ void addLinksRows(const Row& row)
             linkspage::close(s);
         });
 
+    // Offline, edits are off: a click on a poll's or a page's switch shows
+    // the note, sends nothing, and the switch keeps showing the model's state.
+    row(
+        "a refused switch keeps the state of its poll or page",
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::open(s);
+            QVERIFY(sheet);
+            // The server stops answering: Refresh finds it gone.
+            s.server->failAll(FakeServer::Reply::error(503, u"Down."_s));
+            s.app->commands().action(u"Refresh"_s)->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().editsOff(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
+            s.server->clearRequests();
+            for (TolvaSwitch* toggle :
+                { sheet->pollCard(u"kickoff"_s)->openSwitch(), sheet->pageCard(u"intro-page"_s)->offSwitch() }) {
+                s.seen.append(toggle->isOn() ? u"on"_s : u"off"_s);
+                QTest::mouseClick(
+                    s.window().windowHandle(), Qt::LeftButton, {}, toggle->mapTo(&s.window(), toggle->rect().center()));
+            }
+        },
+        [](Scene& s) {
+            LinksSheet* sheet = linkspage::shown(s);
+            QCOMPARE(s.seen, (QStringList { u"off"_s, u"on"_s }));
+            QVERIFY(!sheet->pollCard(u"kickoff"_s)->openSwitch()->isOn());
+            QVERIFY(sheet->pageCard(u"intro-page"_s)->offSwitch()->isOn());
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().toast().has_value(), 3'000);
+            s.settle();
+            QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
+            linkspage::close(s);
+            s.server->failAll(std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().offline(), 20'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading(), 5'000);
+        });
+
     // A private link asked for (as its span on the calendar asks) opens the
     // page, which scrolls its card to the middle and shakes it.
     row(

@@ -162,6 +162,43 @@ void addLocationRows(const Row& row)
             QVERIFY(!s.server->requestsTo(u"/api/v1/admin/resources/room4/availability"_s).isEmpty());
         });
 
+    // The planning's place backspaced away saves nothing while the user may
+    // still type the next one; Return saves the place typed.
+    row(
+        "an emptied location is saved only when the new one is committed",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            s.clickEvent(u"planning"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(field(s) && field(s)->text() == u"Studio B"_s, 5'000);
+            s.server->clearRequests();
+            QWidget* text = field(s)->editor()->viewport();
+            QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
+            QTRY_VERIFY(field(s)->focused());
+            field(s)->editor()->moveCursor(QTextCursor::End);
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(field(s)->editor(), Qt::Key_Backspace);
+            QCOMPARE(field(s)->text(), QString());
+            s.settle(CalendarModel::editWait.count() + 500);
+            s.seen = QStringList { describe(writes(*s.server)) };
+            QVERIFY(!WindowModal::shared().isUp(&s.window()));
+            QTest::keyClicks(field(s)->editor(), u"Pier 4"_s);
+            QTest::keyClick(field(s)->editor(), Qt::Key_Return);
+        },
+        [](Scene& s) {
+            QVERIFY2(s.seen.value(0).isEmpty(), qPrintable(s.seen.value(0)));
+            const auto sent = [&s] {
+                const QList<FakeServer::Request> all = writes(*s.server);
+                return std::any_of(all.cbegin(), all.cend(),
+                    [](const FakeServer::Request& request) { return request.body.contains("Pier 4"); });
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(sent(), qPrintable(describe(writes(*s.server))), 8'000);
+            for (const FakeServer::Request& request : writes(*s.server))
+                QVERIFY2(!request.body.contains("\"location\":\"\""), qPrintable(describe({ request })));
+            s.key(Qt::Key_Escape);
+        });
+
     // Two rooms picked: the sidebar's foot spells them out; a click on Room 4's
     // pill drops it alone, and the clear button the rest.
     row(

@@ -4,6 +4,7 @@
 // server; a right click in the range opens the menu for that time.
 #include "UserActionsScene.h"
 
+#include "app/panel/EditPanel.h"
 #include "app/range/RangeCard.h"
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
@@ -438,6 +439,97 @@ void addRangePanelRows(const Row& row)
             s.model().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
+            s.settle();
+        });
+
+    // The consultation is open on Tuesdays and Fridays only: no slot of it
+    // lies in a Monday range. "Create poll" there makes no poll, says why
+    // and keeps its footer, and the week shows no times outside the range.
+    row(
+        "Create poll from a range without slots says why nothing is made",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60, {}, -1);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
+            // The page's slots of the week are the draft's, all of them outside and off.
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && !s.model().pollDraft()->options.isEmpty(), 5'000);
+        },
+        [](Scene& s) {
+            // Whatever this row finds, the rows after it start without the draft.
+            struct Leave {
+                Scene& s;
+                ~Leave()
+                {
+                    if (s.model().pollDraft())
+                        s.model().cancelPollDraft();
+                    s.model().setRangeSlotsPick(std::nullopt);
+                }
+            } leave { s };
+            const Span range { QDateTime(s.monday(), QTime(14, 0)), QDateTime(s.monday(), QTime(15, 0)) };
+            // A named copy: a loop over a member of the returned temporary
+            // would read the list after the temporary is gone.
+            const std::optional<Poll> draft = s.model().pollDraft();
+            QVERIFY(draft);
+            for (const Poll::Option& option : draft->options)
+                QVERIFY(option.disabled.value_or(false) && s.model().pollDraftOutside().contains(option.optionId));
+            QTest::qWait(300); // the canvas has drawn the draft
+            for (const GridItem& mark : s.canvas().snapshot().marks)
+                QVERIFY2(mark.start >= range.start && mark.end <= range.end, qPrintable(mark.start.toString()));
+            EditPanel* panel = nullptr;
+            for (EditPanel* each : s.window().findChildren<EditPanel*>())
+                if (each->isVisible() && each->footerButton(u"Create poll"_s))
+                    panel = each;
+            QVERIFY(panel);
+            s.server->clearRequests();
+            Scene::click(panel->footerButton(u"Create poll"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().toast(), std::optional<QString>(u"No slots of the page in the picked ranges"_s), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!panel->creating(), 3'000);
+            QVERIFY(s.server->requestsTo(u"/api/v1/admin/polls"_s).isEmpty());
+            // The draft stays with its footer on screen, under its editor.
+            QVERIFY(s.model().pollDraft());
+            QCOMPARE(panel->footerTitles(), (QStringList { u"Cancel"_s, u"Create poll"_s }));
+            TolvaButton* create = panel->footerButton(u"Create poll"_s);
+            QTRY_VERIFY(create->isVisible() && create->height() > 20);
+            QVERIFY(create->mapTo(&s.window(), QPoint(0, 0)).y() + create->height() <= s.window().height());
+            s.pictureBothSchemes(u"range-panel-poll-without-slots"_s);
+        });
+
+    // Tuesday 14–15 and then Monday 14–15 (the panel stands right of the
+    // range) read the same on the panel; a click on its row acts on Monday,
+    // the range on screen.
+    row(
+        "a row clicked after another range was picked acts on that range",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
+            pickRange(s, 14 * 60, 15 * 60, {}, -1);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().editRange() && s.model().editRange()->start == QDateTime(s.monday(), QTime(14, 0)), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
+                    && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
+                3'000);
+            const Copying copying;
+            clickFound([&s] { return child<RowLine>(s, u"rowLine:bookingLink"_s); });
+            QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
+        },
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(std::nullopt);
+            const QList<FakeServer::Request> posts
+                = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/private-links"_s);
+            QCOMPARE(posts.size(), qsizetype(1));
+            const QJsonObject body = QJsonDocument::fromJson(posts.first().body).object();
+            QCOMPARE(QDateTime::fromString(body.value(u"from"_s).toString(), Qt::ISODate),
+                QDateTime(s.monday(), QTime(14, 0)));
+            QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate),
+                QDateTime(s.monday(), QTime(15, 0)));
+            s.demo->removeMadePrivateLinks();
+            s.model().setEditRanges({});
+            s.key(Qt::Key_R, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
             s.settle();
         });
 }

@@ -1,0 +1,165 @@
+#include "TestMain.h"
+#include "model/OutboxWriter.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QueuedEdit writerEditOf(const QString& eventId, const QString& title)
+{
+    QueuedEdit edit;
+    edit.ref = EventRef { u"work"_s, eventId };
+    edit.title = title;
+    return edit;
+}
+
+/// The event ids of an outbox list, in order.
+QStringList writerIdsOf(const QJsonValue& list)
+{
+    QStringList ids;
+    for (const QJsonValue& entry : list.toArray())
+        ids.append(entry[u"eventId"_s].toString());
+    return ids;
+}
+
+QJsonObject writerRead(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+} // namespace
+
+class TestOutboxWriter : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString pathOf(const QString& name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    // "waiting" holds the sending edits, then the queued ones; "stuck" the stuck ones,
+    // each in its stored form.
+    void writesTheThreeLists()
+    {
+        const QString path = pathOf(u"lists.json"_s);
+        OutboxWriter writer;
+        writer.write(path,
+            { { writerEditOf(u"s"_s, u"Sending"_s) },
+                { writerEditOf(u"q1"_s, u"Q1"_s), writerEditOf(u"q2"_s, u"Q2"_s) },
+                { writerEditOf(u"x"_s, u"Stuck"_s) } });
+        writer.waitForDone();
+        const QJsonObject saved = writerRead(path);
+        QCOMPARE(writerIdsOf(saved[u"waiting"_s]), (QStringList { u"s"_s, u"q1"_s, u"q2"_s }));
+        QCOMPARE(writerIdsOf(saved[u"stuck"_s]), QStringList { u"x"_s });
+        QCOMPARE(saved[u"waiting"_s].toArray().first().toObject(), writerEditOf(u"s"_s, u"Sending"_s).stored());
+    }
+
+    // Writes asked for faster than the disk takes them end with the last lists
+    // on disk, whatever collapsed on the way; a removal among them counts in order.
+    void lastWriteWins_data()
+    {
+        QTest::addColumn<bool>("endsEmpty");
+        QTest::newRow("ends with lists") << false;
+        QTest::newRow("ends with a removal") << true;
+    }
+    void lastWriteWins()
+    {
+        QFETCH(bool, endsEmpty);
+        const QString path = pathOf(u"burst.json"_s);
+        OutboxWriter writer;
+        QList<QueuedEdit> queued;
+        for (int i = 0; i < 200; ++i) {
+            queued.append(writerEditOf(u"e%1"_s.arg(i), u"Edit %1"_s.arg(i)));
+            writer.write(path, { {}, queued, {} });
+            if (i % 50 == 0)
+                writer.write(path, {});
+        }
+        if (endsEmpty)
+            writer.write(path, {});
+        writer.waitForDone();
+        QCOMPARE(QFile::exists(path), !endsEmpty);
+        if (!endsEmpty)
+            QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]).size(), 200);
+    }
+
+    // The lists handed over are the writer's own: the caller changing its
+    // lists afterwards does not reach the file.
+    void listsAreKeptAsHanded()
+    {
+        const QString path = pathOf(u"kept.json"_s);
+        OutboxWriter writer;
+        QList<QueuedEdit> queued { writerEditOf(u"a"_s, u"A"_s) };
+        writer.write(path, { {}, queued, {} });
+        queued.first().ref.eventId = u"changed"_s;
+        queued.append(writerEditOf(u"b"_s, u"B"_s));
+        writer.waitForDone();
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"a"_s });
+    }
+
+    // Each server's file gets its own last lists.
+    void filesKeepTheirOwnLists()
+    {
+        OutboxWriter writer;
+        writer.write(pathOf(u"one.json"_s), { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.write(pathOf(u"two.json"_s), { {}, {}, { writerEditOf(u"b"_s, u"B"_s) } });
+        writer.write(pathOf(u"one.json"_s), { {}, { writerEditOf(u"c"_s, u"C"_s) }, {} });
+        writer.waitForDone();
+        QCOMPARE(writerIdsOf(writerRead(pathOf(u"one.json"_s))[u"waiting"_s]), QStringList { u"c"_s });
+        QCOMPARE(writerIdsOf(writerRead(pathOf(u"two.json"_s))[u"stuck"_s]), QStringList { u"b"_s });
+    }
+
+    // A writer that goes (the model at quit) leaves every write asked for on disk.
+    void goingWaitsForTheWrites()
+    {
+        const QString path = pathOf(u"quit.json"_s);
+        {
+            OutboxWriter writer;
+            QList<QueuedEdit> queued;
+            for (int i = 0; i < 1000; ++i)
+                queued.append(writerEditOf(u"e%1"_s.arg(i), u"A title of some length %1"_s.arg(i)));
+            writer.write(path, { {}, queued, {} });
+        }
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]).size(), 1000);
+    }
+
+    // A missing folder is made first.
+    void makesTheFolder()
+    {
+        const QString path = pathOf(u"new-folder/deeper/outbox.json"_s);
+        OutboxWriter writer;
+        writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"a"_s });
+    }
+
+    // A file that can't be written (its folder is a file) is reported and
+    // leaves the others and the writer working.
+    void unwritableIsReported()
+    {
+        QFile blocker(pathOf(u"blocker"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString bad = pathOf(u"blocker/outbox.json"_s);
+        const QString good = pathOf(u"fine.json"_s);
+        OutboxWriter writer;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The outbox .*blocker.* couldn't be written"_s));
+        writer.write(bad, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+        writer.waitForDone();
+        writer.write(good, { {}, { writerEditOf(u"b"_s, u"B"_s) }, {} });
+        writer.waitForDone();
+        QVERIFY(!QFile::exists(bad));
+        QCOMPARE(writerIdsOf(writerRead(good)[u"waiting"_s]), QStringList { u"b"_s });
+    }
+};
+
+TOLVA_TEST_GUILESS_MAIN(TestOutboxWriter)
+#include "tst_OutboxWriter.moc"
