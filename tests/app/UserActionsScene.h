@@ -384,6 +384,8 @@ struct Scene {
         for (const bool dark : { true, false }) {
             ColorScheme::setDark(&window(), dark);
             QTest::qWait(400);
+            // A scene pictured is a scene shown: its texts are noted in both schemes.
+            noteTextsFit();
             const QString fault = keepPicture(window(), name + (dark ? u"-dark.png"_s : u"-light.png"_s));
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }

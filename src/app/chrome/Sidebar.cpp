@@ -139,6 +139,15 @@ void Sidebar::resizeEvent(QResizeEvent* event)
     follow();
 }
 
+void Sidebar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A change of scheme reaches the sidebar as a palette change: its grounds
+    // take the scheme they are drawn in again.
+    if (event->type() == QEvent::PaletteChange)
+        place();
+}
+
 void Sidebar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_model)

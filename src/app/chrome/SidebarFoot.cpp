@@ -196,6 +196,14 @@ void SidebarFoot::resizeEvent(QResizeEvent* event)
     place();
 }
 
+void SidebarFoot::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A change of scheme: the ground takes the scheme it is drawn in again.
+    if (event->type() == QEvent::PaletteChange)
+        place();
+}
+
 void SidebarFoot::place()
 {
     const int rowTop = QWidget::height() - int(SidebarFoot::height);

@@ -94,6 +94,7 @@ void BarButton::paintEvent(QPaintEvent*)
     const double air = std::clamp((width() - title) / 2, 2.0, 14.0);
     const QRectF line = QRectF(rect()).adjusted(air, 0, -air, 0);
     TextFit::checkLine(this, text(), barFont(), line);
+    TextFit::checkUncovered(this, text(), line);
     painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 

@@ -24,6 +24,7 @@
 #include "ui/settings/SEToggle.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
+#include "ui/style/TextFit.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +60,71 @@ bool lightScheme(const QWidget* widget)
 {
     return !ColorScheme::isDark(widget);
 }
+
+/// The pill row's sideways scroll view, without bars: a row wider than the
+/// view fades out at each edge it runs past, so a pill cut by the view's edge
+/// reads as more to scroll to, and the wheel scrolls it sideways.
+class PeoplePillScroll : public QScrollArea {
+public:
+    static constexpr double fadeWidth = 18;
+
+    explicit PeoplePillScroll(QWidget* parent)
+        : QScrollArea(parent)
+        , m_fade(new QGraphicsOpacityEffect(viewport()))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+        viewport()->setGraphicsEffect(m_fade);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refade(); });
+        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { refade(); });
+        refade();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        refade();
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint pixels = event->pixelDelta();
+        const QPoint angle = event->angleDelta();
+        const int step = !pixels.isNull() ? (pixels.x() != 0 ? pixels.x() : pixels.y())
+                                          : (angle.x() != 0 ? angle.x() : angle.y()) / 4;
+        QScrollBar* bar = horizontalScrollBar();
+        if (step == 0 || bar->maximum() == 0) {
+            event->ignore();
+            return;
+        }
+        bar->setValue(bar->value() - step);
+        event->accept();
+    }
+
+private:
+    void refade()
+    {
+        const QScrollBar* bar = horizontalScrollBar();
+        const double wide = viewport()->width();
+        const bool before = bar->value() > 0;
+        const bool after = bar->value() < bar->maximum();
+        m_fade->setEnabled((before || after) && wide > 2 * fadeWidth);
+        if (!m_fade->isEnabled())
+            return;
+        QLinearGradient mask(0, 0, wide, 0);
+        const double edge = fadeWidth / wide;
+        mask.setColorAt(0, before ? Qt::transparent : Qt::black);
+        mask.setColorAt(edge, Qt::black);
+        mask.setColorAt(1 - edge, Qt::black);
+        mask.setColorAt(1, after ? Qt::transparent : Qt::black);
+        m_fade->setOpacityMask(QBrush(mask));
+    }
+
+    QGraphicsOpacityEffect* m_fade;
+};
 
 /// Draws `text` in `rect`, fading out at the trailing edge when it doesn't fit.
 void drawFadingText(QPainter& painter, const QRectF& rect, const QString& text, const QColor& ink)
@@ -851,6 +920,8 @@ Pill::Pill(
 {
     setText(text);
     setFixedHeight(23);
+    // A pill keeps its whole name: a row too narrow for its pills scrolls.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::ArrowCursor);
     if (action)
@@ -883,6 +954,10 @@ void Pill::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
     painter.setPen(ink);
     painter.setFont(systemFont(13, QFont::DemiBold));
+    if (TextFit::watching()) {
+        TextFit::checkLine(this, text(), painter.font(), QRectF(rect()).adjusted(10, 0, -10, 0));
+        TextFit::checkUncovered(this, text(), QRectF(rect()));
+    }
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
@@ -1220,13 +1295,10 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     meLayout->setContentsMargins(2, 0, 1, 4);
     layout->addWidget(m_meSlot);
 
-    m_pills = new QScrollArea(this);
-    auto* pillScroll = static_cast<QScrollArea*>(m_pills);
-    pillScroll->setFrameShape(QFrame::NoFrame);
-    pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* pillScroll = new PeoplePillScroll(this);
+    m_pills = pillScroll;
+    pillScroll->setObjectName(u"pillRow"_s);
     pillScroll->setFixedHeight(25);
-    pillScroll->viewport()->setAutoFillBackground(false);
     auto* pillRow = new QWidget;
     pillRow->setAutoFillBackground(false);
     m_pillLayout = new QHBoxLayout(pillRow);

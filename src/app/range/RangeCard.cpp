@@ -65,9 +65,8 @@ RangeCard::RangeCard(CalendarModel& model, RangeRow row, double leading, bool fi
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(leading), 10, 10, 10);
     layout->setSpacing(0);
-    layout->addWidget(content);
-    if (fill)
-        layout->addStretch(1);
+    // A filling card gives its content the whole width (a caret box in it stretches).
+    layout->addWidget(content, fill ? 1 : 0);
     setSizePolicy(fill ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     rangeCardDim(this, m_row.enabled);

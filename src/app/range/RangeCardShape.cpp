@@ -1,5 +1,7 @@
 #include "app/range/RangeCardShape.h"
 
+#include "app/range/RangeCardShadows.h"
+
 #include "app/window/WindowShadow.h"
 #include "ui/controls/TolvaFloatingCard.h"
 #include "ui/style/TolvaPalette.h"
@@ -59,19 +61,29 @@ const QImage& rangeCardDarkShadow(const QSizeF& size, double ratio)
 
 namespace RangeCardShape {
 
-void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill)
+void paintShadows(QPainter& painter, const QRectF& card, bool dark)
+{
+    if (!dark) {
+        TolvaFloatingCardShape::paintShadows(painter, card, false);
+        return;
+    }
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    painter.drawImage(card.topLeft() - QPointF(margin, margin), rangeCardDarkShadow(card.size(), ratio));
+}
+
+void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill, bool shadows)
 {
     if (!dark) {
         std::optional<PaletteColour> colour;
         if (fill)
             colour = PaletteColour(*fill);
-        TolvaFloatingCardShape::paint(painter, card, false, colour);
+        TolvaFloatingCardShape::paint(painter, card, false, colour, shadows);
         return;
     }
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(card.topLeft() - QPointF(margin, margin), rangeCardDarkShadow(card.size(), ratio));
+    if (shadows)
+        paintShadows(painter, card, true);
     QPainterPath shape;
     shape.addRoundedRect(card, radius, radius);
     painter.fillPath(shape, fill.value_or(TolvaPalette(true).card()));
@@ -83,10 +95,11 @@ void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColo
     painter.restore();
 }
 
-void paintGround(QPainter& painter, const QRectF& card, const QWidget* widget, bool lit)
+void paintGround(QPainter& painter, const QRectF& card, QWidget* widget, bool lit)
 {
     const TolvaPalette palette = TolvaPalette::of(widget);
-    paint(painter, card, palette.dark(), lit ? std::optional(palette.cardHover()) : std::nullopt);
+    const bool behind = RangeCardShadows::take(widget, card, palette.dark());
+    paint(painter, card, palette.dark(), lit ? std::optional(palette.cardHover()) : std::nullopt, !behind);
 }
 
 int shadowBuilds()

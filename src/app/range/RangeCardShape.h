@@ -18,10 +18,16 @@ inline constexpr double radius = 14;
 /// How far the ground's shadows reach beyond the card.
 inline constexpr int margin = 10;
 
-/// Draws the ground for a card with the bounds `card`; no fill means the palette's card colour.
-void paint(QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill = std::nullopt);
-/// The card ground of a lit or unlit card: lighting changes only the fill.
-void paintGround(QPainter& painter, const QRectF& card, const QWidget* widget, bool lit);
+/// Draws the ground for a card with the bounds `card`; no fill means the
+/// palette's card colour. Without `shadows`, fill and edge only.
+void paint(
+    QPainter& painter, const QRectF& card, bool dark, std::optional<QColor> fill = std::nullopt, bool shadows = true);
+/// The shadows alone, for a card with the bounds `card`.
+void paintShadows(QPainter& painter, const QRectF& card, bool dark);
+/// The card ground of a lit or unlit card `widget`: lighting changes only the
+/// fill. Its shadows are drawn behind the panel where the panel leaves room
+/// for them (`RangeCardShadows`), else here.
+void paintGround(QPainter& painter, const QRectF& card, QWidget* widget, bool lit);
 /// How many dark shadow pictures were built so far (tests).
 int shadowBuilds();
 

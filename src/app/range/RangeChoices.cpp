@@ -5,6 +5,7 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 #include "model/CalendarModel.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -47,11 +47,15 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
     return text;
 }
 
-QLabel* rangeChoicesText(const QString& text, QWidget* parent)
+// A title of the list: one line at its full width (never cut), 14 px, in
+// the palette's field text.
+TolvaLabel* rangeChoicesText(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    QFont font = parent ? parent->font() : QFont();
+    font.setPixelSize(14);
+    return new TolvaLabel(
+        text, font, [](const TolvaPalette& palette) { return palette.fieldText(); }, TolvaLabel::Lines::OneWhole,
+        parent);
 }
 
 } // namespace
@@ -210,13 +214,15 @@ void RangeChoices::rebuild(bool force)
     m_box = box;
     m_column->addWidget(newEvent);
 
-    // The small cards.
-    auto* smallRow = new QHBoxLayout;
-    smallRow->setSpacing(8);
+    // The small cards, each as wide as its whole title. Where the face's
+    // widths leave no room for the next card in the column's line, it starts
+    // the next line.
     QList<RangeRow> small;
     if (rows->quickPoll)
         small.append(*rows->quickPoll);
     small.append(rows->copyMessage);
+    QHBoxLayout* smallRow = nullptr;
+    int used = 0;
     for (const RangeRow& row : small) {
         auto* content = new QWidget;
         auto* contentRow = new QHBoxLayout(content);
@@ -224,11 +230,23 @@ void RangeChoices::rebuild(bool force)
         contentRow->setSpacing(7);
         if (row.icon == u"checksFill"_s)
             contentRow->addWidget(new IconView(Icon::checksFill(), 14, content));
-        contentRow->addWidget(rangeChoicesText(row.title, content));
-        smallRow->addWidget(new RangeCard(model, row, 14, false, content, this));
+        auto* title = rangeChoicesText(row.title, content);
+        contentRow->addWidget(title);
+        auto* card = new RangeCard(model, row, 14, false, content, this);
+        const int wide = card->sizeHint().width();
+        if (!smallRow || used + 8 + wide > int(RangePanel::width)) {
+            if (smallRow)
+                smallRow->addStretch(1);
+            smallRow = new QHBoxLayout;
+            smallRow->setSpacing(8);
+            m_column->addLayout(smallRow);
+            used = -8;
+        }
+        smallRow->addWidget(card);
+        used += 8 + wide;
     }
-    smallRow->addStretch(1);
-    m_column->addLayout(smallRow);
+    if (smallRow)
+        smallRow->addStretch(1);
 
     // From slots.
     if (offered) {
@@ -241,8 +259,8 @@ void RangeChoices::rebuild(bool force)
         QFont small = within->font();
         small.setPixelSize(12);
         small.setWeight(QFont::DemiBold);
-        within->setFont(small);
-        within->setStyleSheet(u"color: #8a8a8a"_s);
+        within->setFontStyle(small);
+        within->setInk([](const TolvaPalette&) { return QColor(0x8a, 0x8a, 0x8a); });
         column->addWidget(within);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(3);

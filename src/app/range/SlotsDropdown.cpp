@@ -3,8 +3,10 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/TolvaPopover.h"
+#include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +38,9 @@ public:
         , m_click(std::move(click))
     {
     }
-    std::function<void(QPainter&, const QRect&)> paintBack;
-    QColor colour;
+    /// The ground and the ink, read in the scheme drawn in.
+    std::function<void(QPainter&, const QRect&, const TolvaPalette&)> paintBack;
+    std::function<QColor(const TolvaPalette&)> ink;
     int pointSize = 13;
     QMargins pad { 0, 2, 0, 2 };
     bool elide = false;
@@ -44,8 +49,10 @@ public:
     {
         QFont f = font();
         f.setPixelSize(pointSize);
-        const QFontMetrics m(f);
-        return { m.horizontalAdvance(m_text) + pad.left() + pad.right(), m.height() + pad.top() + pad.bottom() };
+        // The text's fractional width, rounded up: its whole text fits.
+        const QFontMetricsF m(f);
+        return { int(std::ceil(m.horizontalAdvance(m_text))) + pad.left() + pad.right(),
+            int(std::ceil(m.height())) + pad.top() + pad.bottom() };
     }
     QSize minimumSizeHint() const override { return elide ? QSize(20, sizeHint().height()) : sizeHint(); }
 
@@ -54,15 +61,18 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const TolvaPalette palette = TolvaPalette::of(this);
         if (paintBack)
-            paintBack(p, rect());
+            paintBack(p, rect(), palette);
         QFont f = font();
         f.setPixelSize(pointSize);
         p.setFont(f);
-        p.setPen(colour);
+        p.setPen(ink ? ink(palette) : palette.fieldText());
         const QRect inner = rect().marginsRemoved(pad);
         const Qt::Alignment align = elide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter;
-        p.drawText(inner, align, QFontMetrics(f).elidedText(m_text, Qt::ElideRight, inner.width()));
+        if (!elide)
+            TextFit::checkLine(this, m_text, f, inner);
+        p.drawText(inner, align, elide ? QFontMetrics(f).elidedText(m_text, Qt::ElideRight, inner.width()) : m_text);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -77,7 +87,62 @@ private:
     std::function<void()> m_click;
 };
 
+// A group's header in the list: the availability's colour dot (7 px, when
+// it has a colour) and its name, 11 px semibold in the palette's label ink.
+class SlotsGroupHeader : public QWidget {
+public:
+    SlotsGroupHeader(QString name, std::optional<QColor> dot, QWidget* parent)
+        : QWidget(parent)
+        , m_name(std::move(name))
+        , m_dot(dot)
+    {
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setWeight(QFont::DemiBold);
+        setFont(f);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    std::optional<QColor> dot() const { return m_dot; }
+    QString name() const { return m_name; }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics m(font());
+        return { 6 + textStart() + m.horizontalAdvance(m_name) + 6, std::max(m.height(), 7) };
+    }
+    QSize minimumSizeHint() const override { return { 6 + textStart() + 20 + 6, sizeHint().height() }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_dot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(*m_dot);
+            p.drawEllipse(QRectF(6, (height() - 7) / 2.0, 7, 7));
+        }
+        p.setPen(TolvaPalette::of(this).label());
+        const QRect text = rect().adjusted(6 + textStart(), 0, -6, 0);
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(font()).elidedText(m_name, Qt::ElideRight, text.width()));
+    }
+
+private:
+    // The dot and the 6 px after it.
+    int textStart() const { return m_dot ? 13 : 0; }
+
+    QString m_name;
+    std::optional<QColor> m_dot;
+};
+
 } // namespace
+
+std::optional<QColor> slotsGroupDot(const QWidget* header)
+{
+    const auto* group = dynamic_cast<const SlotsGroupHeader*>(header);
+    return group ? group->dot() : std::nullopt;
+}
 
 // ---- Face ----
 
@@ -195,7 +260,6 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
     : QWidget(parent)
 {
     setObjectName(u"slotsList"_s);
-    const TolvaPalette palette(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -215,16 +279,11 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
         auto* blockColumn = new QVBoxLayout(block);
         blockColumn->setContentsMargins(0, 0, 0, 0);
         blockColumn->setSpacing(2);
-        auto* header = new QLabel(group.structure.name, block);
-        header->setTextFormat(Qt::PlainText);
-        header->setObjectName(u"slotsGroup:"_s + group.structure.id);
-        QFont hf = header->font();
-        hf.setPixelSize(11);
-        hf.setWeight(QFont::DemiBold);
-        header->setFont(hf);
-        header->setContentsMargins(6 + (group.structure.rgb() ? 13 : 0), 0, 6, 0);
+        std::optional<QColor> dot;
         if (const std::optional<RGB> rgb = group.structure.rgb())
-            header->setProperty("dot", slotsColour(*rgb, 1).name());
+            dot = slotsColour(*rgb, 1);
+        auto* header = new SlotsGroupHeader(group.structure.name, dot, block);
+        header->setObjectName(u"slotsGroup:"_s + group.structure.id);
         blockColumn->addWidget(header);
         for (const AdminPage& page : group.pages) {
             const Structure structure = group.structure;
@@ -242,6 +301,8 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
     }
     column->addStretch(1);
     scroll->setWidget(body);
+    // Taking the widget turns its background filling on: the popover's card is the ground.
+    body->setAutoFillBackground(false);
     outer->addWidget(scroll);
     setFixedWidth(listWidth);
     setFixedHeight(std::min(listMaxHeight, body->sizeHint().height()));
@@ -261,10 +322,11 @@ PageLine::PageLine(const Structure& structure, const AdminPage& page, const std:
 {
     setObjectName(u"pageLine:"_s + page.stableId());
     setAttribute(Qt::WA_Hover);
-    const TolvaPalette palette = TolvaPalette::of(parent);
-    const bool dark = palette.dark();
     const std::optional<RGB> rgb = structure.rgb();
-    const QColor tint = rgb ? slotsColour(*rgb, dark ? 0.78 : 0.18) : palette.buttonHover();
+    // The row's tint, in the scheme the capsule draws in.
+    const auto tint = [rgb](const TolvaPalette& palette) {
+        return rgb ? slotsColour(*rgb, palette.dark() ? 0.78 : 0.18) : palette.buttonHover();
+    };
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 6, 3);
     row->setSpacing(4);
@@ -272,7 +334,7 @@ PageLine::PageLine(const Structure& structure, const AdminPage& page, const std:
     auto* title = new SlotsPlainButton(
         page.title, [choose, fallback] { choose(fallback); }, this);
     title->setObjectName(u"pageTitle"_s);
-    title->colour = palette.fieldText();
+    title->ink = [](const TolvaPalette& palette) { return palette.fieldText(); };
     title->elide = true;
     title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     row->addWidget(title, 1);
@@ -284,12 +346,13 @@ PageLine::PageLine(const Structure& structure, const AdminPage& page, const std:
         capsule->setProperty("selected", selected);
         capsule->pointSize = 11;
         capsule->pad = QMargins(6, 2, 6, 2);
-        capsule->colour = selected ? palette.fieldText() : palette.listSecondary();
-        const QColor back = selected ? tint : palette.field();
-        capsule->paintBack = [back](QPainter& p, const QRect& r) {
+        capsule->ink = [selected](const TolvaPalette& palette) {
+            return selected ? palette.fieldText() : palette.listSecondary();
+        };
+        capsule->paintBack = [selected, tint](QPainter& p, const QRect& r, const TolvaPalette& palette) {
             QPainterPath path;
             path.addRoundedRect(QRectF(r), r.height() / 2.0, r.height() / 2.0);
-            p.fillPath(path, back);
+            p.fillPath(path, selected ? tint(palette) : palette.field());
         };
         row->addWidget(capsule);
     }

@@ -42,6 +42,9 @@ private:
     QPointer<TolvaPopover> m_popover;
 };
 
+/// The colour dot a group header of the list paints, if any (tests).
+std::optional<QColor> slotsGroupDot(const QWidget* header);
+
 /// The popover's list: the pages grouped by availability, each with its
 /// booking lengths; choosing one stores the pick and closes the list.
 class SlotsList : public QWidget {

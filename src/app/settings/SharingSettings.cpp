@@ -11,6 +11,7 @@
 #include "ui/controls/TolvaOptionsDropdown.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/fields/SwitchRow.h"
+#include "ui/settings/SEBox.h"
 #include "ui/settings/SEMultiSelect.h"
 #include "ui/style/TolvaFont.h"
 
@@ -91,6 +92,9 @@ SharingSettings::SharingSettings(CalendarModel& model, QWidget* parent)
     , m_findable(new SwitchRow(u"By username or email"_s, true, false, std::nullopt))
 {
     setObjectName(u"sharingSettings"_s);
+    // The multi-selects stand among the editors' fields, not on a settings card.
+    m_work->box()->setGround(PaletteColour(&TolvaPalette::field));
+    m_nonWork->box()->setGround(PaletteColour(&TolvaPalette::field));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_group);

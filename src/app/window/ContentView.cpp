@@ -674,6 +674,7 @@ void ContentView::applyLayout()
     m_regions = now;
 
     const bool dark = windowDark();
+    m_laidOutDark = dark;
     if (m_windowGround) {
         m_windowGround->setGeometry(m_main->rect());
         m_windowGround->lower();
@@ -725,6 +726,15 @@ void ContentView::resizeEvent(QResizeEvent* event)
     applyLayout();
     if (m_model && m_model->toast())
         syncToast();
+}
+
+void ContentView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The window's scheme changed: the chrome (top bar, status bar) takes
+    // its scheme from it, so the regions are given their schemes again.
+    if (event->type() == QEvent::PaletteChange && m_laidOutDark && *m_laidOutDark != windowDark())
+        applyLayout();
 }
 
 void ContentView::paintEvent(QPaintEvent*)

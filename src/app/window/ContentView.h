@@ -131,6 +131,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -191,6 +192,8 @@ private:
     // What the change handlers compare with.
     double m_lastWindowWidth = 0;
     std::optional<double> m_lastPanelWidth;
+    /// The window scheme the chrome's schemes were last given for.
+    std::optional<bool> m_laidOutDark;
     bool m_lastCovered = false;
     bool m_lastDocked = false;
     double m_lastSidebarTarget = -1;

@@ -98,7 +98,7 @@ IntersectionLine::IntersectionLine(const IntersectionStatus& status, bool light,
     if (status.availability)
         m_pills << new StatusPill(status.availability->name, status.availability->rgb, light, this);
     for (const QString& person : status.people)
-        m_pills << new StatusPill(person, peopleKind::rgb(status.kind, light), light, this);
+        m_pills << new StatusPill(person, ::rgb(status.kind), light, this);
     for (StatusPill* pill : m_pills)
         row->addWidget(pill);
     row->addStretch(1);

@@ -80,5 +80,6 @@ void Chip::paintEvent(QPaintEvent*)
     painter.setFont(chipFont());
     painter.setPen(mix(plain.text, filled.text, t));
     TextFit::checkLine(this, m_text.toUpper(), painter.font(), box);
+    TextFit::checkUncovered(this, m_text.toUpper(), box);
     painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, m_text.toUpper());
 }

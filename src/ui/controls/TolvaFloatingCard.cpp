@@ -92,14 +92,21 @@ void TolvaFloatingCardShape::setFill(std::optional<PaletteColour> fill)
     update();
 }
 
-void TolvaFloatingCardShape::paint(QPainter& painter, const QRectF& card, bool dark, std::optional<PaletteColour> fill)
+void TolvaFloatingCardShape::paintShadows(QPainter& painter, const QRectF& card, bool dark)
+{
+    paintShadow(painter, card, dark ? 0 : 0.05, 3.85, 6);
+    paintShadow(painter, card, dark ? 0 : 0.06, 0.5, 0);
+}
+
+void TolvaFloatingCardShape::paint(
+    QPainter& painter, const QRectF& card, bool dark, std::optional<PaletteColour> fill, bool shadows)
 {
     const TolvaPalette palette(dark);
     const QColor colour = fill ? fill->in(palette) : palette.card();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, card, dark ? 0 : 0.05, 3.85, 6);
-    paintShadow(painter, card, dark ? 0 : 0.06, 0.5, 0);
+    if (shadows)
+        paintShadows(painter, card, dark);
     painter.fillPath(cardPath(card), colour);
     QColor outline = dark ? QColor(Qt::white) : QColor(Qt::black);
     outline.setAlphaF(0.01f);

@@ -28,9 +28,12 @@ public:
     std::optional<PaletteColour> fill() const { return m_fill; }
     void setFill(std::optional<PaletteColour> fill);
 
-    /// Draws the card (shadows, fill, outline) with `card` as its shape's bounds.
-    static void paint(
-        QPainter& painter, const QRectF& card, bool dark, std::optional<PaletteColour> fill = std::nullopt);
+    /// Draws the card (shadows, fill, outline) with `card` as its shape's
+    /// bounds; without `shadows`, fill and outline only (the shadows are then
+    /// drawn apart, by `paintShadows`, where they have room).
+    static void paint(QPainter& painter, const QRectF& card, bool dark,
+        std::optional<PaletteColour> fill = std::nullopt, bool shadows = true);
+    static void paintShadows(QPainter& painter, const QRectF& card, bool dark);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

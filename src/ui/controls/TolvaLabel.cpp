@@ -1,6 +1,7 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TextFit.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -115,6 +116,26 @@ int TolvaLabel::heightForWidth(int width) const
     return std::max(int(std::ceil(metrics.height())), int(std::ceil(bounds.height())));
 }
 
+QRectF TolvaLabel::drawnBox() const
+{
+    // Where the text's ink lies in the label, as the paint below places it.
+    const QFontMetricsF metrics(font());
+    const QRectF all(rect());
+    if (m_lines == Lines::Wrapped) {
+        const QRectF bounds = metrics.boundingRect(
+            all, int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);
+        return bounds & all;
+    }
+    const double wide = std::min(metrics.horizontalAdvance(m_text), all.width());
+    const QRectF line = metrics.boundingRect(all, int(m_alignment) | Qt::TextSingleLine, m_text);
+    double x = 0;
+    if (m_alignment & Qt::AlignRight)
+        x = all.width() - wide;
+    else if (m_alignment & Qt::AlignHCenter)
+        x = (all.width() - wide) / 2;
+    return QRectF(x, line.top(), wide, line.height()) & all;
+}
+
 void TolvaLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -125,7 +146,7 @@ void TolvaLabel::paintEvent(QPaintEvent*)
             TextFit::checkLine(this, m_text, font(), rect());
         else if (m_lines == Lines::Wrapped)
             TextFit::checkHeight(this, m_text, heightForWidth(width()), height());
-        TextFit::checkUncovered(this, m_text, rect());
+        TextFit::checkUncovered(this, m_text, drawnBox());
     }
     if (m_lines == Lines::Wrapped) {
         painter.drawText(rect(), int(m_alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap, m_text);

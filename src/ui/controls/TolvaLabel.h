@@ -40,6 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The rectangle the text's line or lines take in the label.
+    QRectF drawnBox() const;
+
     QString m_text;
     Ink m_ink;
     Lines m_lines;

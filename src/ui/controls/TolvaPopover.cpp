@@ -161,6 +161,9 @@ bool TolvaPopover::inside(const QWidget* widget) const
 
 bool TolvaPopover::eventFilter(QObject* watched, QEvent* event)
 {
+    // The anchor's scheme changed (the window's did): the popover takes it too.
+    if (m_open && watched == m_anchor && event->type() == QEvent::PaletteChange)
+        ColorScheme::setDark(this, ColorScheme::isDark(m_anchor));
     if (!m_open || !m_closesItself)
         return false;
     switch (event->type()) {

@@ -216,6 +216,7 @@ void TolvaSegmented::paintEvent(QPaintEvent*)
         painter.setPen(mix(c.text, c.selectedText, on));
         TextFit::checkLine(this, m_options[i].label, painter.font(),
             segmentRect(i).intersected(QRectF(rect()).adjusted(m_look.inset, 0, -m_look.inset, 0)));
+        TextFit::checkUncovered(this, m_options[i].label, segmentRect(i));
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_options[i].label);
         painter.restore();
     }

@@ -32,6 +32,12 @@ QFont SEBox::font()
     return font;
 }
 
+void SEBox::setGround(std::optional<PaletteColour> ground)
+{
+    m_ground = ground;
+    update();
+}
+
 void SEBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -39,6 +45,11 @@ void SEBox::paintEvent(QPaintEvent*)
     const bool dark = ColorScheme::isDark(this);
     const QRectF box = QRectF(rect());
     painter.setPen(Qt::NoPen);
+    if (m_ground) {
+        painter.setBrush(m_ground->in(TolvaPalette::of(this)));
+        painter.drawRoundedRect(box, radius, radius);
+        return;
+    }
     painter.setBrush(SE::box(dark));
     painter.drawRoundedRect(box, radius, radius);
     const QColor line = SE::boxLine(dark);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/TolvaPalette.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -25,6 +27,10 @@ public:
 
     /// The kit's field font: the system font at 12 points, regular.
     static QFont font();
+    /// A box that stands among the design system's own fields rather than on
+    /// a settings card takes their field ground instead (no border); none
+    /// gives back the kit's box.
+    void setGround(std::optional<PaletteColour> ground);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,4 +38,5 @@ protected:
 private:
     std::optional<double> m_height;
     QHBoxLayout* m_row;
+    std::optional<PaletteColour> m_ground;
 };

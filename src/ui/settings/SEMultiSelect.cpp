@@ -1,6 +1,7 @@
 #include "ui/settings/SEMultiSelect.h"
 
 #include "ui/controls/FlowLayout.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/settings/SEBox.h"
 #include "ui/settings/SEPill.h"
@@ -97,14 +98,20 @@ void SEMultiSelect::rebuild()
         m_flow->addWidget(pill);
     }
     if (shown.isEmpty()) {
-        auto* prompt = new QLabel(m_placeholder);
-        prompt->setTextFormat(Qt::PlainText);
+        // Its ink is read in the scheme it is drawn in (the field may be
+        // made before it has a window).
+        auto* prompt = new TolvaLabel(
+            m_placeholder, SEBox::font(),
+            [](const TolvaPalette& palette) {
+                QColor faint = toColor(palette.dark() ? Theme::inkDark() : Theme::ink());
+                faint.setAlphaF(0.3f);
+                return faint;
+            },
+            TolvaLabel::Lines::OneCut, m_flowHolder);
+        prompt->setObjectName(QStringLiteral("placeholder"));
+        // The flow asks its whole width, and shortens it (cut off) where the box is narrower.
+        prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         prompt->setFixedHeight(SEPill::height);
-        QPalette palette = prompt->palette();
-        QColor faint = toColor(ColorScheme::isDark(this) ? Theme::inkDark() : Theme::ink());
-        faint.setAlphaF(0.3f);
-        palette.setColor(QPalette::WindowText, faint);
-        prompt->setPalette(palette);
         prompt->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_flow->addWidget(prompt);
     }

@@ -1,8 +1,10 @@
 #include "ui/style/TextFit.h"
 
+#include <QAbstractScrollArea>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLayout>
+#include <QVariant>
 #include <QWidget>
 #include <QtMath>
 
@@ -37,6 +39,39 @@ bool textFitLaidOut(const QLayout* layout, const QWidget* widget)
             return true;
     }
     return false;
+}
+
+constexpr const char* textFitFloatingKey = "textFitFloating";
+
+// Whether `sibling` lies over its parent's other children on purpose: a
+// layer over the whole parent, a decoration that lets the pointer through,
+// or what floats over the view (a popover, a toast, a panel).
+bool textFitOverlay(const QWidget* parent, const QWidget* sibling)
+{
+    return sibling->geometry().contains(parent->rect()) || sibling->testAttribute(Qt::WA_TransparentForMouseEvents)
+        || sibling->property(textFitFloatingKey).toBool();
+}
+
+// The ancestor whose edge cuts the text rectangle `own` (in `control`'s
+// coordinates) short, if any. A scroll area's view shows a part of its
+// content by design, and a text wholly outside an ancestor (scrolled or slid
+// out of view) is not shown at all: neither counts as a cut.
+const QWidget* textFitClippedBy(const QWidget* control, const QRect& own)
+{
+    QRect seen = own;
+    for (const QWidget* child = control; child && !child->isWindow();) {
+        const QWidget* parent = child->parentWidget();
+        if (!parent || qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()))
+            return nullptr;
+        seen.translate(child->pos());
+        const QRect kept = seen & parent->rect();
+        if (kept.isEmpty())
+            return nullptr;
+        if (kept != seen)
+            return parent;
+        child = parent;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -90,17 +125,24 @@ bool TextFit::checkHeight(const QWidget* control, const QString& text, int neede
 
 bool TextFit::checkUncovered(const QWidget* control, const QString& text, const QRectF& box)
 {
-    const QWidget* parent = control->parentWidget();
-    if (!textFitWatching || text.isEmpty() || !control->isVisible() || !parent)
+    if (!textFitWatching || text.isEmpty() || !control->isVisible())
         return true;
-    const QRect own = box.translated(control->pos()).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect own = box.toAlignedRect().adjusted(1, 1, -1, -1);
     if (own.isEmpty())
         return true;
-    // Only what the parent's layout places beside it: a layout that squeezes
-    // its items lets them run into each other. Siblings after this one in the
-    // stacking order draw over it.
-    if (!textFitLaidOut(parent->layout(), control))
+    if (const QWidget* edge = textFitClippedBy(control, own)) {
+        report(control, text, QStringLiteral("cut by the edge of ") + textFitWhere(edge));
+        return false;
+    }
+    const QWidget* parent = control->parentWidget();
+    if (!parent)
         return true;
+    const QRect inParent = own.translated(control->pos());
+    // Siblings after this one in the stacking order draw over it: one that
+    // its parent's layout squeezes into it, or one placed there by hand. A
+    // layer over the whole parent (a backdrop, a veil), a see-through
+    // decoration or a floating card is drawn over the text on purpose.
+    const bool laidOut = textFitLaidOut(parent->layout(), control);
     const QObjectList& children = parent->children();
     bool above = false;
     for (const QObject* child : children) {
@@ -111,14 +153,20 @@ bool TextFit::checkUncovered(const QWidget* control, const QString& text, const 
         const auto* sibling = qobject_cast<const QWidget*>(child);
         if (!above || !sibling || !sibling->isVisible() || sibling->isWindow())
             continue;
-        if (!textFitLaidOut(parent->layout(), sibling))
+        const bool siblingLaidOut = textFitLaidOut(parent->layout(), sibling);
+        if (!(laidOut && siblingLaidOut) && textFitOverlay(parent, sibling))
             continue;
-        if (sibling->geometry().intersects(own)) {
+        if (sibling->geometry().intersects(inParent)) {
             report(control, text, QStringLiteral("overlapped by ") + textFitWhere(sibling));
             return false;
         }
     }
     return true;
+}
+
+void TextFit::setFloating(QWidget* widget)
+{
+    widget->setProperty(textFitFloatingKey, true);
 }
 
 QList<TextFit::Finding> TextFit::take()

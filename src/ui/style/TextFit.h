@@ -37,9 +37,17 @@ public:
     static bool checkLine(const QWidget* control, const QString& text, const QFont& font, const QRectF& box);
     /// A wrapped text that needs `needed` pixels of height in a box `height` high.
     static bool checkHeight(const QWidget* control, const QString& text, int needed, int height);
-    /// Reports `control`'s text when a visible sibling stacked above it covers
-    /// part of its rectangle `box` (the control's own coordinates).
+    /// Reports `control`'s text, drawn in its rectangle `box` (the control's
+    /// own coordinates), when an ancestor's edge cuts part of it off (a
+    /// parent too narrow or too short for it; a scroll area's view does not
+    /// count), or when a visible sibling stacked above it covers part of it:
+    /// one its parent's layout squeezed into it, or one placed there by hand
+    /// (not a layer over the whole parent, a see-through decoration, or a
+    /// widget marked floating).
     static bool checkUncovered(const QWidget* control, const QString& text, const QRectF& box);
+    /// Marks `widget` as floating over its siblings on purpose (a popover,
+    /// a toast, a floating panel): what it covers is not reported.
+    static void setFloating(QWidget* widget);
 
     /// What was reported since the last take, each (control, text, how) once.
     static QList<Finding> take();

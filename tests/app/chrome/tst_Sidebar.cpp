@@ -4,6 +4,8 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 
+#include "app/chrome/ChromeGround.h"
+#include "app/chrome/GroundFade.h"
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/SidebarFoot.h"
 #include "app/chrome/SidebarFooter.h"
@@ -250,6 +252,28 @@ private Q_SLOTS:
         QCOMPARE(withBack.backButton()->sizeHint(), QSize(28, 28));
         QCOMPARE(withBack.settings()->sizeHint(), QSize(28, 28));
         QVERIFY(withBack.links()->sizeHint().width() > 28);
+    }
+
+    // The sidebar's grounds, the foot's included, take the window's scheme
+    // again when it changes, as the texts drawn over them do.
+    void groundsFollowTheScheme()
+    {
+        CalendarModel model;
+        QWidget window;
+        ColorScheme::setDark(&window, true);
+        auto* sidebar = new Sidebar(model, &window);
+        window.resize(272, 700);
+        sidebar->resize(272, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* ground = sidebar->findChild<ChromeGround*>();
+        auto* foot = sidebar->findChild<SidebarFoot*>();
+        QVERIFY(ground && foot);
+        for (const bool dark : { false, true, false }) {
+            ColorScheme::setDark(&window, dark);
+            QCOMPARE(ground->dark(), dark);
+            QCOMPARE(foot->ground()->colour(), ground->colour());
+        }
     }
 
     // The highlight's corners: only the bottom-left one takes the larger radius.

@@ -7,6 +7,7 @@
 #include "WorkspaceTestSupport.h"
 
 #include "app/range/RangeCard.h"
+#include "app/range/RangeCardShadows.h"
 #include "app/range/RangeCardShape.h"
 #include "app/range/RangeChoices.h"
 #include "app/range/RangeHalo.h"
@@ -20,7 +21,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include <QRegularExpression>
@@ -261,6 +264,102 @@ private Q_SLOTS:
         QTest::mouseClick(capsule, Qt::LeftButton);
         QCOMPARE(model.rangeSlotsPick(), std::optional(RangeSlotsPick { u"s1"_s, u"p2"_s, Length::ofMinutes(45) }));
         QCOMPARE(closed, 1);
+    }
+
+    // Each group of the list is headed by its availability's colour dot, drawn
+    // left of its name; an availability without a colour has none.
+    void listGroupsShowTheirDots()
+    {
+        CalendarModel model;
+        Structure coloured = structureOf(u"s1"_s, u"Consulting"_s);
+        coloured.color = u"#3366cc"_s;
+        coloured.pages = { rangeViewPage(u"p1"_s, u"Intro"_s, {}) };
+        Structure plain = structureOf(u"s2"_s, u"Studio"_s);
+        plain.pages = { rangeViewPage(u"p2"_s, u"Tour"_s, {}) };
+        Overview overview;
+        overview.sites = { coloured, plain };
+        model.setOverview(overview);
+        SlotsList list(model, {});
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QWidget* withDot = list.findChild<QWidget*>(u"slotsGroup:s1"_s);
+        QWidget* without = list.findChild<QWidget*>(u"slotsGroup:s2"_s);
+        QVERIFY(withDot && without);
+        QCOMPARE(slotsGroupDot(withDot), std::optional(QColor(u"#3366cc"_s)));
+        QCOMPARE(slotsGroupDot(without), std::nullopt);
+        // The rows stand on the popover's card, not on a ground of the window's palette.
+        QVERIFY(!list.findChild<QScrollArea*>()->widget()->autoFillBackground());
+        // The dot is painted: 7 points wide, 6 in from the header's start.
+        const QImage header = withDot->grab().toImage();
+        const QPoint centre(int(std::lround((6 + 3.5) * header.devicePixelRatio())), header.height() / 2);
+        QCOMPARE(header.pixelColor(centre), QColor(u"#3366cc"_s));
+    }
+
+    // The cards of the list: "New Event"'s caret box takes the card's width,
+    // and the small cards keep their whole titles inside the column, starting
+    // a second line when the font makes them too wide for one.
+    void cardsFitTheColumn()
+    {
+        CalendarModel model;
+        pick(model);
+        offer(model);
+        RangeChoices choices(model);
+        choices.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&choices));
+        auto* card = choices.findChild<RangeCard*>(u"rangeCard:new"_s);
+        auto* box = choices.findChild<CaretBox*>();
+        QVERIFY(card && box);
+        QCOMPARE(box->mapTo(card, QPoint(box->width(), 0)).x(), card->width() - 10);
+        auto* poll = choices.findChild<RangeCard*>(u"rangeCard:quickPoll"_s);
+        auto* copy = choices.findChild<RangeCard*>(u"rangeCard:copyMessage"_s);
+        QVERIFY(poll && copy);
+        for (const RangeCard* small : { poll, copy }) {
+            QCOMPARE(small->width(), small->sizeHint().width());
+            QVERIFY2(small->geometry().right() < choices.width(), qPrintable(small->objectName()));
+        }
+        const bool oneLine = poll->sizeHint().width() + 8 + copy->sizeHint().width() <= int(RangePanel::width);
+        QCOMPARE(poll->y() == copy->y(), oneLine);
+    }
+
+    // Where the panel leaves room around the cards (a see-through host, as
+    // the inspector's panel is), their shadows are drawn behind them and show
+    // beyond the cards' own rectangles; without one a card draws its own.
+    void cardShadowsReachPastTheCard()
+    {
+        CalendarModel model;
+        pick(model);
+        QWidget window;
+        window.resize(460, 420);
+        ColorScheme::setDark(&window, true);
+        QPalette grey = window.palette();
+        grey.setColor(QPalette::Window, QColor(128, 128, 128));
+        window.setPalette(grey);
+        window.setAutoFillBackground(true);
+        auto* host = new QWidget(&window);
+        host->setAttribute(Qt::WA_TranslucentBackground);
+        host->setGeometry(window.rect());
+        auto* choices = new RangeChoices(model, host);
+        choices->move(40, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* card = choices->findChild<RangeCard*>(u"rangeCard:new"_s);
+        QVERIFY(card);
+        QTRY_VERIFY(RangeCardShadows::behind(card) && RangeCardShadows::behind(card)->cards() >= 2);
+        const QImage shot = window.grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        const auto at = [&](QPoint point) { return shot.pixelColor((QPointF(point) * ratio).toPoint()); };
+        const QColor ground = at(QPoint(450, 410));
+        // In the gap under the card, where its shadow falls 4 points down.
+        const QColor under = at(card->mapTo(&window, QPoint(card->width() / 2, card->height() + 3)));
+        QVERIFY2(under.lightness() < ground.lightness() - 10,
+            qPrintable(QString::number(under.lightness()) + u" vs "_s + QString::number(ground.lightness())));
+
+        RangeChoices alone(model);
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        auto* own = alone.findChild<RangeCard*>(u"rangeCard:new"_s);
+        QVERIFY(own);
+        QVERIFY(!RangeCardShadows::behind(own));
     }
 
     // The sections follow the model: "From slots" with live pages, "Resources" once one is free.

@@ -10,6 +10,7 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 #include "model/RangeMessage.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
@@ -171,7 +172,7 @@ void addRangePanelRows(const Row& row)
             QVERIFY(child<RangeCard>(s, u"rangeCard:new"_s));
             QVERIFY(child<RangeCard>(s, u"rangeCard:quickPoll"_s));
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
-            auto* within = child<QLabel>(s, u"within"_s);
+            auto* within = child<TolvaLabel>(s, u"within"_s);
             QVERIFY(within);
             QVERIFY(within->text().startsWith(u"Within time range "_s));
             // The demo's rooms are free on a weekday afternoon.
@@ -188,8 +189,8 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             QTRY_COMPARE_WITH_TIMEOUT(s.model().editRanges().size(), 2, 3'000);
-            QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(s, u"within"_s), 3'000);
-            QTRY_COMPARE(child<QLabel>(s, u"within"_s)->text(), u"Within 2 time ranges"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(child<TolvaLabel>(s, u"within"_s), 3'000);
+            QTRY_COMPARE(child<TolvaLabel>(s, u"within"_s)->text(), u"Within 2 time ranges"_s);
             s.pictureBothSchemes(u"range-panel-two-ranges"_s);
         });
 

@@ -15,6 +15,7 @@
 #include "app/window/WindowSheets.h"
 #include "ui/modal/TolvaModalBackdrop.h"
 #include "ui/style/Animator.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
@@ -163,6 +164,18 @@ private Q_SLOTS:
         QCOMPARE(m_view->regions().panelCorner, 4.0);
         WindowCorner::shared().setRadius(0);
         QCOMPARE(m_view->regions().panelCorner, 14.0);
+    }
+
+    // The top bar and the status bar draw in the chrome scheme, which
+    // follows the window's: a change of the window's scheme reaches them.
+    void chromeFollowsTheWindowsScheme()
+    {
+        connectTo(m_server);
+        for (const bool dark : { true, false, true }) {
+            ColorScheme::setDark(m_view.get(), dark);
+            QCOMPARE(ColorScheme::isDark(m_view->topBar()), dark);
+            QCOMPARE(ColorScheme::isDark(m_view->statusBar()), dark);
+        }
     }
 
     // The sidebar is laid out once at its full width; a slide only moves and clips it.

@@ -313,6 +313,35 @@ private Q_SLOTS:
         QVERIFY(!StatusPill::edged(rgb, false));
     }
 
+    // People pills take the kind's one fixed colour in either chrome: white
+    // for both kinds, with the thin edge in light chrome only.
+    void peoplePillsTakeTheKindsColour_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<bool>("edged");
+        QTest::newRow("work, light") << int(PeopleKind::work) << true << u"#238be6"_s << false;
+        QTest::newRow("non-work, dark") << int(PeopleKind::nonWork) << false << u"#f0b400"_s << false;
+        QTest::newRow("both, light") << int(PeopleKind::both) << true << u"#ffffff"_s << true;
+        QTest::newRow("both, dark") << int(PeopleKind::both) << false << u"#ffffff"_s << false;
+    }
+    void peoplePillsTakeTheKindsColour()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, light);
+        QFETCH(QString, hex);
+        IntersectionStatus status;
+        status.people = { u"Ana Lima"_s, u"Ben Okafor"_s };
+        status.kind = PeopleKind(kind);
+        const IntersectionLine line(status, light);
+        QCOMPARE(line.pills().size(), 2);
+        for (const StatusPill* pill : line.pills()) {
+            QCOMPARE(pill->rgb().hex(), hex);
+            QTEST(StatusPill::edged(pill->rgb(), light), "edged");
+        }
+    }
+
     // Only exactly "Link Copied" gets the check mark.
     void toastCheck()
     {

@@ -4,6 +4,7 @@
 #include "TestMetaTypes.h"
 #include "ui/controls/Chip.h"
 #include "ui/controls/SettingsEditor.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TooltipBubble.h"
@@ -21,8 +22,11 @@
 #include "ui/settings/SETextField.h"
 #include "ui/settings/SEToggle.h"
 #include "ui/style/Animator.h"
+#include "ui/style/Color.h"
+#include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
+#include "ui/style/Theme.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +295,41 @@ private Q_SLOTS:
         QVERIFY(select->list()->selected().contains(u"0"_s));
         QTest::mousePress(stage.elsewhere, Qt::LeftButton);
         QVERIFY(!select->isOpen());
+    }
+
+    // An empty multi-select's prompt, made before it has a window, takes the
+    // ink of the scheme it is drawn in, and follows a change of scheme.
+    void multiSelectPromptFollowsTheScheme()
+    {
+        SEMultiSelect* select = new SEMultiSelect(rows(2), {}, false, u"Availabilities"_s);
+        SEControlsStage stage(select);
+        auto* prompt = select->findChild<TolvaLabel*>(u"placeholder"_s);
+        QVERIFY(prompt);
+        QTRY_VERIFY(prompt->isVisible());
+        QVERIFY2(prompt->width() >= prompt->sizeHint().width(), qPrintable(QString::number(prompt->width())));
+        QVERIFY(prompt->mapTo(select, QPoint(0, 0)).x() >= 0);
+        QVERIFY(select->rect().contains(QRect(prompt->mapTo(select, QPoint(0, 0)), prompt->size())));
+        for (const bool dark : { false, true, false }) {
+            ColorScheme::setDark(&stage.window, dark);
+            QColor faint = toColor(dark ? Theme::inkDark() : Theme::ink());
+            faint.setAlphaF(0.3f);
+            QCOMPARE(prompt->ink(), faint);
+        }
+    }
+
+    // An open popover takes its anchor's scheme, and again when the window's changes.
+    void popoverFollowsTheScheme()
+    {
+        TolvaPopover::setForcedMode(TolvaPopover::Mode::overlay);
+        SEMultiSelect* select = new SEMultiSelect(rows(2), {});
+        SEControlsStage stage(select);
+        ColorScheme::setDark(&stage.window, true);
+        select->open();
+        QVERIFY(select->isOpen());
+        QVERIFY(ColorScheme::isDark(select->popover()));
+        ColorScheme::setDark(&stage.window, false);
+        QVERIFY(!ColorScheme::isDark(select->popover()));
+        QVERIFY(!ColorScheme::isDark(select->list()));
     }
 
     // Escape closes a popover; a disabled multi-select does not open.

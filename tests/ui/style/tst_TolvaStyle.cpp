@@ -131,6 +131,85 @@ private Q_SLOTS:
         QVERIFY(segments.segmentRect(1).width() > segments.segmentRect(3).width());
     }
 
+    // What the control's own box does not show: a text cut by a parent too
+    // small for it, or covered by a sibling placed over it by hand. A scroll
+    // area's view, a layer over the whole parent, a see-through decoration and
+    // a floating widget are no faults; a text wholly out of sight is not cut.
+    void textFitSeesParentsAndSiblings_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<QString>("how");
+        QTest::newRow("narrow parent") << u"narrow"_s << u"cut by the edge of QWidget#holder"_s;
+        QTest::newRow("short parent") << u"short"_s << u"cut by the edge of QWidget#holder"_s;
+        QTest::newRow("sibling placed over") << u"covered"_s << u"overlapped by QWidget#cover"_s;
+        QTest::newRow("scrolled view") << u"scrolled"_s << QString();
+        QTest::newRow("out of sight") << u"away"_s << QString();
+        QTest::newRow("layer over all") << u"layer"_s << QString();
+        QTest::newRow("see-through") << u"seeThrough"_s << QString();
+        QTest::newRow("floating") << u"floating"_s << QString();
+        QTest::newRow("room to spare") << u"fits"_s << QString();
+    }
+
+    void textFitSeesParentsAndSiblings()
+    {
+        QFETCH(QString, scene);
+        QFETCH(QString, how);
+        QWidget window;
+        window.resize(400, 300);
+        auto* holder = new QWidget(&window);
+        holder->setObjectName(u"holder"_s);
+        holder->setGeometry(10, 10, 300, 100);
+        QWidget* parent = holder;
+        if (scene == u"scrolled"_s) {
+            auto* area = new QScrollArea(holder);
+            area->setGeometry(0, 0, 100, 40);
+            auto* inner = new QWidget;
+            inner->resize(400, 40);
+            area->setWidget(inner);
+            parent = inner;
+        }
+        auto* label = new TolvaLabel(
+            u"Kofi Mensa"_s, TolvaFont::label(), [](const TolvaPalette& p) { return p.label(); },
+            TolvaLabel::Lines::OneWhole, parent);
+        const QSize whole = label->sizeHint();
+        label->setGeometry(QRect(QPoint(20, 20), whole));
+        if (scene == u"narrow"_s)
+            holder->resize(20 + whole.width() / 2, 100);
+        else if (scene == u"short"_s)
+            holder->resize(300, 20 + whole.height() / 2);
+        else if (scene == u"scrolled"_s)
+            label->move(60, 5);
+        else if (scene == u"away"_s)
+            label->move(320, 20);
+        const auto cover = [&](const QRect& where) {
+            auto* over = new QWidget(holder);
+            over->setObjectName(u"cover"_s);
+            over->setGeometry(where);
+            return over;
+        };
+        if (scene == u"covered"_s)
+            cover(QRect(30, 15, 40, 30));
+        else if (scene == u"layer"_s)
+            cover(holder->rect());
+        else if (scene == u"seeThrough"_s)
+            cover(QRect(30, 15, 40, 30))->setAttribute(Qt::WA_TransparentForMouseEvents);
+        else if (scene == u"floating"_s)
+            TextFit::setFloating(cover(QRect(30, 15, 40, 30)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TextFit::setWatching(true);
+        label->repaint();
+        QStringList found;
+        for (const TextFit::Finding& finding : TextFit::take())
+            found.append(finding.describe());
+        if (how.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(u"; "_s)));
+        } else {
+            QCOMPARE(found.size(), 1);
+            QVERIFY2(found.first().endsWith(how), qPrintable(found.first()));
+        }
+    }
+
     // A wrapped help line asks the height of its lines at the width it has.
     void wrappedLabelAsksItsHeight()
     {
