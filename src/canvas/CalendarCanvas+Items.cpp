@@ -1,5 +1,7 @@
 #include "canvas/CalendarCanvas.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -69,10 +71,17 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         seen.insert(box.get());
         place(*box, key, item, target);
     }
+    // The boxes let go leave their containers in one pass each, not one by one.
     std::vector<std::shared_ptr<BoxLayer>> letGo;
+    QSet<const Layer*> gone;
+    std::vector<Layer*> left;
     for (auto it = pool.begin(); it != pool.end();) {
         if (!seen.contains(it.value().get()) && it.key().startsWith(prefix)) {
-            it.value()->removeFromSuperlayer();
+            if (Layer* super = it.value()->superlayer()) {
+                gone.insert(it.value().get());
+                if (std::find(left.begin(), left.end(), super) == left.end())
+                    left.push_back(super);
+            }
             boxLooks.remove(it.key());
             followed.remove(it.key());
             letGo.push_back(std::move(it.value()));
@@ -81,6 +90,8 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
             ++it;
         }
     }
+    for (Layer* super : left)
+        super->removeSublayers(gone);
     for (Waiting& w : waiting) {
         std::shared_ptr<BoxLayer> box;
         if (!letGo.empty()) {
@@ -96,7 +107,8 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     for (std::shared_ptr<BoxLayer>& box : letGo) {
         if (int(spareBoxes.size()) >= maxSpareBoxes)
             break;
-        box->setAside();
+        if (int(spareBoxes.size()) >= spareBoxesWithPictures)
+            box->setAside();
         spareBoxes.push_back(std::move(box));
     }
 }

@@ -782,9 +782,10 @@ private Q_SLOTS:
         QCOMPARE(c.pool.size(), 0);
         QCOMPARE(int(c.spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
         QVERIFY(c.events->sublayers().empty());
-        // Spare boxes keep no pictures of their texts.
-        for (const auto& box : c.spareBoxes)
-            QVERIFY(box->title().contents().isNull());
+        // Past the first ones, spare boxes keep no pictures of their texts.
+        QVERIFY(!c.spareBoxes.front()->title().contents().isNull());
+        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.spareBoxes.size(); ++i)
+            QVERIFY(c.spareBoxes[i]->title().contents().isNull());
     }
 
     void identicalApplyConfiguresNothing()
