@@ -464,7 +464,7 @@ void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, doub
 
 void BoxLayer::setAside()
 {
-    dropSubtreePictures();
+    // Its kept pictures went when it left the tree; the texts keep theirs.
     for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() })
         text->dropContents();
 }
