@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::StringLiterals;
@@ -74,14 +75,16 @@ struct MonthBenchScene {
     }
 };
 
-// A model change: the items, the cold day lists of the placed weeks and their
-// rows painted, bands laid out.
+// A model change (one all-day event of the first week comes or goes): the
+// items, the cold day lists of the placed weeks, the rows whose days now list
+// something else painted, bands laid out. "repainted" counts those rows a frame.
 void MonthViewFrame(benchmark::State& state)
 {
     MonthBenchScene scene;
     const QList<CalendarEvent> lists[2] { monthBenchEvents(360, 42), monthBenchEvents(361, 42) };
     int n = 0;
     std::vector<double> micros;
+    const int paintedBefore = scene.canvas->repaints();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scene.model.setEvents(lists[n++ % 2]);
@@ -90,8 +93,30 @@ void MonthViewFrame(benchmark::State& state)
         micros.push_back(monthBenchMicros(start));
     }
     state.counters["rows"] = double(scene.canvas->rows().size());
+    state.counters["repainted"] = double(scene.canvas->repaints() - paintedBefore) / double(std::max(n, 1));
     benchstats::report(state, micros);
 }
+
+// Every row painted again (what a new shown month or a resize costs): the
+// same eight rows at pixel ratio 2 after a change of the scheme.
+void MonthViewRepaintAll(benchmark::State& state)
+{
+    MonthBenchScene scene;
+    scene.model.setEvents(monthBenchEvents(360, 42));
+    scene.model.deliverChanges();
+    scene.canvas->displayRows();
+    bool dark = false;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        dark = !dark;
+        const auto start = std::chrono::steady_clock::now();
+        scene.canvas->setDark(dark);
+        scene.canvas->displayRows();
+        micros.push_back(monthBenchMicros(start));
+    }
+    benchstats::report(state, micros);
+}
+BENCHMARK(MonthViewRepaintAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MonthViewFrame)->Unit(benchmark::kMicrosecond);
 
 // One touchpad step: rows placed, bands, the month in view; no row repaints.

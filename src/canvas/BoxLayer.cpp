@@ -462,6 +462,13 @@ void BoxLayer::configureAllDay(const AllDayItem& item, const QRectF& frame, doub
     apply(*m_votes, hiddenText(scale));
 }
 
+void BoxLayer::setAside()
+{
+    // Its kept pictures went when it left the tree; the texts keep theirs.
+    for (TextLayer* text : { m_title.get(), m_titleTail.get(), m_time.get(), m_votes.get() })
+        text->dropContents();
+}
+
 void BoxLayer::follow(const QRectF& frame)
 {
     setFrame(frame);

@@ -69,6 +69,10 @@ public:
     };
 
     static std::shared_ptr<BoxLayer> make() { return std::shared_ptr<BoxLayer>(new BoxLayer); }
+    /// Lets go of the texts' pictures of a box taken out of the tree (which
+    /// dropped its kept pictures) to be kept for reuse: they are drawn again
+    /// when it is shown.
+    void setAside();
 
     /// Draws a timed item completely at `frame`. `textIndent` unset: textLeft.
     void configure(const GridItem& item, const QRectF& frame, double scale, bool dark, bool showText, bool lifted,

@@ -64,16 +64,28 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const double dw1 = std::max(dw, 1.0);
     const int bodyDay = canvasgeometry::floorInt(body.x() / dw1);
     const bool inPlace = !(drag && drag->moved) && held.spans.isEmpty();
+    // In place, an item's frame runs from its start down to its end or its
+    // least height, whichever is lower (cards and focus shapes have their own
+    // heights): items wholly above or below the point are passed over before
+    // their frame is made.
     const auto holds = [&](const GridItem& item) {
-        if (inPlace && (item.day != bodyDay || y(item.from) > body.y()))
-            return false;
+        if (inPlace) {
+            if (item.day != bodyDay)
+                return false;
+            const double top = y(item.from);
+            if (top > body.y())
+                return false;
+            const bool ownHeight = item.card || (focusShown && item.role == GridItem::Role::Structure);
+            if (!ownHeight && std::max(top + 14, y(std::min(item.to, 1440.0))) < body.y())
+                return false;
+        }
         return frameOf(item).contains(body);
     };
     // The item of greatest z that passes `keep` and holds the point; the first of equal z.
     const auto top = [&](const QList<GridItem>& items, auto&& keep) -> const GridItem* {
         const GridItem* best = nullptr;
         for (const GridItem& item : items) {
-            if ((!best || item.z > best->z) && keep(item) && holds(item))
+            if ((!best || item.z > best->z) && holds(item) && keep(item))
                 best = &item;
         }
         return best;
@@ -89,10 +101,13 @@ CanvasHit CalendarCanvas::hit(QPointF point) const
     const auto topEvent = [&](auto&& keep) -> const GridItem* {
         if (!inPlace)
             return top(all, keep);
+        const auto day = hitIndex->byDay.constFind(bodyDay);
+        if (day == hitIndex->byDay.constEnd())
+            return nullptr;
         const GridItem* best = nullptr;
-        for (const qsizetype i : hitIndex->byDay.value(bodyDay)) {
+        for (const qsizetype i : *day) {
             const GridItem& item = all[i];
-            if ((!best || item.z > best->z) && keep(item) && holds(item))
+            if ((!best || item.z > best->z) && holds(item) && keep(item))
                 best = &item;
         }
         return best;

@@ -1,5 +1,7 @@
 #include "canvas/CalendarCanvas.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,10 +29,25 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
     // with its own box, and an address hashes far faster than a long key.
     QSet<const BoxLayer*> seen;
     seen.reserve(items.size());
+    // Items that found neither their box nor a spare one wait for the boxes
+    // this pass lets go (a new week lets go of the old week's), so a new week
+    // takes over the old boxes rather than making as many and dropping those.
+    struct Waiting {
+        const GridItem* item;
+        QString key;
+        Layer* target;
+    };
+    std::vector<Waiting> waiting;
+    const auto place = [&](BoxLayer& box, const QString& key, const GridItem& item, Layer& target) {
+        if (box.superlayer() != &target)
+            target.addSublayer(box.shared_from_this());
+        const bool hovered = &container != marks.get() && hoveredEvent == item.key && !drag;
+        configureBox(box, key, item, frameOf(item), hovered);
+    };
     for (const GridItem& item : items) {
         if (!live(item))
             continue;
-        const QString key = prefix + item.key;
+        QString key = prefix + item.key;
         const auto existing = pool.constFind(key);
         if (outOfDays(item.day) && existing != pool.constEnd()) {
             seen.insert(existing->get());
@@ -42,32 +59,56 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         std::shared_ptr<BoxLayer> box;
         if (existing != pool.constEnd()) {
             box = *existing;
-        } else {
-            if (!spareBoxes.empty()) {
-                box = std::move(spareBoxes.back());
-                spareBoxes.pop_back();
-            } else {
-                box = BoxLayer::make();
-            }
+        } else if (!spareBoxes.empty()) {
+            box = std::move(spareBoxes.back());
+            spareBoxes.pop_back();
             target.addSublayer(box);
             pool.insert(key, box);
+        } else {
+            waiting.push_back({ &item, std::move(key), &target });
+            continue;
         }
         seen.insert(box.get());
-        if (box->superlayer() != &target)
-            target.addSublayer(box);
-        const bool hovered = &container != marks.get() && hoveredEvent == item.key && !drag;
-        configureBox(*box, key, item, frameOf(item), hovered);
+        place(*box, key, item, target);
     }
+    // The boxes let go leave their containers in one pass each, not one by one.
+    std::vector<std::shared_ptr<BoxLayer>> letGo;
+    QSet<const Layer*> gone;
+    std::vector<Layer*> left;
     for (auto it = pool.begin(); it != pool.end();) {
         if (!seen.contains(it.value().get()) && it.key().startsWith(prefix)) {
-            it.value()->removeFromSuperlayer();
+            if (Layer* super = it.value()->superlayer()) {
+                gone.insert(it.value().get());
+                if (std::find(left.begin(), left.end(), super) == left.end())
+                    left.push_back(super);
+            }
             boxLooks.remove(it.key());
             followed.remove(it.key());
-            if (int(spareBoxes.size()) < maxSpareBoxes)
-                spareBoxes.push_back(std::move(it.value()));
+            letGo.push_back(std::move(it.value()));
             it = pool.erase(it);
         } else {
             ++it;
         }
+    }
+    for (Layer* super : left)
+        super->removeSublayers(gone);
+    for (Waiting& w : waiting) {
+        std::shared_ptr<BoxLayer> box;
+        if (!letGo.empty()) {
+            box = std::move(letGo.back());
+            letGo.pop_back();
+        } else {
+            box = BoxLayer::make();
+        }
+        w.target->addSublayer(box);
+        pool.insert(w.key, box);
+        place(*box, w.key, *w.item, *w.target);
+    }
+    for (std::shared_ptr<BoxLayer>& box : letGo) {
+        if (int(spareBoxes.size()) >= maxSpareBoxes)
+            break;
+        if (int(spareBoxes.size()) >= spareBoxesWithPictures)
+            box->setAside();
+        spareBoxes.push_back(std::move(box));
     }
 }

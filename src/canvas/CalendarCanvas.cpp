@@ -191,7 +191,7 @@ void CalendarCanvas::modifiersChanged(Qt::KeyboardModifiers modifiers)
 
 bool CalendarCanvas::isDraft(const GridItem& item)
 {
-    return item.key.startsWith(u"draft:"_s);
+    return item.key.startsWith(u"draft:");
 }
 
 void CalendarCanvas::hideEvent(QHideEvent* event)

@@ -471,7 +471,12 @@ public:
     QHash<int, std::shared_ptr<DateLayer>> datePool;
     std::vector<std::shared_ptr<TextLayer>> hourLabels;
     QString hourLabelsKey;
-    static constexpr int maxSpareBoxes = 200;
+    /// Boxes kept for reuse once their items leave (a week of many events
+    /// replaced by the next one, whose days slide in after). The first
+    /// `spareBoxesWithPictures` keep their pictures; the others hold only
+    /// their layers (`BoxLayer::setAside`).
+    static constexpr int maxSpareBoxes = 1200;
+    static constexpr int spareBoxesWithPictures = 200;
 
     // Stripes, outlines and containers.
     /// What decides how a stripe's layer is drawn; the layer is touched only when it changes.

@@ -1,11 +1,13 @@
 #include "canvas/DateLayer.h"
 
-#include "base/Calendar.h"
 #include "base/RGB.h"
 #include "canvas/TextLayer.h"
 #include "canvas/TextSetter.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
+
+#include <QHash>
+#include <QLocale>
 
 #include <cmath>
 
@@ -18,9 +20,22 @@ QString flag(bool value)
     return value ? u"true"_s : u"false"_s;
 }
 
+/// The set size of a one-line text of one run. The few weekday names and day
+/// numbers come back week after week: each is set once per style.
 QSizeF measure(const RichText& text)
 {
-    return TextSetter(text, TextStyle(), 0).size();
+    if (text.runs.size() != 1)
+        return TextSetter(text, TextStyle(), 0).size();
+    static QHash<QString, QSizeF> known;
+    const TextRun& run = text.runs.front();
+    const QString key = run.font.key() + u'|' + run.text;
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    const QSizeF size = TextSetter(text, TextStyle(), 0).size();
+    if (known.size() >= 512)
+        known.clear();
+    known.insert(key, size);
+    return size;
 }
 
 } // namespace
@@ -54,19 +69,20 @@ void DateLayer::configure(const QDateTime& date, bool today, bool past, bool dar
     if (key != m_key || !m_made) {
         m_key = key;
         m_placedWidth = -1;
-        const Calendar calendar = Calendar::current();
-        const QDate day = date.toTimeZone(calendar.zone).date();
+        // The user's zone and locale, without making a whole calendar (its
+        // zone is read from the system each time) for every date shown.
+        const QLocale locale;
+        const QDate day = date.toLocalTime().date();
         const RGB ink = dark ? Theme::inkDark() : Theme::ink();
 
         const QFont weekdayFont = today ? TextLayer::systemFont(11, QFont::Bold) : TextLayer::systemFont(12);
         const QColor weekdayColour = today ? toColor(RGB::now()) : toColor(ink, past ? 0.21 : 0.5);
         const QString weekdayName
-            = calendar.locale.dayName(day.dayOfWeek(), narrow ? QLocale::NarrowFormat : QLocale::ShortFormat);
+            = locale.dayName(day.dayOfWeek(), narrow ? QLocale::NarrowFormat : QLocale::ShortFormat);
         const QColor numberColour = today ? QColor(255, 255, 255) : toColor(ink, past ? 0.42 : 1);
         Made made;
         made.w = RichText(weekdayName, weekdayFont, weekdayColour);
-        made.n
-            = RichText(calendar.locale.toString(day.day()), TextLayer::systemFont(13, QFont::DemiBold), numberColour);
+        made.n = RichText(locale.toString(day.day()), TextLayer::systemFont(13, QFont::DemiBold), numberColour);
         made.ws = measure(made.w);
         made.ns = measure(made.n);
         m_weekday->setContentsScale(scale);

@@ -393,6 +393,23 @@ void Layer::removeFromSuperlayer()
     dropSubtreePictures();
 }
 
+void Layer::removeSublayers(const QSet<const Layer*>& gone)
+{
+    bool any = false;
+    for (const auto& sub : m_sublayers) {
+        if (!gone.contains(sub.get()))
+            continue;
+        sub->invalidate(sub->boundsInRoot());
+        sub->m_superlayer = nullptr;
+        sub->dropSubtreePictures();
+        any = true;
+    }
+    if (!any)
+        return;
+    std::erase_if(m_sublayers, [](const std::shared_ptr<Layer>& sub) { return !sub->m_superlayer; });
+    m_shownKnown = false;
+}
+
 void Layer::removeAllSublayers()
 {
     while (!m_sublayers.empty())

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -117,6 +118,9 @@ public:
     // The tree.
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void removeFromSuperlayer();
+    /// Takes the sublayers in `gone` out at once, as `removeFromSuperlayer`
+    /// does for each (many boxes leaving one container in a single pass).
+    void removeSublayers(const QSet<const Layer*>& gone);
     void removeAllSublayers();
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return m_sublayers; }
     /// The sublayers in painting order: by z, then by the order they were added.

@@ -195,6 +195,14 @@ void TextLayer::resetHoldForTesting()
     h = Hold();
 }
 
+void TextLayer::dropContents()
+{
+    m_contents = QImage();
+    m_drawnString = TextValue();
+    m_drawnHeight = -1;
+    m_needsDisplay = true;
+}
+
 bool TextLayer::needsDisplay() const
 {
     return m_needsDisplay || frame().size() != m_displayedSize;

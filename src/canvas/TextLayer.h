@@ -91,6 +91,9 @@ public:
     void displayIfNeeded() const;
     /// The cached picture (null before the first drawing).
     const QImage& contents() const { return m_contents; }
+    /// Lets go of the cached picture (a layer out of the tree, kept for
+    /// reuse): the next paint draws it again.
+    void dropContents();
 
     void setNeedsDisplay() override;
     void draw(QPainter& painter) const override;

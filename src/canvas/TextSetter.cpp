@@ -34,6 +34,8 @@ TextSetter::TextSetter(const RichText& text, const TextStyle& style, double widt
     const QString plain = text.plain();
     if (plain.isEmpty())
         return;
+    if (text.runs.size() == 1 && text.runs.front().colour.isValid())
+        m_pen = text.runs.front().colour;
     double y = 0;
     double widest = 0;
     qsizetype start = 0;
@@ -57,20 +59,24 @@ TextSetter::TextSetter(const RichText& text, const TextStyle& style, double widt
         auto layout = std::make_unique<QTextLayout>(plain.mid(start, end - start));
         if (lead)
             layout->setFont(lead->font);
-        QList<QTextLayout::FormatRange> formats;
-        qsizetype at = 0;
-        for (const TextRun& run : text.runs) {
-            const qsizetype a = std::max(at, start);
-            const qsizetype b = std::min(at + run.text.size(), end);
-            if (a < b) {
-                QTextCharFormat format;
-                format.setFont(run.font);
-                format.setForeground(run.colour);
-                formats.append({ int(a - start), int(b - a), format });
+        // Text of one run needs no formats: the layout's font is the run's, and
+        // `draw` takes the run's colour as its pen.
+        if (!m_pen) {
+            QList<QTextLayout::FormatRange> formats;
+            qsizetype at = 0;
+            for (const TextRun& run : text.runs) {
+                const qsizetype a = std::max(at, start);
+                const qsizetype b = std::min(at + run.text.size(), end);
+                if (a < b) {
+                    QTextCharFormat format;
+                    format.setFont(run.font);
+                    format.setForeground(run.colour);
+                    formats.append({ int(a - start), int(b - a), format });
+                }
+                at += run.text.size();
             }
-            at += run.text.size();
+            layout->setFormats(formats);
         }
-        layout->setFormats(formats);
         QTextOption option;
         option.setWrapMode(style.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         option.setAlignment(Qt::AlignLeft);
@@ -112,6 +118,14 @@ TextSetter& TextSetter::operator=(TextSetter&&) noexcept = default;
 
 void TextSetter::draw(QPainter& painter, QPointF at) const
 {
+    if (m_pen) {
+        const QPen before = painter.pen();
+        painter.setPen(*m_pen);
+        for (const auto& layout : m_layouts)
+            layout->draw(&painter, at);
+        painter.setPen(before);
+        return;
+    }
     for (const auto& layout : m_layouts)
         layout->draw(&painter, at);
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/RichText.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QSizeF>
 
@@ -44,6 +45,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    /// The colour of a text of one run, drawn as the pen rather than as a format.
+    std::optional<QColor> m_pen;
     std::vector<qsizetype> m_lineStarts;
     QSizeF m_size;
 };

@@ -771,14 +771,22 @@ private Q_SLOTS:
     {
         CalendarCanvas& c = make(week(0));
         GridSnapshot many = week(0);
-        for (int i = 0; i < 250; ++i)
-            many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 60 + i, 90 + i));
+        const int count = CalendarCanvas::maxSpareBoxes + 50;
+        for (int i = 0; i < count; ++i)
+            many.events.append(timedItem(u"v%1"_s.arg(i), i % 7, 60 + i % 600, 90 + i % 600));
         c.apply(many, 0);
-        QCOMPARE(c.pool.size(), 250);
+        QCOMPARE(c.pool.size(), count);
+        for (const auto& box : std::as_const(c.pool))
+            box->title().displayIfNeeded();
+        QVERIFY(!c.pool.begin().value()->title().contents().isNull());
         c.apply(week(0), 0);
         QCOMPARE(c.pool.size(), 0);
-        QCOMPARE(int(c.spareBoxes.size()), 200);
+        QCOMPARE(int(c.spareBoxes.size()), CalendarCanvas::maxSpareBoxes);
         QVERIFY(c.events->sublayers().empty());
+        // Past the first ones, spare boxes keep no pictures of their texts.
+        QVERIFY(!c.spareBoxes.front()->title().contents().isNull());
+        for (std::size_t i = CalendarCanvas::spareBoxesWithPictures; i < c.spareBoxes.size(); ++i)
+            QVERIFY(c.spareBoxes[i]->title().contents().isNull());
     }
 
     void identicalApplyConfiguresNothing()

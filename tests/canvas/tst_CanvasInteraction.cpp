@@ -288,6 +288,43 @@ private Q_SLOTS:
         QCOMPARE(got, edge);
     }
 
+    // A box drawn taller than its minutes (its least height) is hit over all
+    // of its height, and not below it; a box is not hit above its top.
+    void hitShortBoxes_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<double>("least");
+        QTest::newRow("event of 5 minutes") << int(GridItem::Role::Event) << 5.0 << 14.0;
+        QTest::newRow("mark of 1 minute") << int(GridItem::Role::Mark) << 1.0 << 6.0;
+    }
+    void hitShortBoxes()
+    {
+        QFETCH(int, role);
+        QFETCH(double, minutes);
+        QFETCH(double, least);
+        GridItem item = canvasInteractionTimed(u"short"_s, 2, 600, minutes);
+        item.role = GridItem::Role(role);
+        GridSnapshot s = picture();
+        if (item.role == GridItem::Role::Mark)
+            s.marks = { item };
+        else
+            s.events.append(item);
+        CalendarCanvas& c = make(s);
+        const GridItem& shown
+            = item.role == GridItem::Role::Mark ? c.snapshot().marks.first() : c.snapshot().events.last();
+        const QRectF frame = c.viewRect(c.frameOf(shown));
+        QCOMPARE(frame.height(), least);
+        const auto keyAt = [&](double y) {
+            const CanvasHit found = c.hit(QPointF(frame.center().x(), y));
+            return found.item() ? found.item()->item.key : QString();
+        };
+        QCOMPARE(keyAt(frame.top() + 0.5), u"short"_s);
+        QCOMPARE(keyAt(frame.bottom() - 0.5), u"short"_s);
+        QCOMPARE(keyAt(frame.bottom() + 0.5), QString());
+        QCOMPARE(keyAt(frame.top() - 0.5), QString());
+    }
+
     void hitPriority()
     {
         GridItem low = canvasInteractionTimed(u"low"_s, 1, 600, 120);

@@ -1,6 +1,7 @@
 // MonthCanvas: placing, refreshing and painting the week rows, and the pick bands.
 #include "app/month/MonthCanvas.h"
 
+#include "base/Clock.h"
 #include "ui/style/PanelSlide.h"
 
 #include <QPainter>
@@ -45,7 +46,7 @@ void MonthCanvas::place()
 
 void MonthCanvas::refresh(WeekRow& row, qint64 week)
 {
-    const RowKey key { week, m_version, m_shownMonth, row.frame.size(), scale() };
+    const RowKey key { week, m_version, m_shownMonth, row.frame.size(), scale(), m_weeks.look(week) };
     const bool sliding = PanelSlide::active();
     switch (WeekRow::decide(row.key, key, !row.image.isNull(), sliding, inLiveResize())) {
     case WeekRow::Refresh::Keep:
@@ -74,6 +75,7 @@ void MonthCanvas::redrawAll()
 {
     m_primary = MonthLook::primaryFor(m_dark);
     m_secondary = MonthLook::secondaryFor(m_dark);
+    m_drawnToday = m_weeks.calendar().startOfDay(Clock::shared().now());
     ++m_version;
     place();
 }
@@ -109,6 +111,7 @@ void MonthCanvas::display(WeekRow& row, const MonthLook& look)
     painter.setRenderHint(QPainter::TextAntialiasing);
     MonthPainter rowPainter(look, m_lines);
     rowPainter.setScratch(&m_cellLayer);
+    rowPainter.setFadeScratch(&m_fadeLayer);
     rowPainter.paint(painter, days(row.week), entries(row.week), size);
     ++m_repaints;
 }

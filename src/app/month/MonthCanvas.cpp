@@ -75,6 +75,7 @@ void MonthCanvas::trackEvents()
 {
     const Calendar calendar = m_model.calendar();
     const Calendar& held = m_weeks.calendar();
+    bool everyRow = !m_primary.isValid();
     if (calendar.firstWeekday != held.firstWeekday || calendar.zone != held.zone) {
         // Week 0 must start on the first weekday, or rows would begin mid-week
         // under a header that names another day.
@@ -82,9 +83,15 @@ void MonthCanvas::trackEvents()
         m_weeks.reset(calendar, monthCanvasRef(m_model));
         m_weekMonths.clear();
         m_position = double(week(m_shownMonth));
+        everyRow = true;
     }
     m_weeks.setItems(monthview::buildItems(m_model));
-    redrawAll();
+    // A row's key holds what its days list, so new items repaint only the
+    // weeks that look different; a new day (today's pill moves) repaints all.
+    if (everyRow || calendar.startOfDay(Clock::shared().now()) != m_drawnToday)
+        redrawAll();
+    else
+        place();
 }
 
 void MonthCanvas::trackStyle()

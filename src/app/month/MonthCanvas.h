@@ -175,8 +175,11 @@ private:
     bool m_greyed = false;
     QColor m_primary;
     QColor m_secondary;
+    /// The start of the day every row was last painted for (`redrawAll`).
+    QDateTime m_drawnToday;
     MonthTextLines m_lines;
     QImage m_cellLayer;
+    QImage m_fadeLayer;
     bool m_stretched = false;
     std::optional<ModelTask> m_loadTask;
     int m_loadsStarted = 0;

@@ -1,6 +1,7 @@
 // The month view's items, week arithmetic and day lists.
 #include "app/month/MonthItems.h"
 
+#include "base/TimeText.h"
 #include "grid/AllDayRange.h"
 #include "model/CalendarModel.h"
 
@@ -32,6 +33,16 @@ namespace {
             return x < y;
         }
         return a.size() < b.size();
+    }
+
+    /// A bucket's length: seven days of 24 hours.
+    constexpr qint64 monthBucketMsecs = 7LL * 24 * 3600 * 1000;
+
+    /// Floor division, for instants before `ref`.
+    qint64 monthFloorDiv(qint64 a, qint64 b)
+    {
+        const qint64 q = a / b;
+        return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
     }
 
 } // namespace
@@ -93,7 +104,8 @@ void MonthWeeks::reset(const Calendar& calendar, const QDateTime& ref)
     m_calendar = calendar;
     m_ref = ref;
     m_refDate = calendar.dateOf(ref);
-    m_weeks.clear();
+    m_refMsecs = ref.isValid() ? ref.toMSecsSinceEpoch() : 0;
+    file();
 }
 
 QDateTime MonthWeeks::weekStart(qint64 week) const
@@ -130,22 +142,75 @@ qint64 MonthWeeks::week(const QDateTime& date) const
 
 void MonthWeeks::setItems(std::vector<Item> items)
 {
-    m_weeks.clear();
     m_items = std::move(items);
+    file();
 }
 
-const DayLists& MonthWeeks::entries(qint64 week)
+qint64 MonthWeeks::bucket(qint64 msecs) const
+{
+    return monthFloorDiv(msecs - m_refMsecs, monthBucketMsecs);
+}
+
+void MonthWeeks::file()
+{
+    m_weeks.clear();
+    m_buckets.clear();
+    m_unfiled.clear();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (!item.lo.isValid() || !item.hi.isValid()) {
+            m_unfiled.push_back(int(i));
+            continue;
+        }
+        // The day test below lists an item on a day that holds both ends even
+        // when they are in the wrong order, so both orders are filed.
+        const qint64 lo = item.lo.toMSecsSinceEpoch();
+        const qint64 hi = item.hi.toMSecsSinceEpoch();
+        const qint64 first = bucket(std::min(lo, hi));
+        const qint64 last = bucket(std::max(lo, hi));
+        if (last - first >= maxBucketsPerItem) {
+            m_unfiled.push_back(int(i));
+            continue;
+        }
+        for (qint64 b = first; b <= last; ++b)
+            m_buckets[b].push_back(int(i));
+    }
+}
+
+std::vector<int> MonthWeeks::candidates(qint64 from, qint64 to) const
+{
+    std::vector<int> found = m_unfiled;
+    const qint64 first = bucket(from);
+    const qint64 last = bucket(std::max(from, to - 1));
+    for (qint64 b = first; b <= last; ++b) {
+        if (const auto it = m_buckets.find(b); it != m_buckets.end())
+            found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+    // Item order, once each: an item can be filed in several of these buckets.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+MonthWeeks::Week& MonthWeeks::cached(qint64 week)
 {
     if (const auto found = m_weeks.find(week); found != m_weeks.end())
         return found->second;
     const DayBounds d = days(week);
     DayLists lists;
-    for (const Item& item : m_items) {
+    const auto add = [&](const Item& item) {
         if (!(item.lo < d[7] && item.hi > d[0]))
-            continue;
+            return;
         for (std::size_t i = 0; i < 7; ++i)
             if (item.lo < d[i + 1] && item.hi > d[i])
                 lists[i].append(Entry { &item });
+    };
+    if (d[0].isValid() && d[7].isValid()) {
+        for (const int i : candidates(d[0].toMSecsSinceEpoch(), d[7].toMSecsSinceEpoch()))
+            add(m_items[std::size_t(i)]);
+    } else {
+        for (const Item& item : m_items)
+            add(item);
     }
     for (QList<Entry>& list : lists) {
         const auto timed = std::stable_partition(list.begin(), list.end(), [](const Entry& e) { return e.allDay(); });
@@ -156,7 +221,29 @@ const DayLists& MonthWeeks::entries(qint64 week)
     }
     if (int(m_weeks.size()) > maxCachedWeeks)
         m_weeks.clear();
-    return m_weeks.emplace(week, std::move(lists)).first->second;
+    return m_weeks.emplace(week, Week { std::move(lists), nullptr }).first->second;
+}
+
+const DayLists& MonthWeeks::entries(qint64 week)
+{
+    return cached(week).lists;
+}
+
+const std::shared_ptr<const WeekLook>& MonthWeeks::look(qint64 week)
+{
+    Week& w = cached(week);
+    if (!w.look) {
+        auto look = std::make_shared<WeekLook>();
+        for (std::size_t i = 0; i < 7; ++i) {
+            std::vector<EntryLook>& day = (*look)[i];
+            day.reserve(std::size_t(w.lists[i].size()));
+            for (const Entry& entry : w.lists[i])
+                day.push_back({ entry.key(), entry.event().title,
+                    entry.allDay() ? QString() : clock(entry.event().start), entry.allDay(), entry.rgb() });
+        }
+        w.look = std::move(look);
+    }
+    return w.look;
 }
 
 } // namespace monthview

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +50,22 @@ struct Entry {
 using DayLists = std::array<QList<Entry>, 7>;
 using DayBounds = std::array<QDateTime, 8>;
 
+/// What a week row's picture shows of one entry: everything its painting
+/// reads of the item.
+struct EntryLook {
+    QString key;
+    QString title;
+    QString time; ///< a timed entry's start as the clock shows it
+    bool allDay = false;
+    RGB rgb;
+
+    friend bool operator==(const EntryLook&, const EntryLook&) = default;
+};
+
+/// What a week's seven day lists show, compared by value: two lists that
+/// look alike paint the same row.
+using WeekLook = std::array<std::vector<EntryLook>, 7>;
+
 /// The items of `events` in their order: availability events only while
 /// `showStructures`; colours asked of `color` once per (colour text, calendar).
 std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar& calendar, bool showStructures,
@@ -86,16 +103,41 @@ public:
     /// New items; every day list made from the old ones is dropped.
     void setItems(std::vector<Item> items);
     /// The seven day lists of a week, in display order: all-day entries by
-    /// title (code point order), then timed ones by start; made once per week.
+    /// title (code point order), then timed ones by start; made once per week
+    /// from the items that can touch it (see `setItems`), not from all of them.
     const DayLists& entries(qint64 week);
+    /// What the week's day lists show, made once per week; shared, so a row
+    /// can keep the look it was painted with after the items change.
+    const std::shared_ptr<const WeekLook>& look(qint64 week);
     int cachedWeeks() const { return int(m_weeks.size()); }
 
+    /// An item reaching over more buckets (weeks of 7 × 24 hours) than this is
+    /// checked for every week instead of being filed in each bucket.
+    static constexpr qint64 maxBucketsPerItem = 8;
+
 private:
+    struct Week {
+        DayLists lists;
+        std::shared_ptr<const WeekLook> look;
+    };
+    Week& cached(qint64 week);
+    /// Files the items by bucket again (new items or a new `ref`).
+    void file();
+    /// The bucket (7 × 24 hours from `ref`) holding an instant in milliseconds.
+    qint64 bucket(qint64 msecs) const;
+    /// The positions of the items that may touch [from, to) (in milliseconds), in item order.
+    std::vector<int> candidates(qint64 from, qint64 to) const;
+
     Calendar m_calendar;
     QDateTime m_ref;
     QDate m_refDate;
+    qint64 m_refMsecs = 0;
     std::vector<Item> m_items;
-    std::unordered_map<qint64, DayLists> m_weeks;
+    /// Item positions by the buckets their spans reach, each list in item order.
+    std::unordered_map<qint64, std::vector<int>> m_buckets;
+    /// Items with a span too long (or an invalid end) to file by bucket.
+    std::vector<int> m_unfiled;
+    std::unordered_map<qint64, Week> m_weeks;
 };
 
 } // namespace monthview

@@ -137,7 +137,10 @@ void MonthPainter::paint(
         painter.drawImage(rect, layer, QRectF(0, 0, pixels.width(), pixels.height()));
         painter.restore();
     }
-    const QColor line = toColor(m_look.dark ? RGB::white() : RGB::black(), 0.1);
+    // The lines lie on bare ground (cells keep their contents 4 points in), so
+    // they are painted as the ground they darken or lighten: an opaque fill is
+    // a plain copy where a translucent one blends every pixel row on its own.
+    const QColor line = toColor(surface.mixed(0.9, m_look.dark ? RGB::white() : RGB::black()));
     for (int i = 1; i <= 6; ++i)
         painter.fillRect(QRectF(px(i * colW), 0, 1, size.height()), line);
     painter.fillRect(QRectF(0, size.height() - 1, size.width(), 1), line);
@@ -252,12 +255,36 @@ void MonthPainter::drawFading(QPainter& painter, const MonthTextLine& line, cons
 {
     if (m_trace)
         m_trace->push_back({ text, line.kind, colour, x, midY });
-    // The pen's own gradient fades the last points to nothing; the clip cuts the rest.
-    QLinearGradient fade(QPointF(room.right() - fadeWidth, 0), QPointF(room.right(), 0));
-    fade.setColorAt(0, colour);
-    fade.setColorAt(1, faded(colour, 0));
-    const double baseline = midY + (line.ascent - line.descent) / 2;
-    painter.setFont(MonthTextLines::font(line.kind));
-    painter.setPen(QPen(QBrush(fade), 0));
-    painter.drawStaticText(QPointF(x, baseline - line.ascent), line.text);
+    // The line is set in its plain pen into a picture of the room alone, its
+    // last points are faded out there (destination-out) and the picture is laid
+    // down: a gradient pen would blend every glyph span by span, far slower.
+    // The picture starts on a device pixel, so the glyphs land where a direct
+    // draw puts them.
+    const double left = std::floor(room.left() * m_scale) / m_scale;
+    const double top = std::floor(room.top() * m_scale) / m_scale;
+    const QSize pixels(
+        int(std::ceil((room.right() - left) * m_scale)), int(std::ceil((room.bottom() - top) * m_scale)));
+    if (pixels.isEmpty())
+        return;
+    QImage& picture = m_fadeScratch ? *m_fadeScratch : m_ownFadeScratch;
+    if (picture.width() < pixels.width() || picture.height() < pixels.height())
+        picture = QImage(pixels.expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(m_scale);
+    picture.fill(Qt::transparent);
+    {
+        QPainter fade(&picture);
+        fade.setRenderHints(painter.renderHints());
+        fade.translate(-left, -top);
+        const double baseline = midY + (line.ascent - line.descent) / 2;
+        fade.setFont(MonthTextLines::font(line.kind));
+        fade.setPen(colour);
+        fade.drawStaticText(QPointF(x, baseline - line.ascent), line.text);
+        QLinearGradient out(QPointF(room.right() - fadeWidth, 0), QPointF(room.right(), 0));
+        out.setColorAt(0, QColor(0, 0, 0, 0));
+        out.setColorAt(1, QColor(0, 0, 0, 255));
+        fade.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        const QRectF band(room.right() - fadeWidth, room.top(), fadeWidth, room.height());
+        fade.fillRect(band, out);
+    }
+    painter.drawImage(QPointF(left, top), picture, QRectF(0, 0, pixels.width(), pixels.height()));
 }

@@ -93,6 +93,8 @@ public:
     /// Where cells outside the shown month are composed before they are laid
     /// down at 70 %: kept by the caller so that a frame allocates it once.
     void setScratch(QImage* scratch) { m_scratch = scratch; }
+    /// Where a title that fades out is set before it is laid down (kept by the caller likewise).
+    void setFadeScratch(QImage* scratch) { m_fadeScratch = scratch; }
     /// Records every text drawn into `trace` (tests).
     void setTrace(std::vector<Drawn>* trace) { m_trace = trace; }
 
@@ -118,4 +120,6 @@ private:
     std::vector<Drawn>* m_trace = nullptr;
     QImage* m_scratch = nullptr;
     QImage m_ownScratch;
+    QImage* m_fadeScratch = nullptr;
+    QImage m_ownFadeScratch;
 };

@@ -9,7 +9,8 @@ WeekRow::Refresh WeekRow::decide(
     if (old == key)
         return Refresh::Keep;
     const bool sameButSize = old && painted && old->week == key.week && old->version == key.version
-        && old->month == key.month && old->scale == key.scale && old->size.height() == key.size.height();
+        && old->month == key.month && old->scale == key.scale && old->size.height() == key.size.height()
+        && old->sameContent(key);
     if (sliding && sameButSize)
         return Refresh::Stretch;
     if (liveResize && sameButSize && old->size.width() > 0

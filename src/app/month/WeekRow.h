@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/month/MonthItems.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
 #include <optional>
 
 /// What a week row's bitmap was painted for: a row repaints only when this changes.
@@ -14,8 +17,20 @@ struct RowKey {
     QDateTime month; ///< the month shown at full strength
     QSizeF size;
     double scale = 1;
+    /// What the week's day lists show (none: nothing known); compared by value,
+    /// so new items that leave a week looking the same keep its bitmap.
+    std::shared_ptr<const monthview::WeekLook> content;
 
-    friend bool operator==(const RowKey&, const RowKey&) = default;
+    /// The same content: the same list, or lists that look alike.
+    bool sameContent(const RowKey& other) const
+    {
+        return content == other.content || (content && other.content && *content == *other.content);
+    }
+    friend bool operator==(const RowKey& a, const RowKey& b)
+    {
+        return a.week == b.week && a.version == b.version && a.month == b.month && a.size == b.size
+            && a.scale == b.scale && a.sameContent(b);
+    }
 };
 
 /// One week of the month view: a bitmap at the device pixel ratio, painted once

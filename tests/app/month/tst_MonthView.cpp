@@ -230,6 +230,75 @@ private Q_SLOTS:
         QCOMPARE(shownCount(count, height), shown);
     }
 
+    // The day lists read only the items filed near each week; they list
+    // exactly what a scan of every item under the day rule lists, for spans
+    // longer than the filing reach, before the first week, ends before
+    // starts, and ends on midnight.
+    void entriesFromFiledItems()
+    {
+        QList<CalendarEvent> events {
+            timed(u"long"_s, u"Long"_s, at(2026, 10, 1, 9), at(2027, 2, 1, 9)),
+            timed(u"back"_s, u"Backwards"_s, at(2026, 12, 17, 12), at(2026, 12, 17, 9)),
+            timed(u"early"_s, u"Early"_s, at(2026, 11, 2, 9), at(2026, 11, 2, 10)),
+            timed(u"midnight"_s, u"To midnight"_s, at(2026, 12, 20, 22), at(2026, 12, 21)),
+            timed(u"night"_s, u"Overnight"_s, at(2026, 12, 27, 22), at(2026, 12, 28, 2)),
+            timed(u"dst"_s, u"Summer time"_s, at(2027, 3, 27, 23), at(2027, 3, 28, 4)),
+            allDay(u"trip"_s, u"Trip"_s, QDate(2026, 12, 30), QDate(2027, 1, 9)),
+        };
+        for (int i = 0; i < 60; ++i)
+            events.append(timed(u"t%1"_s.arg(i), u"T%1"_s.arg(i), at(2026, 12, 1, 8).addDays(i * 3),
+                at(2026, 12, 1, 9).addDays(i * 3)));
+        MonthWeeks weeks = weeksOf(events);
+        int listed = 0;
+        for (qint64 w = -12; w <= 20; ++w) {
+            const DayBounds d = weeks.days(w);
+            const DayLists& lists = weeks.entries(w);
+            for (std::size_t i = 0; i < 7; ++i) {
+                QStringList expected;
+                for (const Item& item : weeks.items()) {
+                    if (item.lo < d[7] && item.hi > d[0] && item.lo < d[i + 1] && item.hi > d[i])
+                        expected.append(item.key);
+                }
+                QStringList got;
+                for (const Entry& entry : lists[i])
+                    got.append(entry.key());
+                expected.sort();
+                got.sort();
+                QCOMPARE(got, expected);
+                listed += int(got.size());
+            }
+        }
+        QVERIFY(listed > 100);
+    }
+
+    // What a week shows: equal for new items that list the same, different
+    // when a title, a start time or a colour changes.
+    void weekLooks()
+    {
+        const QList<CalendarEvent> base { timed(u"a"_s, u"A"_s, at(2026, 12, 16, 9), at(2026, 12, 16, 10)),
+            allDay(u"d"_s, u"Day"_s, QDate(2026, 12, 17), QDate(2026, 12, 18)) };
+        MonthWeeks weeks = weeksOf(base);
+        const std::shared_ptr<const WeekLook> before = weeks.look(0);
+        QVERIFY(before);
+        QVERIFY(weeks.look(0) == before);
+        weeks.setItems(buildItems(base, mondayCalendar(), false, [](const CalendarEvent&) { return RGB::fallback(); }));
+        QVERIFY(weeks.look(0) != before);
+        QVERIFY(*weeks.look(0) == *before);
+        QList<CalendarEvent> renamed = base;
+        renamed[0].title = u"B"_s;
+        QList<CalendarEvent> later = base;
+        later[0].start = later[0].start.addSecs(1800);
+        for (const QList<CalendarEvent>& changed : { renamed, later }) {
+            weeks.setItems(
+                buildItems(changed, mondayCalendar(), false, [](const CalendarEvent&) { return RGB::fallback(); }));
+            QVERIFY(*weeks.look(0) != *before);
+        }
+        weeks.setItems(buildItems(base, mondayCalendar(), false, [](const CalendarEvent&) { return RGB::black(); }));
+        QVERIFY(*weeks.look(0) != *before);
+        // Another week lists none of it.
+        QVERIFY(weeks.look(1)->at(2).empty());
+    }
+
     // Asking for the 201st week empties the day-list cache first.
     void weekCacheEmptied()
     {
@@ -403,6 +472,48 @@ private Q_SLOTS:
         QCOMPARE(canvas->repaints(), painted + 1);
         QCOMPARE(int(canvas->rows().size()), 9);
         QCOMPARE(canvas->spareRows(), 0);
+    }
+
+    // A change of the events repaints only the rows whose days list something
+    // else; the same events again repaint none, and a new day repaints all.
+    void eventChangesRepaintTheirWeeks()
+    {
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        QList<CalendarEvent> events;
+        for (int i = 0; i < 28; ++i)
+            events.append(timed(u"e%1"_s.arg(i), u"Event %1"_s.arg(i), at(2026, 11, 30, 9).addDays(i),
+                at(2026, 11, 30, 10).addDays(i)));
+        model.setEvents(events);
+        model.deliverChanges();
+        canvas->displayRows();
+        int painted = canvas->repaints();
+        model.setEvents(events);
+        model.deliverChanges();
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted);
+        // One title in the week of 7 December.
+        events[9].title = u"Renamed"_s;
+        model.setEvents(events);
+        model.deliverChanges();
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted + 1);
+        painted = canvas->repaints();
+        // One event moved from that week into the next: both repaint.
+        events[9].start = events[9].start.addDays(7);
+        events[9].end = events[9].end.addDays(7);
+        model.setEvents(events);
+        model.deliverChanges();
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted + 2);
+        painted = canvas->repaints();
+        // After midnight today's pill moves: every row is painted again.
+        m_env.clock->advance(std::chrono::hours(24));
+        model.setEvents(events);
+        model.deliverChanges();
+        canvas->displayRows();
+        QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
     }
 
     // Wheel notches: one moves one week, four quick ones two; the settle direction follows the notch.
