@@ -4,6 +4,10 @@
 #include "../UserActionsScene.h"
 
 #include "app/bookings/BookingsView.h"
+#include "app/panel/BookingView.h"
+#include "app/panel/CardRow.h"
+
+#include <QLabel>
 
 namespace useractions {
 
@@ -243,6 +247,57 @@ void addBookingQuestionRows(const Row& row)
             QVERIFY(std::none_of(events.cbegin(), events.cend(),
                 [&id](const CalendarEvent& event) { return event.bookingId == std::optional(id); }));
             unstage(s);
+        });
+
+    // An availability's menu ▸ "Book “Consultation”…": the form asks for a
+    // slot; a click on one of the page's slots drawn on the calendar
+    // chooses it and brings the buttons; the client's details are typed and
+    // "Confirm booking" books the page, with no place of its own.
+    row(
+        "book a client on one's own page from the form",
+        [](Scene& s) {
+            s.demo->bookingServer().made.clear();
+            s.chooseInStructureMenu(u"consult"_s, u"Book \u201cConsultation\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
+            BookingView* form = s.bookingForm();
+            QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(), u"Pick a slot on the calendar"_s);
+            QCOMPARE(form->findChild<QLabel*>(u"structure"_s)->text(), u"Consultations"_s);
+            QCOMPARE(form->rows().size(), 4);
+            for (const InspectorRow* each : form->rows())
+                QVERIFY2(each->isVisible(), qPrintable(each->objectName()));
+            QVERIFY(!form->confirmButton()->isVisible());
+            // The consultation is open 13:00–17:00 on Tuesdays.
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && !s.model().ownBooking()->slots.isEmpty(), 5'000);
+            QVERIFY(s.wheelToMinute(16 * 60));
+            const QPoint at = s.inWindow(s.at(s.tuesday, 16 * 60 + 10));
+            QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && s.model().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT((form = s.bookingForm()) && form->confirmButton()->isVisible(), 3'000);
+            form->nameField()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(form->nameField(), u"Ada Lind"_s);
+            form->emailField()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(form->emailField(), u"ada@example.org"_s);
+            QTRY_VERIFY(form->confirmButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-booking-a-page"_s);
+            s.seen = { s.model().ownBooking()->chosen->start.toString(Qt::ISODate) };
+            QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->bookingServer().made.size(), 1, 5'000);
+            const QJsonObject made = s.demo->bookingServer().made.first();
+            QCOMPARE(made.value(u"page"_s).toString(), u"consult"_s);
+            QCOMPARE(made.value(u"customer"_s).toObject(),
+                QJsonObject({ { u"name"_s, u"Ada Lind"_s }, { u"email"_s, u"ada@example.org"_s } }));
+            QVERIFY(!made.contains(u"location"_s));
+            QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime::fromString(s.seen.value(0), Qt::ISODate));
+            QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime(s.tuesday, QTime(16, 0)));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Booked"_s), 3'000);
+            s.demo->bookingServer().made.clear();
+            s.settle();
         });
 }
 
