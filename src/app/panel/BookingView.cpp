@@ -67,6 +67,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_structureDot = new QLabel(headerRow);
     m_structureDot->setObjectName(u"structureDot"_s);
     m_structureDot->setFixedSize(8, 8);
+    m_structureDot->setTextFormat(Qt::PlainText);
     m_structure = new QLabel(headerRow);
     m_structure->setObjectName(u"structure"_s);
     m_structure->setTextFormat(Qt::PlainText);

@@ -562,10 +562,10 @@ void addRangePanelRows(const Row& row)
         "the time menu of a picked range books a resource",
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s), 8'000);
-            pickRange(s, 14 * 60, 15 * 60, {}, 1);
+            pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
             s.server->clearRequests();
-            QMenu* menu = rightClick(s, s.at(s.tuesday.addDays(1), 14 * 60 + 30));
+            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
             QVERIFY(menu);
             s.seen = entries(*menu);
             QAction* item = endtoend::withText(menu->actions(), u"Book Room 4"_s);
@@ -582,10 +582,9 @@ void addRangePanelRows(const Row& row)
                 return found;
             };
             QTRY_COMPARE_WITH_TIMEOUT(posted().size(), 1, 5'000);
-            const QDate wednesday = s.tuesday.addDays(1);
             QCOMPARE(QJsonDocument::fromJson(posted().first().body).object(),
-                (QJsonObject { { u"start"_s, QDateTime(wednesday, QTime(14, 0)).toUTC().toString(Qt::ISODate) },
-                    { u"end"_s, QDateTime(wednesday, QTime(15, 0)).toUTC().toString(Qt::ISODate) } }));
+                (QJsonObject { { u"start"_s, QDateTime(s.tuesday, QTime(14, 0)).toUTC().toString(Qt::ISODate) },
+                    { u"end"_s, QDateTime(s.tuesday, QTime(15, 0)).toUTC().toString(Qt::ISODate) } }));
             QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Room 4 Booked"_s), 5'000);
             QVERIFY(!s.model().error());
             // The write is followed by a read of the room's bookings.
