@@ -66,6 +66,12 @@ namespace {
         {
             item(title, {}, std::move(action));
         }
+        /// A checkable item, on or off as `checked` says.
+        void check(const QString& title, bool checked, std::function<void(CalendarModel&)> action)
+        {
+            item(title, {}, std::move(action));
+            entries.last().checked = checked;
+        }
         void separator() { entries.append(MenuEntry::separator()); }
 
         /// The delete item for one event, or for the whole selection when it holds
@@ -360,6 +366,14 @@ namespace {
                 b.item(u"Create Poll from Event"_s,
                     [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
             }
+        }
+        // A resource booking behind the event: its state, where the user may book.
+        if (const std::optional<EventBooking> booking = model.workspaces().booking(event);
+            booking && booking->resource.canBook()) {
+            b.separator();
+            for (const BookingState state : bookingState::allCases())
+                b.check(bookingState::title(state), state == booking->state,
+                    [state, event](CalendarModel& m) { m.setState(state, event); });
         }
         if (writable) {
             b.separator();

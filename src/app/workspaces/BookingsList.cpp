@@ -6,12 +6,14 @@
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaListItemCard.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -265,6 +267,13 @@ void BookingsList::rebuild()
             // Focus for the Delete key; the menu comes by the event filter.
             row->setFocusPolicy(Qt::StrongFocus);
             row->installEventFilter(this);
+            // A reader hears the row as one item: its start, booker and state.
+            controlaccessibility::setRole(row, QAccessible::ListItem);
+            QStringList said { startText(booking.start) };
+            if (booking.who && !booking.who->isEmpty())
+                said.append(*booking.who);
+            said.append(bookingState::title(booking.state));
+            row->setAccessibleName(said.join(u", "_s));
         }
         m_column->addWidget(row);
         m_rows.append(row);

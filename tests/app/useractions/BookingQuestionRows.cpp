@@ -299,6 +299,49 @@ void addBookingQuestionRows(const Row& row)
             s.demo->bookingServer().made.clear();
             s.settle();
         });
+
+    // The canvas menu of a room booking drawn as an event offers its three
+    // states, the current one checked; "Pencilled" sends the state alone to
+    // the booking under its room, and the week is read again.
+    row(
+        "set a room booking's state from the canvas menu",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            const QString id = s.demo->linkedBookingId();
+            CalendarCanvas& canvas = s.canvas();
+            QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(canvas, id), 5'000);
+            QVERIFY2(endtoend::wheelIntoView(canvas, id, s.hour()), qPrintable(id));
+            const QRectF frame = *endtoend::eventFrame(canvas, id);
+            const QPoint at = QPointF(frame.center().x(), frame.top() + std::min(8.0, frame.height() / 4)).toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            s.seen.clear();
+            for (const QAction* action : menu->actions())
+                if (action->isCheckable())
+                    s.seen.append(action->text() + (action->isChecked() ? u" *"_s : QString()));
+            QAction* item = endtoend::withText(menu->actions(), u"Pencilled"_s);
+            QVERIFY(item);
+            s.server->clearRequests();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen, (QStringList { u"Pencilled"_s, u"Disputable"_s, u"Confirmed *"_s }));
+            const QString path = FakeServer::adminPath(u"resources/room4/bookings/"_s + s.demo->linkedBookingId());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
+            const FakeServer::Request patch = s.server->requestsTo(path).first();
+            QCOMPARE(patch.method, u"PATCH"_s);
+            QCOMPARE(QJsonDocument::fromJson(patch.body).object(), (QJsonObject { { u"state"_s, u"pencilled"_s } }));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->workspaceServer().booking(u"room4"_s, s.demo->linkedBookingId()).value(u"state"_s).toString(),
+                u"pencilled"_s, 5'000);
+            QVERIFY(!s.model().error());
+            unstage(s);
+        });
 }
 
 } // namespace useractions

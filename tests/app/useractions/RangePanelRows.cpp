@@ -542,6 +542,9 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
             QWidget* section = child<QWidget>(s, u"fromSlots"_s);
+            // Into the section from outside the panel: the entering shows the preview.
+            QTest::mouseMove(s.window().windowHandle(), QPoint(4, 4));
+            QTest::qWait(50);
             QTest::mouseMove(section, QPoint(section->width() / 2, 4));
             QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"consult"_s, 3'000);
             s.model().setRangeSlotsPick(RangeSlotsPick { u"consult"_s, u"consult-priority"_s, Length::ofMinutes(60) });

@@ -353,42 +353,55 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY2(list, "no bookings on Room 4's page");
             QWidget* row = bookingRow(list, u"rb-kai"_s);
             QVERIFY(row);
+            // The state it has now (other rows may have left another), and another one.
+            BookingState was = BookingState::Pencilled;
+            for (const ResourceBooking& booking : list->rows())
+                if (booking.id == u"rb-kai"_s)
+                    was = booking.state;
+            const BookingState next
+                = was == BookingState::Confirmed ? BookingState::Pencilled : BookingState::Confirmed;
+            s.seen = { toString(was), toString(next) };
             const QPoint at = row->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
             QApplication::sendEvent(row, &event);
             QMenu* menu = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
             QVERIFY(QTest::qWaitForWindowExposed(menu));
-            s.seen.clear();
             for (const QAction* action : menu->actions())
                 s.seen.append(
                     action->isSeparator() ? u"--"_s : action->text() + (action->isChecked() ? u" ✓"_s : QString()));
-            QAction* item = endtoend::withText(menu->actions(), u"Confirmed"_s);
+            QAction* item = endtoend::withText(menu->actions(), bookingState::title(next));
             QVERIFY(item);
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         },
         [](Scene& s) {
-            QCOMPARE(s.seen,
-                (QStringList { u"Pencilled ✓"_s, u"Disputable"_s, u"Confirmed"_s, u"--"_s, u"Delete Booking…"_s }));
+            const BookingState was = *bookingStateFromString(s.seen.value(0));
+            const BookingState next = *bookingStateFromString(s.seen.value(1));
+            QStringList expected;
+            for (const BookingState state : bookingState::allCases())
+                expected.append(bookingState::title(state) + (state == was ? u" ✓"_s : QString()));
+            expected << u"--"_s << u"Delete Booking…"_s;
+            QCOMPARE(s.seen.mid(2), expected);
             QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s).isEmpty(), 5'000);
             const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s);
             QCOMPARE(patches.size(), 1);
             QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
-                (QJsonObject { { u"state"_s, u"confirmed"_s } }));
+                (QJsonObject { { u"state"_s, toString(next) } }));
             auto* list = shownPane<ResourcePane>(s)->findChild<workspaces::BookingsList*>();
             QTRY_VERIFY_WITH_TIMEOUT(bookingRow(list, u"rb-kai"_s)
                     && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)
-                    && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)->text() == u"Confirmed"_s,
+                    && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)->text()
+                        == bookingState::title(next),
                 5'000);
             QVERIFY(!s.model().error());
             // Put back for the other rows.
             QJsonObject back;
-            back.insert(u"state"_s, u"pencilled"_s);
+            back.insert(u"state"_s, toString(was));
             for (const ResourceBooking& booking : list->rows())
                 if (booking.id == u"rb-kai"_s)
                     s.model().changeBooking(booking, u"room4"_s, back);
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), u"pencilled"_s,
+                s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
                 5'000);
             closePage(s);
             s.model().setEdit(std::nullopt);
