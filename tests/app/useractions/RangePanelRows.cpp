@@ -169,8 +169,9 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
             QCOMPARE(s.model().editRanges().size(), 1);
             QVERIFY(s.model().rangePanelShown());
-            QVERIFY(child<RangeCard>(s, u"rangeCard:new"_s));
-            QVERIFY(child<RangeCard>(s, u"rangeCard:quickPoll"_s));
+            // The cards come with the list's first build after the panel shows.
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:quickPoll"_s), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
             auto* within = child<QLabel>(s, u"within"_s);
             QVERIFY(within);
