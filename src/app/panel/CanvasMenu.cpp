@@ -178,7 +178,9 @@ namespace {
             return;
         b.separator();
         for (const Resource& resource : std::as_const(bookable)) {
-            b.item(u"Book "_s + resource.name, [id = resource.id, name = resource.name, picked](CalendarModel& m) {
+            // The name as it stands: an "&" is no shortcut mark.
+            const QString shown = QString(resource.name).replace(u'&', u"&&"_s);
+            b.item(u"Book "_s + shown, [id = resource.id, name = resource.name, picked](CalendarModel& m) {
                 [](QPointer<CalendarModel> weak, QString id, QString name, PickedRange picked) -> QCoro::Task<void> {
                     const ServerScope begun = ServerScope::of(weak);
                     if (begun.ended())
