@@ -1,8 +1,10 @@
 // The owner's booking form.
 #include "app/panel/BookingView.h"
 
+#include "app/panel/CardRow.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "app/panel/PanelIconButton.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/PanelGrab.h"
@@ -29,6 +31,24 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+/// The form's hairline between its title, its rows and its buttons.
+class BookingFormRule : public QWidget {
+public:
+    explicit BookingFormRule(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"rule"_s);
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), TolvaPalette::of(this).divider()); }
+};
+
+} // namespace
+
 BookingView::BookingView(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(&model)
@@ -42,12 +62,30 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     auto* headerRow = new QWidget;
     auto* header = new QHBoxLayout(headerRow);
     header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(6);
+    // The dot of the booking's availability, then its name.
+    m_structureDot = new QLabel(headerRow);
+    m_structureDot->setObjectName(u"structureDot"_s);
+    m_structureDot->setFixedSize(8, 8);
+    m_structureDot->setTextFormat(Qt::PlainText);
     m_structure = new QLabel(headerRow);
+    m_structure->setObjectName(u"structure"_s);
     m_structure->setTextFormat(Qt::PlainText);
-    auto* close = new QPushButton(u"Close"_s, headerRow);
+    QFont structureFont = m_structure->font();
+    structureFont.setPixelSize(11);
+    structureFont.setWeight(QFont::Medium);
+    m_structure->setFont(structureFont);
+    const QPointer<CalendarModel> closing = m_model;
+    auto* close = new InspectorIconButton(
+        Icon::x(), u"Close"_s, 14,
+        [closing] {
+            if (closing)
+                closing->setOwnBooking(std::nullopt);
+        },
+        headerRow);
     close->setObjectName(u"close"_s);
-    close->setFlat(true);
     PanelGrab::exempt(close);
+    header->addWidget(m_structureDot, 0, Qt::AlignVCenter);
     header->addWidget(m_structure, 1);
     header->addWidget(close);
     outer->addWidget(new PanelGrabStrip(headerRow, this));
@@ -67,28 +105,54 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_title->setWordWrap(true);
     layout->addWidget(m_title);
 
-    // The length of a page booking: a choice when the page offers several.
-    m_lengthRow = new QWidget(this);
-    auto* lengthLayout = new QVBoxLayout(m_lengthRow);
-    lengthLayout->setContentsMargins(0, 0, 0, 0);
-    m_lengthText = new QLabel(m_lengthRow);
-    m_lengthText->setTextFormat(Qt::PlainText);
-    m_lengthText->setObjectName(u"length"_s);
-    lengthLayout->addWidget(m_lengthText);
-    layout->addWidget(m_lengthRow);
-
     // The page of a booking made from an event: any live page may take it.
     m_pageRow = new QWidget(this);
     auto* pageLayout = new QVBoxLayout(m_pageRow);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pageRow);
 
-    m_when = new QLabel(this);
+    layout->addWidget(new BookingFormRule(this));
+
+    // Time, place, client and notes, each beside its icon.
+    auto* rows = new QWidget(this);
+    auto* rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(10);
+    layout->addWidget(rows);
+    const auto addRow = [this, rows, rowsLayout](const Icon& icon, QWidget* content, const QString& name) {
+        auto* row = new InspectorRow(icon, content, rows);
+        row->setObjectName(name);
+        InspectorRow::fillWidth(row);
+        rowsLayout->addWidget(row);
+        m_rows.append(row);
+    };
+
+    // The time: a page booking's length (a choice when the page offers
+    // several) above the slot.
+    auto* time = new QWidget(rows);
+    auto* timeLayout = new QVBoxLayout(time);
+    timeLayout->setContentsMargins(0, 0, 0, 0);
+    timeLayout->setSpacing(6);
+    m_lengthRow = new QWidget(time);
+    auto* lengthLayout = new QVBoxLayout(m_lengthRow);
+    lengthLayout->setContentsMargins(0, 0, 0, 0);
+    m_lengthText = new QLabel(m_lengthRow);
+    m_lengthText->setTextFormat(Qt::PlainText);
+    m_lengthText->setObjectName(u"length"_s);
+    lengthLayout->addWidget(m_lengthText);
+    timeLayout->addWidget(m_lengthRow);
+    m_when = new QLabel(time);
     m_when->setTextFormat(Qt::PlainText);
     m_when->setObjectName(u"when"_s);
-    layout->addWidget(m_when);
-    // The page's own place; a resource shows its colour's dot before its name.
-    m_placeRow = new QWidget(this);
+    timeLayout->addWidget(m_when);
+    addRow(Icon::clock(), time, u"timeRow"_s);
+
+    // The page's own place (a resource shows its colour's dot before its
+    // name), or the field of a booking made from an event.
+    auto* place = new QWidget(rows);
+    auto* placeColumn = new QVBoxLayout(place);
+    placeColumn->setContentsMargins(0, 0, 0, 0);
+    m_placeRow = new QWidget(place);
     auto* placeLayout = new QHBoxLayout(m_placeRow);
     placeLayout->setContentsMargins(0, 0, 0, 0);
     placeLayout->setSpacing(6);
@@ -101,27 +165,33 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     m_place->setObjectName(u"place"_s);
     m_place->setTextFormat(Qt::PlainText);
     placeLayout->addWidget(m_place, 1);
-    layout->addWidget(m_placeRow);
-    m_location = new QLineEdit(this);
+    placeColumn->addWidget(m_placeRow);
+    m_location = new QLineEdit(place);
     m_location->setObjectName(u"location"_s);
-    layout->addWidget(m_location);
+    placeColumn->addWidget(m_location);
+    addRow(Icon::mapPin(), place, u"placeRow"_s);
 
-    m_name = new QLineEdit(this);
+    auto* client = new QWidget(rows);
+    auto* clientLayout = new QVBoxLayout(client);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    clientLayout->setSpacing(6);
+    m_name = new QLineEdit(client);
     m_name->setPlaceholderText(u"Name"_s);
-    m_email = new QLineEdit(this);
+    m_email = new QLineEdit(client);
     m_email->setPlaceholderText(u"Email"_s);
-    m_phone = new QLineEdit(this);
+    m_phone = new QLineEdit(client);
     m_phone->setPlaceholderText(u"Phone"_s);
-    m_myself = new QPushButton(u"Myself"_s, this);
+    m_myself = new QPushButton(u"Myself"_s, client);
     m_myself->setFlat(true);
-    layout->addWidget(m_name);
-    layout->addWidget(m_email);
-    layout->addWidget(m_phone);
-    layout->addWidget(m_myself, 0, Qt::AlignLeft);
+    clientLayout->addWidget(m_name);
+    clientLayout->addWidget(m_email);
+    clientLayout->addWidget(m_phone);
+    clientLayout->addWidget(m_myself, 0, Qt::AlignLeft);
+    addRow(Icon::users(), client, u"clientRow"_s);
 
-    m_notes = new QPlainTextEdit(this);
+    m_notes = new QPlainTextEdit(rows);
     m_notes->setPlaceholderText(u"Notes"_s);
-    layout->addWidget(m_notes);
+    addRow(Icon::textAlignLeft(), m_notes, u"notesRow"_s);
     // The notes grow from one line to four, then scroll.
     const auto fitNotes = [this] {
         const int lines = std::clamp(int(m_notes->document()->size().height()), 1, 4);
@@ -130,6 +200,9 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     connect(m_notes->document(), &QTextDocument::contentsChanged, this, fitNotes);
     fitNotes();
 
+    // The buttons and the rule above them come with a chosen slot.
+    m_buttonsRule = new BookingFormRule(this);
+    layout->addWidget(m_buttonsRule);
     m_buttons = new QWidget(this);
     auto* buttons = new QHBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -141,11 +214,6 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     buttons->addWidget(m_confirm, 1);
     layout->addWidget(m_buttons);
 
-    const QPointer<CalendarModel> weak = m_model;
-    connect(close, &QPushButton::clicked, this, [weak] {
-        if (weak)
-            weak->setOwnBooking(std::nullopt);
-    });
     connect(m_left, &QPushButton::clicked, this, [this] {
         if (!m_model)
             return;
@@ -310,6 +378,8 @@ void BookingView::sync()
         return;
     const auto structure = m_model->structure(booking->structureId);
     m_structure->setText(structure ? structure->name : QString());
+    const RGB dot = structure ? structure->rgb().value_or(Theme::structureDefault()) : Theme::structureDefault();
+    m_structureDot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(dot.hex()));
     const bool forEvent = booking->from.has_value();
     if (forEvent)
         m_title->setText(booking->from->title.isEmpty() ? u"(No title)"_s : booking->from->title);
@@ -332,6 +402,7 @@ void BookingView::sync()
     m_myself->setVisible(brand && (brand->name || brand->contactEmail));
     m_left->setText(forEvent ? u"Cancel"_s : u"Add as event"_s);
     m_buttons->setVisible(booking->chosen.has_value());
+    m_buttonsRule->setVisible(booking->chosen.has_value());
     if (booking->from != m_from || !m_from) {
         m_from = booking->from;
         fill(m_from);

@@ -8,6 +8,7 @@
 #include <optional>
 
 class CalendarModel;
+class InspectorRow;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,6 +48,8 @@ public:
     QPlainTextEdit* notesField() const { return m_notes; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* leftButton() const { return m_left; }
+    /// The time, place, client and notes rows, in that order.
+    const QList<InspectorRow*>& rows() const { return m_rows; }
     /// The length choice of a page with several lengths; none otherwise.
     SESelect* lengthPick() const { return m_lengthPick; }
     /// The page choice of a booking made from an event; none otherwise.
@@ -68,6 +71,7 @@ private:
     void syncPage(const OwnBooking& booking);
 
     QPointer<CalendarModel> m_model;
+    QLabel* m_structureDot = nullptr;
     QLabel* m_structure = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_when = nullptr;
@@ -90,6 +94,8 @@ private:
     QPushButton* m_myself = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QWidget* m_buttons = nullptr;
+    QWidget* m_buttonsRule = nullptr;
+    QList<InspectorRow*> m_rows;
     QPushButton* m_left = nullptr;
     QPushButton* m_confirm = nullptr;
     std::optional<FromEvent> m_from;

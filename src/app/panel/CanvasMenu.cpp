@@ -9,6 +9,7 @@
 #include "grid/GridRange.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/ServerScope.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -64,6 +65,12 @@ namespace {
         void item(const QString& title, std::function<void(CalendarModel&)> action)
         {
             item(title, {}, std::move(action));
+        }
+        /// A checkable item, on or off as `checked` says.
+        void check(const QString& title, bool checked, std::function<void(CalendarModel&)> action)
+        {
+            item(title, {}, std::move(action));
+            entries.last().checked = checked;
         }
         void separator() { entries.append(MenuEntry::separator()); }
 
@@ -156,6 +163,44 @@ namespace {
         }
     }
 
+    /// "Book <resource>" for every resource the user may book, over the
+    /// picked range the click lies in; the booking is the server's to accept.
+    void bookEntries(Builder& b, const PickedRange& picked)
+    {
+        CalendarModel& model = b.model;
+        if (!model.connection() || model.offline())
+            return;
+        QList<Resource> bookable;
+        for (const Resource& resource : model.workspaces().resources())
+            if (resource.canBook())
+                bookable.append(resource);
+        if (bookable.isEmpty())
+            return;
+        b.separator();
+        for (const Resource& resource : std::as_const(bookable)) {
+            // The name as it stands: an "&" is no shortcut mark.
+            const QString shown = QString(resource.name).replace(u'&', u"&&"_s);
+            b.item(u"Book "_s + shown, [id = resource.id, name = resource.name, picked](CalendarModel& m) {
+                [](QPointer<CalendarModel> weak, QString id, QString name, PickedRange picked) -> QCoro::Task<void> {
+                    const ServerScope begun = ServerScope::of(weak);
+                    if (begun.ended())
+                        co_return;
+                    std::optional<ResourceBooking> made;
+                    try {
+                        made = co_await begun->book(
+                            id, picked.start, picked.end, std::nullopt, std::nullopt, std::nullopt);
+                    } catch (const ScopeEnded&) {
+                        // Another server now: nothing to tell.
+                        co_return;
+                    }
+                    // A refusal is the model's error already.
+                    if (made && !begun.ended())
+                        begun->showToast(name + u" Booked"_s);
+                }(&m, id, name, picked);
+            });
+        }
+    }
+
     void emptyEntries(Builder& b, const CanvasHit::Empty& empty)
     {
         CalendarModel& model = b.model;
@@ -187,6 +232,8 @@ namespace {
                 break;
             }
         }
+        if (picked && !picked->allDay)
+            bookEntries(b, *picked);
     }
 
     void pollTimeEntries(Builder& b, const QString& id)
@@ -321,6 +368,14 @@ namespace {
                 b.item(u"Create Poll from Event"_s,
                     [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
             }
+        }
+        // A resource booking behind the event: its state, where the user may book.
+        if (const std::optional<EventBooking> booking = model.workspaces().booking(event);
+            booking && booking->resource.canBook()) {
+            b.separator();
+            for (const BookingState state : bookingState::allCases())
+                b.check(bookingState::title(state), state == booking->state,
+                    [state, event](CalendarModel& m) { m.setState(state, event); });
         }
         if (writable) {
             b.separator();

@@ -1,16 +1,25 @@
 #include "app/workspaces/BookingsList.h"
 #include "base/TimeText.h"
 
+#include "app/modal/WindowModal.h"
 #include "base/Clock.h"
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
+#include "model/ServerScope.h"
+#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaListItemCard.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QAccessible>
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QShowEvent>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -29,6 +38,25 @@ QCoro::Task<void> bookingsListFetching(
         co_return;
     const QList<ResourceBooking> bookings = co_await model->loadBookings(resourceId);
     answered(bookings);
+}
+
+/// Asks about deleting one booking of the list's resource, then deletes it.
+QCoro::Task<void> bookingsListDeleting(
+    QPointer<CalendarModel> model, ResourceBooking booking, QString resourceId, QString title, QString subtitle)
+{
+    const ServerScope begun = ServerScope::of(model);
+    Questions* questions = begun.questionsOn(&WindowModal::shared());
+    if (!questions)
+        co_return;
+    bool yes = false;
+    try {
+        yes = co_await questions->askDelete(title, subtitle);
+    } catch (const ScopeEnded&) {
+        // Another server now: its question came down, nothing is deleted.
+        co_return;
+    }
+    if (yes && !begun.ended())
+        begun->cancelBooking(booking, resourceId);
 }
 
 QWidget* bookingsListRow(const ResourceBooking& booking)
@@ -86,6 +114,7 @@ BookingsList::BookingsList(CalendarModel& model, const Resource& resource, QWidg
           TolvaLabel::Lines::OneWhole))
 {
     setObjectName(u"resourceBookings"_s);
+    model.observe(this, CalendarModel::Field::Workspaces, [this] { storeChanged(); });
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);
     m_column->addWidget(new EditorHeader(u"Bookings"_s));
@@ -138,6 +167,78 @@ void BookingsList::showEvent(QShowEvent* event)
     load();
 }
 
+void BookingsList::storeChanged()
+{
+    // Before the first answer the placeholder stands; a list never fetched
+    // is not the store's to fill.
+    if (!m_bookings || !m_model)
+        return;
+    const auto& stored = m_model->workspaces().bookings();
+    const auto found = stored.constFind(m_resource.id);
+    if (found == stored.cend() || *found == *m_bookings)
+        return;
+    m_bookings = *found;
+    rebuild();
+}
+
+QMenu* BookingsList::rowMenu(const ResourceBooking& booking)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CalendarModel> model = m_model;
+    const QString resourceId = m_resource.id;
+    auto* states = new QActionGroup(menu);
+    states->setExclusive(true);
+    for (const BookingState state : bookingState::allCases()) {
+        QAction* action = menu->addAction(bookingState::title(state), menu, [model, booking, resourceId, state] {
+            // The state it has already is no change.
+            if (!model || state == booking.state)
+                return;
+            QJsonObject change;
+            change.insert(u"state"_s, toString(state));
+            model->changeBooking(booking, resourceId, change);
+        });
+        action->setCheckable(true);
+        action->setChecked(state == booking.state);
+        states->addAction(action);
+    }
+    menu->addSeparator();
+    QPointer<BookingsList> self(this);
+    menu->addAction(u"Delete Booking…"_s, menu, [self, booking] {
+        if (self)
+            self->askToDelete(booking);
+    });
+    return menu;
+}
+
+void BookingsList::askToDelete(const ResourceBooking& booking)
+{
+    const QString title = booking.who && !booking.who->isEmpty() ? u"Delete the booking of “"_s + *booking.who + u"”?"_s
+                                                                 : u"Delete the booking?"_s;
+    bookingsListDeleting(m_model, booking, m_resource.id, title, startText(booking.start));
+}
+
+bool BookingsList::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = m_rows.indexOf(qobject_cast<QWidget*>(watched));
+    if (index < 0 || index >= m_shown.size() || !changeable())
+        return QWidget::eventFilter(watched, event);
+    const ResourceBooking booking = m_shown.at(index);
+    if (event->type() == QEvent::ContextMenu) {
+        auto* context = static_cast<QContextMenuEvent*>(event);
+        rowMenu(booking)->popup(context->globalPos());
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            askToDelete(booking);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void BookingsList::load()
 {
     m_loadedOnce = true;
@@ -162,6 +263,18 @@ void BookingsList::rebuild()
     m_placeholder->setVisible(m_shown.isEmpty());
     for (const ResourceBooking& booking : std::as_const(m_shown)) {
         QWidget* row = bookingsListRow(booking);
+        if (changeable()) {
+            // Focus for the Delete key; the menu comes by the event filter.
+            row->setFocusPolicy(Qt::StrongFocus);
+            row->installEventFilter(this);
+            // A reader hears the row as one item: its start, booker and state.
+            controlaccessibility::setRole(row, QAccessible::ListItem);
+            QStringList said { startText(booking.start) };
+            if (booking.who && !booking.who->isEmpty())
+                said.append(*booking.who);
+            said.append(bookingState::title(booking.state));
+            row->setAccessibleName(said.join(u", "_s));
+        }
         m_column->addWidget(row);
         m_rows.append(row);
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class CalendarModel;
+class QMenu;
 class QVBoxLayout;
 class TolvaLabel;
 
@@ -18,11 +19,15 @@ namespace workspaces {
 
 /// The "Bookings" block under a resource's settings card: the resource's
 /// bookings that have not ended yet, earliest first, at most twelve, for
-/// reading only. They are fetched each time the list is shown (and again
-/// when it is given another resource); until the first answer it says "…",
-/// with nothing to show "None". A failed fetch shows what the store already
-/// holds, without a message. The list does not follow later changes of the
-/// bookings while it stays up.
+/// reading and, where the user may book the resource, for changing. They
+/// are fetched each time the list is shown (and again when it is given
+/// another resource); until the first answer it says "…", with nothing to
+/// show "None". A failed fetch shows what the store already holds, without a
+/// message. Once answered, the list follows the store's bookings of its
+/// resource, so the reload after a change shows the server's word.
+///
+/// A row's context menu sets the booking's state or deletes the booking
+/// (after asking); Delete or Backspace on a focused row asks the same.
 ///
 /// (Named apart from the bookings manager's list by its namespace.)
 class BookingsList : public QWidget {
@@ -52,12 +57,23 @@ public:
     /// "…" or "None" while no booking is shown; hidden otherwise.
     TolvaLabel* placeholder() const { return m_placeholder; }
 
+    /// Whether the rows offer their state choices and deletion: the user is
+    /// no visitor of the resource.
+    bool changeable() const { return m_resource.canBook(); }
+    /// The menu of the row of `booking` (tests build it without showing it).
+    QMenu* rowMenu(const ResourceBooking& booking);
+    /// Asks "Delete …?" and, on "Delete", deletes the booking on the server.
+    void askToDelete(const ResourceBooking& booking);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load();
     void rebuild();
+    /// Takes the store's list of the resource when it differs from the shown one.
+    void storeChanged();
 
     QPointer<CalendarModel> m_model;
     Resource m_resource;

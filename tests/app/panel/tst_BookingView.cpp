@@ -4,6 +4,7 @@
 #include "model/WorkspaceTestSupport.h"
 
 #include "app/panel/BookingView.h"
+#include "app/panel/CardRow.h"
 #include "ui/settings/SESelect.h"
 
 #include <QLabel>
@@ -156,6 +157,40 @@ private Q_SLOTS:
         QVERIFY(!form.locationField()->isVisibleTo(&form));
         QCOMPARE(form.findChild<QLabel*>(u"when"_s)->text(), u"Pick a slot on the calendar"_s);
         QCOMPARE(form.leftButton()->text(), u"Add as event"_s);
+    }
+
+    // Time, place, client and notes stand beside their icons, between a rule
+    // under the title and, once a slot is chosen, a rule over the buttons.
+    void rowsAndRules()
+    {
+        CalendarModel model;
+        OwnBooking booking = eventBooking();
+        booking.from.reset();
+        booking.chosen.reset();
+        model.setOwnBooking(booking);
+        BookingView form(model);
+        QStringList names;
+        for (const InspectorRow* row : form.rows())
+            names.append(row->objectName());
+        QCOMPARE(names, (QStringList { u"timeRow"_s, u"placeRow"_s, u"clientRow"_s, u"notesRow"_s }));
+        // The fields lie in their rows: a row without its content lays out nothing.
+        QVERIFY(form.rows().at(0)->isAncestorOf(form.findChild<QLabel*>(u"when"_s)));
+        QVERIFY(form.rows().at(1)->isAncestorOf(form.findChild<QLabel*>(u"place"_s)));
+        QVERIFY(form.rows().at(2)->isAncestorOf(form.nameField()));
+        QVERIFY(form.rows().at(2)->isAncestorOf(form.phoneField()));
+        QVERIFY(form.rows().at(3)->isAncestorOf(form.notesField()));
+        const auto shownRules = [&form] {
+            int shown = 0;
+            for (const QWidget* rule : form.findChildren<QWidget*>(u"rule"_s))
+                shown += rule->isVisibleTo(&form) ? 1 : 0;
+            return shown;
+        };
+        QCOMPARE(shownRules(), 1);
+        booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
+        model.setOwnBooking(booking);
+        ModelEnvironment::settle();
+        QVERIFY(form.confirmButton()->isVisibleTo(&form));
+        QCOMPARE(shownRules(), 2);
     }
 
     // A page with several lengths offers them; the choice goes to the model,

@@ -4,6 +4,10 @@
 #include "../UserActionsScene.h"
 
 #include "app/bookings/BookingsView.h"
+#include "app/panel/BookingView.h"
+#include "app/panel/CardRow.h"
+
+#include <QLabel>
 
 namespace useractions {
 
@@ -242,6 +246,100 @@ void addBookingQuestionRows(const Row& row)
             const QList<CalendarEvent> events = s.model().events();
             QVERIFY(std::none_of(events.cbegin(), events.cend(),
                 [&id](const CalendarEvent& event) { return event.bookingId == std::optional(id); }));
+            unstage(s);
+        });
+
+    // An availability's menu ▸ "Book “Consultation”…": the form asks for a
+    // slot; a click on one of the page's slots drawn on the calendar
+    // chooses it and brings the buttons; the client's details are typed and
+    // "Confirm booking" books the page, with no place of its own.
+    row(
+        "book a client on one's own page from the form",
+        [](Scene& s) {
+            s.demo->bookingServer().made.clear();
+            s.chooseInStructureMenu(u"consult"_s, u"Book \u201cConsultation\u201d\u2026"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
+            BookingView* form = s.bookingForm();
+            QCOMPARE(form->findChild<QLabel*>(u"when"_s)->text(), u"Pick a slot on the calendar"_s);
+            QCOMPARE(form->findChild<QLabel*>(u"structure"_s)->text(), u"Consultations"_s);
+            QCOMPARE(form->rows().size(), 4);
+            for (const InspectorRow* each : form->rows())
+                QVERIFY2(each->isVisible(), qPrintable(each->objectName()));
+            QVERIFY(!form->confirmButton()->isVisible());
+            // The consultation is open 13:00–17:00 on Tuesdays.
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && !s.model().ownBooking()->slots.isEmpty(), 5'000);
+            QVERIFY(s.wheelToMinute(16 * 60));
+            const QPoint at = s.inWindow(s.at(s.tuesday, 16 * 60 + 10));
+            QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(s.window().windowHandle(), Qt::LeftButton, {}, at);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && s.model().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT((form = s.bookingForm()) && form->confirmButton()->isVisible(), 3'000);
+            form->nameField()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(form->nameField(), u"Ada Lind"_s);
+            form->emailField()->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(form->emailField(), u"ada@example.org"_s);
+            QTRY_VERIFY(form->confirmButton()->isEnabled());
+            s.pictureBothSchemes(u"end-to-end-actions-booking-a-page"_s);
+            s.seen = { s.model().ownBooking()->chosen->start.toString(Qt::ISODate) };
+            QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        },
+        [](Scene& s) {
+            QTRY_COMPARE_WITH_TIMEOUT(s.demo->bookingServer().made.size(), 1, 5'000);
+            const QJsonObject made = s.demo->bookingServer().made.first();
+            QCOMPARE(made.value(u"page"_s).toString(), u"consult"_s);
+            QCOMPARE(made.value(u"customer"_s).toObject(),
+                QJsonObject({ { u"name"_s, u"Ada Lind"_s }, { u"email"_s, u"ada@example.org"_s } }));
+            QVERIFY(!made.contains(u"location"_s));
+            QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime::fromString(s.seen.value(0), Qt::ISODate));
+            QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
+                QDateTime(s.tuesday, QTime(16, 0)));
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Booked"_s), 3'000);
+            s.demo->bookingServer().made.clear();
+            s.settle();
+        });
+
+    // The canvas menu of a room booking drawn as an event offers its three
+    // states, the current one checked; "Pencilled" sends the state alone to
+    // the booking under its room, and the week is read again.
+    row(
+        "set a room booking's state from the canvas menu",
+        [](Scene& s) {
+            stage(s);
+            if (QTest::currentTestFailed())
+                return;
+            const QString id = s.demo->linkedBookingId();
+            CalendarCanvas& canvas = s.canvas();
+            QTRY_VERIFY_WITH_TIMEOUT(endtoend::timedEvent(canvas, id), 5'000);
+            QVERIFY2(endtoend::wheelIntoView(canvas, id, s.hour()), qPrintable(id));
+            const QRectF frame = *endtoend::eventFrame(canvas, id);
+            const QPoint at = QPointF(frame.center().x(), frame.top() + std::min(8.0, frame.height() / 4)).toPoint();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, canvas.mapToGlobal(at));
+            QApplication::sendEvent(&canvas, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            s.seen.clear();
+            for (const QAction* action : menu->actions())
+                if (action->isCheckable())
+                    s.seen.append(action->text() + (action->isChecked() ? u" *"_s : QString()));
+            QAction* item = endtoend::withText(menu->actions(), u"Pencilled"_s);
+            QVERIFY(item);
+            s.server->clearRequests();
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            QCOMPARE(s.seen, (QStringList { u"Pencilled"_s, u"Disputable"_s, u"Confirmed *"_s }));
+            const QString path = FakeServer::adminPath(u"resources/room4/bookings/"_s + s.demo->linkedBookingId());
+            QTRY_VERIFY_WITH_TIMEOUT(!s.server->requestsTo(path).isEmpty(), 5'000);
+            const FakeServer::Request patch = s.server->requestsTo(path).first();
+            QCOMPARE(patch.method, u"PATCH"_s);
+            QCOMPARE(QJsonDocument::fromJson(patch.body).object(), (QJsonObject { { u"state"_s, u"pencilled"_s } }));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->workspaceServer().booking(u"room4"_s, s.demo->linkedBookingId()).value(u"state"_s).toString(),
+                u"pencilled"_s, 5'000);
+            QVERIFY(!s.model().error());
             unstage(s);
         });
 }

@@ -9,6 +9,7 @@
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
+#include "model/PeekPreview.h"
 #include "model/RangeMessage.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/FrameClock.h"
@@ -169,8 +170,9 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
             QCOMPARE(s.model().editRanges().size(), 1);
             QVERIFY(s.model().rangePanelShown());
-            QVERIFY(child<RangeCard>(s, u"rangeCard:new"_s));
-            QVERIFY(child<RangeCard>(s, u"rangeCard:quickPoll"_s));
+            // The cards come with the list's first build after the panel shows.
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:quickPoll"_s), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
             auto* within = child<TolvaLabel>(s, u"within"_s);
             QVERIFY(within);
@@ -530,6 +532,78 @@ void addRangePanelRows(const Row& row)
             s.model().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
+            s.settle();
+        });
+
+    // The pointer on "From slots" lays the chosen page's slots over the
+    // calendar; another page chosen while they show takes their place.
+    row(
+        "the slots preview follows a new pick while it shows",
+        [](Scene& s) {
+            s.model().setRangeSlotsPick(consultPick());
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
+            QWidget* section = child<QWidget>(s, u"fromSlots"_s);
+            // Into the section from outside the panel: the entering shows the preview.
+            QTest::mouseMove(s.window().windowHandle(), QPoint(4, 4));
+            QTest::qWait(50);
+            QTest::mouseMove(section, QPoint(section->width() / 2, 4));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"consult"_s, 3'000);
+            s.model().setRangeSlotsPick(RangeSlotsPick { u"consult"_s, u"consult-priority"_s, Length::ofMinutes(60) });
+        },
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"priority"_s, 3'000);
+            QCOMPARE(s.model().peekPreview()->kind, PeekPreview::Kind::Page);
+            QCOMPARE(s.model().peekPreview()->structureId, u"consult"_s);
+            s.model().previewRangeSlots(false);
+            s.model().setRangeSlotsPick(std::nullopt);
+            QVERIFY(!s.model().peekPreview());
+        });
+
+    // A right click inside a picked range offers each bookable resource:
+    // "Book Room 4" books the range's time on the server, which answers the
+    // booking, and the room's bookings are read again.
+    row(
+        "the time menu of a picked range books a resource",
+        [](Scene& s) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s), 8'000);
+            pickRange(s, 14 * 60, 15 * 60);
+            QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
+            s.server->clearRequests();
+            QMenu* menu = rightClick(s, s.at(s.tuesday, 14 * 60 + 30));
+            QVERIFY(menu);
+            s.seen = entries(*menu);
+            QAction* item = endtoend::withText(menu->actions(), u"Book Room 4"_s);
+            QVERIFY2(item, qPrintable(s.seen.join(u'|')));
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            const QString path = FakeServer::adminPath(u"resources/room4/bookings"_s);
+            const auto posted = [&s, &path] {
+                QList<FakeServer::Request> found;
+                for (const FakeServer::Request& request : s.server->requestsTo(path))
+                    if (request.method == u"POST"_s)
+                        found.append(request);
+                return found;
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(posted().size(), 1, 5'000);
+            QCOMPARE(QJsonDocument::fromJson(posted().first().body).object(),
+                (QJsonObject { { u"start"_s, QDateTime(s.tuesday, QTime(14, 0)).toUTC().toString(Qt::ISODate) },
+                    { u"end"_s, QDateTime(s.tuesday, QTime(15, 0)).toUTC().toString(Qt::ISODate) } }));
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Room 4 Booked"_s), 5'000);
+            QVERIFY(!s.model().error());
+            // The write is followed by a read of the room's bookings.
+            const auto read = [&s, &path] {
+                const QList<FakeServer::Request> asked = s.server->requestsTo(path);
+                return std::any_of(
+                    asked.cbegin(), asked.cend(), [](const FakeServer::Request& r) { return r.method == u"GET"_s; });
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(read(), 5'000);
+            // Put back for the other rows.
+            for (const QJsonObject& booking : s.demo->workspaceServer().bookings(u"room4"_s))
+                if (booking.value(u"mine"_s).toBool())
+                    s.demo->workspaceServer().removeBooking(u"room4"_s, booking.value(u"id"_s).toString());
+            s.model().setEdit(std::nullopt);
             s.settle();
         });
 }

@@ -6,11 +6,15 @@
 #include "app/modal/WindowModal.h"
 #include "app/pages/SavedEditorScroll.h"
 #include "app/sheets/SheetHeader.h"
+#include "app/workspaces/BookingsList.h"
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
+#include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 
 namespace useractions {
 
@@ -89,6 +93,27 @@ namespace workspacepagerows {
             return nullptr;
         QTest::qWait(400); // the page fades in
         return pane;
+    }
+
+    /// Room 4's bookings list on its page, once its rows came.
+    workspaces::BookingsList* roomBookings(Scene& s)
+    {
+        ResourcePane* pane = openRoom(s);
+        if (!pane)
+            return nullptr;
+        auto* list = pane->findChild<workspaces::BookingsList*>();
+        if (!list || !QTest::qWaitFor([list] { return !list->rowWidgets().isEmpty(); }, 5'000))
+            return nullptr;
+        return list;
+    }
+
+    /// The row of the booking `id` in the list; null when it is not shown.
+    QWidget* bookingRow(workspaces::BookingsList* list, const QString& id)
+    {
+        for (qsizetype i = 0; i < list->rows().size(); ++i)
+            if (list->rows().at(i).id == id)
+                return list->rowWidgets().value(i);
+        return nullptr;
     }
 
     void closePage(Scene& s)
@@ -313,6 +338,110 @@ void addWorkspacePageRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"DELETE"_s, u"workspaces/"_s + id).isEmpty(), 5'000);
             QVERIFY(!sent(s, u"DELETE"_s, u"workspaces/"_s + id).first().hasQuery);
             QVERIFY(!s.model().workspaces().workspace(id));
+        });
+
+    // A booking's row on the resource's page ▸ its menu ▸ "Confirmed": the
+    // state goes to the server, and the row shows the server's word after
+    // the room's bookings are read again.
+    row(
+        "set a booking's state from a resource's page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            workspaces::BookingsList* list = roomBookings(s);
+            QVERIFY2(list, "no bookings on Room 4's page");
+            QWidget* row = bookingRow(list, u"rb-kai"_s);
+            QVERIFY(row);
+            // The state it has now (other rows may have left another), and another one.
+            BookingState was = BookingState::Pencilled;
+            for (const ResourceBooking& booking : list->rows())
+                if (booking.id == u"rb-kai"_s)
+                    was = booking.state;
+            const BookingState next
+                = was == BookingState::Confirmed ? BookingState::Pencilled : BookingState::Confirmed;
+            s.seen = { toString(was), toString(next) };
+            const QPoint at = row->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+            QApplication::sendEvent(row, &event);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())), 3'000);
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            for (const QAction* action : menu->actions())
+                s.seen.append(
+                    action->isSeparator() ? u"--"_s : action->text() + (action->isChecked() ? u" ✓"_s : QString()));
+            QAction* item = endtoend::withText(menu->actions(), bookingState::title(next));
+            QVERIFY(item);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        },
+        [](Scene& s) {
+            const BookingState was = *bookingStateFromString(s.seen.value(0));
+            const BookingState next = *bookingStateFromString(s.seen.value(1));
+            QStringList expected;
+            for (const BookingState state : bookingState::allCases())
+                expected.append(bookingState::title(state) + (state == was ? u" ✓"_s : QString()));
+            expected << u"--"_s << u"Delete Booking…"_s;
+            QCOMPARE(s.seen.mid(2), expected);
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s).isEmpty(), 5'000);
+            const QList<FakeServer::Request> patches = sent(s, u"PATCH"_s, u"resources/room4/bookings/rb-kai"_s);
+            QCOMPARE(patches.size(), 1);
+            QCOMPARE(QJsonDocument::fromJson(patches.first().body).object(),
+                (QJsonObject { { u"state"_s, toString(next) } }));
+            auto* list = shownPane<ResourcePane>(s)->findChild<workspaces::BookingsList*>();
+            QTRY_VERIFY_WITH_TIMEOUT(bookingRow(list, u"rb-kai"_s)
+                    && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)
+                    && bookingRow(list, u"rb-kai"_s)->findChild<TolvaLabel*>(u"state"_s)->text()
+                        == bookingState::title(next),
+                5'000);
+            QVERIFY(!s.model().error());
+            // Put back for the other rows.
+            QJsonObject back;
+            back.insert(u"state"_s, toString(was));
+            for (const ResourceBooking& booking : list->rows())
+                if (booking.id == u"rb-kai"_s)
+                    s.model().changeBooking(booking, u"room4"_s, back);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
+                5'000);
+            closePage(s);
+            s.model().setEdit(std::nullopt);
+        });
+
+    // Delete on a focused booking row asks "Delete the booking of …?";
+    // "Delete" deletes it on the server and the row goes.
+    row(
+        "delete a booking from a resource's page",
+        [](Scene& s) {
+            ready(s);
+            if (QTest::currentTestFailed())
+                return;
+            workspaces::BookingsList* list = roomBookings(s);
+            QVERIFY2(list, "no bookings on Room 4's page");
+            QWidget* row = bookingRow(list, u"rb-noor"_s);
+            QVERIFY(row);
+            QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+            QTRY_VERIFY(row->hasFocus());
+            // The booking as the server holds it, to put back afterwards.
+            s.seen = { QString::fromUtf8(QJsonDocument(s.demo->workspaceServer().booking(u"room4"_s, u"rb-noor"_s))
+                                             .toJson(QJsonDocument::Compact)) };
+            QTest::keyClick(row, Qt::Key_Delete);
+            s.answerQuestion(u"Delete"_s);
+        },
+        [](Scene& s) {
+            QCOMPARE(
+                s.seen.mid(1), (QStringList { u"Delete the booking of “Noor Haddad”?"_s, u"Cancel"_s, u"Delete"_s }));
+            const QJsonObject kept = QJsonDocument::fromJson(s.seen.value(0).toUtf8()).object();
+            QTRY_VERIFY_WITH_TIMEOUT(!sent(s, u"DELETE"_s, u"resources/room4/bookings/rb-noor"_s).isEmpty(), 5'000);
+            auto* list = shownPane<ResourcePane>(s)->findChild<workspaces::BookingsList*>();
+            QTRY_VERIFY_WITH_TIMEOUT(!bookingRow(list, u"rb-noor"_s), 5'000);
+            QVERIFY(bookingRow(list, u"rb-kai"_s));
+            QVERIFY(!s.model().error());
+            QVERIFY(s.demo->workspaceServer().booking(u"room4"_s, u"rb-noor"_s).isEmpty());
+            // Put back for the other rows.
+            if (!kept.isEmpty())
+                s.demo->workspaceServer().addBooking(u"room4"_s, kept);
+            closePage(s);
+            s.model().setEdit(std::nullopt);
         });
 
     // "Delete Workspace?" still up when the window moves to another server is

@@ -8,7 +8,12 @@
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaPalette.h"
 
+#include <QContextMenuEvent>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+
+#include <memory>
 
 using Reply = FakeServer::Reply;
 
@@ -209,6 +214,88 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(list.rowWidgets().size(), 1);
         QCOMPARE(bookingsListPart(list.rowWidgets().first(), u"who"_s)->text(), u"For Room 2"_s);
+    }
+
+    // A row's menu: the three states, the current one checked, then
+    // deletion. Another state goes to the server as {"state"} alone, the
+    // current one sends nothing, and the row shows what the server then holds.
+    void rowMenuSetsState_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("another state") << 2 << u"confirmed"_s << u"Confirmed"_s;
+        QTest::newRow("the current state") << 0 << QString() << u"Pencilled"_s;
+    }
+    void rowMenuSetsState()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QString, sent);
+        QFETCH(QString, shown);
+        WorkspaceServer server(m_server);
+        server.addWorkspace(bookingsListWorkspace());
+        const QString id = server.addBooking(u"r1"_s, bookingsListRecord(60, 120, u"pencilled"_s, u"Kai"_s))
+                               .value(u"id"_s)
+                               .toString();
+        CalendarModel model;
+        connect(model);
+        if (QTest::currentTestFailed())
+            return;
+        workspaces::BookingsList list(model, *model.workspaces().resource(u"r1"_s));
+        list.show();
+        QVERIFY(nettest::pumpUntil([&] { return list.rowWidgets().size() == 1; }));
+        QVERIFY(list.changeable());
+        QCOMPARE(list.rowWidgets().first()->focusPolicy(), Qt::StrongFocus);
+        std::unique_ptr<QMenu> menu(list.rowMenu(list.rows().first()));
+        QStringList titles;
+        for (const QAction* action : menu->actions())
+            titles.append(action->text() + (action->isChecked() ? u" *"_s : QString()));
+        QCOMPARE(titles,
+            (QStringList { u"Pencilled *"_s, u"Disputable"_s, u"Confirmed"_s, QString(), u"Delete Booking…"_s }));
+        menu->actions().at(chosen)->trigger();
+        const QString patched = path(u"resources/r1/bookings/"_s + id);
+        if (sent.isEmpty()) {
+            settleRequests(50);
+            QVERIFY(m_server.requestsTo(patched).isEmpty());
+        } else {
+            QVERIFY(nettest::pumpUntil([&] { return !m_server.requestsTo(patched).isEmpty(); }));
+            QCOMPARE(QJsonDocument::fromJson(m_server.requestsTo(patched).first().body).object(),
+                (QJsonObject { { u"state"_s, sent } }));
+        }
+        QVERIFY(nettest::pumpUntil([&] {
+            return list.rowWidgets().size() == 1
+                && bookingsListPart(list.rowWidgets().first(), u"state"_s)->text() == shown;
+        }));
+        QVERIFY(!model.error());
+    }
+
+    // A visitor of the resource reads the bookings and changes none: no
+    // menu, no focus for the Delete key.
+    void visitorChangesNothing()
+    {
+        WorkspaceServer server(m_server);
+        QJsonObject workspace = bookingsListWorkspace();
+        QJsonArray resources = workspace.value(u"resources"_s).toArray();
+        QJsonObject first = resources.at(0).toObject();
+        first.insert(u"role"_s, u"visitor"_s);
+        first.insert(u"seeBookings"_s, true);
+        resources.replace(0, first);
+        workspace.insert(u"resources"_s, resources);
+        server.addWorkspace(workspace);
+        server.addBooking(u"r1"_s, bookingsListRecord(60, 120, u"pencilled"_s, u"Kai"_s));
+        CalendarModel model;
+        connect(model);
+        if (QTest::currentTestFailed())
+            return;
+        workspaces::BookingsList list(model, *model.workspaces().resource(u"r1"_s));
+        list.show();
+        QVERIFY(nettest::pumpUntil([&] { return list.rowWidgets().size() == 1; }));
+        QVERIFY(!list.changeable());
+        QWidget* row = list.rowWidgets().first();
+        QCOMPARE(row->focusPolicy(), Qt::NoFocus);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), row->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(row, &event);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 };
 
