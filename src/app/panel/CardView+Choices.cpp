@@ -45,19 +45,19 @@ void InspectorView::setRule(const std::optional<RepeatRule>& rule)
     QStringList lines = kept;
     if (rule)
         lines.prepend(rule->line());
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, std::optional<RepeatRule> rule,
-        QStringList kept, QStringList lines) -> QCoro::Task<void> {
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
+        std::optional<RepeatRule> rule, QStringList kept, QStringList lines) -> QCoro::Task<void> {
         if (card)
             co_await card->flushTimes();
         if (!model)
             co_return;
         const bool ok = co_await model->setRepeat(ref, rule, kept);
-        if (ok && card && card->m_detail) {
+        if (ok && card && card->m_shownEvent == shown && card->m_detail) {
             card->m_detail->recurrence = lines;
             card->mark(RuleField);
             card->mark(DetailField);
         }
-    }(m_model, this, *eventRef, rule, kept, lines);
+    }(m_model, this, m_shownEvent, *eventRef, rule, kept, lines);
 }
 
 // ---- Calendar ----

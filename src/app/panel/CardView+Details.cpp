@@ -252,13 +252,13 @@ void InspectorView::saveLocation(const std::optional<Resource>& resource)
             { u"resource"_s, chosenId ? QJsonValue(*chosenId) : QJsonValue(QJsonValue::Null) } });
         return;
     }
-    askAndSaveLocation(m_model, this, *eventRef, resource, m_location, m_detail);
+    askAndSaveLocation(m_model, this, m_shownEvent, *eventRef, resource, m_location, m_detail);
 }
 
 // The booking questions come first; the text kept when they were asked is
 // what is saved. A card closed meanwhile still saves, without its local copy.
 QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-    EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail)
+    quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail)
 {
     if (!model)
         co_return;
@@ -269,6 +269,9 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
         const QDateTime end = loaded ? loaded->end : QDateTime();
         going = co_await model->askToBook(*resource, start, end);
     }
+    // A card that moved on to another event meanwhile is left as it is.
+    if (card && card->m_shownEvent != shown)
+        card = nullptr;
     if (!going) {
         if (card)
             card->setLocation(card->m_detail ? card->m_detail->location : QString());
@@ -286,7 +289,7 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
     // Named, not built inside the await: the compiler would destroy such temporaries twice.
     const QPointer<InspectorView> noCard;
     const std::optional<ShownFields> nothingShown;
-    co_await sendSave(model, noCard, ref, props, false, undo, nothingShown, nothingShown);
+    co_await sendSave(model, noCard, 0, ref, props, false, undo, nothingShown, nothingShown);
 }
 
 // ---- Description ----

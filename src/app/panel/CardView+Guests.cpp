@@ -79,8 +79,10 @@ QCoro::Task<void> sendGuests(
 {
     if (!card)
         co_return;
+    const quint64 shown = card->shownEvent();
     const std::optional<bool> notify = co_await card->askNotify(inviting);
-    if (!card || !notify)
+    // A card that moved on to another event meanwhile sends nothing, as a closed one.
+    if (!card || card->shownEvent() != shown || !notify)
         co_return;
     if (typed && card->guest() == *typed)
         card->setGuest(QString());

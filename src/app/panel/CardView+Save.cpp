@@ -84,7 +84,7 @@ void InspectorView::save(const QJsonObject& props, bool notify)
             m_notesTaken = m_notes;
         mark(DetailField);
     }
-    sendSave(m_model, this, *eventRef, props, notify, undo, before, written);
+    sendSave(m_model, this, m_shownEvent, *eventRef, props, notify, undo, before, written);
 }
 
 std::optional<QJsonObject> InspectorView::undoFor(
@@ -102,8 +102,8 @@ std::optional<QJsonObject> InspectorView::undoFor(
     return undo;
 }
 
-QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
-    QJsonObject props, bool notify, std::optional<QJsonObject> undo, std::optional<ShownFields> before,
+QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown,
+    EventRef ref, QJsonObject props, bool notify, std::optional<QJsonObject> undo, std::optional<ShownFields> before,
     std::optional<ShownFields> written)
 {
     if (!model)
@@ -112,7 +112,8 @@ QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointe
     const std::optional<QString> sameTitle;
     const std::optional<QDateTime> sameTime;
     const bool accepted = co_await model->changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
-    if (!card)
+    // A card closed or moved on to another event meanwhile is left as it is.
+    if (!card || card->m_shownEvent != shown)
         co_return;
     // A refused change must not stay on screen, even when the reading below fails.
     if (!accepted && before && written && card->m_detail && card->ref() == ref) {

@@ -186,17 +186,17 @@ void InspectorView::moveAllDay(const std::optional<QDateTime>& first, const std:
     const QJsonObject props { { u"allDay"_s,
         QJsonObject {
             { u"startDate"_s, CalendarModel::dayKey(from) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QJsonObject props, Times set,
-        Times before) -> QCoro::Task<void> {
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
+        Times set, Times before) -> QCoro::Task<void> {
         if (card)
             co_await card->flushTimes();
         if (!model)
             co_return;
         const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         // A refused move leaves the card on the days the server has.
-        if (!ok && card && card->m_start == set.start && card->m_end == set.end)
+        if (!ok && card && card->m_shownEvent == shown && card->m_start == set.start && card->m_end == set.end)
             card->setTimes(before.start, before.end);
-    }(m_model, this, *eventRef, props, Times { from, newEnd }, before);
+    }(m_model, this, m_shownEvent, *eventRef, props, Times { from, newEnd }, before);
 }
 
 // ---- The times save ----
@@ -318,18 +318,20 @@ void InspectorView::setAllDay(bool on)
         const QJsonObject props { { u"allDay"_s,
             QJsonObject {
                 { u"startDate"_s, CalendarModel::dayKey(first) }, { u"endDate"_s, CalendarModel::dayKey(newEnd) } } } };
-        [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref, QJsonObject props,
+        [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref, QJsonObject props,
             std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
             if (card)
                 co_await card->flushTimes();
             if (!model)
                 co_return;
             const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
-            if (!ok && card && card->m_allDay)
+            // A card that moved on to another event is left as it is.
+            if (!card || card->m_shownEvent != shown)
+                co_return;
+            if (!ok && card->m_allDay)
                 back(*card);
-            if (card)
-                co_await card->loadDetail();
-        }(m_model, this, *eventRef, props, putBack);
+            co_await card->loadDetail();
+        }(m_model, this, m_shownEvent, *eventRef, props, putBack);
         return;
     }
 
@@ -354,19 +356,21 @@ void InspectorView::setAllDay(bool on)
     mark(TimesField);
     if (isDraft() || !eventRef)
         return;
-    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
+    [](QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown, EventRef ref,
         std::function<void(InspectorView&)> back) -> QCoro::Task<void> {
         if (card)
             co_await card->flushTimes();
-        if (!model || !card)
+        // The times are the card's: a card closed or moved on to another event meanwhile sends none.
+        if (!model || !card || card->m_shownEvent != shown)
             co_return;
         const QJsonObject props { { u"timed"_s, true } };
         const QDateTime start = card->m_start;
         const QDateTime end = card->m_end;
         const bool ok = co_await model->changeEvent(ref, std::nullopt, start, end, props);
-        if (!ok && card && !card->m_allDay)
+        if (!card || card->m_shownEvent != shown)
+            co_return;
+        if (!ok && !card->m_allDay)
             back(*card);
-        if (card)
-            co_await card->loadDetail();
-    }(m_model, this, *eventRef, putBack);
+        co_await card->loadDetail();
+    }(m_model, this, m_shownEvent, *eventRef, putBack);
 }

@@ -39,12 +39,18 @@ InspectorView::InspectorView(
 InspectorView::~InspectorView()
 {
     // A save still waiting goes out now rather than with the card.
-    if (m_timesSave && m_model) {
-        const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
-        const std::optional<QString> zoneId
-            = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
-        sendTimes(m_model, nullptr, pending, zoneId);
-    }
+    sendWaitingTimes();
+}
+
+void InspectorView::sendWaitingTimes()
+{
+    if (!m_timesSave || !m_model)
+        return;
+    const PendingTimes pending = *std::exchange(m_timesSave, std::nullopt);
+    // The quiet moment's waiter finds nothing left to send.
+    ++m_timesGeneration;
+    const std::optional<QString> zoneId = m_zoneChanged ? std::optional(QString::fromUtf8(m_zone.id())) : std::nullopt;
+    sendTimes(m_model, nullptr, pending, zoneId);
 }
 
 // ---- Change reports ----
@@ -144,6 +150,37 @@ void InspectorView::setSelection(const Selection& selection)
         return;
     }
     followSpan();
+}
+
+void InspectorView::retarget(const Selection& selection, std::optional<EventDetail> initialDetail)
+{
+    if (selection.key == m_selection.key || !m_appeared) {
+        if (selection.key != m_selection.key)
+            m_initialDetail = std::move(initialDetail);
+        setSelection(selection);
+        return;
+    }
+    // What a closing card sends for the event shown so far: a typed title
+    // (its field loses the focus only after the card moved on), location and
+    // description, and the times still waiting for their quiet moment.
+    if (m_titleFocused) {
+        m_titleFocused = false;
+        mark(FocusField);
+        if (!isDraft())
+            saveTitle();
+    }
+    locationFieldGone();
+    saveNotes();
+    sendWaitingTimes();
+    // From here on the card is a new card's for the event.
+    ++m_shownEvent;
+    m_initialDetail = std::move(initialDetail);
+    m_hoveredColour.reset();
+    m_selection = selection;
+    mark(SelectionField);
+    reset();
+    m_lastSpan = span();
+    startDetailTask();
 }
 
 void InspectorView::followSpan()

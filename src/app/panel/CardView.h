@@ -107,6 +107,14 @@ public:
     /// The host hands the card another selection: a new key resets the card
     /// and fetches its detail; the same key only follows the item's span.
     void setSelection(const Selection& selection);
+    /// The host hands a kept card another event, with the detail in hand for
+    /// it: what the card leaves is saved or sent as when it closes, and the
+    /// card starts over for the event as a new card would. The same key is
+    /// `setSelection`.
+    void retarget(const Selection& selection, std::optional<EventDetail> initialDetail);
+    /// Which of the events handed to the card in turn it shows: a request
+    /// begun for one event touches the card only while it still shows that one.
+    quint64 shownEvent() const { return m_shownEvent; }
     /// The measured height; a change places the panel again on the next turn.
     void setHeight(double height);
 
@@ -403,6 +411,8 @@ private:
     static QCoro::Task<void> sendTimes(QPointer<CalendarModel> model, QPointer<InspectorView> card,
         PendingTimes pending, std::optional<QString> zoneId);
     QCoro::Task<void> waitAndSendTimes(quint64 generation);
+    /// Sends a waiting times save now, without the card: it is for the event the card leaves.
+    void sendWaitingTimes();
     void startDetailTask();
 
     // The detail rows' pieces, for events and drafts.
@@ -412,7 +422,7 @@ private:
     DetailRow freeBusyRow(const EventDetail& detail);
     static DetailRow dividerRow(const QString& name);
     static QCoro::Task<void> askAndSaveLocation(QPointer<CalendarModel> model, QPointer<InspectorView> card,
-        EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail);
+        quint64 shown, EventRef ref, std::optional<Resource> resource, QString kept, std::optional<EventDetail> detail);
 
     // A save: the shown fields before it and as it wrote them, put back when
     // the model refuses the change.
@@ -434,9 +444,9 @@ private:
     /// The undo of a patch against `detail`, with the resource the old location names.
     static std::optional<QJsonObject> undoFor(
         CalendarModel& model, const QJsonObject& props, bool notify, const std::optional<EventDetail>& detail);
-    static QCoro::Task<void> sendSave(QPointer<CalendarModel> model, QPointer<InspectorView> card, EventRef ref,
-        QJsonObject props, bool notify, std::optional<QJsonObject> undo, std::optional<ShownFields> before,
-        std::optional<ShownFields> written);
+    static QCoro::Task<void> sendSave(QPointer<CalendarModel> model, QPointer<InspectorView> card, quint64 shown,
+        EventRef ref, QJsonObject props, bool notify, std::optional<QJsonObject> undo,
+        std::optional<ShownFields> before, std::optional<ShownFields> written);
 
     // The draft's typed title: the reading, the times last seen by the
     // times watcher, and the generation of the latest place lookup.
@@ -480,6 +490,7 @@ private:
     bool m_notesFocused = false;
 
     bool m_appeared = false;
+    quint64 m_shownEvent = 0;
     Times m_lastSpan;
     std::optional<DraftPreview> m_lastDraft;
     std::optional<DraftMove> m_lastDraftMove;

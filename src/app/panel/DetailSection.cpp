@@ -44,6 +44,9 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
         return;
     while (m_layout->count() > 0)
         delete m_layout->takeAt(0);
+    // Showing a row in a section on screen lays the section and the card out
+    // at once: the layout waits until every row is in.
+    m_layout->setEnabled(false);
     for (int i = 0; i < order.size(); ++i) {
         if (i > 0)
             m_layout->addSpacing(groups[i - 1] == Group::Last && groups[i] == Group::Last ? lastGroupSpacing : spacing);
@@ -51,6 +54,9 @@ void DetailSection::setRows(const QList<InspectorView::DetailRow>& rows)
         m_layout->addWidget(widget);
         widget->show();
     }
+    m_layout->setEnabled(true);
+    if (isVisible())
+        m_layout->activate();
     m_order = order;
     m_groups = groups;
 }

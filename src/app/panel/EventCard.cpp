@@ -239,11 +239,18 @@ void InspectorCard::refresh()
 {
     applyInk();
     m_builtDark = ColorScheme::isDark(this);
+    // Showing a section or row in a card on screen lays the card out at once:
+    // the layout waits until every one is in, then lays them out once.
+    m_layout->setEnabled(false);
     if (const auto held = m_view->held())
         setSections(heldSections(held->first, held->second));
     else
         setSections(eventSections());
     fillDetails();
+    m_layout->setEnabled(true);
+    // A row may have grown in place (a title wrapping to a second line).
+    adjustSize();
+    m_layout->activate();
 }
 
 void InspectorCard::setSections(const QList<Section>& sections)
@@ -292,8 +299,6 @@ void InspectorCard::setSections(const QList<Section>& sections)
         }
         m_order = order;
     }
-    // A row may have grown in place (a title wrapping to a second line).
-    adjustSize();
 }
 
 QList<InspectorCard::Section> InspectorCard::eventSections()

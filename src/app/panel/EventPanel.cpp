@@ -314,7 +314,9 @@ void Inspector::update()
         m_shownKey = selectionKey;
         const std::optional<EventDetail> detail
             = m_fetched && m_fetched->first == selectionKey ? m_fetched->second : std::nullopt;
-        install(inspectorcontent::eventCard(model, *selection, detail));
+        // The card shown for another event starts over for this one: most of its rows stay.
+        if (!inspectorcontent::refillEventCard(m_content, *selection, detail))
+            install(inspectorcontent::eventCard(model, *selection, detail));
     } else {
         inspectorcontent::updateEventCard(m_content, *selection);
     }

@@ -10,11 +10,15 @@
 #include "ui/style/TypesetCache.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +28,68 @@ QColor faded(QColor colour, double alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
+}
+
+/// One picture of `paintStamped`: its look, pixel ratio, place within a
+/// device pixel (in quarters) and size.
+struct StampKey {
+    QString look;
+    double scale = 1;
+    int dx = 0;
+    int dy = 0;
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const StampKey&, const StampKey&) = default;
+};
+
+size_t qHash(const StampKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.look, key.scale, key.dx, key.dy, key.width, key.height);
+}
+
+/// Paints what `draw` paints into `frame` from a picture of it made once for
+/// each look, pixel ratio and place within a device pixel: every line of a
+/// list of guests repeats the same avatar, badge and remove mark, and an
+/// antialiased disc or icon costs far more to draw than to copy. `look`
+/// names everything `draw` depends on besides the frame's size.
+void paintStamped(QPainter& painter, const QRectF& frame, const QString& look,
+    const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    if (device.type() > QTransform::TxScale || scale <= 0 || scale != device.m22() || scale > 8) {
+        draw(painter, frame);
+        return;
+    }
+    const QPointF at = device.map(frame.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    // A quarter of a device pixel: closer than antialiasing tells apart.
+    const int dx = int(std::round((at.x() - whole.x()) * 4));
+    const int dy = int(std::round((at.y() - whole.y()) * 4));
+    const QPointF offset(dx / 4.0, dy / 4.0);
+    const StampKey key { look, scale, dx, dy, frame.width(), frame.height() };
+    static QHash<StampKey, QImage> made;
+    auto found = made.constFind(key);
+    if (found == made.constEnd()) {
+        // Only a handful of looks are ever drawn; a long-running session that
+        // changes scheme or ratio often starts afresh.
+        if (made.size() > 512)
+            made.clear();
+        QImage image(int(std::ceil(frame.width() * scale + offset.x())) + 1,
+            int(std::ceil(frame.height() * scale + offset.y())) + 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setRenderHints(painter.renderHints());
+        into.setFont(painter.font());
+        into.translate(offset);
+        into.scale(scale, scale);
+        draw(into, QRectF(QPointF(), frame.size()));
+        into.end();
+        found = made.insert(key, image);
+    }
+    // Copied pixel for pixel onto the device pixel it was made for.
+    const QTransform back = device.inverted();
+    painter.drawImage(QRectF(back.map(whole), QSizeF(found->width() / scale, found->height() / scale)), *found);
 }
 
 QLabel* captionLabel(const QString& text, std::optional<double> size, QWidget* parent)
@@ -201,6 +267,12 @@ void GuestList::paintEvent(QPaintEvent* event)
     initialFont.setPixelSize(10);
     initialFont.setWeight(QFont::DemiBold);
     const QColor ink = palette.label();
+    // What the stamped marks depend on, named once for every line.
+    const QColor disc = faded(ink, 0.08);
+    const QColor caption = palette.caption();
+    const QString avatarLook = u"avatar:"_s + disc.name(QColor::HexArgb);
+    const QString removeLook = u"remove:"_s + caption.name(QColor::HexArgb);
+    const QString fontLook = u":"_s + painter.font().key();
     for (int i = 0; i < m_lines.size(); ++i) {
         const Line& line = m_lines[i];
         const QRectF frame = lineRect(i);
@@ -208,16 +280,20 @@ void GuestList::paintEvent(QPaintEvent* event)
             continue;
         // The avatar, its initial and the answer badge.
         const QRectF circle(0, frame.center().y() - avatar / 2.0, avatar, avatar);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(faded(ink, 0.08));
-        painter.drawEllipse(circle);
+        paintStamped(painter, circle, avatarLook, [disc](QPainter& p, const QRectF& r) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(disc);
+            p.drawEllipse(r);
+        });
         // The texts come laid out from the shared cache: a card built again for
         // the same event (every refresh of its detail) shapes none of them.
         TypesetCache& texts = TypesetCache::shared();
         painter.setPen(ink);
         const TypesetCache::Line& initial = texts.line(line.initial, initialFont);
         TypesetCache::draw(painter, initial, initialFont, circle.center().x() - initial.width / 2, circle);
-        paintBadge(painter, QRectF(circle.right() - badge, circle.bottom() - badge, badge, badge), line.response);
+        if (const std::optional<QString> kind = badgeFor(line.response))
+            paintStamped(painter, QRectF(circle.right() - badge, circle.bottom() - badge, badge, badge),
+                u"badge:"_s + *kind + fontLook, [kind](QPainter& p, const QRectF& r) { paintBadge(p, r, kind); });
         // The texts, cut to the room left beside the remove button.
         const double left = avatar + 8;
         const double right = line.removable ? frame.right() - 16 - 8 : frame.right();
@@ -233,7 +309,8 @@ void GuestList::paintEvent(QPaintEvent* event)
         }
         if (const std::optional<QRectF> remove = removeRect(i)) {
             const QRectF glyph(remove->center().x() - 5, remove->center().y() - 5, 10, 10);
-            IconView::paint(painter, Icon::x(), glyph, palette.caption());
+            paintStamped(painter, glyph, removeLook,
+                [caption](QPainter& p, const QRectF& r) { IconView::paint(p, Icon::x(), r, caption); });
         }
     }
 }

@@ -39,6 +39,28 @@ void updateEventCard(QWidget* card, const Selection& selection)
     }
 }
 
+namespace {
+
+    /// A selection whose card another event's card may become: a plain event's.
+    bool refillable(const Selection& selection)
+    {
+        const auto* event = std::get_if<Selection::Event>(&selection.item);
+        return event && !event->event.hold.value_or(false);
+    }
+
+} // namespace
+
+bool refillEventCard(QWidget* card, const Selection& selection, const std::optional<EventDetail>& detail)
+{
+    auto* inspector = qobject_cast<InspectorCard*>(card);
+    if (!inspector || !refillable(inspector->view().selection()) || !refillable(selection))
+        return false;
+    inspector->view().retarget(selection, detail);
+    inspector->setProperty("selectionKey", selection.key);
+    inspector->setProperty("hasDetail", detail.has_value());
+    return true;
+}
+
 QWidget* bookingForm(CalendarModel& model)
 {
     return new BookingView(model);

@@ -16,6 +16,10 @@ namespace inspectorcontent {
 QWidget* eventCard(CalendarModel& model, const Selection& selection, const std::optional<EventDetail>& detail);
 /// Gives an installed card the current selection (same key: the card keeps its state).
 void updateEventCard(QWidget* card, const Selection& selection);
+/// Hands an installed event card another event with the detail prefetched for it: the card starts over for it,
+/// keeping the rows that show the same. False when `card` is none or either selection needs a card of its own
+/// (a draft, a held time, a slot of a listing): build one with `eventCard`.
+bool refillEventCard(QWidget* card, const Selection& selection, const std::optional<EventDetail>& detail);
 /// The owner's booking form, its fields empty.
 QWidget* bookingForm(CalendarModel& model);
 /// The floating editor of a structure, page or poll.

@@ -296,6 +296,33 @@ private Q_SLOTS:
         QCOMPARE(card->location(), u"Cafe"_s);
     }
 
+    // A card handed another event while a question about the first is open
+    // sends nothing for either once it is answered, as a closed card would.
+    void retargetDuringQuestion()
+    {
+        CalendarModel model;
+        const CalendarEvent first = timed(u"a"_s, 16, 9);
+        const CalendarEvent second = timed(u"b"_s, 16, 11);
+        open(model, { first, second });
+        answerDetail(u"a"_s);
+        auto card = cardFor(model, first);
+        m_questions.fallback = u"Send"_s;
+        m_questions.whenAsked = [&](const ScriptedQuestions::Asked&) {
+            model.setSelection(cardSaveSelected(second));
+            card->retarget(cardSaveSelected(second), std::nullopt);
+        };
+        card->setGuest(u"zoe@x.org"_s);
+        card->addGuests();
+        QVERIFY(nettest::pumpUntil([&] { return !m_questions.asked.isEmpty(); }));
+        m_questions.whenAsked = nullptr;
+        ModelEnvironment::settle();
+        QCOMPARE(card->selection().key, cardSaveSelected(second).key);
+        QVERIFY(model.editQueue().queuedEdits().isEmpty());
+        m_env.clock->advance(5s);
+        ModelEnvironment::settle();
+        QVERIFY(patches().isEmpty());
+    }
+
     // A draft becomes an event only with a title left after the reading.
     void create_data()
     {

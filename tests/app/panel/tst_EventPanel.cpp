@@ -7,12 +7,15 @@
 #include "base/Clock.h"
 
 #include "app/panel/EditPanel.h"
+#include "app/panel/EventCard.h"
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelOverlay.h"
 #include "ui/style/Animator.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -152,6 +155,44 @@ private Q_SLOTS:
         QVERIFY(card->property("hasDetail").toBool());
         // No prefetch: the one request is the shown card refreshing its detail.
         QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
+    }
+
+    // Another event refills the card shown: its rows follow the new event,
+    // the rows that show the same stay.
+    void anotherEventRefillsTheCard()
+    {
+        CalendarModel& model = *m_model;
+        Inspector::shared().attach(m_window.get(), &model);
+        const CalendarEvent first = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
+        const CalendarEvent second = eventOf(u"Retro"_s, u"c1"_s, at(17, 14), at(17, 15));
+        model.detailCache().insert(*first.ref(), detailOf(first));
+        EventDetail secondDetail = detailOf(second);
+        secondDetail.location = u"Hall"_s;
+        model.detailCache().insert(*second.ref(), secondDetail);
+        model.setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
+        ModelEnvironment::settle();
+        auto* card = qobject_cast<InspectorCard*>(shownContent());
+        QVERIFY(card);
+        QCOMPARE(card->view().title(), u"Review"_s);
+
+        model.setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
+        ModelEnvironment::settle();
+        QCOMPARE(shownContent(), card);
+        QCOMPARE(card->property("selectionKey").toString(), second.key());
+        QVERIFY(card->property("hasDetail").toBool());
+        QCOMPARE(card->view().selection().key, second.key());
+        QCOMPARE(card->view().title(), u"Retro"_s);
+        QCOMPARE(card->view().location(), u"Hall"_s);
+        QCOMPARE(card->view().start(), second.start);
+        // What the title section shows is the new event's.
+        QWidget* title = card->section(u"title"_s);
+        QVERIFY(title);
+        const auto* field = qobject_cast<QLineEdit*>(title);
+        const auto* label = qobject_cast<QLabel*>(title);
+        QVERIFY(field || label);
+        QCOMPARE(field ? field->text() : label->text(), u"Retro"_s);
+        QCOMPARE(card->builds(u"header"_s), 1);
+        QCOMPARE(card->builds(u"when"_s), 2);
     }
 
     // A held answer: the card waits 0.2 s, then shows without detail; the
