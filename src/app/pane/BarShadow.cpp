@@ -11,22 +11,23 @@
 #include <cmath>
 
 BarShadow::BarShadow(QWidget* bar, double radius, double blur, double drop, double opacity)
-    : QWidget(bar->parentWidget())
-    , m_bar(bar)
+    : ShadowUnder(bar)
     , m_radius(radius)
     , m_blur(blur)
     , m_drop(drop)
     , m_opacity(opacity)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    bar->installEventFilter(this);
     follow();
 }
 
 double BarShadow::margin() const
 {
     return windowshadow::reach(m_blur) + m_drop;
+}
+
+int BarShadow::reach() const
+{
+    return int(std::ceil(margin()));
 }
 
 bool BarShadow::casts() const
@@ -43,50 +44,12 @@ void BarShadow::setStrength(double strength)
     update();
 }
 
-void BarShadow::follow()
-{
-    if (!m_bar)
-        return;
-    const int m = int(std::ceil(margin()));
-    const QRect frame = m_bar->geometry().adjusted(-m, -m, m, m);
-    if (frame.size() != size())
-        m_shadow = {};
-    setGeometry(frame);
-    setVisible(!m_bar->isHidden());
-    stackUnder(m_bar);
-}
-
-bool BarShadow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_bar) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ZOrderChange:
-            follow();
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-void BarShadow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        update();
-}
-
 void BarShadow::paintEvent(QPaintEvent*)
 {
-    if (!m_bar || m_strength <= 0 || !casts())
+    if (!caster() || m_strength <= 0 || !casts())
         return;
     const double m = std::ceil(margin());
-    const QSizeF card = QSizeF(m_bar->size());
+    const QSizeF card = QSizeF(caster()->size());
     if (m_shadow.isNull() || !qFuzzyCompare(m_shadow.devicePixelRatio(), devicePixelRatioF())) {
         QPainterPath outline;
         outline.addRoundedRect(QRectF(QPointF(0, 0), card), m_radius, m_radius);

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ui/controls/ShadowUnder.h"
+
 #include <QImage>
-#include <QPointer>
-#include <QWidget>
 
 /// The soft shadow a floating bar of the pane casts in the dark scheme (the
 /// light scheme has none): a widget of its own, just under the bar in the
 /// stacking order and larger than it by the shadow's reach, that follows the
 /// bar's place and visibility and takes no clicks. So the bar keeps its size,
 /// its place and every click on it, and what lies beside it keeps its clicks.
-class BarShadow : public QWidget {
+class BarShadow : public ShadowUnder {
     Q_OBJECT
 
 public:
@@ -26,14 +26,11 @@ public:
     double margin() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int reach() const override;
+    void resizing() override { m_shadow = {}; }
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void follow();
-
-    QPointer<QWidget> m_bar;
     double m_radius;
     double m_blur;
     double m_drop;

@@ -11,14 +11,9 @@
 #include <cmath>
 
 EditorCardShadow::EditorCardShadow(QWidget* card, double radius)
-    : QWidget(card->parentWidget())
-    , m_card(card)
+    : ShadowUnder(card)
     , m_radius(radius)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    card->installEventFilter(this);
     follow();
 }
 
@@ -32,47 +27,9 @@ bool EditorCardShadow::casts() const
     return !ColorScheme::isDark(this);
 }
 
-void EditorCardShadow::follow()
-{
-    if (!m_card || !parentWidget())
-        return;
-    const int m = margin();
-    setGeometry(m_card->geometry().adjusted(-m, -m, m, m));
-    setVisible(!m_card->isHidden());
-    // Stacking again repaints the whole place, card and all: only when it moved.
-    const QObjectList& siblings = parentWidget()->children();
-    if (siblings.indexOf(this) + 1 != siblings.indexOf(m_card))
-        stackUnder(m_card);
-}
-
-bool EditorCardShadow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_card) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ZOrderChange:
-            follow();
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-void EditorCardShadow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        update();
-}
-
 void EditorCardShadow::paintEvent(QPaintEvent* event)
 {
-    if (!m_card || !casts())
+    if (!caster() || !casts())
         return;
     const double ratio = devicePixelRatioF();
     // A corner slice: the card's corner and the reach beyond it, in whole points.

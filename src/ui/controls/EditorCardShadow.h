@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/controls/ShadowUnder.h"
+
 #include <QImage>
-#include <QPointer>
-#include <QWidget>
 
 /// The soft shadow a filled `EditorCard` casts in the light scheme: a sibling
 /// just under the card in the stacking order, larger than it by the shadow's
@@ -10,7 +10,7 @@
 /// It is drawn in nine slices from one small blurred card, so neither a change
 /// inside the card nor a change of its size paints or blurs the card again;
 /// only the ring around the card is drawn, in the parts a paint asks for.
-class EditorCardShadow : public QWidget {
+class EditorCardShadow : public ShadowUnder {
     Q_OBJECT
 
 public:
@@ -26,14 +26,10 @@ public:
     static int margin();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int reach() const override { return margin(); }
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void follow();
-
-    QPointer<QWidget> m_card;
     double m_radius;
     QImage m_slices; ///< the shadow of a card (2 × corner + 1) points square
 };
