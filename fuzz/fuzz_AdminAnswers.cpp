@@ -19,6 +19,7 @@
 #include "shared/AppProfile.h"
 
 #include "FuzzSupport.h"
+#include "FuzzTasks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -229,38 +230,6 @@ const AdminAPI& keptClient()
     return api;
 }
 
-/// How one call ended.
-struct AnswerOutcome {
-    bool done = false;
-    std::exception_ptr failure;
-};
-
-QCoro::Task<> answerCapture(QCoro::Task<void> task, std::shared_ptr<AnswerOutcome> outcome)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome->failure = std::current_exception();
-    }
-    outcome->done = true;
-}
-
-/// Runs the call to its end, driving the event loop while it waits; nothing
-/// here waits on the network, so a call still running after a few seconds
-/// hangs.
-std::exception_ptr answerRun(QCoro::Task<void> task)
-{
-    const auto outcome = std::make_shared<AnswerOutcome>();
-    QCoro::Task<> runner = answerCapture(std::move(task), outcome);
-    QDeadlineTimer deadline(5'000);
-    while (!outcome->done) {
-        if (deadline.hasExpired())
-            fuzz::broken("an endpoint never finished");
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return outcome->failure;
-}
-
 bool noKeptAnswer(const NetworkError& error)
 {
     return error.code() == NetworkError::Code::NotConnectedToInternet;
@@ -297,7 +266,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         cache.keep(read.path, read.query, answer);
     cache.waitForWrites();
 
-    const std::exception_ptr failure = answerRun(endpoint.call(api));
+    const std::exception_ptr failure = fuzz::runToEnd(endpoint.call(api));
     try {
         if (failure)
             std::rethrow_exception(failure);

@@ -19,6 +19,7 @@
 #include "shared/AppProfile.h"
 
 #include "FuzzSupport.h"
+#include "FuzzTasks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -259,37 +260,6 @@ const AdminAPI& writeClient()
     return api;
 }
 
-/// How one call ended.
-struct WriteOutcome {
-    bool done = false;
-    std::exception_ptr failure;
-};
-
-QCoro::Task<> writeCapture(QCoro::Task<void> task, std::shared_ptr<WriteOutcome> outcome)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome->failure = std::current_exception();
-    }
-    outcome->done = true;
-}
-
-/// Runs the call to its end, driving the event loop while it waits on the
-/// peer, which answers at once: a call still running after a few seconds hangs.
-std::exception_ptr writeRun(QCoro::Task<void> task)
-{
-    const auto outcome = std::make_shared<WriteOutcome>();
-    QCoro::Task<> runner = writeCapture(std::move(task), outcome);
-    QDeadlineTimer deadline(5'000);
-    while (!outcome->done) {
-        if (deadline.hasExpired())
-            fuzz::broken("an endpoint never finished");
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return outcome->failure;
-}
-
 // Mostly success, so that the answer readers are what runs.
 constexpr int kWriteStatuses[] = { 200, 201, 204, 200, 400, 404, 409, 500 };
 
@@ -326,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     peer.body = QByteArray(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
     peer.requests = 0;
 
-    const std::exception_ptr failure = writeRun(endpoint.call(writeClient()));
+    const std::exception_ptr failure = fuzz::runToEnd(endpoint.call(writeClient()));
     if (peer.requests > endpoint.exchanges) {
         std::fprintf(stderr, "%s: %d requests\n", endpoint.name, peer.requests);
         fuzz::broken("an endpoint sent more requests than it makes");
