@@ -23,6 +23,8 @@
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
 
+#include "StartEvents.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -143,20 +145,6 @@ int runStart(int argc, char** argv, bool events, qint64 mainNs)
 
 // ---- The home and the starts (the parent) ----
 
-QJsonObject eventObject(const QDateTime& start, int i)
-{
-    QJsonObject event {
-        { u"calendarId"_s, i % 3 == 0 ? u"home"_s : u"work"_s },
-        { u"calendar"_s, i % 3 == 0 ? u"Home"_s : u"Work"_s },
-        { u"title"_s, u"Event %1 with a longer title"_s.arg(i) },
-        { u"start"_s, start.toString(Qt::ISODate) },
-        { u"end"_s, start.addSecs(i % 4 == 0 ? 5400 : 3600).toString(Qt::ISODate) },
-        { u"allDay"_s, false },
-        { u"eventId"_s, u"e%1"_s.arg(i) },
-    };
-    return event;
-}
-
 /// A home holding the kept answers of `count` events: one "week-events"
 /// answer per week, 25 weeks either side of this one, 8:00 to 18:00 on the
 /// weekdays, some overlapping.
@@ -184,20 +172,12 @@ struct Home {
             R"({"calendars":[{"id":"work","summary":"Work","accessRole":"owner","primary":true,)"
             R"("backgroundColor":"#3366ff"},{"id":"home","summary":"Home","accessRole":"owner",)"
             R"("backgroundColor":"#33aa66"}]})");
-        const QDate today = QDate::currentDate();
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
-        const int perWeek = count / kWeeks;
-        for (int week = 0; week < kWeeks && perWeek > 0; ++week) {
-            const QDate first = monday.addDays(7 * (week - kWeeks / 2));
+        for (const startevents::Week& week : startevents::weeks(count, kWeeks, u"work"_s, u"home"_s)) {
             QJsonArray list;
-            for (int k = 0; k < perWeek; ++k) {
-                const int i = week * perWeek + k;
-                const QDate day = first.addDays(k % 5);
-                const QDateTime start = QDateTime(day, QTime(8, 0)).addSecs(qint64((k / 5) % 40) * 900).toUTC();
-                list.append(eventObject(start, i));
-            }
-            const OfflineCache::Query query { { u"from"_s, first.toString(Qt::ISODate) },
-                { u"to"_s, first.addDays(7).toString(Qt::ISODate) }, { u"all"_s, u"1"_s } };
+            for (const auto& [start, event] : week.events)
+                list.append(event);
+            const OfflineCache::Query query { { u"from"_s, week.monday.toString(Qt::ISODate) },
+                { u"to"_s, week.monday.addDays(7).toString(Qt::ISODate) }, { u"all"_s, u"1"_s } };
             cache.keep(u"week-events"_s, query,
                 QJsonDocument(QJsonObject { { u"events"_s, list } }).toJson(QJsonDocument::Compact));
         }

@@ -27,6 +27,8 @@
 // TOLVA_BENCH_SMAPS=1 its largest mappings by resident memory.
 #include "fakeserver/FakeServer.h"
 
+#include "StartEvents.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -71,38 +73,15 @@ constexpr int kStartLimitMs = 30'000;
 
 // ---- The server's events ----
 
-QJsonObject wholeStartEvent(const QDateTime& start, int i)
-{
-    QJsonObject event {
-        { u"calendarId"_s, i % 3 == 0 ? u"c2"_s : u"c1"_s },
-        { u"calendar"_s, i % 3 == 0 ? u"Home"_s : u"Work"_s },
-        { u"title"_s, u"Event %1 with a longer title"_s.arg(i) },
-        { u"start"_s, start.toString(Qt::ISODate) },
-        { u"end"_s, start.addSecs(i % 4 == 0 ? 5400 : 3600).toString(Qt::ISODate) },
-        { u"allDay"_s, false },
-        { u"eventId"_s, u"e%1"_s.arg(i) },
-    };
-    return event;
-}
-
 /// The events, 8:00 to 18:00 on the weekdays, some overlapping, by start.
 struct ServedEvents {
     std::vector<std::pair<QDateTime, QJsonObject>> events;
 
     ServedEvents()
     {
-        const QDate today = QDate::currentDate();
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
-        const int perWeek = kEvents / kWeeks;
-        for (int week = 0; week < kWeeks; ++week) {
-            const QDate first = monday.addDays(7 * (week - kWeeks / 2));
-            for (int k = 0; k < perWeek; ++k) {
-                const int i = week * perWeek + k;
-                const QDateTime start
-                    = QDateTime(first.addDays(k % 5), QTime(8, 0)).addSecs(qint64((k / 5) % 40) * 900).toUTC();
-                events.emplace_back(start, wholeStartEvent(start, i));
-            }
-        }
+        for (startevents::Week& week : startevents::weeks(kEvents, kWeeks, u"c1"_s, u"c2"_s))
+            for (auto& dated : week.events)
+                events.push_back(std::move(dated));
     }
 
     /// The "week-events" answer for the days [from, to), made once per range:

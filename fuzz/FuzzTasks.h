@@ -1,11 +1,15 @@
 #pragma once
 
-// Running one of the client's calls to its end inside a fuzz target.
+// What the targets that call the client share: a home of their own, and a
+// call run to its end.
 
 #include "FuzzSupport.h"
 
+#include "shared/AppProfile.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 
 #include <QCoroTask>
 
@@ -48,6 +52,19 @@ inline std::exception_ptr runToEnd(QCoro::Task<void> task)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     return outcome->failure;
+}
+
+/// Points the application's settings and files at a folder of the target's own,
+/// gone at exit, so nothing the calls keep reaches the user's folders.
+inline void useTemporaryHome()
+{
+    using namespace Qt::StringLiterals;
+    static QTemporaryDir home;
+    if (!home.isValid())
+        broken("no temporary folder for the application's files");
+    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+    AppProfile::resetForTesting({ u"tolva"_s }, {});
 }
 
 } // namespace fuzz

@@ -16,7 +16,6 @@
 #include "records/EventRef.h"
 #include "records/ManagedBooking.h"
 #include "records/People.h"
-#include "shared/AppProfile.h"
 
 #include "FuzzSupport.h"
 #include "FuzzTasks.h"
@@ -24,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <QCoroTask>
@@ -241,13 +239,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::quietQt();
     static QCoreApplication application(*argc, *argv);
-    // The offline copy lives in a folder of its own, gone at exit.
-    static QTemporaryDir home;
-    if (!home.isValid())
-        fuzz::broken("no temporary folder for the offline copy");
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-    AppProfile::resetForTesting({ u"tolva"_s }, {});
+    // The offline copy and settings live in a folder of their own.
+    fuzz::useTemporaryHome();
     return 0;
 }
 

@@ -16,7 +16,6 @@
 #include "net/APIError.h"
 #include "net/AdminAPI.h"
 #include "net/NetworkError.h"
-#include "shared/AppProfile.h"
 
 #include "FuzzSupport.h"
 #include "FuzzTasks.h"
@@ -28,7 +27,6 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <QCoroTask>
 
@@ -269,13 +267,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::quietQt();
     static QCoreApplication application(*argc, *argv);
-    // Nothing the calls keep may reach the user's own folders.
-    static QTemporaryDir home;
-    if (!home.isValid())
-        fuzz::broken("no temporary folder for the application's files");
-    qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-    AppProfile::resetForTesting({ u"tolva"_s }, {});
+    fuzz::useTemporaryHome();
     writePeer();
     return 0;
 }
