@@ -41,6 +41,9 @@ double percentile(std::vector<double> samples, double p)
 
 const QDateTime kStart(QDate(2026, 11, 2), QTime(0, 0), Qt::UTC);
 
+/// The UI thread's repaint after an edit, in microseconds of its processor time.
+constexpr double kFrameMicros = 1000;
+
 /// The calling thread's processor time so far, in microseconds.
 double threadMicros()
 {
@@ -123,13 +126,14 @@ BENCHMARK(Layered)
 
 // The outbox after a change of the lists, in the scene a user makes: edits
 // arrive in the UI thread's event handlers, 0 to 20 ms apart, while the write
-// of an earlier one may still run, and the UI thread goes back to its event
-// loop between them. Timed: the UI thread's part of a change, the queue taking
-// the new list and asking for the outbox's write ("p50_us", "p99_us";
-// "cpu_p99_us" its own processor time, which a machine busy with other work
-// does not stretch). The new list is made before, as the edit commands make
-// theirs. Then the write behind it on the writer's thread, to the file on disk
-// ("write_p50_us", "write_p99_us"): 100 changes, each waited for.
+// of an earlier one may still run; after each the views repaint (1 ms of the
+// UI thread's processor time) and the thread goes back to its event loop.
+// Timed: the UI thread's part of a change, the queue taking the new list and
+// asking for the outbox's write ("p50_us", "p99_us"; "cpu_p99_us" its own
+// processor time, which a machine busy with other work does not stretch). The
+// new list is made before, as the edit commands make theirs. Then the write
+// behind it on the writer's thread, to the file on disk ("write_p50_us",
+// "write_p99_us"): 100 changes, each waited for.
 void OutboxSave(benchmark::State& state)
 {
     Environment environment;
@@ -169,6 +173,11 @@ void OutboxSave(benchmark::State& state)
             queue.setQueuedEdits(next);
             cpu.push_back(threadMicros() - cpuBefore);
             samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+            // The views repaint after the edit: a frame of the UI thread's
+            // own work (processor time) before it goes idle, not timed here.
+            const double frameFrom = threadMicros();
+            while (threadMicros() - frameFrom < kFrameMicros)
+                ;
             loop.quit();
         });
         loop.exec();
