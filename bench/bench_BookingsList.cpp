@@ -84,7 +84,8 @@ double frame(BookingsList& list, const QList<ManagedBooking>& bookings, const Bo
 // The first screen of the bookings list: 2,000 found bookings over 121 days
 // (200 resources, 60 structures), alternated in one run with 200 bookings.
 // The frame draws the visible rows only, so the ratio of the two stays small;
-// "hover" is the repaint of one row as the pointer enters it.
+// "hover" is the repaint of one row as the pointer enters it; "cold_us" the
+// list's first frame, before any glyph or text was kept.
 void BookingsListFrame(benchmark::State& state)
 {
     const QList<ManagedBooking> many = found(2000);
@@ -94,6 +95,10 @@ void BookingsListFrame(benchmark::State& state)
     list.setAttribute(Qt::WA_DontShowOnScreen);
     list.show();
     QImage target(kListWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    // The first frame of each list rasterizes its glyphs and fills the caches
+    // (once a process): reported apart ("cold_us"), not among the samples.
+    const double cold = frame(list, many, named, target);
+    frame(list, few, named, target);
     std::vector<double> manySamples;
     std::vector<double> fewSamples;
     std::vector<double> hoverSamples;
@@ -125,6 +130,7 @@ void BookingsListFrame(benchmark::State& state)
     }
     if (!hoverSamples.empty())
         state.counters["hover_p99_us"] = benchstats::percentile(hoverSamples, 0.99);
+    state.counters["cold_us"] = cold;
 }
 BENCHMARK(BookingsListFrame)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
