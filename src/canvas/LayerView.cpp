@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 LayerView::LayerView(QWidget* parent)
     : QWidget(parent)
@@ -51,11 +52,40 @@ void LayerView::layerTreeChanged(const QRectF& changed)
     update(rect);
 }
 
+bool LayerView::repaintsWhole()
+{
+    if (m_wholeMarked)
+        return true;
+    // A view of another size than its last picture draws all of it again; a
+    // hidden one is painted whole when it is shown.
+    if (isVisible() && size() == m_backingSize)
+        return false;
+    m_wholeMarked = true;
+    m_pending = QRegion(rect());
+    m_stale = QRegion(rect());
+    update();
+    return true;
+}
+
 void LayerView::paintEvent(QPaintEvent* event)
 {
     ++m_paintCount;
+    const bool wasWhole = std::exchange(m_wholeMarked, false);
     m_lastPainted = event->region();
     m_pending = {};
+    // Resized since the last paint (a live resize or a window slide, frame
+    // after frame) and painted whole with nothing blurring what lies below:
+    // drawn straight into the window. Through the backing it would be
+    // cleared, drawn and copied whole each frame. The backing stays stale,
+    // drawn again by the next paint that needs it.
+    const bool resized = m_backingSize.isValid() && m_backingSize != size();
+    if (resized && (QRegion(rect()) - event->region()).isEmpty() && !backdropShown()) {
+        m_backingSize = size();
+        m_stale = QRegion(rect());
+        QPainter painter(this);
+        LayerRenderer::render(*m_root, painter, QRectF(rect()));
+        return;
+    }
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     // The backing is allocated with room to grow (a quarter more, in steps of
@@ -108,9 +138,20 @@ void LayerView::paintEvent(QPaintEvent* event)
             draw(redraw.boundingRect());
         }
     }
+    // A paint of part of a view marked whole leaves the rest to a paint of its own.
+    if (wasWhole && !m_stale.isEmpty())
+        update(m_stale);
     QPainter painter(this);
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+bool LayerView::backdropShown() const
+{
+    return std::any_of(m_backdrops.begin(), m_backdrops.end(), [](const std::weak_ptr<Layer>& weak) {
+        const std::shared_ptr<Layer> backdrop = weak.lock();
+        return backdrop && !backdrop->isHidden() && backdrop->presentation().opacity > 0;
+    });
 }
 
 void LayerView::resizeEvent(QResizeEvent* event)

@@ -32,12 +32,19 @@ public:
     const QRegion& pendingRegion() const { return m_pending; }
 
     void layerTreeChanged(const QRectF& rootRect) override;
+    /// True from the first change after the view was resized or while it is
+    /// hidden until its next paint, which draws all of it: the whole view is
+    /// marked once, and the changes in between report no areas of their own.
+    bool repaintsWhole() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Whether a backdrop that blurs what lies below it is shown.
+    bool backdropShown() const;
+
     std::shared_ptr<Layer> m_root;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
     QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
@@ -46,4 +53,5 @@ private:
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;
+    bool m_wholeMarked = false; // all of the view is marked for the next paint
 };
