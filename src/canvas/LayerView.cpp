@@ -3,6 +3,7 @@
 #include "canvas/LayerRenderer.h"
 #include "canvas/Transaction.h"
 
+#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -47,9 +48,61 @@ void LayerView::layerTreeChanged(const QRectF& changed)
     const QRect rect = rootRect.toAlignedRect().intersected(this->rect());
     if (rect.isEmpty())
         return;
-    m_pending += rect;
-    m_stale += rect;
-    update(rect);
+    // Gathered, and merged once per turn of the event loop: every setter of a
+    // box reports its bounds before and after, mostly the area just reported,
+    // and a region grown by one rectangle at a time costs the square of their
+    // number (a new week reports thousands).
+    if (!m_gathered.empty()) {
+        if (m_gathered.back().contains(rect))
+            return;
+        if (rect.contains(m_gathered.back())) {
+            m_gathered.back() = rect;
+            return;
+        }
+    }
+    m_gathered.push_back(rect);
+    if (!m_mergePosted) {
+        // The first area asks for the paint, and the merge comes before it.
+        m_mergePosted = true;
+        update(rect);
+        QMetaObject::invokeMethod(
+            this, [this] { mergeGathered({}); }, Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+// The union of many rectangles, halves first: each merge is as long as its
+// two halves, so the whole costs n log n rather than n squared.
+QRegion unitedRects(const QRect* rects, std::size_t count)
+{
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return QRegion(rects[0]);
+    const std::size_t half = count / 2;
+    return unitedRects(rects, half) | unitedRects(rects + half, count - half);
+}
+
+} // namespace
+
+void LayerView::mergeGathered(const QRegion& painting)
+{
+    m_mergePosted = false;
+    if (m_gathered.empty())
+        return;
+    const QRegion region = unitedRects(m_gathered.data(), m_gathered.size());
+    m_gathered.clear();
+    m_pending += region;
+    m_stale += region;
+    // What the paint under way covers is drawn by it.
+    update(painting.isEmpty() ? region : region - painting);
+}
+
+const QRegion& LayerView::pendingRegion()
+{
+    mergeGathered({});
+    return m_pending;
 }
 
 bool LayerView::repaintsWhole()
@@ -61,6 +114,7 @@ bool LayerView::repaintsWhole()
     if (isVisible() && size() == m_backingSize)
         return false;
     m_wholeMarked = true;
+    m_gathered.clear();
     m_pending = QRegion(rect());
     m_stale = QRegion(rect());
     update();
@@ -70,6 +124,7 @@ bool LayerView::repaintsWhole()
 void LayerView::paintEvent(QPaintEvent* event)
 {
     ++m_paintCount;
+    mergeGathered(event->region());
     const bool wasWhole = std::exchange(m_wholeMarked, false);
     m_lastPainted = event->region();
     m_pending = {};
