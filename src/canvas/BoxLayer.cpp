@@ -471,6 +471,8 @@ void BoxLayer::setAside()
 
 void BoxLayer::follow(const QRectF& frame)
 {
+    // Followed frame by frame: a picture made at this size would be shown once.
+    noteRestless();
     setFrame(frame);
     const QRectF bounds(QPointF(0, 0), frame.size());
     if (!m_bar->isHidden() && m_bar->frame().top() == 0) {

@@ -330,7 +330,7 @@ void CalendarCanvas::configureDragged(const GridItem& item)
     if (!box)
         return;
     const QRectF frame = frameOf(item);
-    configureBox(*box, key, item, frame, false);
+    configureBox(*box, key, item, frame, false, scale());
     if (item.role != GridItem::Role::Structure)
         return;
     if (const std::shared_ptr<LabelLayer> label = labelPool.value(item.key))

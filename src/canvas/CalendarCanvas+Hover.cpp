@@ -149,13 +149,14 @@ std::optional<QString> CalendarCanvas::groupOfBlock(const std::optional<QString>
 
 void CalendarCanvas::refreshItems(const QSet<QString>& keys)
 {
+    const double ratio = scale();
     const auto refresh = [&](const QList<GridItem>& items, QStringView letter) {
         for (const GridItem& item : items) {
             if (!keys.contains(item.key))
                 continue;
             const QString key = letter + u'|' + item.key;
             if (const auto box = pool.value(key))
-                configureBox(*box, key, item, frameOf(item), hoveredEvent == item.key && !drag);
+                configureBox(*box, key, item, frameOf(item), hoveredEvent == item.key && !drag, ratio);
         }
     };
     refresh(m_snapshot.events, u"e");

@@ -25,6 +25,7 @@ bool CalendarCanvas::outOfDays(int day) const
 void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container, bool /*dark*/)
 {
     const QString prefix = prefixOf(container, *events, *blocks);
+    const double ratio = scale();
     // The boxes of this pass, by address: every key seen ends up in the pool
     // with its own box, and an address hashes far faster than a long key.
     QSet<const BoxLayer*> seen;
@@ -42,12 +43,18 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
         if (box.superlayer() != &target)
             target.addSublayer(box.shared_from_this());
         const bool hovered = &container != marks.get() && hoveredEvent == item.key && !drag;
-        configureBox(box, key, item, frameOf(item), hovered);
+        configureBox(box, key, item, frameOf(item), hovered, ratio);
     };
+    // The keys are written into one string: a layout of a week that only
+    // moves its boxes makes no new ones.
+    QString key = prefix;
     for (const GridItem& item : items) {
         if (!live(item))
             continue;
-        QString key = prefix + item.key;
+        key.truncate(prefix.size());
+        if (key.size() != prefix.size())
+            key = prefix;
+        key.append(item.key);
         const auto existing = pool.constFind(key);
         if (outOfDays(item.day) && existing != pool.constEnd()) {
             seen.insert(existing->get());
@@ -83,7 +90,6 @@ void CalendarCanvas::layoutItems(const QList<GridItem>& items, Layer& container,
                     left.push_back(super);
             }
             boxLooks.remove(it.key());
-            followed.remove(it.key());
             letGo.push_back(std::move(it.value()));
             it = pool.erase(it);
         } else {

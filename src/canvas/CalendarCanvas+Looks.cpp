@@ -62,13 +62,23 @@ bool sameApartFromFrame(BoxLook& look, const BoxLook& old)
 
 } // namespace
 
+QSet<QString> CalendarCanvas::followedKeys() const
+{
+    QSet<QString> keys;
+    for (auto it = boxLooks.cbegin(); it != boxLooks.cend(); ++it) {
+        if (it->followed)
+            keys.insert(it.key());
+    }
+    return keys;
+}
+
 bool CalendarCanvas::quietLayout() const
 {
     return !settling && (inLiveResize || PanelSlide::active());
 }
 
 void CalendarCanvas::configureBox(
-    BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered)
+    BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered, double ratio)
 {
     // Only an item held at another place is copied to be shown there.
     std::optional<GridItem> moved;
@@ -79,33 +89,35 @@ void CalendarCanvas::configureBox(
     const bool isLifted = lifted(item);
     const bool hidden = held.leaving.contains(item.key);
     BoxLook look
-        = BoxLook::of(s, frame, m_snapshot.dark, scale(), isLifted, indent, hovered, hidden, eventTextSize::current());
+        = BoxLook::of(s, frame, m_snapshot.dark, ratio, isLifted, indent, hovered, hidden, eventTextSize::current());
     const bool quiet = quietLayout();
 
-    const auto old = boxLooks.find(key);
+    // One lookup finds the last look and whether the box was only moved since.
+    auto old = boxLooks.find(key);
     if (old != boxLooks.end()) {
         // An equal look is kept as the new one, so that the next comparison
         // finds the texts of the same snapshot and compares them by address.
-        if (*old == look) {
-            if (quiet || !followed.contains(key)) {
-                *old = std::move(look);
+        if (old->look == look) {
+            if (quiet || !old->followed) {
+                old->look = std::move(look);
                 return;
             }
-        } else if (quiet && !isLifted && sameApartFromFrame(look, *old)) {
+        } else if (quiet && !isLifted && sameApartFromFrame(look, old->look)) {
             // Only the frame moved while the window or a panel is moving: the
             // full configuration waits for the settling layout.
             ++configuredBoxes;
             box.follow(frame);
-            *old = std::move(look);
-            followed.insert(key);
+            old->look = std::move(look);
+            old->followed = true;
             return;
         }
+        old->look = std::move(look);
+        old->followed = false;
+    } else {
+        boxLooks.insert(key, LaidBox { std::move(look), false });
     }
 
     ++configuredBoxes;
-    followed.remove(key);
-    const double ratio = look.scale;
-    boxLooks.insert(key, std::move(look));
     box.setName(key);
     box.configure(s, frame, ratio, m_snapshot.dark, !item.labelAbove, isLifted, indent, hovered);
     if (hidden)

@@ -463,8 +463,15 @@ public:
     // Pools.
     QHash<QString, std::shared_ptr<BoxLayer>> pool;
     std::vector<std::shared_ptr<BoxLayer>> spareBoxes;
-    QHash<QString, BoxLook> boxLooks;
-    QSet<QString> followed;
+    /// The look a pooled box was last drawn with, and whether a quiet layout
+    /// only moved it since (it is configured in full by the next layout).
+    struct LaidBox {
+        BoxLook look;
+        bool followed = false;
+    };
+    QHash<QString, LaidBox> boxLooks;
+    /// The keys of the boxes a quiet layout only moved (tests).
+    QSet<QString> followedKeys() const;
     QHash<QString, std::shared_ptr<BoxLayer>> allDayPool;
     QHash<QString, std::shared_ptr<LabelLayer>> labelPool;
     QHash<QString, std::shared_ptr<Layer>> emblemPool; ///< name bubbles; none are made yet
@@ -621,7 +628,9 @@ private:
     /// Brings one pooled box up to date; touches it only when its look changed.
     /// While the window or a panel moves, a box whose frame alone changed is
     /// only moved, and configured in full by the settling layout.
-    void configureBox(BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered);
+    /// `ratio`: the canvas's pixel ratio (`scale()`), worked out once per pass.
+    void configureBox(
+        BoxLayer& box, const QString& key, const GridItem& item, const QRectF& frame, bool hovered, double ratio);
     /// The item with the place and times it is drawn with now.
     GridItem shown(const GridItem& item) const;
     /// Whether the item is lifted by a drag.

@@ -48,7 +48,20 @@ private:
     std::shared_ptr<TextLayer> m_weekday;
     std::shared_ptr<TextLayer> m_number;
     std::shared_ptr<Layer> m_pill;
+    /// A call's inputs, compared before their key is written out (each
+    /// layout of a live resize configures every date again).
+    struct Inputs {
+        qint64 msecs = 0;
+        bool today = false;
+        bool past = false;
+        bool dark = false;
+        double scale = 0;
+        bool narrow = false;
+        friend bool operator==(const Inputs&, const Inputs&) = default;
+    };
+
     QString m_key;
+    std::optional<Inputs> m_inputs;
     std::optional<Made> m_made;
     double m_placedWidth = -1;
 };

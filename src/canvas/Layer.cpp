@@ -376,7 +376,9 @@ void Layer::addSublayer(const std::shared_ptr<Layer>& layer)
     m_sublayers.push_back(keep);
     m_shownKnown = false;
     keep->m_superlayer = this;
-    keep->invalidate(keep->boundsInRoot());
+    if (keep->m_ownPicture || keep->m_picturesBelow)
+        keep->notePicturesInSuperlayers();
+    keep->invalidateBounds();
 }
 
 void Layer::removeFromSuperlayer()
@@ -384,7 +386,7 @@ void Layer::removeFromSuperlayer()
     Layer* super = m_superlayer;
     if (!super)
         return;
-    invalidate(boundsInRoot());
+    invalidateBounds();
     const std::shared_ptr<Layer> keep = shared_from_this();
     auto& siblings = super->m_sublayers;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
@@ -396,10 +398,14 @@ void Layer::removeFromSuperlayer()
 void Layer::removeSublayers(const QSet<const Layer*>& gone)
 {
     bool any = false;
+    const bool report = reportsAreas();
     for (const auto& sub : m_sublayers) {
         if (!gone.contains(sub.get()))
             continue;
-        sub->invalidate(sub->boundsInRoot());
+        if (report)
+            sub->invalidate(sub->boundsInRoot());
+        else
+            sub->markChanged();
         sub->m_superlayer = nullptr;
         sub->dropSubtreePictures();
         any = true;
@@ -453,7 +459,7 @@ void Layer::draw(QPainter&) const { }
 void Layer::setNeedsDisplay()
 {
     m_contentsCache = QImage();
-    invalidate(boundsInRoot());
+    invalidateBounds();
 }
 
 void Layer::setCachesContents(bool caches)
@@ -596,6 +602,20 @@ LayerHost* Layer::host() const
     return layer->m_host;
 }
 
+bool Layer::reportsAreas() const
+{
+    LayerHost* h = host();
+    return h && !h->repaintsWhole();
+}
+
+void Layer::invalidateBounds() const
+{
+    if (reportsAreas())
+        invalidate(boundsInRoot());
+    else
+        markChanged();
+}
+
 void Layer::invalidate(const QRectF& rootRect) const
 {
     markChanged();
@@ -621,10 +641,35 @@ void Layer::contentsChanged() const
 
 void Layer::dropSubtreePictures() const
 {
-    m_picture.image = QImage();
-    m_picture.suitable.reset();
-    for (const auto& sub : m_sublayers)
-        sub->dropSubtreePictures();
+    if (m_ownPicture) {
+        m_picture.image = QImage();
+        m_picture.suitable.reset();
+        m_ownPicture = false;
+    }
+    if (m_picturesBelow) {
+        m_picturesBelow = false;
+        for (const auto& sub : m_sublayers)
+            sub->dropSubtreePictures();
+    }
+}
+
+void Layer::noteRestless() const
+{
+    subtreePicture().changedAt = FrameClock::shared().now();
+}
+
+void Layer::notePicture() const
+{
+    m_ownPicture = true;
+    notePicturesInSuperlayers();
+}
+
+void Layer::notePicturesInSuperlayers() const
+{
+    // A superlayer noted has its own superlayers noted already.
+    for (const Layer* layer = this; layer->m_superlayer && !layer->m_superlayer->m_picturesBelow;
+         layer = layer->m_superlayer)
+        layer->m_superlayer->m_picturesBelow = true;
 }
 
 std::pair<QImage, QPointF> Layer::shadowImage() const

@@ -30,6 +30,10 @@ class LayerHost {
 public:
     virtual ~LayerHost() = default;
     virtual void layerTreeChanged(const QRectF& rootRect) = 0;
+    /// Whether all of the tree is to be painted again anyway (a view resized
+    /// or hidden since its last paint): a change then need not work out and
+    /// report the areas it touched.
+    virtual bool repaintsWhole() { return false; }
 };
 
 /// The properties that animate.
@@ -201,9 +205,18 @@ public:
         std::optional<double> changedAt; ///< frame clock time of the last paint that found the subtree changed
         std::optional<bool> suitable; ///< whether every layer in it may be kept as a picture; unset: not known
     };
-    SubtreePicture& subtreePicture() const { return m_picture; }
+    SubtreePicture& subtreePicture() const
+    {
+        if (!m_ownPicture)
+            notePicture();
+        return m_picture;
+    }
     /// Lets go of the kept pictures of this subtree.
     void dropSubtreePictures() const;
+    /// Tells the renderer that this subtree changes frame after frame from
+    /// now (a box followed through a live resize): it is painted directly,
+    /// making no picture of a size shown once, until it rests.
+    void noteRestless() const;
 
     // Tests.
     LayerDump dump() const;
@@ -225,6 +238,11 @@ protected:
     /// Reports a change of what this subtree paints: its bounds before and after.
     template <typename Change> void changing(Change&& change)
     {
+        if (!reportsAreas()) {
+            change();
+            markChanged();
+            return;
+        }
         const QRectF before = boundsInRoot();
         change();
         invalidate(before);
@@ -252,7 +270,16 @@ private:
     void updateSubscription();
     QRectF boundsInRoot() const;
     void invalidate(const QRectF& rootRect) const;
+    /// Whether a change must report the areas it touches: the tree is shown by
+    /// a host that does not paint all of it again anyway.
+    bool reportsAreas() const;
+    /// Marks the subtree changed and reports its area in the root, when wanted.
+    void invalidateBounds() const;
     void markChanged() const;
+    /// Notes that a picture may be kept of this layer (a renderer asked for it).
+    void notePicture() const;
+    /// Notes in the superlayers that this subtree may keep pictures.
+    void notePicturesInSuperlayers() const;
     QPainterPath makeOutline() const;
     LayerHost* host() const;
 
@@ -289,6 +316,14 @@ private:
     mutable QImage m_contentsCache; // null: to be drawn
     mutable QPointF m_contentsOrigin;
     mutable SubtreePicture m_picture;
+    // Whether a picture may be kept of this layer (m_ownPicture) or in the
+    // subtree of a sublayer (m_picturesBelow): noted on the way up when a
+    // renderer asks for a layer's picture, cleared when they are let go. A
+    // subtree that kept none is let go of without a visit to each of its
+    // layers (a week's boxes leaving are many, and cold in the cache). Either
+    // flag set on a layer implies m_picturesBelow on its superlayer.
+    mutable bool m_ownPicture = false;
+    mutable bool m_picturesBelow = false;
     mutable QRectF m_paintedBounds; // valid while m_boundsKnown
     mutable bool m_boundsKnown = false;
     mutable QPainterPath m_outline; // valid while m_outlineKnown

@@ -105,6 +105,9 @@ bool picturesKept = true;
 // The root of the paint under way: never kept whole, as a paint of part of it
 // would have to draw all of it.
 const Layer* paintRoot = nullptr;
+// The pixel ratio of the paint under way's device, read once: a widget's
+// answers through its screen, asked for every layer painted.
+double paintRatio = 1;
 
 // Whether what a layer paints changes only through changes it reports (setters,
 // animations, setNeedsDisplay): the engine's own layer classes, and layers that
@@ -362,7 +365,8 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     // not to each drawing in it.
     if (!opaqueAbove)
         return false;
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Not within a picture under way: the painter is that of the paint.
+    const double ratio = paintRatio;
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio)
         return false;
     QRectF bounds = layer.paintedBounds();
@@ -703,6 +707,7 @@ void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& d
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const Layer* outer = std::exchange(paintRoot, &root);
+    const double outerRatio = std::exchange(paintRatio, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
     const DirectTarget outerTarget = std::exchange(directTarget, DirectTarget {});
     if (QPaintDevice* device = painter.device(); picturesKept && device && device->devType() == QInternal::Image) {
         auto* image = static_cast<QImage*>(device);
@@ -724,6 +729,7 @@ void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& d
     paintLayer(painter, root, dirty);
     directTarget = outerTarget;
     paintRoot = outer;
+    paintRatio = outerRatio;
 }
 
 bool LayerRenderer::keepsPictures()

@@ -3,11 +3,13 @@
 #include "canvas/LayerRenderer.h"
 #include "canvas/Transaction.h"
 
+#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 LayerView::LayerView(QWidget* parent)
     : QWidget(parent)
@@ -46,16 +48,99 @@ void LayerView::layerTreeChanged(const QRectF& changed)
     const QRect rect = rootRect.toAlignedRect().intersected(this->rect());
     if (rect.isEmpty())
         return;
-    m_pending += rect;
-    m_stale += rect;
-    update(rect);
+    // Gathered, and merged once per turn of the event loop: every setter of a
+    // box reports its bounds before and after, mostly the area just reported,
+    // and a region grown by one rectangle at a time costs the square of their
+    // number (a new week reports thousands).
+    if (!m_gathered.empty()) {
+        if (m_gathered.back().contains(rect))
+            return;
+        if (rect.contains(m_gathered.back())) {
+            m_gathered.back() = rect;
+            return;
+        }
+    }
+    m_gathered.push_back(rect);
+    if (!m_mergePosted) {
+        // The first area asks for the paint, and the merge comes before it.
+        m_mergePosted = true;
+        update(rect);
+        QMetaObject::invokeMethod(
+            this, [this] { mergeGathered({}); }, Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+// The union of many rectangles, halves first: each merge is as long as its
+// two halves, so the whole costs n log n rather than n squared.
+QRegion unitedRects(const QRect* rects, std::size_t count)
+{
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return QRegion(rects[0]);
+    const std::size_t half = count / 2;
+    return unitedRects(rects, half) | unitedRects(rects + half, count - half);
+}
+
+} // namespace
+
+void LayerView::mergeGathered(const QRegion& painting)
+{
+    m_mergePosted = false;
+    if (m_gathered.empty())
+        return;
+    const QRegion region = unitedRects(m_gathered.data(), m_gathered.size());
+    m_gathered.clear();
+    m_pending += region;
+    m_stale += region;
+    // What the paint under way covers is drawn by it.
+    update(painting.isEmpty() ? region : region - painting);
+}
+
+const QRegion& LayerView::pendingRegion()
+{
+    mergeGathered({});
+    return m_pending;
+}
+
+bool LayerView::repaintsWhole()
+{
+    if (m_wholeMarked)
+        return true;
+    // A view of another size than its last picture draws all of it again; a
+    // hidden one is painted whole when it is shown.
+    if (isVisible() && size() == m_backingSize)
+        return false;
+    m_wholeMarked = true;
+    m_gathered.clear();
+    m_pending = QRegion(rect());
+    m_stale = QRegion(rect());
+    update();
+    return true;
 }
 
 void LayerView::paintEvent(QPaintEvent* event)
 {
     ++m_paintCount;
+    mergeGathered(event->region());
+    const bool wasWhole = std::exchange(m_wholeMarked, false);
     m_lastPainted = event->region();
     m_pending = {};
+    // Resized since the last paint (a live resize or a window slide, frame
+    // after frame) and painted whole with nothing blurring what lies below:
+    // drawn straight into the window. Through the backing it would be
+    // cleared, drawn and copied whole each frame. The backing stays stale,
+    // drawn again by the next paint that needs it.
+    const bool resized = m_backingSize.isValid() && m_backingSize != size();
+    if (resized && (QRegion(rect()) - event->region()).isEmpty() && !backdropShown()) {
+        m_backingSize = size();
+        m_stale = QRegion(rect());
+        QPainter painter(this);
+        LayerRenderer::render(*m_root, painter, QRectF(rect()));
+        return;
+    }
     const double ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     // The backing is allocated with room to grow (a quarter more, in steps of
@@ -108,9 +193,20 @@ void LayerView::paintEvent(QPaintEvent* event)
             draw(redraw.boundingRect());
         }
     }
+    // A paint of part of a view marked whole leaves the rest to a paint of its own.
+    if (wasWhole && !m_stale.isEmpty())
+        update(m_stale);
     QPainter painter(this);
     for (const QRect& area : event->region())
         painter.drawImage(area, m_backing, QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+}
+
+bool LayerView::backdropShown() const
+{
+    return std::any_of(m_backdrops.begin(), m_backdrops.end(), [](const std::weak_ptr<Layer>& weak) {
+        const std::shared_ptr<Layer> backdrop = weak.lock();
+        return backdrop && !backdrop->isHidden() && backdrop->presentation().opacity > 0;
+    });
 }
 
 void LayerView::resizeEvent(QResizeEvent* event)

@@ -29,15 +29,25 @@ public:
     /// The region the last paint event covered.
     const QRegion& lastPaintedRegion() const { return m_lastPainted; }
     /// What changes have marked since the last paint.
-    const QRegion& pendingRegion() const { return m_pending; }
+    const QRegion& pendingRegion();
 
     void layerTreeChanged(const QRectF& rootRect) override;
+    /// True from the first change after the view was resized or while it is
+    /// hidden until its next paint, which draws all of it: the whole view is
+    /// marked once, and the changes in between report no areas of their own.
+    bool repaintsWhole() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Whether a backdrop that blurs what lies below it is shown.
+    bool backdropShown() const;
+    /// Merges the areas gathered since into what is to be painted, and asks
+    /// for their paint but for what `painting` (a paint under way) covers.
+    void mergeGathered(const QRegion& painting);
+
     std::shared_ptr<Layer> m_root;
     std::vector<std::weak_ptr<Layer>> m_backdrops;
     QImage m_backing; // the last picture: backdrops read what lies below them, unchanged parts are copied
@@ -46,4 +56,7 @@ private:
     int m_paintCount = 0;
     QRegion m_lastPainted;
     QRegion m_pending;
+    bool m_wholeMarked = false; // all of the view is marked for the next paint
+    std::vector<QRect> m_gathered; // areas reported since the last merge
+    bool m_mergePosted = false;
 };

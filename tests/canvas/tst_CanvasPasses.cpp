@@ -226,7 +226,7 @@ private Q_SLOTS:
             s.dark = true;
         c.apply(s, 0);
         QCOMPARE(c.configuredBoxes, configured);
-        QVERIFY(c.followed.isEmpty());
+        QVERIFY(c.followedKeys().isEmpty());
     }
 
     void textSizeReconfiguresEveryBox()
@@ -263,7 +263,7 @@ private Q_SLOTS:
             QVERIFY(c.inLiveResize);
         }
         QVERIFY(box->frame().width() > frameBefore.width());
-        QCOMPARE(c.followed.size(), 12);
+        QCOMPARE(c.followedKeys().size(), 12);
         QCOMPARE(c.configuredBoxes, 12);
         // Followed: the texts stay as they were laid out.
         QCOMPARE(box->title().frame(), titleBefore);
@@ -272,7 +272,7 @@ private Q_SLOTS:
         clock().advance(0.6);
         QVERIFY(!c.inLiveResize);
         QVERIFY(!PanelSlide::active());
-        QVERIFY(c.followed.isEmpty());
+        QVERIFY(c.followedKeys().isEmpty());
         QCOMPARE(c.configuredBoxes, 12);
         QVERIFY(box->title().frame().width() > titleBefore.width());
 
@@ -290,8 +290,8 @@ private Q_SLOTS:
         QVERIFY(c.inLiveResize);
         s.events[0].title = u"Renamed"_s;
         c.apply(s, 0);
-        QVERIFY(!c.followed.contains(u"e|e0"_s));
-        QVERIFY(c.followed.contains(u"e|e1"_s));
+        QVERIFY(!c.followedKeys().contains(u"e|e0"_s));
+        QVERIFY(c.followedKeys().contains(u"e|e1"_s));
     }
 
     // Boxes are reused across roles: a mark drawn in a box that showed other

@@ -417,6 +417,20 @@ private Q_SLOTS:
         scene.stripe->setHidden(true);
         QVERIFY(!kept(*scene.stripe));
 
+        // Pictures kept deeper down go with their container, also when
+        // the container kept them before it joined this tree.
+        Scene other(QPointF(0, 0));
+        render(*other.root);
+        QVERIFY(kept(*other.group));
+        auto holder = Layer::make();
+        holder->setFrame(QRectF(0, 0, 200, 120));
+        scene.root->addSublayer(holder);
+        holder->addSublayer(other.root);
+        QVERIFY(kept(*other.group));
+        holder->removeFromSuperlayer();
+        QVERIFY(!kept(*other.group));
+        QVERIFY(!kept(*other.box));
+
         // Large layers are painted part by part, never kept whole.
         auto large = Layer::make();
         large->setFrame(QRectF(0, 0, 1000, 800));

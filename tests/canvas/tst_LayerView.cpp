@@ -255,6 +255,59 @@ private Q_SLOTS:
         CHECK_PIXEL(image, 80, 20, QColor(Qt::white));
     }
 
+    // Many changes at once (a new week's boxes) mark exactly the union of
+    // their areas, and the paint after them draws each box where it now is.
+    void manyChangesMarkTheirUnion()
+    {
+        Fixture f;
+        std::vector<std::shared_ptr<Layer>> boxes;
+        for (int i = 0; i < 40; ++i) {
+            boxes.push_back(box(QRectF(5 * (i % 8), 40 + 4 * (i / 8), 3, 3), Qt::blue));
+            f.view.rootLayer()->addSublayer(boxes.back());
+        }
+        f.paint();
+        QRegion expected;
+        for (int i = 0; i < 40; ++i) {
+            const QRectF to(100 + 7 * (i % 5), 100 + 9 * (i / 5), 5, 5);
+            expected += boxes[i]->frame().toAlignedRect();
+            expected += to.toAlignedRect();
+            boxes[i]->setFrame(to);
+            boxes[i]->setFillColor(Qt::green);
+        }
+        QCOMPARE(f.view.pendingRegion(), expected);
+        f.paint();
+        QVERIFY(f.view.lastPaintedRegion().contains(expected.boundingRect().topLeft()));
+        QImage picture(200, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        CHECK_PIXEL(picture, 101, 101, QColor(Qt::green));
+        QCOMPARE(picture.pixel(1, 41), picture.pixel(190, 10)); // the view's own background
+    }
+
+    // A view resized since its last paint is drawn whole by the next one:
+    // its changes meanwhile mark all of it rather than their own areas, and
+    // the paint after that draws only what changed again.
+    void resizedViewIsDrawnWhole()
+    {
+        Fixture f;
+        f.view.resize(220, 200);
+        f.red->setFillColor(Qt::blue);
+        QCOMPARE(f.view.pendingRegion(), QRegion(f.view.rect()));
+        QImage picture(220, 200, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        CHECK_PIXEL(picture, 20, 20, QColor(Qt::blue));
+        QCOMPARE(picture.pixel(100, 100), picture.pixel(215, 5)); // the view's own background
+
+        f.red->setFrame(QRectF(150, 150, 20, 20));
+        QCOMPARE(f.view.pendingRegion(), QRegion(10, 10, 20, 20) + QRegion(150, 150, 20, 20));
+        f.paint();
+        picture.fill(Qt::white);
+        f.view.render(&picture);
+        CHECK_PIXEL(picture, 160, 160, QColor(Qt::blue));
+        QCOMPARE(picture.pixel(20, 20), picture.pixel(215, 5));
+    }
+
     void renderIntoImage()
     {
         auto root = box(QRectF(0, 0, 100, 100), Qt::white);
