@@ -99,6 +99,9 @@ void CalendarModel::settleKeptAhead()
         return;
     m_keptWaitFor.waitForFinished();
     resumeKeptWaiter();
+    // The window's views take the kept events now, not on the next turn of
+    // the event loop, which would come after the window's first frame.
+    deliverChanges();
 }
 
 void CalendarModel::readKeptAhead()
