@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -127,9 +128,16 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     };
     // A people or group notification opens the sharing panel.
     m_model->setSharingShower([this] { PeopleWindow::shared().show(*m_model); });
-    // Coming to the front reads the notifications again while the window's content is up.
+    // Coming to the front reads the notifications again while the window's
+    // content is up; not on the activation that comes with the start (the
+    // first, within a minute of the content's appearing), as the poll has
+    // just read them.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive && m_connectionTasks.running())
+        if (state != Qt::ApplicationActive)
+            return;
+        const bool startActivation
+            = !std::exchange(m_seenActive, true) && m_contentShown.isValid() && m_contentShown.elapsed() < 60'000;
+        if (m_connectionTasks.running() && !startActivation)
             m_model->notifications().load(false);
     });
     WindowDragArea::setMenuPopup([this](const QPoint& at) { m_commands->popup(at); });
@@ -219,6 +227,8 @@ void OVCalendarApp::showWindow()
         m_window->setCentralWidget(content ? content : new QWidget(m_window.get()));
     }
     runWindowHook();
+    // The kept events read while the window was built go in before its first frame.
+    m_model->settleKeptAhead();
     m_delegate.showWindow();
 }
 
@@ -237,6 +247,8 @@ void OVCalendarApp::runWindowHook()
 
 void OVCalendarApp::contentAppeared()
 {
+    if (!m_contentShown.isValid())
+        m_contentShown.start();
     m_connectionTasks.start(m_model->connection());
     m_keys.start(m_model.get());
     m_delegate.setModel(m_model.get());

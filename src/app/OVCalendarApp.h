@@ -7,6 +7,7 @@
 #include "app/LaunchOptions.h"
 #include "app/MainWindow.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
@@ -58,4 +59,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<CalendarCommands> m_commands;
     ConnectionTasks m_connectionTasks;
+    // Since the window's content first appeared; whether the application has been active since the start.
+    QElapsedTimer m_contentShown;
+    bool m_seenActive = false;
 };

@@ -83,6 +83,9 @@ void CalendarModel::startUp()
 
     // 7. The first shown day.
     snapFirstDay();
+
+    // 8. The kept copy of the first load window, read while the window is built.
+    readKeptAhead();
 }
 
 void CalendarModel::scheduleMinuteTimer()

@@ -122,6 +122,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         if (!live())
             co_return;
     }
+    m_keptAhead.reset();
 
     if (m_loadedRange == key) {
         refreshWorkbench(view->first, view->second);

@@ -12,11 +12,14 @@
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
 #include "model/YearAhead.h"
+#include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -62,8 +65,63 @@ QCoro::Task<void> readYear(AdminAPI api, QList<YearAhead::Days> pieces, QStringL
 
 } // namespace offlineRead
 
+// Suspends `showKept` until the read begun at start-up ends, or until the
+// window settles it before its first showing.
+struct CalendarModel::KeptAheadWait {
+    CalendarModel& model;
+    QFuture<QList<CalendarEvent>> read;
+
+    bool await_ready() const { return read.isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiter)
+    {
+        model.m_keptWaiter = waiter;
+        model.m_keptWaitFor = read;
+        auto* watch = new QFutureWatcher<QList<CalendarEvent>>(&model);
+        QObject::connect(watch, &QFutureWatcherBase::finished, &model, [on = &model, watch] {
+            watch->deleteLater();
+            on->resumeKeptWaiter();
+        });
+        watch->setFuture(read);
+    }
+    void await_resume() const noexcept { }
+};
+
+void CalendarModel::resumeKeptWaiter()
+{
+    m_keptWaitFor = {};
+    if (const std::coroutine_handle<> waiter = std::exchange(m_keptWaiter, nullptr))
+        waiter.resume();
+}
+
+void CalendarModel::settleKeptAhead()
+{
+    if (!m_keptWaiter)
+        return;
+    m_keptWaitFor.waitForFinished();
+    resumeKeptWaiter();
+    // The window's views take the kept events now, not on the next turn of
+    // the event loop, which would come after the window's first frame.
+    deliverChanges();
+}
+
+void CalendarModel::readKeptAhead()
+{
+    m_keptAhead.reset();
+    if (!m_connection || m_overview || !m_events.isEmpty())
+        return;
+    const std::optional<quint64> generation = OfflineCache::generation();
+    const std::optional<std::pair<QString, QString>> window = range();
+    if (!generation || !window)
+        return;
+    m_keptAhead = KeptAhead { m_connection->origin, *window, *generation,
+        m_scope.api().kept().keptEvents(window->first, window->second) };
+}
+
 QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
 {
+    // The read begun at start-up stands in for this one while the window
+    // and the kept copy are still those it read.
+    const std::optional<KeptAhead> ahead = std::exchange(m_keptAhead, std::nullopt);
     if (!m_connection)
         co_return;
     const ServerScope begun = scope();
@@ -97,8 +155,24 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
         setLinksOrder(*links);
     if (!on())
         co_return;
-    const QList<CalendarEvent> events
-        = (co_await offlineRead::orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
+    QList<CalendarEvent> events;
+    if (ahead && ahead->origin == begun.connection()->origin && ahead->range == range
+        && OfflineCache::generation() == ahead->generation) {
+        KeptAheadWait wait { *this, ahead->events };
+        co_await wait;
+        if (!on())
+            co_return;
+        try {
+            events = ahead->events.result();
+        } catch (const ScopeEnded&) {
+            throw;
+        } catch (...) {
+            events.clear();
+        }
+    } else {
+        events
+            = (co_await offlineRead::orNone(kept.events(range.first, range.second))).value_or(QList<CalendarEvent>());
+    }
     if (!on())
         co_return;
     QList<StructureLayer> layers;

@@ -131,6 +131,7 @@
 #include "shared/TolvaNotify.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -146,6 +147,8 @@
 #include <QVariantMap>
 
 #include <QCoroTask>
+
+#include <coroutine>
 
 #include <array>
 #include <bit>
@@ -710,6 +713,15 @@ public:
     /// Fills an empty model from the kept answers for `range`, before the
     /// first load asks the server. Never fails; nothing without kept overview.
     QCoro::Task<void> showKept(std::pair<QString, QString> range);
+    /// Starts reading the kept copy's events of the load window on the
+    /// thread pool (at start-up, while the window is built); `showKept`
+    /// takes them when neither the window nor the kept copy has changed.
+    void readKeptAhead();
+    /// Lets a `showKept` that waits for that read go on now, waiting for the
+    /// read if need be: the window calls it before its first showing, so
+    /// the kept events are in place for its first frame. Otherwise the wait
+    /// ends when the read does.
+    void settleKeptAhead();
     /// While offline, asks the server itself every 15 s; its first answer
     /// reloads and sends the queued edits. At most one watch.
     void watchForServer();
@@ -721,6 +733,18 @@ public:
 
 private:
     QCoro::Task<void> watchLoop(ModelTask task);
+    struct KeptAhead {
+        QUrl origin;
+        std::pair<QString, QString> range;
+        quint64 generation = 0;
+        QFuture<QList<CalendarEvent>> events;
+    };
+    std::optional<KeptAhead> m_keptAhead;
+    struct KeptAheadWait;
+    // The `showKept` waiting for the read begun at start-up, and that read.
+    std::coroutine_handle<> m_keptWaiter;
+    QFuture<QList<CalendarEvent>> m_keptWaitFor;
+    void resumeKeptWaiter();
 
 public:
     // ===== Links of the "tolva" scheme (CalendarModel+Links.cpp) =====

@@ -67,6 +67,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -239,6 +240,10 @@ struct AdminAPI {
     /// exclusive). While the server can't be reached, every kept answer of
     /// this server is merged for the range instead of failing.
     QCoro::Task<QList<CalendarEvent>> events(QString from, QString to) const;
+    /// What `kept().events(from, to)` reads (the answer kept for the range,
+    /// else every kept answer merged for it), read and decoded on the
+    /// thread pool; the scope is not checked.
+    QFuture<QList<CalendarEvent>> keptEvents(QString from, QString to) const;
     QCoro::Task<EventDetail> eventDetail(EventRef event) const;
     /// The event's RRULE lines; empty when it doesn't repeat.
     QCoro::Task<QStringList> eventRepeat(EventRef event) const;

@@ -6,14 +6,19 @@
 #include "base/Clock.h"
 #include "base/IsoDate.h"
 #include "base/Perf.h"
+#include "net/OffThread.h"
 #include "net/OfflineCache.h"
 
+#include <QCoroFuture>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +100,64 @@ struct EventKey {
     }
 };
 
+// The last merge of the kept answers, reused once while no kept copy has
+// changed: a start that can't reach the server merges its window twice, for
+// the kept copy it shows first and as its load's fallback.
+struct KeptMerge {
+    QString dir;
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+    quint64 generation = 0;
+    QList<CalendarEvent> events;
+};
+
+QMutex keptMergeMutex;
+std::optional<KeptMerge> lastKeptMerge;
+
+void forgetKeptMerge()
+{
+    const QMutexLocker lock(&keptMergeMutex);
+    lastKeptMerge.reset();
+}
+
+// Every kept answer of `origin` merged for [from, to). Safe from any thread.
+QList<CalendarEvent> mergedKept(const QUrl& origin, const QDateTime& from, const QDateTime& to)
+{
+    const OfflineCache& cache = OfflineCache::of(origin);
+    const qint64 fromMs = from.toMSecsSinceEpoch();
+    const qint64 toMs = to.toMSecsSinceEpoch();
+    const std::optional<quint64> before = OfflineCache::generation();
+    {
+        const QMutexLocker lock(&keptMergeMutex);
+        // Reused once: the pair of reads it is kept for.
+        if (before && lastKeptMerge && lastKeptMerge->generation == *before && lastKeptMerge->dir == cache.dir()
+            && lastKeptMerge->fromMs == fromMs && lastKeptMerge->toMs == toMs)
+            return std::exchange(lastKeptMerge, std::nullopt)->events;
+    }
+    QList<CalendarEvent> merged = AdminAPI::mergeEvents(cache.all(kWeekEvents), from, to);
+    // Kept only when no cache wrote while the answers were read.
+    const std::optional<quint64> after = OfflineCache::generation();
+    const QMutexLocker lock(&keptMergeMutex);
+    if (before && after == before)
+        lastKeptMerge = KeptMerge { cache.dir(), fromMs, toMs, *before, merged };
+    else
+        lastKeptMerge.reset();
+    return merged;
+}
+
+// The events a kept-only client reads for a query: the answer kept for the
+// query itself, else (unless the read must hear the server) every kept
+// answer merged for the range. Safe from any thread.
+QList<CalendarEvent> readKeptEvents(
+    const QUrl& origin, const AdminAPI::Query& query, const QDateTime& from, const QDateTime& to, bool serverOnly)
+{
+    if (const std::optional<QByteArray> kept = OfflineCache::of(origin).kept(kWeekEvents, query))
+        return AdminAPI::decode<EventList>(*kept).value;
+    if (serverOnly)
+        throw NetworkError(NetworkError::Code::NotConnectedToInternet, u"Only the offline copy is read."_s);
+    return mergedKept(origin, from, to);
+}
+
 } // namespace
 
 QDateTime AdminAPI::day(const QString& text)
@@ -134,17 +197,67 @@ QCoro::Task<QList<CalendarEvent>> AdminAPI::events(QString from, QString to) con
 {
     const AdminAPI self = *this;
     const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"all"_s, u"1"_s } };
+    if (self.keptOnly) {
+        // The kept copy is read and decoded on the thread pool while this
+        // thread goes on.
+        if (self.gate)
+            self.gate->check();
+        QFuture<QList<CalendarEvent>> read = self.keptEvents(from, to);
+        QList<CalendarEvent> kept = co_await read;
+        if (self.gate)
+            self.gate->check();
+        co_return kept;
+    }
     std::exception_ptr failure;
     try {
-        const EventList list = co_await self.get<EventList>(kWeekEvents, query);
-        co_return list.value;
+        // The answer (thousands of events for a load window) is decoded on
+        // the thread pool, and kept once it decodes, as every read's is.
+        bool answered = false;
+        const KeepIf afterDecoding = [&answered](const QByteArray&) {
+            answered = true;
+            return false;
+        };
+        const QString get = u"GET"_s;
+        const QByteArray bytes = co_await perform(self, get, kWeekEvents, query, std::nullopt, true, afterDecoding);
+        QFuture<QList<CalendarEvent>> decoding
+            = offThread<QList<CalendarEvent>>([bytes] { return decode<EventList>(bytes).value; });
+        QList<CalendarEvent> events = co_await decoding;
+        if (self.gate)
+            self.gate->check();
+        if (answered) {
+            OfflineCache::of(self.origin).keep(kWeekEvents, query, bytes);
+            // The server answered: a merge of the kept copy is of no more use.
+            forgetKeptMerge();
+        }
+        co_return events;
     } catch (...) {
         failure = std::current_exception();
     }
     // A server-only read must hear the server: kept answers never stand in.
     if (!unreachable(failure) || self.serverOnly)
         std::rethrow_exception(failure);
-    co_return mergeEvents(OfflineCache::of(self.origin).all(kWeekEvents), day(from), day(to));
+    const QUrl origin = self.origin;
+    const QDateTime lo = day(from);
+    const QDateTime hi = day(to);
+    QFuture<QList<CalendarEvent>> merge
+        = offThread<QList<CalendarEvent>>([origin, lo, hi] { return mergedKept(origin, lo, hi); });
+    QList<CalendarEvent> merged = co_await merge;
+    if (self.gate)
+        self.gate->check();
+    co_return merged;
+}
+
+QFuture<QList<CalendarEvent>> AdminAPI::keptEvents(QString from, QString to) const
+{
+    const QUrl origin = this->origin;
+    const Query query { { u"from"_s, from }, { u"to"_s, to }, { u"all"_s, u"1"_s } };
+    const QDateTime lo = day(from);
+    const QDateTime hi = day(to);
+    const bool mustHearServer = serverOnly;
+    // Made here, so the worker only finds it.
+    OfflineCache::of(origin);
+    return offThread<QList<CalendarEvent>>(
+        [origin, query, lo, hi, mustHearServer] { return readKeptEvents(origin, query, lo, hi, mustHearServer); });
 }
 
 QCoro::Task<EventDetail> AdminAPI::eventDetail(EventRef event) const

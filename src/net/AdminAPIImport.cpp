@@ -6,9 +6,7 @@
 
 #include "net/AdminAPI.h"
 
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
+#include "net/OffThread.h"
 
 #include <QCoroFuture>
 
@@ -18,37 +16,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs `work` on the thread pool; its result, or its failure, is awaited on
-// the caller's thread.
-template <typename T> QFuture<T> aside(std::function<T()> work)
-{
-    auto promise = std::make_shared<QPromise<T>>();
-    QFuture<T> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        try {
-            promise->addResult(work());
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
-    return future;
-}
-
 // A POST whose body holds a whole calendar file (megabytes, for a large one):
 // the body is written and the answer read away from the UI thread, which
 // only waits.
 template <typename T> QCoro::Task<T> postLarge(AdminAPI api, QString path, QJsonObject body)
 {
-    QFuture<QByteArray> written = aside<QByteArray>([body] { return AdminAPI::bodyBytes(body); });
+    QFuture<QByteArray> written = offThread<QByteArray>([body] { return AdminAPI::bodyBytes(body); });
     const QByteArray bytes = co_await written;
     const QString post = u"POST"_s;
     const AdminAPI::Query none;
     const QByteArray answer = co_await api.request(post, path, none, bytes, true);
     // An empty answer reads as the empty object, as every sent request's does.
     QFuture<T> read
-        = aside<T>([answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
+        = offThread<T>([answer] { return AdminAPI::decode<T>(answer.isEmpty() ? QByteArrayLiteral("{}") : answer); });
     co_return co_await read;
 }
 

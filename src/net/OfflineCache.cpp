@@ -28,6 +28,10 @@ Registry& registry()
     return table;
 }
 
+// The writes and clearings of every cache: asked for, and finished.
+std::atomic<quint64> cacheWritesAsked { 0 };
+std::atomic<quint64> cacheWritesDone { 0 };
+
 bool keyCodePointLess(const QString& a, const QString& b)
 {
     // QString compares UTF-16 units, which puts characters beyond the BMP
@@ -112,7 +116,7 @@ QString OfflineCache::fileName(const QString& path, const Query& query)
 void OfflineCache::keep(const QString& path, const Query& query, const QByteArray& bytes)
 {
     const QString file = m_dir + u'/' + fileName(path, query);
-    m_queue.start([file, bytes] {
+    submit([file, bytes] {
         QSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return;
@@ -122,6 +126,25 @@ void OfflineCache::keep(const QString& path, const Query& query, const QByteArra
         }
         out.commit();
     });
+}
+
+void OfflineCache::submit(std::function<void()> work)
+{
+    cacheWritesAsked.fetch_add(1);
+    m_queue.start([work = std::move(work)] {
+        work();
+        cacheWritesDone.fetch_add(1);
+    });
+}
+
+std::optional<quint64> OfflineCache::generation()
+{
+    // Done before asked: a write asked for in between counts as waiting.
+    const quint64 done = cacheWritesDone.load();
+    const quint64 asked = cacheWritesAsked.load();
+    if (asked != done)
+        return std::nullopt;
+    return done;
 }
 
 std::optional<QByteArray> OfflineCache::kept(const QString& path, const Query& query) const
@@ -151,7 +174,7 @@ QList<QByteArray> OfflineCache::all(const QString& path) const
 void OfflineCache::clear()
 {
     const QString dir = m_dir;
-    m_queue.start([dir] {
+    submit([dir] {
         QDir(dir).removeRecursively();
         QDir().mkpath(dir);
     });
@@ -164,6 +187,8 @@ void OfflineCache::waitForWrites()
 
 void OfflineCache::resetForTesting()
 {
+    // Reads of kept answers on the thread pool finish with the caches they found.
+    QThreadPool::globalInstance()->waitForDone();
     Registry& table = registry();
     QMutexLocker lock(&table.mutex);
     table.caches.clear();

@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QUrl>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 /// The copy on disk of one server's answers to cacheable GET requests, kept
@@ -42,6 +44,12 @@ public:
     /// Drops every stored answer; returns at once.
     void clear();
 
+    /// The count of writes and clearings finished so far by every cache of
+    /// this process; none while one of them still waits on its worker. Two
+    /// equal answers around a read mean no cache changed under it, so
+    /// what was made of the read may be reused while the count stays.
+    static std::optional<quint64> generation();
+
     /// Waits until the writes and clearing submitted so far are done
     /// (shutting down, tests).
     void waitForWrites();
@@ -67,6 +75,8 @@ public:
 private:
     explicit OfflineCache(const QUrl& origin);
     static QString pathPrefix(const QString& path);
+    /// Runs a write or a clearing on the worker, counted by `generation`.
+    void submit(std::function<void()> work);
 
     QString m_dir;
     mutable QThreadPool m_queue;

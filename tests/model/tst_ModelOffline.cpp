@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
@@ -102,6 +103,37 @@ private Q_SLOTS:
         QVERIFY(!model.overview());
         for (const QString& line : notes.lines())
             QVERIFY2(!line.startsWith(u"launch: "_s), qPrintable(line));
+    }
+
+    // A start with a saved server reads the kept events of its load window
+    // while the window is built; a kept copy written after that read began
+    // is the one shown.
+    void startReadsTheKeptEventsAhead()
+    {
+        keepAnswers();
+        m_server.failAll(FakeServer::Reply::error(503, u"Down."_s));
+        QVERIFY(connectionTo(m_server).save());
+        {
+            CalendarModel model;
+            QVERIFY(model.connection());
+            model.settleKeptAhead();
+            nettest::runVoid(model.showKept(*model.range()));
+            QVERIFY(!model.events().isEmpty());
+        }
+        CalendarModel model;
+        const std::pair<QString, QString> window = *model.range();
+        const QDateTime start = m_env.clock->now();
+        const QJsonObject event { { u"calendarId"_s, u"c1"_s }, { u"calendar"_s, u"Work"_s },
+            { u"title"_s, u"Kept later"_s }, { u"start"_s, start.toUTC().toString(Qt::ISODate) },
+            { u"end"_s, start.addSecs(3600).toUTC().toString(Qt::ISODate) }, { u"allDay"_s, false },
+            { u"eventId"_s, u"later"_s } };
+        OfflineCache& cache = OfflineCache::of(m_server.origin());
+        cache.keep(u"week-events"_s, { { u"from"_s, window.first }, { u"to"_s, window.second }, { u"all"_s, u"1"_s } },
+            QJsonDocument(QJsonObject { { u"events"_s, QJsonArray { event } } }).toJson());
+        cache.waitForWrites();
+        nettest::runVoid(model.showKept(window));
+        QCOMPARE(model.events().size(), qsizetype(1));
+        QCOMPARE(model.events().first().title, u"Kept later"_s);
     }
 
     // ---- The watch ----

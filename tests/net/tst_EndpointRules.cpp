@@ -113,6 +113,25 @@ private Q_SLOTS:
         QCOMPARE(sortedTitles(*fromNow.value), (QStringList { u"Repeat"_s, u"Repeat"_s, u"Spans it all"_s }));
     }
 
+    // Two merges of one range in a row share the work, but a kept answer
+    // written between them is in the second.
+    void eventsOfflineMergeSeesNewAnswers()
+    {
+        keep(u"week-events"_s, u"a"_s,
+            eventList({ eventJson("Standup", "e1", "2024-03-05T08:00:00Z", "2024-03-05T08:30:00Z") }));
+        server().failAll(Reply::empty(503));
+        const auto first = nettest::run(api().events(u"2024-03-05"_s, u"2024-03-07"_s));
+        QCOMPARE(sortedTitles(*first.value), QStringList { u"Standup"_s });
+        const auto again = nettest::run(api().kept().events(u"2024-03-05"_s, u"2024-03-07"_s));
+        QCOMPARE(sortedTitles(*again.value), QStringList { u"Standup"_s });
+        keep(u"week-events"_s, u"b"_s,
+            eventList({ eventJson("Review", "e2", "2024-03-06T08:00:00Z", "2024-03-06T09:00:00Z") }));
+        const auto after = nettest::run(api().events(u"2024-03-05"_s, u"2024-03-07"_s));
+        QCOMPARE(sortedTitles(*after.value), (QStringList { u"Review"_s, u"Standup"_s }));
+        const auto keptAfter = nettest::run(api().kept().events(u"2024-03-05"_s, u"2024-03-07"_s));
+        QCOMPARE(sortedTitles(*keptAfter.value), (QStringList { u"Review"_s, u"Standup"_s }));
+    }
+
     // The merge keeps the first copy in walking order.
     void eventsFirstCopyWins()
     {

@@ -157,6 +157,24 @@ private Q_SLOTS:
         QVERIFY(!cache.kept(u"calendars"_s, {}));
     }
 
+    // The generation counts finished writes and clearings of every cache;
+    // while one waits on its worker there is none, so nothing made of a read
+    // then is taken for the copy on disk.
+    void generationCountsWrites()
+    {
+        OfflineCache& one = OfflineCache::of(QUrl(u"https://g.example"_s));
+        OfflineCache& other = OfflineCache::of(QUrl(u"https://h.example"_s));
+        one.waitForWrites();
+        const std::optional<quint64> before = OfflineCache::generation();
+        QVERIFY(before);
+        QCOMPARE(OfflineCache::generation(), before);
+        one.keep(u"overview"_s, {}, "a");
+        other.clear();
+        one.waitForWrites();
+        other.waitForWrites();
+        QCOMPARE(OfflineCache::generation(), std::optional<quint64>(*before + 2));
+    }
+
     // A missing folder lists as empty.
     void missingFolder()
     {

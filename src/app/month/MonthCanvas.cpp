@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -26,13 +27,14 @@ QDateTime monthCanvasRef(const CalendarModel& model)
 
 } // namespace
 
-MonthCanvas::MonthCanvas(CalendarModel& model, bool dark, QWidget* parent)
+MonthCanvas::MonthCanvas(CalendarModel& model, bool dark, QWidget* parent, bool shelved)
     : QWidget(parent)
     , m_model(model)
     , m_dark(dark)
     , m_weeks(model.calendar(), monthCanvasRef(model))
     , m_shownMonth(model.monthStart(model.anchor()))
     , m_scrollKey(model.scrollKey())
+    , m_shelved(shelved)
 {
     controlaccessibility::ensureInstalled();
     setAccessibleName(tr("Month"));
@@ -71,8 +73,23 @@ void MonthCanvas::setDark(bool dark)
 
 // ---- Following the model ----
 
+void MonthCanvas::setShelved(bool shelved)
+{
+    if (shelved == m_shelved)
+        return;
+    m_shelved = shelved;
+    if (!shelved && std::exchange(m_itemsStale, false))
+        trackEvents();
+}
+
 void MonthCanvas::trackEvents()
 {
+    // A shelved month builds nothing that no one sees (the week view's start
+    // would build the month's items for every change of its events).
+    if (m_shelved) {
+        m_itemsStale = true;
+        return;
+    }
     const Calendar calendar = m_model.calendar();
     const Calendar& held = m_weeks.calendar();
     bool everyRow = !m_primary.isValid();

@@ -55,7 +55,8 @@ public:
 
     using DayRange = std::pair<QDateTime, QDateTime>;
 
-    MonthCanvas(CalendarModel& model, bool dark, QWidget* parent = nullptr);
+    /// `shelved`: made shelved (see `setShelved`), building no items yet.
+    MonthCanvas(CalendarModel& model, bool dark, QWidget* parent = nullptr, bool shelved = false);
     ~MonthCanvas() override;
 
     bool dark() const { return m_dark; }
@@ -64,6 +65,11 @@ public:
     /// Called on every update of the host: scrolls to the anchor's month when it
     /// is not the one shown, or when the scroll key is new.
     void follow(const QDateTime& anchor, int scrollKey);
+
+    /// Set aside by the host while another view is shown: changes of the
+    /// events are only noted, and the items are built again once it is back.
+    void setShelved(bool shelved);
+    bool shelved() const { return m_shelved; }
 
     /// Whether the window is being resized by hand (set by the host); rows keep
     /// their bitmaps meanwhile, and `endLiveResize` repaints them once.
@@ -173,6 +179,9 @@ private:
     std::unordered_map<qint64, std::array<QDateTime, 7>> m_weekMonths;
     std::optional<QString> m_selectedKey;
     bool m_greyed = false;
+    bool m_shelved = false;
+    // Events changed while shelved: the items are out of date.
+    bool m_itemsStale = false;
     QColor m_primary;
     QColor m_secondary;
     /// The start of the day every row was last painted for (`redrawAll`).

@@ -10,10 +10,10 @@
 
 #include <QPainter>
 
-MonthGrid::MonthGrid(CalendarModel& model, QWidget* parent)
+MonthGrid::MonthGrid(CalendarModel& model, bool shelved, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_canvas(new MonthCanvas(model, false, this))
+    , m_canvas(new MonthCanvas(model, false, this, shelved))
 {
     setObjectName(QStringLiteral("monthGrid"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -16,7 +16,8 @@ class MonthGrid : public QWidget {
 public:
     static constexpr int headerHeight = 28;
 
-    explicit MonthGrid(CalendarModel& model, QWidget* parent = nullptr);
+    /// `shelved`: made for a view that is not the month's (see `MonthCanvas::setShelved`).
+    explicit MonthGrid(CalendarModel& model, bool shelved = false, QWidget* parent = nullptr);
 
     MonthCanvas* canvas() const { return m_canvas; }
     /// The weekday names of the header, the model's first weekday first.

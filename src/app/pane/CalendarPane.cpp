@@ -62,7 +62,7 @@ CalendarPane::CalendarPane(CalendarModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_canvas(new CalendarCanvas(this))
-    , m_month(new MonthGrid(model, this))
+    , m_month(new MonthGrid(model, !model.month(), this))
     , m_toolbar(new SelectionToolbar(model, this))
     , m_dim(new DimOverlay(this))
     , m_actionBar(new ActionBar(
@@ -137,6 +137,7 @@ void CalendarPane::setPreview(bool preview)
 
 void CalendarPane::refresh()
 {
+    m_refreshedDark = ColorScheme::isDark(this);
     // Closing the editor or going back to a structure turns the preview off.
     const std::optional<EditState> edit = m_model.edit();
     if (edit != m_edit) {
@@ -145,6 +146,8 @@ void CalendarPane::refresh()
             m_preview = false;
     }
     const bool month = m_model.month();
+    // The month view's items are built while it is in use only.
+    m_month->canvas()->setShelved(!month);
     if (month) {
         // Before it is shown: a month view that appears starts at the anchor's
         // month rather than scrolling there from where it was last left.
@@ -276,6 +279,10 @@ void CalendarPane::resizeEvent(QResizeEvent*)
 void CalendarPane::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
+    // The window's palette reaches every widget of it at its showing: the
+    // pane's picture changes only with the scheme.
+    if (event->type() == QEvent::PaletteChange && m_refreshedDark == ColorScheme::isDark(this))
+        return;
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         refresh();
 }

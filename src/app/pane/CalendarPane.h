@@ -88,5 +88,7 @@ private:
     std::optional<QUrl> m_loadedPreview;
     std::optional<EditState> m_edit;
     int m_snapshots = 0;
+    // The scheme of the last refresh: a palette change within it changes nothing here.
+    std::optional<bool> m_refreshedDark;
     bool m_liveResizeHooked = false;
 };

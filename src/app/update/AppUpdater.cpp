@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
@@ -230,7 +231,9 @@ void AppUpdater::start(const std::optional<QUrl>& origin)
         m_watchesActivation = true;
         if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-                if (state == Qt::ApplicationActive)
+                // A check on its way (the start's own, as the window first
+                // comes up) answers for this one too.
+                if (state == Qt::ApplicationActive && m_checksUnderWay == 0)
                     check();
             });
     }
@@ -256,6 +259,11 @@ QCoro::Task<void> AppUpdater::check()
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kCheckTimeoutMs);
     QPointer<AppUpdater> self(this);
+    ++m_checksUnderWay;
+    const auto answered = qScopeGuard([self] {
+        if (self)
+            --self->m_checksUnderWay;
+    });
     QNetworkReply* reply = network().get(request);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kManifestLimit)

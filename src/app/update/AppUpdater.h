@@ -185,5 +185,7 @@ private:
     QUrl m_origin;
     quint64 m_pollGeneration = 0;
     bool m_watchesActivation = false;
+    // Checks sent and not yet answered.
+    int m_checksUnderWay = 0;
     std::unique_ptr<ClockTimer> m_quitWatch;
 };

@@ -516,6 +516,27 @@ private Q_SLOTS:
         QCOMPARE(canvas->repaints(), painted + int(canvas->rows().size()));
     }
 
+    // A shelved canvas (another view is shown) builds nothing when the events
+    // change; back in use, its days list the events as they are then.
+    void shelvedCanvasCatchesUp()
+    {
+        CalendarModel model;
+        const auto canvas = shownCanvas(model);
+        QVERIFY(canvas);
+        const qint64 week = canvas->week(at(2026, 12, 7));
+        canvas->setShelved(true);
+        model.setEvents({ timed(u"e1"_s, u"Standup"_s, at(2026, 12, 8, 9), at(2026, 12, 8, 10)) });
+        model.deliverChanges();
+        QVERIFY(canvas->weeks().items().empty());
+        canvas->setShelved(false);
+        QCOMPARE(canvas->weeks().items().size(), std::size_t(1));
+        QStringList listed;
+        for (const QList<Entry>& day : canvas->entries(week))
+            for (const Entry& entry : day)
+                listed.append(entry.event().title);
+        QCOMPARE(listed, QStringList { u"Standup"_s });
+    }
+
     // Wheel notches: one moves one week, four quick ones two; the settle direction follows the notch.
     void wheelNotches_data()
     {
