@@ -66,12 +66,13 @@ BookingPlaces places()
     return made;
 }
 
-/// Groups and lays out the found bookings, and paints the first screen.
-double frame(BookingsList& list, const QList<ManagedBooking>& bookings, QImage& target)
+/// Groups and lays out the found bookings, and paints the first screen. The
+/// names of the places are the view's, made when its choices change.
+double frame(BookingsList& list, const QList<ManagedBooking>& bookings, const BookingPlaces& named, QImage& target)
 {
     QElapsedTimer timer;
     timer.start();
-    list.setBookings(bookings, places());
+    list.setBookings(bookings, named);
     list.resize(kListWidth, list.heightForWidth(kListWidth));
     target.fill(Qt::transparent);
     QPainter painter(&target);
@@ -83,22 +84,28 @@ double frame(BookingsList& list, const QList<ManagedBooking>& bookings, QImage& 
 // The first screen of the bookings list: 2,000 found bookings over 121 days
 // (200 resources, 60 structures), alternated in one run with 200 bookings.
 // The frame draws the visible rows only, so the ratio of the two stays small;
-// "hover" is the repaint of one row as the pointer enters it.
+// "hover" is the repaint of one row as the pointer enters it; "cold_us" the
+// list's first frame, before any glyph or text was kept.
 void BookingsListFrame(benchmark::State& state)
 {
     const QList<ManagedBooking> many = found(2000);
     const QList<ManagedBooking> few = found(200);
+    const BookingPlaces named = places();
     BookingsList list;
     list.setAttribute(Qt::WA_DontShowOnScreen);
     list.show();
     QImage target(kListWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    // The first frame of each list rasterizes its glyphs and fills the caches
+    // (once a process): reported apart ("cold_us"), not among the samples.
+    const double cold = frame(list, many, named, target);
+    frame(list, few, named, target);
     std::vector<double> manySamples;
     std::vector<double> fewSamples;
     std::vector<double> hoverSamples;
     int step = 0;
     for (auto _ : state) {
         const bool big = step++ % 2 == 0;
-        const double micros = frame(list, big ? many : few, target);
+        const double micros = frame(list, big ? many : few, named, target);
         (big ? manySamples : fewSamples).push_back(micros);
         if (big) {
             // The pointer enters the third row: only that row is painted again.
@@ -123,6 +130,7 @@ void BookingsListFrame(benchmark::State& state)
     }
     if (!hoverSamples.empty())
         state.counters["hover_p99_us"] = benchstats::percentile(hoverSamples, 0.99);
+    state.counters["cold_us"] = cold;
 }
 BENCHMARK(BookingsListFrame)->Iterations(400)->Unit(benchmark::kMicrosecond);
 

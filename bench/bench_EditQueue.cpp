@@ -1,4 +1,5 @@
 #include "model/CalendarModel.h"
+#include "model/EditQueue.h"
 #include "model/Occurrences.h"
 #include "model/OutboxWriter.h"
 #include "shared/AppProfile.h"
@@ -7,10 +8,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +40,9 @@ double percentile(std::vector<double> samples, double p)
 }
 
 const QDateTime kStart(QDate(2026, 11, 2), QTime(0, 0), Qt::UTC);
+
+/// The UI thread's repaint after an edit, in microseconds of its processor time.
+constexpr double kFrameMicros = 1000;
 
 /// The calling thread's processor time so far, in microseconds.
 double threadMicros()
@@ -117,12 +124,16 @@ BENCHMARK(Layered)
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 
-// The outbox after a change of the lists: what the UI thread spends asking
-// for the write ("p50_us", "p99_us"; "cpu_p99_us" its own processor time,
-// which a machine busy with other work does not stretch), and the write
+// The outbox after a change of the lists, in the scene a user makes: edits
+// arrive in the UI thread's event handlers, 0 to 20 ms apart, while the write
+// of an earlier one may still run; after each the views repaint (1 ms of the
+// UI thread's processor time) and the thread goes back to its event loop.
+// Timed: the UI thread's part of a change, the queue taking the new list and
+// asking for the outbox's write ("p50_us", "p99_us"; "cpu_p99_us" its own
+// processor time, which a machine busy with other work does not stretch). The
+// new list is made before, as the edit commands make theirs. Then the write
 // behind it on the writer's thread, to the file on disk ("write_p50_us",
-// "write_p99_us"), waited for before the next change so every change writes
-// in full.
+// "write_p99_us"): 100 changes, each waited for.
 void OutboxSave(benchmark::State& state)
 {
     Environment environment;
@@ -139,18 +150,46 @@ void OutboxSave(benchmark::State& state)
         edit.props = QJsonObject { { u"location"_s, u"Room %1"_s.arg(i) }, { u"colorId"_s, u"3"_s } };
         edits.append(edit);
     }
-    model.editQueue().setQueuedEdits(edits);
+    EditQueue& queue = model.editQueue();
+    queue.setQueuedEdits(edits);
     OutboxWriter::shared().waitForDone();
+    // An edit changes one entry of the list: a new list, as `addChange` makes it.
+    const auto changed = [&](qsizetype turn) {
+        QList<QueuedEdit> next = queue.queuedEdits();
+        next[turn % next.size()].title = u"Changed %1"_s.arg(turn);
+        return next;
+    };
+    const int gapsMs[] = { 0, 2, 5, 10, 20 };
     std::vector<double> samples;
     std::vector<double> cpu;
-    std::vector<double> writes;
+    QEventLoop loop;
+    qsizetype turn = 0;
     for (auto _ : state) {
+        const QList<QueuedEdit> next = changed(turn);
+        QTimer::singleShot(gapsMs[turn % std::size(gapsMs)], &loop, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = threadMicros();
+            queue.setQueuedEdits(next);
+            cpu.push_back(threadMicros() - cpuBefore);
+            samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+            // The views repaint after the edit: a frame of the UI thread's
+            // own work (processor time) before it goes idle, not timed here.
+            const double frameFrom = threadMicros();
+            while (threadMicros() - frameFrom < kFrameMicros)
+                ;
+            loop.quit();
+        });
+        loop.exec();
+        ++turn;
+    }
+    OutboxWriter::shared().waitForDone();
+    std::vector<double> writes;
+    for (int i = 0; i < 100; ++i, ++turn) {
+        const QList<QueuedEdit> next = changed(turn);
         QElapsedTimer timer;
         timer.start();
-        const double cpuBefore = threadMicros();
-        model.saveOutbox();
-        cpu.push_back(threadMicros() - cpuBefore);
-        samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        queue.setQueuedEdits(next);
         OutboxWriter::shared().waitForDone();
         writes.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }

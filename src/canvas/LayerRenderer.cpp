@@ -7,6 +7,7 @@
 #include "canvas/Layer.h"
 #include "canvas/LayerTiles.h"
 #include "canvas/OutlineLayer.h"
+#include "canvas/PictureRuns.h"
 #include "canvas/ShapeLayer.h"
 #include "canvas/StaggerLayer.h"
 #include "canvas/StaggerShapeLayer.h"
@@ -27,6 +28,7 @@
 #include <optional>
 #include <tuple>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -200,14 +202,102 @@ void prepareTexts(const Layer& layer)
 
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
 
+// The image a paint draws into, when kept contents pictures may be drawn
+// straight into its pixels (PictureRuns) rather than through the painter: its
+// painter and pixels, and the painter's clip there while it is known to be
+// one rectangle of whole device pixels. (A kept subtree's small dense picture
+// measured faster through the painter.)
+struct DirectTarget {
+    const QPainter* painter = nullptr;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    QRect clip; // device pixels, within the image
+    bool clipKnown = false;
+};
+DirectTarget directTarget;
+
+// A rectangle of whole pixels, if `r` is one.
+std::optional<QRect> wholePixels(const QRectF& r)
+{
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (!whole(r.left()) || !whole(r.top()) || !whole(r.right()) || !whole(r.bottom()))
+        return std::nullopt;
+    return QRect(QPoint(int(std::round(r.left())), int(std::round(r.top()))),
+        QPoint(int(std::round(r.right())) - 1, int(std::round(r.bottom())) - 1));
+}
+
+// Whether a layer's outline is its frame's rectangle (Layer::outlineOf).
+bool rectangularOutline(const Layer& layer, const Layer::Presentation& p)
+{
+    const double r = std::clamp(p.cornerRadius, 0.0, std::min(p.frame.width(), p.frame.height()) / 2);
+    return r <= 0 || (layer.maskedCorners() & Layer::AllCorners) == 0;
+}
+
+// The painter's clip narrowed to a rectangle in the current coordinates.
+void narrowDirectClip(const QPainter& painter, const QRectF& rect)
+{
+    if (&painter != directTarget.painter || !directTarget.clipKnown)
+        return;
+    const QTransform toDevice = painter.deviceTransform();
+    const std::optional<QRect> pixels
+        = toDevice.type() <= QTransform::TxScale ? wholePixels(toDevice.mapRect(rect)) : std::nullopt;
+    if (pixels)
+        directTarget.clip &= *pixels;
+    else
+        directTarget.clipKnown = false;
+}
+
+// The painter's clip set to something other than a rectangle.
+void loseDirectClip(const QPainter& painter)
+{
+    if (&painter == directTarget.painter)
+        directTarget.clipKnown = false;
+}
+
+// The runs of a kept image, worked out once for each image (by its cache key).
+const PictureRuns& keptRunsOf(const QImage& image)
+{
+    static std::unordered_map<qint64, PictureRuns> kept;
+    static qsizetype keptBytes = 0;
+    if (const auto found = kept.find(image.cacheKey()); found != kept.end())
+        return found->second;
+    // Those of images let go of are dropped all at once, now and then.
+    if (kept.size() >= 256 || keptBytes > (qsizetype(16) << 20)) {
+        kept.clear();
+        keptBytes = 0;
+    }
+    const PictureRuns& runs = kept.emplace(image.cacheKey(), PictureRuns(image)).first->second;
+    keptBytes += runs.bytes();
+    return runs;
+}
+
+// Draws an image at full opacity, its top left at `at` (device pixels), into
+// the pixels of the paint's image. False, having drawn nothing, when the
+// painter is not drawing straight there or its clip is not known.
+bool drawDirect(const QPainter& painter, const QImage& image, QPointF at)
+{
+    if (&painter != directTarget.painter || !directTarget.clipKnown
+        || image.format() != QImage::Format_ARGB32_Premultiplied
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const std::optional<QRect> area = wholePixels(QRectF(at, QSizeF(image.size())));
+    if (!area)
+        return false;
+    const QRect drawn = *area & directTarget.clip;
+    if (!drawn.isEmpty())
+        keptRunsOf(image).draw(image, directTarget.bits, directTarget.stride, area->topLeft(), drawn);
+    return true;
+}
+
 // Draws a kept picture at whole device pixels; `whole`: the device pixel of the painted bounds.
-void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio, double opacity)
+void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio)
 {
     const QTransform world = painter.worldTransform();
+    const double before = painter.opacity();
     painter.setWorldTransform(QTransform());
     painter.setOpacity(1); // the layer's own opacity is in the picture
     painter.drawImage(QPointF(whole + kept.offset) / ratio, kept.image);
-    painter.setOpacity(opacity);
+    painter.setOpacity(before);
     painter.setWorldTransform(world);
 }
 
@@ -255,23 +345,24 @@ void count(const Layer& layer, const QImage& image)
 }
 
 // Paints the layer (all but its shadow) from the picture kept of its subtree,
-// making the picture first when there is none. The painter is at the layer's
-// origin with its opacity applied. False when the layer is to be painted
+// making the picture first when there is none. `toDevice`: the layer's
+// coordinates to the device's; `opaqueAbove`: whether the superlayers are
+// painted at full opacity. False when the layer is to be painted
 // directly: under a transform other than a move, a group opacity or another
 // composition, when too large, when some layer in it may change unreported,
 // or while it changes paint after paint (an animation draws directly and
 // makes no picture per frame).
-bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity)
+bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentation& p, double opacity,
+    const QTransform& toDevice, bool opaqueAbove)
 {
     if (!picturesKept || &layer == paintRoot || picturesUnderWay > 0
         || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     // The opacity of the superlayers would apply to the picture as a whole,
     // not to each drawing in it.
-    if (painter.opacity() != opacity)
+    if (!opaqueAbove)
         return false;
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QTransform toDevice = painter.deviceTransform();
     if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio)
         return false;
     QRectF bounds = layer.paintedBounds();
@@ -292,7 +383,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
     kept.seenFraction = fraction;
     // Unchanged: the picture as it is.
     if (!changed && !kept.image.isNull()) {
-        drawPicture(painter, kept, whole, ratio, opacity);
+        drawPicture(painter, kept, whole, ratio);
         return true;
     }
     // A subtree changing again within a quarter of a second is likely to go on
@@ -356,7 +447,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         for (const auto& sub : layer.sublayers())
             sub->dropSubtreePictures();
     }
-    drawPicture(painter, kept, whole, ratio, opacity);
+    drawPicture(painter, kept, whole, ratio);
     return true;
 }
 
@@ -372,20 +463,36 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     if (!layer.paintedBounds().intersects(local))
         return;
 
+    // The layer's coordinates, worked out the same way whether or not the
+    // painter moves there, as a kept picture compares its place exactly.
+    QTransform toDevice = painter.deviceTransform();
+    toDevice.translate(p.frame.x(), p.frame.y());
+    const bool opaqueAbove = painter.opacity() == 1;
+    const bool shadow = p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0;
+    // Drawn from its kept picture, a layer without a shadow needs no painter state of its own.
+    if (!shadow && paintPicture(painter, layer, p, opacity, toDevice, opaqueAbove))
+        return;
+
     painter.save();
+    const QRect clipBefore = directTarget.clip;
+    const bool clipKnownBefore = directTarget.clipKnown;
     painter.translate(p.frame.topLeft());
     painter.setOpacity(painter.opacity() * opacity);
 
-    if (p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0) {
+    bool fromPicture = false;
+    if (shadow) {
         const auto [image, at] = layer.shadowImage();
         const double before = painter.opacity();
         painter.setOpacity(before * std::clamp(p.shadowOpacity, 0.0, 1.0));
         painter.drawImage(at, image);
         painter.setOpacity(before);
+        fromPicture = paintPicture(painter, layer, p, opacity, toDevice, opaqueAbove);
     }
-    if (!paintPicture(painter, layer, p, opacity))
+    if (!fromPicture)
         paintBody(painter, layer, p, local);
     painter.restore();
+    directTarget.clip = clipBefore;
+    directTarget.clipKnown = clipKnownBefore;
 }
 
 // Whether a layer draws only its fill and border: a plain layer, or a box
@@ -492,15 +599,26 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
 // to paint, in the layer's coordinates.
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
 {
-    if (!layer.mask().isEmpty())
+    if (!layer.mask().isEmpty()) {
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
+        loseDirectClip(painter);
+    }
     if (paintTiles(painter, layer, p, local))
         return;
     const QPainterPath outline = layer.outline();
     if (const auto* backdrop = dynamic_cast<const BackdropLayer*>(&layer))
         backdrop->paintBackdrop(painter);
-    if (p.fillColor.isValid() && p.fillColor.alpha() > 0)
-        painter.fillPath(outline, p.fillColor);
+    if (p.fillColor.isValid() && p.fillColor.alpha() > 0) {
+        // A rectangle of whole device pixels (the canvas's ground) is filled
+        // row by row, not through the rasteriser's spans.
+        const QRectF own(QPointF(0, 0), p.frame.size());
+        const QTransform toDevice = painter.deviceTransform();
+        if (rectangularOutline(layer, p) && toDevice.type() <= QTransform::TxScale
+            && wholePixels(toDevice.mapRect(own)))
+            painter.fillRect(own, p.fillColor);
+        else
+            painter.fillPath(outline, p.fillColor);
+    }
     if (const std::optional<LayerPattern>& pattern = layer.fillPattern();
         pattern && pattern->period > 0 && pattern->width > 0 && pattern->stripe.alpha() > 0) {
         // Lines rising at 45°, `period` apart across them, clipped to the outline.
@@ -520,8 +638,13 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
     const double radius = std::clamp(p.cornerRadius, 0.0, std::min(size.width(), size.height()) / 2);
     bool clipped = false;
     auto clip = [&] {
-        if (!clipped)
+        if (!clipped) {
             painter.setClipPath(outline, Qt::IntersectClip);
+            if (rectangularOutline(layer, p))
+                narrowDirectClip(painter, QRectF(QPointF(0, 0), size));
+            else
+                loseDirectClip(painter);
+        }
         clipped = true;
     };
     const bool lazyClip = layer.masksToBounds() && radius > 0;
@@ -530,7 +653,12 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
 
     if (layer.cachesContents()) {
         const auto [image, at] = layer.contentsImage(painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
-        if (!image.isNull())
+        const QTransform toDevice = painter.deviceTransform();
+        // Drawn one to one at whole device pixels: the mostly clear picture of
+        // some lines is read and blended only where it is not clear.
+        const bool oneToOne = toDevice.type() <= QTransform::TxScale && toDevice.m11() == image.devicePixelRatio()
+            && toDevice.m22() == image.devicePixelRatio() && painter.opacity() == 1;
+        if (!image.isNull() && !(oneToOne && drawDirect(painter, image, toDevice.map(at))))
             painter.drawImage(at, image);
     } else {
         painter.save();
@@ -575,7 +703,26 @@ void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& d
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const Layer* outer = std::exchange(paintRoot, &root);
+    const DirectTarget outerTarget = std::exchange(directTarget, DirectTarget {});
+    if (QPaintDevice* device = painter.device(); picturesKept && device && device->devType() == QInternal::Image) {
+        auto* image = static_cast<QImage*>(device);
+        const QTransform toDevice = painter.deviceTransform();
+        if (image->format() == QImage::Format_ARGB32_Premultiplied && image->isDetached()
+            && toDevice.type() <= QTransform::TxScale) {
+            DirectTarget target { &painter, image->bits(), image->bytesPerLine(), image->rect(), true };
+            if (painter.hasClipping()) {
+                const std::optional<QRect> clip = painter.clipRegion().rectCount() == 1
+                    ? wholePixels(toDevice.mapRect(painter.clipBoundingRect()))
+                    : std::nullopt;
+                target.clipKnown = clip.has_value();
+                if (clip)
+                    target.clip &= *clip;
+            }
+            directTarget = target;
+        }
+    }
     paintLayer(painter, root, dirty);
+    directTarget = outerTarget;
     paintRoot = outer;
 }
 

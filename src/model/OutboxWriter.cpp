@@ -1,7 +1,8 @@
-// OutboxWriter: the outbox files written on a worker thread, the latest lists
-// of each file winning over those not yet written.
+// OutboxWriter: the outbox files written on a thread of their own, the latest
+// lists of each file winning over those not yet written.
 #include "model/OutboxWriter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,13 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#if defined(Q_OS_LINUX)
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -32,54 +40,124 @@ OutboxWriter& OutboxWriter::shared()
     return writer;
 }
 
-OutboxWriter::OutboxWriter()
-{
-    m_pool.setMaxThreadCount(1);
-    m_pool.setObjectName(u"tolva.outbox"_s);
-    // An idle worker is let go soon; the next write starts one again.
-    m_pool.setExpiryTimeout(2000);
-}
+OutboxWriter::OutboxWriter() = default;
 
 OutboxWriter::~OutboxWriter()
 {
-    waitForDone();
-    m_pool.waitForDone();
+    std::unique_ptr<QThread> thread;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopping = true;
+        thread = std::move(m_thread);
+    }
+    m_latestWake.reset();
+    if (!thread)
+        return;
+    // The thread writes what is pending before it ends.
+    m_owed = false;
+    m_work.wakeOne();
+    thread->wait();
 }
 
 void OutboxWriter::write(const QString& path, Lists lists)
 {
-    QMutexLocker lock(&m_mutex);
-    m_pending.insert_or_assign(path, std::move(lists));
-    if (m_draining)
-        return;
-    m_draining = true;
-    m_pool.start([this] { drain(); });
+    QThread* starting = nullptr;
+    bool wakeNow = false;
+    bool wakeLater = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pending.insert_or_assign(path, std::move(lists));
+        // A busy thread, or one a wake-up is owed to, looks for more before
+        // it sleeps: no wake-up.
+        const bool asleep = !m_busy;
+        m_busy = true;
+        if (!m_thread) {
+            m_thread.reset(QThread::create([this] { run(); }));
+            m_thread->setObjectName(u"tolva.outbox"_s);
+            starting = m_thread.get();
+        } else if (asleep) {
+            wakeLater = owesWakeWhenIdle();
+            wakeNow = !wakeLater;
+        }
+    }
+    // Started and woken once the lock is let go, so the thread never waits
+    // for the caller's lock.
+    if (starting)
+        starting->start();
+    else if (wakeNow)
+        m_work.wakeOne();
+    else if (wakeLater)
+        m_latestWake->start();
+}
+
+bool OutboxWriter::owesWakeWhenIdle()
+{
+    QThread* caller = QThread::currentThread();
+    QAbstractEventDispatcher* dispatcher = caller->eventDispatcher();
+    if (!dispatcher || caller->loopLevel() == 0)
+        return false;
+    if (m_idleOf != dispatcher) {
+        // Another thread's event loop wakes the thread: this one wakes it now.
+        if (m_idleOf)
+            return false;
+        m_idleOf = dispatcher;
+        m_latestWake = std::make_unique<QTimer>();
+        m_latestWake->setSingleShot(true);
+        m_latestWake->setInterval(kLatestWakeMs);
+        QTimer* timer = m_latestWake.get();
+        QObject::connect(timer, &QTimer::timeout, timer, [this] { wakeOwed(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, timer, [this, timer] {
+            if (wakeOwed())
+                timer->stop();
+        });
+    }
+    m_owed = true;
+    return true;
+}
+
+bool OutboxWriter::wakeOwed()
+{
+    if (!m_owed.exchange(false))
+        return false;
+    m_work.wakeOne();
+    return true;
 }
 
 void OutboxWriter::waitForDone()
 {
-    // Not the pool's own wait, which lets its thread go: the next write would
-    // start one again.
+    wakeOwed();
     QMutexLocker lock(&m_mutex);
-    while (m_draining)
+    while (m_busy)
         m_idle.wait(&m_mutex);
 }
 
-void OutboxWriter::drain()
+void OutboxWriter::run()
 {
+#if defined(Q_OS_LINUX)
+    // A batch thread is not woken ahead of the thread that woke it: the UI
+    // thread asking for a write finishes its frame on a shared processor.
+    // Its share of the processor is a normal thread's.
+    const sched_param batch {};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
+    QMutexLocker lock(&m_mutex);
     for (;;) {
-        std::map<QString, Lists> batch;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_pending.empty()) {
-                m_draining = false;
-                m_idle.wakeAll();
+        if (m_pending.empty()) {
+            m_busy = false;
+            m_idle.wakeAll();
+            if (m_stopping)
                 return;
-            }
-            batch.swap(m_pending);
+            m_work.wait(&m_mutex);
+            continue;
         }
+        std::map<QString, Lists> batch;
+        batch.swap(m_pending);
+        lock.unlock();
         for (const auto& [path, lists] : batch)
             writeNow(path, lists);
+        // The lists the caller has since replaced are let go here, off its thread.
+        batch.clear();
+        lock.relock();
     }
 }
 

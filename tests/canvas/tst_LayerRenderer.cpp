@@ -107,6 +107,37 @@ public:
     QColor colour = Qt::red;
 };
 
+// Hour and day lines kept as one mostly clear picture of the layer's contents.
+class LayerRendererGridLayer : public Layer {
+public:
+    static std::shared_ptr<LayerRendererGridLayer> make()
+    {
+        return std::shared_ptr<LayerRendererGridLayer>(new LayerRendererGridLayer);
+    }
+    void draw(QPainter& painter) const override
+    {
+        painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
+        for (double y = 0; y < frame().height(); y += 24)
+            painter.drawLine(QPointF(10, y), QPointF(frame().width(), y));
+        for (double x = 10; x < frame().width(); x += 33.3)
+            painter.drawLine(QPointF(x, 0), QPointF(x, frame().height()));
+        painter.fillRect(QRectF(40.5, 30.25, 50, 20), QColor(200, 60, 20));
+    }
+};
+
+// Renders `root` with the painter clipped to `clip` first (as a view paints a changed area).
+QImage renderClipped(const Layer& root, double ratio, const QRect& clip)
+{
+    const QSizeF size = root.frame().size();
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    LayerRenderer::render(root, painter, QRectF(clip));
+    return image;
+}
+
 } // namespace
 
 class TestLayerRenderer : public QObject {
@@ -154,6 +185,60 @@ private Q_SLOTS:
         QVERIFY2(imagetest::largestDifference(direct, first) <= 2,
             qPrintable(QString::number(imagetest::largestDifference(direct, first))));
         QCOMPARE(again, first);
+    }
+
+    // A kept contents picture drawn straight into the image (only where it is
+    // not clear) looks as the painter draws it, within every kind of clip;
+    // under a curved clip or a translucent superlayer the painter draws it.
+    void contentsDrawnStraightMatchThePainter_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QRect>("clip");
+        QTest::addColumn<QRectF>("holder");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<double>("opacity");
+        // Too large to be kept as a subtree picture, as a week's body is.
+        const QRect all(0, 0, 600, 400);
+        const QRectF holder(12, 15, 560, 330);
+        QTest::newRow("plain") << 1.0 << all << holder << 0.0 << 1.0;
+        QTest::newRow("twice as dense") << 2.0 << all << holder << 0.0 << 1.0;
+        QTest::newRow("a fractional density") << 1.5 << all << holder << 0.0 << 1.0;
+        QTest::newRow("a changed area") << 1.0 << QRect(30, 20, 61, 47) << holder << 0.0 << 1.0;
+        QTest::newRow("a changed area, twice as dense") << 2.0 << QRect(30, 20, 61, 47) << holder << 0.0 << 1.0;
+        QTest::newRow("a holder at a fraction") << 1.0 << all << QRectF(12.5, 15.25, 560, 330) << 0.0 << 1.0;
+        QTest::newRow("a rounded holder") << 1.0 << all << holder << 12.0 << 1.0;
+        QTest::newRow("a translucent holder") << 1.0 << all << holder << 0.0 << 0.5;
+    }
+    void contentsDrawnStraightMatchThePainter()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QRect, clip);
+        QFETCH(QRectF, holder);
+        QFETCH(double, radius);
+        QFETCH(double, opacity);
+        auto root = Layer::make();
+        root->setFrame(QRectF(0, 0, 600, 400));
+        root->setFillColor(QColor(250, 250, 245));
+        auto clipping = Layer::make();
+        clipping->setFrame(holder);
+        clipping->setMasksToBounds(true);
+        clipping->setCornerRadius(radius);
+        clipping->setOpacity(opacity);
+        root->addSublayer(clipping);
+        auto content = Layer::make();
+        content->setFrame(QRectF(-3, -40, 600, 480)); // scrolled
+        clipping->addSublayer(content);
+        auto grid = LayerRendererGridLayer::make();
+        grid->setFrame(QRectF(0, 0, 600, 480));
+        grid->setCachesContents(true);
+        content->addSublayer(grid);
+
+        const QImage straight = renderClipped(*root, ratio, clip);
+        LayerRenderer::setKeepsPictures(false);
+        const QImage painted = renderClipped(*root, ratio, clip);
+        LayerRenderer::setKeepsPictures(true);
+        QCOMPARE(straight, painted);
+        QCOMPARE(renderClipped(*root, ratio, clip), straight);
     }
 
     // A picture covers what its subtree draws, not the bare frames holding it:

@@ -1,6 +1,9 @@
 #include "TestMain.h"
 #include "model/OutboxWriter.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +133,51 @@ private Q_SLOTS:
             writer.write(path, { {}, queued, {} });
         }
         QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]).size(), 1000);
+    }
+
+    // A write asked for in an event handler starts once the event loop goes
+    // idle, or, in a loop that never waits, a moment later: it lands without
+    // anyone waiting for it. Writes asked for before the thread wakes collapse.
+    void handlerWriteLandsUnwaited_data()
+    {
+        QTest::addColumn<bool>("loopWaits");
+        QTest::newRow("the loop goes idle") << true;
+        QTest::newRow("the loop never waits") << false;
+    }
+    void handlerWriteLandsUnwaited()
+    {
+        QFETCH(bool, loopWaits);
+        const QString path = pathOf(loopWaits ? u"idle.json"_s : u"busy.json"_s);
+        OutboxWriter writer;
+        // The thread is running and asleep before the handler asks.
+        writer.write(pathOf(u"first.json"_s), { {}, { writerEditOf(u"f"_s, u"F"_s) }, {} });
+        writer.waitForDone();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            writer.write(path, { {}, { writerEditOf(u"a"_s, u"A"_s) }, {} });
+            writer.write(path, { {}, { writerEditOf(u"b"_s, u"B"_s) }, {} });
+            loop.quit();
+        });
+        loop.exec();
+        QElapsedTimer waited;
+        waited.start();
+        const auto landed = [&] { return QFile::exists(path) || waited.elapsed() > 5000; };
+        if (loopWaits) {
+            // An event loop that sleeps between the checks.
+            QEventLoop idle;
+            QTimer check;
+            QObject::connect(&check, &QTimer::timeout, &idle, [&] {
+                if (landed())
+                    idle.quit();
+            });
+            check.start(5);
+            idle.exec();
+        } else {
+            while (!landed())
+                QCoreApplication::processEvents();
+        }
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(writerIdsOf(writerRead(path)[u"waiting"_s]), QStringList { u"b"_s });
     }
 
     // A missing folder is made first.

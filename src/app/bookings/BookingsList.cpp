@@ -1,5 +1,6 @@
 #include "app/bookings/BookingsList.h"
 
+#include "base/Calendar.h"
 #include "base/TimeText.h"
 #include "ui/controls/ControlAccessibility.h"
 
@@ -42,7 +43,10 @@ void BookingsList::setBookings(const QList<ManagedBooking>& bookings, const Book
     const double rowHeight = BookingRow::height();
     double y = 0;
     // The bookings come earliest first: the local day is worked out once per
-    // day, and a booking starting before the next day's start shares it.
+    // day, and a booking starting before the next day's start shares it. The
+    // days are the user's calendar's, worked out from its zone's rules: the
+    // C library's local time would read the zone's file again at every step.
+    const Calendar calendar = Calendar::current();
     std::optional<QDate> day;
     qint64 dayStart = 0;
     qint64 nextDay = 0;
@@ -50,7 +54,7 @@ void BookingsList::setBookings(const QList<ManagedBooking>& bookings, const Book
         const QDateTime start = bookings.at(i).start();
         const qint64 at = start.toMSecsSinceEpoch();
         if (!day || at >= nextDay || at < dayStart) {
-            const QDate local = start.toLocalTime().date();
+            const QDate local = calendar.dateOf(start);
             if (local != day) {
                 day = local;
                 if (y > 0)
@@ -59,8 +63,8 @@ void BookingsList::setBookings(const QList<ManagedBooking>& bookings, const Book
                 m_entries.append({ y, headerHeight, local, -1 });
                 y += headerHeight;
             }
-            dayStart = local.startOfDay().toMSecsSinceEpoch();
-            nextDay = local.addDays(1).startOfDay().toMSecsSinceEpoch();
+            dayStart = calendar.startOfDay(local).toMSecsSinceEpoch();
+            nextDay = calendar.startOfDay(local.addDays(1)).toMSecsSinceEpoch();
         }
         y += rowGap;
         m_entries.append({ y, rowHeight, {}, i });
