@@ -7,6 +7,7 @@
 
 #include "app/notifications/NotificationsList.h"
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
 
 #include <benchmark/benchmark.h>
 

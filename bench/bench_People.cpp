@@ -2,6 +2,7 @@
 
 #include "app/people/PeopleView.h"
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "model/PeopleStore.h"
 #include "shared/AppProfile.h"
 

@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
+#include "model/NotificationsSection.h"
 #include "model/ServerScope.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
@@ -127,7 +128,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         feed.setShown(!feed.shown());
     };
     // A people or group notification opens the sharing panel.
-    m_model->setSharingShower([this] { PeopleWindow::shared().show(*m_model); });
+    m_model->notifications().setSharingShower([this] { PeopleWindow::shared().show(*m_model); });
     // Coming to the front reads the notifications again while the window's
     // content is up; not on the activation that comes with the start (the
     // first, within a minute of the content's appearing), as the poll has

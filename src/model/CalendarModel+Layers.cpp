@@ -1,5 +1,6 @@
 // CalendarModel: which availability layers and which events the calendar draws, and the peeks.
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 
 #include "model/Selection.h"
 
@@ -120,7 +121,7 @@ QList<StructureLayer> CalendarModel::shownLayers() const
         [&](const StructureLayer& layer) { return display(layer.id()) == StructureDisplay::Marquee; });
     const bool hasMarquee = marquee != layers.cend();
     const std::optional<StructureLayer> people
-        = m_people.overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);
+        = m_people->overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);
     if (!people)
         return layers;
     if (hasMarquee) {

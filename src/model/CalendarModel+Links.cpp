@@ -3,6 +3,8 @@
 // a join asks, naming the server and the code, before it moves to another
 // server or sends its code (the workspace and group joins ask themselves).
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "model/AppLink.h"
 #include "model/InviteInbox.h"
@@ -18,7 +20,7 @@ QCoro::Task<void> CalendarModel::open(QUrl url)
         co_return;
     switch (link->form) {
     case AppLink::Form::Notification:
-        co_await openNotification(link->argument, link->moment);
+        co_await m_notifications->openNotification(link->argument, link->moment);
         co_return;
     case AppLink::Form::Day:
         go(*link->moment);
@@ -32,7 +34,7 @@ QCoro::Task<void> CalendarModel::open(QUrl url)
         if (link->form == AppLink::Form::Join)
             co_await joinWorkspace(link->argument, link->server);
         else
-            co_await join(link->argument, link->server);
+            co_await m_people->join(link->argument, link->server);
         s_joining.reset();
         co_return;
     }

@@ -2,6 +2,8 @@
 // notices name. Notices that arrive close together are gathered for 0.4 s
 // and read once; the model's own changes reload at most the notifications.
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -55,13 +57,13 @@ void CalendarModel::stopLive(bool forget)
 {
     m_liveUpdates.stopLive(forget);
     // The notification feed mirrors the stream's state at every stop.
-    m_notifications.setLive(false);
+    m_notifications->setLive(false);
 }
 
 void CalendarModel::liveChanged(bool connected)
 {
     m_liveUpdates.setLiveConnected(connected);
-    m_notifications.setLive(connected);
+    m_notifications->setLive(connected);
 }
 
 QSet<QString> CalendarModel::liveTopicsTaken(const LiveNotice& notice, const QString& clientId)
@@ -115,14 +117,14 @@ QCoro::Task<void> CalendarModel::readLive()
     const auto on = [&] { return !begun.ended(); };
 
     if (topics.contains(liveTopic::all)) {
-        co_await m_notifications.load(false);
+        co_await m_notifications->load(false);
         if (!on())
             co_return;
         co_await reload();
         if (!on())
             co_return;
-        if (m_people.open()) {
-            co_await reloadPeople(false);
+        if (m_people->open()) {
+            co_await m_people->reloadPeople(false);
             if (!on())
                 co_return;
         }
@@ -133,7 +135,7 @@ QCoro::Task<void> CalendarModel::readLive()
         co_return;
     }
     if (topics.contains(liveTopic::notifications)) {
-        co_await m_notifications.load(false);
+        co_await m_notifications->load(false);
         if (!on())
             co_return;
     }
@@ -186,8 +188,8 @@ QCoro::Task<void> CalendarModel::readLive()
         if (!on())
             co_return;
     }
-    if (topics.contains(liveTopic::people) && m_people.open()) {
-        co_await reloadPeople(false);
+    if (topics.contains(liveTopic::people) && m_people->open()) {
+        co_await m_people->reloadPeople(false);
         if (!on())
             co_return;
     }

@@ -5,6 +5,7 @@
 // and failure. A run also keeps the connection it began with: once the model
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 
 #include "model/LoadFanout.h"
 
@@ -266,7 +267,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         scheduleReminders();
         m_workspaces.load(begun.api(), *window);
         loadPrivateLinks();
-        loadPeopleSpans(true);
+        m_people->loadPeopleSpans(true);
         ++m_bench.version;
         refreshWorkbench(view->first, view->second);
     } else if (failure && current()) {

@@ -1,5 +1,7 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -122,14 +124,14 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     m_detailAhead.clear();
 
     m_workspaces.reset();
-    m_people.reset();
+    m_people->reset();
 
     // Work under way for the old server ends with its scope and never comes
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
     m_avoidSaving = false;
     m_avoidWanted.reset();
-    m_fetchingNotifiedBookings = false;
+    m_notifications->reset();
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.

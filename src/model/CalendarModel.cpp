@@ -1,5 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -82,7 +84,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_defaults(AppProfile::defaults())
     , m_workspaces(m_defaults)
     , m_rangePanel(m_defaults)
-    , m_people(m_defaults)
+    , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
+    , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
@@ -93,9 +96,7 @@ CalendarModel::CalendarModel(QObject* parent)
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
     m_workspaces.onChanged = [this] { markChanged(Field::Workspaces); };
-    m_people.onChanged = [this] { markChanged(Field::People); };
     m_bench.onChanged = [this] { markChanged(Field::Workbench); };
-    m_notifications.onChanged = [this] { markChanged(Field::Notifications); };
     m_rangePanel.onChanged = [this] { markChanged(Field::RangePanel); };
     watchReach();
     startUp();

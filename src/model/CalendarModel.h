@@ -8,6 +8,9 @@
 //   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
 //   Sections: edit queue, undo history, live updates       EditQueue.cpp, UndoHistory.cpp,
 //                                                          LiveUpdates.cpp
+//   Sections with their commands, each reached through one accessor and
+//   built on ModelSection: people and sharing (people())   PeopleSection.h
+//   in-app notifications (notifications())                 NotificationsSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -87,13 +90,12 @@
 #include "model/LaterTypes.h"
 #include "model/LinkedBooking.h"
 #include "model/LiveUpdates.h"
+#include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
 #include "model/NewPollQuestion.h"
-#include "model/NotificationFeed.h"
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
-#include "model/PeopleStore.h"
 #include "model/PollDraftRuns.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelState.h"
@@ -164,193 +166,20 @@
 #include <variant>
 #include <vector>
 
+class NotificationsSection;
+class PeopleSection;
+
 class CalendarModel final : public QObject {
     Q_OBJECT
+    friend class ModelSection;
 
 public:
     // ===== Observation (CalendarModel.cpp) =====
 
-    /// The tracked properties, one field each.
-    enum class Field : quint8 {
-        // core
-        Loading,
-        LoadVersion,
-        LoadedRange,
-        Generation,
-        PastBefore,
-        Refreshing,
-        // the stores the model owns; each marks its field when it changes
-        Workspaces,
-        People,
-        Workbench,
-        Notifications,
-        // connection
-        Connection,
-        ConnectShown,
-        // the server's reachability (the shared `ServerReach`'s, marked only on a real change)
-        Offline,
-        GoogleLapse,
-        // navigation
-        DayCount,
-        Month,
-        ViewingFirst,
-        MiniMonth,
-        Anchor,
-        HourHeight,
-        ScrollKey,
-        VideoCallStatus,
-        FirstWeekday,
-        // width classes, sidebar, docking
-        SidebarShown,
-        SidebarFollowsEdit,
-        SidebarReveal,
-        EditReveal,
-        EditorDockRoom,
-        CalendarFrame,
-        WidthClass,
-        SidebarInstant,
-        // sheets and messages
-        Sheet,
-        BookingToShow,
-        LinkToShow,
-        StructureListShown,
-        Leaving,
-        Tip,
-        Toast,
-        Error,
-        // undo
-        UndoVersion,
-        // overlay and picks
-        OverlayHeld,
-        CommandHeld,
-        ShiftHeld,
-        OverlayLatched,
-        ShownStructures,
-        HoverStructures,
-        LastPickedStructure,
-        // layers and peeks
-        PeekPreview,
-        PeekPillsHidden,
-        PeekStructure,
-        // local display preferences
-        StyleVersion,
-        EventTextSize,
-        BlackDark,
-        TranslucentSidebar,
-        ExtraRoundedCorners,
-        Appearance,
-        // server-synced display preferences, avoid-overlap
-        HiddenCalendars,
-        SidebarHidden,
-        HiddenStructures,
-        CalendarOrder,
-        HiddenFolded,
-        AvoidOverlap,
-        // calendars
-        CalendarInfos,
-        Google,
-        ICloud,
-        ActiveCalendar,
-        SeenCalendars,
-        DraftCalendar,
-        // server data and structures
-        SlotCounts,
-        Overview,
-        RawStructures,
-        Order,
-        LinksOrder,
-        Events,
-        Layers,
-        Polls,
-        PrivateLinks,
-        PageSlots,
-        NewSlotsFor,
-        HoveredStructureId,
-        DraftStructure,
-        // edit state
-        Edit,
-        LastStructureId,
-        SettingsDraft,
-        MarkToolbar,
-        SelectedOptions,
-        ActiveStructure,
-        OwnBooking,
-        EditLength,
-        // grid draft and ranges
-        Selection,
-        Picked,
-        DraftPreview,
-        DraftStartsAllDay,
-        DraftUnplaced,
-        DraftMove,
-        Reveal,
-        Dropped,
-        EditCursor,
-        EditRanges,
-        // range panel: its own state (lit row, slots pick, typing, free resources)
-        RangePanel,
-        // poll draft
-        PollDraft,
-        QuickPollColors,
-        PollDraftWithin,
-        // edit queue
-        StuckEdits,
-
-        FieldCount
-    };
-
-    /// A set of tracked fields that changed. Usable in constant expressions,
-    /// so the inputs of a derived value are constants beside it.
-    class Changes {
-    public:
-        constexpr Changes() = default;
-        constexpr Changes(Field field) { set(field); }
-        constexpr Changes(std::initializer_list<Field> fields)
-        {
-            for (Field field : fields)
-                set(field);
-        }
-
-        constexpr bool has(Field field) const { return (m_words[word(field)] & bit(field)) != 0; }
-        constexpr bool intersects(const Changes& other) const
-        {
-            for (std::size_t i = 0; i < m_words.size(); ++i)
-                if ((m_words[i] & other.m_words[i]) != 0)
-                    return true;
-            return false;
-        }
-        constexpr bool isEmpty() const
-        {
-            for (quint64 w : m_words)
-                if (w != 0)
-                    return false;
-            return true;
-        }
-        constexpr int size() const
-        {
-            int count = 0;
-            for (quint64 w : m_words)
-                count += std::popcount(w);
-            return count;
-        }
-
-        constexpr Changes& operator|=(const Changes& other)
-        {
-            for (std::size_t i = 0; i < m_words.size(); ++i)
-                m_words[i] |= other.m_words[i];
-            return *this;
-        }
-        friend constexpr Changes operator|(Changes a, const Changes& b) { return a |= b; }
-        friend constexpr bool operator==(const Changes&, const Changes&) = default;
-
-    private:
-        static constexpr std::size_t count = std::size_t(Field::FieldCount);
-        static constexpr std::size_t word(Field field) { return std::size_t(field) / 64; }
-        static constexpr quint64 bit(Field field) { return quint64(1) << (std::size_t(field) % 64); }
-        constexpr void set(Field field) { m_words[word(field)] |= bit(field); }
-
-        std::array<quint64, (count + 63) / 64> m_words {};
-    };
+    /// The tracked properties, one field each (`model/ModelChanges.h`).
+    using Field = ModelField;
+    /// A set of tracked fields that changed.
+    using Changes = ModelChanges;
 
     /// Calls `action` after every event-loop turn in which a field of `mask`
     /// changed, while `receiver` lives.
@@ -373,9 +202,12 @@ public:
     static QString failureText(std::exception_ptr failure);
 
     WorkspaceStore& workspaces() { return m_workspaces; }
-    PeopleStore& people() { return m_people; }
+    /// People and sharing: the store and its commands.
+    PeopleSection& people() { return *m_people; }
+    const PeopleSection& people() const { return *m_people; }
     WorkbenchHolder& bench() { return m_bench; }
-    NotificationFeed& notifications() { return m_notifications; }
+    /// In-app notifications: the feed and its commands.
+    NotificationsSection& notifications() { return *m_notifications; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -756,82 +588,6 @@ public:
 private:
     /// The code or group of the join under way: the same link twice starts it once.
     static std::optional<QString> s_joining;
-
-public:
-    // ===== People and sharing (CalendarModel+People.cpp) =====
-    // Actions skip the offline and edits-off gates: each sends its request and
-    // reports a failure like any other. An edit the user expects to see at once
-    // is made in the store first and put back when its request fails.
-
-    /// The people list (and the sharing settings when asked, or none are
-    /// held), then the busy-calendar correction and the picks' free time.
-    /// Nothing while offline or without a connection.
-    QCoro::Task<void> reloadPeople(bool sharing = false);
-    /// The picks' free time for the loaded window, while the panel is open
-    /// and online; `fresh` asks again for what is held.
-    QCoro::Task<void> loadPeopleSpans(bool fresh = false);
-    /// Drops availability and workspace-bookings calendars from the sharing
-    /// settings' own busy calendars, and sends the shortened list.
-    void dropUndodgeableSharing();
-    /// Applies `edit` to the sharing settings at once and sends them.
-    void setSharing(const std::function<void(PeopleSharing&)>& edit);
-    /// Picks a person who shares the kind; `adding` adds or removes them,
-    /// otherwise they become the only pick (or none when they were).
-    void pickPerson(qint64 userId, bool adding);
-    /// Picks the group's members who share the kind, and the user.
-    void pickGroup(const QString& groupId);
-    void setPeopleKind(PeopleKind kind);
-    /// The sharing panel opened or closed; opening reloads people with the settings.
-    void peopleWindow(bool open);
-    /// Runs one server action, reports its failure, then reloads people.
-    /// `undo` puts back the action's own local change when the request fails.
-    void performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo = {});
-    void setTags(const QStringList& tags, qint64 userId);
-    void setShare(const PeopleShares& shares, qint64 userId);
-    void removePerson(qint64 userId);
-    /// Declines a request to the user, or withdraws the user's own.
-    void declinePerson(qint64 userId);
-    void renameGroup(const QString& groupId, const QString& name);
-    /// Leaves the group: the user is removed from it, its filter pill goes at once.
-    void leaveGroup(const QString& groupId);
-    /// Puts a new invitation link of the group on the clipboard.
-    void copyGroupInvite(const QString& groupId);
-    /// Joins a group from an invitation link. Asks first, naming the server
-    /// and the code, before the code goes anywhere; then reads the invitation
-    /// (a link of another saved server through that server's account) and
-    /// asks about the group itself; the model moves there only on "Join".
-    QCoro::Task<void> join(QString token, std::optional<QUrl> server);
-    /// Tells the user they already belong to the group.
-    QCoro::Task<void> alreadyInGroup(QString name);
-    /// The picked period's times: the loaded window's days from midnight to midnight.
-    std::optional<std::pair<QDateTime, QDateTime>> peopleRange();
-    /// The status bar's reading of the people overlay; none while nobody is intersected.
-    std::optional<IntersectionStatus> intersectionStatus() const;
-
-    // ===== In-app notifications: bookings, opening, answering (CalendarModel+Notifications.cpp) =====
-    // The feed itself is `notifications()`; these tie a notification to the rest of the model.
-
-    /// The resource booking a booking notification with a resource is about:
-    /// the workspace store's copy, else the one fetched for the notification.
-    std::optional<ResourceBooking> notifiedBooking(const AppNotification& notification) const;
-    /// Fetches, one request at a time, the bookings of the listed open
-    /// booking notifications that the workspace store doesn't hold; each
-    /// showing of the list fetches them again, so a booking's state follows
-    /// the server. A failed fetch keeps what was there. Never fails.
-    QCoro::Task<void> loadNotifiedBookings();
-    /// Opens a notification by id (a link, a desktop notification): reloads
-    /// the feed when it doesn't list it, else goes to `start` when given.
-    QCoro::Task<void> openNotification(QString id, std::optional<QDateTime> start);
-    /// Marks it read, then shows the sharing panel, its poll or its day.
-    void openNotification(const AppNotification& notification);
-    /// Answers in a task of its own; declining a member's booking request asks first.
-    void answerNotification(const AppNotification& notification, NotificationAnswer answer);
-    /// What shows the sharing panel (the application installs it).
-    void setSharingShower(std::function<void()> show) { m_showSharing = std::move(show); }
-
-private:
-    std::function<void()> m_showSharing;
-    bool m_fetchingNotifiedBookings = false;
 
 public:
     // ===== Edit target (CalendarModel+EditTarget.cpp) =====
@@ -2443,7 +2199,7 @@ private:
     RangePanelState m_rangePanel;
     /// Counts the message copies begun: a later one supersedes one in flight.
     quint64 m_rangeCopies = 0;
-    PeopleStore m_people;
+    std::unique_ptr<PeopleSection> m_people;
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
     WorkbenchHolder m_bench;
@@ -2456,7 +2212,7 @@ private:
         QString to, QList<QJsonObject> changes, int version);
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
-    NotificationFeed m_notifications;
+    std::unique_ptr<NotificationsSection> m_notifications;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -2717,5 +2473,3 @@ inline constexpr CalendarModel::Changes CalendarModel::resourcePicksInputs { Fie
     Field::Order, Field::Layers, Field::Events, Field::ShownStructures, Field::HiddenStructures };
 inline constexpr CalendarModel::Changes CalendarModel::resourceBookingsInputs { Field::Workspaces, Field::Events,
     Field::ShownStructures, Field::HoverStructures, Field::StyleVersion };
-
-Q_DECLARE_METATYPE(CalendarModel::Changes)

@@ -7,6 +7,7 @@
 #include "model/DeviceNotifications.h"
 
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
 #include "platform/NotifierControl.h"
 #include "shared/NotificationCenter.h"
 
@@ -117,7 +118,7 @@ QCoro::Task<void> DeviceNotifications::opened(std::optional<QString> id, std::op
     if (!model)
         co_return;
     if (id)
-        co_await model->openNotification(*id, start);
+        co_await model->notifications().openNotification(*id, start);
     else if (start)
         model->go(*start);
 }

@@ -8,6 +8,7 @@
 
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/PeopleSection.h"
 
 #include "app/settings/Updates.h"
 
@@ -1647,8 +1648,8 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             QCOMPARE(s.model().people().picked(), (QSet<qint64> { 2, 3 }));
             QTRY_VERIFY_WITH_TIMEOUT(s.model().people().overlaid(), 10'000);
-            QTRY_VERIFY(s.model().intersectionStatus());
-            QCOMPARE(s.model().intersectionStatus()->people, (QStringList { u"Ana Lima"_s, u"Ben Okafor"_s }));
+            QTRY_VERIFY(s.model().people().intersectionStatus());
+            QCOMPARE(s.model().people().intersectionStatus()->people, (QStringList { u"Ana Lima"_s, u"Ben Okafor"_s }));
             const QList<StructureLayer> layers = s.model().shownLayers();
             QVERIFY(!layers.isEmpty() && layers.last().id() == u"people:work"_s);
             QVERIFY(!layers.last().open.isEmpty());

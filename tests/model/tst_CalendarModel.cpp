@@ -1,5 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "net/NetworkError.h"
 

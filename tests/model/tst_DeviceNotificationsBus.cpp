@@ -4,6 +4,7 @@
 // action button pressed there answers on the server.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/NotificationsSection.h"
 
 #include "fakeserver/NotificationServer.h"
 #include "model/DeviceNotifications.h"

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/PeopleSection.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/NotificationsSection.h"
 
 #include "model/DeviceNotifications.h"
 #include "platform/NotifierControl.h"

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/NotificationsSection.h"
 
 #include "fakeserver/NotificationServer.h"
 #include "model/NotificationFeed.h"
@@ -379,18 +380,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const AppNotification request = notificationOf(requestJson(u"r1"_s, u"room4"_s, u"b1"_s));
-        QVERIFY(!model.notifiedBooking(request));
+        QVERIFY(!model.notifications().notifiedBooking(request));
         model.notifications().setBooking(bookingOf(u"b1"_s, BookingState::Pencilled));
-        QVERIFY(model.notifiedBooking(request)->state == BookingState::Pencilled);
+        QVERIFY(model.notifications().notifiedBooking(request)->state == BookingState::Pencilled);
         model.workspaces().setBookings({ bookingOf(u"b1"_s, BookingState::Confirmed) }, u"room4"_s);
-        QVERIFY(model.notifiedBooking(request)->state == BookingState::Confirmed);
+        QVERIFY(model.notifications().notifiedBooking(request)->state == BookingState::Confirmed);
         // A pending booking, or one missing an id, has none.
         AppNotification pending = request;
         pending.kind = u"booking.pending"_s;
-        QVERIFY(!model.notifiedBooking(pending));
+        QVERIFY(!model.notifications().notifiedBooking(pending));
         AppNotification noResource = request;
         noResource.resourceId.reset();
-        QVERIFY(!model.notifiedBooking(noResource));
+        QVERIFY(!model.notifications().notifiedBooking(noResource));
     }
 
     // Each showing of the list fetches the open requests' bookings again, so
@@ -411,8 +412,8 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"resources/{id}/bookings/{id}"_s,
             [&state](const FakeServer::Request&) { return Reply::json(resourceDetailJson(u"b1"_s, state)); });
         const AppNotification first = model.notifications().items().first();
-        QVERIFY(nettest::runVoid(model.loadNotifiedBookings()).done);
-        QVERIFY(model.notifiedBooking(first)->state == BookingState::Pencilled);
+        QVERIFY(nettest::runVoid(model.notifications().loadNotifiedBookings()).done);
+        QVERIFY(model.notifications().notifiedBooking(first)->state == BookingState::Pencilled);
         const auto fetched = [&] {
             int count = 0;
             for (const FakeServer::Request& request : m_server.requests())
@@ -421,11 +422,11 @@ private Q_SLOTS:
         };
         QCOMPARE(fetched(), 1);
         state = u"confirmed"_s;
-        QVERIFY(nettest::runVoid(model.loadNotifiedBookings()).done);
-        QVERIFY(model.notifiedBooking(first)->state == BookingState::Confirmed);
+        QVERIFY(nettest::runVoid(model.notifications().loadNotifiedBookings()).done);
+        QVERIFY(model.notifications().notifiedBooking(first)->state == BookingState::Confirmed);
         m_server.failNextTo(u"GET"_s, u"/api/v1/admin/resources/{id}/bookings/{id}"_s, Reply::error(500, u"x"_s));
-        QVERIFY(nettest::runVoid(model.loadNotifiedBookings()).done);
-        QVERIFY(model.notifiedBooking(first)->state == BookingState::Confirmed);
+        QVERIFY(nettest::runVoid(model.notifications().loadNotifiedBookings()).done);
+        QVERIFY(model.notifications().notifiedBooking(first)->state == BookingState::Confirmed);
         QCOMPARE(fetched(), 3);
     }
 
@@ -457,14 +458,14 @@ private Q_SLOTS:
         m_notifications->setNotifications({ json });
         CalendarModel model;
         int sharing = 0;
-        model.setSharingShower([&sharing] { ++sharing; });
+        model.notifications().setSharingShower([&sharing] { ++sharing; });
         model.setPolls({ json::decode<Poll>(QByteArrayLiteral(
             R"({"id":"poll1","title":"Lunch","status":"open","bookingType":{"id":"quick-poll"},"options":[]})")) });
         model.notifications().poll(api(), ModelTask());
         QVERIFY(nettest::pumpUntil([&] { return model.notifications().items().size() == 1; }));
         model.notifications().setShown(true);
         const QDateTime anchor = model.anchor();
-        model.openNotification(model.notifications().items().first());
+        model.notifications().openNotification(model.notifications().items().first());
         QVERIFY(!model.notifications().items().first().unread());
         QCOMPARE(model.notifications().shown(), outcome == u"stays"_s);
         QCOMPARE(sharing, outcome == u"sharing"_s ? 1 : 0);
@@ -486,15 +487,15 @@ private Q_SLOTS:
         m_notifications->add(late);
         const int loads = listLoads();
         model.notifications().setShown(true);
-        QVERIFY(nettest::runVoid(model.openNotification(u"late"_s, std::nullopt)).done);
+        QVERIFY(nettest::runVoid(model.notifications().openNotification(u"late"_s, std::nullopt)).done);
         QCOMPARE(listLoads(), loads + 1);
         QVERIFY(!model.notifications().shown());
         QCOMPARE(model.anchor().date().month(), 3);
         // Unknown, with a start: its day; unknown without: nothing beyond the reload.
         const QDateTime start = ModelEnvironment::local(2027, 5, 19, 9);
-        QVERIFY(nettest::runVoid(model.openNotification(u"nobody"_s, start)).done);
+        QVERIFY(nettest::runVoid(model.notifications().openNotification(u"nobody"_s, start)).done);
         QCOMPARE(model.anchor().date().month(), 5);
-        QVERIFY(nettest::runVoid(model.openNotification(u"nobody"_s, std::nullopt)).done);
+        QVERIFY(nettest::runVoid(model.notifications().openNotification(u"nobody"_s, std::nullopt)).done);
         QCOMPARE(model.anchor().date().month(), 5);
         QCOMPARE(listLoads(), loads + 3);
     }
@@ -534,7 +535,7 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.notifications().poll(api(), ModelTask());
         QVERIFY(nettest::pumpUntil([&] { return model.notifications().items().size() == 1; }));
-        model.answerNotification(model.notifications().items().first(), NotificationAnswer(answer));
+        model.notifications().answerNotification(model.notifications().items().first(), NotificationAnswer(answer));
         settleRequests();
         const qsizetype writes = m_server.requestsTo(u"/api/v1/admin/resources/room4/bookings/b1"_s).size();
         if (message.isEmpty()) {
@@ -548,7 +549,8 @@ private Q_SLOTS:
             QCOMPARE(writes, 0);
             // Going ahead sends it.
             questions.fallback = u"Decline request"_s;
-            model.answerNotification(model.notifications().items().first(), NotificationAnswer::Decline);
+            model.notifications().answerNotification(
+                model.notifications().items().first(), NotificationAnswer::Decline);
             settleRequests();
             QCOMPARE(m_server.requestsTo(u"/api/v1/admin/resources/room4/bookings/b1"_s).size(), 1);
         }
@@ -565,11 +567,11 @@ private Q_SLOTS:
         settleRequests();
         const qsizetype overviews = m_server.requestsTo(u"/api/v1/admin/overview"_s).size();
         m_server.failNextTo(u"POST"_s, u"/api/v1/admin/bookings/{id}/confirm"_s, Reply::error(500, u"No."_s));
-        model.answerNotification(model.notifications().items().at(1), NotificationAnswer::Confirm);
+        model.notifications().answerNotification(model.notifications().items().at(1), NotificationAnswer::Confirm);
         settleRequests();
         QCOMPARE(m_server.requestsTo(u"/api/v1/admin/overview"_s).size(), overviews);
         QCOMPARE(model.notifications().error(), u"No."_s);
-        model.answerNotification(model.notifications().items().at(1), NotificationAnswer::Confirm);
+        model.notifications().answerNotification(model.notifications().items().at(1), NotificationAnswer::Confirm);
         QVERIFY(nettest::pumpUntil(
             [&] { return m_server.requestsTo(u"/api/v1/admin/overview"_s).size() == overviews + 1; }));
     }

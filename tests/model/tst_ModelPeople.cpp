@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/PeopleSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "model/PeopleStore.h"
@@ -105,7 +106,7 @@ private:
     {
         model.setConnection(connectionTo(m_server));
         quiet();
-        model.peopleWindow(true);
+        model.people().peopleWindow(true);
         QVERIFY(nettest::pumpUntil([&] { return model.people().me().has_value(); }));
         quiet();
     }
@@ -373,7 +374,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.people().apply(smallList());
         model.people().setPicked(QSet<qint64>(before.cbegin(), before.cend()));
-        model.pickPerson(userId, adding);
+        model.people().pickPerson(userId, adding);
         QCOMPARE(model.people().picked(), QSet<qint64>(after.cbegin(), after.cend()));
     }
 
@@ -386,11 +387,11 @@ private Q_SLOTS:
             { { kAna, u"ana"_s, {} }, { kBo, u"bo"_s, {} }, { 50, u"gone"_s, {} } } } };
         model.people().apply(list);
         model.people().setPicked({ kBo });
-        model.pickGroup(u"g1"_s);
+        model.people().pickGroup(u"g1"_s);
         QCOMPARE(model.people().picked(), (QSet<qint64> { kAna, kMe }));
-        model.setPeopleKind(PeopleKind::nonWork);
+        model.people().setPeopleKind(PeopleKind::nonWork);
         QCOMPARE(model.people().picked(), (QSet<qint64> { kMe }));
-        model.pickGroup(u"g1"_s);
+        model.people().pickGroup(u"g1"_s);
         QCOMPARE(model.people().picked(), (QSet<qint64> { kBo, kMe }));
     }
 
@@ -404,10 +405,10 @@ private Q_SLOTS:
         CalendarModel model;
         openPanel(model);
         m_server.clearRequests();
-        model.setShare(PeopleShares { true, false }, kAna);
+        model.people().setShare(PeopleShares { true, false }, kAna);
         quiet();
         QVERIFY(writes(u"PATCH"_s).isEmpty());
-        model.setShare(PeopleShares { true, true }, kAna);
+        model.people().setShare(PeopleShares { true, true }, kAna);
         QVERIFY(model.people().person(kAna)->iShare.nonWork);
         QTRY_COMPARE_WITH_TIMEOUT(writes(u"PATCH"_s).size(), 1, 5'000);
         quiet();
@@ -442,17 +443,17 @@ private Q_SLOTS:
         const QList<PeopleGroup> groups = store.groups();
         m_server.failAll(Reply::empty(503));
         if (action == u"remove"_s)
-            model.removePerson(kAna);
+            model.people().removePerson(kAna);
         else if (action == u"decline"_s)
-            model.declinePerson(kCy);
+            model.people().declinePerson(kCy);
         else if (action == u"tags"_s)
-            model.setTags({ u"new"_s }, kAna);
+            model.people().setTags({ u"new"_s }, kAna);
         else if (action == u"share"_s)
-            model.setShare(PeopleShares { false, true }, kAna);
+            model.people().setShare(PeopleShares { false, true }, kAna);
         else if (action == u"rename"_s)
-            model.renameGroup(u"g1"_s, u"Trio"_s);
+            model.people().renameGroup(u"g1"_s, u"Trio"_s);
         else
-            model.leaveGroup(u"g1"_s);
+            model.people().leaveGroup(u"g1"_s);
         QVERIFY(store.people() != before || store.groups() != groups || store.pills().isEmpty());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
@@ -471,9 +472,9 @@ private Q_SLOTS:
         openPanel(model);
         const QString path = FakeServer::adminPath(u"people/sharing"_s);
         m_server.holdNext(path);
-        model.setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 10; });
+        model.people().setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 10; });
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 1; }));
-        model.setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 20; });
+        model.people().setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 20; });
         QVERIFY(nettest::pumpUntil([&] { return people.sharing().value(u"horizonDays"_s).toInt() == 20; }));
         m_server.release(path);
         quiet();
@@ -490,14 +491,14 @@ private Q_SLOTS:
         openPanel(model);
         const PeopleSharing before = *model.people().sharing();
         m_server.failAll(Reply::error(500, u"Broken"_s));
-        model.setSharing([](PeopleSharing& sharing) { sharing.discoverable = false; });
+        model.people().setSharing([](PeopleSharing& sharing) { sharing.discoverable = false; });
         QVERIFY(!model.people().sharing()->discoverable);
         QVERIFY(nettest::pumpUntil([&] { return model.error() == u"Broken"_s; }));
         quiet();
         QCOMPARE(*model.people().sharing(), before);
 
         CalendarModel unconnected;
-        unconnected.setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 3; });
+        unconnected.people().setSharing([](PeopleSharing& sharing) { sharing.horizonDays = 3; });
         QCOMPARE(unconnected.people().sharing()->horizonDays, 3);
     }
 
@@ -515,7 +516,7 @@ private Q_SLOTS:
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, u"Availability"_s };
         model.setGoogle(google);
         model.setOverview(model.overview().value_or(Overview()));
-        QCOMPARE(nettest::runVoid(model.reloadPeople(true)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.people().reloadPeople(true)).failure(), u"value"_s);
         quiet();
         QCOMPARE(model.people().sharing()->busyIds, (QStringList { u"work"_s, u"mine"_s }));
         QCOMPARE(people.sharing().value(u"busyCalendars"_s).toArray(), (QJsonArray { u"work"_s, u"mine"_s }));
@@ -538,7 +539,7 @@ private Q_SLOTS:
         openPanel(model);
         if (fails)
             m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"groups/{id}/invites"_s), Reply::error(500, u"No"_s));
-        model.copyGroupInvite(u"g1"_s);
+        model.people().copyGroupInvite(u"g1"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.error() || clipboard != u"earlier"_s; }));
         QCOMPARE(clipboard.startsWith(u"tolva://group/"_s), !fails);
         QCOMPARE(model.error().has_value(), fails);
@@ -596,7 +597,7 @@ private Q_SLOTS:
             "You join only after you’ve seen it."_s.arg(label, token));
         const std::optional<QUrl> link = server == u"same"_s ? std::optional(m_server.origin())
                                                              : std::optional(QUrl(u"https://elsewhere.test:8443"_s));
-        QCOMPARE(nettest::runVoid(model.join(token, link)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.people().join(token, link)).failure(), u"value"_s);
         quiet();
         QStringList seen;
         for (const ScriptedQuestions::Asked& question : questions.asked)
@@ -620,7 +621,7 @@ private Q_SLOTS:
         quiet();
         m_server.clearRequests();
         const QString token = u"t-open\n\nJoin only if you trust\u202E it"_s;
-        QCOMPARE(nettest::runVoid(model.join(token, std::nullopt)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.people().join(token, std::nullopt)).failure(), u"value"_s);
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().message,
             u"The link sends the code “t-openJoin only if you trust it” to %1 to show you the group. "
@@ -654,7 +655,7 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         quiet();
-        QCOMPARE(nettest::runVoid(model.join(u"t-far"_s, m_other.origin())).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.people().join(u"t-far"_s, m_other.origin())).failure(), u"value"_s);
         quiet();
         QCOMPARE(questions.asked.size(), 2);
         QCOMPARE(questions.asked.last().title, u"Join group “Far”?"_s);
@@ -673,7 +674,7 @@ private Q_SLOTS:
         model.people().setOpen(true);
         model.people().setPicked({ kAna });
         model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, kAna), spans({ { 9, 12 } }) } }, {});
-        QVERIFY(!model.intersectionStatus());
+        QVERIFY(!model.people().intersectionStatus());
 
         Structure marquee;
         marquee.id = u"s1"_s;
@@ -685,7 +686,7 @@ private Q_SLOTS:
         model.setLayers({ StructureLayer { marquee, {}, spans({ { 8, 10 } }) } });
         model.showStructures({ u"s1"_s }, false);
         model.setDisplay(StructureDisplay::Marquee, u"s1"_s);
-        const std::optional<IntersectionStatus> status = model.intersectionStatus();
+        const std::optional<IntersectionStatus> status = model.people().intersectionStatus();
         QVERIFY(status);
         QCOMPARE(status->people, QStringList { u"Ana"_s });
         QCOMPARE(status->availability->name, u"Office hours"_s);
@@ -693,7 +694,7 @@ private Q_SLOTS:
         QCOMPARE(model.shownLayers().last().open, spans({ { 9, 10 } }));
 
         model.assignEdit(EditState { u"s1"_s });
-        QVERIFY(!model.intersectionStatus());
+        QVERIFY(!model.people().intersectionStatus());
     }
 };
 

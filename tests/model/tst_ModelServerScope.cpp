@@ -1,5 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/NotificationsSection.h"
+#include "model/PeopleSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -203,7 +205,8 @@ private Q_SLOTS:
             { u"structures/s1"_s, u"overview"_s }, {},
             [](const CalendarModel& m) { return !m.settingsDraft() && !m.edit(); });
         rows(
-            "remove a person", [](CalendarModel& m) { m.removePerson(7); }, { u"people/7"_s, u"people"_s }, people);
+            "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
+            people);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });

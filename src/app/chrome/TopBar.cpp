@@ -1,4 +1,5 @@
 #include "app/chrome/TopBar.h"
+#include "model/NotificationsSection.h"
 
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"

@@ -2,6 +2,7 @@
 
 #include "app/notifications/NotificationsPopover.h"
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/Phosphor.h"

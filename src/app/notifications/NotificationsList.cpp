@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
@@ -126,7 +127,7 @@ void NotificationsList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_model)
-        m_model->loadNotifiedBookings();
+        m_model->notifications().loadNotifiedBookings();
 }
 
 void NotificationsList::follow()
@@ -151,15 +152,15 @@ void NotificationsList::follow()
             const QPointer<CalendarModel> model = m_model;
             row->open = [model, row] {
                 if (model)
-                    model->openNotification(row->content().notification);
+                    model->notifications().openNotification(row->content().notification);
             };
             row->answer = [model, row](NotificationAnswer answer) {
                 if (model)
-                    model->answerNotification(row->content().notification, answer);
+                    model->notifications().answerNotification(row->content().notification, answer);
             };
         }
-        row->setContent(
-            NotificationRow::Content { n, m_model->notifiedBooking(n), feed.answering().contains(n.id), n.ago(now) });
+        row->setContent(NotificationRow::Content {
+            n, m_model->notifications().notifiedBooking(n), feed.answering().contains(n.id), n.ago(now) });
         kept.insert(n.id, row);
         order.append(row);
     }

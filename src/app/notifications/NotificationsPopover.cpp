@@ -2,6 +2,7 @@
 
 #include "app/notifications/NotificationsList.h"
 #include "model/CalendarModel.h"
+#include "model/NotificationsSection.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QList>

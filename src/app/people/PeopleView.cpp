@@ -6,6 +6,7 @@
 
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "model/PeopleStore.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -303,17 +304,17 @@ struct PersonRowLook {
     {
         if (inBox) {
             if (available(model, person))
-                model.pickPerson(id, true);
+                model.people().pickPerson(id, true);
             return;
         }
-        model.pickPerson(id, modifiers.testFlag(Qt::ControlModifier));
+        model.people().pickPerson(id, modifiers.testFlag(Qt::ControlModifier));
     }
 
     static void askRemove(CalendarModel& model, qint64 id, const QString& name)
     {
         CalendarModel* target = &model;
         PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u"?"_s, u"Remove"_s,
-            TolvaButtonKind::destructive, [target, id] { target->removePerson(id); }));
+            TolvaButtonKind::destructive, [target, id] { target->people().removePerson(id); }));
     }
 
     /// The right-click menu of a listed person; `settings` opens the share popover.
@@ -335,7 +336,7 @@ struct PersonRowLook {
             for (const PeopleGroup& group : std::as_const(groups)) {
                 const QString groupId = group.id;
                 add->addAction(group.name, on, [target, groupId, userId] {
-                    target->performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+                    target->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
                         co_await api.addGroupMember(groupId, userId);
                     });
                 });
@@ -577,7 +578,7 @@ private:
             self->m_sending = false;
         done();
         if (alive)
-            co_await alive->reloadPeople();
+            co_await alive->people().reloadPeople();
     }
 
     void syncButton()
@@ -672,7 +673,7 @@ public:
             PeopleModal::shared().hide();
             if (name.isEmpty() || name == before)
                 return;
-            model->renameGroup(id, name);
+            model->people().renameGroup(id, name);
         }));
     }
     void askLeave()
@@ -680,7 +681,7 @@ public:
         CalendarModel* model = &m_model;
         const QString id = m_group.id;
         PeopleModal::shared().show(panelQuestion(u"Leave “"_s + m_group.name + u"”?"_s, u"Leave"_s,
-            TolvaButtonKind::destructive, [model, id] { model->leaveGroup(id); }));
+            TolvaButtonKind::destructive, [model, id] { model->people().leaveGroup(id); }));
     }
 
 protected:
@@ -693,8 +694,8 @@ protected:
         const QString groupId = m_group.id;
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(u"Select all in group"_s, this, [this, groupId] { m_model.pickGroup(groupId); });
-        menu->addAction(u"Copy Invite Link"_s, this, [this, groupId] { m_model.copyGroupInvite(groupId); });
+        menu->addAction(u"Select all in group"_s, this, [this, groupId] { m_model.people().pickGroup(groupId); });
+        menu->addAction(u"Copy Invite Link"_s, this, [this, groupId] { m_model.people().copyGroupInvite(groupId); });
         const auto isMember = [&](qint64 userId) {
             return std::any_of(m_group.members.cbegin(), m_group.members.cend(),
                 [&](const PeopleGroup::Member& member) { return member.userId == userId; });
@@ -708,7 +709,7 @@ protected:
             for (const Person& person : std::as_const(candidates)) {
                 const qint64 userId = person.userId;
                 add->addAction(person.displayName(), this, [this, groupId, userId] {
-                    m_model.performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+                    m_model.people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
                         co_await api.addGroupMember(groupId, userId);
                     });
                 });
@@ -729,7 +730,7 @@ protected:
                     CalendarModel* model = &m_model;
                     PeopleModal::shared().show(panelQuestion(u"Remove "_s + name + u" from “"_s + groupName + u"”?"_s,
                         u"Remove"_s, TolvaButtonKind::destructive, [model, groupId, userId] {
-                            model->performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
+                            model->people().performPeople([groupId, userId](AdminAPI api) -> QCoro::Task<void> {
                                 co_await api.removeGroupMember(groupId, userId);
                             });
                         }));
@@ -999,7 +1000,7 @@ void RequestRow::rebuildButtons()
     CalendarModel* model = &m_model;
     if (m_person.state == Person::State::incoming) {
         m_buttons->addWidget(new RowButton(u"Accept"_s, [model, id] {
-            model->performPeople([id](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(id); });
+            model->people().performPeople([id](AdminAPI api) -> QCoro::Task<void> { co_await api.acceptPerson(id); });
         }));
         m_buttons->addWidget(new RowButton(u"Decline"_s, [this] { decline(); }));
     } else {
@@ -1009,7 +1010,7 @@ void RequestRow::rebuildButtons()
 
 void RequestRow::decline()
 {
-    m_model.declinePerson(m_person.userId);
+    m_model.people().declinePerson(m_person.userId);
 }
 
 void RequestRow::paintEvent(QPaintEvent*)
@@ -1079,7 +1080,7 @@ void PersonSettings::sync()
             const std::optional<Person> current = m_model.people().person(id);
             PeopleShares shares = current ? current->iShare : PeopleShares();
             shares.set(kind, on);
-            m_model.setShare(shares, id);
+            m_model.people().setShare(shares, id);
         });
         share->addWidget(toggle);
     }
@@ -1087,7 +1088,8 @@ void PersonSettings::sync()
     auto* tagsSection = new SESection(u"Tags"_s, std::nullopt);
     auto* tags = new SETagsInput(person->tags, u"Tags"_s, false, m_model.people().tagsByName());
     const qint64 id = m_id;
-    connect(tags, &SETagsInput::changed, this, [this, id](const QStringList& list) { m_model.setTags(list, id); });
+    connect(
+        tags, &SETagsInput::changed, this, [this, id](const QStringList& list) { m_model.people().setTags(list, id); });
     tagsSection->addWidget(tags);
     body->addWidget(tagsSection);
     layout()->addWidget(m_body);
@@ -1326,11 +1328,11 @@ PeopleView::PeopleView(CalendarModel& model, QWidget* parent)
     layout->addLayout(kindRow);
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
         if (!on) {
-            m_model.setPeopleKind(PeopleKind::work);
+            m_model.people().setPeopleKind(PeopleKind::work);
             return;
         }
         const bool alt = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-        m_model.setPeopleKind(alt ? PeopleKind::both : PeopleKind::nonWork);
+        m_model.people().setPeopleKind(alt ? PeopleKind::both : PeopleKind::nonWork);
     });
     QPalette labelInk = kindLabel->palette();
     labelInk.setColor(QPalette::WindowText, TolvaPalette::of(this).label());

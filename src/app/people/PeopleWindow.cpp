@@ -4,6 +4,7 @@
 #include "app/people/PeopleView.h"
 
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "shared/AppProfile.h"
 #include "ui/icons/IconView.h"
 #include "ui/modal/TolvaModal.h"
@@ -213,7 +214,7 @@ void PeopleWindow::show(CalendarModel& model)
         m_panel->show();
         m_panel->raise();
     }
-    model.peopleWindow(true);
+    model.people().peopleWindow(true);
 }
 
 void PeopleWindow::toggle(CalendarModel& model)
@@ -229,7 +230,7 @@ void PeopleWindow::close()
     if (m_panel)
         m_panel->hide();
     if (m_model)
-        m_model->peopleWindow(false);
+        m_model->people().peopleWindow(false);
 }
 
 void PeopleWindow::makeKey()

@@ -5,6 +5,7 @@
 #include "app/people/PeopleView.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "phrase/WhenTyping.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLabel.h"
@@ -141,7 +142,7 @@ SharingSettings::SharingSettings(CalendarModel& model, QWidget* parent)
     QPointer<CalendarModel> guarded = m_model;
     const auto edit = [guarded](std::function<void(PeopleSharing&)> change) {
         if (guarded && guarded->connection())
-            guarded->setSharing(change);
+            guarded->people().setSharing(change);
     };
     connect(m_work, &SEMultiSelect::changed, this,
         [edit](const QStringList& ids) { edit([ids](PeopleSharing& s) { s.workIds = ids; }); });
@@ -179,7 +180,7 @@ SharingSettings::SharingSettings(CalendarModel& model, QWidget* parent)
     model.observe(this, { F::People, F::Connection }, [this] { refresh(); });
     refresh();
     // Read again each time the page is shown.
-    model.reloadPeople(true);
+    model.people().reloadPeople(true);
 }
 
 bool SharingSettings::live() const

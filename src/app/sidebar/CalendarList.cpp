@@ -9,6 +9,7 @@
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
+#include "ui/list/ListPrune.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
@@ -204,16 +205,11 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
         const bool writable = fresh || made ? m_model->writable(id) : row->selectable();
         row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, writable);
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (seen.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_movers.remove(it.value());
-        m_offsets.erase(it.value());
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
+    pruneUnseen(m_rows, seen, [&](const QString&, auto& row) {
+        m_movers.remove(row);
+        m_offsets.erase(row);
+        row->deleteLater();
+    });
 }
 
 void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
@@ -307,27 +303,17 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
             row->refresh();
         }
     }
-    for (auto it = m_structureRows.begin(); it != m_structureRows.end();) {
-        if (seenStructures.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_movers.remove(it.value());
-        m_offsets.erase(it.value());
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_structureRows.erase(it);
-    }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (seenBlocks.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_movers.remove(it.value().heading);
-        m_offsets.erase(it.value().heading);
-        it.value().heading->deleteLater();
-        it = m_blocks.erase(it);
-    }
+    pruneUnseen(m_structureRows, seenStructures, [&](const QString&, auto& row) {
+        m_movers.remove(row);
+        m_offsets.erase(row);
+        row->hide();
+        row->deleteLater();
+    });
+    pruneUnseen(m_blocks, seenBlocks, [&](const QString&, auto& block) {
+        m_movers.remove(block.heading);
+        m_offsets.erase(block.heading);
+        block.heading->deleteLater();
+    });
     // A workspace's heading in the section offers its first resource.
     m_availabilityHeading->setVisible(!groups.availability.isEmpty() || !m_model->workspaces().workspaces().isEmpty());
 }
@@ -372,15 +358,10 @@ void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
                 false, false);
         }
     }
-    for (auto it = m_hiddenRows.begin(); it != m_hiddenRows.end();) {
-        if (seen.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_offsets.erase(it.value());
-        it.value()->deleteLater();
-        it = m_hiddenRows.erase(it);
-    }
+    pruneUnseen(m_hiddenRows, seen, [&](const QString&, auto& row) {
+        m_offsets.erase(row);
+        row->deleteLater();
+    });
 }
 
 ListMover* CalendarList::moverFor(QWidget* row, ListMover::Setup setup)

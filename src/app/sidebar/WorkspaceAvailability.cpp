@@ -4,6 +4,7 @@
 #include "app/sidebar/HeadingRow.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListKit.h"
+#include "ui/list/ListPrune.h"
 
 using namespace Qt::StringLiterals;
 
@@ -201,27 +202,17 @@ void WorkspaceAvailability::rebuild()
         block.heading->setState(entry, ids, calendars.contains(entry.id));
         block.heading->update();
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (seenRows.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_movers.remove(it.key());
-        m_offsets.erase(it.value());
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (seenBlocks.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_offsets.erase(it->heading);
-        it->heading->hide();
-        it->heading->deleteLater();
-        it = m_blocks.erase(it);
-    }
+    pruneUnseen(m_rows, seenRows, [&](const QString& key, auto& row) {
+        m_movers.remove(key);
+        m_offsets.erase(row);
+        row->hide();
+        row->deleteLater();
+    });
+    pruneUnseen(m_blocks, seenBlocks, [&](const QString&, auto& block) {
+        m_offsets.erase(block.heading);
+        block.heading->hide();
+        block.heading->deleteLater();
+    });
     layoutRows();
 }
 

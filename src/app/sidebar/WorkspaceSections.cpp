@@ -4,6 +4,7 @@
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/HeadingRow.h"
 #include "app/sidebar/WorkspaceHeading.h"
+#include "ui/list/ListPrune.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QPaintEvent>
@@ -157,28 +158,18 @@ void WorkspaceSections::rebuild()
         block.bookings->setState(entry, ids, calendars.contains(entry.id));
         block.bookings->update();
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (seenRows.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        it.value()->hide();
-        it.value()->deleteLater();
-        it = m_rows.erase(it);
-    }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (seenBlocks.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        for (QWidget* widget : { static_cast<QWidget*>(it->heading), static_cast<QWidget*>(it->bookings) }) {
+    pruneUnseen(m_rows, seenRows, [&](const QString&, auto& row) {
+        row->hide();
+        row->deleteLater();
+    });
+    pruneUnseen(m_blocks, seenBlocks, [&](const QString&, auto& block) {
+        for (QWidget* widget : { static_cast<QWidget*>(block.heading), static_cast<QWidget*>(block.bookings) }) {
             if (widget) {
                 widget->hide();
                 widget->deleteLater();
             }
         }
-        it = m_blocks.erase(it);
-    }
+    });
     layoutBlocks();
 }
 

@@ -18,6 +18,42 @@ QString messageOf(std::exception_ptr failure)
     return CalendarModel::failureText(std::move(failure));
 }
 
+/// What one server call of a step came to: its answer, or what it threw.
+template <typename T> struct StepOutcome {
+    std::optional<T> answer;
+    std::exception_ptr failure;
+};
+struct NoAnswer { };
+
+/// Awaits a step's call, keeping its failure rather than throwing it (the end
+/// of a server's scope goes on up).
+template <typename T> QCoro::Task<StepOutcome<T>> outcomeOf(QCoro::Task<T> call)
+{
+    StepOutcome<T> outcome;
+    try {
+        outcome.answer = co_await std::move(call);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<StepOutcome<NoAnswer>> outcomeOf(QCoro::Task<void> call)
+{
+    StepOutcome<NoAnswer> outcome;
+    try {
+        co_await std::move(call);
+        outcome.answer = NoAnswer {};
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
 } // namespace
 
 ConnectController::ConnectController(CalendarModel* model, bool inSheet, QObject* parent)
@@ -265,6 +301,27 @@ QCoro::Task<bool> ConnectController::mayTrust(QPointer<ConnectController> self, 
     co_return true;
 }
 
+QCoro::Task<bool> ConnectController::trusted(QPointer<ConnectController> self, Showing showing, QUrl origin)
+{
+    if (co_await mayTrust(self, showing, origin))
+        co_return true;
+    if (self && self->live(showing))
+        self->setChecking(false);
+    co_return false;
+}
+
+bool ConnectController::carriesOn(
+    const QPointer<ConnectController>& self, Showing showing, const std::exception_ptr& failure)
+{
+    if (!self || !self->live(showing))
+        return false;
+    self->setChecking(false);
+    if (!failure)
+        return true;
+    self->setError(messageOf(failure));
+    return false;
+}
+
 void ConnectController::logIn()
 {
     const std::optional<QUrl> at = origin();
@@ -280,31 +337,19 @@ void ConnectController::logIn()
 QCoro::Task<void> ConnectController::runLogIn(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password)
 {
-    if (!co_await mayTrust(self, showing, origin)) {
-        if (self && self->live(showing))
-            self->setChecking(false);
+    if (!co_await trusted(self, showing, origin))
         co_return;
-    }
-    QString key;
-    std::exception_ptr failure;
-    try {
-        key = co_await AdminAPI::logIn(origin, login, password);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QString> call = AdminAPI::logIn(origin, login, password);
+    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
     if (!self || !self->live(showing))
         co_return;
-    self->setChecking(false);
-    if (failure) {
-        const QString message = messageOf(failure);
-        if (message.startsWith(u"Verify your email"_s))
-            self->go(connectstep::Verify { login });
-        self->setError(message);
+    // An account whose address is not yet confirmed goes to the code step,
+    // the server's message shown there.
+    if (key.failure && messageOf(key.failure).startsWith(u"Verify your email"_s))
+        self->go(connectstep::Verify { login });
+    if (!carriesOn(self, showing, key.failure))
         co_return;
-    }
-    self->use(Connection { origin, key, true });
+    self->use(Connection { origin, *key.answer, true });
 }
 
 void ConnectController::connect()
@@ -340,29 +385,15 @@ void ConnectController::signUp()
 QCoro::Task<void> ConnectController::runSignUp(QPointer<ConnectController> self, Showing showing, QUrl origin,
     QString invite, QString username, QString email, QString password)
 {
-    if (!co_await mayTrust(self, showing, origin)) {
-        if (self && self->live(showing))
-            self->setChecking(false);
+    if (!co_await trusted(self, showing, origin))
         co_return;
-    }
-    std::exception_ptr failure;
-    try {
-        co_await AdminAPI::signUp(origin, invite, username, email, password);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live(showing))
+    QCoro::Task<void> call = AdminAPI::signUp(origin, invite, username, email, password);
+    const StepOutcome<NoAnswer> made = co_await outcomeOf(std::move(call));
+    if (!carriesOn(self, showing, made.failure))
         co_return;
-    if (failure) {
-        self->setError(messageOf(failure));
-    } else {
-        self->setLogin(email);
-        self->setPassword(self->m_state.newPassword);
-        self->go(connectstep::Verify { email });
-    }
-    self->setChecking(false);
+    self->setLogin(email);
+    self->setPassword(self->m_state.newPassword);
+    self->go(connectstep::Verify { email });
 }
 
 void ConnectController::resend(const QString& address)
@@ -378,16 +409,10 @@ QCoro::Task<void> ConnectController::runResend(
 {
     if (!co_await mayTrust(self, showing, origin))
         co_return;
-    std::exception_ptr failure;
-    try {
-        co_await AdminAPI::resendVerification(origin, login);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self && self->live(showing))
-        self->setError(messageOf(failure));
+    QCoro::Task<void> call = AdminAPI::resendVerification(origin, login);
+    const StepOutcome<NoAnswer> sent = co_await outcomeOf(std::move(call));
+    if (sent.failure && self && self->live(showing))
+        self->setError(messageOf(sent.failure));
 }
 
 void ConnectController::verify()
@@ -406,28 +431,13 @@ void ConnectController::verify()
 QCoro::Task<void> ConnectController::runVerify(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString code)
 {
-    if (!co_await mayTrust(self, showing, origin)) {
-        if (self && self->live(showing))
-            self->setChecking(false);
+    if (!co_await trusted(self, showing, origin))
         co_return;
-    }
-    QString key;
-    std::exception_ptr failure;
-    try {
-        key = co_await AdminAPI::verify(origin, login, code);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live(showing))
+    QCoro::Task<QString> call = AdminAPI::verify(origin, login, code);
+    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
+    if (!carriesOn(self, showing, key.failure))
         co_return;
-    self->setChecking(false);
-    if (failure) {
-        self->setError(messageOf(failure));
-        co_return;
-    }
-    self->welcome(Connection { origin, key, true });
+    self->welcome(Connection { origin, *key.answer, true });
 }
 
 void ConnectController::finishGoogleSignup()
@@ -446,23 +456,11 @@ void ConnectController::finishGoogleSignup()
 QCoro::Task<void> ConnectController::runFinishGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token, QString username)
 {
-    QString key;
-    std::exception_ptr failure;
-    try {
-        key = co_await AdminAPI::finishGoogleSignup(origin, token, username);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live(showing))
+    QCoro::Task<QString> call = AdminAPI::finishGoogleSignup(origin, token, username);
+    const StepOutcome<QString> key = co_await outcomeOf(std::move(call));
+    if (!carriesOn(self, showing, key.failure))
         co_return;
-    self->setChecking(false);
-    if (failure) {
-        self->setError(messageOf(failure));
-        co_return;
-    }
-    self->welcome(Connection { origin, key, true });
+    self->welcome(Connection { origin, *key.answer, true });
 }
 
 void ConnectController::signInWithGoogle(const std::optional<QString>& invite)
@@ -499,23 +497,12 @@ QCoro::Task<void> ConnectController::runGoogle(
 QCoro::Task<void> ConnectController::runGoogleSignup(
     QPointer<ConnectController> self, Showing showing, QUrl origin, QString token)
 {
-    std::optional<AdminAPI::GoogleSignup> account;
-    std::exception_ptr failure;
-    try {
-        account = co_await AdminAPI::googleSignup(origin, token);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live(showing))
+    QCoro::Task<AdminAPI::GoogleSignup> call = AdminAPI::googleSignup(origin, token);
+    const StepOutcome<AdminAPI::GoogleSignup> account = co_await outcomeOf(std::move(call));
+    if (!carriesOn(self, showing, account.failure))
         co_return;
-    if (failure) {
-        self->setError(messageOf(failure));
-        co_return;
-    }
-    self->setUsername(account->username);
-    self->go(connectstep::Username { token, account->email });
+    self->setUsername(account.answer->username);
+    self->go(connectstep::Username { token, account.answer->email });
 }
 
 void ConnectController::welcome(const Connection& connection)
@@ -536,33 +523,22 @@ void ConnectController::connectCalendar(const Connection& connection)
 QCoro::Task<void> ConnectController::runConnectCalendar(
     QPointer<ConnectController> self, Showing showing, Connection connection)
 {
-    QUrl url;
-    std::exception_ptr failure;
-    try {
-        const AdminAPI api = connection.api();
-        url = co_await api.googleConnectURL();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !self->live(showing))
+    const AdminAPI api = connection.api();
+    QCoro::Task<QUrl> call = api.googleConnectURL();
+    const StepOutcome<QUrl> url = co_await outcomeOf(std::move(call));
+    if (!carriesOn(self, showing, url.failure))
         co_return;
-    self->setChecking(false);
-    if (failure) {
-        self->setError(messageOf(failure));
-        co_return;
-    }
-    self->m_startCalendar(connection.origin, url, [self, showing, connection](const GoogleSignIn::Result& result) {
-        if (!self || !self->live(showing))
-            return;
-        if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
-            if (!failure->cancelled)
-                self->setError(failure->message);
-            return;
-        }
-        self->use(connection);
-    });
+    self->m_startCalendar(
+        connection.origin, *url.answer, [self, showing, connection](const GoogleSignIn::Result& result) {
+            if (!self || !self->live(showing))
+                return;
+            if (const auto* failure = std::get_if<GoogleSignIn::Failure>(&result)) {
+                if (!failure->cancelled)
+                    self->setError(failure->message);
+                return;
+            }
+            self->use(connection);
+        });
 }
 
 void ConnectController::use(const Connection& connection)
@@ -578,29 +554,16 @@ QCoro::Task<void> ConnectController::runUse(QPointer<ConnectController> self, Sh
     // mistyped key through while the server is away.
     AdminAPI api = connection.api();
     api.serverOnly = true;
-    std::exception_ptr failure;
-    try {
-        co_await api.overview();
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Overview> call = api.overview();
+    const StepOutcome<Overview> heard = co_await outcomeOf(std::move(call));
     // Once the showing has ended (Cancel, or the screen went away) nothing is
     // saved or switched.
-    if (!self || !self->live(showing))
+    if (!carriesOn(self, showing, heard.failure))
         co_return;
-    if (failure) {
-        self->setError(messageOf(failure));
-        self->setChecking(false);
-        co_return;
-    }
     if (!connection.save()) {
         self->setError(keyNotStoredMessage());
-        self->setChecking(false);
         co_return;
     }
-    self->setChecking(false);
     QPointer<CalendarModel> model = self->m_model;
     if (model) {
         model->setConnectShown(false);

@@ -113,6 +113,12 @@ private:
     /// Whether a password, code or key may go to `origin`: asks once about a
     /// server that an invitation named and that is neither the default nor known.
     static QCoro::Task<bool> mayTrust(QPointer<ConnectController> self, Showing showing, QUrl origin);
+    /// `mayTrust`, and the end of `checking` when the user said no.
+    static QCoro::Task<bool> trusted(QPointer<ConnectController> self, Showing showing, QUrl origin);
+    /// After a step's call: false once the showing ended, or when the call
+    /// failed (its message is then the error). `checking` ends either way
+    /// while the showing lives.
+    static bool carriesOn(const QPointer<ConnectController>& self, Showing showing, const std::exception_ptr& failure);
 
     static QCoro::Task<void> runLogIn(
         QPointer<ConnectController> self, Showing showing, QUrl origin, QString login, QString password);

@@ -4,7 +4,6 @@
 #include "base/TimeText.h"
 #include "phrase/WhenTyping.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -28,16 +27,8 @@ QString TimeFormat::withoutSeconds(const QString& format)
 
 TimeList::TimeList(QList<QDateTime> options, const QDateTime& current, std::optional<QDateTime> lengthFrom,
     TimeFormat format, Pick pick, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : DropRowList(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A press in the list must not take the focus from the field that owns it.
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     update(std::move(options), current, std::move(lengthFrom), std::move(format), std::move(pick));
     setFixedSize(sizeHint());
 }
@@ -79,20 +70,6 @@ QSize TimeList::sizeHint() const
     return { m_lengthFrom ? 170 : 110, 240 };
 }
 
-void TimeList::updateRange()
-{
-    const int total = int(m_options.size()) * rowHeight + 2 * pad;
-    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(rowHeight);
-}
-
-void TimeList::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateRange();
-}
-
 void TimeList::centre()
 {
     if (!m_marked)
@@ -101,47 +78,17 @@ void TimeList::centre()
     verticalScrollBar()->setValue(middle - viewport()->height() / 2);
 }
 
-int TimeList::rowTop(qsizetype row) const
+void TimeList::paintRows(QPainter& painter, qsizetype first, qsizetype last)
 {
-    return pad + int(row) * rowHeight - verticalScrollBar()->value();
-}
-
-std::optional<qsizetype> TimeList::rowAt(const QPoint& point) const
-{
-    const int y = point.y() + verticalScrollBar()->value() - pad;
-    if (y < 0)
-        return std::nullopt;
-    const qsizetype row = y / rowHeight;
-    if (row >= m_options.size())
-        return std::nullopt;
-    return row;
-}
-
-void TimeList::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect area = event->rect();
-    const int offset = verticalScrollBar()->value();
-    const qsizetype first = std::max<qsizetype>(0, (area.top() + offset - pad) / rowHeight);
-    const qsizetype last = std::min<qsizetype>(m_options.size(), (area.bottom() + offset - pad) / rowHeight + 1);
-    m_painted = { first, std::max(first, last) };
     const QColor primary = WhenLook::primary(this);
     const QColor secondary = WhenLook::secondary(this);
     const QFont times = WhenLook::digits(13);
     const QFontMetrics metrics(times);
+    painter.setFont(times);
     for (qsizetype i = first; i < last; ++i) {
-        const QRect row(0, rowTop(i), viewport()->width(), rowHeight);
-        const double opacity = m_hovered == i ? 0.12 : m_marked == i ? 0.07 : 0;
-        if (opacity > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(WhenLook::primary(this, opacity));
-            painter.drawRoundedRect(QRectF(row).adjusted(4, 0, -4, 0), 5, 5);
-        }
-        painter.setFont(times);
         painter.setPen(primary);
         const QString time = m_format.write(m_options[i]);
-        const QRect text = row.adjusted(10, 0, -10, 0);
+        const QRect text = rowRect(i).adjusted(10, 0, -10, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, time);
         if (m_lengthFrom) {
             painter.setPen(secondary);
@@ -152,31 +99,12 @@ void TimeList::paintEvent(QPaintEvent* event)
     }
 }
 
-void TimeList::mouseMoveEvent(QMouseEvent* event)
+void TimeList::pickRow(qsizetype row)
 {
-    const std::optional<qsizetype> row = rowAt(event->position().toPoint());
-    if (row != m_hovered) {
-        m_hovered = row;
-        viewport()->update();
-    }
-}
-
-void TimeList::leaveEvent(QEvent* event)
-{
-    QAbstractScrollArea::leaveEvent(event);
-    m_hovered.reset();
-    viewport()->update();
-}
-
-void TimeList::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
+    if (!m_pick)
         return;
-    if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()); row && m_pick) {
-        const Pick pick = m_pick;
-        pick(m_options[*row]);
-    }
+    const Pick pick = m_pick;
+    pick(m_options[row]);
 }
 
 TimeFormat TimeField::format(const QTimeZone& zone)

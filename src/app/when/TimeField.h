@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/when/DropRowList.h"
 #include "app/when/TypedField.h"
 #include "base/Calendar.h"
 
-#include <QAbstractScrollArea>
 #include <QTimeZone>
 
 #include <functional>
@@ -25,16 +25,12 @@ struct TimeFormat {
 };
 
 /// The drop-down list of the time field: one row per offered time, the row
-/// nearest the current time marked and centred; only the rows in view are
-/// painted. A click picks a row.
-class TimeList : public QAbstractScrollArea {
+/// nearest the current time marked and centred. A click picks a row.
+class TimeList : public DropRowList {
     Q_OBJECT
 
 public:
     using Pick = std::function<void(const QDateTime& time)>;
-
-    static constexpr int rowHeight = 26;
-    static constexpr int pad = 4;
 
     TimeList(QList<QDateTime> options, const QDateTime& current, std::optional<QDateTime> lengthFrom, TimeFormat format,
         Pick pick, QWidget* parent = nullptr);
@@ -46,27 +42,18 @@ public:
     /// The index of the option nearest `current` (the earlier on a tie).
     static std::optional<qsizetype> marked(const QList<QDateTime>& options, const QDateTime& current);
     std::optional<qsizetype> markedRow() const { return m_marked; }
-    std::optional<qsizetype> hoveredRow() const { return m_hovered; }
     const QList<QDateTime>& options() const { return m_options; }
-    /// The rows painted by the last paint (the ones in view).
-    std::pair<qsizetype, qsizetype> paintedRows() const { return m_painted; }
-    /// The row at a point of the viewport.
-    std::optional<qsizetype> rowAt(const QPoint& point) const;
-    /// The vertical position of a row's top in the viewport.
-    int rowTop(qsizetype row) const;
 
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    qsizetype rowCount() const override { return m_options.size(); }
+    bool isMarked(qsizetype row) const override { return m_marked == row; }
+    void paintRows(QPainter& painter, qsizetype first, qsizetype last) override;
+    void pickRow(qsizetype row) override;
 
 private:
     void centre();
-    void updateRange();
 
     QList<QDateTime> m_options;
     QDateTime m_current;
@@ -74,8 +61,6 @@ private:
     TimeFormat m_format;
     Pick m_pick;
     std::optional<qsizetype> m_marked;
-    std::optional<qsizetype> m_hovered;
-    std::pair<qsizetype, qsizetype> m_painted { 0, 0 };
 };
 
 /// The typed time field of the when rows: shows a time, previews typed text

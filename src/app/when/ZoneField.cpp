@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
 #include <QScrollBar>
@@ -58,16 +57,8 @@ QString ZoneField::name(const QTimeZone& zone)
 }
 
 ZoneList::ZoneList(QList<QTimeZone> zones, const QTimeZone& current, Pick pick, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : DropRowList(parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A press in the list must not take the focus from the field that owns it.
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
-    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
     update(std::move(zones), current, std::move(pick));
 }
 
@@ -78,7 +69,7 @@ void ZoneList::update(QList<QTimeZone> zones, const QTimeZone& current, Pick pic
     for (const QTimeZone& zone : zones)
         m_rows.append({ zone, zone.id() == current.id() });
     m_pick = std::move(pick);
-    m_hovered.reset();
+    clearHover();
     setFixedSize(sizeHint());
     updateRange();
     verticalScrollBar()->setValue(0);
@@ -91,44 +82,8 @@ QSize ZoneList::sizeHint() const
     return { 260, std::min(240, count * rowHeight + 2 * pad) };
 }
 
-void ZoneList::updateRange()
+void ZoneList::paintRows(QPainter& painter, qsizetype first, qsizetype last)
 {
-    const int total = int(m_rows.size()) * rowHeight + 2 * pad;
-    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(rowHeight);
-}
-
-void ZoneList::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateRange();
-}
-
-int ZoneList::rowTop(qsizetype row) const
-{
-    return pad + int(row) * rowHeight - verticalScrollBar()->value();
-}
-
-std::optional<qsizetype> ZoneList::rowAt(const QPoint& point) const
-{
-    const int y = point.y() + verticalScrollBar()->value() - pad;
-    if (y < 0)
-        return std::nullopt;
-    const qsizetype row = y / rowHeight;
-    if (row >= m_rows.size())
-        return std::nullopt;
-    return row;
-}
-
-void ZoneList::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRect area = event->rect();
-    const int offset = verticalScrollBar()->value();
-    const qsizetype first = std::max<qsizetype>(0, (area.top() + offset - pad) / rowHeight);
-    const qsizetype last = std::min<qsizetype>(m_rows.size(), (area.bottom() + offset - pad) / rowHeight + 1);
     const QColor primary = WhenLook::primary(this);
     const QColor secondary = WhenLook::secondary(this);
     QFont text = font();
@@ -138,14 +93,7 @@ void ZoneList::paintEvent(QPaintEvent* event)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (qsizetype i = first; i < last; ++i) {
         const ZoneRow& zone = m_rows[i];
-        const QRect row(0, rowTop(i), viewport()->width(), rowHeight);
-        const double opacity = m_hovered == i ? 0.12 : zone.current ? 0.07 : 0;
-        if (opacity > 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(WhenLook::primary(this, opacity));
-            painter.drawRoundedRect(QRectF(row).adjusted(4, 0, -4, 0), 5, 5);
-        }
-        const QRect inner = row.adjusted(10, 0, -10, 0);
+        const QRect inner = rowRect(i).adjusted(10, 0, -10, 0);
         const QString offsetText = ZoneRow::offset(zone.zone, now);
         const int offsetWidth = QFontMetrics(digits).horizontalAdvance(offsetText);
         painter.setFont(digits);
@@ -167,31 +115,12 @@ void ZoneList::paintEvent(QPaintEvent* event)
     }
 }
 
-void ZoneList::mouseMoveEvent(QMouseEvent* event)
+void ZoneList::pickRow(qsizetype row)
 {
-    const std::optional<qsizetype> row = rowAt(event->position().toPoint());
-    if (row != m_hovered) {
-        m_hovered = row;
-        viewport()->update();
-    }
-}
-
-void ZoneList::leaveEvent(QEvent* event)
-{
-    QAbstractScrollArea::leaveEvent(event);
-    m_hovered.reset();
-    viewport()->update();
-}
-
-void ZoneList::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() != Qt::LeftButton)
+    if (!m_pick)
         return;
-    if (const std::optional<qsizetype> row = rowAt(event->position().toPoint()); row && m_pick) {
-        const Pick pick = m_pick;
-        pick(m_rows[*row].zone);
-    }
+    const Pick pick = m_pick;
+    pick(m_rows[row].zone);
 }
 
 ZoneField::ZoneField(const QTimeZone& zone, Pick pick, QWidget* parent)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/when/DropRowList.h"
 #include "app/when/TypedField.h"
 
-#include <QAbstractScrollArea>
 #include <QTimeZone>
 
 #include <functional>
@@ -23,38 +23,28 @@ struct ZoneRow {
 
 /// The drop-down list of the zone field: one row per zone, the field's zone
 /// marked, at most eight rows high. A click picks a zone.
-class ZoneList : public QAbstractScrollArea {
+class ZoneList : public DropRowList {
     Q_OBJECT
 
 public:
     using Pick = std::function<void(const QTimeZone& zone)>;
 
-    static constexpr int rowHeight = 26;
-    static constexpr int pad = 4;
-
     ZoneList(QList<QTimeZone> zones, const QTimeZone& current, Pick pick, QWidget* parent = nullptr);
     void update(QList<QTimeZone> zones, const QTimeZone& current, Pick pick);
 
     const QList<ZoneRow>& rows() const { return m_rows; }
-    std::optional<qsizetype> hoveredRow() const { return m_hovered; }
-    std::optional<qsizetype> rowAt(const QPoint& point) const;
-    int rowTop(qsizetype row) const;
     /// 260 wide; min(240, max(count, 1) × 26 + 8) high.
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    qsizetype rowCount() const override { return m_rows.size(); }
+    bool isMarked(qsizetype row) const override { return m_rows[row].current; }
+    void paintRows(QPainter& painter, qsizetype first, qsizetype last) override;
+    void pickRow(qsizetype row) override;
 
 private:
-    void updateRange();
-
     QList<ZoneRow> m_rows;
     Pick m_pick;
-    std::optional<qsizetype> m_hovered;
 };
 
 /// The time zone field of the when rows: shows a zone by name, reads a

@@ -15,6 +15,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowSheets.h"
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
@@ -517,7 +518,7 @@ void ContentView::syncStatus()
 {
     if (!m_model || !m_statusBar)
         return;
-    m_statusBar->setStatus(m_model->intersectionStatus());
+    m_statusBar->setStatus(m_model->people().intersectionStatus());
 }
 
 std::optional<QPointF> ContentView::tipCentre() const

@@ -2,6 +2,7 @@
 
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
+#include "model/PeopleSection.h"
 #include "ui/style/Color.h"
 
 #include <QFontMetricsF>
@@ -125,7 +126,7 @@ StatusBar::StatusBar(QWidget* parent)
 
 bool StatusBar::shown(const CalendarModel& model)
 {
-    return model.intersectionStatus().has_value();
+    return model.people().intersectionStatus().has_value();
 }
 
 void StatusBar::setStatus(const std::optional<IntersectionStatus>& status)

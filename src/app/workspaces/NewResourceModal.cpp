@@ -2,17 +2,11 @@
 
 #include "app/workspaces/FormText.h"
 #include "model/CalendarModel.h"
-#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
-#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSwatches.h"
 #include "ui/controls/TolvaTextField.h"
-#include "ui/modal/TolvaModal.h"
 
-#include <QAccessible>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,19 +37,14 @@ QCoro::Task<void> newResourceCreating(QPointer<CalendarModel> model, QPointer<Ne
 
 NewResourceModal::NewResourceModal(
     CalendarModel& model, const std::optional<QString>& workspaceId, std::function<void()> done, QWidget* parent)
-    : QWidget(parent)
+    : CreateModal(u"Create Resource"_s, std::move(done), parent)
     , m_model(&model)
-    , m_done(std::move(done))
     , m_workspaces(new TolvaOptionsDropdown({}, std::nullopt))
     , m_nameField(new TolvaTextField(u"Name"_s))
     , m_eventNameField(new TolvaTextField(u"As its name"_s))
     , m_swatches(new TolvaSwatches)
-    , m_cancel(new TolvaButton(u"Cancel"_s, TolvaButtonKind::secondary))
-    , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
 {
     setObjectName(u"newResourceModal"_s);
-    controlaccessibility::setRole(this, QAccessible::Dialog);
-    setAccessibleName(u"Create Resource"_s);
     const QList<TolvaOptionsDropdown::Option> offered = options(model);
     if (workspaceId)
         m_workspace = *workspaceId;
@@ -74,28 +63,7 @@ NewResourceModal::NewResourceModal(
     connect(m_nameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setName(text); });
     connect(m_eventNameField, &TolvaTextField::textEdited, this, [this](const QString& text) { setEventName(text); });
     connect(m_swatches, &TolvaSwatches::picked, this, [this](const std::optional<QString>& hex) { setColor(hex); });
-    connect(m_cancel, &TolvaButton::clicked, this, [this] {
-        if (m_done)
-            m_done();
-    });
-    connect(m_create, &TolvaButton::clicked, this, [this] { create(); });
-
-    auto* card
-        = new TolvaModal(u"Create Resource"_s, std::nullopt, false, std::nullopt, content, { m_cancel, m_create });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
-    for (const QKeySequence& key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { create(); });
-    }
-    setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_nameField->editor());
-    QTimer::singleShot(0, m_nameField->editor(), [edit = QPointer<TolvaLineEdit>(m_nameField->editor())] {
-        if (edit)
-            edit->setFocus(Qt::OtherFocusReason);
-    });
+    setContent(content, m_nameField);
     // The offered workspaces, and whether the chosen one is still loaded, follow the store.
     model.observe(this, CalendarModel::Field::Workspaces, [this] { refresh(); });
     refresh();

@@ -2,8 +2,9 @@
 
 #include "ui/controls/TolvaOptionsDropdown.h"
 
+#include "app/workspaces/CreateModal.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -23,7 +24,7 @@ class TolvaTextField;
 /// The workspace is chosen once, when the form is made: the one given, else
 /// the first the user may edit. Create is off while a request is on its way,
 /// without a loaded workspace chosen, or without a name.
-class NewResourceModal : public QWidget {
+class NewResourceModal : public CreateModal {
     Q_OBJECT
 
 public:
@@ -44,21 +45,17 @@ public:
     std::optional<QString> color() const { return m_color; }
     bool creating() const { return m_creating; }
     bool canCreate() const;
-    /// What "Create" and Return do.
-    void create();
+    void create() override;
 
     TolvaOptionsDropdown* workspaces() const { return m_workspaces; }
     TolvaTextField* nameField() const { return m_nameField; }
     TolvaTextField* eventNameField() const { return m_eventNameField; }
     TolvaSwatches* swatches() const { return m_swatches; }
-    TolvaButton* createButton() const { return m_create; }
-    TolvaButton* cancelButton() const { return m_cancel; }
 
 private:
     void refresh();
 
     QPointer<CalendarModel> m_model;
-    std::function<void()> m_done;
     QString m_workspace;
     QString m_name;
     QString m_eventName;
@@ -68,6 +65,4 @@ private:
     TolvaTextField* m_nameField;
     TolvaTextField* m_eventNameField;
     TolvaSwatches* m_swatches;
-    TolvaButton* m_cancel;
-    TolvaButton* m_create;
 };

@@ -2,20 +2,14 @@
 
 #include "app/workspaces/FormText.h"
 #include "model/CalendarModel.h"
-#include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
-#include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaSwatches.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/controls/TolvaTextField.h"
-#include "ui/modal/TolvaModal.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
-#include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -47,9 +41,8 @@ QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<N
 } // namespace
 
 NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent)
-    : QWidget(parent)
+    : CreateModal(u"Create Workspace"_s, std::move(done), parent)
     , m_model(&model)
-    , m_done(std::move(done))
     , m_nameField(new TolvaTextField(u"Name"_s))
     , m_addressField(new TolvaTextField(u"Address"_s))
     , m_swatches(new TolvaSwatches)
@@ -58,12 +51,8 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     , m_bookingsMenu(new TolvaOptionsDropdown({}, std::nullopt))
     , m_availabilityRow(new EditorRow(u"Availability"_s, m_availabilityMenu))
     , m_bookingsRow(new EditorRow(u"Bookings"_s, m_bookingsMenu))
-    , m_cancel(new TolvaButton(u"Cancel"_s, TolvaButtonKind::secondary))
-    , m_create(new TolvaButton(u"Create"_s, TolvaButtonKind::primary))
 {
     setObjectName(u"newWorkspaceModal"_s);
-    controlaccessibility::setRole(this, QAccessible::Dialog);
-    setAccessibleName(u"Create Workspace"_s);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -88,28 +77,7 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     connect(
         m_availabilityMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setAvailability(id); });
     connect(m_bookingsMenu, &TolvaOptionsDropdown::chosen, this, [this](const QString& id) { setBookings(id); });
-    connect(m_cancel, &TolvaButton::clicked, this, [this] {
-        if (m_done)
-            m_done();
-    });
-    connect(m_create, &TolvaButton::clicked, this, [this] { create(); });
-
-    auto* card
-        = new TolvaModal(u"Create Workspace"_s, std::nullopt, false, std::nullopt, content, { m_cancel, m_create });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(card);
-    for (const QKeySequence& key : { QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { create(); });
-    }
-    setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_nameField->editor());
-    QTimer::singleShot(0, m_nameField->editor(), [edit = QPointer<TolvaLineEdit>(m_nameField->editor())] {
-        if (edit)
-            edit->setFocus(Qt::OtherFocusReason);
-    });
+    setContent(content, m_nameField);
     model.observe(this, CalendarModel::Field::CalendarInfos, [this] { refresh(); });
     refresh();
 }

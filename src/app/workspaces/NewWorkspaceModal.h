@@ -2,8 +2,9 @@
 
 #include "ui/controls/TolvaOptionsDropdown.h"
 
+#include "app/workspaces/CreateModal.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -25,7 +26,7 @@ class TolvaTextField;
 /// Create is off while a request is on its way, without a name, and, with
 /// the switch off, until both calendars are chosen. Chosen calendars are
 /// kept while the switch is on, and are back when it goes off again.
-class NewWorkspaceModal : public QWidget {
+class NewWorkspaceModal : public CreateModal {
     Q_OBJECT
 
 public:
@@ -48,8 +49,7 @@ public:
     QString bookings() const { return m_bookings; }
     bool creating() const { return m_creating; }
     bool canCreate() const;
-    /// What "Create" and Return do.
-    void create();
+    void create() override;
 
     TolvaTextField* nameField() const { return m_nameField; }
     TolvaTextField* addressField() const { return m_addressField; }
@@ -59,14 +59,11 @@ public:
     EditorRow* bookingsRow() const { return m_bookingsRow; }
     TolvaOptionsDropdown* availabilityMenu() const { return m_availabilityMenu; }
     TolvaOptionsDropdown* bookingsMenu() const { return m_bookingsMenu; }
-    TolvaButton* createButton() const { return m_create; }
-    TolvaButton* cancelButton() const { return m_cancel; }
 
 private:
     void refresh();
 
     QPointer<CalendarModel> m_model;
-    std::function<void()> m_done;
     QString m_name;
     QString m_address;
     std::optional<QString> m_color;
@@ -82,6 +79,4 @@ private:
     TolvaOptionsDropdown* m_bookingsMenu;
     EditorRow* m_availabilityRow;
     EditorRow* m_bookingsRow;
-    TolvaButton* m_cancel;
-    TolvaButton* m_create;
 };

@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/PeopleSection.h"
 
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/GroundFade.h"

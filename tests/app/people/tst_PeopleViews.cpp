@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/PeopleSection.h"
 
 #include "app/people/PeopleView.h"
 #include "model/PeopleStore.h"

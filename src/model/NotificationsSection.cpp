@@ -1,5 +1,5 @@
-// CalendarModel: what ties an in-app notification to the rest of the model:
-// the resource booking it concerns, opening it, and answering it.
+#include "model/NotificationsSection.h"
+
 #include "model/CalendarModel.h"
 
 #include <QPointer>
@@ -30,32 +30,38 @@ std::optional<ResourceBooking> storeBooking(
 
 } // namespace
 
-std::optional<ResourceBooking> CalendarModel::notifiedBooking(const AppNotification& notification) const
+NotificationsSection::NotificationsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::Notifications); };
+}
+
+std::optional<ResourceBooking> NotificationsSection::notifiedBooking(const AppNotification& notification) const
 {
     if (!namesResourceBooking(notification))
         return std::nullopt;
     if (std::optional<ResourceBooking> kept
-        = storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
+        = storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
         return kept;
-    const auto fetched = m_notifications.bookings().constFind(*notification.bookingId);
-    if (fetched == m_notifications.bookings().constEnd())
+    const auto fetched = bookings().constFind(*notification.bookingId);
+    if (fetched == bookings().constEnd())
         return std::nullopt;
     return *fetched;
 }
 
-QCoro::Task<void> CalendarModel::loadNotifiedBookings()
+QCoro::Task<void> NotificationsSection::loadNotifiedBookings()
 {
-    if (!m_connection || m_fetchingNotifiedBookings)
+    if (!core().connection() || m_fetchingNotifiedBookings)
         co_return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     // The list as it stands now; the feed may reload while the walk waits.
-    const QList<AppNotification> items = m_notifications.items();
-    const QPointer<CalendarModel> self = this;
+    const QList<AppNotification> items = this->items();
+    const QPointer<NotificationFeed> self = this;
     m_fetchingNotifiedBookings = true;
     for (const AppNotification& notification : items) {
         if (!namesResourceBooking(notification) || notification.actedAt)
             continue;
-        if (storeBooking(m_workspaces.bookings(), *notification.resourceId, *notification.bookingId))
+        if (storeBooking(core().workspaces().bookings(), *notification.resourceId, *notification.bookingId))
             continue;
         try {
             const AdminAPI::ResourceBookingDetail detail
@@ -63,9 +69,9 @@ QCoro::Task<void> CalendarModel::loadNotifiedBookings()
             if (!self)
                 co_return;
             // A late answer of another server's booking is dropped.
-            if (!m_connection || m_scope.api().origin != api.origin)
+            if (!core().connection() || core().scope().api().origin != api.origin)
                 break;
-            m_notifications.setBooking(detail.booking);
+            setBooking(detail.booking);
         } catch (const ScopeEnded&) {
             throw;
         } catch (...) {
@@ -76,17 +82,17 @@ QCoro::Task<void> CalendarModel::loadNotifiedBookings()
     m_fetchingNotifiedBookings = false;
 }
 
-QCoro::Task<void> CalendarModel::openNotification(QString id, std::optional<QDateTime> start)
+QCoro::Task<void> NotificationsSection::openNotification(QString id, std::optional<QDateTime> start)
 {
     const auto listed = [this, &id]() -> std::optional<AppNotification> {
-        for (const AppNotification& item : m_notifications.items())
+        for (const AppNotification& item : items())
             if (item.id == id)
                 return item;
         return std::nullopt;
     };
-    const QPointer<CalendarModel> self = this;
+    const QPointer<NotificationFeed> self = this;
     if (!listed()) {
-        co_await m_notifications.load(false);
+        co_await load(false);
         if (!self)
             co_return;
     }
@@ -95,34 +101,34 @@ QCoro::Task<void> CalendarModel::openNotification(QString id, std::optional<QDat
         co_return;
     }
     if (start)
-        go(*start);
+        core().go(*start);
 }
 
-void CalendarModel::openNotification(const AppNotification& notification)
+void NotificationsSection::openNotification(const AppNotification& notification)
 {
-    m_notifications.markRead(notification);
+    markRead(notification);
     if (notification.kind.startsWith(u"people."_s) || notification.kind.startsWith(u"group."_s)) {
-        m_notifications.setShown(false);
+        setShown(false);
         if (m_showSharing)
             m_showSharing();
         return;
     }
     if (notification.pollId) {
-        for (const Poll& poll : m_polls) {
+        for (const Poll& poll : core().polls()) {
             if (poll.id == *notification.pollId) {
-                m_notifications.setShown(false);
-                openPollEditor(poll);
+                setShown(false);
+                core().openPollEditor(poll);
                 return;
             }
         }
     }
     if (notification.start) {
-        m_notifications.setShown(false);
-        go(*notification.start);
+        setShown(false);
+        core().go(*notification.start);
     }
 }
 
-void CalendarModel::answerNotification(const AppNotification& notification, NotificationAnswer answer)
+void NotificationsSection::answerNotification(const AppNotification& notification, NotificationAnswer answer)
 {
     [](QPointer<CalendarModel> model, AppNotification notification, NotificationAnswer answer) -> QCoro::Task<void> {
         if (!model)
@@ -142,5 +148,5 @@ void CalendarModel::answerNotification(const AppNotification& notification, Noti
         if (!taken || !model)
             co_return;
         co_await model->reload();
-    }(this, notification, answer);
+    }(&core(), notification, answer);
 }

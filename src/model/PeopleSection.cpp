@@ -1,6 +1,5 @@
-// CalendarModel: people and sharing. Picks, the overlaid kind, shares, tags,
-// removals and requests, groups, the user's sharing settings, invitation
-// links and joins, and the status bar's reading of the people overlay.
+#include "model/PeopleSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
@@ -27,35 +26,42 @@ std::optional<QDateTime> peopleDayStart(const QString& key)
 
 } // namespace
 
-// ---- Loads ----
-
-QCoro::Task<void> CalendarModel::reloadPeople(bool sharing)
+PeopleSection::PeopleSection(CalendarModel& core, Defaults settings)
+    : PeopleStore(std::move(settings))
+    , ModelSection(core)
 {
-    if (!m_connection || offline())
-        co_return;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
-    co_await m_people.load(api, sharing);
-    if (begun.ended())
-        co_return;
-    begun->dropUndodgeableSharing();
-    co_await begun->loadPeopleSpans(true);
+    onChanged = [this] { mark(ModelField::People); };
 }
 
-QCoro::Task<void> CalendarModel::loadPeopleSpans(bool fresh)
+// ---- Loads ----
+
+QCoro::Task<void> PeopleSection::reloadPeople(bool sharing)
 {
-    if (!m_people.open() || !m_connection || offline())
+    if (!core().connection() || core().offline())
+        co_return;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    co_await load(api, sharing);
+    if (begun.ended())
+        co_return;
+    begun->people().dropUndodgeableSharing();
+    co_await begun->people().loadPeopleSpans(true);
+}
+
+QCoro::Task<void> PeopleSection::loadPeopleSpans(bool fresh)
+{
+    if (!open() || !core().connection() || core().offline())
         co_return;
     const std::optional<std::pair<QDateTime, QDateTime>> window = peopleRange();
     if (!window)
         co_return;
-    const AdminAPI api = m_scope.api();
-    co_await m_people.loadSpans(api, window->first, window->second, fresh);
+    const AdminAPI api = core().scope().api();
+    co_await loadSpans(api, window->first, window->second, fresh);
 }
 
-std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::peopleRange()
+std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
 {
-    const std::optional<std::pair<QString, QString>> days = range();
+    const std::optional<std::pair<QString, QString>> days = core().range();
     if (!days)
         return std::nullopt;
     const std::optional<QDateTime> from = peopleDayStart(days->first);
@@ -67,32 +73,32 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::peopleRange()
 
 // ---- Sharing settings ----
 
-void CalendarModel::dropUndodgeableSharing()
+void PeopleSection::dropUndodgeableSharing()
 {
-    if (editsOff() || !m_google || !m_overview || !m_people.sharing())
+    if (core().editsOff() || !core().google() || !core().overview() || !sharing())
         return;
-    const PeopleSharing& sharing = *m_people.sharing();
+    const PeopleSharing& sharing = *this->sharing();
     if (!sharing.busyOwn || sharing.busyAll)
         return;
-    const QSet<QString>& bookings = m_workspaces.bookingsCalendarIds();
+    const QSet<QString>& bookings = core().workspaces().bookingsCalendarIds();
     QStringList kept;
     for (const QString& id : sharing.busyIds)
-        if (!isAvailabilityCalendar(id) && !bookings.contains(id))
+        if (!core().isAvailabilityCalendar(id) && !bookings.contains(id))
             kept.append(id);
     if (kept.size() == sharing.busyIds.size())
         return;
     setSharing([kept](PeopleSharing& edited) { edited.busyIds = kept; });
 }
 
-void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
+void PeopleSection::setSharing(const std::function<void(PeopleSharing&)>& edit)
 {
-    const std::optional<PeopleSharing> before = m_people.sharing();
+    const std::optional<PeopleSharing> before = sharing();
     PeopleSharing sent = before.value_or(PeopleSharing());
     edit(sent);
-    m_people.setSharing(sent);
-    if (!m_connection)
+    PeopleStore::setSharing(sent);
+    if (!core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, PeopleSharing sent,
                          std::optional<PeopleSharing> before) -> QCoro::Task<void> {
         std::exception_ptr failure;
@@ -106,13 +112,13 @@ void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
         }
         if (begun.ended())
             co_return;
-        PeopleStore& store = begun->m_people;
+        PeopleStore& store = begun->people();
         if (answer) {
             // A newer edit made while this one was on its way stays.
             if (store.sharing() == sent)
                 store.setSharing(answer);
         } else {
-            begun->setError(failureText(failure));
+            begun->setError(CalendarModel::failureText(failure));
             std::optional<PeopleSharing> reread;
             try {
                 reread = co_await api.peopleSharing();
@@ -129,22 +135,22 @@ void CalendarModel::setSharing(const std::function<void(PeopleSharing&)>& edit)
                 // shown go back to what they were before this edit.
                 store.setSharing(before);
         }
-        co_await begun->loadPeopleSpans(true);
+        co_await begun->people().loadPeopleSpans(true);
     };
-    run(scope(), api, sent, before);
+    run(core().scope(), api, sent, before);
 }
 
 // ---- Picks and kind ----
 
-void CalendarModel::pickPerson(qint64 userId, bool adding)
+void PeopleSection::pickPerson(qint64 userId, bool adding)
 {
-    const bool own = m_people.me() && m_people.me()->userId == userId;
+    const bool own = me() && me()->userId == userId;
     if (!own) {
-        const std::optional<Person> person = m_people.person(userId);
-        if (!person || !person->theyShare[m_people.kind()])
+        const std::optional<Person> person = this->person(userId);
+        if (!person || !person->theyShare[kind()])
             return;
     }
-    QSet<qint64> picked = m_people.picked();
+    QSet<qint64> picked = this->picked();
     if (adding) {
         if (!picked.remove(userId))
             picked.insert(userId);
@@ -153,49 +159,49 @@ void CalendarModel::pickPerson(qint64 userId, bool adding)
     } else {
         picked = { userId };
     }
-    m_people.setPicked(picked);
+    setPicked(picked);
     loadPeopleSpans();
 }
 
-void CalendarModel::pickGroup(const QString& groupId)
+void PeopleSection::pickGroup(const QString& groupId)
 {
-    const std::optional<PeopleGroup> group = m_people.group(groupId);
+    const std::optional<PeopleGroup> group = this->group(groupId);
     if (!group)
         return;
     QSet<qint64> picked;
     for (const PeopleGroup::Member& member : group->members) {
-        const std::optional<Person> person = m_people.person(member.userId);
-        if (person && person->theyShare[m_people.kind()])
+        const std::optional<Person> person = this->person(member.userId);
+        if (person && person->theyShare[kind()])
             picked.insert(member.userId);
     }
-    if (m_people.me())
-        picked.insert(m_people.me()->userId);
-    m_people.setPicked(picked);
+    if (me())
+        picked.insert(me()->userId);
+    setPicked(picked);
     loadPeopleSpans();
 }
 
-void CalendarModel::setPeopleKind(PeopleKind kind)
+void PeopleSection::setPeopleKind(PeopleKind kind)
 {
-    if (kind == m_people.kind())
+    if (kind == this->kind())
         return;
-    m_people.setKind(kind);
+    setKind(kind);
     loadPeopleSpans();
 }
 
-void CalendarModel::peopleWindow(bool open)
+void PeopleSection::peopleWindow(bool open)
 {
-    m_people.setOpen(open);
+    setOpen(open);
     if (open)
         reloadPeople(true);
 }
 
 // ---- Actions ----
 
-void CalendarModel::performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo)
+void PeopleSection::performPeople(std::function<QCoro::Task<void>(AdminAPI)> operation, std::function<void()> undo)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, std::function<QCoro::Task<void>(AdminAPI)> operation,
                          std::function<void()> undo) -> QCoro::Task<void> {
         std::exception_ptr failure;
@@ -215,31 +221,31 @@ void CalendarModel::performPeople(std::function<QCoro::Task<void>(AdminAPI)> ope
             // is put back here rather than left showing what the server lacks.
             if (undo)
                 undo();
-            begun->setError(failureText(failure));
+            begun->setError(CalendarModel::failureText(failure));
         }
-        co_await begun->reloadPeople();
+        co_await begun->people().reloadPeople();
     };
-    run(scope(), api, std::move(operation), std::move(undo));
+    run(core().scope(), api, std::move(operation), std::move(undo));
 }
 
-void CalendarModel::setTags(const QStringList& tags, qint64 userId)
+void PeopleSection::setTags(const QStringList& tags, qint64 userId)
 {
-    const std::optional<Person> person = m_people.person(userId);
+    const std::optional<Person> person = this->person(userId);
     const QStringList before = person ? person->tags : QStringList();
-    m_people.change(userId, [&](Person& p) { p.tags = tags; });
+    change(userId, [&](Person& p) { p.tags = tags; });
     performPeople(
         [userId, tags](AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, std::nullopt, tags); },
         [this, userId, tags, before] {
-            m_people.change(userId, [&](Person& p) {
+            change(userId, [&](Person& p) {
                 if (p.tags == tags)
                     p.tags = before;
             });
         });
 }
 
-void CalendarModel::setShare(const PeopleShares& shares, qint64 userId)
+void PeopleSection::setShare(const PeopleShares& shares, qint64 userId)
 {
-    const std::optional<Person> person = m_people.person(userId);
+    const std::optional<Person> person = this->person(userId);
     const PeopleShares before = person ? person->iShare : PeopleShares();
     QMap<QString, bool> changes;
     if (shares.work != before.work)
@@ -248,76 +254,76 @@ void CalendarModel::setShare(const PeopleShares& shares, qint64 userId)
         changes.insert(u"nonWork"_s, shares.nonWork);
     if (changes.isEmpty())
         return;
-    m_people.change(userId, [&](Person& p) { p.iShare = shares; });
+    change(userId, [&](Person& p) { p.iShare = shares; });
     performPeople([userId, changes](
                       AdminAPI api) -> QCoro::Task<void> { co_await api.patchPerson(userId, changes, std::nullopt); },
         [this, userId, shares, before] {
-            m_people.change(userId, [&](Person& p) {
+            change(userId, [&](Person& p) {
                 if (p.iShare == shares)
                     p.iShare = before;
             });
         });
 }
 
-void CalendarModel::removePerson(qint64 userId)
+void PeopleSection::removePerson(qint64 userId)
 {
-    const QList<Person> before = m_people.people();
-    const bool wasPicked = m_people.picked().contains(userId);
-    m_people.forget(userId);
+    const QList<Person> before = people();
+    const bool wasPicked = picked().contains(userId);
+    forget(userId);
     performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.removePerson(userId); },
-        [this, userId, before, wasPicked] { m_people.putBack(userId, before, wasPicked); });
+        [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
-void CalendarModel::declinePerson(qint64 userId)
+void PeopleSection::declinePerson(qint64 userId)
 {
-    const QList<Person> before = m_people.people();
-    const bool wasPicked = m_people.picked().contains(userId);
-    m_people.forget(userId);
+    const QList<Person> before = people();
+    const bool wasPicked = picked().contains(userId);
+    forget(userId);
     performPeople([userId](AdminAPI api) -> QCoro::Task<void> { co_await api.declinePerson(userId); },
-        [this, userId, before, wasPicked] { m_people.putBack(userId, before, wasPicked); });
+        [this, userId, before, wasPicked] { putBack(userId, before, wasPicked); });
 }
 
-void CalendarModel::renameGroup(const QString& groupId, const QString& name)
+void PeopleSection::renameGroup(const QString& groupId, const QString& name)
 {
-    const std::optional<PeopleGroup> group = m_people.group(groupId);
+    const std::optional<PeopleGroup> group = this->group(groupId);
     if (!group || name.isEmpty() || name == group->name)
         return;
     const QString before = group->name;
-    m_people.change(groupId, [&](PeopleGroup& g) { g.name = name; });
+    change(groupId, [&](PeopleGroup& g) { g.name = name; });
     performPeople([groupId, name](AdminAPI api) -> QCoro::Task<void> { co_await api.renameGroup(groupId, name); },
         [this, groupId, name, before] {
-            m_people.change(groupId, [&](PeopleGroup& g) {
+            change(groupId, [&](PeopleGroup& g) {
                 if (g.name == name)
                     g.name = before;
             });
         });
 }
 
-void CalendarModel::leaveGroup(const QString& groupId)
+void PeopleSection::leaveGroup(const QString& groupId)
 {
-    if (!m_people.me())
+    if (!me())
         return;
-    const qint64 me = m_people.me()->userId;
+    const qint64 me = this->me()->userId;
     const QString pill = u"g:"_s + groupId;
-    const bool wasOn = m_people.pills().contains(pill);
-    QSet<QString> pills = m_people.pills();
+    const bool wasOn = pills().contains(pill);
+    QSet<QString> pills = this->pills();
     pills.remove(pill);
-    m_people.setPills(pills);
+    setPills(pills);
     performPeople([groupId, me](AdminAPI api) -> QCoro::Task<void> { co_await api.removeGroupMember(groupId, me); },
         [this, pill, wasOn] {
             if (!wasOn)
                 return;
-            QSet<QString> restored = m_people.pills();
+            QSet<QString> restored = this->pills();
             restored.insert(pill);
-            m_people.setPills(restored);
+            setPills(restored);
         });
 }
 
-void CalendarModel::copyGroupInvite(const QString& groupId)
+void PeopleSection::copyGroupInvite(const QString& groupId)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     const auto run = [](ServerScope begun, AdminAPI api, QString groupId) -> QCoro::Task<void> {
         QString link;
         std::exception_ptr failure;
@@ -331,41 +337,41 @@ void CalendarModel::copyGroupInvite(const QString& groupId)
         if (begun.ended())
             co_return;
         if (failure) {
-            begun->setError(failureText(failure));
+            begun->setError(CalendarModel::failureText(failure));
             co_return;
         }
         Pasteboard::copy(link);
         begun->showToast(u"Invite Link Copied"_s);
     };
-    run(scope(), api, groupId);
+    run(core().scope(), api, groupId);
 }
 
 // ---- Joining a group ----
 
-QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
+QCoro::Task<void> PeopleSection::join(QString token, std::optional<QUrl> server)
 {
     // A link comes from any page or mail: nothing reaches the link's server,
     // not even the code for the preview, before the user agreed. The link's
     // server is then read through its own saved connection; the model moves
     // there only once the user has said "Join" to the group itself.
-    std::optional<Connection> target = m_connection;
-    const bool elsewhere = server && (!m_connection || m_connection->origin != *server);
+    std::optional<Connection> target = core().connection();
+    const bool elsewhere = server && (!core().connection() || core().connection()->origin != *server);
     if (elsewhere) {
-        target = servers().contains(*server) ? Connection::load(*server) : std::nullopt;
+        target = core().servers().contains(*server) ? Connection::load(*server) : std::nullopt;
         if (!target) {
-            setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
+            core().setError(u"Not signed in to %1"_s.arg(Connection::label(*server)));
             co_return;
         }
     }
-    if (!target || !questions())
+    if (!target || !core().questions())
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const QString label = Connection::label(target->origin);
     const Ask opening { u"Join a group on %1?"_s.arg(label),
         u"The link sends the code “%1” to %2 to show you the group. You join only after you’ve seen it."_s.arg(
             quotedText(token), label),
         u"Continue"_s };
-    const bool opened = co_await confirm(opening);
+    const bool opened = co_await core().confirm(opening);
     if (!opened || begun.ended())
         co_return;
 
@@ -382,7 +388,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     if (begun.ended())
         co_return;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         if (!elsewhere)
             co_await reloadPeople();
         co_return;
@@ -392,7 +398,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
         co_await alreadyInGroup(name);
         co_return;
     }
-    if (!questions())
+    if (!core().questions())
         co_return;
     const QString shared = preview->group.shares == PeopleGroup::Shares::both
         ? u"work and non-work time"_s
@@ -403,15 +409,15 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     buttons.append(ModalButton(u"Join"_s, ModalButtonKind::primary, true));
     const QString title = u"Join group “%1”?"_s.arg(quotedText(name));
     const QString message = u"You and everyone in it will share %1 with each other."_s.arg(shared);
-    const std::optional<int> answer = co_await questions()->ask(title, subtitle, message, false, buttons);
+    const std::optional<int> answer = co_await core().questions()->ask(title, subtitle, message, false, buttons);
     if (begun.ended() || answer != 1)
         co_return;
     if (elsewhere) {
-        useServer(target->origin);
-        if (!m_connection || m_connection->origin != target->origin)
+        core().useServer(target->origin);
+        if (!core().connection() || core().connection()->origin != target->origin)
             co_return;
     }
-    const ServerScope joining = scope();
+    const ServerScope joining = core().scope();
     std::optional<AdminAPI::GroupJoined> joined;
     try {
         joined = co_await api.joinGroup(token);
@@ -423,7 +429,7 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
     if (joining.ended())
         co_return;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         co_await reloadPeople();
         co_return;
     }
@@ -432,27 +438,27 @@ QCoro::Task<void> CalendarModel::join(QString token, std::optional<QUrl> server)
         if (joining.ended())
             co_return;
     }
-    co_await joining->reloadPeople();
+    co_await joining->people().reloadPeople();
 }
 
-QCoro::Task<void> CalendarModel::alreadyInGroup(QString name)
+QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 {
-    if (!questions())
+    if (!core().questions())
         co_return;
     const QString title = u"You are already a member of group “%1”"_s.arg(name);
-    co_await questions()->tell(title, std::nullopt);
+    co_await core().questions()->tell(title, std::nullopt);
 }
 
 // ---- Status ----
 
-std::optional<IntersectionStatus> CalendarModel::intersectionStatus() const
+std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (m_edit || !m_people.overlaid())
+    if (core().edit() || !overlaid())
         return std::nullopt;
-    const QList<StructureLayer> layers = calendarLayersShown();
+    const QList<StructureLayer> layers = core().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
-        [&](const StructureLayer& layer) { return display(layer.id()) == StructureDisplay::Marquee; });
-    const QStringList names = m_people.pickedNames();
+        [&](const StructureLayer& layer) { return core().display(layer.id()) == StructureDisplay::Marquee; });
+    const QStringList names = pickedNames();
     const bool hasMarquee = marquee != layers.cend();
     if (names.size() + (hasMarquee ? 1 : 0) < 2)
         return std::nullopt;
@@ -461,6 +467,6 @@ std::optional<IntersectionStatus> CalendarModel::intersectionStatus() const
         status.availability = IntersectionStatus::Availability { marquee->structure.name,
             marquee->rgb().value_or(*RGB::fromHex(u"#238be6")) };
     status.people = names;
-    status.kind = m_people.kind();
+    status.kind = kind();
     return status;
 }

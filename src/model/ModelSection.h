@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/ModelChanges.h"
+
+class CalendarModel;
+
+/// The base of a model section: one feature's state and commands in a class
+/// of their own that the model owns and hands out through one accessor
+/// (`model.people()`). A section reaches the core only through this base: the
+/// model's public members and the marking of the tracked fields its state
+/// feeds. It reaches another section through that section's public members.
+class ModelSection {
+public:
+    ModelSection(const ModelSection&) = delete;
+    ModelSection& operator=(const ModelSection&) = delete;
+
+protected:
+    explicit ModelSection(CalendarModel& core)
+        : m_core(core)
+    {
+    }
+    ~ModelSection() = default;
+
+    CalendarModel& core() const { return m_core; }
+    /// Marks tracked fields as changed, as the model's own setters do; views
+    /// hear of them at the end of the event-loop turn.
+    void mark(ModelChanges changes) const;
+
+private:
+    CalendarModel& m_core;
+};
