@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,26 +28,18 @@ template <typename T> struct StepOutcome {
 struct NoAnswer { };
 
 /// Awaits a step's call, keeping its failure rather than throwing it (the end
-/// of a server's scope goes on up).
-template <typename T> QCoro::Task<StepOutcome<T>> outcomeOf(QCoro::Task<T> call)
+/// of a server's scope goes on up). A call without an answer answers `NoAnswer`.
+template <typename T>
+QCoro::Task<StepOutcome<std::conditional_t<std::is_void_v<T>, NoAnswer, T>>> outcomeOf(QCoro::Task<T> call)
 {
-    StepOutcome<T> outcome;
+    StepOutcome<std::conditional_t<std::is_void_v<T>, NoAnswer, T>> outcome;
     try {
-        outcome.answer = co_await std::move(call);
-    } catch (const ScopeEnded&) {
-        throw;
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-QCoro::Task<StepOutcome<NoAnswer>> outcomeOf(QCoro::Task<void> call)
-{
-    StepOutcome<NoAnswer> outcome;
-    try {
-        co_await std::move(call);
-        outcome.answer = NoAnswer {};
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(call);
+            outcome.answer = NoAnswer {};
+        } else {
+            outcome.answer = co_await std::move(call);
+        }
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
