@@ -293,20 +293,58 @@ private:
         fail("invalid value");
     }
 
+    // Steps over a container's opening bracket; true when `close` follows
+    // at once (an empty container, read whole).
+    bool closesAtOnce(char close)
+    {
+        ++m_pos;
+        skipSpace();
+        if (m_pos < m_size && m_data[m_pos] == close) {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
+    // After a member or an element: true when `close` ends the container,
+    // false when a comma announces another; anything else fails.
+    bool closesAfterMember(char close, const char* expected)
+    {
+        skipSpace();
+        if (m_pos < m_size) {
+            if (m_data[m_pos] == ',') {
+                ++m_pos;
+                return false;
+            }
+            if (m_data[m_pos] == close) {
+                ++m_pos;
+                return true;
+            }
+        }
+        fail(expected);
+    }
+
+    // Links a container's next child (the run of nodes from `first` to
+    // `end`) after `last`, the end of the child before it.
+    void appendChild(quint32 self, quint32& last, quint32 first, quint32 end)
+    {
+        if (last)
+            m_doc.m_nodes[last].next = first;
+        else
+            m_doc.m_nodes[self].children.first = first;
+        last = end;
+    }
+
     quint32 parseObject(int depth)
     {
         if (depth > kMaxDepth)
             fail("too deeply nested");
         const quint32 self = add(Node { Node::Object });
-        ++m_pos;
-        skipSpace();
+        if (closesAtOnce('}'))
+            return self;
         quint32 last = 0;
         quint32 count = 0;
         KeyIndex keys(m_doc, self);
-        if (m_pos < m_size && m_data[m_pos] == '}') {
-            ++m_pos;
-            return self;
-        }
         while (true) {
             skipSpace();
             if (m_pos >= m_size || m_data[m_pos] != '"')
@@ -329,23 +367,11 @@ private:
                     last = value;
             } else {
                 m_doc.m_nodes[key].next = value;
-                if (last)
-                    m_doc.m_nodes[last].next = key;
-                else
-                    m_doc.m_nodes[self].children.first = key;
-                last = value;
+                appendChild(self, last, key, value);
                 ++count;
             }
-            skipSpace();
-            if (m_pos < m_size && m_data[m_pos] == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (m_pos < m_size && m_data[m_pos] == '}') {
-                ++m_pos;
+            if (closesAfterMember('}', "expected “,” or “}”"))
                 break;
-            }
-            fail("expected “,” or “}”");
         }
         m_doc.m_nodes[self].children.count = count;
         return self;
@@ -356,33 +382,17 @@ private:
         if (depth > kMaxDepth)
             fail("too deeply nested");
         const quint32 self = add(Node { Node::Array });
-        ++m_pos;
-        skipSpace();
-        if (m_pos < m_size && m_data[m_pos] == ']') {
-            ++m_pos;
+        if (closesAtOnce(']'))
             return self;
-        }
         quint32 last = 0;
         quint32 count = 0;
         while (true) {
             skipSpace();
             const quint32 value = parseValue(depth);
-            if (last)
-                m_doc.m_nodes[last].next = value;
-            else
-                m_doc.m_nodes[self].children.first = value;
-            last = value;
+            appendChild(self, last, value, value);
             ++count;
-            skipSpace();
-            if (m_pos < m_size && m_data[m_pos] == ',') {
-                ++m_pos;
-                continue;
-            }
-            if (m_pos < m_size && m_data[m_pos] == ']') {
-                ++m_pos;
+            if (closesAfterMember(']', "expected “,” or “]”"))
                 break;
-            }
-            fail("expected “,” or “]”");
         }
         m_doc.m_nodes[self].children.count = count;
         return self;

@@ -1,6 +1,6 @@
 #include "records/PageOverrides.h"
 
-#include "records/Hashing.h"
+#include "records/FieldTable.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,111 +10,91 @@ using OverrideLimits = PageOverrides::Limits;
 
 namespace {
 
-template <typename Group> void insertGroup(QJsonObject& object, const QString& key, const std::optional<Group>& group)
-{
-    if (group)
-        object.insert(key, group->toJson());
-}
+// The keys of each group, in the order they are read and hashed.
+constexpr auto overrideCalendarKeys = std::tuple {
+    records::key("avoid"_L1, &Calendar::avoid),
+    records::key("minutesBefore"_L1, &Calendar::minutesBefore),
+    records::key("minutesAfter"_L1, &Calendar::minutesAfter),
+};
+
+constexpr auto overridePacingKeys = std::tuple {
+    records::key("gapMinutes"_L1, &OverridePacing::gapMinutes),
+    records::key("maxPerDay"_L1, &OverridePacing::maxPerDay),
+    records::key("minNoticeHours"_L1, &OverridePacing::minNoticeHours),
+};
+
+constexpr auto overrideLimitsKeys = std::tuple {
+    records::key("slotStepMinutes"_L1, &OverrideLimits::slotStepMinutes),
+    records::key("maxPerWeek"_L1, &OverrideLimits::maxPerWeek),
+    records::key("maxAdvanceDays"_L1, &OverrideLimits::maxAdvanceDays),
+    records::key("maxAdvanceWeeks"_L1, &OverrideLimits::maxAdvanceWeeks),
+    records::key("requiresConfirmation"_L1, &OverrideLimits::requiresConfirmation),
+};
+
+constexpr auto overridesKeys = std::tuple {
+    records::key("calendar"_L1, &PageOverrides::calendar),
+    records::key("pacing"_L1, &PageOverrides::pacing),
+    records::key("limits"_L1, &PageOverrides::limits),
+};
 
 } // namespace
 
 Calendar Calendar::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .avoid = object.optional<bool>("avoid"_L1),
-        .minutesBefore = object.optional<qint64>("minutesBefore"_L1),
-        .minutesAfter = object.optional<qint64>("minutesAfter"_L1),
-    };
+    return records::decodeKeys<Calendar>(value, overrideCalendarKeys);
 }
 
 QJsonObject Calendar::toJson() const
 {
-    QJsonObject object;
-    json::insertIfPresent(object, u"avoid"_s, avoid);
-    json::insertIfPresent(object, u"minutesBefore"_s, minutesBefore);
-    json::insertIfPresent(object, u"minutesAfter"_s, minutesAfter);
-    return object;
+    return records::encodeKeys(*this, overrideCalendarKeys);
 }
 
 OverridePacing OverridePacing::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .gapMinutes = object.optional<qint64>("gapMinutes"_L1),
-        .maxPerDay = object.optional<qint64>("maxPerDay"_L1),
-        .minNoticeHours = object.optional<double>("minNoticeHours"_L1),
-    };
+    return records::decodeKeys<OverridePacing>(value, overridePacingKeys);
 }
 
 QJsonObject OverridePacing::toJson() const
 {
-    QJsonObject object;
-    json::insertIfPresent(object, u"gapMinutes"_s, gapMinutes);
-    json::insertIfPresent(object, u"maxPerDay"_s, maxPerDay);
-    json::insertIfPresent(object, u"minNoticeHours"_s, minNoticeHours);
-    return object;
+    return records::encodeKeys(*this, overridePacingKeys);
 }
 
 OverrideLimits OverrideLimits::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .slotStepMinutes = object.optional<qint64>("slotStepMinutes"_L1),
-        .maxPerWeek = object.optional<qint64>("maxPerWeek"_L1),
-        .maxAdvanceDays = object.optional<qint64>("maxAdvanceDays"_L1),
-        .maxAdvanceWeeks = object.optional<qint64>("maxAdvanceWeeks"_L1),
-        .requiresConfirmation = object.optional<bool>("requiresConfirmation"_L1),
-    };
+    return records::decodeKeys<OverrideLimits>(value, overrideLimitsKeys);
 }
 
 QJsonObject OverrideLimits::toJson() const
 {
-    QJsonObject object;
-    json::insertIfPresent(object, u"slotStepMinutes"_s, slotStepMinutes);
-    json::insertIfPresent(object, u"maxPerWeek"_s, maxPerWeek);
-    json::insertIfPresent(object, u"maxAdvanceDays"_s, maxAdvanceDays);
-    json::insertIfPresent(object, u"maxAdvanceWeeks"_s, maxAdvanceWeeks);
-    json::insertIfPresent(object, u"requiresConfirmation"_s, requiresConfirmation);
-    return object;
+    return records::encodeKeys(*this, overrideLimitsKeys);
 }
 
 PageOverrides PageOverrides::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .calendar = object.optional<Calendar>("calendar"_L1),
-        .pacing = object.optional<OverridePacing>("pacing"_L1),
-        .limits = object.optional<OverrideLimits>("limits"_L1),
-    };
+    return records::decodeKeys<PageOverrides>(value, overridesKeys);
 }
 
 QJsonObject PageOverrides::toJson() const
 {
-    QJsonObject object;
-    insertGroup(object, u"calendar"_s, calendar);
-    insertGroup(object, u"pacing"_s, pacing);
-    insertGroup(object, u"limits"_s, limits);
-    return object;
+    return records::encodeKeys(*this, overridesKeys);
 }
 
 size_t qHash(const Calendar& calendar, size_t seed) noexcept
 {
-    return records::hashFields(seed, calendar.avoid, calendar.minutesBefore, calendar.minutesAfter);
+    return records::hashKeys(calendar, seed, overrideCalendarKeys);
 }
 
 size_t qHash(const OverridePacing& pacing, size_t seed) noexcept
 {
-    return records::hashFields(seed, pacing.gapMinutes, pacing.maxPerDay, pacing.minNoticeHours);
+    return records::hashKeys(pacing, seed, overridePacingKeys);
 }
 
 size_t qHash(const OverrideLimits& limits, size_t seed) noexcept
 {
-    return records::hashFields(seed, limits.slotStepMinutes, limits.maxPerWeek, limits.maxAdvanceDays,
-        limits.maxAdvanceWeeks, limits.requiresConfirmation);
+    return records::hashKeys(limits, seed, overrideLimitsKeys);
 }
 
 size_t qHash(const PageOverrides& overrides, size_t seed) noexcept
 {
-    return records::hashFields(seed, overrides.calendar, overrides.pacing, overrides.limits);
+    return records::hashKeys(overrides, seed, overridesKeys);
 }

@@ -1,6 +1,6 @@
 #include "records/StructureSettings.h"
 
-#include "records/Hashing.h"
+#include "records/FieldTable.h"
 
 #include <QJsonArray>
 
@@ -42,102 +42,82 @@ QJsonValue CalendarIds::toJson() const
     return QJsonArray::fromStringList(*m_ids);
 }
 
+namespace {
+
+// The keys of each group, in the order they are read and hashed.
+constexpr auto awarenessKeys = std::tuple {
+    records::key("avoid"_L1, &CalendarAwareness::avoid),
+    records::key("calendarIds"_L1, &CalendarAwareness::calendarIds),
+    records::key("ownCalendars"_L1, &CalendarAwareness::ownCalendars),
+    records::key("minutesBefore"_L1, &CalendarAwareness::minutesBefore),
+    records::key("minutesAfter"_L1, &CalendarAwareness::minutesAfter),
+    records::key("excludeTitles"_L1, &CalendarAwareness::excludeTitles),
+    records::key("overlap"_L1, &CalendarAwareness::overlap),
+};
+
+constexpr auto pacingKeys = std::tuple {
+    records::key("gapMinutes"_L1, &Pacing::gapMinutes),
+    records::key("maxPerDay"_L1, &Pacing::maxPerDay),
+    records::key("minNoticeHours"_L1, &Pacing::minNoticeHours),
+};
+
+constexpr auto limitsKeys = std::tuple {
+    records::key("slotStepMinutes"_L1, &Limits::slotStepMinutes),
+    records::key("maxPerWeek"_L1, &Limits::maxPerWeek),
+    records::key("advanceBy"_L1, &Limits::advanceBy),
+    records::key("maxAdvanceDays"_L1, &Limits::maxAdvanceDays),
+    records::key("maxAdvanceWeeks"_L1, &Limits::maxAdvanceWeeks),
+    records::key("requiresConfirmation"_L1, &Limits::requiresConfirmation),
+    records::key("partlyBookable"_L1, &Limits::partlyBookable),
+    records::key("partMinMinutes"_L1, &Limits::partMinMinutes),
+};
+
+constexpr auto settingsKeys = std::tuple {
+    records::key("calendar"_L1, &StructureSettings::calendar),
+    records::key("pacing"_L1, &StructureSettings::pacing),
+    records::key("limits"_L1, &StructureSettings::limits),
+};
+
+} // namespace
+
 CalendarAwareness CalendarAwareness::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .avoid = object.required<bool>("avoid"_L1),
-        .calendarIds = object.required<CalendarIds>("calendarIds"_L1),
-        .ownCalendars = object.optional<bool>("ownCalendars"_L1),
-        .minutesBefore = object.required<qint64>("minutesBefore"_L1),
-        .minutesAfter = object.required<qint64>("minutesAfter"_L1),
-        .excludeTitles = object.optional<QStringList>("excludeTitles"_L1),
-        .overlap = object.optional<QString>("overlap"_L1),
-    };
+    return records::decodeKeys<CalendarAwareness>(value, awarenessKeys);
 }
 
 QJsonObject CalendarAwareness::toJson() const
 {
-    QJsonObject object {
-        { u"avoid"_s, avoid },
-        { u"calendarIds"_s, calendarIds.toJson() },
-        { u"minutesBefore"_s, minutesBefore },
-        { u"minutesAfter"_s, minutesAfter },
-    };
-    json::insertIfPresent(object, u"ownCalendars"_s, ownCalendars);
-    if (excludeTitles)
-        object.insert(u"excludeTitles"_s, QJsonArray::fromStringList(*excludeTitles));
-    json::insertIfPresent(object, u"overlap"_s, overlap);
-    return object;
+    return records::encodeKeys(*this, awarenessKeys);
 }
 
 Pacing Pacing::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .gapMinutes = object.required<qint64>("gapMinutes"_L1),
-        .maxPerDay = object.optional<qint64>("maxPerDay"_L1),
-        .minNoticeHours = object.required<double>("minNoticeHours"_L1),
-    };
+    return records::decodeKeys<Pacing>(value, pacingKeys);
 }
 
 QJsonObject Pacing::toJson() const
 {
-    QJsonObject object {
-        { u"gapMinutes"_s, gapMinutes },
-        { u"minNoticeHours"_s, minNoticeHours },
-    };
-    json::insertIfPresent(object, u"maxPerDay"_s, maxPerDay);
-    return object;
+    return records::encodeKeys(*this, pacingKeys);
 }
 
 Limits Limits::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .slotStepMinutes = object.optional<qint64>("slotStepMinutes"_L1),
-        .maxPerWeek = object.optional<qint64>("maxPerWeek"_L1),
-        .advanceBy = object.optional<QString>("advanceBy"_L1),
-        .maxAdvanceDays = object.required<qint64>("maxAdvanceDays"_L1),
-        .maxAdvanceWeeks = object.optional<qint64>("maxAdvanceWeeks"_L1),
-        .requiresConfirmation = object.required<bool>("requiresConfirmation"_L1),
-        .partlyBookable = object.optional<bool>("partlyBookable"_L1),
-        .partMinMinutes = object.optional<qint64>("partMinMinutes"_L1),
-    };
+    return records::decodeKeys<Limits>(value, limitsKeys);
 }
 
 QJsonObject Limits::toJson() const
 {
-    QJsonObject object {
-        { u"maxAdvanceDays"_s, maxAdvanceDays },
-        { u"requiresConfirmation"_s, requiresConfirmation },
-    };
-    json::insertIfPresent(object, u"slotStepMinutes"_s, slotStepMinutes);
-    json::insertIfPresent(object, u"maxPerWeek"_s, maxPerWeek);
-    json::insertIfPresent(object, u"advanceBy"_s, advanceBy);
-    json::insertIfPresent(object, u"maxAdvanceWeeks"_s, maxAdvanceWeeks);
-    json::insertIfPresent(object, u"partlyBookable"_s, partlyBookable);
-    json::insertIfPresent(object, u"partMinMinutes"_s, partMinMinutes);
-    return object;
+    return records::encodeKeys(*this, limitsKeys);
 }
 
 StructureSettings StructureSettings::decode(const json::Value& value)
 {
-    const json::Object object(value);
-    return {
-        .calendar = object.required<CalendarAwareness>("calendar"_L1),
-        .pacing = object.required<Pacing>("pacing"_L1),
-        .limits = object.required<Limits>("limits"_L1),
-    };
+    return records::decodeKeys<StructureSettings>(value, settingsKeys);
 }
 
 QJsonObject StructureSettings::toJson() const
 {
-    return {
-        { u"calendar"_s, calendar.toJson() },
-        { u"pacing"_s, pacing.toJson() },
-        { u"limits"_s, limits.toJson() },
-    };
+    return records::encodeKeys(*this, settingsKeys);
 }
 
 size_t qHash(const CalendarIds& ids, size_t seed) noexcept
@@ -147,22 +127,20 @@ size_t qHash(const CalendarIds& ids, size_t seed) noexcept
 
 size_t qHash(const CalendarAwareness& calendar, size_t seed) noexcept
 {
-    return records::hashFields(seed, calendar.avoid, calendar.calendarIds, calendar.ownCalendars,
-        calendar.minutesBefore, calendar.minutesAfter, calendar.excludeTitles, calendar.overlap);
+    return records::hashKeys(calendar, seed, awarenessKeys);
 }
 
 size_t qHash(const Pacing& pacing, size_t seed) noexcept
 {
-    return records::hashFields(seed, pacing.gapMinutes, pacing.maxPerDay, pacing.minNoticeHours);
+    return records::hashKeys(pacing, seed, pacingKeys);
 }
 
 size_t qHash(const Limits& limits, size_t seed) noexcept
 {
-    return records::hashFields(seed, limits.slotStepMinutes, limits.maxPerWeek, limits.advanceBy, limits.maxAdvanceDays,
-        limits.maxAdvanceWeeks, limits.requiresConfirmation, limits.partlyBookable, limits.partMinMinutes);
+    return records::hashKeys(limits, seed, limitsKeys);
 }
 
 size_t qHash(const StructureSettings& settings, size_t seed) noexcept
 {
-    return records::hashFields(seed, settings.calendar, settings.pacing, settings.limits);
+    return records::hashKeys(settings, seed, settingsKeys);
 }
