@@ -1,6 +1,7 @@
 #include "app/workspaces/NewWorkspaceModal.h"
 
 #include "app/workspaces/FormText.h"
+#include "app/workspaces/PaneParts.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
@@ -82,15 +83,6 @@ NewWorkspaceModal::NewWorkspaceModal(CalendarModel& model, std::function<void()>
     refresh();
 }
 
-QList<TolvaOptionsDropdown::Option> NewWorkspaceModal::calendarOptions(const CalendarModel& model)
-{
-    QList<TolvaOptionsDropdown::Option> out;
-    for (const CalendarInfo& info : model.calendarInfos())
-        if (info.writable() && !info.informational())
-            out.append({ info.id, info.summary });
-    return out;
-}
-
 void NewWorkspaceModal::setName(const QString& name)
 {
     m_name = name;
@@ -155,7 +147,7 @@ void NewWorkspaceModal::create()
 void NewWorkspaceModal::refresh()
 {
     const QList<TolvaOptionsDropdown::Option> options
-        = m_model ? calendarOptions(*m_model) : QList<TolvaOptionsDropdown::Option>();
+        = m_model ? workspaces::calendarChoices(m_model->calendarInfos()) : QList<TolvaOptionsDropdown::Option>();
     m_availabilityMenu->setOptions(options);
     m_bookingsMenu->setOptions(options);
     m_availabilityMenu->setSelected(workspaces::formGiven(m_availability));

@@ -32,9 +32,6 @@ class NewWorkspaceModal : public CreateModal {
 public:
     NewWorkspaceModal(CalendarModel& model, std::function<void()> done, QWidget* parent = nullptr);
 
-    /// The calendars the two drop-downs offer: writable, not informational, in the model's order.
-    static QList<TolvaOptionsDropdown::Option> calendarOptions(const CalendarModel& model);
-
     void setName(const QString& name);
     void setAddress(const QString& address);
     void setColor(const std::optional<QString>& color);

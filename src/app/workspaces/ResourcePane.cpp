@@ -5,6 +5,7 @@
 #include "app/workspaces/CopyButton.h"
 #include "app/workspaces/FormText.h"
 #include "app/workspaces/MembersList.h"
+#include "app/workspaces/PaneParts.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/EditorCard.h"
@@ -29,14 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVBoxLayout* resourcePaneColumn(QWidget* widget, int spacing)
-{
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
 
 /// Empties a layout, deleting its widgets.
 void resourcePaneClear(QLayout* layout)
@@ -80,44 +73,25 @@ private:
 
 std::optional<ResourcePane::Edit> ResourcePane::edit(Row row, const QString& text)
 {
-    Edit out;
     switch (row) {
     case Row::Name:
-        if (text.isEmpty())
-            return std::nullopt;
-        out.changes.insert(u"name"_s, text);
-        out.apply = [text](Resource& resource) { resource.name = text; };
-        break;
+        return workspaces::requiredTextEdit(u"name"_s, text, &Resource::name);
     case Row::EventName:
-        if (text.isEmpty())
-            return std::nullopt;
-        out.changes.insert(u"eventName"_s, text);
-        out.apply = [text](Resource& resource) { resource.eventName = text; };
-        break;
-    case Row::Description: {
-        out.changes.insert(u"description"_s, workspaces::formValueOrNull(text));
-        const std::optional<QString> value = workspaces::formGiven(text);
-        out.apply = [value](Resource& resource) { resource.description = value; };
-        break;
+        return workspaces::requiredTextEdit(u"eventName"_s, text, &Resource::eventName);
+    case Row::Description:
+        return workspaces::optionalTextEdit(u"description"_s, text, &Resource::description);
     }
-    }
-    return out;
+    return std::nullopt;
 }
 
 ResourcePane::Edit ResourcePane::colourEdit(const std::optional<QString>& hex)
 {
-    Edit out;
-    out.changes.insert(u"color"_s, hex ? QJsonValue(*hex) : QJsonValue(QJsonValue::Null));
-    out.apply = [hex](Resource& resource) { resource.color = hex; };
-    return out;
+    return workspaces::colourEdit<Resource>(hex);
 }
 
 ResourcePane::Edit ResourcePane::visitorsSeeBookingsEdit(bool on)
 {
-    Edit out;
-    out.changes.insert(u"visitorsSeeBookings"_s, on);
-    out.apply = [on](Resource& resource) { resource.visitorsSeeBookings = on; };
-    return out;
+    return workspaces::valueEdit(u"visitorsSeeBookings"_s, on, &Resource::visitorsSeeBookings);
 }
 
 ResourcePane::Edit ResourcePane::publicEdit(bool on)
@@ -139,13 +113,8 @@ ResourcePane::ResourcePane(CalendarModel& model, const Resource& resource, QWidg
     , m_resource(resource)
 {
     setObjectName(u"resourcePane"_s);
-    m_scroll = new SavedEditorScroll(makeCard(), makeBelow());
-    QPointer<CalendarModel> guarded = m_model;
-    m_scroll->setSave([guarded] {
-        if (guarded)
-            guarded->saveSettingsDraft();
-    });
-    resourcePaneColumn(this, 0)->addWidget(m_scroll);
+    m_scroll = workspaces::draftScroll(model, makeCard(), makeBelow());
+    workspaces::paneColumn(this, 0)->addWidget(m_scroll);
     using F = CalendarModel::Field;
     model.observe(this, { F::Workspaces, F::SettingsDraft, F::HiddenStructures, F::RawStructures, F::Order },
         [this] { follow(); });
@@ -156,7 +125,7 @@ QWidget* ResourcePane::makeCard()
 {
     auto* card = new EditorCard(true);
     m_textRows = new QWidget;
-    auto* rows = resourcePaneColumn(m_textRows, 15);
+    auto* rows = workspaces::paneColumn(m_textRows, 15);
     m_name = new TolvaValueField(QString(), QString());
     m_eventName = new TolvaValueField(QString(), QString());
     // The area may hand its text over while the page is being taken down:
@@ -210,12 +179,10 @@ QWidget* ResourcePane::makeCard()
     calendar->addWidget(slotsLine);
     card->addWidget(calendar);
 
-    auto* colour = new EditorSection(u"Colour"_s);
     m_swatches = new TolvaSwatches;
     connect(m_swatches, &TolvaSwatches::picked, this,
         [this](const std::optional<QString>& hex) { patch(colourEdit(hex)); });
-    colour->addWidget(m_swatches);
-    card->addWidget(colour);
+    card->addWidget(workspaces::colourSection(m_swatches));
 
     card->addWidget(makeSharing());
     return card;
@@ -253,15 +220,13 @@ QWidget* ResourcePane::makeSharing()
 QWidget* ResourcePane::makeBelow()
 {
     auto* below = new QWidget;
-    auto* column = resourcePaneColumn(below, 0);
+    auto* column = workspaces::paneColumn(below, 0);
     auto* bookings = new QWidget;
-    resourcePaneColumn(bookings, 0)->setContentsMargins(0, 40, 0, 0);
+    workspaces::paneColumn(bookings, 0)->setContentsMargins(0, 40, 0, 0);
     m_bookingsList = new workspaces::BookingsList(*m_model, m_resource);
     bookings->layout()->addWidget(m_bookingsList);
     column->addWidget(bookings);
-    m_membersSlot = new QWidget;
-    m_membersSlot->setObjectName(u"membersSlot"_s);
-    resourcePaneColumn(m_membersSlot, 0)->setContentsMargins(0, 40, 0, 0);
+    m_membersSlot = workspaces::membersSlot();
     column->addWidget(m_membersSlot);
     return below;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SettingsDraft.h"
+#include "app/workspaces/DraftEdit.h"
 #include "records/Workspace.h"
 
 #include <QJsonObject>
@@ -45,10 +45,7 @@ public:
 
     /// One edit as the draft takes it: the changed key with its value as
     /// sent, and the same change of a local copy.
-    struct Edit {
-        QJsonObject changes;
-        SettingsDraft::ResourceChange apply;
-    };
+    using Edit = workspaces::DraftEdit<Resource>;
 
     /// The edit for a row's new (already trimmed) text; none for an empty
     /// name or event name. An empty description is sent as null.

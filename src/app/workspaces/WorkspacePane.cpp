@@ -3,6 +3,7 @@
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/FormText.h"
 #include "app/workspaces/MembersList.h"
+#include "app/workspaces/PaneParts.h"
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
 #include "ui/controls/EditorCard.h"
@@ -20,75 +21,39 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-/// A column of rows `spacing` apart, without margins of its own.
-QVBoxLayout* workspacePaneColumn(QWidget* widget, int spacing)
-{
-    auto* column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
-
-} // namespace
-
 // ---- The draft's entries ----
 
 std::optional<WorkspacePane::Edit> WorkspacePane::edit(Row row, const QString& text)
 {
-    Edit out;
     switch (row) {
     case Row::Name:
-        if (text.isEmpty())
-            return std::nullopt;
-        out.changes.insert(u"name"_s, text);
-        out.apply = [text](Workspace& workspace) { workspace.name = text; };
-        break;
+        return workspaces::requiredTextEdit(u"name"_s, text, &Workspace::name);
     case Row::Address:
-        out.changes.insert(u"address"_s, workspaces::formValueOrNull(text));
-        out.apply = [value = workspaces::formGiven(text)](Workspace& workspace) { workspace.address = value; };
-        break;
+        return workspaces::optionalTextEdit(u"address"_s, text, &Workspace::address);
     case Row::Description:
-        out.changes.insert(u"description"_s, workspaces::formValueOrNull(text));
-        out.apply = [value = workspaces::formGiven(text)](Workspace& workspace) { workspace.description = value; };
-        break;
-    case Row::ReferencePrefix:
+        return workspaces::optionalTextEdit(u"description"_s, text, &Workspace::description);
+    case Row::ReferencePrefix: {
         // Sent as typed; the server keeps it in upper case, and so does the copy.
+        Edit out;
         out.changes.insert(u"referencePrefix"_s, workspaces::formValueOrNull(text));
         out.apply = [text](Workspace& workspace) {
             workspace.referencePrefixSet = !text.isEmpty();
             if (!text.isEmpty())
                 workspace.referencePrefix = text.toUpper();
         };
-        break;
-    case Row::AvailabilityCalendar:
-        out.changes.insert(u"availabilityCalendarId"_s, text);
-        out.apply = [text](Workspace& workspace) { workspace.availabilityCalendarId = text; };
-        break;
-    case Row::BookingsCalendar:
-        out.changes.insert(u"bookingsCalendarId"_s, text);
-        out.apply = [text](Workspace& workspace) { workspace.bookingsCalendarId = text; };
-        break;
+        return out;
     }
-    return out;
+    case Row::AvailabilityCalendar:
+        return workspaces::valueEdit(u"availabilityCalendarId"_s, text, &Workspace::availabilityCalendarId);
+    case Row::BookingsCalendar:
+        return workspaces::valueEdit(u"bookingsCalendarId"_s, text, &Workspace::bookingsCalendarId);
+    }
+    return std::nullopt;
 }
 
 WorkspacePane::Edit WorkspacePane::colourEdit(const std::optional<QString>& hex)
 {
-    Edit out;
-    out.changes.insert(u"color"_s, hex ? QJsonValue(*hex) : QJsonValue(QJsonValue::Null));
-    out.apply = [hex](Workspace& workspace) { workspace.color = hex; };
-    return out;
-}
-
-QList<TolvaOptionsDropdown::Option> WorkspacePane::calendarChoices(const QList<CalendarInfo>& calendars)
-{
-    QList<TolvaOptionsDropdown::Option> out;
-    for (const CalendarInfo& calendar : calendars)
-        if (calendar.writable() && !calendar.informational())
-            out.append({ calendar.id, calendar.summary });
-    return out;
+    return workspaces::colourEdit<Workspace>(hex);
 }
 
 // ---- The page ----
@@ -99,13 +64,8 @@ WorkspacePane::WorkspacePane(CalendarModel& model, const Workspace& workspace, Q
     , m_workspace(workspace)
 {
     setObjectName(u"workspacePane"_s);
-    m_scroll = new SavedEditorScroll(makeCard(), makeBelow());
-    QPointer<CalendarModel> guarded = m_model;
-    m_scroll->setSave([guarded] {
-        if (guarded)
-            guarded->saveSettingsDraft();
-    });
-    auto* layout = workspacePaneColumn(this, 0);
+    m_scroll = workspaces::draftScroll(model, makeCard(), makeBelow());
+    auto* layout = workspaces::paneColumn(this, 0);
     layout->addWidget(m_scroll);
     using F = CalendarModel::Field;
     model.observe(this, { F::Workspaces, F::SettingsDraft, F::CalendarInfos }, [this] { follow(); });
@@ -116,7 +76,7 @@ QWidget* WorkspacePane::makeCard()
 {
     auto* card = new EditorCard(true);
     m_textRows = new QWidget;
-    auto* rows = workspacePaneColumn(m_textRows, 15);
+    auto* rows = workspaces::paneColumn(m_textRows, 15);
     m_name = new TolvaValueField(QString(), QString());
     m_address = new TolvaValueField(QString(), QString());
     // The area may hand its text over while the page is being taken down:
@@ -139,12 +99,10 @@ QWidget* WorkspacePane::makeCard()
     saves(m_prefix, Row::ReferencePrefix);
     card->addWidget(m_textRows);
 
-    auto* colour = new EditorSection(u"Colour"_s);
     m_swatches = new TolvaSwatches;
     connect(m_swatches, &TolvaSwatches::picked, this,
         [this](const std::optional<QString>& hex) { patch(colourEdit(hex)); });
-    colour->addWidget(m_swatches);
-    card->addWidget(colour);
+    card->addWidget(workspaces::colourSection(m_swatches));
 
     auto* calendars = new EditorSection(u"Calendars"_s);
     m_availability = new TolvaOptionsDropdown({}, std::nullopt);
@@ -162,9 +120,9 @@ QWidget* WorkspacePane::makeCard()
 QWidget* WorkspacePane::makeBelow()
 {
     auto* below = new QWidget;
-    auto* column = workspacePaneColumn(below, 0);
+    auto* column = workspaces::paneColumn(below, 0);
     auto* resources = new QWidget;
-    m_resourceColumn = workspacePaneColumn(resources, 8);
+    m_resourceColumn = workspaces::paneColumn(resources, 8);
     m_resourceColumn->setContentsMargins(0, 40, 0, 0);
     m_newResource = new TolvaIconButton(u"plus"_s, u"New resource"_s);
     m_newResource->setObjectName(u"newResource"_s);
@@ -175,9 +133,7 @@ QWidget* WorkspacePane::makeBelow()
     m_resourcesHeader = new EditorHeader(u"Resources"_s, m_newResource);
     m_resourceColumn->addWidget(m_resourcesHeader);
     column->addWidget(resources);
-    m_membersSlot = new QWidget;
-    m_membersSlot->setObjectName(u"membersSlot"_s);
-    workspacePaneColumn(m_membersSlot, 0)->setContentsMargins(0, 40, 0, 0);
+    m_membersSlot = workspaces::membersSlot();
     column->addWidget(m_membersSlot);
     return below;
 }
@@ -208,7 +164,7 @@ void WorkspacePane::showWorkspace(const Workspace& workspace)
     m_swatches->setSelected(workspace.color);
     m_swatches->setEnabled(editable);
     const QList<TolvaOptionsDropdown::Option> choices
-        = m_model ? calendarChoices(m_model->calendarInfos()) : QList<TolvaOptionsDropdown::Option>();
+        = m_model ? workspaces::calendarChoices(m_model->calendarInfos()) : QList<TolvaOptionsDropdown::Option>();
     for (TolvaOptionsDropdown* dropdown : { m_availability, m_bookings })
         dropdown->setOptions(choices);
     m_availability->setSelected(workspace.availabilityCalendarId);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SettingsDraft.h"
+#include "app/workspaces/DraftEdit.h"
 #include "records/CalendarInfo.h"
 #include "records/Workspace.h"
 #include "ui/controls/TolvaOptionsDropdown.h"
@@ -42,10 +42,7 @@ public:
 
     /// One edit as the draft takes it: the changed key with its value as
     /// sent, and the same change of a local copy.
-    struct Edit {
-        QJsonObject changes;
-        SettingsDraft::WorkspaceChange apply;
-    };
+    using Edit = workspaces::DraftEdit<Workspace>;
 
     /// The edit for a row's new (already trimmed) text or chosen calendar id;
     /// none for an empty name. An empty address, description or prefix is
@@ -53,9 +50,6 @@ public:
     static std::optional<Edit> edit(Row row, const QString& text);
     /// The edit of a colour pick; none clears the colour (null).
     static Edit colourEdit(const std::optional<QString>& hex);
-    /// The calendars either calendar row offers: the writable ones that are
-    /// not informational, in their order, labelled by their titles.
-    static QList<TolvaOptionsDropdown::Option> calendarChoices(const QList<CalendarInfo>& calendars);
 
     /// The page of `workspace`, which follows the model from then on.
     WorkspacePane(CalendarModel& model, const Workspace& workspace, QWidget* parent = nullptr);
