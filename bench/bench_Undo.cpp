@@ -1,6 +1,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -134,18 +135,18 @@ void UndoGroupMove(benchmark::State& state)
     QList<UndoStep> moves;
     for (int i = 0; i < 50; ++i) {
         const CalendarEvent& event = events.at(i * 200);
-        moves.append(model.moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
+        moves.append(model.undoHistory().moveStep(*event.ref(), { event.start.addSecs(3600), event.end.addSecs(3600) },
             { event.start, event.end }, u"Move"_s));
     }
-    model.record(model.together(moves, u"Move 50 Events"_s));
+    model.undoHistory().record(model.undoHistory().together(moves, u"Move 50 Events"_s));
     std::vector<double> samples;
     bool redo = false;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (redo)
-            model.redo();
+            model.undoHistory().redo();
         else
-            model.undo();
+            model.undoHistory().undo();
         while (model.undoHistory().replaying())
             QCoreApplication::processEvents();
         samples.push_back(micros(start));

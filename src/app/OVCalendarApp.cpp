@@ -14,6 +14,7 @@
 #include "model/DeviceNotifications.h"
 #include "model/NotificationsSection.h"
 #include "model/ServerScope.h"
+#include "model/UndoSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
@@ -105,8 +106,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.copySelection = [this] { return m_model->copySelection(); };
     targets.paste = [this] { return m_model->paste(); };
     targets.duplicateSelection = [this] { m_model->duplicateSelection(); };
-    targets.undo = [this] { m_model->undo(); };
-    targets.redo = [this] { m_model->redo(); };
+    targets.undo = [this] { m_model->undoHistory().undo(); };
+    targets.redo = [this] { m_model->undoHistory().redo(); };
     // New Event opens quick entry: a draft with its card beside the middle of the window.
     targets.newEvent = [this](const QRectF& at) { m_model->newEvent(at); };
     targets.refresh = [this] { m_model->refresh(); };

@@ -3,6 +3,7 @@
 #include "app/CalendarCommands.h"
 #include "app/FieldUndo.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // CalendarModel: the event clipboard: copying selected events, pasting them at
 // the cursor or the pointer, duplicating them, and making the new events.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
 
@@ -205,15 +206,16 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             co_return;
         self->madeAs(placeholders[i], made);
         if (made)
-            steps.append(self->deleteStep(
+            steps.append(self->undoHistory().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));
     }
     if (begun.ended())
         co_return;
     if (steps.size() == 1)
-        self->record(steps.first());
+        self->undoHistory().record(steps.first());
     else if (steps.size() > 1)
-        self->record(self->group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
+        self->undoHistory().record(
+            self->undoHistory().group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
     if (failure)
         self->setError(failure);
     const AvailabilityIds ids = self->availabilityIds();

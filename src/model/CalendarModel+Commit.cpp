@@ -2,6 +2,7 @@
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -110,7 +111,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     if (listedBefore)
         old = Times { listedBefore->start, listedBefore->end };
     if (recording && !scope && old)
-        record(moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+        undoHistory().record(undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
     applyLocally(
         ref, false,
@@ -207,7 +208,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             co_return CreateResult {};
         madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
-            record(deleteStep(*made,
+            undoHistory().record(undoHistory().deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
@@ -306,12 +307,13 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
         }
         ordinary.append(move);
         if (const std::optional<CalendarEvent> loaded = event(move.ref))
-            steps.append(moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+            steps.append(
+                undoHistory().moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
-        record(steps.first());
+        undoHistory().record(steps.first());
     else if (steps.size() > 1)
-        record(together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+        undoHistory().record(undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
 
     std::vector<QCoro::Task<void>> started;
     for (const GridEdit::Move& move : ordinary)

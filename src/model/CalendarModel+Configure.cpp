@@ -2,6 +2,7 @@
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include <QPointer>
 
@@ -137,7 +138,7 @@ void CalendarModel::saveEventName(
         change(draft.raw);
         setSettingsDraft(draft);
     }
-    record(renamingStep(id, before));
+    undoHistory().record(renamingStep(id, before));
     putStructure(id, after, true);
 }
 

@@ -1,5 +1,6 @@
 // CalendarModel: renaming and deleting events.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
 
@@ -24,7 +25,7 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
             back.title = loaded->title;
             EventChange forward;
             forward.title = title;
-            model->record(model->changeStep(ref, u"Rename"_s, back, forward));
+            model->undoHistory().record(model->undoHistory().changeStep(ref, u"Rename"_s, back, forward));
         }
     }
     // Only this occurrence changes here; the others follow with the next read.
@@ -66,7 +67,7 @@ void CalendarModel::deleteEvents(const QList<EventRef>& refs)
         touchedStructureEvent(ref);
     const QPointer<CalendarModel> self(this);
     const std::function<QCoro::Task<void>()> body = [self, refs] { return self->deleteInTurn(refs); };
-    asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
+    undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
 QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
@@ -110,9 +111,10 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
         }
         if (begun.ended())
             co_return;
-        record(createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
+        undoHistory().record(undoHistory().createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        record(createStep(EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
+        undoHistory().record(undoHistory().createStep(
+            EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
 

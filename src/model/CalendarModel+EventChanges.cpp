@@ -1,6 +1,7 @@
 // CalendarModel: changing an event's fields and the switch between all-day
 // and timed.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
 #include "model/ServerScope.h"
@@ -103,7 +104,8 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
     if (!scope && old) {
         if (props.size() == 1 && movesCalendar)
-            record(calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+            undoHistory().record(
+                undoHistory().calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
         if (props.isEmpty() || undoProps) {
             EventChange back;
             back.props = undoProps.value_or(QJsonObject {});
@@ -115,7 +117,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
             if (end)
                 back.end = old->end;
             const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            record(changeStep(ref, name, back, forward));
+            undoHistory().record(undoHistory().changeStep(ref, name, back, forward));
         }
     }
 
@@ -222,9 +224,9 @@ QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateT
         if (loaded && !scoped) {
             if (loaded->allDay) {
                 const auto present = allDayDays(*loaded);
-                record(allDayStep(ref, present.first, present.second));
+                undoHistory().record(undoHistory().allDayStep(ref, present.first, present.second));
             } else {
-                record(timedStep(ref, loaded->start, loaded->end));
+                undoHistory().record(undoHistory().timedStep(ref, loaded->start, loaded->end));
             }
         }
         applyLocally(ref, false, [&](CalendarEvent& event) {
@@ -246,7 +248,7 @@ QCoro::Task<void> CalendarModel::setTimed(EventRef ref, QDateTime start, QDateTi
         const std::optional<CalendarEvent> loaded = event(ref);
         if (loaded && loaded->allDay && !scoped) {
             const auto present = allDayDays(*loaded);
-            record(allDayStep(ref, present.first, present.second));
+            undoHistory().record(undoHistory().allDayStep(ref, present.first, present.second));
         }
         applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;

@@ -1,6 +1,7 @@
 // CalendarModel: the commands on single booking pages, the slot counts and
 // the page previews over the calendar.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SlotCountTask.h"
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = CalendarModel::ServerCall;
+using ServerCall = UndoSection::ServerCall;
 
 /// A page entry's id in its structure's record: its "id", else its "slug".
 QString entryId(const QJsonObject& entry)
@@ -130,7 +131,7 @@ void CalendarModel::setPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    perform(name, send, back);
+    undoHistory().perform(name, send, back);
 }
 
 void CalendarModel::duplicatePage(const QString& structureId, const QString& pageId)

@@ -1,6 +1,7 @@
 // CalendarModel: the held change of an event's repeat rule: its shown copies,
 // its hold and its sending.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/Occurrences.h"
 
@@ -85,7 +86,7 @@ void CalendarModel::sendPending()
 
     // A single event made to repeat, with nothing else folded in, can be undone.
     if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
-        record(repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
+        undoHistory().record(undoHistory().repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
             RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
     queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, false);
     // The new rule's occurrences beyond the laid-out days come only with a

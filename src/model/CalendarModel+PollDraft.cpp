@@ -2,6 +2,7 @@
 // server: starting it, filling it from a booking page's slots, its window and
 // its settings.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include <QPointer>
 
@@ -388,7 +389,7 @@ bool CalendarModel::changePollDraft(const QJsonObject& change)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    recordDraft(u"Poll Change"_s, keys.join(u','));
+    undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.

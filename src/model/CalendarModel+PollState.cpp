@@ -1,6 +1,7 @@
 // CalendarModel: a poll's state as a whole: throwing the draft away, closing,
 // reopening and opening polls, and the running quick polls.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,13 +30,13 @@ void CalendarModel::setPollOpen(const QString& id, bool open)
 {
     if (editsRefused())
         return;
-    const ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
-    const ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
+    const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
     // The new status arrives with the refresh that follows a success.
     if (open)
-        perform(u"Reopen Poll"_s, reopen, close);
+        undoHistory().perform(u"Reopen Poll"_s, reopen, close);
     else
-        perform(u"Close Poll"_s, close, reopen);
+        undoHistory().perform(u"Close Poll"_s, close, reopen);
 }
 
 void CalendarModel::openPoll(const Poll& poll)

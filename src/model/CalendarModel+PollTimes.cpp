@@ -1,5 +1,6 @@
 // CalendarModel: the edited page and poll, and the commands on a poll's selected times.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
 
@@ -42,7 +43,7 @@ QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QSt
     if (!model)
         co_return;
     if (step)
-        model->record(*step);
+        model->undoHistory().record(*step);
     model->replacePoll(changed);
     if (action == kRemove)
         model->setSelectedOptions({});
@@ -93,7 +94,8 @@ QCoro::Task<void> sendAddedTime(
     for (const Poll::Option& option : std::as_const(answered.options)) {
         if (before.contains(option.optionId))
             continue;
-        model->record(model->pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
+        model->undoHistory().record(
+            model->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
     model->replacePoll(answered);
@@ -119,7 +121,7 @@ QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QSt
         co_return;
     if (answered) {
         if (stepName)
-            model->record(model->pollTimeMoveStep(pollId, id, from, to, *stepName));
+            model->undoHistory().record(model->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
         model->replacePoll(*answered);
     }
     if (dropping) {
@@ -154,7 +156,7 @@ QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll
         if (!before.contains(option.optionId))
             added.append(option.optionId);
     if (!added.isEmpty())
-        model->record(model->pollFillStep(poll.id, added));
+        model->undoHistory().record(model->undoHistory().pollFillStep(poll.id, added));
     model->replacePoll(filled);
 }
 
@@ -209,7 +211,7 @@ void CalendarModel::changeSelected(const QString& action)
     const AdminAPI api = m_scope.api();
 
     if (poll->id == draftPoll()) {
-        recordDraft(timesName(action));
+        undoHistory().recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
             draft.options.removeIf(
@@ -236,9 +238,9 @@ void CalendarModel::changeSelected(const QString& action)
     if (action == kRemove) {
         QList<UndoStep> adds;
         for (const Poll::Option& option : std::as_const(selected))
-            adds.append(pollTimeAddStep(poll->id, option.start, option.end));
+            adds.append(undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
-            step = group(adds, timesName(action));
+            step = undoHistory().group(adds, timesName(action));
     } else {
         const bool enabling = action == kEnable;
         QStringList changing;
@@ -246,7 +248,7 @@ void CalendarModel::changeSelected(const QString& action)
             if (option.disabled.value_or(false) == enabling)
                 changing.append(option.optionId);
         if (!changing.isEmpty())
-            step = pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
+            step = undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
     sendPollTimes(this, api, poll->id, action, ids, step);
 }
@@ -276,7 +278,7 @@ void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDat
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
     if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
         return;
-    recordDraft(u"Add Time"_s);
+    undoHistory().recordDraft(u"Add Time"_s);
     Poll draft = *poll;
     Poll::Option added;
     added.start = start;
@@ -339,7 +341,7 @@ void CalendarModel::movePollTime(const QString& id, const QDateTime& start, cons
     const Poll::Option old = *found;
     const qint64 oldLength = old.start.msecsTo(old.end);
     const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
-    recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
     // A slot time remembers where it first was, so creating the poll can find it again.
     if (id.startsWith(u'd') && !id.contains(u'@'))
         found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());

@@ -86,7 +86,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Undo steps name the old server's events; run against another server
     // they would change the wrong data.
-    m_undoHistory.reset();
+    m_undo->reset();
 
     // Picked structures are the old server's; the setters let go of what the
     // picks hold (the overlay week among them) before the overlay forgets them.

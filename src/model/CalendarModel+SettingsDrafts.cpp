@@ -1,6 +1,7 @@
 // CalendarModel: the settings draft of the open editor: its key, the values
 // the editors show from it, and the changes that make and change it.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
 
@@ -396,7 +397,7 @@ bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     // A value equal to the poll's own is no change.
-    const QJsonObject current = pollValues(*stored, draft.body.keys());
+    const QJsonObject current = UndoSection::pollValues(*stored, draft.body.keys());
     for (const QString& name : draft.body.keys())
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);

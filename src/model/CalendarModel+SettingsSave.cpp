@@ -2,6 +2,7 @@
 // prompt. A save shows its values at once; what the server refuses comes back
 // as a draft, so the screen never shows as saved what the server does not have.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include <QPointer>
 
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = CalendarModel::ServerCall;
+using ServerCall = UndoSection::ServerCall;
 
 /// The step that puts a page's booking link back: "Booking Link Off" for a
 /// link that was switched off (`off`), "Booking Link On" for one switched on.
@@ -23,7 +24,7 @@ UndoStep linkStep(CalendarModel& model, const QString& structureId, const QStrin
         const QJsonObject patch { { u"linkOff"_s, off } };
         co_await api.patchPage(structureId, pageId, patch);
     };
-    return model.serverStep(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
+    return model.undoHistory().serverStep(off ? u"Booking Link Off"_s : u"Booking Link On"_s, undo, redo);
 }
 
 /// One step for what a save changed: none, the one step, or all together.
@@ -31,14 +32,15 @@ void recordSaved(CalendarModel& model, const QList<UndoStep>& steps)
 {
     if (steps.isEmpty())
         return;
-    model.record(steps.size() == 1 ? steps.first() : model.together(steps, u"Availability Change"_s));
+    model.undoHistory().record(
+        steps.size() == 1 ? steps.first() : model.undoHistory().together(steps, u"Availability Change"_s));
 }
 
 QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Poll poll, Poll applied, QJsonObject body,
     std::function<void()> refused)
 {
     try {
-        co_await model->savePollSettings(poll, body);
+        co_await model->undoHistory().savePollSettings(poll, body);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
@@ -163,7 +165,7 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
     // The body goes first; the page patches follow one by one, in page id
     // order. The first refusal ends the save: what was not sent comes back as
     // the draft, and only what the server took is undoable.
-    perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+    undoHistory().perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
         const auto current = [&] { return !begun.ended(); };
         std::exception_ptr failure;
         try {
@@ -187,7 +189,7 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
         }
         QList<UndoStep> steps;
         if (current() && !jsonequal::equal(before, draft.raw))
-            steps.append(self->structureStep(id, before));
+            steps.append(self->undoHistory().structureStep(id, before));
         for (auto it = patches.cbegin(); it != patches.cend(); ++it) {
             const QString pageId = it.key();
             const QJsonObject patch = it.value();

@@ -1,6 +1,7 @@
 // CalendarModel: the commands that order, save, switch, rename, archive,
 // delete and restore structures on the server.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using ServerCall = CalendarModel::ServerCall;
+using ServerCall = UndoSection::ServerCall;
 
 /// Blanks at either end of a name: spaces and tabs; line breaks stay.
 QString trimmedName(const QString& text)
@@ -40,7 +41,7 @@ QCoro::Task<void> switchSteps(
             co_await model->savingStructure(id, setMode);
     };
     const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
-    co_await model->asOneStep(name, body);
+    co_await model->undoHistory().asOneStep(name, body);
 }
 
 } // namespace
@@ -76,7 +77,7 @@ QCoro::Task<bool> CalendarModel::savingStructure(QString id, RawEdit change)
         co_return false;
     // The merge of saves less than 1.5 s apart is measured here, as each is
     // taken: the first step stays and puts back the body from before it.
-    begun->record(begun->structureStep(id, before), u"structure:"_s + id);
+    begun->undoHistory().record(begun->undoHistory().structureStep(id, before), u"structure:"_s + id);
     co_return true;
 }
 
@@ -145,7 +146,7 @@ QCoro::Task<bool> CalendarModel::sendStructure(QString id, QJsonObject body, boo
         throw;
     } catch (...) {
         if (!begun.ended())
-            begun->stepFailed(failureText(std::current_exception()));
+            begun->undoHistory().stepFailed(failureText(std::current_exception()));
         co_return false;
     }
     if (begun.ended())
@@ -178,7 +179,7 @@ QCoro::Task<bool> CalendarModel::settingOrder(QStringList order)
     setOrder(order);
     const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
     const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
-    co_return co_await performing(u"Reorder"_s, save, back);
+    co_return co_await undoHistory().performing(u"Reorder"_s, save, back);
 }
 
 void CalendarModel::switchMode(const QString& id, bool manual, const QStringList& order)
@@ -207,7 +208,7 @@ void CalendarModel::recordMade(const QString& id)
 {
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    record(serverStep(u"New Availability"_s, archive, restore));
+    undoHistory().record(undoHistory().serverStep(u"New Availability"_s, archive, restore));
 }
 
 void CalendarModel::renameStructure(const QString& id, const QString& name)
@@ -228,12 +229,12 @@ void CalendarModel::removeStructure(const QString& id, bool permanently)
     if (m_edit && m_edit->structureId == id)
         assignEdit(std::nullopt);
     if (permanently) {
-        perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        undoHistory().perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
         return;
     }
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
-    perform(u"Archive"_s, archive, restore);
+    undoHistory().perform(u"Archive"_s, archive, restore);
 }
 
 void CalendarModel::restoreStructure(const QString& id)
@@ -242,5 +243,5 @@ void CalendarModel::restoreStructure(const QString& id)
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
-    perform(u"Restore"_s, restore, archive);
+    undoHistory().perform(u"Restore"_s, restore, archive);
 }

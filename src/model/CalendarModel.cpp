@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -86,7 +87,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
-    , m_undoHistory([this] { markChanged(Field::UndoVersion); })
+    , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
     m_scope = ServerScope::open(this, std::nullopt);
@@ -112,6 +113,11 @@ CalendarModel::~CalendarModel()
         setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
     // The outbox written last is on disk before the model is gone (a quit).
     OutboxWriter::shared().waitForDone();
+}
+
+int CalendarModel::undoVersion() const
+{
+    return m_undo->version();
 }
 
 QString CalendarModel::peopleLayerPrefix()

@@ -6,11 +6,11 @@
 //   Observation: Changes, changed(), the setter helpers   CalendarModel.cpp
 //   Core: stores, load state, caches, reloads, statics     CalendarModel.cpp
 //   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
-//   Sections: edit queue, undo history, live updates       EditQueue.cpp, UndoHistory.cpp,
-//                                                          LiveUpdates.cpp
+//   Sections: edit queue, live updates                     EditQueue.cpp, LiveUpdates.cpp
 //   Sections with their commands, each reached through one accessor and
 //   built on ModelSection: people and sharing (people())   PeopleSection.h
 //   in-app notifications (notifications())                 NotificationsSection.h
+//   undo and redo, the undo steps (undoHistory())          UndoSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -50,9 +50,8 @@
 //                                                          StructureSaves.cpp
 //   Workspace sections of the sidebar: group entries       CalendarModel+WorkspaceSidebar.cpp
 //   Workspace and resource deletion questions              CalendarModel+WorkspaceQuestions.cpp
-//   Undo engine, event and server undo steps, event        CalendarModel+Undo.cpp, +UndoSteps.cpp,
-//   clipboard, multiple selection, poll undo steps         +ServerSteps.cpp, +Clipboard.cpp,
-//                                                          +MultiSelect.cpp, +PollSteps.cpp
+//   Event and listing lookups, the poll list's entries     CalendarModel+EventLookups.cpp, +PollList.cpp
+//   Event clipboard, multiple selection                    CalendarModel+Clipboard.cpp, +MultiSelect.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -109,7 +108,6 @@
 #include "model/StructureSaves.h"
 #include "model/TimeChoice.h"
 #include "model/Tip.h"
-#include "model/UndoHistory.h"
 #include "model/ViewOptions.h"
 #include "model/WorkbenchHolder.h"
 #include "model/WorkspaceStore.h"
@@ -168,6 +166,7 @@
 
 class NotificationsSection;
 class PeopleSection;
+class UndoSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -254,14 +253,15 @@ public:
     /// ended since the last move.
     void passTime();
 
-    // ===== Sections with state of their own (EditQueue, UndoHistory, LiveUpdates) =====
+    // ===== Sections with state of their own (EditQueue, LiveUpdates) =====
     // Each is owned by the model and reset by it when the connection changes;
     // the commands that work on them are the model's.
 
-    /// The undo and redo stacks; their `version` is the tracked `undoVersion`.
-    UndoHistory& undoHistory() { return m_undoHistory; }
-    const UndoHistory& undoHistory() const { return m_undoHistory; }
-    int undoVersion() const { return m_undoHistory.version(); }
+    /// Undo and redo: the stacks and the undo steps. Their `version` is the
+    /// tracked `undoVersion`.
+    UndoSection& undoHistory() { return *m_undo; }
+    const UndoSection& undoHistory() const { return *m_undo; }
+    int undoVersion() const;
     /// The edits on their way to the server, with the outbox lists and the held repeat change.
     EditQueue& editQueue() { return m_editQueue; }
     const EditQueue& editQueue() const { return m_editQueue; }
@@ -682,57 +682,14 @@ public:
     /// the connection changed meanwhile.
     QCoro::Task<void> reloadResources();
 
-    // ===== Undo engine (CalendarModel+Undo.cpp; the state is UndoHistory's) =====
-    // A command records the step that reverses the change it has just made;
-    // undo and redo replay one step at a time in a task and stack what it gives back.
+    // ===== Event and listing lookups (CalendarModel+EventLookups.cpp) =====
 
-    /// Records the step that reverses a change just made (see `UndoHistory::record`).
-    /// Only repeated saves of one thing pass a merging key.
-    void record(const UndoStep& step, const std::optional<QString>& merging = std::nullopt);
-    bool canUndo() const { return m_undoHistory.canUndo(); }
-    bool canRedo() const { return m_undoHistory.canRedo(); }
-    /// Shows "Undo <title>" and replays the newest undo step; its reverse goes on the redo stack.
-    void undo();
-    /// Shows "Redo <title>" and replays the newest redo step; its reverse goes on the undo stack.
-    void redo();
-    /// One step that runs `steps` one after another, last first.
-    UndoStep group(const QList<UndoStep>& steps, const QString& name) const;
-    /// One step that runs `steps` all at once; their reverses keep the list's order.
-    UndoStep together(const QList<UndoStep>& steps, const QString& name) const;
-    /// Runs `body` and records the steps recorded meanwhile as one: nothing for
-    /// none, the step itself for one, `together` under `name` for more.
-    QCoro::Task<void> asOneStep(QString name, std::function<QCoro::Task<void>()> body);
-    /// The reference under which the event now lives (at most 50 aliases followed).
-    EventRef current(const EventRef& ref) const;
+    /// An event's start and end.
+    using Times = std::pair<QDateTime, QDateTime>;
     /// The first loaded event with the reference's calendar and event id.
     std::optional<CalendarEvent> event(const EventRef& ref) const;
     /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
     std::optional<Listings::Listing> listing(const EventRef& ref) const;
-
-    // ===== Event undo steps (CalendarModel+UndoSteps.cpp) =====
-    // Each step finds its event through `current` when it runs.
-
-    using Times = std::pair<QDateTime, QDateTime>;
-    /// Moves the event, now at `from`, to `to`.
-    UndoStep moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name);
-    /// Applies `apply`; nothing comes back when the change is refused.
-    UndoStep changeStep(const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse);
-    /// Deletes the event; its reverse makes it again from `snapshot`.
-    UndoStep deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name);
-    /// Makes the event again on the server; the old reference becomes an alias of the new one.
-    UndoStep createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name);
-    /// "All-Day": makes the event all-day from day `first` up to day `after`.
-    UndoStep allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after);
-    /// "All-Day": makes an all-day event timed.
-    UndoStep timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end);
-    /// "Calendar Change": moves the event to another calendar.
-    UndoStep calendarStep(const EventRef& ref, const QString& calendarId);
-    /// "Repeat": gives the event this title, these times and these repeat lines (none: no repetition).
-    UndoStep repeatStep(const EventRef& ref, const QString& title, const QDateTime& start, const QDateTime& end,
-        const QStringList& lines, const RepeatBack& back);
-    /// The earlier values of `props` read from the event's detail, in the form
-    /// the change takes; none without a detail or for a key it cannot read.
-    static std::optional<QJsonObject> undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail);
 
     // ===== Event clipboard (CalendarModel+Clipboard.cpp) =====
 
@@ -764,47 +721,10 @@ public:
     /// nearest half hour of the date's day (23:30 at the latest).
     void placeCursor(const QDateTime& date);
 
-    // ===== Poll and availability undo steps (CalendarModel+PollSteps.cpp) =====
+    // ===== The poll list's entries (CalendarModel+PollList.cpp) =====
 
-    /// "Availability Change": puts the structure's raw settings back.
-    UndoStep structureStep(const QString& id, const QJsonObject& raw);
-    /// "Poll Change": saves `set` as the poll's settings.
-    UndoStep pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back);
-    UndoStep pollTimeMoveStep(const QString& pollId, const QString& option, const Times& to, const Times& back,
-        const QString& name = QStringLiteral("Move Time"));
-    /// "Enable Times" or "Disable Times" (after `redo`): sends `key` with `ids`.
-    UndoStep pollSwitchStep(const QString& pollId, const QString& key, const QStringList& ids, const QString& redo);
-    /// "Add Time": removes the time the server made.
-    UndoStep pollTimeRemoveStep(
-        const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end);
-    /// "Add Time": adds the time again; its reverse removes the option the server made.
-    UndoStep pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end);
-    /// "Fill Times": removes the times a fill made; its reverse fills again.
-    UndoStep pollFillStep(const QString& pollId, const QStringList& ids);
-    /// Puts the poll draft back, while the draft session (`mark`, `quick`) is the current one.
-    UndoStep pollDraftStep(
-        const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name);
-    /// The poll's current values of the settings keys, in the form the server takes.
-    static QJsonObject pollValues(const Poll& poll, const QStringList& keys);
-    /// Saves poll settings and, once saved, records their undo step. Throws the failure.
-    QCoro::Task<void> savePollSettings(Poll poll, QJsonObject changes);
-    /// Records the step that puts the poll draft back as it is now.
-    void recordDraft(const QString& name, const std::optional<QString>& merging = std::nullopt);
     /// Puts a poll into `polls`: replaces the one with its id, or appends it.
     void replacePoll(const Poll& poll);
-
-    // ===== Server undo steps (CalendarModel+ServerSteps.cpp) =====
-
-    /// One server call made with the current connection's client.
-    using ServerCall = std::function<QCoro::Task<void>(AdminAPI)>;
-    /// A step that makes `undo` and gives back the step making `redo`.
-    UndoStep serverStep(const QString& name, const ServerCall& undo, const ServerCall& redo);
-    /// Runs `action`, and once it has succeeded records the step that runs `back`.
-    void perform(const QString& name, const ServerCall& action, const ServerCall& back);
-    /// Runs `operation` in a task with the current connection; a success
-    /// refreshes the structures, a failure becomes the error text and then
-    /// refreshes them too, so the views show the server's state again.
-    void perform(const ServerCall& operation);
 
     // ===== Structure commands (CalendarModel+StructureCommands.cpp, the lines of saves in StructureSaves) =====
     // Each command that changes server data passes the edits-off gate and
@@ -847,14 +767,9 @@ public:
     void removeStructure(const QString& id, bool permanently);
     /// Restores an archived structure ("Restore", undoable).
     void restoreStructure(const QString& id);
-    /// `perform(name, action, back)`, answering whether the action succeeded.
-    QCoro::Task<bool> performing(QString name, ServerCall action, ServerCall back);
     /// Applies a saved edit of structure `id` to the settings draft of that
     /// structure too, so the editor's unsaved values carry it.
     void carryIntoSettingsDraft(const QString& id, const RawEdit& change);
-    /// Shows a failed server step: its text as the error, the structures
-    /// read again, and the text again once they are.
-    QCoro::Task<void> stepFailed(QString text);
 
     // ===== Booking-page commands, slot counts and page previews (CalendarModel+PageCommands.cpp) =====
 
@@ -2407,7 +2322,7 @@ private:
     QList<EventCopy> m_clipboard;
     // The keys of `selection` and `picked`, kept with them for `isSelected`.
     QSet<QString> m_selectedKeys;
-    UndoHistory m_undoHistory;
+    std::unique_ptr<UndoSection> m_undo;
     EditQueue m_editQueue;
     LiveUpdates m_liveUpdates;
     StructureSaves m_structureSaves;

@@ -8,6 +8,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "app/modal/WindowModal.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"

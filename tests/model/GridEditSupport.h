@@ -6,6 +6,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 
+#include "model/UndoSection.h"
+
 #include <QJsonDocument>
 
 class GridEditSuite : public ServerModelSuite {

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "model/Catchphrase.h"
+#include "model/UndoSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>
@@ -309,14 +310,14 @@ private Q_SLOTS:
         QCOMPARE(model.undoHistory().undoStack().last().name, u"Rename Events"_s);
 
         m_server.clearRequests();
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         const QJsonObject back = bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).value(0));
         QCOMPARE(back.value(u"eventName"_s).toString(), u"Intro"_s);
         QCOMPARE(back.value(u"renameEvents"_s), QJsonValue(true));
         QVERIFY(back.value(u"mode"_s) != QJsonValue(u"manual"_s));
         m_server.clearRequests();
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(replayed(model));
         const QJsonObject again = bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).value(0));
         QCOMPARE(again.value(u"eventName"_s).toString(), u"Calls"_s);
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QVERIFY(!model.settingsDraft());
         quiet();
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"archived"_s);
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"live"_s);
         QVERIFY(!model.edit());
@@ -537,7 +538,7 @@ private Q_SLOTS:
         QVERIFY(model.structure(made->id));
         QCOMPARE(model.structure(made->id)->name, u"Office Hours"_s);
         QCOMPARE(model.undoHistory().undoStack().last().name, u"New Availability"_s);
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(sent(u"DELETE"_s, u"structures/"_s + made->id).size(), 1);
     }
@@ -562,7 +563,7 @@ private Q_SLOTS:
         run();
         QVERIFY(nettest::pumpUntil([&] { return done; }));
         QVERIFY(text.contains(u"Name taken."_s));
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // A page made from a name: appended last with the first page's lengths,
@@ -589,7 +590,7 @@ private Q_SLOTS:
         QCOMPARE(sentPages.at(1)[u"listed"_s], QJsonValue(false));
         QCOMPARE(siteOf(u"s1"_s).value(u"pages"_s).toArray().size(), 3);
         // Both saves fell within one step: undo puts back the record from before them.
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(u"s1"_s).value(u"pages"_s).toArray().size(), 1);
     }

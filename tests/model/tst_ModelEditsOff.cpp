@@ -1,6 +1,8 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "model/UndoSection.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -297,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(model.toast(), std::optional(why == u"lapse"_s ? googleNote : offlineNote));
         ModelEnvironment::settle();
         QCOMPARE(footprint(model), before);
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
         QVERIFY(m_questions.asked.isEmpty());
         QVERIFY(!called);
         // Past the edit wait nothing goes out either.
@@ -344,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(model.draftPreview().has_value(), withEvent);
         QVERIFY(find(model, u"a"_s));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // The readers without a note: no drawing, no moving, no clean-up.

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
+#include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QCoroTimer>

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 
+#include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonObject>

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "fakeserver/FakeServer.h"
+#include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 #include <QJsonArray>
@@ -509,7 +510,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
         QCOMPARE(lastStep(model), name);
         QCOMPARE(m_server.polls().at(0)[u"status"_s].toString(), status);
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(nettest::pumpUntil([&] { return m_server.polls().at(0)[u"status"_s].toString() == undoneStatus; }));
     }
 

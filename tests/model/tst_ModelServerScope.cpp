@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/UndoSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -253,7 +254,7 @@ private Q_SLOTS:
                 return std::shared_ptr<QObject>();
             });
         rows("sign out everyone",
-            [](CalendarModel& m) { m.perform([](AdminAPI api) { return api.signOutEveryone(); }); },
+            [](CalendarModel& m) { m.undoHistory().perform([](AdminAPI api) { return api.signOutEveryone(); }); },
             { u"access/sign-out-everyone"_s, u"overview"_s });
     }
     void commandEndsWithItsScope()
@@ -304,7 +305,7 @@ private Q_SLOTS:
         settleRequests(30);
         const QString reopen = admin(u"polls/p1/reopen"_s);
         m_server.holdNext(reopen);
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(reopen) == 1; }));
         QVERIFY(model.undoHistory().replaying());
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "model/OutboxWriter.h"
+#include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QCoroTimer>

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/PeopleSection.h"
+#include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"

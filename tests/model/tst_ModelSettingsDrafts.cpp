@@ -5,6 +5,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/UndoSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -643,11 +645,11 @@ private Q_SLOTS:
         prepare(model, pageEdit, true);
         model.draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
         model.saveSettingsDraft();
-        QVERIFY(finish([&] { return model.canUndo(); }));
+        QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         quiet();
         m_server.clearRequests();
-        model.undo();
-        QVERIFY(finish([&] { return !model.undoHistory().replaying() && model.canRedo(); }));
+        model.undoHistory().undo();
+        QVERIFY(finish([&] { return !model.undoHistory().replaying() && model.undoHistory().canRedo(); }));
         quiet();
         QVERIFY2(writes().contains(u"PATCH structures/s1/pages/p1"_s), qPrintable(writes().join(u", "_s)));
         QVERIFY(writes().contains(u"PATCH structures/s1"_s));
@@ -667,7 +669,7 @@ private Q_SLOTS:
         QCOMPARE(model.rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
         quiet();
         QVERIFY(writes().isEmpty());
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // A refused body: the draft and the saved record come back, no page
@@ -690,7 +692,7 @@ private Q_SLOTS:
         // structures are read again, so the record is the server's).
         const QJsonArray pages = model.rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
         QVERIFY(pages.isEmpty() || pages.first().toObject().value(u"title"_s).toString() != u"Welcome"_s);
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // A refused page patch: the body stays saved (and undoable), the patches
@@ -751,8 +753,8 @@ private Q_SLOTS:
         QCOMPARE(model.polls().first().title, u"Brunch"_s);
         QVERIFY(!model.settingsDraft());
         QVERIFY(finish([&] { return !m_server.requestsTo(FakeServer::adminPath(u"polls/q1"_s)).isEmpty(); }));
-        QVERIFY(finish([&] { return model.error().has_value() || model.canUndo(); }));
-        QCOMPARE(model.canUndo(), !refused);
+        QVERIFY(finish([&] { return model.error().has_value() || model.undoHistory().canUndo(); }));
+        QCOMPARE(model.undoHistory().canUndo(), !refused);
         QCOMPARE(model.error().has_value(), refused);
         if (refused) {
             QCOMPARE(model.polls().first(), poll);
@@ -785,7 +787,7 @@ private Q_SLOTS:
         QCOMPARE(model.settingsDraft().has_value(), gone);
         if (!gone)
             QCOMPARE(model.workspaces().workspace(u"w1"_s)->name, u"Atelier"_s);
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "model/SlotCountTask.h"
+#include "model/UndoSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         model.saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
         quiet();
         QVERIFY(writes().isEmpty());
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
         QVERIFY(model.settingsDraft());
         QCOMPARE(model.settingsDraft()->raw, draft.raw);
         QCOMPARE(model.settingsDraft()->base, draft.base);
@@ -206,7 +207,7 @@ private Q_SLOTS:
         connectLoaded(model);
         rename(model, u"First"_s);
         QCOMPARE(rawName(model), u"First"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         m_env.clock->advance(std::chrono::seconds(gap));
         rename(model, u"Second"_s);
         QVERIFY(nettest::pumpUntil([&] { return siteOf(m_server, u"s1"_s)[u"name"_s] == u"Second"_s; }));
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(model.undoHistory().undoStack().size(), steps);
         QCOMPARE(stepNames(model).last(), u"Availability Change"_s);
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"name"_s].toString(), afterUndo);
         QCOMPARE(rawName(model), afterUndo);
@@ -233,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return rawName(model) == u"Intro calls"_s; }));
         quiet();
         QCOMPARE(model.error(), std::optional(u"That name is taken."_s));
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // Saves of one structure go out one at a time, in the order asked:
@@ -270,7 +271,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: Google said no."_s);
         QVERIFY(bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).first())[u"renameEvents"_s].toBool());
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
     }
 
     // Signed out, no command changes, records or sends anything.
@@ -318,7 +319,7 @@ private Q_SLOTS:
             model.duplicatePage(u"s1"_s, u"p1"_s);
         ModelEnvironment::settle();
         QCOMPARE(footprint(), before);
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
         QVERIFY(!model.error());
     }
 
@@ -350,11 +351,11 @@ private Q_SLOTS:
         const QStringList wanted = reorder ? QStringList { u"s1"_s, u"s2"_s } : order;
         model.switchMode(u"s1"_s, manual, wanted);
         QCOMPARE(model.structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { name });
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"mode"_s].toString(), mode);
         QCOMPARE(model.order(), order);
@@ -368,7 +369,7 @@ private Q_SLOTS:
         m_server.failNextTo(
             u"PUT"_s, FakeServer::adminPath(u"structures-order"_s), FakeServer::Reply::error(500, u"Down."_s));
         model.switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
     }
@@ -382,19 +383,19 @@ private Q_SLOTS:
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.removeStructure(u"s1"_s, false);
         QVERIFY(!model.edit());
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Archive"_s });
         QCOMPARE(sent(u"DELETE"_s, u"structures/s1"_s).size(), 1);
         QVERIFY(!sent(u"DELETE"_s, u"structures/s1"_s).first().hasQuery);
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"status"_s].toString(), u"archived"_s);
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(sent(u"POST"_s, u"structures/s1/restore"_s).size(), 1);
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"status"_s].toString(), u"live"_s);
 
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(replayed(model));
         QCOMPARE(sent(u"DELETE"_s, u"structures/s1"_s).size(), 2);
         QCOMPARE(siteOf(m_server, u"s1"_s)[u"status"_s].toString(), u"archived"_s);
@@ -414,7 +415,7 @@ private Q_SLOTS:
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
         QCOMPARE(sent(u"DELETE"_s, u"structures/s1"_s).first().query().value(u"permanently"_s), u"1"_s);
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
         QVERIFY(!model.edit());
     }
 
@@ -426,10 +427,10 @@ private Q_SLOTS:
         model.recordMade(u"s2"_s);
         QCOMPARE(stepNames(model), QStringList { u"New Availability"_s });
         QVERIFY(writes().isEmpty());
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(m_server, u"s2"_s)[u"status"_s].toString(), u"archived"_s);
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(m_server, u"s2"_s)[u"status"_s].toString(), u"live"_s);
     }
@@ -489,7 +490,7 @@ private Q_SLOTS:
         QCOMPARE(copy[u"title"_s].toString(), title);
         QVERIFY(!copy.contains(u"id"_s));
         QCOMPARE(model.toast(), std::optional(u"Bookable Slots Duplicated"_s));
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
     }
 
@@ -512,10 +513,10 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Turn Off Bookable Slots"_s });
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         const QList<FakeServer::Request> patches = sent(u"PATCH"_s, u"structures/s1/pages/p1"_s);
         QCOMPARE(patches.size(), 2);

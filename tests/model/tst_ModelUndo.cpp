@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "model/ClockSleep.h"
+#include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 namespace {
@@ -28,7 +29,7 @@ UndoStep noting(const QString& name, const Log& log, const QString& label,
 UndoStep recordingInside(const Log& log)
 {
     return UndoStep { u"Move"_s, [=](CalendarModel& model) -> QCoro::Task<std::optional<UndoStep>> {
-                         model.record(noting(u"Rename"_s, log, u"inner"_s));
+                         model.undoHistory().record(noting(u"Rename"_s, log, u"inner"_s));
                          co_await ClockSleep(100ms);
                          log->append(u"outer"_s);
                          co_return noting(u"Move"_s, log, u"outer'"_s);
@@ -102,7 +103,7 @@ private Q_SLOTS:
             if (i > 0)
                 m_env.clock->advance(std::chrono::milliseconds(gapsMs.at(i - 1)));
             const std::optional<QString> key = keys.at(i).isEmpty() ? std::nullopt : std::optional(keys.at(i));
-            model.record(noting(QString::number(i), log, QString()), key);
+            model.undoHistory().record(noting(QString::number(i), log, QString()), key);
         }
         QCOMPARE(names(model.undoHistory().undoStack()), stack);
     }
@@ -113,14 +114,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
-        model.record(noting(u"A"_s, log, u"a"_s), u"k"_s);
+        model.undoHistory().record(noting(u"A"_s, log, u"a"_s), u"k"_s);
         model.undoHistory().setRedoStack({ noting(u"R"_s, log, u"r"_s) });
-        model.record(noting(u"B"_s, log, u"b"_s), u"k"_s);
+        model.undoHistory().record(noting(u"B"_s, log, u"b"_s), u"k"_s);
         QCOMPARE(names(model.undoHistory().undoStack()), QStringList { u"A"_s });
         QVERIFY(model.undoHistory().redoStack().isEmpty());
 
         model.undoHistory().setUndoStack({});
-        model.record(noting(u"C"_s, log, u"c"_s), u"k"_s);
+        model.undoHistory().record(noting(u"C"_s, log, u"c"_s), u"k"_s);
         QCOMPARE(names(model.undoHistory().undoStack()), QStringList { u"C"_s });
     }
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
         for (int i = 0; i < 101; ++i)
-            model.record(noting(QString::number(i), log, QString()));
+            model.undoHistory().record(noting(QString::number(i), log, QString()));
         QCOMPARE(model.undoHistory().undoStack().size(), 100);
         QCOMPARE(model.undoHistory().undoStack().first().name, u"1"_s);
         QCOMPARE(model.undoHistory().undoStack().last().name, u"100"_s);
@@ -142,28 +143,28 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
-        model.record(noting(u"Move"_s, log, u"back"_s, 100ms));
-        model.undo();
+        model.undoHistory().record(noting(u"Move"_s, log, u"back"_s, 100ms));
+        model.undoHistory().undo();
         QCOMPARE(model.toast(), std::optional(u"Undo Move Event"_s));
         QVERIFY(model.undoHistory().replaying());
-        QVERIFY(!model.canUndo() && !model.canRedo());
-        model.undo(); // ignored while a replay runs
+        QVERIFY(!model.undoHistory().canUndo() && !model.undoHistory().canRedo());
+        model.undoHistory().undo(); // ignored while a replay runs
         advance(100ms);
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().replaying(); }));
         QCOMPARE(*log, QStringList { u"back"_s });
-        QVERIFY(model.canRedo());
+        QVERIFY(model.undoHistory().canRedo());
 
-        model.redo();
+        model.undoHistory().redo();
         QCOMPARE(model.toast(), std::optional(u"Redo Move Event"_s));
         advance(100ms);
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(*log, (QStringList { u"back"_s, u"back'"_s }));
 
-        model.undo();
+        model.undoHistory().undo();
         advance(100ms);
-        QVERIFY(nettest::pumpUntil([&] { return model.canRedo(); }));
-        model.record(noting(u"Rename"_s, log, u"x"_s));
-        QVERIFY(!model.canRedo());
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canRedo(); }));
+        model.undoHistory().record(noting(u"Rename"_s, log, u"x"_s));
+        QVERIFY(!model.undoHistory().canRedo());
     }
 
     // A step that gives nothing back leaves nothing to redo; empty stacks do nothing.
@@ -171,12 +172,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(!model.toast());
-        model.record(noting(u"Delete"_s, log, u"d"_s, 0ms, false));
-        model.undo();
+        model.undoHistory().record(noting(u"Delete"_s, log, u"d"_s, 0ms, false));
+        model.undoHistory().undo();
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().replaying(); }));
-        QVERIFY(!model.canUndo() && !model.canRedo());
+        QVERIFY(!model.undoHistory().canUndo() && !model.undoHistory().canRedo());
         QCOMPARE(*log, QStringList { u"d"_s });
     }
 
@@ -186,11 +187,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
-        model.record(recordingInside(log));
-        model.undo();
-        model.record(noting(u"Other"_s, log, u"other"_s));
+        model.undoHistory().record(recordingInside(log));
+        model.undoHistory().undo();
+        model.undoHistory().record(noting(u"Other"_s, log, u"other"_s));
         advance(100ms);
-        QVERIFY(nettest::pumpUntil([&] { return model.canRedo(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canRedo(); }));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         QCOMPARE(names(model.undoHistory().redoStack()), QStringList { u"Move"_s });
     }
@@ -211,16 +212,16 @@ private Q_SLOTS:
         QFETCH(QStringList, stack);
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
-        model.record(noting(u"Before"_s, log, u"before"_s), u"k"_s);
+        model.undoHistory().record(noting(u"Before"_s, log, u"before"_s), u"k"_s);
         const auto lastRecord = model.undoHistory().lastRecord();
         const int version = model.undoVersion();
         std::function<QCoro::Task<void>()> body = [&model, log, count]() -> QCoro::Task<void> {
             for (int i = 0; i < count; ++i) {
                 co_await ClockSleep(10ms);
-                model.record(noting(u"Delete"_s, log, QString::number(i)));
+                model.undoHistory().record(noting(u"Delete"_s, log, QString::number(i)));
             }
         };
-        auto call = nettest::startVoid(model.asOneStep(u"Delete 2 Events"_s, body));
+        auto call = nettest::startVoid(model.undoHistory().asOneStep(u"Delete 2 Events"_s, body));
         for (int i = 0; i < count; ++i)
             advance(10ms);
         QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
@@ -240,15 +241,15 @@ private Q_SLOTS:
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
         std::function<QCoro::Task<void>()> inner = [&model, log]() -> QCoro::Task<void> {
-            model.record(noting(u"A"_s, log, u"a"_s));
-            model.record(noting(u"B"_s, log, u"b"_s));
+            model.undoHistory().record(noting(u"A"_s, log, u"a"_s));
+            model.undoHistory().record(noting(u"B"_s, log, u"b"_s));
             co_return;
         };
         std::function<QCoro::Task<void>()> outer = [&model, log, inner]() -> QCoro::Task<void> {
-            co_await model.asOneStep(u"Inner"_s, inner);
-            model.record(noting(u"C"_s, log, u"c"_s));
+            co_await model.undoHistory().asOneStep(u"Inner"_s, inner);
+            model.undoHistory().record(noting(u"C"_s, log, u"c"_s));
         };
-        nettest::runVoid(model.asOneStep(u"Outer"_s, outer));
+        nettest::runVoid(model.undoHistory().asOneStep(u"Outer"_s, outer));
         QCOMPARE(names(model.undoHistory().undoStack()), QStringList { u"Outer"_s });
         const std::optional<UndoStep> back = runNow(model, model.undoHistory().undoStack().first());
         QCOMPARE(*log, (QStringList { u"a"_s, u"b"_s, u"c"_s }));
@@ -265,7 +266,7 @@ private Q_SLOTS:
         const QList<UndoStep> steps { noting(u"A"_s, log, u"a"_s, 300ms), noting(u"B"_s, log, u"b"_s, 100ms),
             noting(u"C"_s, log, u"c"_s, 200ms) };
 
-        auto grouped = nettest::start(model.group(steps, u"G"_s).run(model));
+        auto grouped = nettest::start(model.undoHistory().group(steps, u"G"_s).run(model));
         for (int i = 0; i < 6; ++i)
             advance(100ms);
         QVERIFY(nettest::pumpUntil([&] { return grouped->outcome->done; }));
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(*log, (QStringList { u"a'"_s, u"b'"_s, u"c'"_s }));
 
         log->clear();
-        auto together = nettest::start(model.together(steps, u"T"_s).run(model));
+        auto together = nettest::start(model.undoHistory().together(steps, u"T"_s).run(model));
         advance(300ms); // all three were waiting at once
         QVERIFY(nettest::pumpUntil([&] { return together->outcome->done; }));
         QCOMPARE(*log, (QStringList { u"b"_s, u"c"_s, u"a"_s }));
@@ -300,8 +301,8 @@ private Q_SLOTS:
         const Log log = std::make_shared<QStringList>();
         const QList<UndoStep> steps { noting(u"A"_s, log, u"a"_s, 0ms, false),
             noting(u"B"_s, log, u"b"_s, 0ms, false) };
-        QVERIFY(!runNow(model, model.together(steps, u"T"_s)));
-        QVERIFY(!runNow(model, model.group(steps, u"G"_s)));
+        QVERIFY(!runNow(model, model.undoHistory().together(steps, u"T"_s)));
+        QVERIFY(!runNow(model, model.undoHistory().group(steps, u"G"_s)));
         QCOMPARE(log->size(), 4);
     }
 
@@ -310,13 +311,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const EventRef a { u"c"_s, u"a"_s }, b { u"c"_s, u"b"_s }, c { u"c"_s, u"c"_s }, d { u"c"_s, u"d"_s };
-        QCOMPARE(model.current(a), a);
+        QCOMPARE(model.undoHistory().current(a), a);
         model.undoHistory().setRefAlias({ { a, b }, { b, c }, { c, d } });
-        QCOMPARE(model.current(a), d);
-        QCOMPARE(model.current(d), d);
+        QCOMPARE(model.undoHistory().current(a), d);
+        QCOMPARE(model.undoHistory().current(d), d);
         model.undoHistory().setRefAlias({ { a, b }, { b, a } });
-        QCOMPARE(model.current(a), a); // 50 hops: an even number
-        QCOMPARE(model.current(b), b);
+        QCOMPARE(model.undoHistory().current(a), a); // 50 hops: an even number
+        QCOMPARE(model.undoHistory().current(b), b);
     }
 
     // Titles of the menu items and toasts.
@@ -346,11 +347,11 @@ private Q_SLOTS:
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
         std::function<QCoro::Task<void>()> body = [&model, log]() -> QCoro::Task<void> {
-            model.record(noting(u"A"_s, log, u"a"_s));
+            model.undoHistory().record(noting(u"A"_s, log, u"a"_s));
             co_await ClockSleep(100ms);
-            model.record(noting(u"B"_s, log, u"b"_s));
+            model.undoHistory().record(noting(u"B"_s, log, u"b"_s));
         };
-        auto gathering = nettest::startVoid(model.asOneStep(u"Two"_s, body));
+        auto gathering = nettest::startVoid(model.undoHistory().asOneStep(u"Two"_s, body));
         model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
         QVERIFY(!model.undoHistory().gathering());
         advance(100ms);
@@ -361,7 +362,7 @@ private Q_SLOTS:
         QVERIFY(!stack.contains(u"A"_s) && !stack.contains(u"Two"_s));
 
         model.undoHistory().setUndoStack({ noting(u"Move"_s, log, u"m"_s, 100ms) });
-        model.undo();
+        model.undoHistory().undo();
         model.setConnection(Connection { QUrl(u"http://127.0.0.1:8"_s), u"k"_s });
         advance(100ms);
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().replaying(); }));
@@ -374,7 +375,7 @@ private Q_SLOTS:
         CalendarModel model;
         const Log log = std::make_shared<QStringList>();
         const QList<UndoStep> steps { noting(u"A"_s, log, u"a"_s, 100ms), noting(u"B"_s, log, u"b"_s, 100ms) };
-        auto call = nettest::start(model.group(steps, u"G"_s).run(model));
+        auto call = nettest::start(model.undoHistory().group(steps, u"G"_s).run(model));
         model.setConnection(Connection { QUrl(u"http://127.0.0.1:9"_s), u"k"_s });
         advance(100ms);
         advance(100ms);

@@ -2,6 +2,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/UndoSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -117,9 +119,9 @@ private Q_SLOTS:
         const EventSnapshot snapshot(event, fullDetail(), model.calendar());
         model.applyLocally(first, true);
         model.queueDelete(first);
-        model.record(model.createStep(snapshot, first, u"Delete"_s));
+        model.undoHistory().record(model.undoHistory().createStep(snapshot, first, u"Delete"_s));
 
-        model.undo();
+        model.undoHistory().undo();
         QCOMPARE(model.toast(), std::optional(u"Undo Delete Event"_s));
         QVERIFY(replayed(model));
         QCOMPARE(made().size(), 1);
@@ -134,10 +136,10 @@ private Q_SLOTS:
         QCOMPARE(props.value(u"reminders"_s).toArray().size(), 1);
         QCOMPARE(props.value(u"attendees"_s).toArray().first().toObject(),
             (QJsonObject { { u"email"_s, u"ann@example.com"_s }, { u"optional"_s, true } }));
-        QCOMPARE(model.current(first), (EventRef { u"work"_s, u"n1"_s }));
+        QCOMPARE(model.undoHistory().current(first), (EventRef { u"work"_s, u"n1"_s }));
         QCOMPARE(model.undoHistory().redoStack().last().name, u"Delete"_s);
 
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(replayed(model));
         QVERIFY(finish([&] {
             const auto deletes = m_server.requestsTo(FakeServer::adminPath(u"calendar-events"_s));
@@ -145,12 +147,12 @@ private Q_SLOTS:
                 return r.method == u"DELETE"_s && bodyOf(r).value(u"eventId"_s) == u"n1"_s;
             });
         }));
-        QVERIFY(model.canUndo());
+        QVERIFY(model.undoHistory().canUndo());
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(made().size(), 2);
-        QCOMPARE(model.current(first), (EventRef { u"work"_s, u"n2"_s }));
+        QCOMPARE(model.undoHistory().current(first), (EventRef { u"work"_s, u"n2"_s }));
     }
 
     // A refused re-creation shows the server's reason and ends the chain.
@@ -160,13 +162,13 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const EventRef ref { u"work"_s, u"e1"_s };
-        model.record(model.createStep(
+        model.undoHistory().record(model.undoHistory().createStep(
             EventSnapshot(u"work"_s, u"Review"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s));
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(model.error(), std::optional(u"Calendar is full"_s));
-        QVERIFY(!model.canUndo() && !model.canRedo());
-        QCOMPARE(model.current(ref), ref);
+        QVERIFY(!model.undoHistory().canUndo() && !model.undoHistory().canRedo());
+        QCOMPARE(model.undoHistory().current(ref), ref);
     }
 
     // Without a connection a server-backed step does nothing and gives nothing back.
@@ -175,13 +177,13 @@ private Q_SLOTS:
         CalendarModel model;
         const EventRef ref { u"work"_s, u"e1"_s };
         QVERIFY(!runStep(model,
-            model.createStep(
+            model.undoHistory().createStep(
                 EventSnapshot(u"work"_s, u"R"_s, berlin(12, 16, 9), berlin(12, 16, 10)), ref, u"Delete"_s)));
-        QVERIFY(!runStep(model, model.deleteStep(ref, EventSnapshot(), u"Delete"_s)));
-        QVERIFY(!runStep(model, model.pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
-        const CalendarModel::ServerCall call
+        QVERIFY(!runStep(model, model.undoHistory().deleteStep(ref, EventSnapshot(), u"Delete"_s)));
+        QVERIFY(!runStep(model, model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10))));
+        const UndoSection::ServerCall call
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
-        QVERIFY(!runStep(model, model.serverStep(u"Archive"_s, call, call)));
+        QVERIFY(!runStep(model, model.undoHistory().serverStep(u"Archive"_s, call, call)));
         QVERIFY(model.events().isEmpty());
     }
 
@@ -247,7 +249,7 @@ private Q_SLOTS:
         }
         QCOMPARE(spans, made);
         QCOMPARE(model.clipboard(), clipboard);
-        QVERIFY(finish([&] { return model.canUndo(); }));
+        QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().undoStack().last().title(),
             made.size() == 1 ? u"Paste Event"_s : u"Paste %1 Events"_s.arg(made.size()));
     }
@@ -282,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(model.undoHistory().undoStack().size(), 1);
         QCOMPARE(model.undoHistory().undoStack().last().title(), u"Paste 3 Events"_s);
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QVERIFY(finish([&] {
             int deletes = 0;
@@ -317,7 +319,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        std::optional<UndoStep> step = model.pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
+        std::optional<UndoStep> step
+            = model.undoHistory().pollTimeAddStep(u"p1"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         step = runStep(model, *step); // adds o1
         QVERIFY(step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o1"_s });
@@ -342,7 +345,7 @@ private Q_SLOTS:
         const AdminAPI api = connectionTo(m_server).api();
         model.replacePoll(*nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
         model.setSelectedOptions({ u"o1"_s, u"x"_s });
-        std::optional<UndoStep> step = runStep(model, model.pollFillStep(u"p1"_s, { u"o1"_s }));
+        std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
         QCOMPARE(step->name, u"Fill Times"_s);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList {});
@@ -360,7 +363,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const std::optional<UndoStep> back
-            = runStep(model, model.pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
+            = runStep(model, model.undoHistory().pollSwitchStep(u"p1"_s, u"enable"_s, { u"o1"_s }, u"disable"_s));
         QVERIFY(back);
         QCOMPARE(back->name, u"Disable Times"_s);
         QCOMPARE(bodyOf(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s)).last()),
@@ -380,25 +383,28 @@ private Q_SLOTS:
         poll.id = u"p1"_s;
         poll.title = u"Lunch"_s;
         m_server.failNextTo(u"PATCH"_s, FakeServer::adminPath(u"polls/p1"_s), FakeServer::Reply::error(422, u"Nope"_s));
-        const auto failed = nettest::runVoid(model.savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+        const auto failed
+            = nettest::runVoid(model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
         QVERIFY(!failed.failure().isEmpty());
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
 
-        auto saved = nettest::startVoid(model.savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
-        QVERIFY(nettest::pumpUntil([&] { return model.canUndo(); }));
+        auto saved = nettest::startVoid(
+            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Dinner"_s } }));
+        QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         m_env.clock->advance(1000ms);
-        auto again = nettest::startVoid(model.savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
+        auto again = nettest::startVoid(
+            model.undoHistory().savePollSettings(poll, QJsonObject { { u"title"_s, u"Supper"_s } }));
         const QDateTime first = model.undoHistory().lastRecord()->at;
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().lastRecord()->at != first; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 1);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:title"_s);
         auto other = nettest::startVoid(
-            model.savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
+            model.undoHistory().savePollSettings(poll, QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"X"_s } }));
         QVERIFY(finish([&] { return other->outcome->done; }));
         QCOMPARE(model.undoHistory().undoStack().size(), 2);
         QCOMPARE(model.undoHistory().lastRecord()->key, u"poll:p1:allowNo,title"_s);
 
-        model.undo();
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(bodyOf(m_server.requestsTo(FakeServer::adminPath(u"polls/p1"_s)).last()),
             (QJsonObject { { u"allowNo"_s, false }, { u"title"_s, u"Lunch"_s } }));
@@ -410,24 +416,24 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        const CalendarModel::ServerCall archive
+        const UndoSection::ServerCall archive
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(u"s1"_s); };
-        const CalendarModel::ServerCall restore
+        const UndoSection::ServerCall restore
             = [](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(u"s1"_s); };
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down"_s));
-        model.perform(u"Archive"_s, archive, restore);
+        model.undoHistory().perform(u"Archive"_s, archive, restore);
         QVERIFY(finish([&] { return model.error().has_value(); }));
-        QVERIFY(!model.canUndo());
+        QVERIFY(!model.undoHistory().canUndo());
 
         model.setError(std::nullopt);
-        model.perform(u"Archive"_s, archive, restore);
-        QVERIFY(finish([&] { return model.canUndo(); }));
-        model.undo();
+        model.undoHistory().perform(u"Archive"_s, archive, restore);
+        QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
+        model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"structures/s1/restore"_s)).size(), 1);
         QCOMPARE(model.undoHistory().redoStack().last().name, u"Archive"_s);
-        model.redo();
+        model.undoHistory().redo();
         QVERIFY(replayed(model));
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"structures/s1"_s)).size(), 3);
     }

@@ -3,6 +3,7 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
+#include "model/UndoSection.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -93,7 +94,7 @@ std::optional<QJsonObject> InspectorView::undoFor(
     // A change that tells the guests cannot be taken back, so it records no undo.
     if (notify && props.contains(u"attendees"_s))
         return std::nullopt;
-    std::optional<QJsonObject> undo = CalendarModel::undoProps(props, detail);
+    std::optional<QJsonObject> undo = UndoSection::undoProps(props, detail);
     if (undo && props.contains(u"resource"_s)) {
         const std::optional<Resource> named
             = model.workspaces().resourceForLocation(detail ? detail->location : QString());

@@ -8,6 +8,7 @@
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/UndoSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -496,7 +497,7 @@ void EditPanel::deleteShown()
         // The editor closes at once; the server's answer only refreshes or reports.
         model->discardSettingsDraft();
         model->assignEdit(std::nullopt);
-        model->perform(
+        model->undoHistory().perform(
             [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);
 }

@@ -3,6 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -59,10 +60,10 @@ QCoro::Task<void> archivedAskDelete(
         co_return;
     if (page) {
         const QString pageId = page->stableId();
-        model->perform(
+        model->undoHistory().perform(
             [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
     } else {
-        model->perform(
+        model->undoHistory().perform(
             [structureId](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(structureId, true); });
     }
 }

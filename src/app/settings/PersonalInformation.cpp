@@ -2,6 +2,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaValueField.h"
@@ -25,7 +26,7 @@ QCoro::Task<void> myAccountAsk(QPointer<CalendarModel> model)
         = co_await questions->ask(u"Sign out everyone?"_s, std::nullopt, std::nullopt, true, buttons);
     if (answer != 1 || begun.ended())
         co_return;
-    begun->perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
+    begun->undoHistory().perform([](AdminAPI api) -> QCoro::Task<void> { co_await api.signOutEveryone(); });
 }
 
 } // namespace
@@ -86,7 +87,7 @@ void BrandSaves::sendNext()
     QPointer<BrandSaves> self(this);
     // The save goes through the model's steps: its refresh on success, its
     // error text on failure.
-    m_model->perform([self, values](AdminAPI api) -> QCoro::Task<void> {
+    m_model->undoHistory().perform([self, values](AdminAPI api) -> QCoro::Task<void> {
         try {
             co_await api.saveBrand(values.name, values.email, values.phone);
         } catch (const ScopeEnded&) {

@@ -6,6 +6,7 @@
 #include "app/sheets/LinkChip.h"
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -61,7 +62,7 @@ QCoro::Task<void> pagecardDelete(QPointer<CalendarModel> model, QString structur
     const std::optional<int> answer = co_await questions->ask(title, subtitle, message, true, buttons);
     if (answer != 1 || !model)
         co_return;
-    model->perform(
+    model->undoHistory().perform(
         [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
 }
 

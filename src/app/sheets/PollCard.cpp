@@ -7,6 +7,7 @@
 #include "app/sheets/LinkTexts.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -39,7 +40,7 @@ QCoro::Task<void> pollcardDelete(QPointer<CalendarModel> model, QString pollId, 
     const bool confirmed = co_await questions->askDelete(title, subtitle);
     if (!confirmed || !model)
         co_return;
-    model->perform([pollId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(pollId); });
+    model->undoHistory().perform([pollId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(pollId); });
 }
 
 } // namespace

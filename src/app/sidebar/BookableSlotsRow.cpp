@@ -4,6 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// Asks before handing a deletion to the model.
-QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title, CalendarModel::ServerCall operation)
+QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title, UndoSection::ServerCall operation)
 {
     // Asked of the server shown now; a change of server takes the question down.
     const ServerScope begun = ServerScope::of(model);
@@ -23,7 +24,7 @@ QCoro::Task<void> deleteAfterAsking(QPointer<CalendarModel> model, QString title
         co_return;
     const bool confirmed = co_await questions->askDelete(title, std::nullopt);
     if (confirmed && !begun.ended())
-        begun->perform(operation);
+        begun->undoHistory().perform(operation);
 }
 
 } // namespace
@@ -137,7 +138,7 @@ void BookableSlotsRow::fillMenu(QMenu* menu)
     menu->addSeparator();
     QAction* remove = menu->addAction(u"Delete Bookable Slots…"_s, menu, [model, page, structureId] {
         const QString pageId = page.stableId();
-        const CalendarModel::ServerCall operation = [structureId, pageId](AdminAPI api) -> QCoro::Task<void> {
+        const UndoSection::ServerCall operation = [structureId, pageId](AdminAPI api) -> QCoro::Task<void> {
             co_await api.deletePage(structureId, pageId);
         };
         deleteAfterAsking(model, u"Delete “"_s + page.title + u"”?"_s, operation);

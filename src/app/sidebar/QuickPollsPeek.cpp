@@ -4,6 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ QCoro::Task<void> deletePollAfterAsking(QPointer<CalendarModel> model, Poll poll
     if (!confirmed || begun.ended())
         co_return;
     const QString id = poll.id;
-    model->perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
+    model->undoHistory().perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePoll(id); });
 }
 
 } // namespace

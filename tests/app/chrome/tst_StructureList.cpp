@@ -7,6 +7,7 @@
 
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"

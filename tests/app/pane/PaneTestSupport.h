@@ -4,6 +4,7 @@
 
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "records/CalendarInfo.h"
 #include "records/Poll.h"
 

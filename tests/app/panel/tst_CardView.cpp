@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "app/panel/CardView.h"
+#include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonDocument>

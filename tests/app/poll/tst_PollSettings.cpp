@@ -8,6 +8,7 @@
 #include "app/editor/DateTimeField.h"
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
+#include "model/UndoSection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLineEdit.h"

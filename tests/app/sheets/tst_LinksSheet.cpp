@@ -16,6 +16,7 @@
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
 #include "model/NewPollQuestion.h"
+#include "model/UndoSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"

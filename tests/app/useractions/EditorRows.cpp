@@ -8,6 +8,7 @@
 #include "app/editor/NewSlotsModal.h"
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 
@@ -152,7 +153,7 @@ void addEditorRows(const Row& row)
             WindowModal::shared().pressButton(*Questions::indexOf(buttons, u"Archive"_s));
             QTRY_COMPARE_WITH_TIMEOUT(demoStatus(s, u"workshop"_s), u"archived"_s, 5'000);
             s.settle();
-            s.model().undo();
+            s.model().undoHistory().undo();
         },
         [](Scene& s) {
             QTRY_COMPARE_WITH_TIMEOUT(demoStatus(s, u"workshop"_s), u"live"_s, 5'000);
@@ -251,7 +252,7 @@ void addEditorRows(const Row& row)
             QTRY_COMPARE_WITH_TIMEOUT(demoPages(s, u"intro"_s).size(), 2, 5'000);
             s.seen = QStringList { demoPages(s, u"intro"_s).at(1).toObject().value(u"slug"_s).toString() };
             s.settle();
-            s.model().undo();
+            s.model().undoHistory().undo();
         },
         [](Scene& s) {
             QCOMPARE(s.seen, QStringList { u"cafe-chat"_s });

@@ -1,14 +1,15 @@
-// CalendarModel: undo steps made of two opposite server calls, and running a
+// UndoSection: undo steps made of two opposite server calls, and running a
 // structure command on the server.
-#include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 #include <QPointer>
 
 namespace {
 
-using ServerCall = CalendarModel::ServerCall;
+using ServerCall = UndoSection::ServerCall;
 
 QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString name, ServerCall undo, ServerCall redo)
 {
@@ -27,7 +28,7 @@ QCoro::Task<std::optional<UndoStep>> runServer(CalendarModel& model, QString nam
         co_return std::nullopt;
     }
     co_await begun.run(begun->refreshStructures());
-    co_return begun->serverStep(name, redo, undo);
+    co_return begun->undoHistory().serverStep(name, redo, undo);
 }
 
 /// Runs `operation` with the connection's client. A success on the server
@@ -41,7 +42,7 @@ QCoro::Task<void> runPerform(QPointer<CalendarModel> model, ServerScope begun, S
         throw;
     } catch (...) {
         if (!begun.ended())
-            model->stepFailed(CalendarModel::failureText(std::current_exception()));
+            model->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
@@ -51,23 +52,23 @@ QCoro::Task<void> runPerform(QPointer<CalendarModel> model, ServerScope begun, S
 
 } // namespace
 
-UndoStep CalendarModel::serverStep(const QString& name, const ServerCall& undo, const ServerCall& redo)
+UndoStep UndoSection::serverStep(const QString& name, const ServerCall& undo, const ServerCall& redo)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runServer(model, name, undo, redo); } };
 }
 
-void CalendarModel::perform(const QString& name, const ServerCall& action, const ServerCall& back)
+void UndoSection::perform(const QString& name, const ServerCall& action, const ServerCall& back)
 {
-    if (!m_connection || !action)
+    if (!core().connection() || !action)
         return;
     performing(name, action, back);
 }
 
-QCoro::Task<bool> CalendarModel::performing(QString name, ServerCall action, ServerCall back)
+QCoro::Task<bool> UndoSection::performing(QString name, ServerCall action, ServerCall back)
 {
-    if (!m_connection || !action)
+    if (!core().connection() || !action)
         co_return false;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
     try {
         co_await action(api);
@@ -75,35 +76,35 @@ QCoro::Task<bool> CalendarModel::performing(QString name, ServerCall action, Ser
         throw;
     } catch (...) {
         if (!begun.ended())
-            begun->stepFailed(failureText(std::current_exception()));
+            begun->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
         co_return false;
     }
     if (begun.ended())
         co_return false;
     // Recorded only once the change has happened: a failed call leaves
     // nothing to undo. Inside `asOneStep` the step joins its gathering.
-    begun->record(serverStep(name, back, action));
+    begun->undoHistory().record(serverStep(name, back, action));
     begun->refreshStructures();
     co_return true;
 }
 
-void CalendarModel::perform(const ServerCall& operation)
+void UndoSection::perform(const ServerCall& operation)
 {
-    if (!m_connection || !operation)
+    if (!core().connection() || !operation)
         return;
-    runPerform(this, scope(), operation);
+    runPerform(&core(), core().scope(), operation);
 }
 
-QCoro::Task<void> CalendarModel::stepFailed(QString text)
+QCoro::Task<void> UndoSection::stepFailed(QString text)
 {
-    QPointer<CalendarModel> self(this);
-    if (!m_connection)
+    QPointer<CalendarModel> self(&core());
+    if (!core().connection())
         co_return;
-    const ServerScope begun = scope();
-    setError(text);
+    const ServerScope begun = core().scope();
+    core().setError(text);
     // What was changed here at once may not be the server's: show its state.
     // A load that ends well clears the error, so the text is set again after it.
-    co_await refreshStructures();
+    co_await core().refreshStructures();
     if (!begun.ended())
         self->setError(text);
 }

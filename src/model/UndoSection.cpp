@@ -1,7 +1,8 @@
-// CalendarModel: the undo engine: recording, undo and redo, combined steps and
-// the lookups that steps use to find their event.
+// UndoSection: the undo engine: recording, undo and redo, combined steps and
+// the aliases that steps follow to find their event.
+#include "model/UndoSection.h"
+
 #include "model/CalendarModel.h"
-#include "model/IdMatch.h"
 
 #include <QPointer>
 
@@ -46,7 +47,7 @@ QCoro::Task<std::optional<UndoStep>> runGroup(CalendarModel& model, QList<UndoSt
     }
     if (!guard || kept.isEmpty())
         co_return std::nullopt;
-    co_return guard->group(kept, name);
+    co_return guard->undoHistory().group(kept, name);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTogether(CalendarModel& model, QList<UndoStep> steps, QString name)
@@ -67,79 +68,86 @@ QCoro::Task<std::optional<UndoStep>> runTogether(CalendarModel& model, QList<Und
     }
     if (!guard || kept.isEmpty())
         co_return std::nullopt;
-    co_return guard->together(kept, name);
+    co_return guard->undoHistory().together(kept, name);
 }
 
 } // namespace
 
-void CalendarModel::record(const UndoStep& step, const std::optional<QString>& merging)
+UndoSection::UndoSection(CalendarModel& core)
+    : UndoHistory([this] { mark(ModelField::UndoVersion); })
+    , ModelSection(core)
 {
-    m_undoHistory.record(step, merging, Clock::shared().now());
 }
 
-void CalendarModel::undo()
+void UndoSection::record(const UndoStep& step, const std::optional<QString>& merging)
 {
-    if (m_undoHistory.replaying())
+    UndoHistory::record(step, merging, Clock::shared().now());
+}
+
+void UndoSection::undo()
+{
+    if (replaying())
         return;
-    const std::optional<UndoStep> step = m_undoHistory.takeUndo();
+    const std::optional<UndoStep> step = takeUndo();
     if (!step)
         return;
-    showToast(u"Undo "_s + step->title());
-    m_undoHistory.setReplaying(true);
-    runReplay(this, *step, [this](const UndoStep& back) { m_undoHistory.pushRedo(back); });
+    core().showToast(u"Undo "_s + step->title());
+    setReplaying(true);
+    runReplay(&core(), *step, [this](const UndoStep& back) { pushRedo(back); });
 }
 
-void CalendarModel::redo()
+void UndoSection::redo()
 {
-    if (m_undoHistory.replaying())
+    if (replaying())
         return;
-    const std::optional<UndoStep> step = m_undoHistory.takeRedo();
+    const std::optional<UndoStep> step = takeRedo();
     if (!step)
         return;
-    showToast(u"Redo "_s + step->title());
-    m_undoHistory.setReplaying(true);
-    runReplay(this, *step, [this](const UndoStep& back) { m_undoHistory.pushUndo(back); });
+    core().showToast(u"Redo "_s + step->title());
+    setReplaying(true);
+    runReplay(&core(), *step, [this](const UndoStep& back) { pushUndo(back); });
 }
 
-UndoStep CalendarModel::group(const QList<UndoStep>& steps, const QString& name) const
+UndoStep UndoSection::group(const QList<UndoStep>& steps, const QString& name) const
 {
     return UndoStep { name, [steps, name](CalendarModel& model) { return runGroup(model, steps, name); } };
 }
 
-UndoStep CalendarModel::together(const QList<UndoStep>& steps, const QString& name) const
+UndoStep UndoSection::together(const QList<UndoStep>& steps, const QString& name) const
 {
     return UndoStep { name, [steps, name](CalendarModel& model) { return runTogether(model, steps, name); } };
 }
 
-QCoro::Task<void> CalendarModel::asOneStep(QString name, std::function<QCoro::Task<void>()> body)
+QCoro::Task<void> UndoSection::asOneStep(QString name, std::function<QCoro::Task<void>()> body)
 {
-    QPointer<CalendarModel> self(this);
-    const int epoch = m_undoHistory.epoch();
-    const std::optional<QList<UndoStep>> outer = m_undoHistory.gathering();
-    m_undoHistory.setGathering(QList<UndoStep> {});
+    QPointer<CalendarModel> self(&core());
+    const int epoch = this->epoch();
+    const std::optional<QList<UndoStep>> outer = gathering();
+    setGathering(QList<UndoStep> {});
     try {
         co_await body();
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        if (self && self->m_undoHistory.epoch() == epoch)
-            self->m_undoHistory.setGathering(outer);
+        if (self && self->undoHistory().epoch() == epoch)
+            self->undoHistory().setGathering(outer);
         throw;
     }
     // Begun on another connection: what it gathered belongs to that server,
     // and the gathering now open (if any) is not ours to close.
-    if (!self || self->m_undoHistory.epoch() != epoch)
+    if (!self || self->undoHistory().epoch() != epoch)
         co_return;
-    const QList<UndoStep> gathered = self->m_undoHistory.gathering().value_or(QList<UndoStep> {});
-    self->m_undoHistory.setGathering(outer);
+    UndoSection& history = self->undoHistory();
+    const QList<UndoStep> gathered = history.gathering().value_or(QList<UndoStep> {});
+    history.setGathering(outer);
     if (gathered.isEmpty())
         co_return;
-    self->record(gathered.size() == 1 ? gathered.first() : self->together(gathered, name));
+    history.record(gathered.size() == 1 ? gathered.first() : history.together(gathered, name));
 }
 
-EventRef CalendarModel::current(const EventRef& ref) const
+EventRef UndoSection::current(const EventRef& ref) const
 {
-    const QHash<EventRef, EventRef>& alias = m_undoHistory.refAlias();
+    const QHash<EventRef, EventRef>& alias = refAlias();
     EventRef value = ref;
     for (int hops = 0; hops < maxAliasHops; ++hops) {
         const auto next = alias.constFind(value);
@@ -148,23 +156,4 @@ EventRef CalendarModel::current(const EventRef& ref) const
         value = *next;
     }
     return value;
-}
-
-std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
-{
-    // The event id first: it tells events apart, where most share a calendar.
-    for (const CalendarEvent& event : m_events)
-        if (sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId))
-            return event;
-    return std::nullopt;
-}
-
-std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) const
-{
-    for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
-        for (const StructureLayer& layer : *layers)
-            for (const Listings::Listing& listing : layer.listings)
-                if (this->ref(listing) == ref)
-                    return listing;
-    return std::nullopt;
 }

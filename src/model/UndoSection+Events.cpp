@@ -1,8 +1,9 @@
-// CalendarModel: the undo steps of events (move, change, delete and make
+// UndoSection: the undo steps of events (move, change, delete and make
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
-#include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>
@@ -12,29 +13,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Times = CalendarModel::Times;
+using Times = UndoSection::Times;
 
 QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref, Times from, Times to, QString name)
 {
     QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     const CalendarModel::GridEdit edit(CalendarModel::GridEdit::Move { r, to.first, to.second });
     co_await model.commit(edit, true, false);
     if (!guard)
         co_return std::nullopt;
     // The reverse comes back whatever the commit did.
-    co_return guard->moveStep(r, to, from, name);
+    co_return guard->undoHistory().moveStep(r, to, from, name);
 }
 
 QCoro::Task<std::optional<UndoStep>> runChange(
     CalendarModel& model, EventRef ref, QString name, EventChange apply, EventChange inverse)
 {
     QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     const bool made = co_await model.changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
     if (!guard || !made)
         co_return std::nullopt;
-    co_return guard->changeStep(r, name, inverse, apply);
+    co_return guard->undoHistory().changeStep(r, name, inverse, apply);
 }
 
 QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef ref, EventSnapshot snapshot, QString name)
@@ -42,7 +43,7 @@ QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef re
     QPointer<CalendarModel> guard(&model);
     if (!model.connection())
         co_return std::nullopt;
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     if (const std::optional<Selection> selection = model.selection()) {
         const auto* item = std::get_if<Selection::Event>(&selection->item);
         if (item && item->event.ref() == r)
@@ -53,7 +54,7 @@ QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef re
     co_await model.reloadAfterEdit(true);
     if (!guard)
         co_return std::nullopt;
-    co_return guard->createStep(snapshot, r, name);
+    co_return guard->undoHistory().createStep(snapshot, r, name);
 }
 
 QCoro::Task<std::optional<UndoStep>> runCreate(
@@ -93,22 +94,22 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     QHash<EventRef, EventRef> alias = guard->undoHistory().refAlias();
     alias.insert(replacing, *made);
     guard->undoHistory().setRefAlias(alias);
-    co_return guard->deleteStep(*made, snapshot, name);
+    co_return guard->undoHistory().deleteStep(*made, snapshot, name);
 }
 
 QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef ref, QDateTime first, QDateTime after)
 {
     QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     const std::optional<CalendarEvent> event = model.event(r);
     if (!event)
         co_return std::nullopt;
     UndoStep back;
     if (event->allDay) {
         const auto [was, wasAfter] = EventSnapshot::allDayDays(*event, model.calendar());
-        back = model.allDayStep(r, was, wasAfter);
+        back = model.undoHistory().allDayStep(r, was, wasAfter);
     } else {
-        back = model.timedStep(r, event->start, event->end);
+        back = model.undoHistory().timedStep(r, event->start, event->end);
     }
     co_await model.setAllDay(r, first, after);
     if (!guard)
@@ -119,7 +120,7 @@ QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef re
 QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref, QDateTime start, QDateTime end)
 {
     QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     const std::optional<CalendarEvent> event = model.event(r);
     if (!event)
         co_return std::nullopt;
@@ -127,18 +128,18 @@ QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref
     co_await model.setTimed(r, start, end);
     if (!guard)
         co_return std::nullopt;
-    co_return guard->allDayStep(r, first, after);
+    co_return guard->undoHistory().allDayStep(r, first, after);
 }
 
 QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef ref, QString calendarId)
 {
     QPointer<CalendarModel> guard(&model);
-    const EventRef r = model.current(ref);
+    const EventRef r = model.undoHistory().current(ref);
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
     const bool made = co_await model.changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
     if (!guard || !made)
         co_return std::nullopt;
-    co_return guard->calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
+    co_return guard->undoHistory().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);
 }
 
 QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef ref, QString title, QDateTime start,
@@ -147,60 +148,60 @@ QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef re
     QPointer<CalendarModel> guard(&model);
     if (!model.connection())
         co_return std::nullopt;
-    model.queueChange(model.current(ref), title, start, end, lines);
+    model.queueChange(model.undoHistory().current(ref), title, start, end, lines);
     co_await model.reloadAfterEdit(true);
     if (!guard)
         co_return std::nullopt;
-    co_return guard->repeatStep(
+    co_return guard->undoHistory().repeatStep(
         ref, back.title, back.start, back.end, back.lines, RepeatBack { title, start, end, lines });
 }
 
 } // namespace
 
-UndoStep CalendarModel::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
+UndoStep UndoSection::moveStep(const EventRef& ref, const Times& from, const Times& to, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runMove(model, ref, from, to, name); } };
 }
 
-UndoStep CalendarModel::changeStep(
+UndoStep UndoSection::changeStep(
     const EventRef& ref, const QString& name, const EventChange& apply, const EventChange& inverse)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runChange(model, ref, name, apply, inverse); } };
 }
 
-UndoStep CalendarModel::deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name)
+UndoStep UndoSection::deleteStep(const EventRef& ref, const EventSnapshot& snapshot, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runDelete(model, ref, snapshot, name); } };
 }
 
-UndoStep CalendarModel::createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name)
+UndoStep UndoSection::createStep(const EventSnapshot& snapshot, const EventRef& replacing, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runCreate(model, snapshot, replacing, name); } };
 }
 
-UndoStep CalendarModel::allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after)
+UndoStep UndoSection::allDayStep(const EventRef& ref, const QDateTime& first, const QDateTime& after)
 {
     return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runAllDay(model, ref, first, after); } };
 }
 
-UndoStep CalendarModel::timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+UndoStep UndoSection::timedStep(const EventRef& ref, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"All-Day"_s, [=](CalendarModel& model) { return runTimed(model, ref, start, end); } };
 }
 
-UndoStep CalendarModel::calendarStep(const EventRef& ref, const QString& calendarId)
+UndoStep UndoSection::calendarStep(const EventRef& ref, const QString& calendarId)
 {
     return UndoStep { u"Calendar Change"_s, [=](CalendarModel& model) { return runCalendar(model, ref, calendarId); } };
 }
 
-UndoStep CalendarModel::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
+UndoStep UndoSection::repeatStep(const EventRef& ref, const QString& title, const QDateTime& start,
     const QDateTime& end, const QStringList& lines, const RepeatBack& back)
 {
     return UndoStep { u"Repeat"_s,
         [=](CalendarModel& model) { return runRepeat(model, ref, title, start, end, lines, back); } };
 }
 
-std::optional<QJsonObject> CalendarModel::undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail)
+std::optional<QJsonObject> UndoSection::undoProps(const QJsonObject& props, const std::optional<EventDetail>& detail)
 {
     if (!detail)
         return std::nullopt;

@@ -1,5 +1,7 @@
-// CalendarModel: the undo steps of availability settings, poll settings, poll
+// UndoSection: the undo steps of availability settings, poll settings, poll
 // times and the poll draft, and the saving of poll settings.
+#include "model/UndoSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "base/IsoDate.h"
@@ -13,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Times = CalendarModel::Times;
+using Times = UndoSection::Times;
 
 QJsonArray idList(const QStringList& ids)
 {
@@ -70,7 +72,7 @@ QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString 
     const bool saved = co_await model.sendStructure(id, raw, false);
     if (!saved || !guard)
         co_return std::nullopt;
-    co_return guard->structureStep(id, current);
+    co_return guard->undoHistory().structureStep(id, current);
 }
 
 QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollId, QJsonObject set, QJsonObject back)
@@ -93,7 +95,7 @@ QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollI
         co_return std::nullopt;
     }
     co_await begun.run(begun->refreshStructures());
-    co_return begun->pollStep(pollId, back, set);
+    co_return begun->undoHistory().pollStep(pollId, back, set);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeMove(
@@ -106,7 +108,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeMove(
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    co_return guard->pollTimeMoveStep(pollId, option, back, to, name);
+    co_return guard->undoHistory().pollTimeMoveStep(pollId, option, back, to, name);
 }
 
 UndoStep switchStep(
@@ -137,7 +139,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeRemove(
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    co_return guard->pollTimeAddStep(pollId, start, end);
+    co_return guard->undoHistory().pollTimeAddStep(pollId, start, end);
 }
 
 QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString pollId, QDateTime start, QDateTime end)
@@ -152,7 +154,7 @@ QCoro::Task<std::optional<UndoStep>> runTimeAdd(CalendarModel& model, QString po
     // The answer, not the model after the wait, tells which option is new.
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
-            co_return guard->pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
+            co_return guard->undoHistory().pollTimeRemoveStep(pollId, option.optionId, option.start, option.end);
     co_return std::nullopt;
 }
 
@@ -184,7 +186,7 @@ QCoro::Task<std::optional<UndoStep>> runRefill(CalendarModel& model, QString pol
     for (const Poll::Option& option : poll->options)
         if (!before.contains(option.optionId))
             made.append(option.optionId);
-    co_return guard->pollFillStep(pollId, made);
+    co_return guard->undoHistory().pollFillStep(pollId, made);
 }
 
 UndoStep refillStep(const QString& pollId)
@@ -208,57 +210,57 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
         if (selected.contains(option.optionId))
             kept.insert(option.optionId);
     model.setSelectedOptions(kept);
-    co_return model.pollDraftStep(*current, currentChanges, quick, mark, name);
+    co_return model.undoHistory().pollDraftStep(*current, currentChanges, quick, mark, name);
 }
 
 } // namespace
 
-UndoStep CalendarModel::structureStep(const QString& id, const QJsonObject& raw)
+UndoStep UndoSection::structureStep(const QString& id, const QJsonObject& raw)
 {
     return UndoStep { u"Availability Change"_s, [=](CalendarModel& model) { return runStructure(model, id, raw); } };
 }
 
-UndoStep CalendarModel::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
+UndoStep UndoSection::pollStep(const QString& pollId, const QJsonObject& set, const QJsonObject& back)
 {
     return UndoStep { u"Poll Change"_s, [=](CalendarModel& model) { return runPoll(model, pollId, set, back); } };
 }
 
-UndoStep CalendarModel::pollTimeMoveStep(
+UndoStep UndoSection::pollTimeMoveStep(
     const QString& pollId, const QString& option, const Times& to, const Times& back, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runTimeMove(model, pollId, option, to, back, name); } };
 }
 
-UndoStep CalendarModel::pollSwitchStep(
+UndoStep UndoSection::pollSwitchStep(
     const QString& pollId, const QString& key, const QStringList& ids, const QString& redo)
 {
     return switchStep(pollId, key, ids, redo, redo == u"enable"_s ? u"Enable Times"_s : u"Disable Times"_s);
 }
 
-UndoStep CalendarModel::pollTimeRemoveStep(
+UndoStep UndoSection::pollTimeRemoveStep(
     const QString& pollId, const QString& option, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"Add Time"_s,
         [=](CalendarModel& model) { return runTimeRemove(model, pollId, option, start, end); } };
 }
 
-UndoStep CalendarModel::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
+UndoStep UndoSection::pollTimeAddStep(const QString& pollId, const QDateTime& start, const QDateTime& end)
 {
     return UndoStep { u"Add Time"_s, [=](CalendarModel& model) { return runTimeAdd(model, pollId, start, end); } };
 }
 
-UndoStep CalendarModel::pollFillStep(const QString& pollId, const QStringList& ids)
+UndoStep UndoSection::pollFillStep(const QString& pollId, const QStringList& ids)
 {
     return UndoStep { u"Fill Times"_s, [=](CalendarModel& model) { return runFill(model, pollId, ids); } };
 }
 
-UndoStep CalendarModel::pollDraftStep(
+UndoStep UndoSection::pollDraftStep(
     const Poll& poll, const QVariantMap& changes, bool quick, const QUuid& mark, const QString& name)
 {
     return UndoStep { name, [=](CalendarModel& model) { return runDraft(model, poll, changes, quick, mark, name); } };
 }
 
-QJsonObject CalendarModel::pollValues(const Poll& poll, const QStringList& keys)
+QJsonObject UndoSection::pollValues(const Poll& poll, const QStringList& keys)
 {
     const QJsonValue null(QJsonValue::Null);
     QJsonObject values;
@@ -294,12 +296,12 @@ QJsonObject CalendarModel::pollValues(const Poll& poll, const QStringList& keys)
     return values;
 }
 
-QCoro::Task<void> CalendarModel::savePollSettings(Poll poll, QJsonObject changes)
+QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     const AdminAPI api = begun.api();
     const QJsonObject previous = pollValues(poll, changes.keys());
     QStringList keys = changes.keys();
@@ -310,28 +312,18 @@ QCoro::Task<void> CalendarModel::savePollSettings(Poll poll, QJsonObject changes
     const Poll saved = co_await api.savePoll(poll.id, changes);
     if (begun.ended())
         co_return;
-    self->record(self->pollStep(poll.id, previous, changes), merging);
+    self->undoHistory().record(self->undoHistory().pollStep(poll.id, previous, changes), merging);
     self->replacePoll(saved);
     co_await self->refreshStructures();
 }
 
-void CalendarModel::recordDraft(const QString& name, const std::optional<QString>& merging)
+void UndoSection::recordDraft(const QString& name, const std::optional<QString>& merging)
 {
-    if (!m_pollDraft)
+    const std::optional<Poll> draft = core().pollDraft();
+    if (!draft)
         return;
-    const QUuid mark = m_pollDraftMark.value_or(QUuid::createUuid());
-    m_pollDraftMark = mark;
+    const QUuid mark = core().pollDraftMark().value_or(QUuid::createUuid());
+    core().setPollDraftMark(mark);
     const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
-    record(pollDraftStep(*m_pollDraft, m_pollDraftChanges, m_pollDraftQuick, mark, name), key);
-}
-
-void CalendarModel::replacePoll(const Poll& poll)
-{
-    QList<Poll> polls = m_polls;
-    const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
-    if (same != polls.end())
-        *same = poll;
-    else
-        polls.append(poll);
-    setPolls(polls);
+    record(pollDraftStep(*draft, core().pollDraftChanges(), core().pollDraftQuick(), mark, name), key);
 }

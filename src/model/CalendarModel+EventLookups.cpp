@@ -1,0 +1,23 @@
+// CalendarModel: the lookups of a loaded event and of the availability
+// listing that stands for it.
+#include "model/CalendarModel.h"
+#include "model/IdMatch.h"
+
+std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
+{
+    // The event id first: it tells events apart, where most share a calendar.
+    for (const CalendarEvent& event : m_events)
+        if (sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId))
+            return event;
+    return std::nullopt;
+}
+
+std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) const
+{
+    for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
+        for (const StructureLayer& layer : *layers)
+            for (const Listings::Listing& listing : layer.listings)
+                if (this->ref(listing) == ref)
+                    return listing;
+    return std::nullopt;
+}
