@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -86,6 +87,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
@@ -106,10 +108,6 @@ CalendarModel::~CalendarModel()
 {
     // What is under way for the last server ends with the model.
     m_scope.end();
-    // A record still waiting (or on its way) when the model goes is not lost:
-    // its server is marked, so the next read there sends this machine's values.
-    if (m_displayPrefsSend)
-        setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
     // The outbox written last is on disk before the model is gone (a quit).
     OutboxWriter::shared().waitForDone();
 }
