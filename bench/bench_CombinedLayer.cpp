@@ -1,5 +1,6 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -92,7 +93,7 @@ void fill(CalendarModel& model)
     }
     model.setEvents(events);
 
-    model.setBookingsAsMarquee(true, u"r0-0"_s);
+    model.preferences().setBookingsAsMarquee(true, u"r0-0"_s);
     model.showResources(
         { u"resource:r0-0"_s, u"resource:r1-0"_s, u"resource:r2-0"_s, u"resource:r3-0"_s, u"resource:r4-0"_s }, false);
     model.showAvailability(u"s3"_s);
@@ -156,7 +157,7 @@ static void BM_CombinedLayerSnapshotCold(benchmark::State& state)
         hidden = !hidden;
         model.setOverview(overview);
         model.setEvents(events);
-        model.setHiddenStructures(hidden ? QSet<QString> { u"s7"_s } : QSet<QString>());
+        model.preferences().setHiddenStructures(hidden ? QSet<QString> { u"s7"_s } : QSet<QString>());
         timer.start();
         readAll(model);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);

@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,7 @@ void fill(CalendarModel& model)
     }
     model.setEvents(events);
     model.setLayers(layers);
-    model.setHiddenCalendars({ u"cal3"_s });
+    model.preferences().setHiddenCalendars({ u"cal3"_s });
 }
 
 struct Environment {

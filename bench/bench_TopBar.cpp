@@ -1,6 +1,7 @@
 #include "app/chrome/Sidebar.h"
 #include "app/chrome/TopBar.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/Animator.h"
 
@@ -66,7 +67,7 @@ BENCHMARK(TopBarSlideFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 static void SidebarScrollFrame(benchmark::State& state)
 {
     CalendarModel model;
-    model.setTranslucentSidebar(true);
+    model.preferences().setTranslucentSidebar(true);
     Sidebar sidebar(model);
     QList<CalendarInfo> calendars;
     for (int i = 0; i < 200; ++i)

@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,9 +128,9 @@ QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
     if (model && model->hasUnsentEdits())
         co_await model->flushForQuit();
     // A send already under way finishes on its own; wait for it too.
-    while (model && model->displayPrefsSending()) {
-        co_await model->flushDisplayPrefs();
-        if (model && model->displayPrefsSending())
+    while (model && model->preferences().displayPrefsSending()) {
+        co_await model->preferences().flushDisplayPrefs();
+        if (model && model->preferences().displayPrefsSending())
             co_await QCoro::sleepFor(50ms);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "net/Connection.h"
 
 #include <QAction>
@@ -347,7 +348,7 @@ void CalendarCommands::buildViewMenu()
         item->setCheckable(true);
         item->setData(int(size));
         m_textSizes->addAction(item);
-        connect(item, &QAction::triggered, this, [this, size] { m_model.setEventTextSize(size); });
+        connect(item, &QAction::triggered, this, [this, size] { m_model.preferences().setEventTextSize(size); });
     }
     menu->addSeparator();
 
@@ -361,7 +362,8 @@ void CalendarCommands::buildViewMenu()
             item->setCheckable(true);
             item->setData(int(style));
             group->addAction(item);
-            connect(item, &QAction::triggered, this, [this, style, context] { m_model.setStyle(style, context); });
+            connect(item, &QAction::triggered, this,
+                [this, style, context] { m_model.preferences().setStyle(style, context); });
         }
         group->setProperty("context", int(context));
         m_styles.append(group);
@@ -370,7 +372,7 @@ void CalendarCommands::buildViewMenu()
     connect(m_structuresMenu, &QMenu::aboutToShow, this, &CalendarCommands::fillStructuresMenu);
     QAction* grid = add(menu, u"Grid Over Events"_s, {}, nullptr);
     grid->setCheckable(true);
-    connect(grid, &QAction::triggered, this, [this](bool on) { m_model.setGridOverEvents(on); });
+    connect(grid, &QAction::triggered, this, [this](bool on) { m_model.preferences().setGridOverEvents(on); });
     menu->addSeparator();
     add(menu, u"Refresh"_s, QKeySequence(Qt::CTRL | Qt::Key_R), [this] { run(m_targets.refresh); });
     menu->addSeparator();
@@ -382,14 +384,15 @@ void CalendarCommands::fillStructuresMenu()
     for (const Structure& structure : m_model.structures()) {
         QMenu* picker = m_structuresMenu->addMenu(structure.name);
         auto* group = new QActionGroup(picker);
-        const StructureDisplay shown = m_model.display(structure.id);
+        const StructureDisplay shown = m_model.preferences().display(structure.id);
         for (const StructureDisplay display : { StructureDisplay::Stripes, StructureDisplay::Marquee }) {
             QAction* item = picker->addAction(title(display));
             item->setCheckable(true);
             item->setChecked(display == shown);
             group->addAction(item);
             const QString id = structure.id;
-            connect(item, &QAction::triggered, this, [this, display, id] { m_model.setDisplay(display, id); });
+            connect(item, &QAction::triggered, this,
+                [this, display, id] { m_model.preferences().setDisplay(display, id); });
         }
     }
 }
@@ -493,13 +496,13 @@ void CalendarCommands::refresh()
     for (QAction* item : m_days->actions())
         item->setChecked(item->data().toInt() == m_model.dayCount());
     for (QAction* item : m_textSizes->actions())
-        item->setChecked(item->data().toInt() == int(m_model.eventTextSize()));
+        item->setChecked(item->data().toInt() == int(m_model.preferences().eventTextSize()));
     for (QActionGroup* group : std::as_const(m_styles)) {
         const auto context = StyleContext(group->property("context").toInt());
         for (QAction* item : group->actions())
-            item->setChecked(item->data().toInt() == int(m_model.style(context)));
+            item->setChecked(item->data().toInt() == int(m_model.preferences().style(context)));
     }
     if (QAction* grid = action(u"Grid Over Events"_s))
-        grid->setChecked(m_model.gridOverEvents());
+        grid->setChecked(m_model.preferences().gridOverEvents());
     m_undoItems->refresh();
 }

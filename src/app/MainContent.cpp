@@ -23,6 +23,7 @@
 #include "app/workspaces/WorkspaceFlows.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/TolvaStyle.h"
 
 #include <QPointer>
@@ -129,11 +130,11 @@ void install()
         hosted = &model;
         host = std::make_unique<WindowDisplayHost>(&window);
         // The host starts from the model's settings; later changes come through it.
-        host->setBlackDark(model.blackDark());
-        host->setTranslucent(model.translucentSidebar());
-        host->setExtraRounded(model.extraRoundedCorners());
-        host->applyAppearance(int(appAppearance::effective(model.appearance())));
-        model.setDisplayHost(host.get());
+        host->preferences().setBlackDark(model.preferences().blackDark());
+        host->setTranslucent(model.preferences().translucentSidebar());
+        host->setExtraRounded(model.preferences().extraRoundedCorners());
+        host->applyAppearance(int(appAppearance::effective(model.preferences().appearance())));
+        model.preferences().setDisplayHost(host.get());
         host->placeAll();
     });
 }

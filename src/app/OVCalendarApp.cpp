@@ -13,6 +13,7 @@
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
 #include "model/NotificationsSection.h"
+#include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 #include "model/UndoSection.h"
 #include "shared/AppProfile.h"
@@ -206,7 +207,7 @@ OVCalendarApp::~OVCalendarApp()
 {
     m_connectionTasks.stop();
     WindowDragArea::setMenuPopup(nullptr);
-    m_model->setDisplayHost(nullptr);
+    m_model->preferences().setDisplayHost(nullptr);
     m_commands.reset();
     m_window->setQuitting(true);
     m_window.reset();

@@ -1,6 +1,7 @@
 #include "grid/ModelGridInput.h"
 
 #include "base/Clock.h"
+#include "model/PreferencesSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -44,7 +45,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_layers(model.layers())
     , m_shownLayers(model.shownLayers())
     , m_structures(model.structures())
-    , m_hiddenStructures(model.hiddenStructures())
+    , m_hiddenStructures(model.preferences().hiddenStructures())
     , m_hoverStructures(model.hoverStructures())
     , m_overlayStructures(model.overlayStructures())
     , m_activeStructure(model.activeStructure())

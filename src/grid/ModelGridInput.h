@@ -2,6 +2,7 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -34,7 +35,7 @@ public:
     bool writable(const QString& calendarId) const override { return m.writable(calendarId); }
     RGB color(const CalendarEvent& event) const override { return m.color(event); }
     const QDateTime& pastBefore() const override { return m_pastBefore; }
-    bool gridOverEvents() const override { return m.gridOverEvents(); }
+    bool gridOverEvents() const override { return m.preferences().gridOverEvents(); }
 
     const QList<StructureLayer>& layers() const override { return m_layers; }
     const QList<StructureLayer>& shownLayers() const override { return m_shownLayers; }
@@ -46,8 +47,11 @@ public:
     const std::optional<QSet<QString>>& overlayStructures() const override { return m_overlayStructures; }
     const std::optional<QString>& activeStructure() const override { return m_activeStructure; }
     const std::optional<QString>& peekStructure() const override { return m_peekStructure; }
-    StructureDisplay display(const QString& id) const override { return m.display(id); }
-    bool bookingsAsMarquee(const QString& resourceId) const override { return m.bookingsAsMarquee(resourceId); }
+    StructureDisplay display(const QString& id) const override { return m.preferences().display(id); }
+    bool bookingsAsMarquee(const QString& resourceId) const override
+    {
+        return m.preferences().bookingsAsMarquee(resourceId);
+    }
 
     bool overlayOn() const override { return m_overlayOn; }
     bool structureEventsShown() const override { return m.structureEventsShown(); }

@@ -1,5 +1,6 @@
 // CalendarModel: the account's links to Google, iCloud and Zoom.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 #include "net/APIError.h"
 
@@ -82,7 +83,7 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
         co_return;
     if (calendars)
         self->setCalendarInfos(*calendars);
-    self->dropUndodgeable();
+    self->preferences().dropUndodgeable();
 }
 
 QCoro::Task<void> CalendarModel::reloadICloud()

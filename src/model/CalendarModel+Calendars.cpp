@@ -1,6 +1,7 @@
 // CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
 // the sidebar's calendar list and the calendar commands.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -177,12 +178,13 @@ QList<CalendarEntry> CalendarModel::calendarEntries() const
     });
     entries += gone;
 
+    const QStringList order = m_preferences->calendarOrder();
     QHash<QString, qsizetype> position;
-    for (qsizetype i = 0; i < m_calendarOrder.size(); ++i)
-        position.insert(m_calendarOrder.at(i), position.value(m_calendarOrder.at(i), i));
+    for (qsizetype i = 0; i < order.size(); ++i)
+        position.insert(order.at(i), position.value(order.at(i), i));
     QList<std::pair<qsizetype, CalendarEntry>> keyed;
     for (qsizetype i = 0; i < entries.size(); ++i)
-        keyed.append({ position.value(entries.at(i).id, m_calendarOrder.size() + i), entries.at(i) });
+        keyed.append({ position.value(entries.at(i).id, order.size() + i), entries.at(i) });
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<CalendarEntry> ordered;
     for (const auto& entry : keyed)
@@ -204,10 +206,10 @@ RGB CalendarModel::color(const CalendarEvent& event) const
 
 void CalendarModel::toggleCalendar(const QString& id)
 {
-    QSet<QString> hidden = m_hiddenCalendars;
+    QSet<QString> hidden = m_preferences->hiddenCalendars();
     if (!hidden.remove(id))
         hidden.insert(id);
-    setHiddenCalendars(hidden);
+    m_preferences->setHiddenCalendars(hidden);
 }
 
 void CalendarModel::moveCalendar(const QString& id, const QString& target)
@@ -221,7 +223,7 @@ void CalendarModel::moveCalendar(const QString& id, const QString& target)
         return;
     ids.removeAt(from);
     ids.insert(to, id);
-    setCalendarOrder(ids);
+    m_preferences->setCalendarOrder(ids);
 }
 
 void CalendarModel::changeCalendar(

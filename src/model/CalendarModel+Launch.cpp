@@ -1,5 +1,6 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 #include "shared/AppProfile.h"
 
@@ -21,23 +22,6 @@ std::optional<double> storedNumber(const Defaults& defaults, const QString& key)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-// A list of one text reads back from the settings file as that text.
-QStringList storedList(const Defaults& defaults, const QString& key)
-{
-    const QVariant stored = defaults.value(key);
-    if (stored.typeId() == QMetaType::QString)
-        return { stored.toString() };
-    if (stored.typeId() == QMetaType::QStringList || stored.typeId() == QMetaType::QVariantList)
-        return stored.toStringList();
-    return {};
-}
-
-QSet<QString> storedSet(const Defaults& defaults, const QString& key)
-{
-    const QStringList ids = storedList(defaults, key);
-    return QSet<QString>(ids.cbegin(), ids.cend());
-}
-
 } // namespace
 
 void CalendarModel::startUp()
@@ -51,12 +35,7 @@ void CalendarModel::startUp()
     m_lastStructureId = m_defaults.string(u"lastStructure"_s);
     m_pastBefore = Clock::shared().now();
     m_firstWeekday = tolvaFirstWeekday();
-    readDisplayPreferences();
-    m_hiddenCalendars = storedSet(m_defaults, u"hiddenCalendars"_s);
-    m_sidebarHidden = storedSet(m_defaults, u"sidebarHidden"_s);
-    m_hiddenStructures = storedSet(m_defaults, u"hiddenStructures"_s);
-    m_calendarOrder = storedList(m_defaults, u"calendarOrder"_s);
-    m_hiddenFolded = m_defaults.boolean(u"hiddenFolded"_s).value_or(true);
+    m_preferences->readStored();
     m_activeCalendar = m_defaults.string(u"activeCalendar"_s);
 
     // 2. The saved connection, through the property: resets the model for

@@ -1,6 +1,7 @@
 // CalendarModel: which availability layers and which events the calendar draws, and the peeks.
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 #include "model/Selection.h"
 
@@ -65,7 +66,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
         else if (!m_edit && overlay)
             keep = overlay->contains(id);
         else
-            keep = !m_hiddenStructures.contains(id);
+            keep = !m_preferences->hiddenStructures().contains(id);
         if (keep)
             kept.append(layer);
     };
@@ -89,7 +90,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
 
     QSet<QString> marquees;
     for (const StructureLayer& layer : kept)
-        if (display(layer.id()) == StructureDisplay::Marquee)
+        if (m_preferences->display(layer.id()) == StructureDisplay::Marquee)
             marquees.insert(layer.id());
     if (marquees.size() < 2)
         return kept;
@@ -118,7 +119,7 @@ QList<StructureLayer> CalendarModel::shownLayers() const
     if (m_edit)
         return layers;
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
-        [&](const StructureLayer& layer) { return display(layer.id()) == StructureDisplay::Marquee; });
+        [&](const StructureLayer& layer) { return m_preferences->display(layer.id()) == StructureDisplay::Marquee; });
     const bool hasMarquee = marquee != layers.cend();
     const std::optional<StructureLayer> people
         = m_people->overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);
@@ -174,14 +175,14 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
                 return false;
             if (booking->held)
                 return true;
-            if (bookingsAsMarquee(booking->resource.id))
+            if (m_preferences->bookingsAsMarquee(booking->resource.id))
                 return false;
             return shownBookings.contains(booking->resource.id)
                 && !(overlay && overlay->contains(booking->resource.bookingsId()));
         }
         if (workspaceAvailability.contains(event.calendarId))
             return shown && !listed.contains(spanId(event.start, event.end));
-        if (m_hiddenCalendars.contains(event.calendarId))
+        if (m_preferences->hiddenCalendars().contains(event.calendarId))
             return false;
         if (event.calendarId == kBookings && own.contains(spanId(event.start, event.end)))
             return false;

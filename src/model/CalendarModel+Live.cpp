@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -140,10 +141,10 @@ QCoro::Task<void> CalendarModel::readLive()
             co_return;
     }
     if (topics.contains(liveTopic::settings)) {
-        co_await readDisplayPrefs(api);
+        co_await m_preferences->readDisplayPrefs(api);
         if (!on())
             co_return;
-        co_await readAvoidOverlap(api);
+        co_await m_preferences->readAvoidOverlap(api);
         if (!on())
             co_return;
     }

@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 #include "model/LoadFanout.h"
 
@@ -92,7 +93,7 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
     self->setRawStructures(raw);
-    self->dropUndodgeable();
+    self->preferences().dropUndodgeable();
 }
 
 QCoro::Task<void> CalendarModel::load()
@@ -194,11 +195,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             setGoogle(googleAnswer);
-            co_await readAvoidOverlap(api);
+            co_await m_preferences->readAvoidOverlap(api);
             if (!live())
                 throw RunStopped {};
-            dropUndodgeable();
-            co_await readDisplayPrefs(api);
+            m_preferences->dropUndodgeable();
+            co_await m_preferences->readDisplayPrefs(api);
             if (!live())
                 throw RunStopped {};
         }

@@ -1,5 +1,6 @@
 // CalendarModel: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -107,10 +108,10 @@ bool CalendarModel::overlayWeek() const
 EventStyle CalendarModel::currentStyle() const
 {
     if (settingUp() || m_overlay.overlayHeld())
-        return style(StyleContext::Pinned);
+        return m_preferences->style(StyleContext::Pinned);
     if (m_overlay.shiftHeld() || m_overlay.overlayLatched() || overlayStructures())
-        return style(StyleContext::Overlay);
-    return style(StyleContext::Calendar);
+        return m_preferences->style(StyleContext::Overlay);
+    return m_preferences->style(StyleContext::Calendar);
 }
 
 double CalendarModel::othersOpacity() const

@@ -1,6 +1,7 @@
 // CalendarModel: the ways of reloading: at once, debounced, forced, the
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
@@ -43,7 +44,7 @@ QCoro::Task<void> CalendarModel::refresh()
     // After a change of server the refresh only ends.
     if (!begun.ended()) {
         m_bench.setSnapshotKey(std::nullopt);
-        co_await readDisplayPrefs(api);
+        co_await m_preferences->readDisplayPrefs(api);
         if (!self)
             co_return;
         if (!begun.ended())

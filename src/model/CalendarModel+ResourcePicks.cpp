@@ -1,6 +1,7 @@
 // CalendarModel: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
@@ -91,7 +92,7 @@ const QList<StructureLayer>& CalendarModel::resourceLayers() const
 
 bool CalendarModel::isShown(const Resource& resource) const
 {
-    return !m_hiddenStructures.contains(structure(resource).id);
+    return !m_preferences->hiddenStructures().contains(structure(resource).id);
 }
 
 void CalendarModel::toggleShownResource(const QString& resourceId)
@@ -100,7 +101,7 @@ void CalendarModel::toggleShownResource(const QString& resourceId)
     if (!resource)
         return;
     const QString id = structure(*resource).id;
-    setShown(m_hiddenStructures.contains(id), id);
+    m_preferences->setShown(m_preferences->hiddenStructures().contains(id), id);
 }
 
 void CalendarModel::toggleShownWorkspace(const QString& workspaceId)
@@ -108,16 +109,16 @@ void CalendarModel::toggleShownWorkspace(const QString& workspaceId)
     QStringList ids;
     for (const Resource& resource : m_workspaces.resources(workspaceId))
         ids.append(structure(resource).id);
-    const bool allHidden
-        = std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return m_hiddenStructures.contains(id); });
-    QSet<QString> hidden = m_hiddenStructures;
+    const bool allHidden = std::all_of(
+        ids.cbegin(), ids.cend(), [&](const QString& id) { return m_preferences->hiddenStructures().contains(id); });
+    QSet<QString> hidden = m_preferences->hiddenStructures();
     for (const QString& id : ids) {
         if (allHidden)
             hidden.remove(id);
         else
             hidden.insert(id);
     }
-    setHiddenStructures(hidden);
+    m_preferences->setHiddenStructures(hidden);
 }
 
 // ---- Picks ----
@@ -278,7 +279,7 @@ const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
         const QSet<QString>& resourceIds = resourceStructureIds();
         for (const StructureLayer& layer : m_layers)
             if (!layer.structure.resourceId && !resourceIds.contains(layer.id())
-                && !m_hiddenStructures.contains(layer.id()))
+                && !m_preferences->hiddenStructures().contains(layer.id()))
                 mine.append(open(layer));
     }
 
@@ -351,7 +352,7 @@ const QList<BookedEvent>& CalendarModel::marqueeBookings() const
             const QString& resourceId = booking->resource.id;
             auto drawn = marquee.constFind(resourceId);
             if (drawn == marquee.cend())
-                drawn = marquee.insert(resourceId, bookingsAsMarquee(resourceId));
+                drawn = marquee.insert(resourceId, m_preferences->bookingsAsMarquee(resourceId));
             if (!*drawn)
                 continue;
             if (shownBookings.contains(resourceId) || (overlay && overlay->contains(booking->resource.bookingsId())))

@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -47,7 +48,7 @@ void CalendarModel::leaveServer()
     sendPending();
     // Display preferences waiting to go to this server go there now, with
     // the values of this moment, before the next server's values replace them.
-    flushDisplayPrefs();
+    m_preferences->flushDisplayPrefs();
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_draftToGiveBack.reset();
@@ -129,8 +130,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Work under way for the old server ends with its scope and never comes
     // back to say so: its busy marks are cleared here.
     setRefreshing(false);
-    m_avoidSaving = false;
-    m_avoidWanted.reset();
+    m_preferences->reset();
     m_notifications->reset();
 
     // Work begun for the old server and not yet sent goes with it: the own

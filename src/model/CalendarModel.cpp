@@ -3,6 +3,7 @@
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
+#include "model/PreferencesSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -87,6 +88,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
@@ -107,10 +109,6 @@ CalendarModel::~CalendarModel()
 {
     // What is under way for the last server ends with the model.
     m_scope.end();
-    // A record still waiting (or on its way) when the model goes is not lost:
-    // its server is marked, so the next read there sends this machine's values.
-    if (m_displayPrefsSend)
-        setDisplayPrefsUnsent(m_displayPrefsSend->api.origin, true);
     // The outbox written last is on disk before the model is gone (a quit).
     OutboxWriter::shared().waitForDone();
 }

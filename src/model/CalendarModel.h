@@ -11,6 +11,8 @@
 //   built on ModelSection: people and sharing (people())   PeopleSection.h
 //   in-app notifications (notifications())                 NotificationsSection.h
 //   undo and redo, the undo steps (undoHistory())          UndoSection.h
+//   display preferences, local and synced, avoid-overlap   PreferencesSection.h
+//   (preferences())
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -19,9 +21,6 @@
 //   Availability overlay and picks                         CalendarModel+Overlay.cpp,
 //                                                          AvailabilityOverlay.cpp
 //   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
-//   Local display preferences                              CalendarModel+Preferences.cpp
-//   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
-//   Avoid-overlap setting                                  CalendarModel+AvoidOverlap.cpp
 //   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
 //   Server data and structures                             CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
@@ -167,6 +166,7 @@
 class NotificationsSection;
 class PeopleSection;
 class UndoSection;
+class PreferencesSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -207,6 +207,13 @@ public:
     WorkbenchHolder& bench() { return m_bench; }
     /// In-app notifications: the feed and its commands.
     NotificationsSection& notifications() { return *m_notifications; }
+    /// The display preferences: kept here, kept in step with the server, and avoid-overlap.
+    PreferencesSection& preferences() { return *m_preferences; }
+    const PreferencesSection& preferences() const { return *m_preferences; }
+    /// Calls `action` on the model after `delay`, unless the model is gone.
+    void after(std::chrono::milliseconds delay, std::function<void()> action);
+    /// Calls `action` on the model in the next event-loop turn.
+    void nextTurn(std::function<void()> action);
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -1185,77 +1192,6 @@ public:
     /// The key of a span: equal exactly when both instants are.
     static QString spanKey(const QDateTime& start, const QDateTime& end);
 
-    // ===== Local display preferences (CalendarModel+Preferences.cpp) =====
-
-    void setDisplayHost(DisplayHost* host) { m_displayHost = host; }
-    qint64 styleVersion() const { return m_styleVersion; }
-    ::EventTextSize eventTextSize() const { return m_eventTextSize; }
-    void setEventTextSize(::EventTextSize size);
-    bool blackDark() const { return m_blackDark; }
-    void setBlackDark(bool on);
-    /// The window's light ground, as the theme paints it.
-    static constexpr bool lightGround = ::appearance::lightGround;
-    bool translucentSidebar() const { return m_translucentSidebar; }
-    void setTranslucentSidebar(bool on);
-    bool extraRoundedCorners() const { return m_extraRoundedCorners; }
-    void setExtraRoundedCorners(bool on);
-    AppAppearance appearance() const { return m_appearance; }
-    void setAppearance(AppAppearance appearance);
-    bool gridOverEvents() const;
-    void setGridOverEvents(bool on);
-
-    EventStyle style(StyleContext context) const;
-    void setStyle(EventStyle style, StyleContext context);
-    /// How the layer `id` is drawn; people layers always as a marquee.
-    StructureDisplay display(const QString& id) const;
-    static StructureDisplay defaultDisplay(const std::optional<Structure>& structure);
-    void setDisplay(StructureDisplay display, const QString& id);
-    bool bookingsAsMarquee(const QString& resourceId) const;
-    void setBookingsAsMarquee(bool on, const QString& resourceId);
-
-    // ===== Server-synced display preferences (CalendarModel+SyncedPrefs.cpp) =====
-
-    QSet<QString> hiddenCalendars() const { return m_hiddenCalendars; }
-    void setHiddenCalendars(const QSet<QString>& ids);
-    QSet<QString> sidebarHidden() const { return m_sidebarHidden; }
-    void setSidebarHidden(const QSet<QString>& ids);
-    QSet<QString> hiddenStructures() const { return m_hiddenStructures; }
-    void setHiddenStructures(const QSet<QString>& ids);
-    QStringList calendarOrder() const { return m_calendarOrder; }
-    void setCalendarOrder(const QStringList& ids);
-    bool hiddenFolded() const { return m_hiddenFolded; }
-    void setHiddenFolded(bool folded);
-
-    void hideInSidebar(const QString& id, bool hidden);
-    /// Shows or hides one availability layer; showing a marquee layer hides the other marquee layers.
-    void setShown(bool shown, const QString& id);
-    /// Schedules sending the record to the current server, 1 s after the last change.
-    void displayPrefsChanged();
-    /// The record as it would be sent now.
-    DisplayPrefs displayPrefs() const;
-    /// Settles the local values with the server's record. Never throws.
-    QCoro::Task<void> readDisplayPrefs(AdminAPI api);
-    /// Whether a send is waiting or under way.
-    bool displayPrefsSending() const { return m_displayPrefsSend.has_value(); }
-    /// Sends a waiting record now rather than after its wait (at quit, and
-    /// before the connection changes); finishes when it has been answered.
-    QCoro::Task<void> flushDisplayPrefs();
-    /// Whether the last send of the record to `origin` failed.
-    bool displayPrefsUnsent(const QUrl& origin) const;
-
-    // ===== Avoid-overlap setting (CalendarModel+AvoidOverlap.cpp) =====
-
-    StructureSettings::CalendarIds avoidOverlap() const { return m_avoidOverlap; }
-    /// Stores the shown value only; the user's choice goes through `setAvoidOverlap`.
-    void assignAvoidOverlap(const StructureSettings::CalendarIds& ids);
-    /// The user's choice: shown at once and saved; saves run one after another.
-    void setAvoidOverlap(const StructureSettings::CalendarIds& ids);
-    QCoro::Task<void> readAvoidOverlap(AdminAPI api);
-    bool dodgeable(const CalendarInfo& calendar) const;
-    void dropUndodgeable();
-    /// Whether a save of the setting is waiting or under way.
-    bool avoidOverlapSaving() const { return m_avoidSaving; }
-
     // ===== Calendar list and calendar choice (CalendarModel+Calendars.cpp) =====
 
     struct AvailabilityIds {
@@ -2032,10 +1968,6 @@ private:
     /// without equality) and returns the old value.
     template <typename T> T store(T& member, const T& value, Field field);
 
-    /// Calls `action` on the model after `delay`, unless the model is gone.
-    void after(std::chrono::milliseconds delay, std::function<void()> action);
-    /// Calls `action` on the model in the next event-loop turn.
-    void nextTurn(std::function<void()> action);
     void startLoad();
     QCoro::Task<void> runLoad(std::optional<ModelTask> task);
     /// The load key of the current connection, window and edit.
@@ -2069,11 +2001,6 @@ private:
     void pollDraftChanged();
 
     // Preferences and their server copy
-    void readDisplayPreferences();
-    void syncedSetChanged(const QString& key, const QSet<QString>& ids);
-    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
-    void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
-    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
     QCoro::Task<void> sendCalendarChange(
         AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
     /// The picked structure ids that the overlay week and picks follow.
@@ -2128,6 +2055,7 @@ private:
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<PreferencesSection> m_preferences;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -2218,37 +2146,6 @@ private:
     // What the resource pick members last answered, each dropped when a
     // field of its inputs changes.
     mutable ResourcePicksKept m_resourcePicks;
-
-    // ---- Local display preferences ----
-    DisplayHost* m_displayHost = nullptr;
-    qint64 m_styleVersion = 0;
-    ::EventTextSize m_eventTextSize = ::EventTextSize::Standard;
-    bool m_blackDark = false;
-    bool m_translucentSidebar = false;
-    bool m_extraRoundedCorners = true;
-    AppAppearance m_appearance = AppAppearance::Automatic;
-
-    // ---- Server-synced display preferences ----
-    QSet<QString> m_hiddenCalendars;
-    QSet<QString> m_sidebarHidden;
-    QSet<QString> m_hiddenStructures;
-    QStringList m_calendarOrder;
-    bool m_hiddenFolded = true;
-    bool m_applyingDisplayPrefs = false;
-    struct PrefsSend {
-        ModelTask task;
-        AdminAPI api;
-        /// Set once the wait is over and the record is on its way.
-        bool sending = false;
-    };
-    std::optional<PrefsSend> m_displayPrefsSend;
-
-    // ---- Avoid-overlap ----
-    StructureSettings::CalendarIds m_avoidOverlap;
-    // The value last confirmed by the server, put back when the newest save fails.
-    StructureSettings::CalendarIds m_avoidConfirmed;
-    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
-    bool m_avoidSaving = false;
 
     // ---- Calendars ----
     QList<CalendarInfo> m_calendarInfos;

@@ -2,6 +2,9 @@
 
 #include "model/ModelChanges.h"
 
+#include <concepts>
+#include <utility>
+
 class CalendarModel;
 
 /// The base of a model section: one feature's state and commands in a class
@@ -25,6 +28,18 @@ protected:
     /// Marks tracked fields as changed, as the model's own setters do; views
     /// hear of them at the end of the event-loop turn.
     void mark(ModelChanges changes) const;
+    /// Stores `value` in a tracked member and marks `field` when the value
+    /// really changed, as the model's own setters do; answers the old value.
+    template <typename T> T store(T& member, const T& value, ModelField field) const
+    {
+        T old = std::exchange(member, value);
+        if constexpr (std::equality_comparable<T>) {
+            if (old == member)
+                return old;
+        }
+        mark(field);
+        return old;
+    }
 
 private:
     CalendarModel& m_core;

@@ -1,6 +1,7 @@
 #include "model/PeopleSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 
 #include "base/QuotedText.h"
@@ -456,8 +457,9 @@ std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
     if (core().edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().calendarLayersShown();
-    const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
-        [&](const StructureLayer& layer) { return core().display(layer.id()) == StructureDisplay::Marquee; });
+    const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
+        return core().preferences().display(layer.id()) == StructureDisplay::Marquee;
+    });
     const QStringList names = pickedNames();
     const bool hasMarquee = marquee != layers.cend();
     if (names.size() + (hasMarquee ? 1 : 0) < 2)

@@ -71,8 +71,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setCalendarOrder({ u"c2"_s, u"c1"_s });
-        QVERIFY(model.displayPrefsSending());
+        model.preferences().setCalendarOrder({ u"c2"_s, u"c1"_s });
+        QVERIFY(model.preferences().displayPrefsSending());
         Quitting quitting;
         watch(quitting, m_server);
         quitting.delegate.setModel(&model);
@@ -98,7 +98,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, FakeServer::Reply::hang());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setHiddenStructures({ u"s1"_s });
+        model.preferences().setHiddenStructures({ u"s1"_s });
         Quitting quitting;
         watch(quitting, m_server);
         quitting.delegate.setModel(&model);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"PUT"_s, u"display-prefs"_s, FakeServer::Reply::hang());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setHiddenStructures({ u"s1"_s });
+        model.preferences().setHiddenStructures({ u"s1"_s });
         Quitting quitting;
         watch(quitting, m_server);
         quitting.delegate.setModel(&model);
@@ -288,4 +288,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestAppDelegate)
+#include "model/PreferencesSection.h"
 #include "tst_AppDelegate.moc"

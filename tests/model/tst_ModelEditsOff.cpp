@@ -55,7 +55,7 @@ private:
         parts.append(u"steps "_s + stepNames(model).join(u','));
         for (const CalendarInfo& info : model.calendarInfos())
             parts.append(info.id + u' ' + info.summary + u' ' + info.backgroundColor.value_or(QString()));
-        const StructureSettings::CalendarIds avoid = model.avoidOverlap();
+        const StructureSettings::CalendarIds avoid = model.preferences().avoidOverlap();
         parts.append(avoid.isAll() ? u"avoid all"_s : u"avoid "_s + avoid.ids().join(u','));
         parts.append(model.settingsDraft() ? u"settings draft"_s : u"no settings draft"_s);
         const QHash<QString, QJsonObject> raw = model.rawStructures();
@@ -101,7 +101,7 @@ private:
         } else if (command == u"change calendar"_s) {
             model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         } else if (command == u"avoid overlap"_s) {
-            model.setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
+            model.preferences().setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
         } else if (command == u"save settings draft"_s) {
             model.saveSettingsDraft();
         } else if (command == u"draft structure"_s) {
@@ -365,19 +365,19 @@ private Q_SLOTS:
         QVERIFY(model.canDraw());
         QVERIFY(model.editable(a));
         model.setGoogle(googleWith(u"avail"_s));
-        model.assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
+        model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
         QVERIFY(!model.canDraw());
         QVERIFY(!model.clickPicksTime());
         QVERIFY(!model.editable(a));
-        model.dropUndodgeable();
-        QCOMPARE(model.avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
+        model.preferences().dropUndodgeable();
+        QCOMPARE(model.preferences().avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
         QVERIFY(!model.toast());
         turnEditsOn();
         QVERIFY(model.canDraw());
         QVERIFY(model.editable(a));
-        model.dropUndodgeable();
-        QCOMPARE(model.avoidOverlap().ids(), QStringList { u"work"_s });
+        model.preferences().dropUndodgeable();
+        QCOMPARE(model.preferences().avoidOverlap().ids(), QStringList { u"work"_s });
     }
 
     // Views hear of a real change of the state once, and of nothing else:
@@ -527,4 +527,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelEditsOff)
+#include "model/PreferencesSection.h"
 #include "tst_ModelEditsOff.moc"

@@ -39,7 +39,7 @@ private:
             booked(eventOf(u"res-unheld"_s, u"wsb"_s, at(17), at(18), false, u"rb2"_s), false),
             eventOf(u"res-unknown"_s, u"wsb"_s, at(18), at(19), false, u"rb3"_s),
         });
-        model.setHiddenCalendars({ u"private"_s, u"wsb"_s, u"wsa"_s });
+        model.preferences().setHiddenCalendars({ u"private"_s, u"wsb"_s, u"wsa"_s });
     }
 
     static CalendarEvent booked(CalendarEvent event, bool held)
@@ -99,9 +99,9 @@ private Q_SLOTS:
         else if (situation == u"bookingsOverlay"_s)
             model.showStructures({ u"bookings:r1"_s }, false);
         else if (situation == u"marquee"_s)
-            model.setBookingsAsMarquee(true, u"r1"_s);
+            model.preferences().setBookingsAsMarquee(true, u"r1"_s);
         else if (situation == u"unhidden"_s)
-            model.setHiddenCalendars({});
+            model.preferences().setHiddenCalendars({});
         QCOMPARE(titlesOf(model.visibleEvents()), titles);
     }
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         };
 
         QVERIFY(!titles().contains(u"hidden"_s));
-        model.setHiddenCalendars({ u"wsb"_s });
+        model.preferences().setHiddenCalendars({ u"wsb"_s });
         QVERIFY(titles().contains(u"hidden"_s));
         QCOMPARE(told, 1);
         setWorkspace(model, true);
@@ -142,7 +142,7 @@ private Q_SLOTS:
         model.setLayers(layers);
         QVERIFY(titles().contains(u"avail-listed"_s));
         QCOMPARE(told, 5);
-        model.setBookingsAsMarquee(true, u"r1"_s);
+        model.preferences().setBookingsAsMarquee(true, u"r1"_s);
         QVERIFY(!titles().contains(u"res-unheld"_s));
         QCOMPARE(told, 6);
     }
@@ -212,12 +212,12 @@ private Q_SLOTS:
             model.setActiveStructure(u"s2"_s);
             model.setPeekStructure(u"s3"_s);
         } else if (situation == u"hidden"_s)
-            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
+            model.preferences().setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
         else if (situation == u"editHidden"_s) {
-            model.setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
+            model.preferences().setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
             model.assignEdit(EditState { u"s1"_s });
         } else if (situation == u"picked"_s) {
-            model.setHiddenStructures({ u"s3"_s });
+            model.preferences().setHiddenStructures({ u"s3"_s });
             model.showStructures({ u"s3"_s }, false);
         } else if (situation == u"pickedEdit"_s) {
             model.showStructures({ u"s3"_s }, false);
@@ -274,4 +274,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelLayers)
+#include "model/PreferencesSection.h"
 #include "tst_ModelLayers.moc"

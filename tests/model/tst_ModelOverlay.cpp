@@ -51,8 +51,8 @@ private Q_SLOTS:
         QFETCH(double, opacity);
         QFETCH(int, context);
         CalendarModel model;
-        model.setStyle(EventStyle::Classic, StyleContext::Pinned);
-        model.setStyle(EventStyle::White, StyleContext::Overlay);
+        model.preferences().setStyle(EventStyle::Classic, StyleContext::Pinned);
+        model.preferences().setStyle(EventStyle::White, StyleContext::Overlay);
         if (situation == u"eye"_s)
             model.setOverlayHeld(true);
         else if (situation == u"latched"_s)
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(model.structureEventsShown(), on);
         QCOMPARE(model.focusOverlay(), focus);
         QCOMPARE(model.othersOpacity(), opacity);
-        QVERIFY(model.currentStyle() == model.style(StyleContext(context)));
+        QVERIFY(model.currentStyle() == model.preferences().style(StyleContext(context)));
     }
 
     // The eye in the month view shows a week and gives the month back, settings untouched.
@@ -333,4 +333,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelOverlay)
+#include "model/PreferencesSection.h"
 #include "tst_ModelOverlay.moc"

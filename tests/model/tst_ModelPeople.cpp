@@ -685,7 +685,7 @@ private Q_SLOTS:
         model.setOverview(overview);
         model.setLayers({ StructureLayer { marquee, {}, spans({ { 8, 10 } }) } });
         model.showStructures({ u"s1"_s }, false);
-        model.setDisplay(StructureDisplay::Marquee, u"s1"_s);
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"s1"_s);
         const std::optional<IntersectionStatus> status = model.people().intersectionStatus();
         QVERIFY(status);
         QCOMPARE(status->people, QStringList { u"Ana"_s });
@@ -699,4 +699,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelPeople)
+#include "model/PreferencesSection.h"
 #include "tst_ModelPeople.moc"

@@ -42,7 +42,7 @@ private:
     void sendWaiting(CalendarModel& model)
     {
         m_env.clock->advance(1s);
-        QVERIFY(nettest::pumpUntil([&] { return !model.displayPrefsSending(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.preferences().displayPrefsSending(); }));
     }
 
 private Q_SLOTS:
@@ -53,12 +53,12 @@ private Q_SLOTS:
     void styles()
     {
         CalendarModel model;
-        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Soft);
-        QVERIFY(model.style(StyleContext::Overlay) == EventStyle::Filled);
+        QVERIFY(model.preferences().style(StyleContext::Calendar) == EventStyle::Soft);
+        QVERIFY(model.preferences().style(StyleContext::Overlay) == EventStyle::Filled);
         m_env.settings().set(u"eventStyle.calendar"_s, u"classic"_s);
-        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Classic);
+        QVERIFY(model.preferences().style(StyleContext::Calendar) == EventStyle::Classic);
         m_env.settings().set(u"eventStyle.calendar"_s, u"neon"_s);
-        QVERIFY(model.style(StyleContext::Calendar) == EventStyle::Soft);
+        QVERIFY(model.preferences().style(StyleContext::Calendar) == EventStyle::Soft);
     }
 
     // How a layer is drawn without a stored choice, and people layers always as a marquee.
@@ -87,7 +87,7 @@ private Q_SLOTS:
         model.setOverview(overview);
         if (!stored.isEmpty())
             m_env.settings().set(u"structureDisplay."_s + id, stored);
-        QVERIFY(model.display(id) == StructureDisplay(display));
+        QVERIFY(model.preferences().display(id) == StructureDisplay(display));
     }
 
     // Choosing a marquee for a shown layer hides the other shown marquee; for a hidden one changes no visibility.
@@ -96,35 +96,35 @@ private Q_SLOTS:
         CalendarModel model;
         model.setLayers({ StructureLayer { structureOf(u"a"_s), {}, {} },
             StructureLayer { structureOf(u"b"_s), {}, {} }, StructureLayer { structureOf(u"c"_s), {}, {} } });
-        model.setDisplay(StructureDisplay::Marquee, u"a"_s);
-        model.setDisplay(StructureDisplay::Marquee, u"b"_s);
-        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s }));
-        model.setHiddenStructures({ u"a"_s, u"c"_s });
-        model.setDisplay(StructureDisplay::Marquee, u"c"_s);
-        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s, u"c"_s }));
-        model.setShown(false, u"b"_s);
-        QCOMPARE(model.hiddenStructures(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"a"_s);
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"b"_s);
+        QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s }));
+        model.preferences().setHiddenStructures({ u"a"_s, u"c"_s });
+        model.preferences().setDisplay(StructureDisplay::Marquee, u"c"_s);
+        QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s, u"c"_s }));
+        model.preferences().setShown(false, u"b"_s);
+        QCOMPARE(model.preferences().hiddenStructures(), (QSet<QString> { u"a"_s, u"b"_s, u"c"_s }));
     }
 
     // Which writers move the style counter.
     void styleVersion()
     {
         CalendarModel model;
-        qint64 version = model.styleVersion();
-        model.setTranslucentSidebar(model.translucentSidebar());
-        QCOMPARE(model.styleVersion(), ++version);
+        qint64 version = model.preferences().styleVersion();
+        model.preferences().setTranslucentSidebar(model.preferences().translucentSidebar());
+        QCOMPARE(model.preferences().styleVersion(), ++version);
         QCOMPARE(m_env.settings().boolean(u"translucentSidebar"_s), std::optional<bool>(false));
-        model.setEventTextSize(EventTextSize::Large);
-        model.setExtraRoundedCorners(false);
-        model.setAppearance(AppAppearance::Light);
-        QCOMPARE(model.styleVersion(), version);
-        model.setBookingsAsMarquee(false, u"r1"_s);
-        QCOMPARE(model.styleVersion(), ++version);
+        model.preferences().setEventTextSize(EventTextSize::Large);
+        model.preferences().setExtraRoundedCorners(false);
+        model.preferences().setAppearance(AppAppearance::Light);
+        QCOMPARE(model.preferences().styleVersion(), version);
+        model.preferences().setBookingsAsMarquee(false, u"r1"_s);
+        QCOMPARE(model.preferences().styleVersion(), ++version);
         QCOMPARE(m_env.settings().boolean(u"bookingsMarquee.r1"_s), std::optional<bool>(false));
-        QVERIFY(model.displayPrefs().bookingsMarquee.isEmpty());
-        model.setGridOverEvents(true);
-        QCOMPARE(model.styleVersion(), ++version);
-        QVERIFY(model.gridOverEvents());
+        QVERIFY(model.preferences().displayPrefs().bookingsMarquee.isEmpty());
+        model.preferences().setGridOverEvents(true);
+        QCOMPARE(model.preferences().styleVersion(), ++version);
+        QVERIFY(model.preferences().gridOverEvents());
     }
 
     // Stored corners: a Boolean false stays false, anything else is true.
@@ -143,7 +143,7 @@ private Q_SLOTS:
         if (stored.isValid())
             m_env.settings().set(u"extraRoundedCorners"_s, stored);
         CalendarModel model;
-        QCOMPARE(model.extraRoundedCorners(), rounded);
+        QCOMPARE(model.preferences().extraRoundedCorners(), rounded);
     }
 
     // ---- Synced preferences ----
@@ -153,11 +153,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(std::nullopt);
-        model.setHiddenCalendars({ u"c1"_s });
+        model.preferences().setHiddenCalendars({ u"c1"_s });
         m_env.clock->advance(2s);
-        QVERIFY(!model.displayPrefsSending());
+        QVERIFY(!model.preferences().displayPrefsSending());
         QCOMPARE(m_env.settings().value(u"hiddenCalendars"_s).toString(), u"c1"_s);
-        model.setHiddenFolded(false);
+        model.preferences().setHiddenFolded(false);
         QCOMPARE(m_env.settings().boolean(u"hiddenFolded"_s), std::optional<bool>(false));
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(puts(m_server).size(), 1);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)),
             (QStringList { u"c1"_s, u"c2"_s, u"c3"_s }));
-        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
     }
 
     // A failed send marks only its own server; that server's next read sends instead of reading.
@@ -186,31 +186,31 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        model.setHiddenCalendars({ u"mine"_s });
+        model.preferences().setHiddenCalendars({ u"mine"_s });
         sendWaiting(model);
-        QVERIFY(model.displayPrefsUnsent(m_server.origin()));
-        QVERIFY(!model.displayPrefsUnsent(m_other.origin()));
+        QVERIFY(model.preferences().displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(m_other.origin()));
 
         // Another server's values are read, not overwritten by this machine's.
         model.setConnection(connectionTo(m_other));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_other).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_other).api()));
         QCOMPARE(puts(m_other).size(), 0);
         QCOMPARE(gets(m_other), 1);
-        QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
+        QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
 
         // Back on the first server, the marked values are sent rather than read.
         m_server.failAll(std::nullopt);
         m_server.clearRequests();
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
-        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
         // The load the connection change started (it reads the preferences too) ends first.
         QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
         m_server.clearRequests();
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(gets(m_server), 1);
     }
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setHiddenCalendars({ u"x"_s });
+        model.preferences().setHiddenCalendars({ u"x"_s });
         model.setConnection(connectionTo(m_other));
         QVERIFY(nettest::pumpUntil([&] { return puts(m_server).size() == 1; }));
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenCalendars"_s)), QStringList { u"x"_s });
@@ -234,11 +234,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setCalendarOrder({ u"c2"_s, u"c1"_s });
-        nettest::runVoid(model.flushDisplayPrefs());
+        model.preferences().setCalendarOrder({ u"c2"_s, u"c1"_s });
+        nettest::runVoid(model.preferences().flushDisplayPrefs());
         QCOMPARE(puts(m_server).size(), 1);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"calendarOrder"_s)), (QStringList { u"c2"_s, u"c1"_s }));
-        QVERIFY(!model.displayPrefsSending());
+        QVERIFY(!model.preferences().displayPrefsSending());
         m_env.clock->advance(2s);
         nettest::pumpUntil([] { return false; }, 100);
         QCOMPARE(puts(m_server).size(), 1);
@@ -250,14 +250,14 @@ private Q_SLOTS:
         {
             CalendarModel model;
             model.setConnection(connectionTo(m_server));
-            model.setHiddenStructures({ u"s1"_s });
+            model.preferences().setHiddenStructures({ u"s1"_s });
         }
         CalendarModel model;
-        QVERIFY(model.displayPrefsUnsent(m_server.origin()));
-        QVERIFY(!model.displayPrefsUnsent(m_other.origin()));
-        QCOMPARE(model.hiddenStructures(), QSet<QString> { u"s1"_s });
+        QVERIFY(model.preferences().displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(m_other.origin()));
+        QCOMPARE(model.preferences().hiddenStructures(), QSet<QString> { u"s1"_s });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
         QCOMPARE(gets(m_server), 0);
         sendWaiting(model);
         QCOMPARE(listOf(bodyOf(puts(m_server).first()).value(u"hiddenStructures"_s)), QStringList { u"s1"_s });
@@ -277,8 +277,8 @@ private Q_SLOTS:
                 sent.isEmpty() ? QByteArray("{\"prefs\":null}") : QByteArray("{\"prefs\":") + sent.last().body + '}');
         });
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
-        QVERIFY(model.displayPrefsSending());
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        QVERIFY(model.preferences().displayPrefsSending());
         sendWaiting(model);
         QCOMPARE(puts(m_server).size(), 1);
     }
@@ -290,21 +290,21 @@ private Q_SLOTS:
         m_env.settings().set(u"structureDisplay.zz"_s, u"marquee"_s);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const qint64 version = model.styleVersion();
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
-        QCOMPARE(model.hiddenCalendars(), (QSet<QString> { u"c3"_s }));
-        QCOMPARE(model.calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
+        const qint64 version = model.preferences().styleVersion();
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(model.preferences().hiddenCalendars(), (QSet<QString> { u"c3"_s }));
+        QCOMPARE(model.preferences().calendarOrder(), (QStringList { u"c1"_s, u"c2"_s }));
         QVERIFY(!m_env.settings().contains(u"bookingsMarquee.r9"_s));
         QVERIFY(!m_env.settings().contains(u"structureDisplay.zz"_s));
         QCOMPARE(m_env.settings().string(u"structureDisplay.s1"_s), std::optional(u"stripes"_s));
-        QVERIFY(model.bookingsAsMarquee(u"r1"_s));
-        QCOMPARE(model.styleVersion(), version + 1);
-        QVERIFY(!model.displayPrefsSending());
+        QVERIFY(model.preferences().bookingsAsMarquee(u"r1"_s));
+        QCOMPARE(model.preferences().styleVersion(), version + 1);
+        QVERIFY(!model.preferences().displayPrefsSending());
         m_env.clock->advance(2s);
         QCOMPARE(puts(m_server).size(), 0);
         // Equal records change nothing.
-        nettest::runVoid(model.readDisplayPrefs(connectionTo(m_server).api()));
-        QCOMPARE(model.styleVersion(), version + 1);
+        nettest::runVoid(model.preferences().readDisplayPrefs(connectionTo(m_server).api()));
+        QCOMPARE(model.preferences().styleVersion(), version + 1);
     }
 
     // A change while a send is under way takes its bookkeeping over.
@@ -313,15 +313,16 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         m_server.failNext(FakeServer::Reply::hang());
-        model.setHiddenCalendars({ u"a"_s });
+        model.preferences().setHiddenCalendars({ u"a"_s });
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return m_server.hanging() == 1; }));
-        model.setHiddenCalendars({ u"a"_s, u"b"_s });
+        model.preferences().setHiddenCalendars({ u"a"_s, u"b"_s });
         sendWaiting(model);
         QCOMPARE(listOf(bodyOf(puts(m_server).last()).value(u"hiddenCalendars"_s)), (QStringList { u"a"_s, u"b"_s }));
-        QVERIFY(!model.displayPrefsUnsent(m_server.origin()));
+        QVERIFY(!model.preferences().displayPrefsUnsent(m_server.origin()));
     }
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelPreferences)
+#include "model/PreferencesSection.h"
 #include "tst_ModelPreferences.moc"

@@ -162,7 +162,7 @@ private Q_SLOTS:
                               { { modelResourcePicksAt(8), modelResourcePicksAt(9, 30) },
                                   { modelResourcePicksAt(11, 30), modelResourcePicksAt(13) } } },
             StructureLayer { own[1], {}, { { modelResourcePicksAt(12, 30), modelResourcePicksAt(14) } } } });
-        model.setHiddenStructures(idSet(hidden));
+        model.preferences().setHiddenStructures(idSet(hidden));
         QVERIFY(!model.combinedLayer());
         model.setShownStructures(pickOf(picks));
         const std::optional<StructureLayer> combined = model.combinedLayer();
@@ -192,7 +192,7 @@ private Q_SLOTS:
         model.workspaces().setLayers(
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }) });
         QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }));
-        model.setHiddenStructures({ u"m"_s });
+        model.preferences().setHiddenStructures({ u"m"_s });
         QCOMPARE(model.combinedLayer()->open, QList<Span> {});
         model.assignEdit(EditState { u"m"_s });
         QVERIFY(!model.showsCombination());
@@ -220,16 +220,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fill(model);
-        model.setHiddenStructures({ u"resource:a"_s, u"resource:r1"_s });
+        model.preferences().setHiddenStructures({ u"resource:a"_s, u"resource:r1"_s });
         model.toggleShownWorkspace(u"w1"_s);
-        QCOMPARE(
-            model.hiddenStructures(), idSet({ u"resource:a"_s, u"resource:b"_s, u"resource:c"_s, u"resource:r1"_s }));
+        QCOMPARE(model.preferences().hiddenStructures(),
+            idSet({ u"resource:a"_s, u"resource:b"_s, u"resource:c"_s, u"resource:r1"_s }));
         model.toggleShownWorkspace(u"w1"_s);
-        QCOMPARE(model.hiddenStructures(), idSet({ u"resource:r1"_s }));
+        QCOMPARE(model.preferences().hiddenStructures(), idSet({ u"resource:r1"_s }));
         model.toggleShownResource(u"b"_s);
         QVERIFY(!model.isShown(*model.workspaces().resource(u"b"_s)));
         model.toggleShownResource(u"unknown"_s);
-        QCOMPARE(model.hiddenStructures(), idSet({ u"resource:r1"_s, u"resource:b"_s }));
+        QCOMPARE(model.preferences().hiddenStructures(), idSet({ u"resource:r1"_s, u"resource:b"_s }));
     }
 
     // Marquee bookings skip all-day and held ones and need no pick; the overlay needs its pick.
@@ -255,16 +255,17 @@ private Q_SLOTS:
             return out;
         };
         QVERIFY(model.marqueeBookings().isEmpty());
-        model.setBookingsAsMarquee(true, u"r1"_s);
+        model.preferences().setBookingsAsMarquee(true, u"r1"_s);
         model.workspaces().setShownBookings({ u"r1"_s });
         QCOMPARE(titles(model.marqueeBookings()), QStringList { u"timed"_s });
         QVERIFY(model.overlayBookings().isEmpty());
         model.setShownStructures(idSet({ room.bookingsId() }));
         QCOMPARE(titles(model.overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
-        model.setBookingsAsMarquee(false, u"r1"_s);
+        model.preferences().setBookingsAsMarquee(false, u"r1"_s);
         QVERIFY(model.marqueeBookings().isEmpty());
     }
 };
 
 TOLVA_TEST_MAIN(TestModelResourcePicks)
+#include "model/PreferencesSection.h"
 #include "tst_ModelResourcePicks.moc"

@@ -67,7 +67,7 @@ private:
 
     void waitForSaves(CalendarModel& model)
     {
-        QVERIFY(nettest::pumpUntil([&] { return !model.avoidOverlapSaving(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.preferences().avoidOverlapSaving(); }));
     }
 
 private Q_SLOTS:
@@ -79,13 +79,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        QVERIFY(model.avoidOverlap().isAll());
+        QVERIFY(model.preferences().avoidOverlap().isAll());
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        nettest::runVoid(model.readAvoidOverlap(connection().api()));
-        QVERIFY(model.avoidOverlap().isAll());
+        nettest::runVoid(model.preferences().readAvoidOverlap(connection().api()));
+        QVERIFY(model.preferences().avoidOverlap().isAll());
         m_server.failAll(std::nullopt);
-        nettest::runVoid(model.readAvoidOverlap(connection().api()));
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        nettest::runVoid(model.preferences().readAvoidOverlap(connection().api()));
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
     }
 
     // A refused save puts the previous choice back and shows the server's message.
@@ -93,12 +93,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.assignAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"c1"_s }));
         m_server.failNext(FakeServer::Reply::error(422, u"Calendar not found"_s));
-        model.setAvoidOverlap(CalendarIds::some({ u"c9"_s }));
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c9"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c9"_s }));
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c9"_s }));
         waitForSaves(model);
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s }));
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s }));
         QVERIFY2(model.error() && model.error()->contains(u"Calendar not found"_s),
             qPrintable(model.error().value_or(u"none"_s)));
         QCOMPARE(structureRefreshes(), 0);
@@ -110,11 +110,11 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         m_server.failNext(FakeServer::Reply::error(500, u"busy"_s));
-        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), idsJson({ u"c2"_s }) }));
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c2"_s }));
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c2"_s }));
         QTRY_COMPARE(structureRefreshes(), 1);
     }
 
@@ -123,12 +123,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
-        model.setAvoidOverlap(CalendarIds::all());
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::all());
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), (QList<QJsonValue> { idsJson({ u"c1"_s }), QJsonValue(u"all"_s) }));
-        QVERIFY(model.avoidOverlap().isAll());
+        QVERIFY(model.preferences().avoidOverlap().isAll());
     }
 
     // When every save fails, the value shown is the one the server had.
@@ -137,10 +137,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         m_server.failAll(FakeServer::Reply::error(500, u"down"_s));
-        model.setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
-        model.setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c1"_s }));
+        model.preferences().setAvoidOverlap(CalendarIds::some({ u"c2"_s }));
         waitForSaves(model);
-        QVERIFY(model.avoidOverlap().isAll());
+        QVERIFY(model.preferences().avoidOverlap().isAll());
     }
 
     // Availability and workspace bookings calendars leave the lists, saved once; other lists stay.
@@ -149,20 +149,20 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         model.workspaces().setWorkspaces({ workspacetest::workspace({}, std::nullopt, u"wsb"_s) });
-        model.assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
+        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
         model.setRawStructures({
             { u"own-false"_s, structureBody(false, idsJson({ u"av"_s })) },
             { u"own-missing"_s, structureBody(QJsonValue::Undefined, idsJson({ u"av"_s, u"c1"_s })) },
             { u"all"_s, structureBody(true, QJsonValue(u"all"_s)) },
         });
 
-        model.dropUndodgeable(); // no Google status yet: nothing
+        model.preferences().dropUndodgeable(); // no Google status yet: nothing
         QCOMPARE(avoidBodies(m_server).size(), 0);
         QVERIFY(structurePatches(m_server).isEmpty());
 
         model.setGoogle(googleWith(u"av"_s));
-        model.dropUndodgeable();
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
+        model.preferences().dropUndodgeable();
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
         // Read before the saved setting's structures refresh brings the server's copies.
         const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
         waitForSaves(model);
@@ -235,9 +235,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connection());
         model.setGoogle(googleWith(u"av"_s));
-        model.assignAvoidOverlap(CalendarIds::some({ u"av"_s }));
-        model.dropUndodgeable();
-        QVERIFY(model.avoidOverlap() == CalendarIds::some({}));
+        model.preferences().assignAvoidOverlap(CalendarIds::some({ u"av"_s }));
+        model.preferences().dropUndodgeable();
+        QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({}));
         waitForSaves(model);
     }
 
@@ -306,14 +306,14 @@ private Q_SLOTS:
             calendarOf(u"B"_s, u"owner"_s, false, u"nonsense"_s), calendarOf(u"C"_s, u"owner"_s) });
         model.setSeenCalendars({ { u"Z"_s, CalendarEntry { u"Z"_s, u"Zeta"_s, RGB {}, false } },
             { u"Y"_s, CalendarEntry { u"Y"_s, u"Alpha"_s, RGB {}, true } } });
-        model.setCalendarOrder({ u"B"_s, u"A"_s, u"B"_s });
+        model.preferences().setCalendarOrder({ u"B"_s, u"A"_s, u"B"_s });
         const QList<CalendarEntry> entries = model.calendarEntries();
         QCOMPARE(entryIds(entries), (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Y"_s, u"Z"_s }));
         QCOMPARE(entries[0].rgb, RGB::fallback());
         QCOMPARE(entries[1].rgb, *RGB::fromHex(QStringView(u"#ff0000")));
         QVERIFY(entries[2].availability);
         QVERIFY(entries[3].availability);
-        model.setCalendarOrder({ u"Z"_s });
+        model.preferences().setCalendarOrder({ u"Z"_s });
         QCOMPARE(entryIds(model.calendarEntries()), (QStringList { u"Z"_s, u"A"_s, u"B"_s, u"C"_s, u"Y"_s }));
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
         model.setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s), calendarOf(u"B"_s, u"owner"_s),
             calendarOf(u"C"_s, u"owner"_s), calendarOf(u"D"_s, u"owner"_s) });
         model.moveCalendar(moved, target);
-        QCOMPARE(model.calendarOrder(), order);
+        QCOMPARE(model.preferences().calendarOrder(), order);
     }
 
     // A rename shows at once and takes the server's list; a recolour loads again; a failure re-reads.
@@ -509,4 +509,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelServerData)
+#include "model/PreferencesSection.h"
 #include "tst_ModelServerData.moc"

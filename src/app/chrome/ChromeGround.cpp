@@ -1,6 +1,7 @@
 #include "app/chrome/ChromeGround.h"
 
 #include "app/window/ViewEnvironment.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 
@@ -20,7 +21,7 @@ bool ChromeGround::clear(bool translucent, bool replaced)
 
 bool ChromeGround::translucent(const CalendarModel* model)
 {
-    return model ? model->translucentSidebar() : Theme::translucent();
+    return model ? model->preferences().translucentSidebar() : Theme::translucent();
 }
 
 bool ChromeGround::replaced(const CalendarModel* model)

@@ -12,6 +12,7 @@
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>
@@ -194,7 +195,7 @@ void Sidebar::place()
 
 void Sidebar::applyFades()
 {
-    const bool on = m_model && m_model->translucentSidebar();
+    const bool on = m_model && m_model->preferences().translucentSidebar();
     const auto stops
         = ListFades::stops(on, m_monthHeight, ListFades::bottom(m_model && m_model->showsCombination()), height());
     if (stops.empty()) {

@@ -2,6 +2,7 @@
 
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -29,9 +30,9 @@ AvoidCalendarsSelect::Noun AvoidCalendarsSelect::defaultNoun()
 AvoidCalendarsSelect::Options AvoidCalendarsSelect::options(const CalendarModel& model)
 {
     Options options;
-    const QSet<QString> hidden = model.sidebarHidden();
+    const QSet<QString> hidden = model.preferences().sidebarHidden();
     for (const CalendarInfo& info : model.calendarInfos()) {
-        if (!model.dodgeable(info))
+        if (!model.preferences().dodgeable(info))
             continue;
         const SEOption option { info.id, info.summary, RGB::fromHex(info.backgroundColor) };
         (hidden.contains(info.id) ? options.hidden : options.shown).append(option);

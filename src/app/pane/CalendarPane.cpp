@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -163,7 +164,8 @@ void CalendarPane::refresh()
 
 void CalendarPane::applySnapshot()
 {
-    GridBuildSettings settings { m_model.calendar(), m_model.eventTextSize(), m_model.blackDark() };
+    GridBuildSettings settings { m_model.calendar(), m_model.preferences().eventTextSize(),
+        m_model.preferences().blackDark() };
     const ModelGridInput input(m_model);
     const GridSnapshot snapshot = SnapshotBuilder::snapshot(input, ColorScheme::isDark(this), settings);
     ++m_snapshots;

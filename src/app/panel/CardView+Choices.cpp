@@ -1,6 +1,7 @@
 #include "app/panel/CardView.h"
 
 #include "base/Clock.h"
+#include "model/PreferencesSection.h"
 
 #include <algorithm>
 #include <limits>
@@ -111,7 +112,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
 std::pair<QList<InspectorView::MenuItem>, QList<InspectorView::MenuItem>> InspectorView::calendarMenu()
 {
     const CalendarRow row = calendarRow();
-    const QSet<QString> hiddenIds = m_model->sidebarHidden();
+    const QSet<QString> hiddenIds = m_model->preferences().sidebarHidden();
     QList<MenuItem> shown;
     QList<MenuItem> hidden;
     QPointer<InspectorView> self(this);

@@ -14,6 +14,7 @@
 #include "app/settings/Updates.h"
 #include "app/update/AppUpdater.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -100,12 +101,12 @@ void SettingsSheet::followModel()
         if (auto* weekStart = m_card->findChild<TolvaOptionsDropdown*>(u"startWeekOn"_s))
             weekStart->setSelected(QString::number(m_model->firstWeekday()));
         if (auto* avoid = m_card->findChild<AvoidCalendarsSelect*>())
-            avoid->setSelected(m_model->avoidOverlap());
+            avoid->setSelected(m_model->preferences().avoidOverlap());
         for (EditorSection* section : m_card->findChildren<EditorSection*>()) {
             if (section->titleLabel()->text() == u"Translucent sidebar"_s)
-                section->setOn(m_model->translucentSidebar());
+                section->setOn(m_model->preferences().translucentSidebar());
             else if (section->titleLabel()->text() == u"Extra rounded corners"_s)
-                section->setOn(m_model->extraRoundedCorners());
+                section->setOn(m_model->preferences().extraRoundedCorners());
         }
     });
 }
@@ -248,11 +249,11 @@ void SettingsSheet::rebuild()
         if (appAppearance::darkOnly)
             unavailable = { toString(AppAppearance::Automatic), toString(AppAppearance::Light) };
         auto* control = new TolvaSegmented(
-            options, toString(appAppearance::effective(model.appearance())), false, 26, unavailable);
+            options, toString(appAppearance::effective(model.preferences().appearance())), false, 26, unavailable);
         connect(control, &TolvaSegmented::chosen, this, [guarded](const QVariant& value) {
             if (const std::optional<AppAppearance> appearance = appAppearanceFromString(value.toString());
                 guarded && appearance)
-                guarded->setAppearance(*appearance);
+                guarded->preferences().setAppearance(*appearance);
         });
         section->addWidget(control);
         m_card->addWidget(section);
@@ -295,10 +296,11 @@ void SettingsSheet::rebuild()
     }
     case SettingsTab::avoidOverlap: {
         auto* section = new EditorSection(u"Avoid Clashes"_s, true);
-        auto* select = new AvoidCalendarsSelect(model, model.avoidOverlap(), { u"Calendar"_s, u"Calendars"_s });
+        auto* select
+            = new AvoidCalendarsSelect(model, model.preferences().avoidOverlap(), { u"Calendar"_s, u"Calendars"_s });
         connect(select, &AvoidCalendarsSelect::changed, this, [guarded](const StructureSettings::CalendarIds& ids) {
             if (guarded)
-                guarded->setAvoidOverlap(ids);
+                guarded->preferences().setAvoidOverlap(ids);
         });
         section->addWidget(select);
         m_card->addWidget(section);
@@ -336,15 +338,15 @@ void SettingsSheet::rebuild()
         break;
     }
     case SettingsTab::experimental: {
-        auto* translucent = new EditorSection(u"Translucent sidebar"_s, true, model.translucentSidebar());
+        auto* translucent = new EditorSection(u"Translucent sidebar"_s, true, model.preferences().translucentSidebar());
         connect(translucent, &EditorSection::toggled, this, [guarded](bool on) {
             if (guarded)
-                guarded->setTranslucentSidebar(on);
+                guarded->preferences().setTranslucentSidebar(on);
         });
-        auto* rounded = new EditorSection(u"Extra rounded corners"_s, false, model.extraRoundedCorners());
+        auto* rounded = new EditorSection(u"Extra rounded corners"_s, false, model.preferences().extraRoundedCorners());
         connect(rounded, &EditorSection::toggled, this, [guarded](bool on) {
             if (guarded)
-                guarded->setExtraRoundedCorners(on);
+                guarded->preferences().setExtraRoundedCorners(on);
         });
         m_card->addWidget(translucent);
         m_card->addWidget(rounded);

@@ -2,6 +2,7 @@
 #include "app/sidebar/BookingsRow.h"
 
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -244,11 +245,11 @@ void BookingsRow::fillMenu(QMenu* menu)
     menu->addSection(u"Show as"_s);
     auto* choice = new QActionGroup(menu);
     choice->setExclusive(true);
-    const bool marquee = m_model->bookingsAsMarquee(id);
+    const bool marquee = m_model->preferences().bookingsAsMarquee(id);
     for (const bool value : { false, true }) {
         QAction* action = menu->addAction(value ? u"Marquee"_s : u"Events"_s, menu, [model, value, id] {
             if (model)
-                model->setBookingsAsMarquee(value, id);
+                model->preferences().setBookingsAsMarquee(value, id);
         });
         action->setCheckable(true);
         action->setChecked(value == marquee);

@@ -6,6 +6,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -85,7 +86,7 @@ CalendarList::CalendarList(
           fontSize,
           [this] {
               if (m_model)
-                  m_model->setHiddenFolded(!m_model->hiddenFolded());
+                  m_model->preferences().setHiddenFolded(!m_model->preferences().hiddenFolded());
           },
           this))
     , m_workspaceAvailability(
@@ -149,7 +150,7 @@ void CalendarList::refresh(CalendarModel::Changes changes)
     }
     m_groups = SidebarRules::group(m_model->calendarEntries(),
         m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
-        m_model->sidebarHidden());
+        m_model->preferences().sidebarHidden());
     refreshCalendars(m_groups, true);
     refreshBlocks(m_groups);
     refreshHidden(m_groups);
@@ -173,7 +174,7 @@ CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
 void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fresh)
 {
     QSet<QString> seen;
-    const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
+    const QSet<QString> hiddenOnCanvas = m_model->preferences().hiddenCalendars();
     const std::optional<QString> chosen = m_model->defaultCalendar();
     const bool noStructure = !m_model->activeStructure();
     for (const CalendarEntry& entry : groups.ordinary) {
@@ -299,7 +300,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
             else
                 row->setMover(moverFor(row, setup));
             Branched::branchLeaf(
-                row, structure.mode == u"manual"_s, !m_model->hiddenStructures().contains(structure.id));
+                row, structure.mode == u"manual"_s, !m_model->preferences().hiddenStructures().contains(structure.id));
             row->refresh();
         }
     }
@@ -331,10 +332,10 @@ void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
 
 void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
 {
-    const bool folded = m_model->hiddenFolded();
+    const bool folded = m_model->preferences().hiddenFolded();
     m_foldHeader->setVisible(!groups.hidden.isEmpty());
     m_foldHeader->setFolded(folded);
-    const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
+    const QSet<QString> hiddenOnCanvas = m_model->preferences().hiddenCalendars();
     QSet<QString> seen;
     if (!folded) {
         for (const CalendarEntry& entry : groups.hidden) {
@@ -444,7 +445,8 @@ void CalendarList::reorderCalendars(const QStringList& group)
         return;
     // The dragged group is re-sequenced inside the full order, so calendars the
     // list does not show (hidden, workspace, held) keep their places.
-    m_model->setCalendarOrder(SidebarRules::calendarOrder(group, m_model->calendarOrder(), m_model->calendarEntries()));
+    m_model->preferences().setCalendarOrder(
+        SidebarRules::calendarOrder(group, m_model->preferences().calendarOrder(), m_model->calendarEntries()));
 }
 
 bool CalendarList::switchMode(const Structure& structure, const QString& from, double at)
@@ -577,7 +579,7 @@ void CalendarList::layoutSlots()
         const int foldHeight = int(std::ceil(QFontMetricsF(ListName::font(m_fontSize - 3)).height())) + 4;
         m_foldHeader->setGeometry(0, int(y), width(), foldHeight);
         y += foldHeight;
-        if (!m_model->hiddenFolded()) {
+        if (!m_model->preferences().hiddenFolded()) {
             for (const CalendarEntry& entry : m_groups.hidden) {
                 m_slots.append({ m_hiddenRows.value(entry.id), 0, y, pitch(), 0, false });
                 y += pitch();

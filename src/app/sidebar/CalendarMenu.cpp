@@ -2,6 +2,7 @@
 #include "app/sidebar/CalendarMenu.h"
 
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "records/EventColors.h"
 #include "ui/style/Color.h"
 
@@ -47,7 +48,7 @@ void CalendarMenu::fill(
     menu->addSeparator();
     menu->addAction(hidden ? u"Show in Sidebar"_s : u"Hide from Sidebar"_s, menu, [target, id, hidden] {
         if (target)
-            target->hideInSidebar(id, !hidden);
+            target->preferences().hideInSidebar(id, !hidden);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -80,8 +81,8 @@ StructureRow::Look StructureRow::readLook() const
     Look look;
     if (!m_model)
         return look;
-    look.shown = !m_model->hiddenStructures().contains(m_structure.id);
-    look.marquee = m_model->display(m_structure.id) == StructureDisplay::Marquee;
+    look.shown = !m_model->preferences().hiddenStructures().contains(m_structure.id);
+    look.marquee = m_model->preferences().display(m_structure.id) == StructureDisplay::Marquee;
     readPicks(look);
     return look;
 }
@@ -120,7 +121,7 @@ bool StructureRow::lit() const
         return true;
     const bool overlayOn = !m_model->overlayStructures()
         && (m_model->overlayHeld() || m_model->shiftHeld() || m_model->overlayLatched());
-    return overlayOn && !m_model->hiddenStructures().contains(m_structure.id);
+    return overlayOn && !m_model->preferences().hiddenStructures().contains(m_structure.id);
 }
 
 QRectF StructureRow::checkboxFrame() const
@@ -223,7 +224,8 @@ void StructureRow::mouseReleaseEvent(QMouseEvent* event)
         m_boxDown = false;
         m_boxSpring.setPressed(false, [this] { update(); });
         if (checkboxFrame().contains(event->position()) && m_model)
-            m_model->setShown(m_model->hiddenStructures().contains(m_structure.id), m_structure.id);
+            m_model->preferences().setShown(
+                m_model->preferences().hiddenStructures().contains(m_structure.id), m_structure.id);
         return;
     }
     if (rect().contains(event->position().toPoint()))
@@ -398,11 +400,11 @@ void StructureRow::fillMenu(QMenu* menu)
     menu->addSection(u"Show as"_s);
     auto* looks = new QActionGroup(menu);
     looks->setExclusive(true);
-    const StructureDisplay chosen = m_model->display(id);
+    const StructureDisplay chosen = m_model->preferences().display(id);
     for (StructureDisplay display : allStructureDisplays()) {
         QAction* action = menu->addAction(title(display), menu, [model, display, id] {
             if (model)
-                model->setDisplay(display, id);
+                model->preferences().setDisplay(display, id);
         });
         action->setCheckable(true);
         action->setChecked(display == chosen);

@@ -2,6 +2,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 
 #include "app/sidebar/HeadingRow.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListKit.h"
 #include "ui/list/ListPrune.h"
@@ -132,7 +133,7 @@ void WorkspaceAvailability::rebuild()
     QSet<QString> calendars;
     for (const CalendarInfo& info : m_model->calendarInfos())
         calendars.insert(info.id);
-    const QSet<QString> hidden = m_model->hiddenStructures();
+    const QSet<QString> hidden = m_model->preferences().hiddenStructures();
     QSet<QString> seenBlocks;
     QSet<QString> seenRows;
     m_order.clear();

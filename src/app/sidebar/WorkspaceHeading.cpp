@@ -4,6 +4,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/SidebarIconButton.h"
 #include "model/CalendarModel.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
@@ -108,7 +109,7 @@ bool WorkspaceHeading::allHidden() const
 {
     if (!m_model || m_workspace.resources.isEmpty())
         return false;
-    const QSet<QString> hidden = m_model->hiddenStructures();
+    const QSet<QString> hidden = m_model->preferences().hiddenStructures();
     for (const Resource& resource : m_workspace.resources)
         if (!hidden.contains(m_model->structure(resource).id))
             return false;

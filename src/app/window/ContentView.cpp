@@ -16,6 +16,7 @@
 #include "app/window/WindowSheets.h"
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
 #include "ui/modal/TolvaModalBackdrop.h"
@@ -571,7 +572,8 @@ bool ContentView::windowDark() const
 
 bool ContentView::chromeLight() const
 {
-    return !windowDark() && (CalendarModel::lightGround || (m_model && m_model->translucentSidebar()));
+    return !windowDark()
+        && (PreferencesSection::lightGround || (m_model && m_model->preferences().translucentSidebar()));
 }
 
 LayoutInput ContentView::layoutInput() const

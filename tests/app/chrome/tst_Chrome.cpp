@@ -176,7 +176,7 @@ private Q_SLOTS:
         FrameClock::shared().advance(0.4);
         QCOMPARE(ground->stripeOpacity(), 0.0);
 
-        model.setTranslucentSidebar(true);
+        model.preferences().setTranslucentSidebar(true);
         ModelEnvironment::settle();
         QCOMPARE(chrome->colour().alpha(), 0);
         QVERIFY(ground->translucentGround());
@@ -270,4 +270,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestChrome)
+#include "model/PreferencesSection.h"
 #include "tst_Chrome.moc"

@@ -120,10 +120,10 @@ private Q_SLOTS:
         QCOMPARE(sidebar.room(), 800.0 - 78);
         QVERIFY(sidebar.monthHeight() > 14);
         QVERIFY(!sidebar.fadesOn());
-        model.setTranslucentSidebar(true);
+        model.preferences().setTranslucentSidebar(true);
         ModelEnvironment::settle();
         QVERIFY(sidebar.fadesOn());
-        model.setTranslucentSidebar(false);
+        model.preferences().setTranslucentSidebar(false);
         ModelEnvironment::settle();
         QVERIFY(!sidebar.fadesOn());
         // A long list scrolls; its first row rests below the mini month and its end clears the foot.
@@ -375,10 +375,10 @@ private Q_SLOTS:
             fillCalendars(model, 30);
             ModelEnvironment::settle();
             save(*sidebar, u"sidebar"_s);
-            model.setTranslucentSidebar(true);
+            model.preferences().setTranslucentSidebar(true);
             sidebar->scrollArea()->verticalScrollBar()->setValue(200);
             save(*sidebar, u"sidebar-translucent-scrolled"_s);
-            model.setTranslucentSidebar(false);
+            model.preferences().setTranslucentSidebar(false);
             model.setSheet(Sheet::Bookings);
             save(*footer, u"editor-footer"_s);
             model.setSheet(std::nullopt);
@@ -399,4 +399,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestSidebar)
+#include "model/PreferencesSection.h"
 #include "tst_Sidebar.moc"

@@ -278,7 +278,7 @@ private Q_SLOTS:
         m_model->setCalendarInfos({ avoidable(u"a"_s, u"A"_s), avoidable(u"b"_s, u"B"_s), avoidable(u"c"_s, u"C"_s),
             avoidable(u"d"_s, u"D"_s), avoidable(u"e"_s, u"E"_s),
             avoidable(u"en.usa#holiday@group.v.calendar.google.com"_s, u"Holidays"_s) });
-        m_model->setSidebarHidden({ u"e"_s });
+        m_model->preferences().setSidebarHidden({ u"e"_s });
         const AvoidCalendarsSelect::Options options = AvoidCalendarsSelect::options(*m_model);
         QCOMPARE(options.ids, QStringList({ u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s }));
         QCOMPARE(options.hidden.size(), 1);
@@ -369,4 +369,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestStructurePane)
+#include "model/PreferencesSection.h"
 #include "tst_StructurePane.moc"

@@ -676,7 +676,7 @@ private Q_SLOTS:
         const InspectorView::CalendarRow row = card->calendarRow();
         QCOMPARE(row.name, u"Work"_s);
         QVERIFY(row.canChoose);
-        model.setSidebarHidden({ u"home"_s });
+        model.preferences().setSidebarHidden({ u"home"_s });
         const auto [shown, hidden] = card->calendarMenu();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().title, u"Work"_s);
@@ -745,4 +745,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestInspectorView)
+#include "model/PreferencesSection.h"
 #include "tst_CardView.moc"

@@ -101,7 +101,7 @@ private Q_SLOTS:
         for (const CalendarEntry& entry : model->calendarEntries())
             availability += entry.availability ? 1 : 0;
         QCOMPARE(availability, 2);
-        QVERIFY(model->sidebarHidden().contains(u"birthdays"_s));
+        QVERIFY(model->preferences().sidebarHidden().contains(u"birthdays"_s));
 
         CalendarList list(*model);
         list.resize(272, 900);
@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(list.subheading(u"avail-whole"_s)->text(), u"Whole"_s);
         for (const QString& id : { u"intro"_s, u"consult"_s, u"workshop"_s })
             QVERIFY2(list.structureRow(id), qPrintable(id));
-        model->setHiddenFolded(false);
+        model->preferences().setHiddenFolded(false);
         ModelEnvironment::settle();
         QVERIFY(list.hiddenRow(u"birthdays"_s));
 
@@ -213,4 +213,5 @@ private:
 };
 
 TOLVA_TEST_MAIN(SidebarDemoTest)
+#include "model/PreferencesSection.h"
 #include "tst_SidebarDemo.moc"

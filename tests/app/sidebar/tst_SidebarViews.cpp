@@ -36,8 +36,9 @@ protected:
             structureOf(u"m1"_s, u"Mornings"_s, u"manual"_s) };
         model.setOverview(overview);
         model.setOrder({ u"a1"_s, u"a2"_s, u"m1"_s });
-        model.setCalendarOrder({ u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s });
-        model.setSidebarHidden({ u"gone"_s });
+        model.preferences().setCalendarOrder(
+            { u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s });
+        model.preferences().setSidebarHidden({ u"gone"_s });
     }
 
 private Q_SLOTS:
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(list.row(u"work"_s)->selected());
         QVERIFY(!list.foldHeader()->isHidden());
         QVERIFY(!list.hiddenRow(u"gone"_s));
-        model.setHiddenFolded(false);
+        model.preferences().setHiddenFolded(false);
         ModelEnvironment::settle();
         QVERIFY(list.hiddenRow(u"gone"_s));
         QCOMPARE(list.blocks(), (QList<ReorderItem> { { u"auto"_s, 23 + 68 + 7 }, { u"manual"_s, 23 + 34 + 7 } }));
@@ -70,7 +71,7 @@ private Q_SLOTS:
         fill(model);
         CalendarList list(model);
         CalendarRow* work = list.row(u"work"_s);
-        model.setHiddenCalendars({ u"work"_s });
+        model.preferences().setHiddenCalendars({ u"work"_s });
         ModelEnvironment::settle();
         QCOMPARE(list.row(u"work"_s), work);
         QCOMPARE(work->on(), std::optional(false));
@@ -82,7 +83,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fill(model);
-        model.setHiddenFolded(false);
+        model.preferences().setHiddenFolded(false);
         CalendarList list(model);
         ModelEnvironment::settle();
         QVERIFY(list.hiddenRow(u"gone"_s));
@@ -142,13 +143,13 @@ private Q_SLOTS:
             return false;
         };
         const QImage shown = picture();
-        model.setHiddenStructures({ u"a1"_s });
+        model.preferences().setHiddenStructures({ u"a1"_s });
         ModelEnvironment::settle();
         const QImage hidden = picture();
         QVERIFY(differ(shown, hidden, row));
         QVERIFY(differ(shown, hidden, QRect(0, row.top(), Branched::indent, row.height())));
         QVERIFY(!differ(shown, hidden, other));
-        model.setHiddenStructures({});
+        model.preferences().setHiddenStructures({});
         ModelEnvironment::settle();
         QVERIFY(!differ(shown, picture(), list.rect()));
     }
@@ -223,7 +224,7 @@ private Q_SLOTS:
         mover->moved(-40);
         QVERIFY(mover->lifted());
         mover->ended();
-        QCOMPARE(model.calendarOrder(),
+        QCOMPARE(model.preferences().calendarOrder(),
             (QStringList { u"home"_s, u"gone"_s, u"work"_s, u"hold:x"_s, u"ro"_s, u"auto"_s, u"manual"_s }));
     }
 
@@ -238,7 +239,7 @@ private Q_SLOTS:
         mover->moved(-80);
         QCOMPARE(mover->offset(), 0.0); // a handle never moves by itself
         mover->ended();
-        QCOMPARE(model.calendarOrder(),
+        QCOMPARE(model.preferences().calendarOrder(),
             (QStringList { u"work"_s, u"gone"_s, u"home"_s, u"hold:x"_s, u"ro"_s, u"manual"_s, u"auto"_s }));
     }
 
@@ -287,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!CalendarMenu::swatch(u"nope"_s).isNull());
         // Hiding goes to the model.
         renamable.actions().last()->trigger();
-        QVERIFY(!model.sidebarHidden().contains(u"gone"_s));
+        QVERIFY(!model.preferences().sidebarHidden().contains(u"gone"_s));
     }
 
     // The rename field reports once: Return then the focus loss, or Escape then the focus loss.
@@ -353,4 +354,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(SidebarViewsTest)
+#include "model/PreferencesSection.h"
 #include "tst_SidebarViews.moc"

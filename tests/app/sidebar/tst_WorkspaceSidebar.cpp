@@ -328,7 +328,7 @@ private Q_SLOTS:
         const QList<QAction*> actions = menu.actions();
         QVERIFY(actions[4]->isChecked() && !actions[5]->isChecked());
         actions[5]->trigger();
-        QVERIFY(model.bookingsAsMarquee(u"r1"_s));
+        QVERIFY(model.preferences().bookingsAsMarquee(u"r1"_s));
         actions[0]->trigger();
         QVERIFY(model.workspaces().shownBookings().contains(u"r1"_s));
         QMenu again;
@@ -386,16 +386,16 @@ private Q_SLOTS:
             (QStringList { u"Setup"_s, u"Members\u2026"_s, u"Hide"_s, u"-"_s, u"New Workspace\u2026"_s }));
         QVERIFY(heading.roleTag().width() > 0);
         model.toggleShownWorkspace(u"w1"_s);
-        QCOMPARE(model.hiddenStructures().size(), 2);
+        QCOMPARE(model.preferences().hiddenStructures().size(), 2);
         QVERIFY(heading.allHidden());
 
         Workspace empty = workspacetest::workspace({}, std::nullopt, std::nullopt, u"w2"_s);
         WorkspaceHeading bare(model, empty, 12, false);
         QVERIFY(bare.roleTag().isEmpty());
         QVERIFY(!bare.allHidden());
-        const QSet<QString> before = model.hiddenStructures();
+        const QSet<QString> before = model.preferences().hiddenStructures();
         bare.choose(WorkspaceHeading::Item::toggleShown);
-        QCOMPARE(model.hiddenStructures(), before);
+        QCOMPARE(model.preferences().hiddenStructures(), before);
         bare.choose(WorkspaceHeading::Item::newWorkspace);
         QCOMPARE(model.workspaces().flow(), std::optional(WorkspaceStore::Flow::newWorkspace()));
     }
@@ -785,4 +785,5 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(WorkspaceSidebarTest)
+#include "model/PreferencesSection.h"
 #include "tst_WorkspaceSidebar.moc"

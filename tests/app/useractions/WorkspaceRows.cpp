@@ -6,6 +6,7 @@
 #include "../UserActionsScene.h"
 
 #include "app/modal/WindowModal.h"
+#include "model/PreferencesSection.h"
 
 namespace useractions {
 
@@ -88,7 +89,7 @@ void addWorkspaceRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().setBookingsAsMarquee(true, u"room4"_s);
+            s.model().preferences().setBookingsAsMarquee(true, u"room4"_s);
             s.model().workspaces().setShownBookings({ u"room4"_s });
             s.settle();
         },
@@ -97,7 +98,7 @@ void addWorkspaceRows(const Row& row)
             QVERIFY2(marquee.contains(u"room4-ana"_s), qPrintable(marquee.join(u", "_s)));
             QVERIFY(!marquee.contains(u"room4-lee"_s));
             QVERIFY(s.model().overlayBookings().isEmpty());
-            s.model().setBookingsAsMarquee(false, u"room4"_s);
+            s.model().preferences().setBookingsAsMarquee(false, u"room4"_s);
             s.model().workspaces().setShownBookings({});
             QVERIFY(s.model().marqueeBookings().isEmpty());
         });

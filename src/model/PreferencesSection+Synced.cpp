@@ -1,6 +1,9 @@
-// CalendarModel: the display preferences kept in step with the server: hidden calendars and layers,
-// the calendar order, and the record sent one second after the last change.
+// The display preferences kept in step with the server: hidden calendars and layers, the calendar order,
+// and the record sent one second after the last change.
+#include "model/PreferencesSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -28,46 +31,46 @@ QSet<QString> asSet(const QStringList& ids)
 
 // ---- Stored values ----
 
-void CalendarModel::syncedSetChanged(const QString& key, const QSet<QString>& ids)
+void PreferencesSection::syncedSetChanged(const QString& key, const QSet<QString>& ids)
 {
     m_defaults.set(key, sorted(ids));
     displayPrefsChanged();
 }
 
-void CalendarModel::setHiddenCalendars(const QSet<QString>& ids)
+void PreferencesSection::setHiddenCalendars(const QSet<QString>& ids)
 {
-    store(m_hiddenCalendars, ids, Field::HiddenCalendars);
+    store(m_hiddenCalendars, ids, ModelField::HiddenCalendars);
     syncedSetChanged(u"hiddenCalendars"_s, m_hiddenCalendars);
 }
 
-void CalendarModel::setSidebarHidden(const QSet<QString>& ids)
+void PreferencesSection::setSidebarHidden(const QSet<QString>& ids)
 {
-    store(m_sidebarHidden, ids, Field::SidebarHidden);
+    store(m_sidebarHidden, ids, ModelField::SidebarHidden);
     syncedSetChanged(u"sidebarHidden"_s, m_sidebarHidden);
 }
 
-void CalendarModel::setHiddenStructures(const QSet<QString>& ids)
+void PreferencesSection::setHiddenStructures(const QSet<QString>& ids)
 {
-    store(m_hiddenStructures, ids, Field::HiddenStructures);
+    store(m_hiddenStructures, ids, ModelField::HiddenStructures);
     syncedSetChanged(u"hiddenStructures"_s, m_hiddenStructures);
 }
 
-void CalendarModel::setCalendarOrder(const QStringList& ids)
+void PreferencesSection::setCalendarOrder(const QStringList& ids)
 {
-    store(m_calendarOrder, ids, Field::CalendarOrder);
+    store(m_calendarOrder, ids, ModelField::CalendarOrder);
     m_defaults.set(u"calendarOrder"_s, m_calendarOrder);
     displayPrefsChanged();
 }
 
-void CalendarModel::setHiddenFolded(bool folded)
+void PreferencesSection::setHiddenFolded(bool folded)
 {
-    store(m_hiddenFolded, folded, Field::HiddenFolded);
+    store(m_hiddenFolded, folded, ModelField::HiddenFolded);
     m_defaults.set(u"hiddenFolded"_s, m_hiddenFolded);
 }
 
 // ---- Commands ----
 
-void CalendarModel::hideInSidebar(const QString& id, bool hidden)
+void PreferencesSection::hideInSidebar(const QString& id, bool hidden)
 {
     QSet<QString> ids = m_sidebarHidden;
     if (hidden)
@@ -77,7 +80,7 @@ void CalendarModel::hideInSidebar(const QString& id, bool hidden)
     setSidebarHidden(ids);
 }
 
-void CalendarModel::setShown(bool shown, const QString& id)
+void PreferencesSection::setShown(bool shown, const QString& id)
 {
     QSet<QString> hidden = m_hiddenStructures;
     if (!shown) {
@@ -92,15 +95,15 @@ void CalendarModel::setShown(bool shown, const QString& id)
                 if (layer.id() != id && display(layer.id()) == StructureDisplay::Marquee)
                     hidden.insert(layer.id());
         };
-        hideOtherMarquees(m_layers);
-        hideOtherMarquees(resourceLayers());
+        hideOtherMarquees(core().layers());
+        hideOtherMarquees(core().resourceLayers());
     }
     setHiddenStructures(hidden);
 }
 
 // ---- The record ----
 
-DisplayPrefs CalendarModel::displayPrefs() const
+DisplayPrefs PreferencesSection::displayPrefs() const
 {
     DisplayPrefs prefs;
     for (const QString& key : m_defaults.keys()) {
@@ -121,7 +124,7 @@ DisplayPrefs CalendarModel::displayPrefs() const
 
 // The mark of a failed send belongs to the server it failed on: the values
 // of this machine are newer than that server's, not than every server's.
-bool CalendarModel::displayPrefsUnsent(const QUrl& origin) const
+bool PreferencesSection::displayPrefsUnsent(const QUrl& origin) const
 {
     const QVariant stored = m_defaults.value(kUnsent);
     // A mark from before the marks were kept per server counts for any server.
@@ -132,7 +135,7 @@ bool CalendarModel::displayPrefsUnsent(const QUrl& origin) const
     return origins.contains(origin.toString());
 }
 
-void CalendarModel::setDisplayPrefsUnsent(const QUrl& origin, bool unsent)
+void PreferencesSection::setDisplayPrefsUnsent(const QUrl& origin, bool unsent)
 {
     const QVariant stored = m_defaults.value(kUnsent);
     QStringList origins;
@@ -149,18 +152,18 @@ void CalendarModel::setDisplayPrefsUnsent(const QUrl& origin, bool unsent)
 
 // ---- Sending ----
 
-void CalendarModel::displayPrefsChanged()
+void PreferencesSection::displayPrefsChanged()
 {
-    if (m_applyingDisplayPrefs || !m_connection)
+    if (m_applyingDisplayPrefs || !core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     // A send already under way to another server keeps going and writes its
     // own server's mark; one to this server is outrun by the new one.
     if (m_displayPrefsSend && m_displayPrefsSend->api.origin == api.origin)
         m_displayPrefsSend->task.cancel();
     const ModelTask task;
     m_displayPrefsSend = PrefsSend { task, api };
-    after(kSendWait, [this, task] {
+    core().after(kSendWait, [this, task] {
         if (task.isCancelled() || !m_displayPrefsSend || !(m_displayPrefsSend->task == task)
             || m_displayPrefsSend->sending)
             return;
@@ -168,9 +171,9 @@ void CalendarModel::displayPrefsChanged()
     });
 }
 
-QCoro::Task<void> CalendarModel::sendDisplayPrefs(ModelTask task, AdminAPI api)
+QCoro::Task<void> PreferencesSection::sendDisplayPrefs(ModelTask task, AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> alive(&core());
     if (m_displayPrefsSend && m_displayPrefsSend->task == task)
         m_displayPrefsSend->sending = true;
     // The values of the moment of sending, not those of the first change.
@@ -183,14 +186,14 @@ QCoro::Task<void> CalendarModel::sendDisplayPrefs(ModelTask task, AdminAPI api)
     } catch (...) {
         sent = false;
     }
-    if (!self || task.isCancelled())
+    if (!alive || task.isCancelled())
         co_return;
-    self->setDisplayPrefsUnsent(api.origin, !sent);
-    if (self->m_displayPrefsSend && self->m_displayPrefsSend->task == task)
-        self->m_displayPrefsSend.reset();
+    setDisplayPrefsUnsent(api.origin, !sent);
+    if (m_displayPrefsSend && m_displayPrefsSend->task == task)
+        m_displayPrefsSend.reset();
 }
 
-QCoro::Task<void> CalendarModel::flushDisplayPrefs()
+QCoro::Task<void> PreferencesSection::flushDisplayPrefs()
 {
     if (!m_displayPrefsSend || m_displayPrefsSend->sending)
         co_return;
@@ -200,11 +203,10 @@ QCoro::Task<void> CalendarModel::flushDisplayPrefs()
 
 // ---- Reading ----
 
-QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
+QCoro::Task<void> PreferencesSection::readDisplayPrefs(AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
-    const auto sendingHere
-        = [&] { return self->m_displayPrefsSend && self->m_displayPrefsSend->api.origin == api.origin; };
+    QPointer<CalendarModel> alive(&core());
+    const auto sendingHere = [&] { return m_displayPrefsSend && m_displayPrefsSend->api.origin == api.origin; };
     if (sendingHere())
         co_return;
     if (displayPrefsUnsent(api.origin)) {
@@ -220,25 +222,25 @@ QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
         co_return;
     }
     // Another server's values never apply to this one's session.
-    if (!self || !self->m_connection || self->m_connection->origin != api.origin)
+    if (!alive || !core().connection() || core().connection()->origin != api.origin)
         co_return;
     if (!remote) {
-        self->displayPrefsChanged();
+        displayPrefsChanged();
         co_return;
     }
-    if (sendingHere() || *remote == self->displayPrefs())
+    if (sendingHere() || *remote == displayPrefs())
         co_return;
 
-    self->m_applyingDisplayPrefs = true;
-    if (asSet(remote->hiddenCalendars) != self->m_hiddenCalendars)
-        self->setHiddenCalendars(asSet(remote->hiddenCalendars));
-    if (asSet(remote->sidebarHidden) != self->m_sidebarHidden)
-        self->setSidebarHidden(asSet(remote->sidebarHidden));
-    if (asSet(remote->hiddenStructures) != self->m_hiddenStructures)
-        self->setHiddenStructures(asSet(remote->hiddenStructures));
-    if (remote->calendarOrder != self->m_calendarOrder)
-        self->setCalendarOrder(remote->calendarOrder);
-    Defaults& defaults = self->m_defaults;
+    m_applyingDisplayPrefs = true;
+    if (asSet(remote->hiddenCalendars) != m_hiddenCalendars)
+        setHiddenCalendars(asSet(remote->hiddenCalendars));
+    if (asSet(remote->sidebarHidden) != m_sidebarHidden)
+        setSidebarHidden(asSet(remote->sidebarHidden));
+    if (asSet(remote->hiddenStructures) != m_hiddenStructures)
+        setHiddenStructures(asSet(remote->hiddenStructures));
+    if (remote->calendarOrder != m_calendarOrder)
+        setCalendarOrder(remote->calendarOrder);
+    Defaults& defaults = m_defaults;
     for (const QString& key : defaults.keys())
         if (key.startsWith(kSyncedDisplayPrefix) || key.startsWith(kSyncedMarqueePrefix))
             defaults.remove(key);
@@ -247,6 +249,6 @@ QCoro::Task<void> CalendarModel::readDisplayPrefs(AdminAPI api)
     for (auto it = remote->bookingsMarquee.cbegin(); it != remote->bookingsMarquee.cend(); ++it)
         if (it.value())
             defaults.set(kSyncedMarqueePrefix + it.key(), true);
-    self->store(self->m_styleVersion, self->m_styleVersion + 1, Field::StyleVersion);
-    self->m_applyingDisplayPrefs = false;
+    bumpStyle();
+    m_applyingDisplayPrefs = false;
 }

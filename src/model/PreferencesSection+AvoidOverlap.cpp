@@ -1,39 +1,42 @@
-// CalendarModel: the account-wide avoid-overlap setting: reading, saving one save at a time,
-// and cleaning calendars that cannot be avoided out of it and out of the structures' own lists.
+// The account-wide avoid-overlap setting: reading, saving one save at a time, and cleaning calendars that
+// cannot be avoided out of it and out of the structures' own lists.
+#include "model/PreferencesSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/ServerScope.h"
 
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::assignAvoidOverlap(const StructureSettings::CalendarIds& ids)
+void PreferencesSection::assignAvoidOverlap(const StructureSettings::CalendarIds& ids)
 {
-    store(m_avoidOverlap, ids, Field::AvoidOverlap);
+    store(m_avoidOverlap, ids, ModelField::AvoidOverlap);
 }
 
 // Saves go out one after another and only the newest waiting choice is sent
 // next, so answers cannot land out of order; a failure puts back the value
 // the server last confirmed, never an older choice of this machine.
-void CalendarModel::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
+void PreferencesSection::setAvoidOverlap(const StructureSettings::CalendarIds& ids)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    if (!m_connection)
+    if (!core().connection())
         return;
     if (!m_avoidSaving)
         m_avoidConfirmed = m_avoidOverlap;
     assignAvoidOverlap(ids);
     m_avoidWanted = ids;
     if (!m_avoidSaving)
-        saveAvoidOverlaps(m_scope.api());
+        saveAvoidOverlaps(core().scope().api());
 }
 
-QCoro::Task<void> CalendarModel::saveAvoidOverlaps(AdminAPI api)
+QCoro::Task<void> PreferencesSection::saveAvoidOverlaps(AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> alive(&core());
     m_avoidSaving = true;
-    while (self && self->m_avoidWanted) {
-        const StructureSettings::CalendarIds value = *std::exchange(self->m_avoidWanted, std::nullopt);
+    while (alive && m_avoidWanted) {
+        const StructureSettings::CalendarIds value = *std::exchange(m_avoidWanted, std::nullopt);
         std::exception_ptr failure;
         try {
             co_await api.saveAvoidOverlap(value);
@@ -42,30 +45,30 @@ QCoro::Task<void> CalendarModel::saveAvoidOverlaps(AdminAPI api)
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!self)
+        if (!alive)
             co_return;
         // A save made for a server that is no longer the model's shows nothing here.
-        if (!self->m_connection || self->m_connection->origin != api.origin) {
-            self->m_avoidWanted.reset();
+        if (!core().connection() || core().connection()->origin != api.origin) {
+            m_avoidWanted.reset();
             break;
         }
         if (failure) {
-            self->setError(failureText(failure));
-            if (!self->m_avoidWanted)
-                self->assignAvoidOverlap(self->m_avoidConfirmed);
+            core().setError(CalendarModel::failureText(failure));
+            if (!m_avoidWanted)
+                assignAvoidOverlap(m_avoidConfirmed);
         } else {
-            self->m_avoidConfirmed = value;
-            if (!self->m_avoidWanted)
-                self->refreshStructures(false);
+            m_avoidConfirmed = value;
+            if (!m_avoidWanted)
+                core().refreshStructures(false);
         }
     }
-    if (self)
-        self->m_avoidSaving = false;
+    if (alive)
+        m_avoidSaving = false;
 }
 
-QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
+QCoro::Task<void> PreferencesSection::readAvoidOverlap(AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> alive(&core());
     StructureSettings::CalendarIds remote;
     try {
         remote = co_await api.avoidOverlap();
@@ -76,24 +79,24 @@ QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
     }
     // While a save is on its way the choice being saved stays shown; another
     // server's setting never shows in this session.
-    if (!self || self->m_avoidSaving || !self->m_connection || self->m_connection->origin != api.origin)
+    if (!alive || m_avoidSaving || !core().connection() || core().connection()->origin != api.origin)
         co_return;
-    if (remote != self->m_avoidOverlap)
-        self->assignAvoidOverlap(remote);
+    if (remote != m_avoidOverlap)
+        assignAvoidOverlap(remote);
 }
 
-bool CalendarModel::dodgeable(const CalendarInfo& calendar) const
+bool PreferencesSection::dodgeable(const CalendarInfo& calendar) const
 {
-    return !calendar.informational() && !isAvailabilityCalendar(calendar.id)
-        && !m_workspaces.bookingsCalendarIds().contains(calendar.id);
+    return !calendar.informational() && !core().isAvailabilityCalendar(calendar.id)
+        && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
 }
 
-void CalendarModel::dropUndodgeable()
+void PreferencesSection::dropUndodgeable()
 {
-    if (editsOff() || !m_google)
+    if (core().editsOff() || !core().google())
         return;
-    const QSet<QString> bookings = m_workspaces.bookingsCalendarIds();
-    const auto passes = [&](const QString& id) { return !isAvailabilityCalendar(id) && !bookings.contains(id); };
+    const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
+    const auto passes = [&](const QString& id) { return !core().isAvailabilityCalendar(id) && !bookings.contains(id); };
 
     if (!m_avoidOverlap.isAll()) {
         const QStringList ids = m_avoidOverlap.ids();
@@ -103,7 +106,7 @@ void CalendarModel::dropUndodgeable()
             setAvoidOverlap(StructureSettings::CalendarIds::some(kept));
     }
 
-    const QHash<QString, QJsonObject> raw = m_rawStructures;
+    const QHash<QString, QJsonObject> raw = core().rawStructures();
     for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
         QJsonObject body = it.value();
         if (!body.value(u"settings"_s).isObject())
@@ -129,6 +132,6 @@ void CalendarModel::dropUndodgeable()
         calendar.insert(u"calendarIds"_s, kept);
         settings.insert(u"calendar"_s, calendar);
         body.insert(u"settings"_s, settings);
-        putStructure(it.key(), body, false);
+        core().putStructure(it.key(), body, false);
     }
 }

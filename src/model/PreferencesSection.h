@@ -1,0 +1,155 @@
+#pragma once
+
+#include "base/Appearance.h"
+#include "base/Defaults.h"
+#include "model/ModelSection.h"
+#include "model/ModelTask.h"
+#include "model/ViewOptions.h"
+#include "net/AdminAPI.h"
+#include "records/DisplayPrefs.h"
+#include "records/StructureSettings.h"
+
+#include <QCoro/QCoroTask>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+struct CalendarInfo;
+class DisplayHost;
+struct Structure;
+
+/// The display preferences: those kept on this machine (event styles and
+/// text size, grounds, corners, appearance, how each layer and each
+/// resource's bookings are drawn, grid lines over events), those kept in
+/// step with the server (hidden calendars and layers, the calendar order and
+/// the record sent one second after the last change), and the account-wide
+/// avoid-overlap setting with its saves.
+///
+/// Every value here is a tracked field: a setter stores the value, marks the
+/// field when it really changed, and writes it to this profile's settings.
+class PreferencesSection final : private ModelSection {
+public:
+    PreferencesSection(CalendarModel& core, Defaults defaults);
+    ~PreferencesSection();
+
+    /// The stored values, read as the model starts; no change effect runs.
+    void readStored();
+
+    // ---- Kept on this machine ----
+
+    void setDisplayHost(DisplayHost* host) { m_displayHost = host; }
+    /// Counts the changes of anything that changes how events are drawn.
+    qint64 styleVersion() const { return m_styleVersion; }
+    ::EventTextSize eventTextSize() const { return m_eventTextSize; }
+    void setEventTextSize(::EventTextSize size);
+    bool blackDark() const { return m_blackDark; }
+    void setBlackDark(bool on);
+    /// The window's light ground, as the theme paints it.
+    static constexpr bool lightGround = ::appearance::lightGround;
+    bool translucentSidebar() const { return m_translucentSidebar; }
+    void setTranslucentSidebar(bool on);
+    bool extraRoundedCorners() const { return m_extraRoundedCorners; }
+    void setExtraRoundedCorners(bool on);
+    AppAppearance appearance() const { return m_appearance; }
+    void setAppearance(AppAppearance appearance);
+    bool gridOverEvents() const;
+    void setGridOverEvents(bool on);
+
+    EventStyle style(StyleContext context) const;
+    void setStyle(EventStyle style, StyleContext context);
+    /// How the layer `id` is drawn; people layers always as a marquee.
+    StructureDisplay display(const QString& id) const;
+    static StructureDisplay defaultDisplay(const std::optional<Structure>& structure);
+    void setDisplay(StructureDisplay display, const QString& id);
+    bool bookingsAsMarquee(const QString& resourceId) const;
+    void setBookingsAsMarquee(bool on, const QString& resourceId);
+
+    // ---- Kept in step with the server ----
+
+    QSet<QString> hiddenCalendars() const { return m_hiddenCalendars; }
+    void setHiddenCalendars(const QSet<QString>& ids);
+    QSet<QString> sidebarHidden() const { return m_sidebarHidden; }
+    void setSidebarHidden(const QSet<QString>& ids);
+    QSet<QString> hiddenStructures() const { return m_hiddenStructures; }
+    void setHiddenStructures(const QSet<QString>& ids);
+    QStringList calendarOrder() const { return m_calendarOrder; }
+    void setCalendarOrder(const QStringList& ids);
+    bool hiddenFolded() const { return m_hiddenFolded; }
+    void setHiddenFolded(bool folded);
+
+    void hideInSidebar(const QString& id, bool hidden);
+    /// Shows or hides one availability layer; showing a marquee layer hides the other marquee layers.
+    void setShown(bool shown, const QString& id);
+    /// Schedules sending the record to the current server, 1 s after the last change.
+    void displayPrefsChanged();
+    /// The record as it would be sent now.
+    DisplayPrefs displayPrefs() const;
+    /// Settles the local values with the server's record. Never throws.
+    QCoro::Task<void> readDisplayPrefs(AdminAPI api);
+    /// Whether a send is waiting or under way.
+    bool displayPrefsSending() const { return m_displayPrefsSend.has_value(); }
+    /// Sends a waiting record now rather than after its wait (at quit, and
+    /// before the connection changes); finishes when it has been answered.
+    QCoro::Task<void> flushDisplayPrefs();
+    /// Whether the last send of the record to `origin` failed.
+    bool displayPrefsUnsent(const QUrl& origin) const;
+
+    // ---- The avoid-overlap setting ----
+
+    StructureSettings::CalendarIds avoidOverlap() const { return m_avoidOverlap; }
+    /// Stores the shown value only; the user's choice goes through `setAvoidOverlap`.
+    void assignAvoidOverlap(const StructureSettings::CalendarIds& ids);
+    /// The user's choice: shown at once and saved; saves run one after another.
+    void setAvoidOverlap(const StructureSettings::CalendarIds& ids);
+    QCoro::Task<void> readAvoidOverlap(AdminAPI api);
+    bool dodgeable(const CalendarInfo& calendar) const;
+    void dropUndodgeable();
+    /// Whether a save of the setting is waiting or under way.
+    bool avoidOverlapSaving() const { return m_avoidSaving; }
+
+    /// Forgets the saves of the server the model leaves (they end with its scope).
+    void reset();
+
+private:
+    void syncedSetChanged(const QString& key, const QSet<QString>& ids);
+    QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
+    void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
+    QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
+    void bumpStyle();
+
+    Defaults m_defaults;
+
+    // Kept on this machine.
+    DisplayHost* m_displayHost = nullptr;
+    qint64 m_styleVersion = 0;
+    ::EventTextSize m_eventTextSize = ::EventTextSize::Standard;
+    bool m_blackDark = false;
+    bool m_translucentSidebar = false;
+    bool m_extraRoundedCorners = true;
+    AppAppearance m_appearance = AppAppearance::Automatic;
+
+    // Kept in step with the server.
+    QSet<QString> m_hiddenCalendars;
+    QSet<QString> m_sidebarHidden;
+    QSet<QString> m_hiddenStructures;
+    QStringList m_calendarOrder;
+    bool m_hiddenFolded = true;
+    bool m_applyingDisplayPrefs = false;
+    struct PrefsSend {
+        ModelTask task;
+        AdminAPI api;
+        /// Set once the wait is over and the record is on its way.
+        bool sending = false;
+    };
+    std::optional<PrefsSend> m_displayPrefsSend;
+
+    // The avoid-overlap setting.
+    StructureSettings::CalendarIds m_avoidOverlap;
+    // The value last confirmed by the server, put back when the newest save fails.
+    StructureSettings::CalendarIds m_avoidConfirmed;
+    std::optional<StructureSettings::CalendarIds> m_avoidWanted;
+    bool m_avoidSaving = false;
+};
