@@ -2,8 +2,8 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
-#include "model/UndoSection.h"
 #include "model/PreferencesSection.h"
+#include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
