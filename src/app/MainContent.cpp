@@ -130,7 +130,7 @@ void install()
         hosted = &model;
         host = std::make_unique<WindowDisplayHost>(&window);
         // The host starts from the model's settings; later changes come through it.
-        host->preferences().setBlackDark(model.preferences().blackDark());
+        host->setBlackDark(model.preferences().blackDark());
         host->setTranslucent(model.preferences().translucentSidebar());
         host->setExtraRounded(model.preferences().extraRoundedCorners());
         host->applyAppearance(int(appAppearance::effective(model.preferences().appearance())));
