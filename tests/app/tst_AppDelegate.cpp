@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/ConnectionTasks.h"
 #include "app/QuitSignals.h"
+#include "model/PreferencesSection.h"
 
 #include <QFile>
 #include <QImage>
@@ -288,5 +289,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestAppDelegate)
-#include "model/PreferencesSection.h"
 #include "tst_AppDelegate.moc"

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
 
 #include <QJsonArray>
@@ -527,5 +528,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelEditsOff)
-#include "model/PreferencesSection.h"
 #include "tst_ModelEditsOff.moc"

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
 
 namespace {
 
@@ -274,5 +275,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelLayers)
-#include "model/PreferencesSection.h"
 #include "tst_ModelLayers.moc"

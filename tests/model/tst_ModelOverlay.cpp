@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/PreferencesSection.h"
 
 namespace {
 
@@ -333,5 +334,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelOverlay)
-#include "model/PreferencesSection.h"
 #include "tst_ModelOverlay.moc"

@@ -4,6 +4,7 @@
 
 #include "fakeserver/PeopleServer.h"
 #include "model/PeopleStore.h"
+#include "model/PreferencesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -699,5 +700,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelPeople)
-#include "model/PreferencesSection.h"
 #include "tst_ModelPeople.moc"

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/PreferencesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -324,5 +325,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelPreferences)
-#include "model/PreferencesSection.h"
 #include "tst_ModelPreferences.moc"

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/PreferencesSection.h"
 
 namespace {
 
@@ -267,5 +268,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestModelResourcePicks)
-#include "model/PreferencesSection.h"
 #include "tst_ModelResourcePicks.moc"

@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/PreferencesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -509,5 +510,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestModelServerData)
-#include "model/PreferencesSection.h"
 #include "tst_ModelServerData.moc"

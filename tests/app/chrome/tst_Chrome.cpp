@@ -9,6 +9,7 @@
 #include "app/window/HoverTip.h"
 #include "app/window/TipOverlay.h"
 #include "app/window/ViewEnvironment.h"
+#include "model/PreferencesSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/Theme.h"
@@ -270,5 +271,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestChrome)
-#include "model/PreferencesSection.h"
 #include "tst_Chrome.moc"

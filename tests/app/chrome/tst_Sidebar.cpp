@@ -16,6 +16,7 @@
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/QuickPollsPeek.h"
+#include "model/PreferencesSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -399,5 +400,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestSidebar)
-#include "model/PreferencesSection.h"
 #include "tst_Sidebar.moc"

@@ -11,6 +11,7 @@
 #include "app/editor/StructurePane.h"
 #include "app/pages/SettingsTab.h"
 #include "app/panel/EditPanel.h"
+#include "model/PreferencesSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -369,5 +370,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(TestStructurePane)
-#include "model/PreferencesSection.h"
 #include "tst_StructurePane.moc"

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "app/panel/CardView.h"
+#include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
@@ -745,5 +746,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_GUILESS_MAIN(TestInspectorView)
-#include "model/PreferencesSection.h"
 #include "tst_CardView.moc"

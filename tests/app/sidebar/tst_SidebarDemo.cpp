@@ -16,6 +16,7 @@
 #include "app/sidebar/StructureRow.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -213,5 +214,4 @@ private:
 };
 
 TOLVA_TEST_MAIN(SidebarDemoTest)
-#include "model/PreferencesSection.h"
 #include "tst_SidebarDemo.moc"

@@ -7,6 +7,7 @@
 #include "app/sidebar/CalendarRow.h"
 #include "app/sidebar/MiniMonth.h"
 #include "app/sidebar/RenameField.h"
+#include "model/PreferencesSection.h"
 #include "net/ServerReach.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
@@ -354,5 +355,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(SidebarViewsTest)
-#include "model/PreferencesSection.h"
 #include "tst_SidebarViews.moc"

@@ -16,6 +16,7 @@
 #include "app/sidebar/WorkspaceHeading.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/PreferencesSection.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/Animator.h"
 
@@ -785,5 +786,4 @@ private Q_SLOTS:
 };
 
 TOLVA_TEST_MAIN(WorkspaceSidebarTest)
-#include "model/PreferencesSection.h"
 #include "tst_WorkspaceSidebar.moc"
