@@ -4,6 +4,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "net/Connection.h"
 
 #include <QAction>
@@ -379,7 +380,7 @@ void CalendarCommands::buildViewMenu()
 void CalendarCommands::fillStructuresMenu()
 {
     m_structuresMenu->clear();
-    for (const Structure& structure : m_model.structures()) {
+    for (const Structure& structure : m_model.structures().list()) {
         QMenu* picker = m_structuresMenu->addMenu(structure.name);
         auto* group = new QActionGroup(picker);
         const StructureDisplay shown = m_model.display(structure.id);

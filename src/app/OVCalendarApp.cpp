@@ -14,6 +14,7 @@
 #include "model/DeviceNotifications.h"
 #include "model/NotificationsSection.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
@@ -114,7 +115,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.toggleEdit = [this] { m_model->toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
-    m_model->setAvailabilityDialogs(new AvailabilityModals(*m_model));
+    m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
     targets.askPoll = [this] { m_model->askPoll(); };
     // New Workspace and New Resource ask the workspace store for their forms;
     // the window's content shows them.

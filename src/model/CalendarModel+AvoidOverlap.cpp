@@ -1,6 +1,7 @@
 // CalendarModel: the account-wide avoid-overlap setting: reading, saving one save at a time,
 // and cleaning calendars that cannot be avoided out of it and out of the structures' own lists.
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 #include <QJsonArray>
 
@@ -103,7 +104,7 @@ void CalendarModel::dropUndodgeable()
             setAvoidOverlap(StructureSettings::CalendarIds::some(kept));
     }
 
-    const QHash<QString, QJsonObject> raw = m_rawStructures;
+    const QHash<QString, QJsonObject> raw = m_structures->rawStructures();
     for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
         QJsonObject body = it.value();
         if (!body.value(u"settings"_s).isObject())
@@ -129,6 +130,6 @@ void CalendarModel::dropUndodgeable()
         calendar.insert(u"calendarIds"_s, kept);
         settings.insert(u"calendar"_s, calendar);
         body.insert(u"settings"_s, settings);
-        putStructure(it.key(), body, false);
+        structures().putStructure(it.key(), body, false);
     }
 }

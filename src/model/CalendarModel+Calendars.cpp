@@ -1,6 +1,7 @@
 // CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
 // the sidebar's calendar list and the calendar commands.
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +134,7 @@ QSet<QString> CalendarModel::bookingsCalendarIds() const
             for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
                 ids.insert(calendar.id);
     }
-    for (const Structure& structure : structures()) {
+    for (const Structure& structure : structures().list()) {
         if (structure.bookingsCalendarId)
             ids.insert(*structure.bookingsCalendarId);
         for (const AdminPage& page : structure.pages)

@@ -8,6 +8,7 @@
 #include "model/PeopleSection.h"
 
 #include "model/LoadFanout.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -59,7 +60,7 @@ QString CalendarModel::loadKey(const Connection& connection, const std::pair<QSt
 QList<Structure> CalendarModel::chosenStructures() const
 {
     QList<Structure> chosen;
-    for (const Structure& structure : structures())
+    for (const Structure& structure : structures().list())
         if (structure.status == u"live"_s || (m_edit && structure.id == m_edit->structureId))
             chosen.append(structure);
     return chosen;
@@ -68,7 +69,7 @@ QList<Structure> CalendarModel::chosenStructures() const
 QList<StructureLayer> CalendarModel::inStructureOrder(QList<StructureLayer> layers) const
 {
     QHash<QString, int> position;
-    const QList<Structure> ordered = structures();
+    const QList<Structure> ordered = structures().list();
     for (int i = 0; i < ordered.size(); ++i)
         if (!position.contains(ordered[i].id))
             position.insert(ordered[i].id, i);
@@ -91,7 +92,7 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     QHash<QString, QJsonObject> raw;
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
-    self->setRawStructures(raw);
+    self->structures().setRawStructures(raw);
     self->dropUndodgeable();
 }
 

@@ -2,6 +2,8 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -86,6 +88,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_structures(std::make_unique<StructuresSection>(*this))
+    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {
