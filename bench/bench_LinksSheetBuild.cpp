@@ -3,6 +3,7 @@
 
 #include "app/sheets/LinksSheet.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/style/Animator.h"
 
 #include <benchmark/benchmark.h>
@@ -111,7 +112,7 @@ void LinksSheetBuild(benchmark::State& state)
     for (const Structure& structure : overview.sites)
         for (const AdminPage& page : structure.pages)
             counts.insert(page.slug, SlotCount { 12, SlotCount::Lengths { 30, 120 } });
-    model.setSlotCounts(counts);
+    model.structures().setSlotCounts(counts);
 
     LinksSheet sheet(model);
     sheet.resize(kWidth, kHeight);

@@ -9,6 +9,8 @@
 
 #include "app/editor/PagePane.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/fields/PrefixedField.h"
@@ -69,11 +71,11 @@ void PagePaneKeystroke(benchmark::State& state)
     Overview overview;
     overview.sites = { structure };
     model.setOverview(overview);
-    model.setRawStructures({ { u"s1"_s, record } });
+    model.structures().setRawStructures({ { u"s1"_s, record } });
     model.setOrder({ u"s1"_s });
     model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
 
-    PagePane pane(model, model.drafted(structure), keystrokePage(structure, u"p7"_s));
+    PagePane pane(model, model.settingsDrafts().drafted(structure), keystrokePage(structure, u"p7"_s));
     pane.resize(368, pane.sizeHint().height());
     pane.show();
     QCoreApplication::processEvents();
@@ -100,7 +102,7 @@ void PagePaneKeystroke(benchmark::State& state)
         timer.start();
         Q_EMIT pane.slugField()->saved(typed);
         const qint64 saved = timer.nsecsElapsed();
-        const Structure drafted = model.drafted(*model.editStructure());
+        const Structure drafted = model.settingsDrafts().drafted(*model.editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
         const qint64 shown = timer.nsecsElapsed();
         framebench::paintFrame(pane);

@@ -4,6 +4,8 @@
 #include "BenchStats.h"
 
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 
@@ -61,10 +63,11 @@ Structure prepare(CalendarModel& model)
     Overview overview;
     overview.sites = { structure };
     model.setOverview(overview);
-    model.setRawStructures({ { u"s1"_s, record } });
+    model.structures().setRawStructures({ { u"s1"_s, record } });
     model.setOrder({ u"s1"_s });
     model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
-    model.draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Consulting hour"_s); });
+    model.settingsDrafts().draftStructure(
+        u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Consulting hour"_s); });
     return structure;
 }
 
@@ -79,14 +82,14 @@ void DraftedStructure(benchmark::State& state)
     std::vector<double> cached;
     for (auto _ : state) {
         // Storing the draft again is a new revision: the next read decodes.
-        model.setSettingsDraft(model.settingsDraft());
+        model.settingsDrafts().setSettingsDraft(model.settingsDrafts().settingsDraft());
         QElapsedTimer timer;
         timer.start();
-        Structure first = model.drafted(structure);
+        Structure first = model.settingsDrafts().drafted(structure);
         uncached.push_back(double(timer.nsecsElapsed()) / 1000.0);
         benchmark::DoNotOptimize(first);
         timer.restart();
-        Structure again = model.drafted(structure);
+        Structure again = model.settingsDrafts().drafted(structure);
         cached.push_back(double(timer.nsecsElapsed()) / 1000.0);
         benchmark::DoNotOptimize(again);
     }
@@ -111,7 +114,8 @@ void DraftPageChange(benchmark::State& state)
         const QString title = u"Page 7, take %1"_s.arg(turn++ % 5);
         QElapsedTimer timer;
         timer.start();
-        model.draftPage(u"s1"_s, u"p7"_s, [&title](QJsonObject& page) { page.insert(u"title"_s, title); });
+        model.settingsDrafts().draftPage(
+            u"s1"_s, u"p7"_s, [&title](QJsonObject& page) { page.insert(u"title"_s, title); });
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     benchstats::report(state, samples);

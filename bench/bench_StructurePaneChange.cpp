@@ -8,6 +8,8 @@
 
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/EditorCard.h"
@@ -70,11 +72,11 @@ void StructurePaneChange(benchmark::State& state)
     Overview overview;
     overview.sites = { structure };
     model.setOverview(overview);
-    model.setRawStructures({ { u"s1"_s, record } });
+    model.structures().setRawStructures({ { u"s1"_s, record } });
     model.setOrder({ u"s1"_s });
     model.assignEdit(EditState { u"s1"_s });
 
-    StructurePane pane(model, model.drafted(structure));
+    StructurePane pane(model, model.settingsDrafts().drafted(structure));
     pane.resize(368, pane.sizeHint().height());
     pane.show();
     QCoreApplication::processEvents();
@@ -94,7 +96,7 @@ void StructurePaneChange(benchmark::State& state)
         // The user's click on the "Avoid Clashes" switch, as the section reports it.
         const bool on = !*pane.awarenessSection()->isOn();
         Q_EMIT pane.awarenessSection()->toggled(on);
-        pane.setStructure(model.drafted(*model.editStructure()));
+        pane.setStructure(model.settingsDrafts().drafted(*model.editStructure()));
         framebench::paintFrame(pane);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         repainted += double(painted.take());

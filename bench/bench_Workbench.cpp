@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "workbench/Workbench.h"
@@ -95,7 +96,7 @@ void fillStructures(CalendarModel& model)
         layer.structure.status = u"live"_s;
         layers.append(layer);
     }
-    model.setRawStructures(raw);
+    model.structures().setRawStructures(raw);
     model.setLayers(layers);
 }
 

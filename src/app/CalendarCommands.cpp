@@ -5,6 +5,7 @@
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "net/Connection.h"
 
 #include <QAction>
@@ -381,7 +382,7 @@ void CalendarCommands::buildViewMenu()
 void CalendarCommands::fillStructuresMenu()
 {
     m_structuresMenu->clear();
-    for (const Structure& structure : m_model.structures()) {
+    for (const Structure& structure : m_model.structures().list()) {
         QMenu* picker = m_structuresMenu->addMenu(structure.name);
         auto* group = new QActionGroup(picker);
         const StructureDisplay shown = m_model.preferences().display(structure.id);

@@ -16,6 +16,7 @@
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
@@ -116,7 +117,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     targets.toggleEdit = [this] { m_model->toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
-    m_model->setAvailabilityDialogs(new AvailabilityModals(*m_model));
+    m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
     targets.askPoll = [this] { m_model->askPoll(); };
     // New Workspace and New Resource ask the workspace store for their forms;
     // the window's content shows them.

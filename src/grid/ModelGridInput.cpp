@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -44,7 +45,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_pastBefore(model.pastBefore())
     , m_layers(model.layers())
     , m_shownLayers(model.shownLayers())
-    , m_structures(model.structures())
+    , m_structures(model.structures().list())
     , m_hiddenStructures(model.preferences().hiddenStructures())
     , m_hoverStructures(model.hoverStructures())
     , m_overlayStructures(model.overlayStructures())

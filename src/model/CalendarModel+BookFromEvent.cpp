@@ -4,6 +4,8 @@
 #include "model/CalendarModel.h"
 
 #include "model/ServerScope.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include <QLoggingCategory>
 
@@ -48,7 +50,7 @@ bool CalendarModel::canBook(const CalendarEvent& event) const
     if (!ref || !writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
         || isAvailabilityCalendar(ref->calendarId))
         return false;
-    const QList<Structure> all = structures();
+    const QList<Structure> all = structures().list();
     return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });
 }
 
@@ -81,7 +83,7 @@ std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
     }
-    for (const Structure& structure : structures()) {
+    for (const Structure& structure : structures().list()) {
         const QList<AdminPage> live = structure.livePages();
         if (!live.isEmpty())
             return std::pair(structure.id, live.first());
@@ -101,7 +103,7 @@ void CalendarModel::startBooking(const CalendarEvent& from)
 
 void CalendarModel::startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page)
 {
-    if (m_settingsDraft) {
+    if (m_settingsDrafts->settingsDraft()) {
         // The booking started once the draft is answered is still this
         // event's: its span, its guest and its replacement.
         QPointer<CalendarModel> self(this);
@@ -114,7 +116,7 @@ void CalendarModel::startBookingFrom(const CalendarEvent& event, const QString& 
     const std::optional<EventRef> ref = event.ref();
     if (!ref)
         return;
-    startBooking(page, structureId);
+    structures().startBooking(page, structureId);
     if (!m_ownBooking)
         return;
     OwnBooking booking = *m_ownBooking;
@@ -175,7 +177,7 @@ void CalendarModel::startBooking(const QString& slotKey)
     const Span chosen = *slot;
     // Read before the editor is left.
     const Length length = m_editLength.value_or(page->defaultLength);
-    startBooking(*page, structure->id);
+    structures().startBooking(*page, structure->id);
     if (!m_ownBooking)
         return;
     OwnBooking booking = *m_ownBooking;
@@ -188,7 +190,7 @@ void CalendarModel::startBooking(const QString& slotKey)
 QList<std::pair<QString, QString>> CalendarModel::bookingPages() const
 {
     QList<std::pair<QString, QString>> pages;
-    for (const Structure& structure : structures()) {
+    for (const Structure& structure : structures().list()) {
         const QList<AdminPage> live = structure.livePages();
         for (const AdminPage& page : live)
             pages.append({ pageIdOf(structure.id, page),

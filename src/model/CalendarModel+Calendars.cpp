@@ -2,6 +2,7 @@
 // the sidebar's calendar list and the calendar commands.
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -134,7 +135,7 @@ QSet<QString> CalendarModel::bookingsCalendarIds() const
             for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
                 ids.insert(calendar.id);
     }
-    for (const Structure& structure : structures()) {
+    for (const Structure& structure : structures().list()) {
         if (structure.bookingsCalendarId)
             ids.insert(*structure.bookingsCalendarId);
         for (const AdminPage& page : structure.pages)

@@ -1,11 +1,13 @@
 // CalendarModel: what the editor column edits, and the editor's switch.
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
 void CalendarModel::setEdit(const std::optional<EditState>& edit)
 {
-    leaveEditor(editorKey(edit), [this, edit] { assignEdit(edit); });
+    leaveEditor(settingsDrafts().editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
 std::optional<Structure> CalendarModel::editStructure() const
@@ -23,7 +25,7 @@ void CalendarModel::toggleEdit()
     }
     std::optional<Structure> opened = structure(m_lastStructureId);
     if (!opened) {
-        const QList<Structure> all = structures();
+        const QList<Structure> all = structures().list();
         if (all.isEmpty())
             return;
         opened = all.first();

@@ -43,17 +43,6 @@ void CalendarModel::setLastStructureId(const std::optional<QString>& id)
         m_defaults.remove(u"lastStructure"_s);
 }
 
-void CalendarModel::setSettingsDraft(const std::optional<SettingsDraft>& draft)
-{
-    if (!m_settingsDraft && !draft)
-        return;
-    // A draft holds functions and has no equality: every store is a change,
-    // and what was read back from the old one no longer holds.
-    m_settingsDraft = draft;
-    m_draftedStructures.renew();
-    markChanged(Field::SettingsDraft);
-}
-
 void CalendarModel::setMarkToolbar(const std::optional<QRectF>& rect)
 {
     store(m_markToolbar, rect, Field::MarkToolbar);

@@ -9,6 +9,7 @@
 #include "model/PreferencesSection.h"
 
 #include "model/LoadFanout.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -60,7 +61,7 @@ QString CalendarModel::loadKey(const Connection& connection, const std::pair<QSt
 QList<Structure> CalendarModel::chosenStructures() const
 {
     QList<Structure> chosen;
-    for (const Structure& structure : structures())
+    for (const Structure& structure : structures().list())
         if (structure.status == u"live"_s || (m_edit && structure.id == m_edit->structureId))
             chosen.append(structure);
     return chosen;
@@ -69,7 +70,7 @@ QList<Structure> CalendarModel::chosenStructures() const
 QList<StructureLayer> CalendarModel::inStructureOrder(QList<StructureLayer> layers) const
 {
     QHash<QString, int> position;
-    const QList<Structure> ordered = structures();
+    const QList<Structure> ordered = structures().list();
     for (int i = 0; i < ordered.size(); ++i)
         if (!position.contains(ordered[i].id))
             position.insert(ordered[i].id, i);
@@ -92,7 +93,7 @@ QCoro::Task<void> CalendarModel::loadOverview(AdminAPI api)
     QHash<QString, QJsonObject> raw;
     for (auto it = answer.raw.cbegin(); it != answer.raw.cend(); ++it)
         raw.insert(it.key(), it.value());
-    self->setRawStructures(raw);
+    self->structures().setRawStructures(raw);
     self->preferences().dropUndodgeable();
 }
 

@@ -11,6 +11,7 @@
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
+#include "model/StructuresSection.h"
 #include "model/YearAhead.h"
 #include "net/OfflineCache.h"
 #include "shared/AppProfile.h"
@@ -176,7 +177,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     QList<StructureLayer> layers;
-    const QList<Structure> structures = this->structures();
+    const QList<Structure> structures = this->structures().list();
     for (const Structure& structure : structures) {
         if (structure.status != u"live"_s)
             continue;
@@ -210,7 +211,7 @@ void CalendarModel::readYearAhead()
     const QString from = dayKey(local.addMonths(-6));
     const QString to = dayKey(local.addMonths(6));
     QStringList ids;
-    for (const Structure& structure : structures())
+    for (const Structure& structure : structures().list())
         if (structure.status == u"live"_s)
             ids.append(structure.id);
     AdminAPI api = m_scope.api();

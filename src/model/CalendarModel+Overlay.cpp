@@ -1,6 +1,7 @@
 // CalendarModel: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -137,7 +138,7 @@ void CalendarModel::syncOverlayPick()
         QList<Structure> candidates;
         for (const CalendarEntry& entry : calendarEntries())
             if (entry.availability)
-                candidates += structuresUnder(entry.id);
+                candidates += structures().structuresUnder(entry.id);
         if (candidates.isEmpty())
             return;
         const std::optional<QString> last = lastPickedStructure();
@@ -311,13 +312,13 @@ bool CalendarModel::switchOverlay(const QString& id)
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (m_ownBooking) {
         if (page)
-            startBooking(*page, found->id);
+            structures().startBooking(*page, found->id);
         else if (poll)
             openPoll(*poll);
     } else if (poll) {
         openPoll(*poll);
     } else if (page) {
-        startBooking(*page, found->id);
+        structures().startBooking(*page, found->id);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 // its settings.
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -119,7 +121,7 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
 {
     if (editsRefused())
         return;
-    if (m_settingsDraft) {
+    if (m_settingsDrafts->settingsDraft()) {
         QPointer<CalendarModel> self(this);
         leaveEditor(std::nullopt, [self, title, times, from, page, of, length, minutes, within] {
             if (self)
@@ -405,7 +407,7 @@ bool CalendarModel::changePollDraft(const QJsonObject& change)
                 draft.page = value.toString();
             draft.length.reset();
             bool found = false;
-            for (const Structure& owner : structures()) {
+            for (const Structure& owner : structures().list()) {
                 for (const AdminPage& page : owner.livePages())
                     if (draft.page && page.slug == *draft.page) {
                         draft.pageTitle = page.title;
@@ -428,7 +430,7 @@ bool CalendarModel::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = settingsDrafts().applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

@@ -2,6 +2,7 @@
 // typing over a picked range, the menu for a picked time, the panel's rows
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 #include "base/TimeText.h"
 
@@ -301,7 +302,7 @@ bool CalendarModel::runRangeRow()
 QList<CalendarModel::StructurePages> CalendarModel::slotsByAvailability() const
 {
     QList<StructurePages> offered;
-    for (const Structure& structure : structures()) {
+    for (const Structure& structure : structures().list()) {
         if (structure.resourceId)
             continue;
         const QList<AdminPage> pages = structure.livePages();
@@ -342,7 +343,7 @@ void CalendarModel::previewRangeSlots(bool on)
         if (!page)
             return;
         const std::optional<RangeSlotsPick> pick = m_rangePanel.slotsPick();
-        previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        structures().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
     if (m_peekPreview && m_peekPreview->kind == PeekPreview::Kind::Page)

@@ -5,6 +5,7 @@
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -64,7 +65,7 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
     if (!m_connection)
         co_return;
     // The pages may have changed: previews are asked for again.
-    forgetPagePreviews();
+    structures().forgetPagePreviews();
     QPointer<CalendarModel> self(this);
     const ServerScope begun = scope();
     const AdminAPI api = begun.api();

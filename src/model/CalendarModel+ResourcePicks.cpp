@@ -5,13 +5,14 @@
 
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The availability behind a resource, with the user's structures read once
-// by the caller (they are rebuilt on every read of `structures()`).
+// by the caller (they are rebuilt on every read of `structures().list()`).
 std::optional<Structure> picksOwnStructureOf(const Resource& resource, const QList<Structure>& own)
 {
     if (!resource.showsBookings())
@@ -33,7 +34,7 @@ bool picksIsBookingsId(const QString& id)
 
 Structure CalendarModel::structure(const Resource& resource) const
 {
-    if (const std::optional<Structure> own = picksOwnStructureOf(resource, structures()))
+    if (const std::optional<Structure> own = picksOwnStructureOf(resource, structures().list()))
         return *own;
     const QString layerId = resource.layerId();
     for (const StructureLayer& layer : m_workspaces.layers())
@@ -45,7 +46,7 @@ Structure CalendarModel::structure(const Resource& resource) const
 const QSet<QString>& CalendarModel::resourceStructureIds() const
 {
     if (!m_resourcePicks.resourceStructureIds) {
-        const QList<Structure> own = structures();
+        const QList<Structure> own = structures().list();
         QHash<QString, QString> layerIds;
         for (const StructureLayer& layer : m_workspaces.layers())
             if (!layerIds.contains(layer.id()))
@@ -69,7 +70,7 @@ const QList<StructureLayer>& CalendarModel::resourceLayers() const
 {
     if (!m_resourcePicks.resourceLayers) {
         QSet<QString> drawnByOwn;
-        for (const Structure& structure : structures())
+        for (const Structure& structure : structures().list())
             if (structure.resourceId)
                 drawnByOwn.insert(*structure.resourceId);
         QList<StructureLayer> kept;
@@ -128,7 +129,7 @@ const QList<Resource>& CalendarModel::pickedResources() const
     if (!m_resourcePicks.pickedResources) {
         QList<Resource> picked;
         if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
-            const QList<Structure> own = structures();
+            const QList<Structure> own = structures().list();
             const QList<Resource> all = m_workspaces.resources();
             for (const Resource& resource : all) {
                 const std::optional<Structure> mine = picksOwnStructureOf(resource, own);
@@ -147,7 +148,7 @@ const std::optional<Structure>& CalendarModel::pickedAvailability() const
         std::optional<Structure> picked;
         if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
             const QSet<QString>& resources = resourceStructureIds();
-            for (const Structure& structure : structures())
+            for (const Structure& structure : structures().list())
                 if (!structure.resourceId && !resources.contains(structure.id) && shown->contains(structure.id)) {
                     picked = structure;
                     break;
@@ -257,7 +258,7 @@ const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
     // The resources' free time: the store's free spans where it has them,
     // else what their layers offer.
     QList<Span> free;
-    const QList<Structure> own = structures();
+    const QList<Structure> own = structures().list();
     for (const Resource& resource : picked) {
         if (const auto spans = m_workspaces.free().constFind(resource.id); spans != m_workspaces.free().cend()) {
             free.append(*spans);

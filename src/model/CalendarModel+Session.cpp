@@ -3,6 +3,8 @@
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -102,7 +104,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setPolls({});
     setSeenCalendars({});
     setLoadedRange(std::nullopt);
-    setSettingsDraft(std::nullopt);
+    settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
     store(m_leaving, false, Field::Leaving);
     assignEdit(std::nullopt);
@@ -113,14 +115,14 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setGoogle(std::nullopt);
     setICloud(std::nullopt);
     setVideoCallStatus(std::nullopt);
-    setRawStructures({});
+    structures().setRawStructures({});
     setOrder({});
     setLinksOrder({});
     setPrivateLinks({});
     setPageSlots({});
-    setSlotCounts({});
-    m_structureSaves.reset();
-    forgetPagePreviews();
+    structures().setSlotCounts({});
+    m_structures->reset();
+    structures().forgetPagePreviews();
     m_detailCache.clear();
     m_detailAhead.clear();
 

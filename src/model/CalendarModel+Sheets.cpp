@@ -1,6 +1,9 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
 
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -78,12 +81,12 @@ bool CalendarModel::calendarCovered() const
 
 void CalendarModel::leaveEditor(const std::optional<QString>& key, std::function<void()> action)
 {
-    if (!m_settingsDraft) {
+    if (!m_settingsDrafts->settingsDraft()) {
         action();
         return;
     }
     // Going to the editor that owns the draft keeps it.
-    if (key && *key == m_settingsDraft->key) {
+    if (key && *key == m_settingsDrafts->settingsDraft()->key) {
         action();
         return;
     }
@@ -99,14 +102,26 @@ void CalendarModel::stayInEditor()
     store(m_leaving, false, Field::Leaving);
 }
 
+void CalendarModel::confirmLeave(bool save)
+{
+    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
+    store(m_leaving, false, Field::Leaving);
+    if (save)
+        m_settingsDrafts->saveSettingsDraft();
+    else
+        m_settingsDrafts->discardSettingsDraft();
+    if (action)
+        action();
+}
+
 void CalendarModel::toggle(Sheet sheet)
 {
     if (sheet == Sheet::Configure) {
         if (const auto structure = editStructure())
-            askConfigure(structure->id, std::nullopt);
+            structures().askConfigure(structure->id, std::nullopt);
         return;
     }
-    if (m_sheet != sheet && m_settingsDraft) {
+    if (m_sheet != sheet && m_settingsDrafts->settingsDraft()) {
         leaveEditor(std::nullopt, [this, sheet] { toggle(sheet); });
         return;
     }

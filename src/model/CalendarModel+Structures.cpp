@@ -1,8 +1,6 @@
-// CalendarModel: the server data the model holds (overview, structures, orders, events, layers,
+// CalendarModel: the server data the model holds (overview, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +9,6 @@ using namespace Qt::StringLiterals;
 void CalendarModel::setOverview(const std::optional<Overview>& overview)
 {
     store(m_overview, overview, Field::Overview);
-}
-void CalendarModel::setRawStructures(const QHash<QString, QJsonObject>& raw)
-{
-    store(m_rawStructures, raw, Field::RawStructures);
 }
 void CalendarModel::setOrder(const QStringList& order)
 {
@@ -44,14 +38,6 @@ void CalendarModel::setPageSlots(const QList<Span>& slots)
 {
     store(m_pageSlots, slots, Field::PageSlots);
 }
-void CalendarModel::setSlotCounts(const QHash<QString, SlotCount>& counts)
-{
-    store(m_slotCounts, counts, Field::SlotCounts);
-}
-void CalendarModel::setNewSlotsFor(const std::optional<QString>& id)
-{
-    store(m_newSlotsFor, id, Field::NewSlotsFor);
-}
 void CalendarModel::setHoveredStructureId(const std::optional<QString>& id)
 {
     store(m_hoveredStructureId, id, Field::HoveredStructureId);
@@ -62,29 +48,6 @@ void CalendarModel::setDraftStructure(const std::optional<QString>& id)
 }
 
 // ---- Lookups ----
-
-QList<Structure> CalendarModel::structures() const
-{
-    if (!m_overview)
-        return {};
-    QHash<QString, qsizetype> position;
-    for (qsizetype i = 0; i < m_order.size(); ++i)
-        if (!position.contains(m_order.at(i)))
-            position.insert(m_order.at(i), i);
-    QList<Structure> live;
-    for (const Structure& structure : m_overview->sites)
-        if (!structure.isDeleted())
-            live.append(structure);
-    const auto rank = [&](const Structure& structure) {
-        return position.value(structure.id, std::numeric_limits<qsizetype>::max());
-    };
-    std::stable_sort(live.begin(), live.end(), [&](const Structure& a, const Structure& b) {
-        const qsizetype ra = rank(a);
-        const qsizetype rb = rank(b);
-        return ra != rb ? ra < rb : a.name < b.name;
-    });
-    return live;
-}
 
 std::optional<Structure> CalendarModel::structure(const std::optional<QString>& id) const
 {
@@ -98,21 +61,6 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
         if (layer.id() == *id)
             return layer.structure;
     return std::nullopt;
-}
-
-QList<Structure> CalendarModel::structuresUnder(const QString& calendarId) const
-{
-    const AvailabilityIds ids = availabilityIds();
-    QList<Structure> under;
-    for (const Structure& structure : structures()) {
-        if (structure.status == u"archived"_s || structure.resourceId)
-            continue;
-        const std::optional<QString> calendar
-            = structure.mode == u"manual"_s ? (ids.manualId ? ids.manualId : ids.autoId) : ids.autoId;
-        if (calendar && *calendar == calendarId)
-            under.append(structure);
-    }
-    return under;
 }
 
 QList<Poll> CalendarModel::polls(const Structure& structure) const

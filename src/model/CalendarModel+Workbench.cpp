@@ -5,6 +5,7 @@
 // calendar only through `showDrawing`. Failures are silent: the calendar
 // then shows what the server last sent.
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -189,7 +190,8 @@ QCoro::Task<void> CalendarModel::drawLocalView(std::shared_ptr<Workbench> bench,
     }
     if (!self || view.problem || self->m_bench.version != version || self->m_bench.bench != bench)
         co_return;
-    self->showDrawing(id, view.listings, view.open.value_or(QList<Span>()), pageId ? view.slots : std::nullopt);
+    self->structures().showDrawing(
+        id, view.listings, view.open.value_or(QList<Span>()), pageId ? view.slots : std::nullopt);
 }
 
 void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
@@ -265,8 +267,9 @@ void CalendarModel::drawLive(const QList<QJsonObject>& changes)
             ids.append(layer.id());
     QList<Workbench::Entry> entries;
     for (const QString& id : std::as_const(ids)) {
-        const auto raw = m_rawStructures.constFind(id);
-        if (raw == m_rawStructures.constEnd())
+        const QHash<QString, QJsonObject> raws = m_structures->rawStructures();
+        const auto raw = raws.constFind(id);
+        if (raw == raws.constEnd())
             continue;
         const std::optional<QString> pageId = m_edit && m_edit->structureId == id ? m_edit->pageId : std::nullopt;
         // A structure whose stored record makes no body is left as the server drew it.
@@ -305,7 +308,7 @@ QCoro::Task<void> CalendarModel::drawLiveViews(std::shared_ptr<Workbench> bench,
             const Workbench::Entry& entry = entries.at(i);
             if (view.problem)
                 continue;
-            self->showDrawing(entry.id, entry.id == listed ? view.listings : std::nullopt,
+            self->structures().showDrawing(entry.id, entry.id == listed ? view.listings : std::nullopt,
                 view.open.value_or(QList<Span>()), entry.pageId ? view.slots : std::nullopt);
         }
     }

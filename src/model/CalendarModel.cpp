@@ -4,6 +4,8 @@
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -89,6 +91,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
+    , m_structures(std::make_unique<StructuresSection>(*this))
+    , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

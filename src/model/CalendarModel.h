@@ -13,6 +13,12 @@
 //   undo and redo, the undo steps (undoHistory())          UndoSection.h
 //   display preferences, local and synced, avoid-overlap   PreferencesSection.h
 //   (preferences())
+//   structures and booking pages: raw records and the      StructuresSection.h
+//   structure list, structure and page commands, slot
+//   counts, page previews, the owner's own booking, the
+//   availability dialogs (structures())
+//   settings drafts: keys, drafted values, saving          SettingsDraftsSection.h
+//   (settingsDrafts())
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -22,11 +28,9 @@
 //                                                          AvailabilityOverlay.cpp
 //   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
 //   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
-//   Server data and structures                             CalendarModel+Structures.cpp
+//   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Edit target                                            CalendarModel+EditTarget.cpp
-//   Settings drafts: keys, builders, saving                CalendarModel+SettingsDrafts.cpp,
-//                                                          +SettingsSave.cpp, SettingsDraft.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
@@ -44,9 +48,6 @@
 //   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
 //   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
 //   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
-//   Structure and booking-page commands, slot counts,      CalendarModel+StructureCommands.cpp,
-//   page previews, the owner's own booking                 +PageCommands.cpp, +OwnBooking.cpp,
-//                                                          StructureSaves.cpp
 //   Workspace sections of the sidebar: group entries       CalendarModel+WorkspaceSidebar.cpp
 //   Workspace and resource deletion questions              CalendarModel+WorkspaceQuestions.cpp
 //   Event and listing lookups, the poll list's entries     CalendarModel+EventLookups.cpp, +PollList.cpp
@@ -74,7 +75,6 @@
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/Ask.h"
-#include "model/AvailabilityDialogs.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
@@ -101,10 +101,7 @@
 #include "model/ResourcePicksKept.h"
 #include "model/Selection.h"
 #include "model/ServerScope.h"
-#include "model/SettingsDraft.h"
-#include "model/SlotCount.h"
 #include "model/StructureLayer.h"
-#include "model/StructureSaves.h"
 #include "model/TimeChoice.h"
 #include "model/Tip.h"
 #include "model/ViewOptions.h"
@@ -167,6 +164,8 @@ class NotificationsSection;
 class PeopleSection;
 class UndoSection;
 class PreferencesSection;
+class SettingsDraftsSection;
+class StructuresSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -214,6 +213,12 @@ public:
     void after(std::chrono::milliseconds delay, std::function<void()> action);
     /// Calls `action` on the model in the next event-loop turn.
     void nextTurn(std::function<void()> action);
+    /// Structures and booking pages: their server data and commands.
+    StructuresSection& structures() { return *m_structures; }
+    const StructuresSection& structures() const { return *m_structures; }
+    /// Settings drafts: the one unsaved draft of the open editor and its commands.
+    SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
+    const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -275,8 +280,6 @@ public:
     /// The live stream, the change feed and the offline watch.
     LiveUpdates& liveUpdates() { return m_liveUpdates; }
     const LiveUpdates& liveUpdates() const { return m_liveUpdates; }
-    /// The lines of structure saves and the age of page preview answers.
-    StructureSaves& structureSaves() { return m_structureSaves; }
     /// The copied events; kept across connections, so copies may be pasted anywhere.
     QList<EventCopy> clipboard() const { return m_clipboard; }
     void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
@@ -608,70 +611,8 @@ public:
     /// Closes the editor, or opens the last edited structure (else the first one) in it.
     void toggleEdit();
 
-    // ===== Settings drafts (CalendarModel+SettingsDrafts.cpp, +SettingsSave.cpp) =====
-    // The settings editors gather their changes in the one `settingsDraft`,
-    // tied by its key to the editor that made it; the editors show the drafted
-    // values until the draft is saved or discarded.
-
-    /// The key of the editor open now: a full-screen workspace or resource
-    /// page, else the edit column's target; none when nothing is open.
-    std::optional<QString> editorKey() const;
-    /// The key the edit column has for `edit`.
-    static std::optional<QString> editorKey(const std::optional<EditState>& edit);
-    /// Whether the open editor has a draft.
-    bool settingsDirty() const;
-    /// The name of what the draft edits, for the unsaved-changes prompt; empty without one.
-    QString settingsDraftName() const;
-    /// Drops the draft and draws a drafted structure as saved again.
-    void discardSettingsDraft();
-
-    /// The value as the draft shows it, while the draft applies to it (its
-    /// target, made in the editor open now); else the value unchanged.
-    Structure drafted(const Structure& structure) const;
-    Poll drafted(const Poll& poll) const;
-    Workspace drafted(const Workspace& workspace) const;
-    Resource drafted(const Resource& resource) const;
-
-    /// An in-place edit of a JSON record.
-    using JsonChange = std::function<void(QJsonObject&)>;
-    /// Changes the structure's record in the draft of its open editor.
-    void draftStructure(const QString& id, const JsonChange& change);
-    /// Changes every page of the structure's record whose page id is `pageId`.
-    void draftPage(const QString& structureId, const QString& pageId, const JsonChange& change);
-    /// Sets (or, with none, removes) a field that is sent to the page itself.
-    void draftPagePatch(const QString& structureId, const QString& pageId, const QString& field,
-        const std::optional<QJsonValue>& value);
-    /// Drafts changed settings of a created poll; values equal to the poll's own
-    /// are dropped. False when the change was not taken (edits off, another
-    /// editor open, a poll the model no longer has).
-    bool draftPoll(const Poll& poll, const QJsonObject& changes);
-    /// The poll with the settings applied, as the server would store them.
-    static Poll applyingPollSettings(const QJsonObject& settings, const Poll& poll);
-    /// Drafts a workspace field: `body` as sent, `change` the same edit of the workspace.
-    void draftWorkspace(const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change);
-    /// Drafts a resource field: `body` as sent, `change` the same edit of the resource.
-    void draftResource(const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change);
-
-    /// Sends the draft and shows its values as saved. Without a connection the
-    /// draft stays and nothing is sent; what the server refuses comes back as a
-    /// draft (unless a newer one exists) and leaves no undo step.
-    void saveSettingsDraft();
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
-
-private:
-    /// The draft a structure change goes into: the open editor's, or a new
-    /// one of the structure (not stored yet); none when the change is ignored.
-    std::optional<SettingsDraft> structureDraft(const QString& id);
-    /// Stores the draft, or none once it equals the saved record, and redraws
-    /// when the drawn body changed.
-    void settleStructureDraft(SettingsDraft draft, const QString& id, const std::optional<QJsonObject>& drawnBefore);
-    /// The structure's layer drawn from `raw`, when the view has days to draw.
-    void redrawStructure(const QString& id, const QJsonObject& raw);
-    void saveStructureDraft(const SettingsDraft& draft);
-    void savePollDraft(const SettingsDraft& draft);
-    /// Puts a draft back after its save failed, unless a newer draft exists.
-    void restoreDraft(const SettingsDraft& draft);
 
 public:
     // ===== Workspaces: the store's reloads (CalendarModel+Workspaces.cpp; the state is WorkspaceStore's) =====
@@ -733,98 +674,6 @@ public:
     /// Puts a poll into `polls`: replaces the one with its id, or appends it.
     void replacePoll(const Poll& poll);
 
-    // ===== Structure commands (CalendarModel+StructureCommands.cpp, the lines of saves in StructureSaves) =====
-    // Each command that changes server data passes the edits-off gate and
-    // needs a connection: without one it changes, records and sends nothing.
-    // Its local change is made at once; its undo step is recorded once the
-    // server has taken the change, so a refused change leaves nothing to undo.
-    // After a success or a failure the structures are read again, so the
-    // views show the server's state; a failure also becomes the error text.
-
-    /// An edit of a structure's raw record, in place.
-    using RawEdit = std::function<void(QJsonObject&)>;
-    /// Edits the structure's raw record and saves it, with an "Availability
-    /// Change" step; saves of one structure less than 1.5 s apart make one
-    /// step. An edit that changes nothing records and sends nothing.
-    void saveStructure(const QString& id, const RawEdit& change);
-    /// `saveStructure`, answering once the server has taken the body (true) or not.
-    QCoro::Task<bool> savingStructure(QString id, RawEdit change);
-    /// Stores a structure's raw record and sends it; records no step. With
-    /// `renameEvents` the server renames the events made from the structure
-    /// too, and the whole range is loaded again.
-    void putStructure(const QString& id, const QJsonObject& body, bool renameEvents = false);
-    /// `putStructure`, answering whether the server took the body. Saves of
-    /// one structure go out one at a time, in the order they were asked for.
-    QCoro::Task<bool> sendStructure(QString id, QJsonObject body, bool renameEvents = false);
-    /// Saves the full structure order as one undoable step named "Reorder".
-    /// (The plain `setOrder` setter keeps its name.) No edits-off gate.
-    void setOrderCommand(const QStringList& order);
-    /// `setOrderCommand`, answering once the server has taken the order.
-    QCoro::Task<bool> settingOrder(QStringList order);
-    /// Moves a structure to the manual or automatic calendar: its order and
-    /// mode saved as one step, "Make Whole" or "Make Divided".
-    void switchMode(const QString& id, bool manual, const QStringList& order);
-    /// Records the "New Availability" step of a structure just made: undone
-    /// it is archived, redone restored. Sends nothing itself; no gate.
-    void recordMade(const QString& id);
-    /// Saves the name trimmed of spaces and tabs; a blank name does nothing.
-    void renameStructure(const QString& id, const QString& name);
-    /// Archives the structure ("Archive", undoable) or deletes it for good;
-    /// its open editor closes at once.
-    void removeStructure(const QString& id, bool permanently);
-    /// Restores an archived structure ("Restore", undoable).
-    void restoreStructure(const QString& id);
-    /// Applies a saved edit of structure `id` to the settings draft of that
-    /// structure too, so the editor's unsaved values carry it.
-    void carryIntoSettingsDraft(const QString& id, const RawEdit& change);
-
-    // ===== Booking-page commands, slot counts and page previews (CalendarModel+PageCommands.cpp) =====
-
-    /// Sends one page change {key: value} as an undoable step named `name`. No gate.
-    void setPage(
-        const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name);
-    /// Copies a page of the structure's record right after it, with a free
-    /// slug and the title followed by " copy", and saves the record.
-    void duplicatePage(const QString& structureId, const QString& pageId);
-    /// Shows a drawing of a structure's availability in its layer over the
-    /// laid-out days: its listings (when given) and open spans, and the
-    /// edited page's slots (when given).
-    void showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
-        const QList<Span>& open, const std::optional<QList<Span>>& slots);
-    /// Counts the bookable times of the live pages of one structure, or of
-    /// all, for the coming year into `slotCounts`; six requests at a time.
-    QCoro::Task<void> countSlots(std::optional<Structure> structure = std::nullopt);
-    /// At most this many slot counts are asked for at once.
-    static constexpr int slotCountsAtOnce = 6;
-    /// Shows the page's bookable slots over the laid-out days as the page
-    /// preview; an answer kept for the same first day and length is shown at once.
-    void previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length);
-    /// The key of a page preview's kept answer.
-    static QString previewKey(
-        const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length);
-    /// Forgets the kept answers of page previews: after a refresh of the
-    /// structures, a change of connection, and a live notice about bookings
-    /// or structures. Answers asked before are not kept.
-    void forgetPagePreviews();
-
-    // ===== The owner's own booking (CalendarModel+OwnBooking.cpp) =====
-    // No edits-off gate: nothing of the model's data changes before the
-    // server has taken the booking.
-
-    /// Starts booking one of the owner's own pages from the calendar: closes
-    /// the sheet, the editor, the selection and the poll draft and loads the
-    /// page's slots for its default length. Leaves an editor with a settings draft first.
-    void startBooking(const AdminPage& page, const QString& structureId);
-    /// The form's length choice: a different length drops the chosen slot and loads the slots again.
-    void setBookingLength(const Length& length);
-    /// Chooses the slot starting less than 30 s from `start`; none when no slot does.
-    void chooseBookingSlot(const QDateTime& start);
-    /// Books the chosen slot; true once booked (the own booking ends, "Booked"
-    /// shows, queued edits go out and the view is read again). A failure
-    /// becomes the error text and keeps the booking as it was.
-    QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
-    /// Ends the own booking and turns its chosen slot into a selected new-event draft.
-    void bookAsEvent();
 
     // ===== Bookings behind calendar events (CalendarModel+BookingEvents.cpp) =====
     // The actions return at once; their requests run in tasks nobody awaits,
@@ -1231,8 +1080,6 @@ public:
 
     std::optional<Overview> overview() const { return m_overview; }
     void setOverview(const std::optional<Overview>& overview);
-    QHash<QString, QJsonObject> rawStructures() const { return m_rawStructures; }
-    void setRawStructures(const QHash<QString, QJsonObject>& raw);
     QStringList order() const { return m_order; }
     void setOrder(const QStringList& order);
     QStringList linksOrder() const { return m_linksOrder; }
@@ -1247,20 +1094,12 @@ public:
     void setPrivateLinks(const QList<PrivateLink>& links);
     QList<Span> pageSlots() const { return m_pageSlots; }
     void setPageSlots(const QList<Span>& slots);
-    QHash<QString, SlotCount> slotCounts() const { return m_slotCounts; }
-    void setSlotCounts(const QHash<QString, SlotCount>& counts);
-    std::optional<QString> newSlotsFor() const { return m_newSlotsFor; }
-    void setNewSlotsFor(const std::optional<QString>& id);
     std::optional<QString> hoveredStructureId() const { return m_hoveredStructureId; }
     void setHoveredStructureId(const std::optional<QString>& id);
     std::optional<QString> draftStructure() const { return m_draftStructure; }
     void setDraftStructure(const std::optional<QString>& id);
 
-    /// The structures that are not deleted, in display order.
-    QList<Structure> structures() const;
     std::optional<Structure> structure(const std::optional<QString>& id) const;
-    /// The account's own, not archived structures whose availability lives in `calendarId`.
-    QList<Structure> structuresUnder(const QString& calendarId) const;
     QList<Poll> polls(const Structure& structure) const;
     void touchedStructureEvent(const EventRef& ref);
 
@@ -1271,8 +1110,6 @@ public:
     void assignEdit(const std::optional<EditState>& edit);
     std::optional<QString> lastStructureId() const { return m_lastStructureId; }
     void setLastStructureId(const std::optional<QString>& id);
-    std::optional<SettingsDraft> settingsDraft() const { return m_settingsDraft; }
-    void setSettingsDraft(const std::optional<SettingsDraft>& draft);
     std::optional<QRectF> markToolbar() const { return m_markToolbar; }
     void setMarkToolbar(const std::optional<QRectF>& rect);
     void placeMarkToolbar(const std::optional<QRectF>& rect);
@@ -1802,48 +1639,6 @@ public:
     /// server's saved account and sends the code.
     QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
 
-    // ===== Availability dialogs: configuration, catchphrase, new and deleted availabilities, new bookable slots =====
-    // (CalendarModel+Configure.cpp, +NewStructure.cpp, +DeleteStructure.cpp, +NewSlots.cpp)
-    // Each command passes the edits-off gate first; the dialogs are the
-    // window's (`AvailabilityDialogs`), and what they answer ends in the
-    // structure commands, which send, record the undo step and re-read.
-
-    void setAvailabilityDialogs(AvailabilityDialogs* dialogs) { m_availabilityDialogs = dialogs; }
-    AvailabilityDialogs* availabilityDialogs() const { return m_availabilityDialogs; }
-    /// Opens "Configuration" for the structure, from `draft` or, without one, from the structure.
-    void askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft);
-    /// Saves the catchphrase (and the edit, when given) of a structure; with
-    /// `renameEvents` the server renames its existing events too ("Rename Events").
-    void saveEventName(
-        const QString& structureId, const QString& name, bool renameEvents, const RawEdit& edit = RawEdit());
-    /// Offers to create the availability calendars when the account lacks them, then "Create Availability".
-    void askNewStructure(bool manual, std::function<void(const Structure&)> made);
-    /// Creates a structure on the server, re-reads the structures and records
-    /// "New Availability"; the model's copy of it. Throws what the server call throws.
-    QCoro::Task<Structure> newStructure(QString name, QString eventName, bool manual);
-    /// Asks whether to delete or archive the structure (a resource's: delete its resource).
-    void askDeleteStructure(const Structure& structure);
-    /// Opens "Create Bookable Slots" for the structure.
-    void askNewSlots(const QString& structureId);
-    /// Appends a booking page with default settings, named `name`, to the structure and saves it.
-    void createPage(const QString& structureId, const QString& name);
-    /// The record of a new booking page titled `title` (trimmed), its lengths
-    /// those of `firstAuto` (the first page's "auto"), its address free among `taken`.
-    static QJsonObject newPageRecord(const QString& title, const QJsonObject& firstAuto, const QSet<QString>& taken);
-    /// Whether the account lacks its availability calendars: Google connected,
-    /// no reconnection needed, no availability calendar.
-    bool lacksAvailabilityCalendars() const;
-
-    /// "Rename Events": puts `raw` back with renaming, and gives the step that puts back what it replaced.
-    UndoStep renamingStep(const QString& structureId, const QJsonObject& raw);
-
-private:
-    void saveConfigure(const QString& structureId, const ConfigureDraft& draft);
-    void showNewStructure(bool manual, std::function<void(const Structure&)> made);
-    QCoro::Task<void> offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made);
-    void hideDialogs();
-    AvailabilityDialogs* m_availabilityDialogs = nullptr;
-
 public:
     // ---- Range text (CalendarModel+RangeText.cpp) ----
 
@@ -2056,6 +1851,8 @@ private:
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<PreferencesSection> m_preferences;
+    std::unique_ptr<StructuresSection> m_structures;
+    std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -2157,7 +1954,6 @@ private:
 
     // ---- Server data and structures ----
     std::optional<Overview> m_overview;
-    QHash<QString, QJsonObject> m_rawStructures;
     QStringList m_order;
     QStringList m_linksOrder;
     QList<CalendarEvent> m_events;
@@ -2165,16 +1961,12 @@ private:
     QList<Poll> m_polls;
     QList<PrivateLink> m_privateLinks;
     QList<Span> m_pageSlots;
-    QHash<QString, SlotCount> m_slotCounts;
-    std::optional<QString> m_newSlotsFor;
     std::optional<QString> m_hoveredStructureId;
     std::optional<QString> m_draftStructure;
 
     // ---- Edit state ----
     std::optional<EditState> m_edit;
     std::optional<QString> m_lastStructureId;
-    std::optional<SettingsDraft> m_settingsDraft;
-    DraftedStructures m_draftedStructures;
     std::optional<QRectF> m_markToolbar;
     QSet<QString> m_selectedOptions;
     std::optional<QString> m_activeStructure;
@@ -2222,7 +2014,6 @@ private:
     std::unique_ptr<UndoSection> m_undo;
     EditQueue m_editQueue;
     LiveUpdates m_liveUpdates;
-    StructureSaves m_structureSaves;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/StructuresSection.h"
 
 #include <QJsonArray>
 
@@ -106,7 +107,7 @@ void PreferencesSection::dropUndodgeable()
             setAvoidOverlap(StructureSettings::CalendarIds::some(kept));
     }
 
-    const QHash<QString, QJsonObject> raw = core().rawStructures();
+    const QHash<QString, QJsonObject> raw = core().structures().rawStructures();
     for (auto it = raw.cbegin(); it != raw.cend(); ++it) {
         QJsonObject body = it.value();
         if (!body.value(u"settings"_s).isObject())
@@ -132,6 +133,6 @@ void PreferencesSection::dropUndodgeable()
         calendar.insert(u"calendarIds"_s, kept);
         settings.insert(u"calendar"_s, calendar);
         body.insert(u"settings"_s, settings);
-        core().putStructure(it.key(), body, false);
+        core().structures().putStructure(it.key(), body, false);
     }
 }

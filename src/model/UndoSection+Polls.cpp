@@ -3,6 +3,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 #include "base/IsoDate.h"
 
@@ -62,14 +63,14 @@ QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollI
 
 QCoro::Task<std::optional<UndoStep>> runStructure(CalendarModel& model, QString id, QJsonObject raw)
 {
-    const QHash<QString, QJsonObject> structures = model.rawStructures();
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
     const auto before = structures.constFind(id);
     if (before == structures.cend())
         co_return std::nullopt;
     const QJsonObject current = *before;
     QPointer<CalendarModel> guard(&model);
     // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.sendStructure(id, raw, false);
+    const bool saved = co_await model.structures().sendStructure(id, raw, false);
     if (!saved || !guard)
         co_return std::nullopt;
     co_return guard->undoHistory().structureStep(id, current);

@@ -25,6 +25,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "model/WorkspaceStore.h"
 #include "ui/controls/TolvaTextField.h"
 
@@ -298,7 +299,7 @@ void AccessibilityTest::scenes_data()
         QTRY_VERIFY_WITH_TIMEOUT(m.pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
     }) << SceneStep([](QWindow*, CalendarModel& m) { m.cancelPollDraft(); });
     const SceneStep closePage = [](QWindow*, CalendarModel& m) {
-        m.discardSettingsDraft();
+        m.settingsDrafts().discardSettingsDraft();
         m.workspaces().setEditing(std::nullopt);
     };
     QTest::newRow("workspace page") << SceneStep([this](QWindow*, CalendarModel& m) {
@@ -314,7 +315,7 @@ void AccessibilityTest::scenes_data()
     // The availability editor: an automatic and a manual availability, and
     // a booking page of one.
     const SceneStep closeEditor = [](QWindow*, CalendarModel& m) {
-        m.discardSettingsDraft();
+        m.settingsDrafts().discardSettingsDraft();
         m.setEdit(std::nullopt);
     };
     QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {

@@ -9,6 +9,8 @@
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/PeopleSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "app/settings/Updates.h"
 
@@ -808,11 +810,11 @@ void UserActionsTest::userActions_data()
             QPoint at;
             for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
                 QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
-                if (s.model().settingsDirty())
+                if (s.model().settingsDrafts().settingsDirty())
                     at = QPoint(x, 0);
             }
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
-            s.seen.append(s.model().drafted(*s.model().editStructure()).color.value_or(QString()));
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
+            s.seen.append(s.model().settingsDrafts().drafted(*s.model().editStructure()).color.value_or(QString()));
             QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
@@ -833,7 +835,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(sent.method, u"PATCH"_s);
             QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
             QTRY_VERIFY(!s.model().edit());
-            QVERIFY(!s.model().settingsDraft());
+            QVERIFY(!s.model().settingsDrafts().settingsDraft());
             s.settle();
             QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
         });
@@ -1184,7 +1186,7 @@ void UserActionsTest::userActions_data()
             // A colour picked first: the draft shows "Save" under the card.
             TolvaSwatches* swatches = pane->swatches();
             QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(8, swatches->height() / 2));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             QTRY_VERIFY(pane->saveButton()->isVisible());
             SECountSelect* select = pane->avoidField()->checklist()->select();
             Scene::click(select);
@@ -1206,7 +1208,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(calendar.value(u"avoid"_s), QJsonValue(false));
             QCOMPARE(calendar.value(u"minutesBefore"_s), QJsonValue(10));
             QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
-            QTRY_VERIFY(!s.model().settingsDraft());
+            QTRY_VERIFY(!s.model().settingsDrafts().settingsDraft());
             QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
             s.model().setEdit(std::nullopt);
             QTRY_VERIFY(!s.model().edit());
@@ -1225,7 +1227,7 @@ void UserActionsTest::userActions_data()
             QTest::qWait(300);
             s.pictureBothSchemes(u"end-to-end-actions-structure-pane-manual"_s);
             Scene::click(pane->partlyRow()->toggle());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             QTRY_VERIFY(!pane->minimumTime()->isVisible());
             Scene::click(pane->saveButton());
         },
@@ -1247,7 +1249,7 @@ void UserActionsTest::userActions_data()
             s.chooseInStructureMenu(u"workshop"_s, u"Edit availability \u201cWorkshops\u201d\u2026"_s);
             QTRY_VERIFY_WITH_TIMEOUT(s.structurePane() && s.structurePane()->avoidField(), 5'000);
             Scene::click(s.structurePane()->avoidField()->overrideSwitch());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             QTRY_VERIFY(s.structurePane()->avoidField()->settingsButton());
             SettingsPage::shared().setTab(SettingsTab::application);
             Scene::click(s.structurePane()->avoidField()->settingsButton());
@@ -1283,7 +1285,7 @@ void UserActionsTest::userActions_data()
                     raw.insert(u"settings"_s, settings);
                 };
             };
-            s.model().saveStructure(u"consult"_s, avoid(true));
+            s.model().structures().saveStructure(u"consult"_s, avoid(true));
             s.settle();
             s.waitForLoad();
             QTRY_VERIFY_WITH_TIMEOUT(s.model().benchReady(), 10'000);
@@ -1299,7 +1301,8 @@ void UserActionsTest::userActions_data()
                 s.move(from + QPointF(0, step));
             s.move(to);
             s.seenPointer = to.toPoint();
-            s.pendingStep = [avoid](Scene& scene) { scene.model().saveStructure(u"consult"_s, avoid(false)); };
+            s.pendingStep
+                = [avoid](Scene& scene) { scene.model().structures().saveStructure(u"consult"_s, avoid(false)); };
         },
         [](Scene& s) {
             // The open time now closes where the review starts, less the

@@ -3,6 +3,7 @@
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
 
 #include "net/NetworkError.h"
 
@@ -279,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(model.month(), month);
         QCOMPARE(model.overlayHeld(), overlayHeld);
         QCOMPARE(model.sheet() ? toString(*model.sheet()) : QString(), sheet);
-        QCOMPARE(model.editorKey().value_or(QString()), editKey);
+        QCOMPARE(model.settingsDrafts().editorKey().value_or(QString()), editKey);
     }
 
     // "-OVState <items>" on the command line wins over the stored string.

@@ -6,6 +6,8 @@
 
 #include "model/Catchphrase.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>
@@ -107,7 +109,7 @@ private:
     }
     void connectLoaded(CalendarModel& model)
     {
-        model.setAvailabilityDialogs(&m_dialogs);
+        model.structures().setAvailabilityDialogs(&m_dialogs);
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(1s);
         QVERIFY2(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }),
@@ -149,7 +151,7 @@ private:
     /// Opens the configuration dialog for s1 and saves `phrase` with `mode`.
     void saveConfiguration(CalendarModel& model, const QString& phrase, const QString& mode)
     {
-        model.askConfigure(u"s1"_s, std::nullopt);
+        model.structures().askConfigure(u"s1"_s, std::nullopt);
         QCOMPARE(m_dialogs.shown, QStringList { u"configure"_s });
         ConfigureDraft edited = m_dialogs.draft;
         edited.eventName = phrase;
@@ -203,7 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, taken);
         QFETCH(QString, slug);
-        const QJsonObject page = CalendarModel::newPageRecord(title, {}, QSet<QString>(taken.begin(), taken.end()));
+        const QJsonObject page = StructuresSection::newPageRecord(title, {}, QSet<QString>(taken.begin(), taken.end()));
         QCOMPARE(page.value(u"slug"_s).toString(), slug);
         QVERIFY(page.value(u"slug"_s).toString().size() <= 40);
         QCOMPARE(page.value(u"title"_s).toString(), title);
@@ -213,14 +215,14 @@ private Q_SLOTS:
     void newPageRecordKeys()
     {
         const QJsonObject lent { { u"lengths"_s, QJsonArray { 30, 45 } }, { u"defaultLength"_s, 30 } };
-        const QJsonObject page = CalendarModel::newPageRecord(u"Calls"_s, lent, {});
+        const QJsonObject page = StructuresSection::newPageRecord(u"Calls"_s, lent, {});
         QCOMPARE(page.keys().size(), 10);
         QCOMPARE(page[u"auto"_s][u"lengths"_s].toArray(), (QJsonArray { 30, 45 }));
         QCOMPARE(page[u"auto"_s][u"defaultLength"_s].toInt(), 30);
         QCOMPARE(page[u"auto"_s][u"allowPreference"_s], QJsonValue(false));
         QCOMPARE(page[u"overrides"_s][u"limits"_s][u"maxAdvanceWeeks"_s].toInt(), 2);
         QCOMPARE(page[u"description"_s], QJsonValue(QString()));
-        const QJsonObject bare = CalendarModel::newPageRecord(u"Calls"_s, {}, {});
+        const QJsonObject bare = StructuresSection::newPageRecord(u"Calls"_s, {}, {});
         QCOMPARE(bare[u"auto"_s][u"lengths"_s].toArray(), (QJsonArray { 60 }));
         QCOMPARE(bare[u"auto"_s][u"defaultLength"_s].toInt(), 60);
     }
@@ -346,17 +348,19 @@ private Q_SLOTS:
         SettingsDraft draft;
         draft.key = u"structure:s1"_s;
         draft.target = SettingsDraft::Target::structure(u"s1"_s);
-        draft.base = model.rawStructures().value(u"s1"_s);
+        draft.base = model.structures().rawStructures().value(u"s1"_s);
         draft.raw = draft.base;
         draft.raw.insert(u"color"_s, u"#ff0000"_s);
-        model.setSettingsDraft(draft);
-        model.saveEventName(u"s1"_s, u"Calls"_s, true, [](QJsonObject& raw) { raw.insert(u"mode"_s, u"manual"_s); });
-        QVERIFY(model.settingsDraft());
-        for (const QJsonObject& record : { model.settingsDraft()->base, model.settingsDraft()->raw }) {
+        model.settingsDrafts().setSettingsDraft(draft);
+        model.structures().saveEventName(
+            u"s1"_s, u"Calls"_s, true, [](QJsonObject& raw) { raw.insert(u"mode"_s, u"manual"_s); });
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        for (const QJsonObject& record :
+            { model.settingsDrafts().settingsDraft()->base, model.settingsDrafts().settingsDraft()->raw }) {
             QCOMPARE(record.value(u"eventName"_s).toString(), u"Calls"_s);
             QCOMPARE(record.value(u"mode"_s).toString(), u"manual"_s);
         }
-        QCOMPARE(model.settingsDraft()->raw.value(u"color"_s).toString(), u"#ff0000"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"color"_s).toString(), u"#ff0000"_s);
     }
 
     // A server that saved but could not rename says so.
@@ -365,7 +369,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.answerRenameError(u"calendar locked"_s);
-        model.saveEventName(u"s1"_s, u"Calls"_s, true);
+        model.structures().saveEventName(u"s1"_s, u"Calls"_s, true);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: calendar locked"_s);
     }
@@ -390,7 +394,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         CalendarModel model;
         connectLoaded(model);
-        model.askDeleteStructure(*model.structure(id));
+        model.structures().askDeleteStructure(*model.structure(id));
         QCOMPARE(m_dialogs.shown, QStringList { u"delete"_s });
         QCOMPARE(m_dialogs.name, u"Intro calls"_s);
         QCOMPARE(m_dialogs.archivable, archivable);
@@ -414,12 +418,12 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        model.draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
-        QVERIFY(model.settingsDirty());
-        model.askDeleteStructure(*model.structure(u"s1"_s));
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        model.structures().askDeleteStructure(*model.structure(u"s1"_s));
         m_dialogs.answer(false);
         QVERIFY(!model.edit());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         quiet();
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"archived"_s);
         model.undoHistory().undo();
@@ -442,13 +446,13 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
-        model.draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
-        model.askDeleteStructure(*model.structure(id));
+        model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
+        model.structures().askDeleteStructure(*model.structure(id));
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
         QVERIFY(model.edit());
-        QVERIFY(model.settingsDraft());
+        QVERIFY(model.settingsDrafts().settingsDraft());
         QVERIFY(model.toast());
         quiet();
         QVERIFY(writes().isEmpty());
@@ -474,10 +478,10 @@ private Q_SLOTS:
         ScriptedQuestions questions;
         questions.fallback = u"Cancel"_s;
         model.setQuestions(&questions);
-        model.setAvailabilityDialogs(&m_dialogs);
+        model.structures().setAvailabilityDialogs(&m_dialogs);
         model.setGoogle(google.isEmpty() ? std::nullopt : std::optional(json::decode<GoogleStatus>(google.toUtf8())));
-        QCOMPARE(model.lacksAvailabilityCalendars(), asked);
-        model.askNewStructure(false, {});
+        QCOMPARE(model.structures().lacksAvailabilityCalendars(), asked);
+        model.structures().askNewStructure(false, {});
         QTest::qWait(20);
         QCOMPARE(questions.asked.size(), asked ? 1 : 0);
         if (asked)
@@ -505,7 +509,7 @@ private Q_SLOTS:
         if (fails)
             m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"google/create-calendars"_s),
                 FakeServer::Reply::error(500, u"No calendar access."_s));
-        model.askNewStructure(false, {});
+        model.structures().askNewStructure(false, {});
         QVERIFY(nettest::pumpUntil([&] { return !m_dialogs.shown.isEmpty() || questions.asked.size() == 2; }));
         QCOMPARE(sent(u"POST"_s, u"google/create-calendars"_s).size(), 1);
         QCOMPARE(m_dialogs.shown, fails ? QStringList() : QStringList { u"new availability"_s });
@@ -523,7 +527,7 @@ private Q_SLOTS:
         std::exception_ptr failure;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                made = co_await model.newStructure(u"Office Hours"_s, u"office-hours"_s, true);
+                made = co_await model.structures().newStructure(u"Office Hours"_s, u"office-hours"_s, true);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -554,7 +558,7 @@ private Q_SLOTS:
         bool done = false;
         const auto run = [&]() -> QCoro::Task<void> {
             try {
-                co_await model.newStructure(u"Calls"_s, u"calls"_s, false);
+                co_await model.structures().newStructure(u"Calls"_s, u"calls"_s, false);
             } catch (...) {
                 text = CalendarModel::failureText(std::current_exception());
             }
@@ -572,13 +576,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.askNewSlots(u"s1"_s);
+        model.structures().askNewSlots(u"s1"_s);
         QCOMPARE(m_dialogs.shown, QStringList { u"new slots"_s });
         m_dialogs.create(u"  Intro  "_s);
         QCOMPARE(m_dialogs.hides, 1);
-        model.createPage(u"s1"_s, u"Intro"_s);
+        model.structures().createPage(u"s1"_s, u"Intro"_s);
         quiet();
-        const QJsonArray pages = model.rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
+        const QJsonArray pages = model.structures().rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
         QCOMPARE(pages.size(), 3);
         QCOMPARE(pages.at(0).toObject().value(u"slug"_s).toString(), u"intro"_s);
         QCOMPARE(pages.at(1).toObject().value(u"slug"_s).toString(), u"intro-2"_s);
@@ -600,11 +604,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.createPage(u"s1"_s, u" \t "_s);
-        model.createPage(u"gone"_s, u"Calls"_s);
+        model.structures().createPage(u"s1"_s, u" \t "_s);
+        model.structures().createPage(u"gone"_s, u"Calls"_s);
         ServerReach::shared().unreachable();
-        model.createPage(u"s1"_s, u"Calls"_s);
-        model.askNewSlots(u"s1"_s);
+        model.structures().createPage(u"s1"_s, u"Calls"_s);
+        model.structures().askNewSlots(u"s1"_s);
         ServerReach::shared().answered();
         QVERIFY(m_dialogs.shown.isEmpty());
         quiet();

@@ -6,6 +6,8 @@
 #include "TestMain.h"
 
 #include "base/IsoDate.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 using namespace bookingtest;
 
@@ -465,7 +467,7 @@ private Q_SLOTS:
         m_server.holdNext(m_detailPath);
         model.startBooking(chat);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(m_detailPath) == 1; }));
-        model.startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
+        model.structures().startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
         m_server.release();
         quiet();
         QVERIFY(model.ownBooking());
@@ -483,7 +485,7 @@ private Q_SLOTS:
         prepare(model, { chat });
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(jsonOf(detailOf({ attendee(u"ann@x.test"_s, u"Ann"_s) }))));
-        model.setSettingsDraft(
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_server.clearRequests();
         model.startBooking(chat);

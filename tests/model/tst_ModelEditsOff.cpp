@@ -1,5 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
@@ -58,8 +60,8 @@ private:
             parts.append(info.id + u' ' + info.summary + u' ' + info.backgroundColor.value_or(QString()));
         const StructureSettings::CalendarIds avoid = model.preferences().avoidOverlap();
         parts.append(avoid.isAll() ? u"avoid all"_s : u"avoid "_s + avoid.ids().join(u','));
-        parts.append(model.settingsDraft() ? u"settings draft"_s : u"no settings draft"_s);
-        const QHash<QString, QJsonObject> raw = model.rawStructures();
+        parts.append(model.settingsDrafts().settingsDraft() ? u"settings draft"_s : u"no settings draft"_s);
+        const QHash<QString, QJsonObject> raw = model.structures().rawStructures();
         for (auto it = raw.cbegin(); it != raw.cend(); ++it)
             parts.append(it.key() + u' ' + QString::fromUtf8(QJsonDocument(it.value()).toJson(QJsonDocument::Compact)));
         if (const std::optional<Overview> overview = model.overview())
@@ -104,37 +106,39 @@ private:
         } else if (command == u"avoid overlap"_s) {
             model.preferences().setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
         } else if (command == u"save settings draft"_s) {
-            model.saveSettingsDraft();
+            model.settingsDrafts().saveSettingsDraft();
         } else if (command == u"draft structure"_s) {
-            model.draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Drafted"_s); });
+            model.settingsDrafts().draftStructure(
+                u"s1"_s, [](QJsonObject& raw) { raw.insert(u"name"_s, u"Drafted"_s); });
         } else if (command == u"draft page"_s) {
-            model.draftPage(u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Drafted"_s); });
+            model.settingsDrafts().draftPage(
+                u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Drafted"_s); });
         } else if (command == u"draft page patch"_s) {
-            model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+            model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
         } else if (command == u"draft poll"_s) {
-            model.draftPoll(model.polls().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
+            model.settingsDrafts().draftPoll(model.polls().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
         } else if (command == u"put structure"_s) {
-            QJsonObject record = model.rawStructures().value(u"s1"_s);
+            QJsonObject record = model.structures().rawStructures().value(u"s1"_s);
             record.insert(u"name"_s, u"Put"_s);
-            model.putStructure(u"s1"_s, record, false);
+            model.structures().putStructure(u"s1"_s, record, false);
         } else if (command == u"save structure"_s) {
-            model.saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Saved"_s); });
+            model.structures().saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Saved"_s); });
         } else if (command == u"remove structure"_s) {
-            model.removeStructure(u"s1"_s, false);
+            model.structures().removeStructure(u"s1"_s, false);
         } else if (command == u"restore structure"_s) {
-            model.restoreStructure(u"s1"_s);
+            model.structures().restoreStructure(u"s1"_s);
         } else if (command == u"duplicate page"_s) {
-            model.duplicatePage(u"s1"_s, u"p1"_s);
+            model.structures().duplicatePage(u"s1"_s, u"p1"_s);
         } else if (command == u"switch mode"_s) {
-            model.switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+            model.structures().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         } else if (command == u"rename structure"_s) {
-            model.renameStructure(u"s1"_s, u"Renamed"_s);
+            model.structures().renameStructure(u"s1"_s, u"Renamed"_s);
         } else if (command == u"ask new structure"_s) {
-            model.askNewStructure(false, [&called](const Structure&) { called = true; });
+            model.structures().askNewStructure(false, [&called](const Structure&) { called = true; });
         } else if (command == u"ask configure"_s) {
-            model.askConfigure(u"s1"_s, std::nullopt);
+            model.structures().askConfigure(u"s1"_s, std::nullopt);
         } else if (command == u"ask delete structure"_s) {
-            model.askDeleteStructure(structureOf(u"s1"_s));
+            model.structures().askDeleteStructure(structureOf(u"s1"_s));
         } else if (command == u"ask poll"_s) {
             model.askPoll(std::nullopt, {}, {}, std::nullopt, [&called] { called = true; });
         } else if (command == u"ask poll over times"_s) {
@@ -181,12 +185,12 @@ private:
         } else if (command == u"save settings draft"_s) {
             // A structure draft whose body the server would take.
             model.assignEdit(EditState { u"s1"_s });
-            QJsonObject raw = model.rawStructures().value(u"s1"_s);
+            QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
             raw.insert(u"name"_s, u"Drafted"_s);
             raw.insert(u"settings"_s, QJsonObject {});
-            model.setSettingsDraft(SettingsDraft { .key = u"structure:s1"_s,
+            model.settingsDrafts().setSettingsDraft(SettingsDraft { .key = u"structure:s1"_s,
                 .target = SettingsDraft::Target::structure(u"s1"_s),
-                .base = model.rawStructures().value(u"s1"_s),
+                .base = model.structures().rawStructures().value(u"s1"_s),
                 .raw = raw });
         } else if (command.startsWith(u"draft poll"_s)) {
             model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
@@ -195,10 +199,10 @@ private:
         } else if (command == u"populate poll"_s) {
             model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command == u"duplicate page"_s) {
-            QHash<QString, QJsonObject> raw = model.rawStructures();
+            QHash<QString, QJsonObject> raw = model.structures().rawStructures();
             const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } };
             raw[u"s1"_s].insert(u"pages"_s, QJsonArray { page });
-            model.setRawStructures(raw);
+            model.structures().setRawStructures(raw);
         } else if (command == u"new event"_s) {
             model.setEditCursor(at(17, 9));
         }

@@ -6,6 +6,7 @@
 
 #include "fakeserver/FakeServer.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
 #include "net/NetTestSupport.h"
 
 #include <QJsonArray>
@@ -304,7 +305,7 @@ private Q_SLOTS:
             model.setPollDraft(draft);
         } else {
             model.populatePollDraft(introPage(), u"s1"_s);
-            model.setPollDraft(CalendarModel::applyingPollSettings(settings, *model.pollDraft()));
+            model.setPollDraft(SettingsDraftsSection::applyingPollSettings(settings, *model.pollDraft()));
             if (settings.contains(u"length"_s))
                 model.changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ private Q_SLOTS:
         fill(model);
         model.workspaces().setLayers({ resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }),
             resourceLayer(u"b"_s, { { modelResourcePicksAt(10), modelResourcePicksAt(12) } }) });
-        const QList<Structure> own = model.structures();
+        const QList<Structure> own = model.structures().list();
         model.setLayers({ StructureLayer { own[0], {},
                               { { modelResourcePicksAt(8), modelResourcePicksAt(9, 30) },
                                   { modelResourcePicksAt(11, 30), modelResourcePicksAt(13) } } },
@@ -187,7 +188,7 @@ private Q_SLOTS:
         model.workspaces().setLayers(
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }) });
         model.setLayers({ StructureLayer {
-            model.structures()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
+            model.structures().list()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
         model.setShownStructures(idSet({ u"resource:a"_s }));
         QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
         model.workspaces().setLayers(

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,7 +152,7 @@ private Q_SLOTS:
         model.setConnection(connection());
         model.workspaces().setWorkspaces({ workspacetest::workspace({}, std::nullopt, u"wsb"_s) });
         model.preferences().assignAvoidOverlap(CalendarIds::some({ u"c1"_s, u"av"_s, u"wsb"_s, u"c2"_s }));
-        model.setRawStructures({
+        model.structures().setRawStructures({
             { u"own-false"_s, structureBody(false, idsJson({ u"av"_s })) },
             { u"own-missing"_s, structureBody(QJsonValue::Undefined, idsJson({ u"av"_s, u"c1"_s })) },
             { u"all"_s, structureBody(true, QJsonValue(u"all"_s)) },
@@ -165,7 +166,7 @@ private Q_SLOTS:
         model.preferences().dropUndodgeable();
         QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
         // Read before the saved setting's structures refresh brings the server's copies.
-        const QJsonObject cleaned = model.rawStructures().value(u"own-missing"_s);
+        const QJsonObject cleaned = model.structures().rawStructures().value(u"own-missing"_s);
         waitForSaves(model);
         QCOMPARE(avoidBodies(m_server), QList<QJsonValue> { idsJson({ u"c1"_s, u"c2"_s }) });
         QCOMPARE(cleaned[u"settings"_s][u"calendar"_s][u"calendarIds"_s], idsJson({ u"c1"_s }));
@@ -202,9 +203,9 @@ private Q_SLOTS:
                                          .object();
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() }, { u"settings"_s, settings } };
 
-        model.putStructure(u"s1"_s, body, renameEvents);
+        model.structures().putStructure(u"s1"_s, body, renameEvents);
 
-        QCOMPARE(model.rawStructures().value(u"s1"_s), body);
+        QCOMPARE(model.structures().rawStructures().value(u"s1"_s), body);
         QVERIFY(nettest::pumpUntil([&] { return structureRefreshes() > 0; }));
         ModelEnvironment::settle();
         const QList<FakeServer::Request> patches = structurePatches(m_server);
@@ -224,8 +225,8 @@ private Q_SLOTS:
         CalendarModel model;
         const QJsonObject body { { u"name"_s, u"Focus"_s }, { u"pages"_s, QJsonArray() },
             { u"settings"_s, QJsonObject() } };
-        model.putStructure(u"s1"_s, body, false);
-        QVERIFY(model.rawStructures().isEmpty());
+        model.structures().putStructure(u"s1"_s, body, false);
+        QVERIFY(model.structures().rawStructures().isEmpty());
         ModelEnvironment::settle();
         QVERIFY(structurePatches(m_server).isEmpty());
     }
@@ -446,7 +447,7 @@ private Q_SLOTS:
             structureOf(u"C"_s, u"Gamma"_s), deleted, structureOf(u"E"_s, u"Aardvark"_s) };
         model.setOverview(overview);
         model.setOrder({ u"C"_s, u"A"_s, u"C"_s, u"gone"_s });
-        QCOMPARE(idsOf(model.structures()), (QStringList { u"C"_s, u"A"_s, u"E"_s, u"B"_s }));
+        QCOMPARE(idsOf(model.structures().list()), (QStringList { u"C"_s, u"A"_s, u"E"_s, u"B"_s }));
         QVERIFY(!model.structure(u"D"_s));
         model.workspaces().setLayers({ StructureLayer { structureOf(u"D"_s, u"Resource"_s), {}, {} } });
         QCOMPARE(model.structure(u"D"_s)->name, u"Resource"_s);
@@ -465,10 +466,10 @@ private Q_SLOTS:
         overview.sites = { structureOf(u"auto1"_s, u"d"_s, u"auto"_s), structureOf(u"man"_s, u"e"_s, u"manual"_s),
             archived, resource };
         model.setOverview(overview);
-        QCOMPARE(idsOf(model.structuresUnder(u"auto"_s)), (QStringList { u"auto1"_s, u"man"_s }));
+        QCOMPARE(idsOf(model.structures().structuresUnder(u"auto"_s)), (QStringList { u"auto1"_s, u"man"_s }));
         model.setGoogle(googleWith(u"auto"_s, u"manual"_s));
-        QCOMPARE(idsOf(model.structuresUnder(u"auto"_s)), QStringList { u"auto1"_s });
-        QCOMPARE(idsOf(model.structuresUnder(u"manual"_s)), QStringList { u"man"_s });
+        QCOMPARE(idsOf(model.structures().structuresUnder(u"auto"_s)), QStringList { u"auto1"_s });
+        QCOMPARE(idsOf(model.structures().structuresUnder(u"manual"_s)), QStringList { u"man"_s });
     }
 
     void pollsOfStructure()

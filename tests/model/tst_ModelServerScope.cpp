@@ -7,6 +7,8 @@
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/ServerScope.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroTimer>
@@ -173,15 +175,16 @@ private Q_SLOTS:
         rows(
             "recolour calendar", [](CalendarModel& m) { m.changeCalendar(u"work"_s, std::nullopt, u"#ff0000"_s); },
             { u"google/calendars"_s }, oldCalendars, noOldCalendar);
-        rows("new availability", [](CalendarModel& m) { m.newStructure(u"Office hours"_s, u"Office hours"_s, false); },
+        rows("new availability",
+            [](CalendarModel& m) { m.structures().newStructure(u"Office hours"_s, u"Office hours"_s, false); },
             { u"structures"_s, u"overview"_s });
-        rows("rename availability", [](CalendarModel& m) { m.renameStructure(u"s1"_s, u"Renamed"_s); },
+        rows("rename availability", [](CalendarModel& m) { m.structures().renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows("close poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
         rows("reopen poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, true); },
             { u"polls/p1/reopen"_s, u"overview"_s });
-        rows("restore availability", [](CalendarModel& m) { m.restoreStructure(u"s1"_s); },
+        rows("restore availability", [](CalendarModel& m) { m.structures().restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
         rows(
             "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
@@ -200,18 +203,19 @@ private Q_SLOTS:
             "save availability settings",
             [](CalendarModel& m) {
                 m.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-                m.draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
-                m.saveSettingsDraft();
+                m.settingsDrafts().draftStructure(
+                    u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
+                m.settingsDrafts().saveSettingsDraft();
             },
             { u"structures/s1"_s, u"overview"_s }, {},
-            [](const CalendarModel& m) { return !m.settingsDraft() && !m.edit(); });
+            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.edit(); });
         rows(
             "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
             people);
         rows("create own calendars", [](CalendarModel& m) { m.createOwnCalendars(); },
             { u"google/create-calendars"_s, u"google"_s });
         rows("disconnect iCloud", [](CalendarModel& m) { m.disconnectICloud(); }, { u"icloud"_s });
-        rows("create page", [](CalendarModel& m) { m.createPage(u"s1"_s, u"Consults"_s); },
+        rows("create page", [](CalendarModel& m) { m.structures().createPage(u"s1"_s, u"Consults"_s); },
             { u"structures/s1"_s, u"overview"_s });
         rows(
             "book a resource",

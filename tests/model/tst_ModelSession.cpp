@@ -4,6 +4,8 @@
 #include "model/UndoSection.h"
 
 #include "model/OutboxWriter.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QFile>
@@ -54,12 +56,12 @@ void fillServerState(CalendarModel& model)
     model.setGoogle(GoogleStatus {});
     model.setICloud(ICloudStatus {});
     model.setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
-    model.setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
+    model.structures().setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
     model.setOrder({ u"s1"_s });
     model.setLinksOrder({ u"l1"_s });
     model.setPrivateLinks({ PrivateLink {} });
     model.setPageSlots({ Span { event.start, event.end } });
-    model.setSlotCounts({ { u"slug"_s, SlotCount { 3, SlotCount::Lengths { 30, 60 } } } });
+    model.structures().setSlotCounts({ { u"slug"_s, SlotCount { 3, SlotCount::Lengths { 30, 60 } } } });
     model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
     model.detailAhead().insert(EventRef { u"work"_s, u"e2"_s });
 
@@ -89,7 +91,7 @@ void fillServerState(CalendarModel& model)
     model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
     model.assignEdit(EditState { u"s1"_s });
-    model.setSettingsDraft(
+    model.settingsDrafts().setSettingsDraft(
         SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
     model.setSelection(Selection::draft(event.start, event.end, QRectF()));
@@ -172,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(model.calendarInfos().isEmpty());
         QVERIFY(model.seenCalendars().isEmpty());
         QVERIFY(!model.loadedRange());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
         QVERIFY(!model.edit());
         QVERIFY(!model.sheet());
@@ -204,12 +206,12 @@ private Q_SLOTS:
         QVERIFY(!model.google());
         QVERIFY(!model.icloud());
         QVERIFY(!model.videoCallStatus());
-        QVERIFY(model.rawStructures().isEmpty());
+        QVERIFY(model.structures().rawStructures().isEmpty());
         QVERIFY(model.order().isEmpty());
         QVERIFY(model.linksOrder().isEmpty());
         QVERIFY(model.privateLinks().isEmpty());
         QVERIFY(model.pageSlots().isEmpty());
-        QVERIFY(model.slotCounts().isEmpty());
+        QVERIFY(model.structures().slotCounts().isEmpty());
         QVERIFY(model.detailCache().isEmpty());
         QVERIFY(model.detailAhead().isEmpty());
     }
@@ -308,7 +310,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionOf(kA));
         model.assignEdit(EditState { u"s1"_s });
-        model.setSettingsDraft(
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;
         model.leaveEditor(std::nullopt, [&] { ran = true; });

@@ -4,6 +4,8 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 #include "model/UndoSection.h"
 
@@ -92,7 +94,7 @@ private:
         overview.timezone = u"Europe/Berlin"_s;
         overview.sites = { decoded(s1), decoded(s2) };
         model.setOverview(overview);
-        model.setRawStructures({ { u"s1"_s, s1 }, { u"s2"_s, s2 } });
+        model.structures().setRawStructures({ { u"s1"_s, s1 }, { u"s2"_s, s2 } });
         model.setOrder({ u"s1"_s, u"s2"_s });
         model.setPolls({ pollRecord(u"q1"_s, u"Team lunch"_s) });
         Workspace studio;
@@ -225,9 +227,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.assignEdit(edit);
         model.workspaces().setEditing(page);
-        QCOMPARE(model.editorKey(), key);
+        QCOMPARE(model.settingsDrafts().editorKey(), key);
         if (!page)
-            QCOMPARE(CalendarModel::editorKey(edit), key);
+            QCOMPARE(SettingsDraftsSection::editorKey(edit), key);
     }
 
     // Dirty only in the editor that made the draft; the prompt names what it edits.
@@ -235,32 +237,34 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit);
-        QVERIFY(!model.settingsDirty());
-        QCOMPARE(model.settingsDraftName(), QString());
-        model.discardSettingsDraft();
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDirty());
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), QString());
+        model.settingsDrafts().discardSettingsDraft();
+        QVERIFY(!model.settingsDrafts().settingsDraft());
 
-        model.draftPage(u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
-        QVERIFY(model.settingsDirty());
+        model.settingsDrafts().draftPage(
+            u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
+        QVERIFY(model.settingsDrafts().settingsDirty());
         // The page's saved title: the prompt names what is edited, not the new text.
-        QCOMPARE(model.settingsDraftName(), u"Intro call"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Intro call"_s);
         model.assignEdit(structureEdit);
-        QVERIFY(!model.settingsDirty());
+        QVERIFY(!model.settingsDrafts().settingsDirty());
 
-        model.setSettingsDraft(
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
-        QCOMPARE(model.settingsDraftName(), u"Intro calls"_s);
-        model.setSettingsDraft(SettingsDraft { .key = u"poll:q1"_s, .target = SettingsDraft::Target::poll(u"q1"_s) });
-        QCOMPARE(model.settingsDraftName(), u"Team lunch"_s);
-        model.setSettingsDraft(
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Intro calls"_s);
+        model.settingsDrafts().setSettingsDraft(
+            SettingsDraft { .key = u"poll:q1"_s, .target = SettingsDraft::Target::poll(u"q1"_s) });
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Team lunch"_s);
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"workspace:w1"_s, .target = SettingsDraft::Target::workspace(u"w1"_s) });
-        QCOMPARE(model.settingsDraftName(), u"Studio"_s);
-        model.setSettingsDraft(
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Studio"_s);
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"resource:r1"_s, .target = SettingsDraft::Target::resource(u"r1"_s) });
-        QCOMPARE(model.settingsDraftName(), u"Room 4"_s);
-        model.setSettingsDraft(
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Room 4"_s);
+        model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"resource:r9"_s, .target = SettingsDraft::Target::resource(u"r9"_s) });
-        QCOMPARE(model.settingsDraftName(), QString());
+        QCOMPARE(model.settingsDrafts().settingsDraftName(), QString());
     }
 
     // Another page of the same structure waits for the answer about the
@@ -269,7 +273,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit);
-        model.draftPage(u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
+        model.settingsDrafts().draftPage(
+            u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
         const EditState other { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt };
 
         model.setEdit(pageEdit);
@@ -279,12 +284,12 @@ private Q_SLOTS:
         model.setEdit(other);
         QCOMPARE(model.edit(), std::optional(pageEdit));
         QVERIFY(model.leaving());
-        QVERIFY(model.settingsDraft());
+        QVERIFY(model.settingsDrafts().settingsDraft());
 
         model.confirmLeave(false);
         QCOMPARE(model.edit(), std::optional(other));
         QVERIFY(!model.leaving());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     // The switch closes an open editor through the prompt, and opens the
@@ -319,13 +324,13 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
 
         // Closing with a draft of the open editor asks first.
-        model.draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
+        model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
         model.toggleEdit();
         QVERIFY(model.edit());
         QVERIFY(model.leaving());
         model.confirmLeave(false);
         QVERIFY(!model.edit());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     // A page is found among the live ones, by its id or, unsaved, by its slug.
@@ -354,19 +359,19 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, structureEdit);
         const Structure saved = *model.structure(u"s1"_s);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        QVERIFY(model.settingsDirty());
-        QCOMPARE(model.drafted(saved).name, u"Advice"_s);
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Advice"_s);
         QCOMPARE(drawnName(model), u"Advice"_s);
         // The structure read back is renewed with each change.
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice hour"_s); });
-        QCOMPARE(model.drafted(saved).name, u"Advice hour"_s);
-        QCOMPARE(model.drafted(saved).pages.size(), saved.pages.size());
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice hour"_s); });
+        QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Advice hour"_s);
+        QCOMPARE(model.settingsDrafts().drafted(saved).pages.size(), saved.pages.size());
 
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Intro calls"_s); });
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Intro calls"_s); });
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
-        QCOMPARE(model.drafted(saved), saved);
+        QCOMPARE(model.settingsDrafts().drafted(saved), saved);
     }
 
     // Drafts are made only in the open editor, and shown only there.
@@ -374,27 +379,27 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit);
-        model.draftStructure(u"s2"_s, [](QJsonObject& record) { rename(record, u"Other"_s); });
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftStructure(u"s2"_s, [](QJsonObject& record) { rename(record, u"Other"_s); });
+        QVERIFY(!model.settingsDrafts().settingsDraft());
 
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         const Structure saved = *model.structure(u"s1"_s);
         model.assignEdit(pageEdit);
-        QCOMPARE(model.drafted(saved).name, u"Intro calls"_s);
+        QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Intro calls"_s);
 
         // A change in the poll editor drops the structure's draft (drawn as
         // saved again) and starts the poll's.
         model.assignEdit(pollEdit);
         model.bench().drawLocally({});
-        model.draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
-        QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
+        model.settingsDrafts().draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
+        QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
         QCOMPARE(drawnName(model), u"Intro calls"_s);
 
         // And a structure change drops the poll's.
         model.assignEdit(structureEdit);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::structure(u"s1"_s));
-        QVERIFY(model.settingsDraft()->body.isEmpty());
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::structure(u"s1"_s));
+        QVERIFY(model.settingsDrafts().settingsDraft()->body.isEmpty());
     }
 
     // A record that no longer reads as a structure shows the structure as saved.
@@ -403,9 +408,9 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, structureEdit);
         const Structure saved = *model.structure(u"s1"_s);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"eventName"_s, 7); });
-        QVERIFY(model.settingsDraft());
-        QCOMPARE(model.drafted(saved), saved);
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { record.insert(u"eventName"_s, 7); });
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QCOMPARE(model.settingsDrafts().drafted(saved), saved);
     }
 
     // The page's own fields: the link switch shows in the record at once and
@@ -415,25 +420,27 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, pageEdit);
         const Structure saved = *model.structure(u"s1"_s);
-        const auto shownPage = [&] { return model.drafted(saved).pages.first(); };
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
-        QCOMPARE(model.settingsDraft()->pagePatches.value(u"p1"_s), QJsonObject({ { u"linkOff"_s, true } }));
+        const auto shownPage = [&] { return model.settingsDrafts().drafted(saved).pages.first(); };
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
+        QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s),
+            QJsonObject({ { u"linkOff"_s, true } }));
         QCOMPARE(shownPage().linkOff, std::optional(true));
         QVERIFY(!drawnName(model).isEmpty() == false);
 
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(false));
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(false));
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QCOMPARE(shownPage().linkOff, std::nullopt);
 
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
-        QVERIFY(model.settingsDraft());
-        QVERIFY(jsonequal::equal(model.settingsDraft()->raw, model.settingsDraft()->base));
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, std::nullopt);
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QVERIFY(jsonequal::equal(
+            model.settingsDrafts().settingsDraft()->raw, model.settingsDrafts().settingsDraft()->base));
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, std::nullopt);
+        QVERIFY(!model.settingsDrafts().settingsDraft());
 
         // A page no record holds: the record stays, the patch is kept.
-        model.draftPagePatch(u"s1"_s, u"p9"_s, u"password"_s, QJsonValue(u"secret"_s));
-        QCOMPARE(model.settingsDraft()->pagePatches.keys(), QStringList { u"p9"_s });
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p9"_s, u"password"_s, QJsonValue(u"secret"_s));
+        QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.keys(), QStringList { u"p9"_s });
     }
 
     // A page change reaches every page with the id, and one known by its slug.
@@ -441,8 +448,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, EditState { u"s1"_s, EditView::Page, u"fresh"_s, std::nullopt });
-        model.draftPage(u"s1"_s, u"fresh"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Brand new"_s); });
-        const Structure shown = model.drafted(*model.structure(u"s1"_s));
+        model.settingsDrafts().draftPage(
+            u"s1"_s, u"fresh"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Brand new"_s); });
+        const Structure shown = model.settingsDrafts().drafted(*model.structure(u"s1"_s));
         QCOMPARE(shown.pages.last().title, u"Brand new"_s);
         QCOMPARE(shown.pages.first().title, u"Intro call"_s);
     }
@@ -464,11 +472,13 @@ private Q_SLOTS:
         QFETCH(QStringList, drafted);
         CalendarModel model;
         prepare(model, pollEdit);
-        model.draftPoll(pollRecord(u"q1"_s, QString()), QJsonDocument::fromJson(changes).object());
-        const QStringList keys = model.settingsDraft() ? model.settingsDraft()->body.keys() : QStringList();
+        model.settingsDrafts().draftPoll(pollRecord(u"q1"_s, QString()), QJsonDocument::fromJson(changes).object());
+        const QStringList keys = model.settingsDrafts().settingsDraft()
+            ? model.settingsDrafts().settingsDraft()->body.keys()
+            : QStringList();
         QCOMPARE(keys, drafted);
         if (!drafted.isEmpty())
-            QVERIFY(model.settingsDirty());
+            QVERIFY(model.settingsDrafts().settingsDirty());
     }
 
     // A change back to the poll's own value ends the draft; the drafted poll shows the rest.
@@ -477,16 +487,16 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, pollEdit);
         const Poll poll = model.polls().first();
-        model.draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s }, { u"allowMaybe"_s, true } });
-        QCOMPARE(model.drafted(poll).title, u"Brunch"_s);
-        QCOMPARE(model.drafted(poll).allowMaybe, std::optional(true));
-        model.draftPoll(poll, QJsonObject { { u"title"_s, u"Team lunch"_s } });
-        QCOMPARE(model.settingsDraft()->body.keys(), QStringList { u"allowMaybe"_s });
-        model.draftPoll(poll, QJsonObject { { u"allowMaybe"_s, false } });
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s }, { u"allowMaybe"_s, true } });
+        QCOMPARE(model.settingsDrafts().drafted(poll).title, u"Brunch"_s);
+        QCOMPARE(model.settingsDrafts().drafted(poll).allowMaybe, std::optional(true));
+        model.settingsDrafts().draftPoll(poll, QJsonObject { { u"title"_s, u"Team lunch"_s } });
+        QCOMPARE(model.settingsDrafts().settingsDraft()->body.keys(), QStringList { u"allowMaybe"_s });
+        model.settingsDrafts().draftPoll(poll, QJsonObject { { u"allowMaybe"_s, false } });
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         // Not the open editor's poll: ignored.
-        model.draftPoll(pollRecord(u"q2"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().draftPoll(pollRecord(u"q2"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     void applyingPollSettings_data()
@@ -521,7 +531,7 @@ private Q_SLOTS:
         poll.deadline = QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC);
         poll.avoid = Poll::Avoid { 5, 5 };
         poll.holdBusy = true;
-        const Poll out = CalendarModel::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
+        const Poll out = SettingsDraftsSection::applyingPollSettings(QJsonDocument::fromJson(settings).object(), poll);
         QString value;
         if (field == u"title"_s)
             value = out.title;
@@ -545,26 +555,26 @@ private Q_SLOTS:
         prepare(model, std::nullopt);
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         const auto name = [](const QString& text) { return [text](Workspace& workspace) { workspace.name = text; }; };
-        model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Studio"_s } }, name(u"Studio"_s));
-        QVERIFY(!model.settingsDraft());
-        model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } }, name(u"Atelier"_s));
-        QVERIFY(model.settingsDirty());
+        model.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Studio"_s } }, name(u"Studio"_s));
+        QVERIFY(!model.settingsDrafts().settingsDraft());
+        model.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } }, name(u"Atelier"_s));
+        QVERIFY(model.settingsDrafts().settingsDirty());
         const Workspace stored = *model.workspaces().workspace(u"w1"_s);
-        QCOMPARE(model.drafted(stored).name, u"Atelier"_s);
-        QCOMPARE(model.settingsDraft()->body, QJsonObject({ { u"name"_s, u"Atelier"_s } }));
+        QCOMPARE(model.settingsDrafts().drafted(stored).name, u"Atelier"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->body, QJsonObject({ { u"name"_s, u"Atelier"_s } }));
 
         // Another editor's change is ignored; in the resource's page it replaces the draft.
-        model.draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
+        model.settingsDrafts().draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
             [](Resource& resource) { resource.name = u"Room 5"_s; });
-        QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::workspace(u"w1"_s));
+        QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::workspace(u"w1"_s));
         model.workspaces().setEditing(WorkspaceStore::Editing::resource(u"r1"_s));
-        model.draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
+        model.settingsDrafts().draftResource(u"r1"_s, QJsonObject { { u"name"_s, u"Room 5"_s } },
             [](Resource& resource) { resource.name = u"Room 5"_s; });
-        QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::resource(u"r1"_s));
-        QCOMPARE(model.drafted(*model.workspaces().resource(u"r1"_s)).name, u"Room 5"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::resource(u"r1"_s));
+        QCOMPARE(model.settingsDrafts().drafted(*model.workspaces().resource(u"r1"_s)).name, u"Room 5"_s);
         // Not shown while the workspace's page is open.
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
-        QCOMPARE(model.drafted(*model.workspaces().resource(u"r1"_s)).name, u"Room 4"_s);
+        QCOMPARE(model.settingsDrafts().drafted(*model.workspaces().resource(u"r1"_s)).name, u"Room 4"_s);
     }
 
     // Discarding at the prompt draws the saved record, then goes on.
@@ -572,13 +582,13 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         model.setEdit(std::nullopt);
         QVERIFY(model.leaving());
         model.confirmLeave(false);
         QVERIFY(!model.edit());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
-        QCOMPARE(model.rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
+        QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
 
         // With no draft the prompt's answer only goes on.
         model.confirmLeave(true);
@@ -611,19 +621,19 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, pageEdit, true);
         if (change.startsWith(u"name"_s))
-            model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+            model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         if (change == u"link off"_s || change == u"name and links"_s)
-            model.draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
+            model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
         if (change == u"name and links"_s)
-            model.draftPagePatch(u"s1"_s, u"p2"_s, u"linkOff"_s, QJsonValue(true));
+            model.settingsDrafts().draftPagePatch(u"s1"_s, u"p2"_s, u"linkOff"_s, QJsonValue(true));
         if (change == u"password"_s)
-            model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
-        const QJsonObject drafted = model.settingsDraft()->raw;
+            model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+        const QJsonObject drafted = model.settingsDrafts().settingsDraft()->raw;
 
-        model.saveSettingsDraft();
-        QVERIFY(!model.settingsDraft());
+        model.settingsDrafts().saveSettingsDraft();
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         // The saved values show at once.
-        QVERIFY(jsonequal::equal(model.rawStructures().value(u"s1"_s), drafted));
+        QVERIFY(jsonequal::equal(model.structures().rawStructures().value(u"s1"_s), drafted));
         QVERIFY(finish([&] {
             return writes().size() == sent.size() && !model.undoHistory().undoStack().isEmpty() == !steps.isEmpty();
         }));
@@ -643,8 +653,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit, true);
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
-        model.saveSettingsDraft();
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"linkOff"_s, QJsonValue(true));
+        model.settingsDrafts().saveSettingsDraft();
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         quiet();
         m_server.clearRequests();
@@ -663,10 +673,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        model.saveSettingsDraft();
-        QVERIFY(model.settingsDirty());
-        QCOMPARE(model.rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        model.settingsDrafts().saveSettingsDraft();
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
         quiet();
         QVERIFY(writes().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
@@ -678,19 +688,20 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit, true);
-        model.draftPage(u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+        model.settingsDrafts().draftPage(
+            u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
         refuse(u"structures/s1"_s);
-        model.saveSettingsDraft();
+        model.settingsDrafts().saveSettingsDraft();
         QVERIFY(finish([&] { return model.error().has_value(); }));
         quiet();
         QCOMPARE(writes(), QStringList { u"PATCH structures/s1"_s });
-        QVERIFY(model.settingsDirty());
-        QCOMPARE(model.settingsDraft()->pagePatches.keys(), QStringList { u"p1"_s });
-        QCOMPARE(model.drafted(*model.structure(u"s1"_s)).pages.first().title, u"Welcome"_s);
+        QVERIFY(model.settingsDrafts().settingsDirty());
+        QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.keys(), QStringList { u"p1"_s });
+        QCOMPARE(model.settingsDrafts().drafted(*model.structure(u"s1"_s)).pages.first().title, u"Welcome"_s);
         // The refused title is not kept as saved (after a failure the
         // structures are read again, so the record is the server's).
-        const QJsonArray pages = model.rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
+        const QJsonArray pages = model.structures().rawStructures().value(u"s1"_s).value(u"pages"_s).toArray();
         QVERIFY(pages.isEmpty() || pages.first().toObject().value(u"title"_s).toString() != u"Welcome"_s);
         QVERIFY(!model.undoHistory().canUndo());
     }
@@ -701,17 +712,17 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pageEdit, true);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        model.draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
-        model.draftPagePatch(u"s1"_s, u"p2"_s, u"password"_s, QJsonValue(u"other"_s));
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
+        model.settingsDrafts().draftPagePatch(u"s1"_s, u"p2"_s, u"password"_s, QJsonValue(u"other"_s));
         refuse(u"pages/p1"_s);
-        model.saveSettingsDraft();
+        model.settingsDrafts().saveSettingsDraft();
         QVERIFY(finish([&] { return model.error().has_value(); }));
         quiet();
         QCOMPARE(writes(), QStringList({ u"PATCH structures/s1"_s, u"PATCH structures/s1/pages/p1"_s }));
-        QVERIFY(model.settingsDraft());
-        QCOMPARE(model.settingsDraft()->pagePatches.keys(), QStringList({ u"p1"_s, u"p2"_s }));
-        QCOMPARE(model.rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Advice"_s);
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QCOMPARE(model.settingsDrafts().settingsDraft()->pagePatches.keys(), QStringList({ u"p1"_s, u"p2"_s }));
+        QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Advice"_s);
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
     }
 
@@ -720,16 +731,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, structureEdit, true);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         const QString path = FakeServer::adminPath(u"structures/s1"_s);
         m_server.holdNext(path);
         refuse(u"structures/s1"_s);
-        model.saveSettingsDraft();
+        model.settingsDrafts().saveSettingsDraft();
         QTRY_COMPARE(m_server.held(path), 1);
-        model.draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Newer"_s); });
+        model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Newer"_s); });
         m_server.release(path);
         QVERIFY(finish([&] { return model.error().has_value(); }));
-        QCOMPARE(model.settingsDraft()->raw.value(u"name"_s).toString(), u"Newer"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"name"_s).toString(), u"Newer"_s);
     }
 
     // A poll shows its new settings before the answer; refused, the poll
@@ -746,20 +757,20 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, pollEdit, true);
         const Poll poll = model.polls().first();
-        model.draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s } });
+        model.settingsDrafts().draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s } });
         if (refused)
             refuse(u"polls/q1"_s);
-        model.saveSettingsDraft();
+        model.settingsDrafts().saveSettingsDraft();
         QCOMPARE(model.polls().first().title, u"Brunch"_s);
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(finish([&] { return !m_server.requestsTo(FakeServer::adminPath(u"polls/q1"_s)).isEmpty(); }));
         QVERIFY(finish([&] { return model.error().has_value() || model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().canUndo(), !refused);
         QCOMPARE(model.error().has_value(), refused);
         if (refused) {
             QCOMPARE(model.polls().first(), poll);
-            QVERIFY(model.settingsDirty());
-            QCOMPARE(model.drafted(poll).title, u"Brunch"_s);
+            QVERIFY(model.settingsDrafts().settingsDirty());
+            QCOMPARE(model.settingsDrafts().drafted(poll).title, u"Brunch"_s);
         } else {
             QCOMPARE(stepNames(model), QStringList { u"Poll Change"_s });
         }
@@ -778,13 +789,13 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, std::nullopt, true);
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
-        model.draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } },
+        model.settingsDrafts().draftWorkspace(u"w1"_s, QJsonObject { { u"name"_s, u"Atelier"_s } },
             [](Workspace& workspace) { workspace.name = u"Atelier"_s; });
         if (gone) {
             model.workspaces().setWorkspaces({});
         }
-        model.saveSettingsDraft();
-        QCOMPARE(model.settingsDraft().has_value(), gone);
+        model.settingsDrafts().saveSettingsDraft();
+        QCOMPARE(model.settingsDrafts().settingsDraft().has_value(), gone);
         if (!gone)
             QCOMPARE(model.workspaces().workspace(u"w1"_s)->name, u"Atelier"_s);
         QVERIFY(!model.undoHistory().canUndo());

@@ -1,5 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s });
-        model.setSettingsDraft(draftFor(u"structure:s1"_s));
+        model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.setStructureListShown(true);
         bool ran = false;
         model.leaveEditor(std::nullopt, [&] { ran = true; });
@@ -97,7 +99,7 @@ private Q_SLOTS:
         model.escape();
         QVERIFY(!model.structureListShown());
         QVERIFY(!ran);
-        QVERIFY(model.settingsDraft());
+        QVERIFY(model.settingsDrafts().settingsDraft());
     }
 
     // Escape on an editor with unsaved settings asks, stays, asks again.
@@ -105,7 +107,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        model.setSettingsDraft(draftFor(u"page:s1:p1"_s));
+        model.settingsDrafts().setSettingsDraft(draftFor(u"page:s1:p1"_s));
         model.escape();
         QVERIFY(model.leaving());
         QVERIFY(model.edit());
@@ -116,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(model.leaving());
         model.confirmLeave(false);
         QVERIFY(!model.edit());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     void escapeEndsPollDraft()
@@ -149,12 +151,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s });
         if (!draftKey.isEmpty())
-            model.setSettingsDraft(draftFor(draftKey));
+            model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         int runs = 0;
         model.leaveEditor(destination.isEmpty() ? std::nullopt : std::optional(destination), [&] { ++runs; });
         QCOMPARE(runs, runsAtOnce ? 1 : 0);
         QCOMPARE(model.leaving(), !runsAtOnce);
-        QCOMPARE(model.settingsDraft().has_value(), !draftKey.isEmpty());
+        QCOMPARE(model.settingsDrafts().settingsDraft().has_value(), !draftKey.isEmpty());
         if (runsAtOnce)
             return;
         // A second request while the question is open replaces the held action.
@@ -166,21 +168,21 @@ private Q_SLOTS:
         QVERIFY(!model.leaving());
         // Signed out, the save has nowhere to go: the draft waits, and the
         // record is not shown as saved.
-        QVERIFY(model.settingsDraft());
-        QVERIFY(!model.rawStructures().contains(u"s1"_s));
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QVERIFY(!model.structures().rawStructures().contains(u"s1"_s));
     }
 
     void stayInEditorDropsAction()
     {
         CalendarModel model;
-        model.setSettingsDraft(draftFor(u"structure:s1"_s));
+        model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         bool ran = false;
         model.leaveEditor(std::nullopt, [&] { ran = true; });
         model.stayInEditor();
         QVERIFY(!model.leaving());
         QVERIFY(!model.hasLeavingAction());
         QVERIFY(!ran);
-        QVERIFY(model.settingsDraft());
+        QVERIFY(model.settingsDrafts().settingsDraft());
     }
 
     // Sheets open and close; opening one ends the structure list, an own booking and a workspace page.
@@ -231,13 +233,13 @@ private Q_SLOTS:
         QFETCH(QString, draftKey);
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s });
-        model.setSettingsDraft(draftFor(draftKey));
+        model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         model.toggle(Sheet::Settings);
         QVERIFY(model.leaving());
         QVERIFY(!model.sheet());
         model.confirmLeave(false);
         QVERIFY(model.sheet() == Sheet::Settings);
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     // The settings page moves the sidebar without a slide.
@@ -281,12 +283,12 @@ private Q_SLOTS:
         QVERIFY(!model.sheet());
         QVERIFY(!model.structureListShown());
         model.openPage(u"p1"_s, u"s1"_s);
-        QCOMPARE(model.editorKey(), std::optional(u"page:s1:p1"_s));
+        QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"page:s1:p1"_s));
         Poll poll;
         poll.id = u"q1"_s;
         poll.bookingType.id = u"s1"_s;
         model.openPollEditor(poll);
-        QCOMPARE(model.editorKey(), std::optional(u"poll:q1"_s));
+        QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"poll:q1"_s));
     }
 
     // Opening the structure whose draft is open neither asks nor discards.
@@ -294,11 +296,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        model.setSettingsDraft(draftFor(u"structure:s1"_s));
+        model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.openStructure(u"s1"_s);
         QVERIFY(!model.leaving());
-        QVERIFY(model.settingsDraft());
-        QCOMPARE(model.editorKey(), std::optional(u"structure:s1"_s));
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"structure:s1"_s));
     }
 
     // Toasts clear two seconds after they were shown, only if their text still shows.

@@ -4,8 +4,10 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,11 +121,11 @@ private:
     }
     static QString rawName(const CalendarModel& model, const QString& id = u"s1"_s)
     {
-        return model.rawStructures().value(id).value(u"name"_s).toString();
+        return model.structures().rawStructures().value(id).value(u"name"_s).toString();
     }
     static void rename(CalendarModel& model, const QString& name)
     {
-        model.saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
+        model.structures().saveStructure(u"s1"_s, [name](QJsonObject& raw) { raw.insert(u"name"_s, name); });
     }
 
 private Q_SLOTS:
@@ -145,17 +147,17 @@ private Q_SLOTS:
         SettingsDraft draft;
         draft.key = u"structure:s1"_s;
         draft.target = SettingsDraft::Target::structure(u"s1"_s);
-        draft.base = model.rawStructures().value(u"s1"_s);
+        draft.base = model.structures().rawStructures().value(u"s1"_s);
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
-        model.setSettingsDraft(draft);
-        model.saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
+        model.settingsDrafts().setSettingsDraft(draft);
+        model.structures().saveStructure(u"s1"_s, [key, value](QJsonObject& raw) { raw.insert(key, value); });
         quiet();
         QVERIFY(writes().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());
-        QVERIFY(model.settingsDraft());
-        QCOMPARE(model.settingsDraft()->raw, draft.raw);
-        QCOMPARE(model.settingsDraft()->base, draft.base);
+        QVERIFY(model.settingsDrafts().settingsDraft());
+        QCOMPARE(model.settingsDrafts().settingsDraft()->raw, draft.raw);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->base, draft.base);
     }
 
     // A save of the structure a settings draft edits carries into the draft,
@@ -177,15 +179,15 @@ private Q_SLOTS:
         SettingsDraft draft;
         draft.key = u"structure:"_s + drafted;
         draft.target = SettingsDraft::Target::structure(drafted);
-        draft.base = model.rawStructures().value(drafted);
+        draft.base = model.structures().rawStructures().value(drafted);
         draft.raw = draft.base;
         draft.raw.insert(u"name"_s, u"Drafted"_s);
-        model.setSettingsDraft(draft);
-        model.saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
-        QCOMPARE(model.settingsDraft()->raw.value(u"name"_s).toString(), u"Drafted"_s);
-        QCOMPARE(model.settingsDraft()->raw.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
+        model.settingsDrafts().setSettingsDraft(draft);
+        model.structures().saveStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"eventName"_s, u"Call"_s); });
+        QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"name"_s).toString(), u"Drafted"_s);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->raw.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
         // The draft's base follows the saved record, so the save is not read as an unsaved change.
-        QCOMPARE(model.settingsDraft()->base.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
+        QCOMPARE(model.settingsDrafts().settingsDraft()->base.value(u"eventName"_s) == QJsonValue(u"Call"_s), carried);
     }
 
     // Saves of one structure less than 1.5 s apart make one step, which puts
@@ -265,9 +267,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.answerRenameError(u"Google said no."_s);
-        QJsonObject raw = model.rawStructures().value(u"s1"_s);
+        QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
         raw.insert(u"eventName"_s, u"Call"_s);
-        model.putStructure(u"s1"_s, raw, true);
+        model.structures().putStructure(u"s1"_s, raw, true);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(*model.error(), u"Saved, but its events couldn’t be renamed: Google said no."_s);
         QVERIFY(bodyOf(sent(u"PATCH"_s, u"structures/s1"_s).first())[u"renameEvents"_s].toBool());
@@ -292,31 +294,31 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { structure };
         model.setOverview(overview);
-        model.setRawStructures(
+        model.structures().setRawStructures(
             { { u"s1"_s, site(u"s1"_s, u"Intro calls"_s, { pageRecord(u"p1"_s, u"intro"_s, u"Intro"_s) }) } });
         model.setOrder({ u"s1"_s, u"s2"_s });
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         const auto footprint = [&]() -> QString {
-            return QString::fromUtf8(QJsonDocument(model.rawStructures().value(u"s1"_s)).toJson())
+            return QString::fromUtf8(QJsonDocument(model.structures().rawStructures().value(u"s1"_s)).toJson())
                 + model.order().join(u',') + model.overview()->sites.first().mode.value_or(QString())
                 + (model.edit() ? u"editing"_s : u"closed"_s) + model.toast().value_or(QString());
         };
         const QString before = footprint();
 
         if (command == u"order"_s)
-            model.setOrderCommand({ u"s2"_s, u"s1"_s });
+            model.structures().setOrderCommand({ u"s2"_s, u"s1"_s });
         else if (command == u"switch"_s)
-            model.switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
+            model.structures().switchMode(u"s1"_s, true, { u"s2"_s, u"s1"_s });
         else if (command == u"rename"_s)
-            model.renameStructure(u"s1"_s, u"Renamed"_s);
+            model.structures().renameStructure(u"s1"_s, u"Renamed"_s);
         else if (command == u"save"_s)
             rename(model, u"Saved"_s);
         else if (command == u"remove"_s)
-            model.removeStructure(u"s1"_s, false);
+            model.structures().removeStructure(u"s1"_s, false);
         else if (command == u"restore"_s)
-            model.restoreStructure(u"s1"_s);
+            model.structures().restoreStructure(u"s1"_s);
         else
-            model.duplicatePage(u"s1"_s, u"p1"_s);
+            model.structures().duplicatePage(u"s1"_s, u"p1"_s);
         ModelEnvironment::settle();
         QCOMPARE(footprint(), before);
         QVERIFY(!model.undoHistory().canUndo());
@@ -349,7 +351,7 @@ private Q_SLOTS:
         const QStringList order = model.order();
         QCOMPARE(order, QStringList({ u"s2"_s, u"s1"_s }));
         const QStringList wanted = reorder ? QStringList { u"s1"_s, u"s2"_s } : order;
-        model.switchMode(u"s1"_s, manual, wanted);
+        model.structures().switchMode(u"s1"_s, manual, wanted);
         QCOMPARE(model.structure(u"s1"_s)->mode, std::optional(manual ? u"manual"_s : u"auto"_s));
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -368,7 +370,7 @@ private Q_SLOTS:
         connectLoaded(model);
         m_server.failNextTo(
             u"PUT"_s, FakeServer::adminPath(u"structures-order"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
+        model.structures().switchMode(u"s1"_s, true, { u"s1"_s, u"s2"_s });
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Availability Change"_s });
@@ -381,7 +383,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        model.removeStructure(u"s1"_s, false);
+        model.structures().removeStructure(u"s1"_s, false);
         QVERIFY(!model.edit());
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
@@ -410,7 +412,7 @@ private Q_SLOTS:
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         m_server.failNextTo(
             u"DELETE"_s, FakeServer::adminPath(u"structures/s1"_s), FakeServer::Reply::error(500, u"Down."_s));
-        model.removeStructure(u"s1"_s, true);
+        model.structures().removeStructure(u"s1"_s, true);
         QVERIFY(!model.edit());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         quiet();
@@ -424,7 +426,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.recordMade(u"s2"_s);
+        model.structures().recordMade(u"s2"_s);
         QCOMPARE(stepNames(model), QStringList { u"New Availability"_s });
         QVERIFY(writes().isEmpty());
         model.undoHistory().undo();
@@ -450,7 +452,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         CalendarModel model;
         connectLoaded(model);
-        model.renameStructure(u"s1"_s, typed);
+        model.structures().renameStructure(u"s1"_s, typed);
         QCOMPARE(rawName(model), saved);
     }
 
@@ -479,11 +481,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         CalendarModel model;
         connectLoaded(model);
-        QHash<QString, QJsonObject> raw = model.rawStructures();
+        QHash<QString, QJsonObject> raw = model.structures().rawStructures();
         raw[u"s1"_s].insert(u"pages"_s, pages);
-        model.setRawStructures(raw);
-        model.duplicatePage(u"s1"_s, u"p1"_s);
-        const QJsonArray now = model.rawStructures().value(u"s1"_s)[u"pages"_s].toArray();
+        model.structures().setRawStructures(raw);
+        model.structures().duplicatePage(u"s1"_s, u"p1"_s);
+        const QJsonArray now = model.structures().rawStructures().value(u"s1"_s)[u"pages"_s].toArray();
         QCOMPARE(now.size(), pages.size() + 1);
         const QJsonObject copy = now.at(1).toObject();
         QCOMPARE(copy[u"slug"_s].toString(), slug);
@@ -499,9 +501,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        const QJsonObject before = model.rawStructures().value(u"s1"_s);
-        model.duplicatePage(u"s1"_s, u"nope"_s);
-        QCOMPARE(model.rawStructures().value(u"s1"_s), before);
+        const QJsonObject before = model.structures().rawStructures().value(u"s1"_s);
+        model.structures().duplicatePage(u"s1"_s, u"nope"_s);
+        QCOMPARE(model.structures().rawStructures().value(u"s1"_s), before);
         QVERIFY(!model.toast());
         quiet();
         QVERIFY(writes().isEmpty());
@@ -512,7 +514,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
+        model.structures().setPage(u"s1"_s, u"p1"_s, u"off"_s, true, u"Turn Off Bookable Slots"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.undoHistory().canUndo(); }));
         quiet();
         QCOMPARE(stepNames(model), QStringList { u"Turn Off Bookable Slots"_s });
@@ -530,12 +532,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peekPreview(), std::optional(PeekPreview::page(u"s1"_s, u"intro"_s)));
         QVERIFY(nettest::pumpUntil([&] { return model.peekPreview() && !model.peekPreview()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         model.setPeekPreview(std::nullopt);
-        model.previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QCOMPARE(model.peekPreview()->slots.size(), 2);
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
@@ -555,9 +557,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.holdNext(m_slotsPath);
-        model.previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
+        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        model.previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
+        model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
         QVERIFY(nettest::pumpUntil([&] { return model.peekPreview()->slots.size() == 1; }));
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return model.peekSlots().size() == 2; }));
@@ -583,19 +585,19 @@ private Q_SLOTS:
         connectLoaded(model);
         if (!answerFirst)
             m_server.holdNext(m_slotsPath);
-        model.previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 1; }));
         if (answerFirst)
             QVERIFY(nettest::pumpUntil([&] { return !model.peekSlots().isEmpty(); }));
         if (clear == u"refresh"_s)
             model.refreshStructures();
         else
-            model.forgetPagePreviews();
+            model.structures().forgetPagePreviews();
         QVERIFY(model.peekSlots().isEmpty());
         m_server.release();
         quiet();
         QVERIFY(model.peekSlots().isEmpty());
-        model.previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
     }
 
@@ -604,7 +606,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.previewPage(introPage(), u"s1"_s, std::nullopt);
+        model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !model.peekSlots().isEmpty(); }));
         model.setConnection(connectionTo(m_other));
         QVERIFY(model.peekSlots().isEmpty());
@@ -621,7 +623,7 @@ private Q_SLOTS:
         connectLoaded(model);
         const QString path = u"/api/v1/availability"_s;
         m_server.holdNext(path, 8);
-        auto counting = nettest::startVoid(model.countSlots());
+        auto counting = nettest::startVoid(model.structures().countSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(path) == 6; }));
         QTest::qWait(150);
         QCOMPARE(m_server.requestsTo(path).size(), 6);
@@ -630,8 +632,8 @@ private Q_SLOTS:
             QTest::qWait(20);
         }
         QCOMPARE(m_server.requestsTo(path).size(), 8);
-        QCOMPARE(model.slotCounts().size(), 8);
-        const SlotCount count = model.slotCounts().value(u"page-8"_s);
+        QCOMPARE(model.structures().slotCounts().size(), 8);
+        const SlotCount count = model.structures().slotCounts().value(u"page-8"_s);
         QCOMPARE(count.count, 1);
         QVERIFY(count.lengths);
         QCOMPARE(count.lengths->lo, 60);
@@ -662,7 +664,7 @@ private Q_SLOTS:
         }
         QTest::qWait(100);
         QCOMPARE(m_server.requestsTo(path).size(), 6);
-        QVERIFY(model.slotCounts().isEmpty());
+        QVERIFY(model.structures().slotCounts().isEmpty());
     }
 
     // A click less than 30 s from a slot's start chooses it; 30 s or more does not.
@@ -683,8 +685,8 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         const Span other { at(14), at(14, 30) };
         model.setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { other, slot } });
-        model.chooseBookingSlot(at(11));
-        model.chooseBookingSlot(at(10).addSecs(offset));
+        model.structures().chooseBookingSlot(at(11));
+        model.structures().chooseBookingSlot(at(10).addSecs(offset));
         QCOMPARE(model.ownBooking()->chosen, chosen ? std::optional(slot) : std::nullopt);
     }
 
@@ -697,21 +699,21 @@ private Q_SLOTS:
         connectLoaded(model);
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.setSelection(Selection::draft(at(9), at(10), QRectF()));
-        model.startBooking(introPage(), u"s1"_s);
+        model.structures().startBooking(introPage(), u"s1"_s);
         QVERIFY(!model.edit());
         QVERIFY(!model.selection());
         QCOMPARE(model.ownBooking()->length, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return !model.ownBooking()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"30"_s);
         quiet();
-        model.chooseBookingSlot(model.ownBooking()->slots.first().start);
+        model.structures().chooseBookingSlot(model.ownBooking()->slots.first().start);
         QVERIFY(model.ownBooking()->chosen);
 
-        model.setBookingLength(Length::ofMinutes(30));
+        model.structures().setBookingLength(Length::ofMinutes(30));
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
         QVERIFY(model.ownBooking()->chosen);
-        model.setBookingLength(Length::ofMinutes(60));
+        model.structures().setBookingLength(Length::ofMinutes(60));
         QVERIFY(!model.ownBooking()->chosen);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).last().query().value(u"length"_s), u"60"_s);
@@ -735,7 +737,7 @@ private Q_SLOTS:
         const Span slot { at(10), at(10, 30) };
         model.setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
         const nettest::Outcome<bool> booked
-            = nettest::run(model.confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
+            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"ann@example.com"_s, phone, notes));
         QVERIFY(booked.value && *booked.value);
         QVERIFY(!model.ownBooking());
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
@@ -762,7 +764,8 @@ private Q_SLOTS:
         model.setOwnBooking(booking);
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"bookings"_s), FakeServer::Reply::error(409, u"That time is gone."_s));
-        const nettest::Outcome<bool> booked = nettest::run(model.confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
+        const nettest::Outcome<bool> booked
+            = nettest::run(model.structures().confirmBooking(u"Ann"_s, u"a@b.c"_s, {}, {}));
         QVERIFY(booked.value && !*booked.value);
         QCOMPARE(model.error(), std::optional(u"That time is gone."_s));
         QVERIFY(model.ownBooking());
@@ -776,10 +779,10 @@ private Q_SLOTS:
         CalendarModel model;
         const Span slot { at(10), at(10, 30) };
         model.setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot } });
-        model.bookAsEvent();
+        model.structures().bookAsEvent();
         QVERIFY(model.ownBooking());
         model.setOwnBooking(OwnBooking { u"s1"_s, introPage(), Length::ofMinutes(30), { slot }, slot });
-        model.bookAsEvent();
+        model.structures().bookAsEvent();
         QVERIFY(!model.ownBooking());
         QVERIFY(model.selection() && model.selection()->isDraft());
         QCOMPARE(model.selection()->key, Selection::draft(slot.start, slot.end, QRectF()).key);

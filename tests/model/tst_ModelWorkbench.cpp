@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
+#include "model/StructuresSection.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonArray>
@@ -112,7 +113,7 @@ class TestModelWorkbench : public ServerModelSuite {
     {
         connectLoaded(model);
         QHash<QString, QJsonObject> raw { { u"s1"_s, rawOf(u"s1"_s, u"One"_s) }, { u"s2"_s, rawOf(u"s2"_s, second) } };
-        model.setRawStructures(raw);
+        model.structures().setRawStructures(raw);
         model.setLayers(
             { StructureLayer { structureOf(u"s1"_s), {}, {} }, StructureLayer { structureOf(u"s2"_s), {}, {} } });
         const auto range = model.viewRange();

@@ -2,6 +2,7 @@
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"
@@ -38,7 +39,7 @@ BookingPlaces BookingPlaces::of(CalendarModel& model)
     BookingPlaces places;
     for (const Resource& resource : model.workspaces().resources())
         places.resourceNames.insert(resource.id, resource.name);
-    for (const Structure& structure : model.structures())
+    for (const Structure& structure : model.structures().list())
         places.structureNames.insert(structure.id, structure.name);
     return places;
 }

@@ -6,6 +6,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaLabel.h"
@@ -300,7 +301,7 @@ void BookingsView::syncChoices()
     if (!m_model)
         return;
     QList<Option> pages { { u""_s, u"Any page"_s } };
-    for (const Structure& structure : m_model->structures()) {
+    for (const Structure& structure : m_model->structures().list()) {
         if (structure.status == u"archived"_s)
             continue;
         for (const AdminPage& page : structure.livePages())

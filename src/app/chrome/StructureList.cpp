@@ -2,6 +2,7 @@
 
 #include "app/chrome/StructureListRow.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Animation.h"
@@ -127,7 +128,7 @@ StructureList::StructureList(CalendarModel& model, QWidget* parent)
         if (!model)
             return;
         model->setStructureListShown(false);
-        model->askNewStructure(false, [model](const Structure& made) {
+        model->structures().askNewStructure(false, [model](const Structure& made) {
             if (model)
                 model->openStructure(made.id);
         });
@@ -157,7 +158,7 @@ StructureListRow* StructureList::row(const QString& id) const
 
 void StructureList::takeStructures()
 {
-    m_list = m_model ? m_model->structures() : QList<Structure>();
+    m_list = m_model ? m_model->structures().list() : QList<Structure>();
     m_ids.clear();
     m_names.clear();
     for (const Structure& structure : std::as_const(m_list)) {
@@ -174,7 +175,7 @@ void StructureList::follow()
     // A change of ids or names reaches the copy unless a drag is under way
     // (then it is dropped, not taken later); other fields wait for one.
     if (!m_dragging) {
-        const QList<Structure> now = m_model->structures();
+        const QList<Structure> now = m_model->structures().list();
         QStringList ids;
         QStringList names;
         for (const Structure& structure : now) {
@@ -221,7 +222,7 @@ void StructureList::rebuildRows()
                     return;
                 const Structure structure = *found;
                 model->setStructureListShown(false);
-                model->askDeleteStructure(structure);
+                model->structures().askDeleteStructure(structure);
             };
             row->onDragChanged = [this, id](double translation) { dragChanged(id, translation); };
             row->onDragEnded = [this, id](double translation) { dragEnded(id, translation); };
@@ -331,7 +332,7 @@ void StructureList::dragEnded(const QString& id, double translation)
     place();
     // A drop on the row's own place sends nothing.
     if (target != index && m_model)
-        m_model->setOrderCommand(m_ids);
+        m_model->structures().setOrderCommand(m_ids);
 }
 
 void StructureList::renamed(const QString& id, const std::optional<QString>& text)
@@ -348,7 +349,7 @@ void StructureList::renamed(const QString& id, const std::optional<QString>& tex
     if (!name)
         return;
     const QString newName = *name;
-    m_model->saveStructure(id, [newName](QJsonObject& raw) { raw.insert(u"name"_s, newName); });
+    m_model->structures().saveStructure(id, [newName](QJsonObject& raw) { raw.insert(u"name"_s, newName); });
 }
 
 void StructureList::resizeEvent(QResizeEvent*)

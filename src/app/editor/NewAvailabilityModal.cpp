@@ -3,6 +3,7 @@
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
 #include "model/Catchphrase.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -28,7 +29,7 @@ QCoro::Task<void> newAvailabilityCreating(QPointer<CalendarModel> model, QPointe
     try {
         if (!model)
             throw APIError::unreachable();
-        made = co_await model->newStructure(name, phrase, manual);
+        made = co_await model->structures().newStructure(name, phrase, manual);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PageUpTo.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -102,7 +103,7 @@ void PagePane::setPage(const Structure& structure, const AdminPage& page)
 void PagePane::save(const Change& change)
 {
     if (m_model)
-        m_model->draftPage(m_structure.id, m_page.stableId(), change);
+        m_model->settingsDrafts().draftPage(m_structure.id, m_page.stableId(), change);
 }
 
 void PagePane::setKey(const QString& key, const QJsonValue& value)
@@ -137,7 +138,7 @@ void PagePane::toggleDay(int day)
 void PagePane::setPassword(const std::optional<QJsonValue>& value)
 {
     if (m_model)
-        m_model->draftPagePatch(m_structure.id, m_page.stableId(), u"password"_s, value);
+        m_model->settingsDrafts().draftPagePatch(m_structure.id, m_page.stableId(), u"password"_s, value);
 }
 
 void PagePane::saveBookTo(const QString& key, const QString& value)
@@ -311,7 +312,7 @@ void PagePane::buildLink(EditorCard* card)
     m_link = new SwitchRow(u"Booking link"_s, true, false, std::nullopt);
     connect(m_link, &SwitchRow::changed, this, [this](bool on) {
         if (m_model)
-            m_model->draftPagePatch(m_structure.id, m_page.stableId(), u"linkOff"_s, QJsonValue(!on));
+            m_model->settingsDrafts().draftPagePatch(m_structure.id, m_page.stableId(), u"linkOff"_s, QJsonValue(!on));
     });
     link->addWidget(m_link);
     m_passwordSwitch = new SwitchRow(u"Ask for a password"_s, m_passwordOn, false, std::nullopt);

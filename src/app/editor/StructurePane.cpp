@@ -3,7 +3,9 @@
 #include "app/editor/AvoidOverlap.h"
 #include "app/sidebar/BookableSlotsRow.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"
@@ -133,7 +135,7 @@ void StructurePane::write(const QString& group, const QString& key, const QJsonV
     const QString g = group;
     const QString k = key;
     const QJsonValue v = value;
-    m_model->draftStructure(m_structure.id, [g, k, v](QJsonObject& raw) { raw = set(raw, g, k, v); });
+    m_model->settingsDrafts().draftStructure(m_structure.id, [g, k, v](QJsonObject& raw) { raw = set(raw, g, k, v); });
 }
 
 void StructurePane::build()
@@ -150,7 +152,7 @@ void StructurePane::build()
     m_save = new TolvaButton(u"Save"_s, TolvaButtonKind::primary, false, true);
     connect(m_save, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->saveSettingsDraft();
+            m_model->settingsDrafts().saveSettingsDraft();
     });
     auto* saveRow = new QWidget;
     auto* saveColumn = new QVBoxLayout(saveRow);
@@ -169,7 +171,7 @@ void StructurePane::build()
     m_newSlots = plus;
     connect(plus, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->setNewSlotsFor(m_structure.id);
+            m_model->structures().setNewSlotsFor(m_structure.id);
     });
     slotsColumn->addWidget(new EditorHeader(u"Bookable Slots"_s, plus));
     m_column->addWidget(m_slots);
@@ -200,7 +202,8 @@ void StructurePane::buildCard()
         if (!m_model)
             return;
         const QJsonValue value = hex ? QJsonValue(*hex) : QJsonValue(QJsonValue::Null);
-        m_model->draftStructure(m_structure.id, [value](QJsonObject& raw) { raw.insert(u"color"_s, value); });
+        m_model->settingsDrafts().draftStructure(
+            m_structure.id, [value](QJsonObject& raw) { raw.insert(u"color"_s, value); });
     });
     colour->addWidget(m_swatches);
     card->addWidget(colour);
@@ -317,7 +320,7 @@ void StructurePane::showValues()
 {
     m_swatches->setSelected(m_structure.color);
     if (m_model)
-        m_save->parentWidget()->setVisible(m_model->settingsDirty());
+        m_save->parentWidget()->setVisible(m_model->settingsDrafts().settingsDirty());
     if (!m_structure.settings)
         return;
     const StructureSettings& settings = *m_structure.settings;
@@ -353,13 +356,13 @@ void StructurePane::setStructure(const Structure& structure)
 void StructurePane::modelChanged()
 {
     if (m_model && m_save)
-        m_save->parentWidget()->setVisible(m_model->settingsDirty());
+        m_save->parentWidget()->setVisible(m_model->settingsDrafts().settingsDirty());
 }
 
 void StructurePane::takeNewSlots()
 {
-    if (!m_model || m_model->newSlotsFor() != m_structure.id)
+    if (!m_model || m_model->structures().newSlotsFor() != m_structure.id)
         return;
-    m_model->setNewSlotsFor(std::nullopt);
-    m_model->askNewSlots(m_structure.id);
+    m_model->structures().setNewSlotsFor(std::nullopt);
+    m_model->structures().askNewSlots(m_structure.id);
 }

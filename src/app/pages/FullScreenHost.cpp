@@ -11,6 +11,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ViewEffect.h"
 
@@ -341,7 +342,7 @@ QWidget* FullScreenHost::workspaceContent(const QString& id)
             if (const std::optional<Workspace> stored = model->workspaces().workspace(id))
                 model->askDeleteWorkspace(*stored);
         };
-    QWidget* pane = workspacePaneMaker() ? workspacePaneMaker()(on, on.drafted(*workspace)) : nullptr;
+    QWidget* pane = workspacePaneMaker() ? workspacePaneMaker()(on, on.settingsDrafts().drafted(*workspace)) : nullptr;
     QWidget* content
         = column(420, FullScreenPage::workspaceTitle(workspace->name), {}, std::move(remove), nullptr, pane);
     // The title follows a saved rename.
@@ -379,7 +380,7 @@ QWidget* FullScreenHost::resourceContent(const QString& id)
             if (const std::optional<Resource> stored = model->workspaces().resource(id))
                 model->askDeleteResource(*stored);
         };
-    QWidget* pane = resourcePaneMaker() ? resourcePaneMaker()(on, on.drafted(*resource)) : nullptr;
+    QWidget* pane = resourcePaneMaker() ? resourcePaneMaker()(on, on.settingsDrafts().drafted(*resource)) : nullptr;
     QWidget* content = column(420, header.title, std::move(back), std::move(remove), nullptr, pane);
     if (auto* sheetHeader = content->findChild<SheetHeader*>())
         on.observe(sheetHeader, CalendarModel::Field::Workspaces, [sheetHeader, model, id] {

@@ -3,6 +3,7 @@
 
 #include "app/pane/PaneMenus.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -151,7 +152,7 @@ GridActions paneActions(CalendarModel& model)
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
         drawFromRange(*m, [&] { m->drawAllDay(first, last, rect); });
     };
-    a.chooseSlot = [m](const QDateTime& start) { m->chooseBookingSlot(start); };
+    a.chooseSlot = [m](const QDateTime& start) { m->structures().chooseBookingSlot(start); };
     a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->moveDraft(start, end); };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };

@@ -7,6 +7,7 @@
 #include "app/panel/PanelIconButton.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/Theme.h"
@@ -221,7 +222,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         if (booking && booking->from)
             m_model->setOwnBooking(std::nullopt);
         else
-            m_model->bookAsEvent();
+            m_model->structures().bookAsEvent();
     });
     connect(m_confirm, &QPushButton::clicked, this, &BookingView::send);
     connect(m_name, &QLineEdit::textChanged, this, &BookingView::nameChanged);
@@ -284,7 +285,7 @@ void BookingView::syncLength(const OwnBooking& booking)
                 if (!m_model)
                     return;
                 if (const std::optional<Length> length = lengthLabelled(m_offered, label))
-                    m_model->setBookingLength(*length);
+                    m_model->structures().setBookingLength(*length);
             });
         }
     }
@@ -445,7 +446,7 @@ void BookingView::send()
             if (forEvent)
                 co_await model->confirmEventBooking(name, email, phone, notes, location);
             else
-                co_await model->confirmBooking(name, email, phone, notes);
+                co_await model->structures().confirmBooking(name, email, phone, notes);
         }
         if (self) {
             self->m_sending = false;

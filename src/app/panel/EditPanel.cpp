@@ -9,6 +9,8 @@
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -234,7 +236,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     Shown out;
     out.view = edit ? edit->view : EditView::Structure;
     if (structure)
-        out.structure = model.drafted(*structure);
+        out.structure = model.settingsDrafts().drafted(*structure);
     if (out.view == EditView::Page) {
         out.page = model.editPage();
         // The drafted copy of the page wins.
@@ -247,7 +249,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     }
     if (out.view == EditView::Poll)
         if (const std::optional<Poll> poll = model.editPoll())
-            out.poll = model.drafted(*poll);
+            out.poll = model.settingsDrafts().drafted(*poll);
     out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
     out.isDraftPoll = out.poll && out.poll->id == CalendarModel::draftPoll();
     return out;
@@ -402,7 +404,7 @@ void EditPanel::buildFooter(const Shown& shown)
     if (shown.isDraftPoll) {
         const bool enabled = !m_creating && !(shown.poll->isQuick() && shown.poll->options.isEmpty());
         key = enabled ? u"draft|on"_s : u"draft|off"_s;
-    } else if (m_model->settingsDirty() && !shown.structureView) {
+    } else if (m_model->settingsDrafts().settingsDirty() && !shown.structureView) {
         key = u"save"_s;
     }
     if (key == m_footerKey)
@@ -443,7 +445,7 @@ void EditPanel::buildFooter(const Shown& shown)
         auto* save = new TolvaButton(u"Save"_s, TolvaButtonKind::primary, false, true, m_footer);
         connect(save, &QAbstractButton::clicked, this, [model] {
             if (model)
-                model->saveSettingsDraft();
+                model->settingsDrafts().saveSettingsDraft();
         });
         row->addWidget(save, 1);
     }
@@ -483,7 +485,7 @@ void EditPanel::deleteShown()
         return;
     const Structure structure = *m_shown->structure;
     if (!m_shown->page) {
-        m_model->askDeleteStructure(structure);
+        m_model->structures().askDeleteStructure(structure);
         return;
     }
     [](QPointer<CalendarModel> model, QString structureId, QString pageId, QString pageTitle) -> QCoro::Task<void> {
@@ -495,7 +497,7 @@ void EditPanel::deleteShown()
         if (!confirmed || !model)
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
-        model->discardSettingsDraft();
+        model->settingsDrafts().discardSettingsDraft();
         model->assignEdit(std::nullopt);
         model->undoHistory().perform(
             [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });

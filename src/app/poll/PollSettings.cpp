@@ -6,6 +6,8 @@
 #include "app/poll/PollFields.h"
 #include "base/IsoDate.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -300,7 +302,7 @@ bool PollSettings::save(const QJsonObject& patch)
         return false;
     if (m_poll.id == CalendarModel::draftPoll())
         return m_model->changePollDraft(patch);
-    return m_model->draftPoll(m_poll, patch);
+    return m_model->settingsDrafts().draftPoll(m_poll, patch);
 }
 
 void PollSettings::send(Control control, const QVariant& value)
@@ -349,7 +351,7 @@ void PollSettings::refresh()
 
     bool anyLive = false;
     QList<MenuField::Group> groups;
-    for (const Structure& structure : m_model->structures()) {
+    for (const Structure& structure : m_model->structures().list()) {
         const QList<AdminPage> live = structure.livePages();
         if (live.isEmpty())
             continue;

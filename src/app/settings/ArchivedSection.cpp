@@ -4,6 +4,7 @@
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -169,12 +170,12 @@ void ArchivedSection::rebuild()
         if (page)
             restore = [model, id = structure.id, pageId = page->stableId()] {
                 if (model)
-                    model->setPage(id, pageId, u"archived"_s, false, u"Restore Page"_s);
+                    model->structures().setPage(id, pageId, u"archived"_s, false, u"Restore Page"_s);
             };
         else
             restore = [model, id = structure.id] {
                 if (model)
-                    model->restoreStructure(id);
+                    model->structures().restoreStructure(id);
             };
         auto* row = new ArchivedRow(structure.rgb(), page ? page->title : structure.name,
             page ? u"/"_s + page->slug : u"Availability"_s, restore, [self, structure, page] {

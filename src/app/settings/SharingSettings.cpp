@@ -6,6 +6,7 @@
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/StructuresSection.h"
 #include "phrase/WhenTyping.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLabel.h"
@@ -65,7 +66,7 @@ namespace {
 QList<SEOption> sharingSettingsStructures(const CalendarModel& model)
 {
     QList<SEOption> options;
-    for (const Structure& structure : model.structures())
+    for (const Structure& structure : model.structures().list())
         if (!structure.resourceId)
             options.append({ structure.id, structure.name, structure.rgb() });
     return options;

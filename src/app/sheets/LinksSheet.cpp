@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/SlotCountTask.h"
+#include "model/StructuresSection.h"
 #include "ui/style/Animation.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -72,7 +73,7 @@ QCoro::Task<void> linkssheetCount(QPointer<CalendarModel> model, ModelTask task)
 {
     if (!model)
         co_return;
-    const QList<Structure> structures = model->structures();
+    const QList<Structure> structures = model->structures().list();
     for (const Structure& structure : structures) {
         if (!model || task.isCancelled())
             co_return;
@@ -194,8 +195,8 @@ void LinksSheet::rebuild()
         return;
     CalendarModel& model = *m_model;
     const QHash<QString, int> numbers = links::orderNumbers(model.linksOrder());
-    const QList<Structure> structures = model.structures();
-    const QHash<QString, SlotCount> counts = model.slotCounts();
+    const QList<Structure> structures = model.structures().list();
+    const QHash<QString, SlotCount> counts = model.structures().slotCounts();
 
     QSet<QString> pagesKept;
     for (LinkGroup* group : { m_divided, m_whole }) {

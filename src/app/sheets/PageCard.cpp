@@ -7,6 +7,7 @@
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -95,7 +96,7 @@ PageCard::PageCard(CalendarModel& model, const Structure& structure, const Admin
             m_switch->setOn(!m_page.off.value_or(false));
             return;
         }
-        m_model->setPage(m_structure.id, m_page.stableId(), u"off"_s, !on,
+        m_model->structures().setPage(m_structure.id, m_page.stableId(), u"off"_s, !on,
             on ? u"Turn On Bookable Slots"_s : u"Turn Off Bookable Slots"_s);
     });
     m_card->end()->addWidget(m_switch, 0, Qt::AlignVCenter);
@@ -205,19 +206,20 @@ LinkMenu PageCard::menu(CalendarModel& model, const Structure& structure, const 
     }
     items.append({ u"Duplicate"_s, true, std::nullopt, true, [guarded, structureId, pageId] {
                       if (guarded)
-                          guarded->duplicatePage(structureId, pageId);
+                          guarded->structures().duplicatePage(structureId, pageId);
                   } });
     items.append(LinkMenuItem::separator());
     const bool listed = page.listed.value_or(true);
     items.append({ u"Show on booking page"_s, true, listed, true, [guarded, structureId, pageId, listed] {
                       if (guarded)
-                          guarded->setPage(structureId, pageId, u"listed"_s, !listed,
+                          guarded->structures().setPage(structureId, pageId, u"listed"_s, !listed,
                               listed ? u"Hide Bookable Slots"_s : u"Show Bookable Slots"_s);
                   } });
     items.append(LinkMenuItem::separator());
     items.append({ u"Archive"_s, true, std::nullopt, true, [guarded, structureId, pageId] {
                       if (guarded)
-                          guarded->setPage(structureId, pageId, u"archived"_s, true, u"Archive Bookable Slots"_s);
+                          guarded->structures().setPage(
+                              structureId, pageId, u"archived"_s, true, u"Archive Bookable Slots"_s);
                   } });
     items.append({ u"Delete Link"_s, true, std::nullopt, true, [guarded, structure, page] {
                       if (guarded)

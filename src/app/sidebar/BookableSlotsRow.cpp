@@ -5,6 +5,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -92,7 +93,7 @@ void BookableSlotsRow::pick(const Length& length)
 void BookableSlotsRow::setOn(bool on)
 {
     if (m_model)
-        m_model->setPage(m_structure.id, m_page.stableId(), u"off"_s, !on, switchName(on));
+        m_model->structures().setPage(m_structure.id, m_page.stableId(), u"off"_s, !on, switchName(on));
 }
 
 void BookableSlotsRow::fillMenu(QMenu* menu)

@@ -7,6 +7,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -223,7 +224,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
         const QString id = entry.id;
         seenBlocks.insert(id);
         Block& block = m_blocks[id];
-        const QList<Structure> structures = m_model->structuresUnder(id);
+        const QList<Structure> structures = m_model->structures().structuresUnder(id);
         block.structures.clear();
         for (const Structure& structure : structures)
             block.structures.append(structure.id);
@@ -236,7 +237,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                     if (!m_model)
                         return;
                     StructureRow::Open open = m_openStructure;
-                    m_model->askNewStructure(manual, [open](const Structure& made) {
+                    m_model->structures().askNewStructure(manual, [open](const Structure& made) {
                         if (open)
                             open(made);
                     });
@@ -291,9 +292,9 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                 if (!m_model)
                     return;
                 QStringList all;
-                for (const Structure& each : m_model->structures())
+                for (const Structure& each : m_model->structures().list())
                     all.append(each.id);
-                m_model->setOrderCommand(SidebarRules::merged(order, all));
+                m_model->structures().setOrderCommand(SidebarRules::merged(order, all));
             };
             if (ListMover* mover = m_movers.value(row))
                 mover->setSetup(setup);
@@ -461,17 +462,17 @@ bool CalendarList::switchMode(const Structure& structure, const QString& from, d
     drop.blocks = blocks();
     drop.autoId = ids.autoId;
     drop.manualId = ids.manualId;
-    for (const Structure& each : m_model->structures())
+    for (const Structure& each : m_model->structures().list())
         drop.structures.append(each.id);
     if (const std::optional<QString> target = SidebarRules::otherBlock(from, ids.autoId, ids.manualId))
-        for (const Structure& each : m_model->structuresUnder(*target))
+        for (const Structure& each : m_model->structures().structuresUnder(*target))
             drop.target.append(each.id);
     drop.subheadHeight = subheadHeight();
     drop.pitch = pitch();
     const std::optional<SidebarRules::ModeMove> move = SidebarRules::switchMode(drop);
     if (!move)
         return false;
-    m_model->switchMode(structure.id, move->manual, move->order);
+    m_model->structures().switchMode(structure.id, move->manual, move->order);
     return true;
 }
 

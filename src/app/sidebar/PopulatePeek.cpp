@@ -4,6 +4,7 @@
 #include "app/sidebar/BookableSlotsRow.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/StructuresSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QVBoxLayout>
@@ -26,7 +27,7 @@ PopulatePeek::PopulatePeek(CalendarModel& model, double fontSize, Pick pick, QWi
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(2);
     setMinimumWidth(240);
-    const QList<Structure> structures = listed(model.structures());
+    const QList<Structure> structures = listed(model.structures().list());
     for (qsizetype i = 0; i < structures.size(); ++i) {
         const Structure& structure = structures[i];
         if (i > 0)

@@ -5,6 +5,7 @@
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/StructuresSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -254,7 +255,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.overlayHeld = m_model->overlayHeld();
     c.shownStructures = m_model->shownStructures();
     c.activeStructure = m_model->activeStructure();
-    for (const Structure& structure : m_model->structures())
+    for (const Structure& structure : m_model->structures().list())
         c.structures.append(structure.id);
     return c;
 }
@@ -370,7 +371,7 @@ void StructureRow::fillMenu(QMenu* menu)
             if (!model)
                 return;
             model->openStructure(id);
-            model->setNewSlotsFor(id);
+            model->structures().setNewSlotsFor(id);
         });
         // The owner's own booking of a page, and a look at its slots over the calendar.
         if (!structure.livePages().isEmpty()) {
@@ -378,11 +379,11 @@ void StructureRow::fillMenu(QMenu* menu)
             for (const AdminPage& page : structure.livePages()) {
                 menu->addAction(u"Preview “"_s + page.title + u"”"_s, menu, [model, page, id] {
                     if (model)
-                        model->previewPage(page, id, std::nullopt);
+                        model->structures().previewPage(page, id, std::nullopt);
                 });
                 menu->addAction(u"Book “"_s + page.title + u"”…"_s, menu, [model, page, id] {
                     if (model)
-                        model->startBooking(page, id);
+                        model->structures().startBooking(page, id);
                 });
             }
         }
@@ -427,7 +428,7 @@ void StructureRow::fillMenu(QMenu* menu)
         if (resourceId)
             askDeleteResource(model, *resourceId, structure.name);
         else
-            model->askDeleteStructure(structure);
+            model->structures().askDeleteStructure(structure);
     });
     remove->setData(u"destructive"_s);
 }
@@ -481,5 +482,5 @@ void StructureRow::finish(bool commit)
         return;
     }
     if (name != m_structure.name)
-        m_model->renameStructure(m_structure.id, name);
+        m_model->structures().renameStructure(m_structure.id, name);
 }

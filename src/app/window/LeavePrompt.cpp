@@ -2,6 +2,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +38,7 @@ void LeavePrompt::sync(CalendarModel& model)
         if (m_asking)
             return;
         m_asking = true;
-        run(this, &model, leaveTitle(model.settingsDraftName()));
+        run(this, &model, leaveTitle(model.settingsDrafts().settingsDraftName()));
         // The question is on screen now (or answered none without a window).
         m_version = modal.version();
         return;

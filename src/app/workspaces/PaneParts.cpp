@@ -2,6 +2,7 @@
 
 #include "app/pages/SavedEditorScroll.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaSwatches.h"
 
@@ -25,7 +26,7 @@ SavedEditorScroll* draftScroll(CalendarModel& model, QWidget* card, QWidget* bel
     auto* scroll = new SavedEditorScroll(card, below);
     scroll->setSave([guarded = QPointer<CalendarModel>(&model)] {
         if (guarded)
-            guarded->saveSettingsDraft();
+            guarded->settingsDrafts().saveSettingsDraft();
     });
     return scroll;
 }

@@ -8,6 +8,8 @@
 #include "app/workspaces/PaneParts.h"
 #include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -133,7 +135,7 @@ QWidget* ResourcePane::makeCard()
     m_description = new TolvaArea(QString(), [model = m_model, id = m_resource.id](const QString& text) {
         const std::optional<Edit> description = edit(Row::Description, text);
         if (model && description)
-            model->draftResource(id, description->changes, description->apply);
+            model->settingsDrafts().draftResource(id, description->changes, description->apply);
     });
     rows->addWidget(new EditorRow(u"Name"_s, m_name));
     rows->addWidget(new EditorRow(u"Event name"_s, m_eventName));
@@ -235,7 +237,7 @@ std::optional<QString> ResourcePane::ownStructure() const
 {
     if (!m_model)
         return std::nullopt;
-    for (const Structure& structure : m_model->structures())
+    for (const Structure& structure : m_model->structures().list())
         if (structure.resourceId == m_resource.id)
             return structure.id;
     return std::nullopt;
@@ -248,8 +250,8 @@ void ResourcePane::follow()
     const std::optional<Resource> stored = m_model->workspaces().resource(m_resource.id);
     if (!stored)
         return;
-    showResource(m_model->drafted(*stored));
-    m_scroll->setDirty(m_model->settingsDirty());
+    showResource(m_model->settingsDrafts().drafted(*stored));
+    m_scroll->setDirty(m_model->settingsDrafts().settingsDirty());
 }
 
 void ResourcePane::showResource(const Resource& resource)
@@ -276,7 +278,7 @@ void ResourcePane::patch(const std::optional<Edit>& edit)
 {
     if (!edit || !m_model)
         return;
-    m_model->draftResource(m_resource.id, edit->changes, edit->apply);
+    m_model->settingsDrafts().draftResource(m_resource.id, edit->changes, edit->apply);
 }
 
 void ResourcePane::showSharing()

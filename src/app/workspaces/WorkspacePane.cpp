@@ -6,6 +6,7 @@
 #include "app/workspaces/PaneParts.h"
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"
@@ -84,7 +85,7 @@ QWidget* WorkspacePane::makeCard()
     m_description = new TolvaArea(QString(), [model = m_model, id = m_workspace.id](const QString& text) {
         const std::optional<Edit> description = edit(Row::Description, text);
         if (model && description)
-            model->draftWorkspace(id, description->changes, description->apply);
+            model->settingsDrafts().draftWorkspace(id, description->changes, description->apply);
     });
     m_prefix = new TolvaValueField(QString(), QString());
     rows->addWidget(new EditorRow(u"Name"_s, m_name));
@@ -145,8 +146,8 @@ void WorkspacePane::follow()
     const std::optional<Workspace> stored = m_model->workspaces().workspace(m_workspace.id);
     if (!stored)
         return;
-    showWorkspace(m_model->drafted(*stored));
-    m_scroll->setDirty(m_model->settingsDirty());
+    showWorkspace(m_model->settingsDrafts().drafted(*stored));
+    m_scroll->setDirty(m_model->settingsDrafts().settingsDirty());
 }
 
 void WorkspacePane::showWorkspace(const Workspace& workspace)
@@ -180,7 +181,7 @@ void WorkspacePane::patch(const std::optional<Edit>& edit)
 {
     if (!edit || !m_model)
         return;
-    m_model->draftWorkspace(m_workspace.id, edit->changes, edit->apply);
+    m_model->settingsDrafts().draftWorkspace(m_workspace.id, edit->changes, edit->apply);
 }
 
 void WorkspacePane::showResources()

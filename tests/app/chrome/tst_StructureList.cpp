@@ -8,6 +8,7 @@
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
@@ -49,7 +50,7 @@ void fill(CalendarModel& model, const QString& secondName = u"Consultations"_s)
     }
     model.setOverview(
         json::decodeValue<Overview>(QJsonObject { { u"timezone"_s, u"Europe/Berlin"_s }, { u"sites"_s, sites } }));
-    model.setRawStructures(byId);
+    model.structures().setRawStructures(byId);
     model.setOrder({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
 }
 

@@ -12,6 +12,8 @@
 #include "app/editor/PagePane.h"
 #include "app/editor/PageUpTo.h"
 #include "app/panel/EditPanel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorCaption.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
@@ -84,7 +86,7 @@ protected:
     PagePane* open(const QString& mode = u"auto"_s, const QJsonObject& page = pagePanePageRecord())
     {
         const QJsonObject raw = siteRecord(mode, page);
-        m_model->setRawStructures({ { u"s1"_s, raw } });
+        m_model->structures().setRawStructures({ { u"s1"_s, raw } });
         Overview overview;
         overview.sites = { json::decodeValue<Structure>(raw) };
         m_model->setOverview(overview);
@@ -97,9 +99,9 @@ protected:
     /// The page as the draft holds it now.
     QJsonObject draftedPage() const
     {
-        if (!m_model->settingsDraft())
+        if (!m_model->settingsDrafts().settingsDraft())
             return {};
-        return m_model->settingsDraft()->raw.value(u"pages"_s).toArray().first().toObject();
+        return m_model->settingsDrafts().settingsDraft()->raw.value(u"pages"_s).toArray().first().toObject();
     }
     PagePane* settled()
     {
@@ -364,7 +366,8 @@ private Q_SLOTS:
         Q_EMIT pane->slotStep()->saved(std::nullopt);
         QVERIFY(draftedPage()[u"overrides"_s][u"limits"_s].toObject().isEmpty());
         Q_EMIT pane->linkRow()->changed(false);
-        QCOMPARE(m_model->settingsDraft()->pagePatches.value(u"p1"_s).value(u"linkOff"_s), QJsonValue(true));
+        QCOMPARE(m_model->settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s).value(u"linkOff"_s),
+            QJsonValue(true));
         pane = settled();
         QVERIFY(!pane->linkRow()->isOn());
         QCOMPARE(pane->minimumNotice()->suffix(), u" hours"_s);
@@ -376,25 +379,26 @@ private Q_SLOTS:
     {
         PagePane* pane = open();
         Q_EMIT pane->passwordRow()->changed(false);
-        QCOMPARE(
-            m_model->settingsDraft()->pagePatches.value(u"p1"_s).value(u"password"_s), QJsonValue(QJsonValue::Null));
+        QCOMPARE(m_model->settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s).value(u"password"_s),
+            QJsonValue(QJsonValue::Null));
         pane = settled();
         Q_EMIT pane->passwordRow()->changed(true);
-        QVERIFY(
-            !m_model->settingsDraft() || !m_model->settingsDraft()->pagePatches.value(u"p1"_s).contains(u"password"_s));
+        QVERIFY(!m_model->settingsDrafts().settingsDraft()
+            || !m_model->settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s).contains(u"password"_s));
         pane = settled();
         QVERIFY(!pane->passwordField()->isHidden());
         QTest::keyClicks(pane->passwordField()->editor(), u"s3cret"_s);
         QCOMPARE(pane->password(), u"s3cret"_s);
-        QCOMPARE(m_model->settingsDraft()->pagePatches.value(u"p1"_s).value(u"password"_s).toString(), u"s3cret"_s);
-        QVERIFY(!QJsonDocument(m_model->settingsDraft()->raw).toJson().contains("s3cret"));
+        QCOMPARE(m_model->settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s).value(u"password"_s).toString(),
+            u"s3cret"_s);
+        QVERIFY(!QJsonDocument(m_model->settingsDrafts().settingsDraft()->raw).toJson().contains("s3cret"));
         pane = settled();
         // A redrawing keeps what was typed.
         QCOMPARE(pane->password(), u"s3cret"_s);
         pane->passwordField()->editor()->clear();
         Q_EMIT pane->passwordField()->textEdited(QString());
-        QVERIFY(
-            !m_model->settingsDraft() || !m_model->settingsDraft()->pagePatches.value(u"p1"_s).contains(u"password"_s));
+        QVERIFY(!m_model->settingsDrafts().settingsDraft()
+            || !m_model->settingsDrafts().settingsDraft()->pagePatches.value(u"p1"_s).contains(u"password"_s));
     }
 
     // A manual structure has no length or start-time rows; one length hides the default row.

@@ -12,6 +12,8 @@
 #include "app/pages/SettingsTab.h"
 #include "app/panel/EditPanel.h"
 #include "model/PreferencesSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -86,7 +88,7 @@ protected:
     /// The structure `s1` of `mode` open in the edit panel; its pane.
     StructurePane* open(const QString& mode, bool settings = true)
     {
-        m_model->setSettingsDraft(std::nullopt);
+        m_model->settingsDrafts().setSettingsDraft(std::nullopt);
         load(structureRecord(u"s1"_s, mode, settings));
         m_model->assignEdit(EditState { u"s1"_s });
         m_panel = std::make_unique<EditPanel>(*m_model);
@@ -97,12 +99,16 @@ protected:
     /// The structure as the server lists it: its record and its decoded form.
     void load(const QJsonObject& raw)
     {
-        m_model->setRawStructures({ { raw.value(u"id"_s).toString(), raw } });
+        m_model->structures().setRawStructures({ { raw.value(u"id"_s).toString(), raw } });
         Overview overview;
         overview.sites = { json::decodeValue<Structure>(raw) };
         m_model->setOverview(overview);
     }
-    QJsonObject drafted() const { return m_model->settingsDraft() ? m_model->settingsDraft()->raw : QJsonObject(); }
+    QJsonObject drafted() const
+    {
+        return m_model->settingsDrafts().settingsDraft() ? m_model->settingsDrafts().settingsDraft()->raw
+                                                         : QJsonObject();
+    }
     /// The pane as the panel shows it after the model's change went round.
     StructurePane* settled()
     {
@@ -166,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(pane->saveButton()->parentWidget()->isVisibleTo(pane));
         QVERIFY(pane->awarenessSection()->isDimmed());
         QTest::mouseClick(pane->awarenessSection()->toggle(), Qt::LeftButton);
-        QVERIFY(!m_model->settingsDraft());
+        QVERIFY(!m_model->settingsDrafts().settingsDraft());
         pane = settled();
         QVERIFY(!pane->saveButton()->parentWidget()->isVisibleTo(pane));
     }
@@ -249,20 +255,20 @@ private Q_SLOTS:
             names += row->objectName();
         QCOMPARE(names, QStringList({ u"slots:intro"_s, u"slots:deep"_s }));
         QTest::mouseClick(pane->newSlotsButton(), Qt::LeftButton);
-        QCOMPARE(m_model->newSlotsFor(), std::optional<QString>(u"s1"_s));
+        QCOMPARE(m_model->structures().newSlotsFor(), std::optional<QString>(u"s1"_s));
         ModelEnvironment::settle();
-        QCOMPARE(m_model->newSlotsFor(), std::nullopt);
+        QCOMPARE(m_model->structures().newSlotsFor(), std::nullopt);
         // Another structure's request stays for its own pane.
-        m_model->setNewSlotsFor(u"s2"_s);
+        m_model->structures().setNewSlotsFor(u"s2"_s);
         ModelEnvironment::settle();
-        QCOMPARE(m_model->newSlotsFor(), std::optional<QString>(u"s2"_s));
+        QCOMPARE(m_model->structures().newSlotsFor(), std::optional<QString>(u"s2"_s));
     }
 
     // "Save" shows for this editor's draft only; a leftover of another editor does not show it.
     void saveOnlyForThisEditor()
     {
         StructurePane* pane = open(u"auto"_s);
-        m_model->setSettingsDraft(
+        m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"poll:p9"_s, .target = SettingsDraft::Target::poll(u"p9"_s) });
         pane = settled();
         QVERIFY(!pane->saveButton()->parentWidget()->isVisibleTo(pane));
@@ -361,7 +367,7 @@ private Q_SLOTS:
         Q_EMIT qobject_cast<StructurePane*>(pane.data())->swatches()->picked(u"#ef4444"_s);
         ModelEnvironment::settle();
         QCOMPARE(column.pane(), pane.data()); // kept for the same structure
-        m_model->discardSettingsDraft();
+        m_model->settingsDrafts().discardSettingsDraft();
         QTest::mouseClick(column.footer()->backButton(), Qt::LeftButton);
         ModelEnvironment::settle();
         QVERIFY(!m_model->edit());

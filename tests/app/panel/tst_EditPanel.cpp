@@ -11,6 +11,8 @@
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/window/WindowGeometry.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -198,8 +200,8 @@ private Q_SLOTS:
         }
         m_model->assignEdit(edit);
         if (dirty)
-            m_model->setSettingsDraft(
-                SettingsDraft { .key = *m_model->editorKey(), .target = SettingsDraft::Target::structure(u"s1"_s) });
+            m_model->settingsDrafts().setSettingsDraft(SettingsDraft {
+                .key = *m_model->settingsDrafts().editorKey(), .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QCOMPARE(shown->footerTitles(), buttons);
         if (TolvaButton* create = shown->footerButton(u"Create poll"_s))
@@ -231,7 +233,7 @@ private Q_SLOTS:
         // The draft's record, read back as the structure.
         const QJsonObject raw { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Advice"_s },
             { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray() } };
-        m_model->setSettingsDraft(SettingsDraft {
+        m_model->settingsDrafts().setSettingsDraft(SettingsDraft {
             .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s), .raw = raw });
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Advice"_s);
@@ -244,7 +246,7 @@ private Q_SLOTS:
         const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"p1"_s }, { u"title"_s, u"Intro call"_s },
             { u"lengths"_s, QJsonArray { 30 } }, { u"defaultLength"_s, 30 },
             { u"url"_s, u"https://book.example/p1"_s } };
-        m_model->setRawStructures({ { u"s1"_s,
+        m_model->structures().setRawStructures({ { u"s1"_s,
             QJsonObject { { u"id"_s, u"s1"_s }, { u"status"_s, u"live"_s }, { u"name"_s, u"Consulting"_s },
                 { u"eventName"_s, u"Consulting"_s }, { u"pages"_s, QJsonArray { page } } } } });
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
@@ -253,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(pane && pane->nameField());
         QCOMPARE(pane->nameField()->value(), u"Intro call"_s);
         Q_EMIT pane->nameField()->saved(u"Intro calls"_s);
-        QVERIFY(m_model->settingsDirty());
+        QVERIFY(m_model->settingsDrafts().settingsDirty());
         ModelEnvironment::settle();
         QCOMPARE(shown->headerTitle(), u"Consulting/Intro calls"_s);
         QCOMPARE(shown->footerTitles(), QStringList { u"Save"_s });
@@ -316,7 +318,7 @@ private Q_SLOTS:
         // A new connection starts from nothing; its loads answer only later.
         setStructures();
         m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
-        m_model->setSettingsDraft(
+        m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:s1:p1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         auto shown = panel();
         QTest::mouseClick(shown->headerButton(u"Delete"_s), Qt::LeftButton);
@@ -326,7 +328,7 @@ private Q_SLOTS:
         const bool confirmed = answer == u"Delete"_s;
         ModelEnvironment::settle();
         QCOMPARE(m_model->edit().has_value(), !confirmed);
-        QCOMPARE(m_model->settingsDraft().has_value(), !confirmed);
+        QCOMPARE(m_model->settingsDrafts().settingsDraft().has_value(), !confirmed);
         const auto deletes = [&] {
             int count = 0;
             for (const FakeServer::Request& request : m_server.requests())

@@ -17,6 +17,7 @@
 #include "app/sheets/SheetView.h"
 #include "model/NewPollQuestion.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -590,7 +591,7 @@ private Q_SLOTS:
         fill({ structureWith({ pageWith() }) });
         showSheet();
         QTRY_VERIFY(!m_server.requestsTo(FakeServer::adminPath(u"private-links"_s)).isEmpty());
-        QTRY_VERIFY(m_model->slotCounts().contains(u"intro"_s));
+        QTRY_VERIFY(m_model->structures().slotCounts().contains(u"intro"_s));
     }
 
     void reveal()

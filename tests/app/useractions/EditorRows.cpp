@@ -9,6 +9,8 @@
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 
@@ -57,7 +59,7 @@ namespace editorrows {
 
     void closeEditor(Scene& s)
     {
-        s.model().discardSettingsDraft();
+        s.model().settingsDrafts().discardSettingsDraft();
         s.model().setEdit(std::nullopt);
         QTRY_VERIFY(!s.model().edit());
     }
@@ -81,7 +83,7 @@ void addEditorRows(const Row& row)
             Scene::click(pane->overrides()->header());
             QTRY_VERIFY(pane->overridesOpen());
             Scene::click(pane->linkRow()->toggle());
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             // The overrides scrolled into view, as the user would.
             for (QWidget* up = pane->parentWidget(); up; up = up->parentWidget())
                 if (auto* area = qobject_cast<QScrollArea*>(up)) {
@@ -92,13 +94,13 @@ void addEditorRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-page-pane-overrides"_s);
         },
         [](Scene& s) {
-            const std::optional<SettingsDraft> draft = s.model().settingsDraft();
+            const std::optional<SettingsDraft> draft = s.model().settingsDrafts().settingsDraft();
             QVERIFY(draft);
             QCOMPARE(draft->pagePatches.value(u"consult-page"_s).value(u"linkOff"_s), QJsonValue(true));
             QVERIFY(!pagePane(s)->linkRow()->isOn());
             QVERIFY(pagePane(s)->overrides()->rows()->isVisible());
             closeEditor(s);
-            QVERIFY(!s.model().settingsDraft());
+            QVERIFY(!s.model().settingsDrafts().settingsDraft());
         });
 
     // "Configuration" from the availability's editor; a changed catchphrase
@@ -169,7 +171,7 @@ void addEditorRows(const Row& row)
         [](Scene& s) {
             const std::optional<Structure> room = s.model().structure(u"room4-hours"_s);
             QVERIFY(room);
-            s.model().askDeleteStructure(*room);
+            s.model().structures().askDeleteStructure(*room);
             QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().questionTitle(), u"Delete Availability?"_s, 3'000);
             QTest::qWait(500);
             s.pictureBothSchemes(u"end-to-end-actions-delete-resource-availability"_s);

@@ -13,6 +13,7 @@
 #include "app/sheets/PrivateLinkCard.h"
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -115,7 +116,7 @@ void addLinksRows(const Row& row)
             QCOMPARE(divided.value(0), u"Priority consultation"_s);
             const QStringList availabilities = [&] {
                 QStringList ids;
-                for (const Structure& structure : s.model().structures())
+                for (const Structure& structure : s.model().structures().list())
                     ids.append(structure.id);
                 return ids;
             }();
@@ -137,7 +138,7 @@ void addLinksRows(const Row& row)
             // The closed poll takes the off look.
             QVERIFY(sheet->pollCard(u"kickoff"_s)->card()->off());
             // The pages' bookable slots were counted while the page showed.
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().slotCounts().contains(u"workshop"_s), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().structures().slotCounts().contains(u"workshop"_s), 10'000);
             linkspage::close(s);
         });
 

@@ -9,6 +9,7 @@
 #include "app/workspaces/BookingsList.h"
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
@@ -118,7 +119,7 @@ namespace workspacepagerows {
 
     void closePage(Scene& s)
     {
-        s.model().discardSettingsDraft();
+        s.model().settingsDrafts().discardSettingsDraft();
         s.model().workspaces().setEditing(std::nullopt);
         s.settle();
     }
@@ -158,7 +159,7 @@ void addWorkspacePageRows(const Row& row)
                 (QJsonObject { { u"name"_s, u"Room 4 Studio"_s } }));
             QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4 Studio"_s, 5'000);
             QTRY_COMPARE_WITH_TIMEOUT(pageHeader(s)->title(), u"Workspace: Harbour Studios/Room 4 Studio"_s, 3'000);
-            QVERIFY(!s.model().settingsDirty());
+            QVERIFY(!s.model().settingsDrafts().settingsDirty());
             QVERIFY(!s.model().error());
             // Put back for the other rows.
             s.model().renameResource(u"room4"_s, u"Room 4"_s);
@@ -237,7 +238,7 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY(pane);
             QTRY_COMPARE_WITH_TIMEOUT(pane->codeLine()->findChild<QLabel*>(u"code"_s)->text(),
                 s.model().workspaces().resource(u"room4"_s)->shareCode->code, 3'000);
-            QVERIFY(!s.model().settingsDirty());
+            QVERIFY(!s.model().settingsDrafts().settingsDirty());
             closePage(s);
             s.model().setEdit(std::nullopt);
         });
@@ -255,7 +256,7 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY(pane);
             QVERIFY(pane->slotsButton()->isVisible());
             retype(pane->nameField(), u"Room Four"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDirty(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
             s.seen.clear();
             Scene::click(pane->slotsButton());
             s.answerQuestion(u"Close without saving"_s);
@@ -265,7 +266,7 @@ void addWorkspacePageRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().workspaces().editing(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.model().editStructure(), 3'000);
             QCOMPARE(s.model().editStructure()->id, u"room4-hours"_s);
-            QVERIFY(!s.model().settingsDirty());
+            QVERIFY(!s.model().settingsDrafts().settingsDirty());
             QCOMPARE(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s);
             QVERIFY(sent(s, u"PATCH"_s, u"resources/room4"_s).isEmpty());
             s.model().setEdit(std::nullopt);

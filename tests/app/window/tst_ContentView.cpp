@@ -3,6 +3,7 @@
 // questions, the sheets as overlays, the tip and the resize by hand.
 #include "TestMain.h"
 #include "model/ModelServerSupport.h"
+#include "model/SettingsDraftsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/signin/ConnectView.h"
@@ -277,7 +278,7 @@ private Q_SLOTS:
     void leavingPrompt()
     {
         WindowModal& modal = WindowModal::shared();
-        m_model->setSettingsDraft(
+        m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         int left = 0;
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
@@ -303,10 +304,10 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(left, 1);
         QVERIFY(!m_model->leaving());
-        QVERIFY(!m_model->settingsDraft());
+        QVERIFY(!m_model->settingsDrafts().settingsDraft());
 
         // The model answering by itself takes the question away.
-        m_model->setSettingsDraft(
+        m_model->settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"page:1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_model->leaveEditor(std::nullopt, [&left] { ++left; });
         ModelEnvironment::settle();

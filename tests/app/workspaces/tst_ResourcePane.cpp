@@ -10,6 +10,7 @@
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/RoleMenu.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -92,13 +93,14 @@ private:
         settleRequests(50);
         model.openResource(u"r1"_s);
         ModelEnvironment::settle();
-        QCOMPARE(model.editorKey(), std::optional(u"resource:r1"_s));
+        QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"resource:r1"_s));
         m_server.clearRequests();
     }
 
     static std::optional<QJsonObject> draftBody(const CalendarModel& model)
     {
-        return model.settingsDraft() ? std::optional(model.settingsDraft()->body) : std::nullopt;
+        return model.settingsDrafts().settingsDraft() ? std::optional(model.settingsDrafts().settingsDraft()->body)
+                                                      : std::nullopt;
     }
 
     QList<FakeServer::Request> shareCodeRequests() const
@@ -187,7 +189,7 @@ private Q_SLOTS:
         resourcePaneFlip(pane.bookingsShownRow());
         QVERIFY(model.workspaces().shownBookings().contains(u"r1"_s));
         QTRY_VERIFY(pane.bookingsShownRow()->isOn());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         // No structure stands for it: no way to its slots.
         QVERIFY(pane.slotsButton()->isHidden() || !pane.slotsButton()->isVisibleTo(&pane));
     }
@@ -214,7 +216,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pane.codeLine()->isVisibleTo(&pane));
         const QString first = model.workspaces().resource(u"r1"_s)->shareCode->code;
         QCOMPARE(pane.codeLine()->findChild<QLabel*>(u"code"_s)->text(), first);
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
 
         // Another role keeps the code; "New code" keeps the role.
         m_server.clearRequests();
@@ -277,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(draftBody(model), std::optional(QJsonObject { { u"visitorsSeeBookings"_s, false } }));
         QTRY_VERIFY(!pane.visitorsRow()->isOn());
         resourcePaneFlip(pane.visitorsRow());
-        QCOMPARE(model.settingsDraft().has_value(), pending);
+        QCOMPARE(model.settingsDrafts().settingsDraft().has_value(), pending);
         if (pending)
             QCOMPARE(draftBody(model), std::optional(QJsonObject { { u"visitorsSeeBookings"_s, true } }));
         for (const FakeServer::Request& request : m_server.requests())
@@ -313,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(sent.method, u"PATCH"_s);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(),
             (QJsonObject { { u"public"_s, QJsonObject { { u"on"_s, true } } } }));
-        QVERIFY(nettest::pumpUntil([&] { return !model.settingsDraft(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.settingsDrafts().settingsDraft(); }));
         // The server's answer keeps the page's address.
         QTRY_VERIFY(model.workspaces().resource(u"r1"_s)->publicPage->on);
         QCOMPARE(model.workspaces().resource(u"r1"_s)->publicPage->url, resourcePagePublic(true).value(u"url"_s));
@@ -359,7 +361,7 @@ private Q_SLOTS:
         resourcePaneFlip(pane.shownRow());
         QVERIFY(!model.isShown(*model.workspaces().resource(u"r1"_s)));
         Q_EMIT pane.nameField()->saved(QString());
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "app/workspaces/ResourceItem.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/SettingsDraftsSection.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -122,13 +123,14 @@ private:
             paneCalendar(u"en.german#holiday@group.v.calendar.google.com"_s, u"Holidays"_s, u"owner"_s) });
         model.openWorkspace(u"w1"_s);
         ModelEnvironment::settle();
-        QCOMPARE(model.editorKey(), std::optional(u"workspace:w1"_s));
+        QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"workspace:w1"_s));
         m_server.clearRequests();
     }
 
     static std::optional<QJsonObject> draftBody(const CalendarModel& model)
     {
-        return model.settingsDraft() ? std::optional(model.settingsDraft()->body) : std::nullopt;
+        return model.settingsDrafts().settingsDraft() ? std::optional(model.settingsDrafts().settingsDraft()->body)
+                                                      : std::nullopt;
     }
 
 private Q_SLOTS:
@@ -211,12 +213,12 @@ private Q_SLOTS:
         QTRY_VERIFY(pane->scroll()->saveButton()->isVisible());
         QCOMPARE(pane->workspace().name, u"HQX"_s);
         QTest::keyClick(pane->nameField()->editor(), Qt::Key_Backspace);
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QTRY_VERIFY(!pane->scroll()->saveButton()->isVisible());
         // Emptied, the name drafts nothing.
         pane->nameField()->editor()->selectAll();
         QTest::keyClick(pane->nameField()->editor(), Qt::Key_Backspace);
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         for (const FakeServer::Request& request : m_server.requests())
             QCOMPARE(request.method, u"GET"_s);
     }
@@ -398,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(sent.method, u"PATCH"_s);
         QCOMPARE(QJsonDocument::fromJson(sent.body).object(),
             (QJsonObject { { u"name"_s, u"Annex"_s }, { u"address"_s, QJsonValue::Null } }));
-        QVERIFY(!model.settingsDraft());
+        QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(nettest::pumpUntil([&] { return !model.workspaces().workspace(u"w1"_s)->address; }));
         QCOMPARE(model.workspaces().workspace(u"w1"_s)->name, u"Annex"_s);
         QCOMPARE(pane->nameField()->value(), u"Annex"_s);

@@ -1,20 +1,22 @@
-// CalendarModel: creating an availability, after the offer to create the
+// StructuresSection: creating an availability, after the offer to create the
 // account's availability calendars when they are missing.
+#include "model/StructuresSection.h"
+
 #include "model/CalendarModel.h"
 
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-bool CalendarModel::lacksAvailabilityCalendars() const
+bool StructuresSection::lacksAvailabilityCalendars() const
 {
-    return m_google && m_google->connected.value_or(false) && !m_google->needsReconnect.value_or(false)
-        && !m_google->availabilityCalendar;
+    return core().google() && core().google()->connected.value_or(false)
+        && !core().google()->needsReconnect.value_or(false) && !core().google()->availabilityCalendar;
 }
 
-void CalendarModel::askNewStructure(bool manual, std::function<void(const Structure&)> made)
+void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     if (lacksAvailabilityCalendars())
         offerAvailabilityCalendars(manual, std::move(made));
@@ -22,10 +24,10 @@ void CalendarModel::askNewStructure(bool manual, std::function<void(const Struct
         showNewStructure(manual, std::move(made));
 }
 
-QCoro::Task<void> CalendarModel::offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made)
+QCoro::Task<void> StructuresSection::offerAvailabilityCalendars(bool manual, std::function<void(const Structure&)> made)
 {
-    QPointer<CalendarModel> self(this);
-    Questions* questions = this->questions();
+    QPointer<CalendarModel> self(&core());
+    Questions* questions = core().questions();
     if (!questions)
         co_return;
     QList<ModalButton> buttons;
@@ -43,7 +45,7 @@ QCoro::Task<void> CalendarModel::offerAvailabilityCalendars(bool manual, std::fu
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        failure = failureText(std::current_exception());
+        failure = CalendarModel::failureText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -52,28 +54,28 @@ QCoro::Task<void> CalendarModel::offerAvailabilityCalendars(bool manual, std::fu
         co_await questions->tell(told, failure);
         co_return;
     }
-    self->showNewStructure(manual, std::move(made));
+    self->structures().showNewStructure(manual, std::move(made));
 }
 
-void CalendarModel::showNewStructure(bool manual, std::function<void(const Structure&)> made)
+void StructuresSection::showNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
     if (!m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     m_availabilityDialogs->showNewAvailability(manual, [model, made](const Structure& structure) {
         if (model)
-            model->hideDialogs();
+            model->structures().hideDialogs();
         if (made)
             made(structure);
     });
 }
 
-QCoro::Task<Structure> CalendarModel::newStructure(QString name, QString eventName, bool manual)
+QCoro::Task<Structure> StructuresSection::newStructure(QString name, QString eventName, bool manual)
 {
-    if (!m_connection)
+    if (!core().connection())
         throw APIError::unreachable();
-    QPointer<CalendarModel> self(this);
-    const AdminAPI api = m_scope.api();
+    QPointer<CalendarModel> self(&core());
+    const AdminAPI api = core().scope().api();
     const std::optional<QString> phrase = eventName;
     const Structure made = co_await api.createStructure(name, phrase, manual);
     if (!self)
@@ -82,6 +84,6 @@ QCoro::Task<Structure> CalendarModel::newStructure(QString name, QString eventNa
     co_await self->refreshStructures(false);
     if (!self)
         co_return made;
-    self->recordMade(made.id);
+    self->structures().recordMade(made.id);
     co_return self->structure(made.id).value_or(made);
 }

@@ -1,7 +1,10 @@
-// CalendarModel: the settings draft of the open editor: its key, the values
+// SettingsDraftsSection: the settings draft of the open editor: its key, the values
 // the editors show from it, and the changes that make and change it.
+#include "model/SettingsDraftsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 
 #include "base/IsoDate.h"
 
@@ -123,9 +126,25 @@ bool asFlag(const std::optional<QJsonValue>& value)
 
 } // namespace
 
+SettingsDraftsSection::SettingsDraftsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void SettingsDraftsSection::setSettingsDraft(const std::optional<SettingsDraft>& draft)
+{
+    if (!m_settingsDraft && !draft)
+        return;
+    // A draft holds functions and has no equality: every store is a change,
+    // and what was read back from the old one no longer holds.
+    m_settingsDraft = draft;
+    m_draftedStructures.renew();
+    mark(ModelField::SettingsDraft);
+}
+
 // ---- Editor keys ----
 
-std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& edit)
+std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<EditState>& edit)
 {
     if (!edit)
         return std::nullopt;
@@ -140,22 +159,22 @@ std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& 
     return std::nullopt;
 }
 
-std::optional<QString> CalendarModel::editorKey() const
+std::optional<QString> SettingsDraftsSection::editorKey() const
 {
-    if (const auto editing = m_workspaces.editing()) {
+    if (const auto editing = core().workspaces().editing()) {
         const QString kind
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(m_edit);
+    return editorKey(core().edit());
 }
 
-bool CalendarModel::settingsDirty() const
+bool SettingsDraftsSection::settingsDirty() const
 {
-    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit);
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit());
 }
 
-QString CalendarModel::settingsDraftName() const
+QString SettingsDraftsSection::settingsDraftName() const
 {
     if (!m_settingsDraft)
         return {};
@@ -163,7 +182,7 @@ QString CalendarModel::settingsDraftName() const
     using Kind = SettingsDraft::Target::Kind;
     switch (draft.target.kind) {
     case Kind::Structure: {
-        const std::optional<Structure> found = structure(draft.target.id);
+        const std::optional<Structure> found = core().structure(draft.target.id);
         if (!found)
             return {};
         if (draft.key.startsWith(u"page:"_s))
@@ -173,23 +192,23 @@ QString CalendarModel::settingsDraftName() const
         return found->name;
     }
     case Kind::Poll:
-        for (const Poll& poll : m_polls)
+        for (const Poll& poll : core().polls())
             if (poll.id == draft.target.id)
                 return poll.title;
         return {};
     case Kind::Workspace:
-        if (const auto workspace = m_workspaces.workspace(draft.target.id))
+        if (const auto workspace = core().workspaces().workspace(draft.target.id))
             return workspace->name;
         return {};
     case Kind::Resource:
-        if (const auto resource = m_workspaces.resource(draft.target.id))
+        if (const auto resource = core().workspaces().resource(draft.target.id))
             return resource->name;
         return {};
     }
     return {};
 }
 
-void CalendarModel::discardSettingsDraft()
+void SettingsDraftsSection::discardSettingsDraft()
 {
     if (!m_settingsDraft)
         return;
@@ -198,42 +217,43 @@ void CalendarModel::discardSettingsDraft()
     // Poll, workspace and resource drafts never changed the model's own copies.
     if (target.kind != SettingsDraft::Target::Kind::Structure)
         return;
-    const auto saved = m_rawStructures.constFind(target.id);
-    if (saved != m_rawStructures.cend())
+    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const auto saved = raws.constFind(target.id);
+    if (saved != raws.cend())
         redrawStructure(target.id, *saved);
 }
 
-void CalendarModel::redrawStructure(const QString& id, const QJsonObject& raw)
+void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject& raw)
 {
-    const std::optional<std::pair<QString, QString>> range = viewRange();
+    const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         return;
     if (const std::optional<QJsonObject> body = bodyOf(raw))
-        drawLocally(id, *body, range->first, range->second);
+        core().drawLocally(id, *body, range->first, range->second);
 }
 
 // ---- Drafted values ----
 
-Structure CalendarModel::drafted(const Structure& structure) const
+Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
 
-Poll CalendarModel::drafted(const Poll& poll) const
+Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
 
-Workspace CalendarModel::drafted(const Workspace& workspace) const
+Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -241,10 +261,10 @@ Workspace CalendarModel::drafted(const Workspace& workspace) const
     return shown;
 }
 
-Resource CalendarModel::drafted(const Resource& resource) const
+Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -254,19 +274,20 @@ Resource CalendarModel::drafted(const Resource& resource) const
 
 // ---- Structure drafts ----
 
-std::optional<SettingsDraft> CalendarModel::structureDraft(const QString& id)
+std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString& id)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
-    if (!key || !m_edit || m_edit->structureId != id)
+    if (!key || !core().edit() || core().edit()->structureId != id)
         return std::nullopt;
     if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
         return std::nullopt;
     if (m_settingsDraft && m_settingsDraft->key == *key)
         return m_settingsDraft;
-    const auto saved = m_rawStructures.constFind(id);
-    if (saved == m_rawStructures.cend())
+    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const auto saved = raws.constFind(id);
+    if (saved == raws.cend())
         return std::nullopt;
     const QJsonObject record = *saved;
     // A draft of another editor goes first (and is drawn as saved again).
@@ -279,7 +300,7 @@ std::optional<SettingsDraft> CalendarModel::structureDraft(const QString& id)
     return draft;
 }
 
-void CalendarModel::draftStructure(const QString& id, const JsonChange& change)
+void SettingsDraftsSection::draftStructure(const QString& id, const JsonChange& change)
 {
     std::optional<SettingsDraft> draft = structureDraft(id);
     if (!draft)
@@ -289,26 +310,27 @@ void CalendarModel::draftStructure(const QString& id, const JsonChange& change)
     settleStructureDraft(std::move(*draft), id, drawnBefore);
 }
 
-void CalendarModel::settleStructureDraft(
+void SettingsDraftsSection::settleStructureDraft(
     SettingsDraft draft, const QString& id, const std::optional<QJsonObject>& drawnBefore)
 {
     const bool clean = draft.pagePatches.isEmpty() && jsonequal::equal(draft.raw, draft.base);
     QJsonObject source = draft.raw;
     if (clean) {
-        const auto saved = m_rawStructures.constFind(id);
-        source = saved != m_rawStructures.cend() ? *saved : draft.base;
+        const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+        const auto saved = raws.constFind(id);
+        source = saved != raws.cend() ? *saved : draft.base;
     }
     setSettingsDraft(clean ? std::nullopt : std::optional(std::move(draft)));
     // Only a change that reaches the drawn body redraws the calendar.
     if (!drawnBefore)
         return;
     const std::optional<QJsonObject> shown = bodyOf(source);
-    const std::optional<std::pair<QString, QString>> range = viewRange();
+    const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (shown && range && !jsonequal::equal(*drawnBefore, *shown))
-        drawLocally(id, *shown, range->first, range->second);
+        core().drawLocally(id, *shown, range->first, range->second);
 }
 
-void CalendarModel::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)
+void SettingsDraftsSection::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)
 {
     draftStructure(structureId, [&](QJsonObject& record) {
         const QJsonValue pages = record.value(u"pages"_s);
@@ -326,7 +348,7 @@ void CalendarModel::draftPage(const QString& structureId, const QString& pageId,
     });
 }
 
-void CalendarModel::draftPagePatch(
+void SettingsDraftsSection::draftPagePatch(
     const QString& structureId, const QString& pageId, const QString& field, const std::optional<QJsonValue>& value)
 {
     std::optional<SettingsDraft> draft = structureDraft(structureId);
@@ -375,16 +397,17 @@ void CalendarModel::draftPagePatch(
 
 // ---- Poll drafts ----
 
-bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
+bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& changes)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return false;
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)
         return false;
+    const QList<Poll> polls = core().polls();
     const auto stored
-        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
-    if (stored == m_polls.cend())
+        = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
+    if (stored == polls.cend())
         return false;
     SettingsDraft draft;
     if (m_settingsDraft && m_settingsDraft->key == key) {
@@ -397,7 +420,7 @@ bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     // A value equal to the poll's own is no change.
-    const QJsonObject current = UndoSection::pollValues(*stored, draft.body.keys());
+    const QJsonObject current = UndoSection::CalendarModel::pollValues(*stored, draft.body.keys());
     for (const QString& name : draft.body.keys())
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);
@@ -405,7 +428,7 @@ bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
     return true;
 }
 
-Poll CalendarModel::applyingPollSettings(const QJsonObject& settings, const Poll& poll)
+Poll SettingsDraftsSection::applyingPollSettings(const QJsonObject& settings, const Poll& poll)
 {
     Poll out = poll;
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
@@ -452,11 +475,11 @@ namespace {
 std::optional<SettingsDraft> fieldDraft(
     CalendarModel& model, const QString& key, const SettingsDraft::Target& target, const QJsonObject& body)
 {
-    if (model.editorKey() != key)
+    if (model.settingsDrafts().editorKey() != key)
         return std::nullopt;
-    std::optional<SettingsDraft> draft = model.settingsDraft();
+    std::optional<SettingsDraft> draft = model.settingsDrafts().settingsDraft();
     if (!draft || draft->key != key) {
-        model.discardSettingsDraft();
+        model.settingsDrafts().discardSettingsDraft();
         draft = SettingsDraft {};
         draft->key = key;
         draft->target = target;
@@ -468,14 +491,14 @@ std::optional<SettingsDraft> fieldDraft(
 
 } // namespace
 
-void CalendarModel::draftWorkspace(
+void SettingsDraftsSection::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    const std::optional<Workspace> stored = m_workspaces.workspace(id);
+    const std::optional<Workspace> stored = core().workspaces().workspace(id);
     if (!stored)
         return;
-    std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::workspace(id), body);
+    std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::workspace(id), body);
     if (!draft)
         return;
     draft->workspaceChanges.append(change);
@@ -485,14 +508,14 @@ void CalendarModel::draftWorkspace(
     setSettingsDraft(changed == *stored ? std::nullopt : std::move(draft));
 }
 
-void CalendarModel::draftResource(
+void SettingsDraftsSection::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    const std::optional<Resource> stored = m_workspaces.resource(id);
+    const std::optional<Resource> stored = core().workspaces().resource(id);
     if (!stored)
         return;
-    std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::resource(id), body);
+    std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::resource(id), body);
     if (!draft)
         return;
     draft->resourceChanges.append(change);

@@ -1,21 +1,24 @@
-// CalendarModel: the question before a structure is deleted or archived, and
+// StructuresSection: the question before a structure is deleted or archived, and
 // what its answer removes.
+#include "model/StructuresSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
 
 #include <QPointer>
 
-void CalendarModel::askDeleteStructure(const Structure& structure)
+void StructuresSection::askDeleteStructure(const Structure& structure)
 {
-    if (editsRefused() || !m_availabilityDialogs)
+    if (core().editsRefused() || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     const QString id = structure.id;
     const std::optional<QString> resourceId = structure.resourceId;
     m_availabilityDialogs->showDeleteAvailability(
         structure.name, !resourceId, [model, id, resourceId](std::optional<bool> permanently) {
             if (!model)
                 return;
-            model->hideDialogs();
+            model->structures().hideDialogs();
             if (!permanently)
                 return;
             // Edits may have gone off, or the server away, while the question
@@ -24,12 +27,12 @@ void CalendarModel::askDeleteStructure(const Structure& structure)
                 return;
             const std::optional<Structure> open = model->editStructure();
             if (open && open->id == id) {
-                model->discardSettingsDraft();
+                model->settingsDrafts().discardSettingsDraft();
                 model->setEdit(std::nullopt);
             }
             if (resourceId)
                 model->deleteResource(*resourceId);
             else
-                model->removeStructure(id, *permanently);
+                model->structures().removeStructure(id, *permanently);
         });
 }

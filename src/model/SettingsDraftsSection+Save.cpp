@@ -1,8 +1,11 @@
-// CalendarModel: saving the settings draft, and answering the unsaved-changes
-// prompt. A save shows its values at once; what the server refuses comes back
-// as a draft, so the screen never shows as saved what the server does not have.
+// SettingsDraftsSection: saving the settings draft. A save shows its values
+// at once; what the server refuses comes back as a draft, so the screen never
+// shows as saved what the server does not have.
+#include "model/SettingsDraftsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 
@@ -67,26 +70,14 @@ QCoro::Task<void> saveElsewhere(ServerScope begun, QCoro::Task<bool> update, std
 
 } // namespace
 
-void CalendarModel::confirmLeave(bool save)
-{
-    const std::function<void()> action = std::exchange(m_leavingAction, nullptr);
-    store(m_leaving, false, Field::Leaving);
-    if (save)
-        saveSettingsDraft();
-    else
-        discardSettingsDraft();
-    if (action)
-        action();
-}
-
-void CalendarModel::saveSettingsDraft()
+void SettingsDraftsSection::saveSettingsDraft()
 {
     if (!m_settingsDraft)
         return;
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     // Signed out there is nowhere to save to: the draft waits, unsent.
-    if (!m_connection)
+    if (!core().connection())
         return;
     const SettingsDraft draft = *m_settingsDraft;
     using Kind = SettingsDraft::Target::Kind;
@@ -104,10 +95,10 @@ void CalendarModel::saveSettingsDraft()
             for (const SettingsDraft::WorkspaceChange& each : changes)
                 each(workspace);
         };
-        QPointer<CalendarModel> self(this);
-        saveElsewhere(scope(), updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+        QPointer<CalendarModel> self(&core());
+        saveElsewhere(core().scope(), core().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
             if (self)
-                self->restoreDraft(draft);
+                self->settingsDrafts().restoreDraft(draft);
         });
         return;
     }
@@ -118,24 +109,24 @@ void CalendarModel::saveSettingsDraft()
             for (const SettingsDraft::ResourceChange& each : changes)
                 each(resource);
         };
-        QPointer<CalendarModel> self(this);
-        saveElsewhere(scope(), updateResource(draft.target.id, draft.body, change), [self, draft] {
+        QPointer<CalendarModel> self(&core());
+        saveElsewhere(core().scope(), core().updateResource(draft.target.id, draft.body, change), [self, draft] {
             if (self)
-                self->restoreDraft(draft);
+                self->settingsDrafts().restoreDraft(draft);
         });
         return;
     }
     }
 }
 
-void CalendarModel::restoreDraft(const SettingsDraft& draft)
+void SettingsDraftsSection::restoreDraft(const SettingsDraft& draft)
 {
     if (m_settingsDraft)
         return;
     setSettingsDraft(draft);
 }
 
-void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
+void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
 {
     const QString id = draft.target.id;
     QJsonObject body;
@@ -145,14 +136,14 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
         throw;
     } catch (...) {
         // A record the server would not take stays a draft, with the reason shown.
-        setError(failureText(std::current_exception()));
+        core().setError(CalendarModel::failureText(std::current_exception()));
         return;
     }
     setSettingsDraft(std::nullopt);
-    const auto saved = m_rawStructures.constFind(id);
-    const QJsonObject before = saved != m_rawStructures.cend() ? *saved : draft.base;
-    m_rawStructures.insert(id, draft.raw);
-    markChanged(Field::RawStructures);
+    const QHash<QString, QJsonObject> raws = core().structures().rawStructures();
+    const auto saved = raws.constFind(id);
+    const QJsonObject before = saved != raws.cend() ? *saved : draft.base;
+    core().structures().storeRaw(id, draft.raw);
     redrawStructure(id, draft.raw);
 
     QMap<QString, QJsonObject> patches;
@@ -160,12 +151,12 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
         if (!it.value().isEmpty())
             patches.insert(it.key(), it.value());
 
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     // The body goes first; the page patches follow one by one, in page id
     // order. The first refusal ends the save: what was not sent comes back as
     // the draft, and only what the server took is undoable.
-    undoHistory().perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
+    core().undoHistory().perform([self, begun, draft, id, before, body, patches](AdminAPI api) -> QCoro::Task<void> {
         const auto current = [&] { return !begun.ended(); };
         std::exception_ptr failure;
         try {
@@ -178,12 +169,11 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
         if (failure) {
             if (current()) {
                 // Nothing was sent: the record is as it was, the draft comes back.
-                if (jsonequal::equal(self->m_rawStructures.value(id), draft.raw)) {
-                    self->m_rawStructures.insert(id, before);
-                    self->markChanged(Field::RawStructures);
-                    self->redrawStructure(id, before);
+                if (jsonequal::equal(self->structures().rawStructures().value(id), draft.raw)) {
+                    self->structures().storeRaw(id, before);
+                    self->settingsDrafts().redrawStructure(id, before);
                 }
-                self->restoreDraft(draft);
+                self->settingsDrafts().restoreDraft(draft);
             }
             std::rethrow_exception(failure);
         }
@@ -207,7 +197,7 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
                     unsent.pagePatches.clear();
                     for (auto rest = it; rest != patches.cend(); ++rest)
                         unsent.pagePatches.insert(rest.key(), rest.value());
-                    self->restoreDraft(unsent);
+                    self->settingsDrafts().restoreDraft(unsent);
                     recordSaved(*self, steps);
                 }
                 std::rethrow_exception(failure);
@@ -221,20 +211,21 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
     });
 }
 
-void CalendarModel::savePollDraft(const SettingsDraft& draft)
+void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
+    const QList<Poll> polls = core().polls();
     const auto stored
-        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
+        = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
     // A poll that is gone, or nothing to send: the draft ends here.
-    if (stored == m_polls.cend() || draft.body.isEmpty())
+    if (stored == polls.cend() || draft.body.isEmpty())
         return;
     const Poll poll = *stored;
     const Poll applied = applyingPollSettings(draft.body, poll);
-    replacePoll(applied);
-    QPointer<CalendarModel> self(this);
-    savePoll(self, scope(), poll, applied, draft.body, [self, draft] {
+    core().replacePoll(applied);
+    QPointer<CalendarModel> self(&core());
+    savePoll(self, core().scope(), poll, applied, draft.body, [self, draft] {
         if (self)
-            self->restoreDraft(draft);
+            self->settingsDrafts().restoreDraft(draft);
     });
 }

@@ -1,5 +1,7 @@
-// CalendarModel: the commands on single booking pages, the slot counts and
+// StructuresSection: the commands on single booking pages, the slot counts and
 // the page previews over the calendar.
+#include "model/StructuresSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
@@ -109,9 +111,9 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
         if (begun.ended() || counting->stopped())
             co_return;
         if (count) {
-            QHash<QString, SlotCount> counts = model->slotCounts();
+            QHash<QString, SlotCount> counts = model->structures().slotCounts();
             counts.insert(page.slug, *count);
-            model->setSlotCounts(counts);
+            model->structures().setSlotCounts(counts);
         }
     }
 }
@@ -120,7 +122,7 @@ QCoro::Task<void> countInTurn(QPointer<CalendarModel> model, ServerScope begun, 
 
 // ---- Single pages ----
 
-void CalendarModel::setPage(
+void StructuresSection::setPage(
     const QString& structureId, const QString& pageId, const QString& key, bool value, const QString& name)
 {
     const ServerCall send = [structureId, pageId, key, value](AdminAPI api) -> QCoro::Task<void> {
@@ -131,12 +133,12 @@ void CalendarModel::setPage(
         const QJsonObject body { { key, !value } };
         co_await api.patchPage(structureId, pageId, body);
     };
-    undoHistory().perform(name, send, back);
+    core().undoHistory().perform(name, send, back);
 }
 
-void CalendarModel::duplicatePage(const QString& structureId, const QString& pageId)
+void StructuresSection::duplicatePage(const QString& structureId, const QString& pageId)
 {
-    if (editsRefused() || !m_connection)
+    if (core().editsRefused() || !core().connection())
         return;
     const auto found = m_rawStructures.constFind(structureId);
     if (found == m_rawStructures.cend())
@@ -146,21 +148,21 @@ void CalendarModel::duplicatePage(const QString& structureId, const QString& pag
     if (!copyPage(probe, pageId))
         return;
     saveStructure(structureId, [pageId](QJsonObject& raw) { copyPage(raw, pageId); });
-    showToast(u"Bookable Slots Duplicated"_s);
+    core().showToast(u"Bookable Slots Duplicated"_s);
 }
 
 // ---- Drawings ----
 
-void CalendarModel::showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
+void StructuresSection::showDrawing(const QString& structureId, const std::optional<QList<Listings::Listing>>& listings,
     const QList<Span>& open, const std::optional<QList<Span>>& slots)
 {
-    QList<StructureLayer> layers = m_layers;
+    QList<StructureLayer> layers = core().layers();
     const auto layer
         = std::find_if(layers.begin(), layers.end(), [&](const StructureLayer& l) { return l.id() == structureId; });
     if (layer == layers.end())
         return;
     // Without laid-out days the drawing stands for the whole time line.
-    const std::optional<std::pair<QDateTime, QDateTime>> range = viewDates();
+    const std::optional<std::pair<QDateTime, QDateTime>> range = core().viewDates();
     if (listings) {
         QList<Listings::Listing> kept;
         for (const Listings::Listing& listing : std::as_const(layer->listings))
@@ -173,9 +175,9 @@ void CalendarModel::showDrawing(const QString& structureId, const std::optional<
         if (outside(span.start, span.end, range))
             keptOpen.append(span);
     layer->open = keptOpen + open;
-    setLayers(layers);
+    core().setLayers(layers);
     if (slots)
-        setPageSlots(*slots);
+        core().setPageSlots(*slots);
 }
 
 // ---- Slot counts ----
@@ -192,22 +194,22 @@ QCoro::Task<void> countSlotsWhile(CalendarModel& model, Structure structure, Mod
     counting->pages = structure.livePages();
     counting->task = task;
     std::vector<QCoro::Task<void>> workers;
-    const qsizetype started = std::min<qsizetype>(CalendarModel::slotCountsAtOnce, counting->pages.size());
+    const qsizetype started = std::min<qsizetype>(StructuresSection::slotCountsAtOnce, counting->pages.size());
     for (qsizetype i = 0; i < started; ++i)
         workers.push_back(countInTurn(&model, model.scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
 }
 
-QCoro::Task<void> CalendarModel::countSlots(std::optional<Structure> structure)
+QCoro::Task<void> StructuresSection::countSlots(std::optional<Structure> structure)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
     auto counting = std::make_shared<SlotCounting>();
     const QDateTime now = Clock::shared().now();
-    counting->from = dayKey(now);
-    counting->to = dayKey(now.addDays(365));
-    const QList<Structure> counted = structure ? QList<Structure> { *structure } : structures();
+    counting->from = CalendarModel::dayKey(now);
+    counting->to = CalendarModel::dayKey(now.addDays(365));
+    const QList<Structure> counted = structure ? QList<Structure> { *structure } : list();
     for (const Structure& each : counted)
         counting->pages += each.livePages();
     // A few requests at a time: a server with many pages is not asked for
@@ -215,32 +217,33 @@ QCoro::Task<void> CalendarModel::countSlots(std::optional<Structure> structure)
     std::vector<QCoro::Task<void>> workers;
     const qsizetype started = std::min<qsizetype>(slotCountsAtOnce, counting->pages.size());
     for (qsizetype i = 0; i < started; ++i)
-        workers.push_back(countInTurn(this, scope(), counting));
+        workers.push_back(countInTurn(&core(), core().scope(), counting));
     for (QCoro::Task<void>& worker : workers)
         co_await worker;
 }
 
 // ---- Page previews ----
 
-QString CalendarModel::previewKey(
+QString StructuresSection::previewKey(
     const QString& structureId, const QString& slug, const QString& from, const std::optional<Length>& length)
 {
     return structureId + u'|' + slug + u'|' + from + u'|' + (length ? length->label() : QString());
 }
 
-void CalendarModel::previewPage(const AdminPage& page, const QString& structureId, const std::optional<Length>& length)
+void StructuresSection::previewPage(
+    const AdminPage& page, const QString& structureId, const std::optional<Length>& length)
 {
-    const std::optional<std::pair<QString, QString>> view = viewRange();
+    const std::optional<std::pair<QString, QString>> view = core().viewRange();
     if (!view)
         return;
-    setPeekLength(length);
+    core().setPeekLength(length);
     const QString key = previewKey(structureId, page.slug, view->first, length);
-    if (const auto kept = m_peekSlots.constFind(key); kept != m_peekSlots.cend()) {
-        setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
+    if (const auto kept = core().peekSlots().constFind(key); kept != core().peekSlots().cend()) {
+        core().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
         return;
     }
-    setPeekPreview(PeekPreview::page(structureId, page.slug));
-    if (!m_connection)
+    core().setPeekPreview(PeekPreview::page(structureId, page.slug));
+    if (!core().connection())
         return;
     [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
         std::optional<Length> length, std::pair<QString, QString> view, QString key) -> QCoro::Task<void> {
@@ -254,18 +257,18 @@ void CalendarModel::previewPage(const AdminPage& page, const QString& structureI
             co_return;
         }
         // An answer asked before the kept answers were forgotten may be stale.
-        if (begun.ended() || model->structureSaves().previewEpoch() != epoch)
+        if (begun.ended() || model->structures().previewEpoch() != epoch)
             co_return;
         model->peekSlots().insert(key, slots);
         const std::optional<PeekPreview> shown = model->peekPreview();
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
             && shown->slug == page.slug && model->peekLength() == length)
             model->setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
-    }(this, scope(), m_structureSaves.previewEpoch(), page, structureId, length, *view, key);
+    }(&core(), core().scope(), previewEpoch(), page, structureId, length, *view, key);
 }
 
-void CalendarModel::forgetPagePreviews()
+void StructuresSection::forgetPagePreviews()
 {
-    m_peekSlots.clear();
-    m_structureSaves.forgetPreviews();
+    core().peekSlots().clear();
+    forgetPreviews();
 }

@@ -1,8 +1,11 @@
-// CalendarModel: the configuration dialog of a structure (its catchphrase and
+// StructuresSection: the configuration dialog of a structure (its catchphrase and
 // mode), the question that follows a changed catchphrase, and the renaming of
 // the structure's events with its undo step.
+#include "model/StructuresSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
 
 #include <QPointer>
 
@@ -25,45 +28,45 @@ QString configureTrimmed(const QString& text)
 
 QCoro::Task<std::optional<UndoStep>> runRenaming(CalendarModel& model, QString id, QJsonObject raw)
 {
-    const QHash<QString, QJsonObject> structures = model.rawStructures();
+    const QHash<QString, QJsonObject> structures = model.structures().rawStructures();
     const auto current = structures.constFind(id);
     if (current == structures.cend())
         co_return std::nullopt;
     const QJsonObject replaced = *current;
     QPointer<CalendarModel> guard(&model);
     // A body the server refused leaves nothing to reverse.
-    const bool saved = co_await model.sendStructure(id, raw, true);
+    const bool saved = co_await model.structures().sendStructure(id, raw, true);
     if (!saved || !guard)
         co_return std::nullopt;
-    co_return guard->renamingStep(id, replaced);
+    co_return guard->structures().renamingStep(id, replaced);
 }
 
 } // namespace
 
-void CalendarModel::hideDialogs()
+void StructuresSection::hideDialogs()
 {
     if (m_availabilityDialogs)
         m_availabilityDialogs->hide();
 }
 
-void CalendarModel::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
+void StructuresSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    const std::optional<Structure> found = structure(structureId);
+    const std::optional<Structure> found = core().structure(structureId);
     if (!found || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     const QString id = structureId;
     m_availabilityDialogs->showConfigure(draft.value_or(ConfigureDraft(*found)), [model, id](ConfigureDraft edited) {
         if (model)
-            model->saveConfigure(id, edited);
+            model->structures().saveConfigure(id, edited);
     });
 }
 
-void CalendarModel::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
+void StructuresSection::saveConfigure(const QString& structureId, const ConfigureDraft& draft)
 {
-    const std::optional<Structure> found = structure(structureId);
+    const std::optional<Structure> found = core().structure(structureId);
     if (!found) {
         hideDialogs();
         return;
@@ -86,11 +89,11 @@ void CalendarModel::saveConfigure(const QString& structureId, const ConfigureDra
     }
     if (!m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     // Backing out of the question brings the dialog back as the user left it.
     const std::function<void()> back = [model, id, draft] {
         if (model)
-            model->askConfigure(id, draft);
+            model->structures().askConfigure(id, draft);
     };
     m_availabilityDialogs->showCatchphrase(
         old, next,
@@ -101,13 +104,13 @@ void CalendarModel::saveConfigure(const QString& structureId, const ConfigureDra
             }
             if (!model)
                 return;
-            model->hideDialogs();
-            model->saveEventName(id, next, *rename, edit);
+            model->structures().hideDialogs();
+            model->structures().saveEventName(id, next, *rename, edit);
         },
         back);
 }
 
-void CalendarModel::saveEventName(
+void StructuresSection::saveEventName(
     const QString& structureId, const QString& name, bool renameEvents, const RawEdit& edit)
 {
     const QString id = structureId;
@@ -122,7 +125,7 @@ void CalendarModel::saveEventName(
         return;
     }
     // A rename that cannot be sent records no step.
-    if (editsRefused() || !m_connection)
+    if (core().editsRefused() || !core().connection())
         return;
     const auto found = m_rawStructures.constFind(id);
     if (found == m_rawStructures.cend())
@@ -132,17 +135,18 @@ void CalendarModel::saveEventName(
     change(after);
     // The open draft takes the new catchphrase in both its records, so it
     // neither loses it nor offers it again as unsaved.
-    if (m_settingsDraft && m_settingsDraft->target == SettingsDraft::Target::structure(id)) {
-        SettingsDraft draft = *m_settingsDraft;
+    if (core().settingsDrafts().settingsDraft()
+        && core().settingsDrafts().settingsDraft()->target == SettingsDraft::Target::structure(id)) {
+        SettingsDraft draft = *core().settingsDrafts().settingsDraft();
         change(draft.base);
         change(draft.raw);
-        setSettingsDraft(draft);
+        core().settingsDrafts().setSettingsDraft(draft);
     }
-    undoHistory().record(renamingStep(id, before));
+    core().undoHistory().record(renamingStep(id, before));
     putStructure(id, after, true);
 }
 
-UndoStep CalendarModel::renamingStep(const QString& structureId, const QJsonObject& raw)
+UndoStep StructuresSection::renamingStep(const QString& structureId, const QJsonObject& raw)
 {
     const QString id = structureId;
     const QJsonObject kept = raw;

@@ -1,4 +1,6 @@
-// CalendarModel: adding a booking page ("bookable slots") to a structure.
+// StructuresSection: adding a booking page ("bookable slots") to a structure.
+#include "model/StructuresSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "model/Catchphrase.h"
@@ -24,21 +26,22 @@ QString newSlotsTrimmed(const QString& text)
 
 } // namespace
 
-void CalendarModel::askNewSlots(const QString& structureId)
+void StructuresSection::askNewSlots(const QString& structureId)
 {
-    if (editsRefused() || !m_availabilityDialogs)
+    if (core().editsRefused() || !m_availabilityDialogs)
         return;
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     const QString id = structureId;
     m_availabilityDialogs->showNewSlots([model, id](const QString& name) {
         if (!model)
             return;
-        model->hideDialogs();
-        model->createPage(id, name);
+        model->structures().hideDialogs();
+        model->structures().createPage(id, name);
     });
 }
 
-QJsonObject CalendarModel::newPageRecord(const QString& title, const QJsonObject& firstAuto, const QSet<QString>& taken)
+QJsonObject StructuresSection::newPageRecord(
+    const QString& title, const QJsonObject& firstAuto, const QSet<QString>& taken)
 {
     QJsonObject lengths;
     lengths.insert(u"lengths"_s, firstAuto.contains(u"lengths"_s) ? firstAuto.value(u"lengths"_s) : QJsonArray { 60 });
@@ -59,7 +62,7 @@ QJsonObject CalendarModel::newPageRecord(const QString& title, const QJsonObject
     };
 }
 
-void CalendarModel::createPage(const QString& structureId, const QString& name)
+void StructuresSection::createPage(const QString& structureId, const QString& name)
 {
     const QString title = newSlotsTrimmed(name);
     if (title.isEmpty())

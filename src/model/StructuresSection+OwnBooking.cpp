@@ -1,0 +1,112 @@
+// StructuresSection: the owner's booking of one of their own pages from the calendar.
+#include "model/StructuresSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+
+#include "base/IsoDate.h"
+#include "model/ServerScope.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A client's details are personal: they go to the debug log only.
+Q_LOGGING_CATEGORY(lcOwnBooking, "com.tolva.booking", QtInfoMsg)
+
+} // namespace
+
+void StructuresSection::startBooking(const AdminPage& page, const QString& structureId)
+{
+    if (core().settingsDrafts().settingsDraft()) {
+        // The draft is asked about (or let go) first; the booking starts after.
+        QPointer<CalendarModel> self(&core());
+        core().leaveEditor(std::nullopt, [self, page, structureId] {
+            if (self)
+                self->structures().startBooking(page, structureId);
+        });
+        return;
+    }
+    core().setSheet(std::nullopt);
+    core().assignEdit(std::nullopt);
+    core().setSelection(std::nullopt);
+    core().setEditCursor(std::nullopt);
+    core().setEditRange(std::nullopt);
+    core().setPollDraft(std::nullopt);
+    core().setOwnBooking(
+        OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
+    core().loadBookingSlots();
+}
+
+void StructuresSection::setBookingLength(const Length& length)
+{
+    if (!core().ownBooking() || core().ownBooking()->length == length)
+        return;
+    OwnBooking booking = *core().ownBooking();
+    booking.length = length;
+    booking.chosen.reset();
+    core().setOwnBooking(booking);
+    core().loadBookingSlots();
+}
+
+void StructuresSection::chooseBookingSlot(const QDateTime& start)
+{
+    if (!core().ownBooking() || core().ownBooking()->from)
+        return;
+    OwnBooking booking = *core().ownBooking();
+    booking.chosen.reset();
+    for (const Span& slot : std::as_const(booking.slots))
+        if (std::abs(slot.start.msecsTo(start)) < 30'000) {
+            booking.chosen = slot;
+            break;
+        }
+    core().setOwnBooking(booking);
+}
+
+QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email, QString phone, QString notes)
+{
+    const std::optional<OwnBooking> booking = core().ownBooking();
+    if (!booking || !booking->chosen || !core().connection())
+        co_return false;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    const QString slug = booking->page.slug;
+    const QDateTime start = booking->chosen->start;
+    qCDebug(lcOwnBooking) << "booking" << slug << "at" << isoText(start) << "for" << name << email << phone;
+    const std::optional<QString> givenPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
+    const std::optional<QString> givenNotes = notes.isEmpty() ? std::nullopt : std::optional(notes);
+    try {
+        co_await api.book(slug, booking->length, start, std::nullopt, name, email, givenPhone, givenNotes);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        // The booking and the form stay as they are, to be corrected and sent again.
+        if (!begun.ended())
+            begun->setError(CalendarModel::failureText(std::current_exception()));
+        co_return false;
+    }
+    if (begun.ended())
+        co_return true;
+    begun->setOwnBooking(std::nullopt);
+    begun->showToast(u"Booked"_s);
+    co_await begun->sendQueued();
+    if (begun.ended())
+        co_return true;
+    co_await begun->reloadView();
+    co_return true;
+}
+
+void StructuresSection::bookAsEvent()
+{
+    if (!core().ownBooking() || !core().ownBooking()->chosen)
+        return;
+    const OwnBooking booking = *core().ownBooking();
+    core().setOwnBooking(std::nullopt);
+    core().setDraftStartsAllDay(false);
+    core().setDraftStructure(std::nullopt);
+    core().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
+    core().setDraftFallbackTitle(booking.page.title);
+}

@@ -1,0 +1,331 @@
+// StructuresSection: the server data of structures, their lookups, and the
+// commands that order, save, switch, rename, archive, delete and restore
+// structures on the server.
+#include "model/StructuresSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/UndoSection.h"
+#include "model/SettingsDraftsSection.h"
+
+#include "model/ServerScope.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ServerCall = UndoSection::ServerCall;
+
+/// Blanks at either end of a name: spaces and tabs; line breaks stay.
+QString trimmedName(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QCoro::Task<void> switchSteps(
+    QPointer<CalendarModel> model, QString id, bool manual, QStringList order, StructuresSection::RawEdit setMode)
+{
+    if (!model)
+        co_return;
+    // Both requests are awaited inside the gathering, so a step recorded on
+    // success joins it; a refused one records nothing.
+    const std::function<QCoro::Task<void>()> body = [model, id, order, setMode]() -> QCoro::Task<void> {
+        if (model && order != model->order())
+            co_await model->structures().settingOrder(order);
+        if (model)
+            co_await model->structures().savingStructure(id, setMode);
+    };
+    const QString name = manual ? u"Make Whole"_s : u"Make Divided"_s;
+    co_await model->undoHistory().asOneStep(name, body);
+}
+
+} // namespace
+
+StructuresSection::StructuresSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+// ---- Server data ----
+
+void StructuresSection::setRawStructures(const QHash<QString, QJsonObject>& raw)
+{
+    if (m_rawStructures == raw)
+        return;
+    m_rawStructures = raw;
+    mark(ModelField::RawStructures);
+}
+
+void StructuresSection::storeRaw(const QString& id, const QJsonObject& raw)
+{
+    m_rawStructures.insert(id, raw);
+    mark(ModelField::RawStructures);
+}
+
+void StructuresSection::setSlotCounts(const QHash<QString, SlotCount>& counts)
+{
+    // Counts have no equality: every store is a change.
+    m_slotCounts = counts;
+    mark(ModelField::SlotCounts);
+}
+
+void StructuresSection::setNewSlotsFor(const std::optional<QString>& id)
+{
+    if (m_newSlotsFor == id)
+        return;
+    m_newSlotsFor = id;
+    mark(ModelField::NewSlotsFor);
+}
+
+// ---- Lookups ----
+
+QList<Structure> StructuresSection::list() const
+{
+    const std::optional<Overview> overview = core().overview();
+    if (!overview)
+        return {};
+    const QStringList order = core().order();
+    QHash<QString, qsizetype> position;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (!position.contains(order.at(i)))
+            position.insert(order.at(i), i);
+    QList<Structure> live;
+    for (const Structure& structure : overview->sites)
+        if (!structure.isDeleted())
+            live.append(structure);
+    const auto rank = [&](const Structure& structure) {
+        return position.value(structure.id, std::numeric_limits<qsizetype>::max());
+    };
+    std::stable_sort(live.begin(), live.end(), [&](const Structure& a, const Structure& b) {
+        const qsizetype ra = rank(a);
+        const qsizetype rb = rank(b);
+        return ra != rb ? ra < rb : a.name < b.name;
+    });
+    return live;
+}
+
+QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
+{
+    const CalendarModel::AvailabilityIds ids = core().availabilityIds();
+    QList<Structure> under;
+    for (const Structure& structure : list()) {
+        if (structure.status == u"archived"_s || structure.resourceId)
+            continue;
+        const std::optional<QString> calendar
+            = structure.mode == u"manual"_s ? (ids.manualId ? ids.manualId : ids.autoId) : ids.autoId;
+        if (calendar && *calendar == calendarId)
+            under.append(structure);
+    }
+    return under;
+}
+
+// ---- Saving a structure ----
+
+void StructuresSection::saveStructure(const QString& id, const RawEdit& change)
+{
+    savingStructure(id, change);
+}
+
+QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
+{
+    if (core().editsRefused() || !core().connection() || !change)
+        co_return false;
+    const auto found = m_rawStructures.constFind(id);
+    if (found == m_rawStructures.cend())
+        co_return false;
+    const QJsonObject before = *found;
+    QJsonObject after = before;
+    change(after);
+    // Deep equality, numbers by their value.
+    if (after == before)
+        co_return false;
+    const ServerScope begun = core().scope();
+    QCoro::Task<bool> sending = sendStructure(id, after, false);
+    // Once the body is taken here (a record the server's body can't be made
+    // from is not), the editor's unsaved values carry the change too.
+    if (m_rawStructures.value(id) == after)
+        carryIntoSettingsDraft(id, change);
+    const bool saved = co_await std::move(sending);
+    if (!saved || begun.ended())
+        co_return false;
+    // The merge of saves less than 1.5 s apart is measured here, as each is
+    // taken: the first step stays and puts back the body from before it.
+    begun->undoHistory().record(begun->undoHistory().structureStep(id, before), u"structure:"_s + id);
+    co_return true;
+}
+
+void StructuresSection::carryIntoSettingsDraft(const QString& id, const RawEdit& change)
+{
+    // The editor's unsaved values of this structure carry the saved change too.
+    if (!core().settingsDrafts().settingsDraft()
+        || core().settingsDrafts().settingsDraft()->target != SettingsDraft::Target::structure(id))
+        return;
+    SettingsDraft draft = *core().settingsDrafts().settingsDraft();
+    change(draft.base);
+    change(draft.raw);
+    core().settingsDrafts().setSettingsDraft(draft);
+}
+
+void StructuresSection::putStructure(const QString& id, const QJsonObject& body, bool renameEvents)
+{
+    sendStructure(id, body, renameEvents);
+}
+
+QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
+{
+    if (core().editsRefused() || !core().connection())
+        co_return false;
+    // A record the server's body can't be made from changes nothing here.
+    QJsonObject request;
+    try {
+        request = AdminAPI::structureBody(body);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        core().setError(CalendarModel::failureText(std::current_exception()));
+        co_return false;
+    }
+    storeRaw(id, body);
+    if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
+        core().drawLocally(id, request, view->first, view->second);
+
+    const ServerScope begun = core().scope();
+    const StructureSaves::Turn turn = join(id);
+    struct TurnEnd {
+        QPointer<CalendarModel> model;
+        QString id;
+        std::shared_ptr<QPromise<void>> done;
+        ~TurnEnd()
+        {
+            if (model)
+                model->structures().leave(id, done);
+            else
+                done->finish();
+        }
+    } turnEnd { &core(), id, turn.done };
+    if (turn.ahead) {
+        co_await *turn.ahead;
+        if (begun.ended())
+            co_return false;
+    }
+
+    const AdminAPI api = begun.api();
+    try {
+        if (renameEvents)
+            co_await api.patchStructureRenamingEvents(id, request);
+        else
+            co_await api.patchStructure(id, request);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        if (!begun.ended())
+            begun->undoHistory().stepFailed(CalendarModel::failureText(std::current_exception()));
+        co_return false;
+    }
+    if (begun.ended())
+        co_return false;
+    if (renameEvents) {
+        // The renamed events are read with the whole range.
+        co_await begun->reload();
+        if (begun.ended())
+            co_return true;
+    }
+    begun->refreshStructures();
+    co_return true;
+}
+
+// ---- Order and mode ----
+
+void StructuresSection::setOrderCommand(const QStringList& order)
+{
+    settingOrder(order);
+}
+
+QCoro::Task<bool> StructuresSection::settingOrder(QStringList order)
+{
+    // No edits-off gate; without a connection nothing changes.
+    if (!core().connection())
+        co_return false;
+    const QStringList before = core().order();
+    if (order == before)
+        co_return false;
+    core().setOrder(order);
+    const ServerCall save = [order](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(order); };
+    const ServerCall back = [before](AdminAPI api) -> QCoro::Task<void> { co_await api.saveStructuresOrder(before); };
+    co_return co_await core().undoHistory().performing(u"Reorder"_s, save, back);
+}
+
+void StructuresSection::switchMode(const QString& id, bool manual, const QStringList& order)
+{
+    if (core().editsRefused() || !core().connection())
+        return;
+    const QString mode = manual ? u"manual"_s : u"auto"_s;
+    if (core().overview()) {
+        Overview overview = *core().overview();
+        bool found = false;
+        for (Structure& structure : overview.sites)
+            if (structure.id == id) {
+                structure.mode = mode;
+                found = true;
+            }
+        if (found)
+            core().setOverview(overview);
+    }
+    const RawEdit setMode = [mode](QJsonObject& raw) { raw.insert(u"mode"_s, mode); };
+    switchSteps(&core(), id, manual, order, setMode);
+}
+
+// ---- Made, renamed, archived, deleted, restored ----
+
+void StructuresSection::recordMade(const QString& id)
+{
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    core().undoHistory().record(core().undoHistory().serverStep(u"New Availability"_s, archive, restore));
+}
+
+void StructuresSection::renameStructure(const QString& id, const QString& name)
+{
+    if (core().editsRefused() || !core().connection())
+        return;
+    const QString trimmed = trimmedName(name);
+    if (trimmed.isEmpty())
+        return;
+    saveStructure(id, [trimmed](QJsonObject& raw) { raw.insert(u"name"_s, trimmed); });
+}
+
+void StructuresSection::removeStructure(const QString& id, bool permanently)
+{
+    if (core().editsRefused() || !core().connection())
+        return;
+    // Closed at once, without asking about a draft: the structure is going.
+    if (core().edit() && core().edit()->structureId == id)
+        core().assignEdit(std::nullopt);
+    if (permanently) {
+        core().undoHistory().perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        return;
+    }
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    core().undoHistory().perform(u"Archive"_s, archive, restore);
+}
+
+void StructuresSection::restoreStructure(const QString& id)
+{
+    if (core().editsRefused() || !core().connection())
+        return;
+    const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
+    const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };
+    core().undoHistory().perform(u"Restore"_s, restore, archive);
+}
