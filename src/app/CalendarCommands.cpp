@@ -4,6 +4,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
 // the sidebar's calendar list and the calendar commands.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -120,12 +121,12 @@ bool CalendarModel::isAvailabilityCalendar(const std::optional<QString>& id) con
     const AvailabilityIds ids = availabilityIds();
     if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
         return true;
-    return m_workspaces.availabilityCalendarIds().contains(*id);
+    return m_workspaces->availabilityCalendarIds().contains(*id);
 }
 
 QSet<QString> CalendarModel::bookingsCalendarIds() const
 {
-    QSet<QString> ids = m_workspaces.bookingsCalendarIds();
+    QSet<QString> ids = m_workspaces->bookingsCalendarIds();
     if (m_google) {
         if (m_google->bookingsCalendar)
             ids.insert(m_google->bookingsCalendar->id);

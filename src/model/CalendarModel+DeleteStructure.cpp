@@ -1,6 +1,7 @@
 // CalendarModel: the question before a structure is deleted or archived, and
 // what its answer removes.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ void CalendarModel::askDeleteStructure(const Structure& structure)
                 model->setEdit(std::nullopt);
             }
             if (resourceId)
-                model->deleteResource(*resourceId);
+                model->workspaces().deleteResource(*resourceId);
             else
                 model->removeStructure(id, *permanently);
         });

@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/LoadFanout.h"
 
@@ -265,7 +266,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         checkGoogle();
         startLive();
         scheduleReminders();
-        m_workspaces.load(begun.api(), *window);
+        m_workspaces->load(begun.api(), *window);
         loadPrivateLinks();
         m_people->loadPeopleSpans(true);
         ++m_bench.version;

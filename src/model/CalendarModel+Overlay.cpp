@@ -1,5 +1,6 @@
 // CalendarModel: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -46,7 +47,7 @@ void CalendarModel::setShownStructures(const std::optional<QSet<QString>>& ids)
         return;
     markChanged(Field::ShownStructures);
     holdStructure();
-    syncPickedResources();
+    m_workspaces->syncPickedResources();
     syncOverlayWeek();
 }
 
@@ -204,7 +205,7 @@ void CalendarModel::holdStructure()
     if (!((m_activeStructure && !m_overlay.overlayPick()) || m_overlay.shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
-    if (!pickedResources().isEmpty())
+    if (!m_workspaces->pickedResources().isEmpty())
         return;
     ModelTask task;
     m_overlay.setStructureRevert(task);
@@ -242,7 +243,7 @@ void CalendarModel::keepPicks()
 
 bool CalendarModel::picksForAWhile(const std::optional<QString>& id) const
 {
-    return isAvailabilityCalendar(id) || (id && m_workspaces.bookingsCalendarIds().contains(*id));
+    return isAvailabilityCalendar(id) || (id && m_workspaces->bookingsCalendarIds().contains(*id));
 }
 
 bool CalendarModel::letGoOfPicks()

@@ -1,6 +1,7 @@
 // CalendarModel: the settings draft of the open editor: its key, the values
 // the editors show from it, and the changes that make and change it.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/IsoDate.h"
 
@@ -141,7 +142,7 @@ std::optional<QString> CalendarModel::editorKey(const std::optional<EditState>& 
 
 std::optional<QString> CalendarModel::editorKey() const
 {
-    if (const auto editing = m_workspaces.editing()) {
+    if (const auto editing = m_workspaces->editing()) {
         const QString kind
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
@@ -151,7 +152,7 @@ std::optional<QString> CalendarModel::editorKey() const
 
 bool CalendarModel::settingsDirty() const
 {
-    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit);
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, m_workspaces->editing(), m_edit);
 }
 
 QString CalendarModel::settingsDraftName() const
@@ -177,11 +178,11 @@ QString CalendarModel::settingsDraftName() const
                 return poll.title;
         return {};
     case Kind::Workspace:
-        if (const auto workspace = m_workspaces.workspace(draft.target.id))
+        if (const auto workspace = m_workspaces->workspace(draft.target.id))
             return workspace->name;
         return {};
     case Kind::Resource:
-        if (const auto resource = m_workspaces.resource(draft.target.id))
+        if (const auto resource = m_workspaces->resource(draft.target.id))
             return resource->name;
         return {};
     }
@@ -216,7 +217,7 @@ void CalendarModel::redrawStructure(const QString& id, const QJsonObject& raw)
 Structure CalendarModel::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces->editing(), m_edit))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -224,7 +225,7 @@ Structure CalendarModel::drafted(const Structure& structure) const
 Poll CalendarModel::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces->editing(), m_edit))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -232,7 +233,7 @@ Poll CalendarModel::drafted(const Poll& poll) const
 Workspace CalendarModel::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces->editing(), m_edit))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -243,7 +244,7 @@ Workspace CalendarModel::drafted(const Workspace& workspace) const
 Resource CalendarModel::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, m_workspaces.editing(), m_edit))
+        || !isEditorKey(m_settingsDraft->key, m_workspaces->editing(), m_edit))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -471,7 +472,7 @@ void CalendarModel::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    const std::optional<Workspace> stored = m_workspaces.workspace(id);
+    const std::optional<Workspace> stored = m_workspaces->workspace(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::workspace(id), body);
@@ -488,7 +489,7 @@ void CalendarModel::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    const std::optional<Resource> stored = m_workspaces.resource(id);
+    const std::optional<Resource> stored = m_workspaces->resource(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(*this, key, SettingsDraft::Target::resource(id), body);

@@ -2,6 +2,7 @@
 // prompt. A save shows its values at once; what the server refuses comes back
 // as a draft, so the screen never shows as saved what the server does not have.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -103,7 +104,7 @@ void CalendarModel::saveSettingsDraft()
                 each(workspace);
         };
         QPointer<CalendarModel> self(this);
-        saveElsewhere(scope(), updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(scope(), m_workspaces->updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->restoreDraft(draft);
         });
@@ -117,7 +118,7 @@ void CalendarModel::saveSettingsDraft()
                 each(resource);
         };
         QPointer<CalendarModel> self(this);
-        saveElsewhere(scope(), updateResource(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(scope(), m_workspaces->updateResource(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->restoreDraft(draft);
         });

@@ -1,6 +1,7 @@
 // CalendarModel: the display preferences kept in step with the server: hidden calendars and layers,
 // the calendar order, and the record sent one second after the last change.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -93,7 +94,7 @@ void CalendarModel::setShown(bool shown, const QString& id)
                     hidden.insert(layer.id());
         };
         hideOtherMarquees(m_layers);
-        hideOtherMarquees(resourceLayers());
+        hideOtherMarquees(m_workspaces->resourceLayers());
     }
     setHiddenStructures(hidden);
 }

@@ -2,6 +2,7 @@
 // the lookups that steps use to find their event.
 #include "model/CalendarModel.h"
 #include "model/IdMatch.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -161,7 +162,7 @@ std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
 
 std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) const
 {
-    for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
+    for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->resourceLayers() })
         for (const StructureLayer& layer : *layers)
             for (const Listings::Listing& listing : layer.listings)
                 if (this->ref(listing) == ref)

@@ -2,6 +2,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/QuotedText.h"
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "net/NetworkError.h"
 

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 
 #include "base/IsoDate.h"
+#include "model/WorkspacesSection.h"
 
 using namespace bookingtest;
 

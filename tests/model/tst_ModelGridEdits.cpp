@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
+#include "model/WorkspacesSection.h"
 #include "phrase/RepeatRule.h"
 #include "shared/AppProfile.h"
 

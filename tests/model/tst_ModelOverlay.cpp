@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 

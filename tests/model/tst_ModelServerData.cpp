@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,6 +6,7 @@
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroTimer>
@@ -183,7 +184,7 @@ private Q_SLOTS:
         rows("restore availability", [](CalendarModel& m) { m.restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
         rows(
-            "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
+            "delete workspace", [](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, false); },
             { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
         rows(
             "remove a member",
@@ -192,7 +193,7 @@ private Q_SLOTS:
                 ada.id = u"m1"_s;
                 ada.workspaceId = u"w1"_s;
                 ada.name = u"Ada"_s;
-                m.removeMember(ada, u"w1"_s, std::nullopt);
+                m.workspaces().removeMember(ada, u"w1"_s, std::nullopt);
             },
             { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
         rows(
@@ -233,7 +234,7 @@ private Q_SLOTS:
             [](CalendarModel& m) {
                 Invite invite;
                 invite.id = u"i1"_s;
-                m.cancelInvite(invite, u"w1"_s, std::nullopt);
+                m.workspaces().cancelInvite(invite, u"w1"_s, std::nullopt);
             },
             { u"invites/i1"_s, u"workspaces/w1/members"_s }, booked);
         rows(

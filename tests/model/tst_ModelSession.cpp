@@ -3,6 +3,7 @@
 #include "model/PeopleSection.h"
 
 #include "model/OutboxWriter.h"
+#include "model/WorkspacesSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,6 +6,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaLabel.h"

@@ -3,6 +3,7 @@
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PageUpTo.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"

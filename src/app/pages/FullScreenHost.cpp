@@ -11,6 +11,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ViewEffect.h"
 
@@ -339,7 +340,7 @@ QWidget* FullScreenHost::workspaceContent(const QString& id)
             if (!model)
                 return;
             if (const std::optional<Workspace> stored = model->workspaces().workspace(id))
-                model->askDeleteWorkspace(*stored);
+                model->workspaces().askDeleteWorkspace(*stored);
         };
     QWidget* pane = workspacePaneMaker() ? workspacePaneMaker()(on, on.drafted(*workspace)) : nullptr;
     QWidget* content
@@ -369,7 +370,7 @@ QWidget* FullScreenHost::resourceContent(const QString& id)
     if (workspace)
         back = [model, workspaceId = workspace->id] {
             if (model)
-                model->openWorkspace(workspaceId);
+                model->workspaces().openWorkspace(workspaceId);
         };
     std::function<void()> remove;
     if (resource->canEdit())
@@ -377,7 +378,7 @@ QWidget* FullScreenHost::resourceContent(const QString& id)
             if (!model)
                 return;
             if (const std::optional<Resource> stored = model->workspaces().resource(id))
-                model->askDeleteResource(*stored);
+                model->workspaces().askDeleteResource(*stored);
         };
     QWidget* pane = resourcePaneMaker() ? resourcePaneMaker()(on, on.drafted(*resource)) : nullptr;
     QWidget* content = column(420, header.title, std::move(back), std::move(remove), nullptr, pane);

@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
+#include "model/RangePanelSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -124,7 +125,7 @@ QPointF CalendarPane::toolbarCentre(const QRectF& anchor)
 
 bool CalendarPane::dimmed(const CalendarModel& model, bool dark)
 {
-    return model.rangePanelShown() && !model.drafting() && !dark;
+    return model.rangePanel().rangePanelShown() && !model.drafting() && !dark;
 }
 
 void CalendarPane::setPreview(bool preview)

@@ -7,6 +7,7 @@
 #include "app/panel/PanelIconButton.h"
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/Theme.h"

@@ -3,6 +3,7 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonValue>
 #include <QPointer>

@@ -8,6 +8,7 @@
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -331,7 +332,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = *shown.structure->resourceId;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->openResource(id);
+                    model->workspaces().openResource(id);
             });
             buttons->addWidget(button);
         }

@@ -6,6 +6,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"

@@ -5,6 +5,7 @@
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"

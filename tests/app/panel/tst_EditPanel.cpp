@@ -11,6 +11,7 @@
 #include "app/panel/EventPanel.h"
 #include "app/panel/PanelGrabStrip.h"
 #include "app/window/WindowGeometry.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"

@@ -16,6 +16,7 @@
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
 #include "model/NewPollQuestion.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -611,7 +612,7 @@ private Q_SLOTS:
         QScrollBar* bar = sheet->verticalScrollBar();
         const QString token = u"tok20"_s;
 
-        m_model->showPrivateLink(token);
+        m_model->rangePanel().showPrivateLink(token);
         m_env.settle();
         // Taken as soon as the change reaches the page.
         QCOMPARE(m_model->linkToShow(), std::optional<QString>());
