@@ -1,6 +1,7 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -94,9 +95,9 @@ void fill(CalendarModel& model)
     model.setEvents(events);
 
     model.preferences().setBookingsAsMarquee(true, u"r0-0"_s);
-    model.showResources(
+    model.workspaces().showResources(
         { u"resource:r0-0"_s, u"resource:r1-0"_s, u"resource:r2-0"_s, u"resource:r3-0"_s, u"resource:r4-0"_s }, false);
-    model.showAvailability(u"s3"_s);
+    model.workspaces().showAvailability(u"s3"_s);
     QSet<QString> shown = *model.shownStructures();
     shown.insert(u"bookings:r1-0"_s);
     model.setShownStructures(shown);
@@ -115,10 +116,10 @@ struct Environment {
 void readAll(CalendarModel& model)
 {
     benchmark::DoNotOptimize(model.calendarLayersShown());
-    benchmark::DoNotOptimize(model.resourceLayers());
-    benchmark::DoNotOptimize(model.combinedLayer());
-    benchmark::DoNotOptimize(model.overlayBookings());
-    benchmark::DoNotOptimize(model.marqueeBookings());
+    benchmark::DoNotOptimize(model.workspaces().resourceLayers());
+    benchmark::DoNotOptimize(model.workspaces().combinedLayer());
+    benchmark::DoNotOptimize(model.workspaces().overlayBookings());
+    benchmark::DoNotOptimize(model.workspaces().marqueeBookings());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "BenchStats.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 
 #include "app/panel/LocationField.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

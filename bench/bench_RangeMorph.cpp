@@ -11,6 +11,7 @@
 #include "app/range/RangePanel.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -51,7 +52,7 @@ void rangeMorphStart(CalendarModel& model)
     windowbench::settle(20);
     // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
     ServerReach::shared().answered();
-    model.typeOverRange(u"Lunch with Sam"_s);
+    model.rangePanel().typeOverRange(u"Lunch with Sam"_s);
     windowbench::settle(20);
 }
 

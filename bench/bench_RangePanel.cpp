@@ -4,6 +4,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/RangeMessage.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -76,8 +78,8 @@ void fillRangeModel(CalendarModel& model)
         half.insert(u"r"_s + QString::number(r));
     for (int i = 0; i < 5; ++i)
         model.rangePanel().addFreeResources(
-            CalendarModel::rangeKey({ ranges[i].start, ranges[i].end }), all, i == 2 ? half : all);
-    model.setRangeSlotsPick(RangeSlotsPick { u"s7"_s, u"s7p1"_s, Length::ofMinutes(30) });
+            RangePanelSection::rangeKey({ ranges[i].start, ranges[i].end }), all, i == 2 ? half : all);
+    model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s7"_s, u"s7p1"_s, Length::ofMinutes(30) });
 }
 
 } // namespace
@@ -91,7 +93,7 @@ static void BM_RangeRows(benchmark::State& state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        benchmark::DoNotOptimize(model.rangeRows());
+        benchmark::DoNotOptimize(model.rangePanel().rangeRows());
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     benchstats::report(state, micros);

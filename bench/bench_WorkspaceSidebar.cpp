@@ -9,6 +9,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animator.h"
 
@@ -78,14 +79,14 @@ void WorkspaceSidebarUpdate(benchmark::State& state)
     const QList<Resource> resources = model.workspaces().resources(u"w00"_s);
     QStringList structures;
     for (const Resource& resource : resources)
-        structures.append(model.structure(resource).id);
+        structures.append(model.workspaces().structure(resource).id);
     std::vector<double> micros;
     int turn = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int which = turn % int(resources.size());
         if (turn % 2 == 0)
-            model.showResources({ structures[which] }, false);
+            model.workspaces().showResources({ structures[which] }, false);
         else
             model.showStructures({ resources[which].bookingsId() }, false);
         model.deliverChanges();

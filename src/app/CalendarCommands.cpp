@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -296,7 +297,7 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.month = model->month();
         context.hasSelection = model->selection().has_value();
         context.anySelected = !model->allSelected().isEmpty();
-        context.rangePanelShown = model->rangePanelShown();
+        context.rangePanelShown = model->rangePanel().rangePanelShown();
     }
     // The inspector's draft takes typing while it shows over a picked range.
     context.inspectorTakesTyping = m_targets.inspectorTakesTyping && m_targets.inspectorTakesTyping();

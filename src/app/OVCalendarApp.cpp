@@ -14,9 +14,11 @@
 #include "model/DeviceNotifications.h"
 #include "model/NotificationsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/RangePanelSection.h"
 #include "model/ServerScope.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/PlainLabels.h"
 #include "ui/controls/PlainToolTips.h"
@@ -170,9 +172,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };
     m_keys.targets().passDelete = [] { Inspector::shared().passTyping(std::nullopt); };
     // The range panel: typing over the picked range, stepping and running its rows.
-    m_keys.targets().typeOverRange = [this](const QString& text) { m_model->typeOverRange(text); };
-    m_keys.targets().stepRangeRow = [this](int step) { m_model->stepRangeRow(step); };
-    m_keys.targets().runRangeRow = [this] { return m_model->runRangeRow(); };
+    m_keys.targets().typeOverRange = [this](const QString& text) { m_model->rangePanel().typeOverRange(text); };
+    m_keys.targets().stepRangeRow = [this](int step) { m_model->rangePanel().stepRangeRow(step); };
+    m_keys.targets().runRangeRow = [this] { return m_model->rangePanel().runRangeRow(); };
     m_keys.targets().endTyping = [this](QWindow* window, const QPointF& at) {
         return canvasAt(m_window.get(), window, at) && Inspector::shared().endTyping();
     };

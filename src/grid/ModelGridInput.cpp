@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -72,9 +73,9 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_peekPreview(model.peekPreview())
     , m_ownBooking(model.ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
-    , m_resourceLayers(model.resourceLayers())
-    , m_marqueeBookings(model.marqueeBookings())
-    , m_overlayBookings(model.overlayBookings())
+    , m_resourceLayers(model.workspaces().resourceLayers())
+    , m_marqueeBookings(model.workspaces().marqueeBookings())
+    , m_overlayBookings(model.workspaces().overlayBookings())
     , m_googleLapse(ServerReach::shared().googleLapse().has_value())
     , m_now(Clock::shared().now())
 {

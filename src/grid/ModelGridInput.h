@@ -3,6 +3,7 @@
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/RangePanelSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -94,7 +95,7 @@ public:
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;
-    bool rangePanelShown() const override { return m.rangePanelShown(); }
+    bool rangePanelShown() const override { return m.rangePanel().rangePanelShown(); }
     bool benchReady() const override { return m.benchReady(); }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }

@@ -2,6 +2,7 @@
 // a booking, deleting a page booking listed as an event, and opening the
 // booking behind an event in the bookings manager.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
 
@@ -142,7 +143,7 @@ void CalendarModel::showBooking(const CalendarEvent& event)
     std::optional<QString> resourceId;
     if (event.resourceBooking)
         resourceId = event.resourceBooking->resourceId;
-    else if (const std::optional<EventBooking> booking = m_workspaces.booking(event))
+    else if (const std::optional<EventBooking> booking = m_workspaces->booking(event))
         resourceId = booking->resource.id;
     showEventBooking(this, api, event, resourceId);
 }

@@ -1,6 +1,7 @@
 // CalendarModel: the questions asked before an edit touches a resource
 // booking, and before events move to another calendar.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/SkeletonText.h"
 
@@ -39,7 +40,7 @@ std::optional<QString> CalendarModel::bookerName(const EventBooking& booking) co
 
 QString CalendarModel::approver(const Resource& resource) const
 {
-    if (const std::optional<Workspace> workspace = m_workspaces.workspace(resource.workspaceId))
+    if (const std::optional<Workspace> workspace = m_workspaces->workspace(resource.workspaceId))
         return workspace->name;
     return resource.name;
 }
@@ -79,7 +80,7 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
     // A booking a member made: its booker hears of the move. The index keeps
     // the look-ups of a group move from scanning the events once per event.
     if (const CalendarEvent* loaded = indexedEvent(eventIdIndex(), m_events, ref)) {
-        if (const std::optional<EventBooking> booking = m_workspaces.booking(*loaded)) {
+        if (const std::optional<EventBooking> booking = m_workspaces->booking(*loaded)) {
             if (const std::optional<QString> booker = bookerName(*booking)) {
                 if (loaded->start == start && loaded->end == end)
                     co_return true;
@@ -124,7 +125,7 @@ QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
     const std::optional<CalendarEvent> loaded = event(ref);
     if (!loaded)
         co_return true;
-    if (const std::optional<EventBooking> booking = m_workspaces.booking(*loaded)) {
+    if (const std::optional<EventBooking> booking = m_workspaces->booking(*loaded)) {
         const QString when = askWhen(loaded->start, loaded->end);
         const std::optional<QString> booker = bookerName(*booking);
         Ask ask;

@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -122,12 +123,12 @@ bool CalendarModel::isAvailabilityCalendar(const std::optional<QString>& id) con
     const AvailabilityIds ids = availabilityIds();
     if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
         return true;
-    return m_workspaces.availabilityCalendarIds().contains(*id);
+    return m_workspaces->availabilityCalendarIds().contains(*id);
 }
 
 QSet<QString> CalendarModel::bookingsCalendarIds() const
 {
-    QSet<QString> ids = m_workspaces.bookingsCalendarIds();
+    QSet<QString> ids = m_workspaces->bookingsCalendarIds();
     if (m_google) {
         if (m_google->bookingsCalendar)
             ids.insert(m_google->bookingsCalendar->id);

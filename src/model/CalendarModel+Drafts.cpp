@@ -1,5 +1,6 @@
 // CalendarModel: the selection observer and the new-event draft's fate when the selection moves on.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -200,7 +201,7 @@ void CalendarModel::makeDraft()
         return;
 
     QJsonObject props = draftProps(draft);
-    const std::optional<Resource> resource = m_workspaces.resourceForLocation(draft.location);
+    const std::optional<Resource> resource = m_workspaces->resourceForLocation(draft.location);
     if (resource)
         props.insert(u"resource"_s, resource->id);
     // The place is the user's own: it stays out of the default log.
@@ -209,7 +210,8 @@ void CalendarModel::makeDraft()
                 + (resource ? resource->id : u"-"_s);
 
     const std::optional<QString> calendarId = availability ? availabilityCalendar(*availability) : draft.calendarId;
-    const std::optional<Resource> toBook = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
+    const std::optional<Resource> toBook
+        = m_workspaces->resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;
     if (draft.rule)
         recurrence = QStringList { *draft.rule };

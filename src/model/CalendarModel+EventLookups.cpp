@@ -14,7 +14,7 @@ std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
 
 std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) const
 {
-    for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
+    for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->resourceLayers() })
         for (const StructureLayer& layer : *layers)
             for (const Listings::Listing& listing : layer.listings)
                 if (this->ref(listing) == ref)

@@ -1,6 +1,7 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "shared/AppProfile.h"
 
@@ -44,7 +45,7 @@ void CalendarModel::startUp()
 
     // 3. The workspace editor coming or going moves the sidebar without a slide.
     QPointer<CalendarModel> self(this);
-    m_workspaces.onEditingShown = [self] {
+    m_workspaces->onEditingShown = [self] {
         if (self)
             self->snapSidebar();
     };

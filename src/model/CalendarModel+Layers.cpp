@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/Selection.h"
 
@@ -72,13 +73,13 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
     };
     for (const StructureLayer& layer : m_layers)
         consider(layer);
-    for (const StructureLayer& layer : resourceLayers())
+    for (const StructureLayer& layer : m_workspaces->resourceLayers())
         consider(layer);
 
     if (!m_edit && !m_overlay.hoverStructures()) {
-        if (const std::optional<StructureLayer>& combinedLayer = this->combinedLayer()) {
-            const QSet<QString>& resources = resourceStructureIds();
-            const std::optional<Structure>& availability = pickedAvailability();
+        if (const std::optional<StructureLayer>& combinedLayer = m_workspaces->combinedLayer()) {
+            const QSet<QString>& resources = m_workspaces->resourceStructureIds();
+            const std::optional<Structure>& availability = m_workspaces->pickedAvailability();
             kept.removeIf([&](const StructureLayer& layer) {
                 const bool combined
                     = resources.contains(layer.id()) || (availability && availability->id == layer.id());
@@ -147,7 +148,7 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
 
     if (!m_listedSpans) {
         SpanIds listed;
-        for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces.layers() })
+        for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->layers() })
             for (const StructureLayer& layer : *layers)
                 for (const Listings::Listing& listing : layer.listings)
                     listed.insert(spanId(listing.start, listing.end));
@@ -163,14 +164,14 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
     const SpanIds& listed = *m_listedSpans;
     const SpanIds& own = *m_ownSpans;
     const bool shown = structureEventsShown();
-    const QSet<QString>& workspaceAvailability = m_workspaces.availabilityCalendarIds();
-    const QSet<QString>& workspaceBookings = m_workspaces.bookingsCalendarIds();
+    const QSet<QString>& workspaceAvailability = m_workspaces->availabilityCalendarIds();
+    const QSet<QString>& workspaceBookings = m_workspaces->bookingsCalendarIds();
     const std::optional<QSet<QString>> overlay = overlayStructures();
-    const QSet<QString>& shownBookings = m_workspaces.shownBookings();
+    const QSet<QString>& shownBookings = m_workspaces->shownBookings();
 
     const auto keep = [&](const CalendarEvent& event) {
         if (workspaceBookings.contains(event.calendarId)) {
-            const auto booking = m_workspaces.booking(event);
+            const auto booking = m_workspaces->booking(event);
             if (!booking || !booking->resource.showsBookings())
                 return false;
             if (booking->held)

@@ -1,6 +1,7 @@
 // CalendarModel: the resource booking behind an own event, and whether a
 // resource booking goes through at once or waits for approval.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <algorithm>
 
@@ -43,10 +44,10 @@ std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) c
     const std::optional<std::pair<QString, QString>> pieces = linkedPieces(*linked->resourceLink);
     if (!pieces)
         return std::nullopt;
-    const std::optional<Resource> resource = m_workspaces.resource(pieces->first);
+    const std::optional<Resource> resource = m_workspaces->resource(pieces->first);
     if (!resource)
         return std::nullopt;
-    const QSet<QString>& bookingCalendars = m_workspaces.bookingsCalendarIds();
+    const QSet<QString>& bookingCalendars = m_workspaces->bookingsCalendarIds();
     const CalendarEvent* bookingEvent = index.find(m_events, pieces->second,
         [&](const CalendarEvent& event) { return bookingCalendars.contains(event.calendarId); });
     LinkedBooking booking { *resource, pieces->second, BookingState::Confirmed, linked->start, linked->end };
@@ -96,5 +97,5 @@ QCoro::Task<bool> CalendarModel::booksDirectly(
 
 std::optional<Resource> CalendarModel::resourceFor(const QString& location) const
 {
-    return m_workspaces.resourceForLocation(location);
+    return m_workspaces->resourceForLocation(location);
 }

@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/AppLink.h"
 #include "model/InviteInbox.h"
@@ -32,7 +33,7 @@ QCoro::Task<void> CalendarModel::open(QUrl url)
             co_return;
         s_joining = link->argument;
         if (link->form == AppLink::Form::Join)
-            co_await joinWorkspace(link->argument, link->server);
+            co_await m_workspaces->joinWorkspace(link->argument, link->server);
         else
             co_await m_people->join(link->argument, link->server);
         s_joining.reset();

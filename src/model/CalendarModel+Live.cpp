@@ -5,6 +5,8 @@
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -185,7 +187,7 @@ QCoro::Task<void> CalendarModel::readLive()
     }
     if (topics.contains(liveTopic::workspaces)) {
         const std::optional<WorkspaceStore::Range> window = range();
-        co_await m_workspaces.load(api, window);
+        co_await m_workspaces->load(api, window);
         if (!on())
             co_return;
     }
@@ -207,13 +209,13 @@ QCoro::Task<void> CalendarModel::readLive()
 
 QCoro::Task<void> CalendarModel::dropFreeResourcesLive()
 {
-    m_rangePanel.dropFreeResources();
+    m_rangePanel->dropFreeResources();
     // A range still picked learns its free resources again.
-    const QList<Span> spans = pickedSpans();
+    const QList<Span> spans = m_rangePanel->pickedSpans();
     QPointer<CalendarModel> self(this);
     for (const Span& span : spans) {
         if (!self)
             co_return;
-        co_await self->findFreeResources(span);
+        co_await self->rangePanel().findFreeResources(span);
     }
 }

@@ -7,6 +7,7 @@
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"
@@ -267,7 +268,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         checkGoogle();
         startLive();
         scheduleReminders();
-        m_workspaces.load(begun.api(), *window);
+        m_workspaces->load(begun.api(), *window);
         loadPrivateLinks();
         m_people->loadPeopleSpans(true);
         ++m_bench.version;

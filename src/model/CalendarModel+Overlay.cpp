@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -48,7 +49,7 @@ void CalendarModel::setShownStructures(const std::optional<QSet<QString>>& ids)
         return;
     markChanged(Field::ShownStructures);
     holdStructure();
-    syncPickedResources();
+    m_workspaces->syncPickedResources();
     syncOverlayWeek();
 }
 
@@ -206,7 +207,7 @@ void CalendarModel::holdStructure()
     if (!((m_activeStructure && !m_overlay.overlayPick()) || m_overlay.shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
-    if (!pickedResources().isEmpty())
+    if (!m_workspaces->pickedResources().isEmpty())
         return;
     ModelTask task;
     m_overlay.setStructureRevert(task);
@@ -244,7 +245,7 @@ void CalendarModel::keepPicks()
 
 bool CalendarModel::picksForAWhile(const std::optional<QString>& id) const
 {
-    return isAvailabilityCalendar(id) || (id && m_workspaces.bookingsCalendarIds().contains(*id));
+    return isAvailabilityCalendar(id) || (id && m_workspaces->bookingsCalendarIds().contains(*id));
 }
 
 bool CalendarModel::letGoOfPicks()

@@ -2,6 +2,7 @@
 // Nothing changes locally before the server answers; every write is
 // followed by a reload of the resource's bookings and the store's layers.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
 
@@ -21,7 +22,7 @@ QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resource
 {
     const std::optional<std::pair<QString, QString>> range = this->range();
     if (!m_connection || !range)
-        co_return resourceBookingsCached(m_workspaces, resourceId);
+        co_return resourceBookingsCached(*m_workspaces, resourceId);
     const ServerScope begun = scope();
     const AdminAPI api = m_scope.api();
     std::optional<QList<ResourceBooking>> loaded;
@@ -34,8 +35,8 @@ QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resource
     if (begun.ended())
         co_return {};
     if (!loaded)
-        co_return resourceBookingsCached(m_workspaces, resourceId);
-    m_workspaces.setBookings(*loaded, resourceId);
+        co_return resourceBookingsCached(*m_workspaces, resourceId);
+    m_workspaces->setBookings(*loaded, resourceId);
     co_return *loaded;
 }
 
@@ -92,7 +93,7 @@ void CalendarModel::cancelBooking(const ResourceBooking& booking, const QString&
 
 void CalendarModel::setState(BookingState state, const CalendarEvent& event)
 {
-    const std::optional<EventBooking> booking = m_workspaces.booking(event);
+    const std::optional<EventBooking> booking = m_workspaces->booking(event);
     if (!booking || !event.eventId || !m_connection)
         return;
     const auto run = [](CalendarModel* model, AdminAPI api, EventBooking booking, CalendarEvent event,
@@ -145,5 +146,5 @@ QCoro::Task<void> CalendarModel::afterBooking(QString resourceId, AdminAPI api)
         co_return;
     const std::optional<std::pair<QString, QString>> range = this->range();
     if (range)
-        co_await m_workspaces.loadLayers(api, *range);
+        co_await m_workspaces->loadLayers(api, *range);
 }

@@ -5,6 +5,8 @@
 #include "model/PreferencesSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -22,7 +24,7 @@ void CalendarModel::setConnection(const std::optional<Connection>& connection)
     const std::optional<Connection> old = store(m_connection, connection, Field::Connection);
     // What the range panel learnt of free resources belongs to one server.
     if (old != m_connection)
-        m_rangePanel.dropFreeResources();
+        m_rangePanel->dropFreeResources();
     connectionChanged(old);
 }
 
@@ -126,7 +128,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     m_detailCache.clear();
     m_detailAhead.clear();
 
-    m_workspaces.reset();
+    m_workspaces->reset();
     m_people->reset();
 
     // Work under way for the old server ends with its scope and never comes

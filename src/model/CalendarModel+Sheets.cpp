@@ -1,5 +1,6 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -67,14 +68,14 @@ std::optional<FullScreenEditor> CalendarModel::fullScreen() const
         return FullScreenEditor::bookings();
     if (m_sheet == Sheet::Settings)
         return FullScreenEditor::settings();
-    if (const auto editing = m_workspaces.editing())
+    if (const auto editing = m_workspaces->editing())
         return FullScreenEditor::workspace(*editing);
     return std::nullopt;
 }
 
 bool CalendarModel::calendarCovered() const
 {
-    return m_sheet.has_value() || m_workspaces.editing().has_value();
+    return m_sheet.has_value() || m_workspaces->editing().has_value();
 }
 
 // ---- Commands ----
@@ -130,7 +131,7 @@ void CalendarModel::toggle(Sheet sheet)
         setOwnBooking(std::nullopt);
     setSheet(m_sheet == sheet ? std::nullopt : std::optional(sheet));
     if (m_sheet)
-        m_workspaces.setEditing(std::nullopt);
+        m_workspaces->setEditing(std::nullopt);
 }
 
 void CalendarModel::closeFullScreen()
@@ -138,7 +139,7 @@ void CalendarModel::closeFullScreen()
     const auto close = [this] {
         if (m_sheet != Sheet::Configure)
             setSheet(std::nullopt);
-        m_workspaces.setEditing(std::nullopt);
+        m_workspaces->setEditing(std::nullopt);
     };
     const auto page = fullScreen();
     if (page && page->kind == FullScreenEditor::Kind::Workspace)
@@ -189,8 +190,8 @@ void CalendarModel::escape()
         return setEditRange(std::nullopt);
     if (m_sheet)
         return setSheet(std::nullopt);
-    if (m_workspaces.editing())
-        return leaveEditor(std::nullopt, [this] { m_workspaces.setEditing(std::nullopt); });
+    if (m_workspaces->editing())
+        return leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
     if (!m_selectedOptions.isEmpty())
         return setSelectedOptions({});
     if (letGoOfPicks())

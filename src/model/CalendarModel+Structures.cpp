@@ -1,6 +1,7 @@
 // CalendarModel: the server data the model holds (overview, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,7 +58,7 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
         for (const Structure& structure : m_overview->sites)
             if (structure.id == *id && !structure.isDeleted())
                 return structure;
-    for (const StructureLayer& layer : m_workspaces.layers())
+    for (const StructureLayer& layer : m_workspaces->layers())
         if (layer.id() == *id)
             return layer.structure;
     return std::nullopt;

@@ -6,6 +6,8 @@
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -30,12 +32,8 @@ void CalendarModel::markChanged(Changes changes)
         m_ownSpans.reset();
     if (changes.intersects(Field::Events))
         m_eventIdIndex.reset();
-    if (changes.intersects(resourceIdsInputs))
-        m_resourcePicks.dropIds();
-    if (changes.intersects(resourcePicksInputs))
-        m_resourcePicks.dropPicks();
-    if (changes.intersects(resourceBookingsInputs))
-        m_resourcePicks.dropBookings();
+    if (m_workspaces)
+        m_workspaces->dropKept(changes);
     m_pending |= changes;
     if (m_deliveryQueued)
         return;
@@ -86,8 +84,8 @@ void CalendarModel::nextTurn(std::function<void()> action)
 CalendarModel::CalendarModel(QObject* parent)
     : QObject(parent)
     , m_defaults(AppProfile::defaults())
-    , m_workspaces(m_defaults)
-    , m_rangePanel(m_defaults)
+    , m_workspaces(std::make_unique<WorkspacesSection>(*this, m_defaults))
+    , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults))
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
@@ -102,9 +100,7 @@ CalendarModel::CalendarModel(QObject* parent)
     // The stores tell the model when what they hold changes, so views and the
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
-    m_workspaces.onChanged = [this] { markChanged(Field::Workspaces); };
     m_bench.onChanged = [this] { markChanged(Field::Workbench); };
-    m_rangePanel.onChanged = [this] { markChanged(Field::RangePanel); };
     watchReach();
     startUp();
 }

@@ -19,6 +19,8 @@
 //   availability dialogs (structures())
 //   settings drafts: keys, drafted values, saving          SettingsDraftsSection.h
 //   (settingsDrafts())
+//   workspaces and resources (workspaces())                WorkspacesSection.h
+//   range panel and range text (rangePanel())              RangePanelSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -48,8 +50,6 @@
 //   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
 //   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
 //   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
-//   Workspace sections of the sidebar: group entries       CalendarModel+WorkspaceSidebar.cpp
-//   Workspace and resource deletion questions              CalendarModel+WorkspaceQuestions.cpp
 //   Event and listing lookups, the poll list's entries     CalendarModel+EventLookups.cpp, +PollList.cpp
 //   Event clipboard, multiple selection                    CalendarModel+Clipboard.cpp, +MultiSelect.cpp
 //
@@ -95,18 +95,12 @@
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
 #include "model/PollDraftRuns.h"
-#include "model/RangeMessage.h"
-#include "model/RangePanelState.h"
-#include "model/RangeRow.h"
-#include "model/ResourcePicksKept.h"
 #include "model/Selection.h"
 #include "model/ServerScope.h"
 #include "model/StructureLayer.h"
-#include "model/TimeChoice.h"
 #include "model/Tip.h"
 #include "model/ViewOptions.h"
 #include "model/WorkbenchHolder.h"
-#include "model/WorkspaceStore.h"
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
@@ -121,8 +115,10 @@
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
 #include "records/RepeatScope.h"
+#include "records/ResourceBooking.h"
 #include "records/Span.h"
 #include "records/StructureSettings.h"
+#include "records/Workspace.h"
 #include "shared/LiveStream.h"
 #include "shared/TolvaNotify.h"
 
@@ -166,6 +162,8 @@ class UndoSection;
 class PreferencesSection;
 class SettingsDraftsSection;
 class StructuresSection;
+class RangePanelSection;
+class WorkspacesSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -199,7 +197,12 @@ public:
     /// The text shown for a failure thrown by a server call.
     static QString failureText(std::exception_ptr failure);
 
-    WorkspaceStore& workspaces() { return m_workspaces; }
+    /// Workspaces and resources: the store and its commands.
+    WorkspacesSection& workspaces() { return *m_workspaces; }
+    const WorkspacesSection& workspaces() const { return *m_workspaces; }
+    /// The range panel: its state and commands.
+    RangePanelSection& rangePanel() { return *m_rangePanel; }
+    const RangePanelSection& rangePanel() const { return *m_rangePanel; }
     /// People and sharing: the store and its commands.
     PeopleSection& people() { return *m_people; }
     const PeopleSection& people() const { return *m_people; }
@@ -615,21 +618,6 @@ public:
     void confirmLeave(bool save);
 
 public:
-    // ===== Workspaces: the store's reloads (CalendarModel+Workspaces.cpp; the state is WorkspaceStore's) =====
-
-    /// Runs a workspace operation with the current connection's client in a
-    /// task of its own and returns at once; a failure becomes `error`. The
-    /// store is then reloaded over the load window, unless the connection
-    /// changed meanwhile. Does nothing without a connection.
-    void performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
-    /// The same, awaited: answers whether the operation went through.
-    QCoro::Task<bool> runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation);
-    /// Reloads the store over the load window; nothing without a connection.
-    QCoro::Task<void> reloadWorkspaces();
-    /// Refreshes the structures of the view, then reloads the store, unless
-    /// the connection changed meanwhile.
-    QCoro::Task<void> reloadResources();
-
     // ===== Event and listing lookups (CalendarModel+EventLookups.cpp) =====
 
     /// An event's start and end.
@@ -1495,61 +1483,6 @@ public:
     /// The browsed month's name and year while the sidebar is out; none while following.
     std::optional<QString> miniMonthTitle() const;
 
-    // ===== Workspace sections of the sidebar (CalendarModel+WorkspaceSidebar.cpp) =====
-
-    /// The calendar entry a workspace group heading stands for: the calendar
-    /// `calendarId` (absent: "<workspace id>:<kind>"), named `name` (absent:
-    /// the kind), in that calendar's colour, else the workspace's, else the
-    /// fallback colour. Changes nothing.
-    CalendarEntry workspaceEntry(const std::optional<QString>& calendarId, const QString& kind,
-        const Workspace& workspace, const std::optional<QString>& name) const;
-
-    // ===== Resource layers, picks and the combined availability (CalendarModel+ResourcePicks.cpp) =====
-    // Every answer is kept until a field of its inputs changes, as
-    // `visibleEvents` is: the grid reads them for every snapshot.
-
-    /// The id of the layer that combines the picked resources with the user's time.
-    static QString combinedLayerId() { return QStringLiteral("combined"); }
-    /// The availability that stands for a resource: an own structure behind
-    /// it (only when its bookings are shown), its store layer, else the
-    /// structure the store makes for it.
-    Structure structure(const Resource& resource) const;
-    /// The structure ids of every loaded resource.
-    const QSet<QString>& resourceStructureIds() const;
-    /// The store's resource layers, less those of unknown resources and
-    /// those the user's own structures already draw.
-    const QList<StructureLayer>& resourceLayers() const;
-    bool isShown(const Resource& resource) const;
-    void toggleShownResource(const QString& resourceId);
-    /// Hides every resource of the workspace, or shows them all when all are hidden; one change.
-    void toggleShownWorkspace(const QString& workspaceId);
-    /// The loaded resources whose structures are picked, in the store's order.
-    const QList<Resource>& pickedResources() const;
-    /// The picked own availability (not a resource's).
-    const std::optional<Structure>& pickedAvailability() const;
-    /// Picks resource structures: without `adding` replaces the resource
-    /// picks (the same ones again clear them); with it toggles them and keeps
-    /// the bookings overlays. The picked own availability stays, and the one
-    /// a structure editor shows takes its place; that editor closes.
-    void showResources(const QStringList& ids, bool adding);
-    /// Picks one own availability beside the resource picks, or takes it away again.
-    void showAvailability(const QString& id);
-    void unpick(const QString& id);
-    /// The times when one of the picked resources and the user are both
-    /// free; none while no resource is picked.
-    const std::optional<StructureLayer>& combinedLayer() const;
-    /// No editor open and a resource picked.
-    bool showsCombination() const;
-    /// Tells the store which resources' free spans are wanted and loads them.
-    void syncPickedResources();
-    /// Bookings drawn over the calendar for the picked "bookings:" overlays.
-    const QList<BookedEvent>& overlayBookings() const;
-    /// Timed bookings, not held, of resources drawn as a marquee whose bookings are shown or picked.
-    const QList<BookedEvent>& marqueeBookings() const;
-    static const Changes resourceIdsInputs;
-    static const Changes resourcePicksInputs;
-    static const Changes resourceBookingsInputs;
-
     // ===== Resource booking actions (CalendarModel+ResourceBookings.cpp) =====
     // No optimistic change, undo or retry: each write ends in a reload of the
     // resource's bookings and the store's layers; a failure is the error text.
@@ -1566,161 +1499,6 @@ public:
     /// Sets the state of the resource booking behind the event, asking first
     /// when a member booked it and the state changes; returns at once.
     void setState(BookingState state, const CalendarEvent& event);
-
-    // ===== Workspace and resource commands (CalendarModel+WorkspaceCommands.cpp) =====
-
-    /// Shows the workspace's (resource's) settings page once the open editor lets go.
-    void openWorkspace(const QString& id);
-    void openResource(const QString& id);
-    /// The new workspace once the store is reloaded; none without a connection or on a failure.
-    QCoro::Task<std::optional<Workspace>> createWorkspace(QString name, std::optional<QString> address,
-        std::optional<QString> color, bool makeCalendars, std::optional<QString> availabilityCalendarId,
-        std::optional<QString> bookingsCalendarId);
-    /// Changes the store's workspace at once, sends `patch`, then reloads the
-    /// store whatever the answer; answers whether the server took it.
-    QCoro::Task<bool> updateWorkspace(QString id, QJsonObject patch, std::function<void(Workspace&)> change);
-    /// A name trimmed of spaces and tabs; an empty one changes nothing.
-    void renameWorkspace(const QString& id, const QString& name);
-    /// With `calendars`, the workspace's calendars go too.
-    void deleteWorkspace(const QString& id, bool calendars);
-    QCoro::Task<std::optional<Resource>> createResource(
-        QString workspaceId, QString name, std::optional<QString> eventName, std::optional<QString> color);
-    /// Changes the store's resource at once and sends `patch`; the answer
-    /// replaces it. A refused change is taken back and the store reloaded.
-    /// Answers whether the server took it.
-    QCoro::Task<bool> updateResource(QString id, QJsonObject patch, std::function<void(Resource&)> change);
-    void renameResource(const QString& id, const QString& name);
-    /// Drops a workspace resource from the store and deletes it on the server.
-    void deleteResource(const QString& id);
-    /// Sends the whole order of the workspace's resources.
-    void setResourceOrder(const QStringList& ids, const QString& workspaceId);
-    /// The resource's sharing code, made (for visitors) when it has none.
-    QCoro::Task<std::optional<QString>> sharingCode(QString resourceId);
-    void setShareCode(
-        const QString& resourceId, bool on, MemberRole role = MemberRole::Visitor, bool regenerate = false);
-
-    // ===== Questions before deleting a workspace or a resource (CalendarModel+WorkspaceQuestions.cpp) =====
-    // Asked from the settings pages; not behind the edits-off gate, so they
-    // are asked offline too. Each returns at once and deletes, once answered,
-    // what it was asked about (the id and name it had then).
-
-    /// "Delete Workspace?": "Cancel", "Delete, Keep Calendars", "Delete with Calendars".
-    void askDeleteWorkspace(const Workspace& workspace);
-    /// "Delete Resource?": "Cancel", "Delete".
-    void askDeleteResource(const Resource& resource);
-
-private:
-    QCoro::Task<void> runAskDeleteWorkspace(Workspace workspace);
-    QCoro::Task<void> runAskDeleteResource(Resource resource);
-
-public:
-    // ===== Members, invites and joining a workspace (CalendarModel+Members.cpp) =====
-    // A membership is the pair of a workspace id and a resource id (none: the
-    // workspace itself); every change ends in a reload of that pair. After a
-    // change of connection a command applies and reloads nothing.
-
-    QCoro::Task<void> loadMembers(QString workspaceId, std::optional<QString> resourceId);
-    /// Invites by e-mail, or without one by link; the members reload afterwards, unawaited.
-    QCoro::Task<std::optional<Invite>> invite(
-        QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role);
-    QCoro::Task<void> addMember(QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role);
-    /// The one reusable visitor link of the pair, made when there is none.
-    QCoro::Task<std::optional<QString>> inviteLink(QString workspaceId, std::optional<QString> resourceId);
-    void setRole(
-        MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
-    /// Sends the member's whole permission list with `permission` on or off.
-    void setPermission(MemberPermission permission, bool on, const Member& member, const QString& workspaceId,
-        const std::optional<QString>& resourceId);
-    void removeMember(const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId);
-    void cancelInvite(const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId);
-    /// Joins a workspace with the code of an invite link, on `server` when
-    /// the link names one (the group's invitations go through `join`). Asks
-    /// first, naming the server and the code; only "Join" switches to that
-    /// server's saved account and sends the code.
-    QCoro::Task<void> joinWorkspace(QString invite, std::optional<QUrl> server);
-
-public:
-    // ---- Range text (CalendarModel+RangeText.cpp) ----
-
-    /// A picked range as one line: "09:00→10:30, Mar 5" for times, "Mar 30→Apr 2"
-    /// for whole days (`days`). `end` is excluded, so an end at midnight ends
-    /// on the day before. In a 12-hour locale each clock carries its AM/PM marker.
-    QString rangeText(const QDateTime& start, const QDateTime& end, bool days = false) const;
-
-    // ===== Range panel (CalendarModel+RangePanel.cpp, +RangeActions.cpp; the state is RangePanelState's) =====
-
-    RangePanelState& rangePanel() { return m_rangePanel; }
-    const RangePanelState& rangePanel() const { return m_rangePanel; }
-    /// Whether the range panel is shown: nothing edited, no own booking, and
-    /// either a picked range with nothing selected while a click picks a
-    /// time, or the selection is the draft the panel turned into.
-    bool rangePanelShown() const;
-    /// What the panel stands beside: the selection's rectangle, else the
-    /// picked range's, else the zero rectangle (screen coordinates).
-    QRectF rangePanelRect() const;
-    /// Turns the picked range into a new-event draft whose title starts with `text`.
-    void typeOverRange(const QString& text);
-    /// The menu for a picked time: new event, polls, paste.
-    QList<TimeChoice> timeChoices(const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays,
-        std::function<QRectF()> rect);
-    /// The key the panel files what it learns of a picked range under.
-    static QString rangeKey(const Span& range);
-    /// The picked ranges, in the order picked, as spans.
-    QList<Span> pickedSpans() const;
-    /// The picked ranges that are not whole days, earliest first.
-    QList<Span> timedPickedSpans() const;
-    /// The panel's actions for the picked ranges; none when none is picked.
-    std::optional<RangeRows> rangeRows();
-    /// Lights the row `step` places down (negative: up) among the actionable rows.
-    void stepRangeRow(int step);
-    /// Runs the lit row; false when none ran.
-    bool runRangeRow();
-
-    /// A structure offered on the panel with its live pages.
-    struct StructurePages {
-        Structure structure;
-        QList<AdminPage> pages;
-    };
-    /// The structures (not resources) with live pages, each with those pages.
-    QList<StructurePages> slotsByAvailability() const;
-    /// The saved pick's structure and live page, when it still names one.
-    std::optional<std::pair<Structure, AdminPage>> rangeSlotsPage() const;
-    /// The saved pick while it names a live page.
-    std::optional<RangeSlotsPick> rangeSlotsPick() const;
-    void setRangeSlotsPick(const std::optional<RangeSlotsPick>& pick);
-    /// Shows (or removes) the picked page's slots as the preview over the calendar.
-    void previewRangeSlots(bool on);
-
-    /// Copies the open times of the offered structures inside the ranges.
-    void copyAvailabilityMessage(const QList<Span>& ranges);
-    /// Copies the picked page's slots inside the ranges, with its link.
-    void copySlotsMessage(const QList<Span>& ranges);
-    /// The day keys that cover a range: its first day and the day after its last.
-    static std::pair<QString, QString> rangeDays(const Span& range, const Calendar& calendar);
-    /// The parts of the slots inside the ranges at least `minutes` (at least one) long, by start.
-    static QList<Span> parts(const QList<Span>& slots, const QList<Span>& within, qint64 minutes);
-
-    /// Creates a private booking link of the picked page for the ranges and copies it.
-    void createPrivateLink(const QList<Span>& ranges);
-    /// One item of the menu of private links: its title and the token it shows.
-    struct PrivateLinkItem {
-        QString title;
-        QString token;
-    };
-    /// The items for the loaded links among `tokens`, in their order; none when none is loaded.
-    std::optional<QList<PrivateLinkItem>> privateLinkMenu(const QStringList& tokens) const;
-    /// Reveals a loaded link in the links sheet.
-    void showPrivateLink(const QString& token);
-    /// Asks, then deletes a private link.
-    void askDeletePrivateLink(const PrivateLink& link);
-
-    /// Learns which resources are free over the whole range, at most
-    /// `freeResourceRequests` requests at a time. A cancelled search writes
-    /// nothing; a resource whose request failed stays unknown.
-    QCoro::Task<void> findFreeResources(Span range, std::optional<ModelTask> task = std::nullopt);
-    static constexpr int freeResourceRequests = 6;
-    /// Whether free spans, chained from the range's start, cover it without a gap.
-    static bool coversRange(QList<Span> free, const Span& range);
 
 private:
     /// How the move part of a commit ended: queued, taken into a held change
@@ -1823,19 +1601,8 @@ private:
     Defaults m_defaults;
     WindowRequests* m_window = nullptr;
     Questions* m_questions = nullptr;
-    WorkspaceStore m_workspaces;
-    // The range panel's tasks (CalendarModel+RangeActions.cpp).
-    QCoro::Task<void> runAvailabilityCopy(
-        ServerScope begun, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy);
-    QCoro::Task<void> runSlotsCopy(ServerScope begun, RangeSlotsPick pick, QString from, QString to, QList<Span> ranges,
-        std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy);
-    /// Copies a message unless a later copy began meanwhile; an empty one copies nothing.
-    void finishRangeCopy(const QString& text, quint64 copy);
-    QCoro::Task<void> runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges);
-    QCoro::Task<void> runDeletePrivateLink(PrivateLink link);
-    RangePanelState m_rangePanel;
-    /// Counts the message copies begun: a later one supersedes one in flight.
-    quint64 m_rangeCopies = 0;
+    std::unique_ptr<WorkspacesSection> m_workspaces;
+    std::unique_ptr<RangePanelSection> m_rangePanel;
     std::unique_ptr<PeopleSection> m_people;
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
@@ -1940,9 +1707,6 @@ private:
     static const Changes listedSpansInputs;
     mutable std::optional<SpanIds> m_ownSpans;
     static const Changes ownSpansInputs;
-    // What the resource pick members last answered, each dropped when a
-    // field of its inputs changes.
-    mutable ResourcePicksKept m_resourcePicks;
 
     // ---- Calendars ----
     QList<CalendarInfo> m_calendarInfos;
@@ -2021,17 +1785,6 @@ private:
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
 
-    // ---- Workspace and resource commands ----
-    void openEditing(const WorkspaceStore::Editing& editing);
-    /// A resource write: the answer replaces the stored resource; a failure
-    /// is the error text and, with `before`, puts that back and reloads the store.
-    QCoro::Task<bool> writeResource(
-        std::function<QCoro::Task<Resource>(AdminAPI)> write, std::optional<Resource> before);
-
-    // ---- Members ----
-    void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
-        std::function<QCoro::Task<void>(AdminAPI)> operation);
-
     // ---- Resource booking actions ----
     /// Runs a booking write; its failure becomes the error text, and the
     /// reloads follow either way unless the connection changed meanwhile.
@@ -2070,9 +1823,3 @@ inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Fie
 inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
 inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
 inline constexpr CalendarModel::Changes CalendarModel::editsOffInputs { Field::Offline, Field::GoogleLapse };
-inline constexpr CalendarModel::Changes CalendarModel::resourceIdsInputs { Field::Workspaces, Field::Overview,
-    Field::Order };
-inline constexpr CalendarModel::Changes CalendarModel::resourcePicksInputs { Field::Workspaces, Field::Overview,
-    Field::Order, Field::Layers, Field::Events, Field::ShownStructures, Field::HiddenStructures };
-inline constexpr CalendarModel::Changes CalendarModel::resourceBookingsInputs { Field::Workspaces, Field::Events,
-    Field::ShownStructures, Field::HoverStructures, Field::StyleVersion };

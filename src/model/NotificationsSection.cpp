@@ -1,6 +1,7 @@
 #include "model/NotificationsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 

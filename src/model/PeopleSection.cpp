@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/QuotedText.h"
 

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -96,7 +97,7 @@ void PreferencesSection::setShown(bool shown, const QString& id)
                     hidden.insert(layer.id());
         };
         hideOtherMarquees(core().layers());
-        hideOtherMarquees(core().resourceLayers());
+        hideOtherMarquees(core().workspaces().resourceLayers());
     }
     setHiddenStructures(hidden);
 }

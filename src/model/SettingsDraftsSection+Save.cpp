@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -96,7 +97,7 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(workspace);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), core().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(core().scope(), core().workspaces().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->settingsDrafts().restoreDraft(draft);
         });
@@ -110,7 +111,7 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(resource);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), core().updateResource(draft.target.id, draft.body, change), [self, draft] {
+        saveElsewhere(core().scope(), core().workspaces().updateResource(draft.target.id, draft.body, change), [self, draft] {
             if (self)
                 self->settingsDrafts().restoreDraft(draft);
         });

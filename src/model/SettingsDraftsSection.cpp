@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/IsoDate.h"
 
@@ -161,7 +162,7 @@ std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<Edit
 
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
-    if (const auto editing = core().workspaces().editing()) {
+    if (const auto editing = core().workspaces()->editing()) {
         const QString kind
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
@@ -171,7 +172,7 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
 
 bool SettingsDraftsSection::settingsDirty() const
 {
-    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit());
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -197,11 +198,11 @@ QString SettingsDraftsSection::settingsDraftName() const
                 return poll.title;
         return {};
     case Kind::Workspace:
-        if (const auto workspace = core().workspaces().workspace(draft.target.id))
+        if (const auto workspace = core().workspaces()->workspace(draft.target.id))
             return workspace->name;
         return {};
     case Kind::Resource:
-        if (const auto resource = core().workspaces().resource(draft.target.id))
+        if (const auto resource = core().workspaces()->resource(draft.target.id))
             return resource->name;
         return {};
     }
@@ -237,7 +238,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -245,7 +246,7 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -253,7 +254,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -264,7 +265,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -495,7 +496,7 @@ void SettingsDraftsSection::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    const std::optional<Workspace> stored = core().workspaces().workspace(id);
+    const std::optional<Workspace> stored = core().workspaces()->workspace(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::workspace(id), body);
@@ -512,7 +513,7 @@ void SettingsDraftsSection::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    const std::optional<Resource> stored = core().workspaces().resource(id);
+    const std::optional<Resource> stored = core().workspaces()->resource(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::resource(id), body);

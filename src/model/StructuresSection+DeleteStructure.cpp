@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -31,7 +32,7 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
                 model->setEdit(std::nullopt);
             }
             if (resourceId)
-                model->deleteResource(*resourceId);
+                model->workspaces().deleteResource(*resourceId);
             else
                 model->structures().removeStructure(id, *permanently);
         });

@@ -3,6 +3,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 

@@ -47,6 +47,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "net/Connection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
@@ -495,7 +496,7 @@ struct Scene {
     /// returns its id once the workspaces hold it; empty when they never do.
     QString makeResource(const QString& workspaceId, const QString& name)
     {
-        model().createResource(workspaceId, name, std::nullopt, std::nullopt);
+        model().workspaces().createResource(workspaceId, name, std::nullopt, std::nullopt);
         QString id;
         const bool shown = QTest::qWaitFor(
             [&] {

@@ -27,6 +27,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspaceStore.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaTextField.h"
 
 #include <QAbstractButton>
@@ -304,12 +305,12 @@ void AccessibilityTest::scenes_data()
     };
     QTest::newRow("workspace page") << SceneStep([this](QWindow*, CalendarModel& m) {
         QTRY_VERIFY_WITH_TIMEOUT(m.workspaces().workspace(u"harbour"_s), 8'000);
-        m.openWorkspace(u"harbour"_s);
+        m.workspaces().openWorkspace(u"harbour"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<WorkspacePane>(m_app->window()), 5'000);
     }) << closePage;
     QTest::newRow("resource page") << SceneStep([this](QWindow*, CalendarModel& m) {
         QTRY_VERIFY_WITH_TIMEOUT(m.workspaces().resource(u"room4"_s), 8'000);
-        m.openResource(u"room4"_s);
+        m.workspaces().openResource(u"room4"_s);
         QTRY_VERIFY_WITH_TIMEOUT(shownIn<ResourcePane>(m_app->window()), 5'000);
     }) << closePage;
     // The availability editor: an automatic and a manual availability, and

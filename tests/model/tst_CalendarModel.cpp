@@ -4,6 +4,7 @@
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "net/NetworkError.h"
 

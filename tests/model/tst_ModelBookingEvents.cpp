@@ -8,6 +8,7 @@
 #include "base/IsoDate.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 using namespace bookingtest;
 

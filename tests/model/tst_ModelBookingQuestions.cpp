@@ -3,6 +3,7 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/WorkspacesSection.h"
 
 using namespace bookingtest;
 

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
+#include "model/WorkspacesSection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

@@ -3,6 +3,7 @@
 #include "WorkspaceTestSupport.h"
 
 #include "model/UndoSection.h"
+#include "model/WorkspacesSection.h"
 #include "phrase/RepeatRule.h"
 #include "shared/AppProfile.h"
 

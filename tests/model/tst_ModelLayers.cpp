@@ -3,6 +3,7 @@
 #include "WorkspaceTestSupport.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 
@@ -202,8 +203,8 @@ private Q_SLOTS:
             if (id == u"ra"_s)
                 id = u"resource:ra"_s;
         if (situation == u"combined"_s) {
-            model.showAvailability(u"s1"_s);
-            model.showResources({ u"resource:ra"_s }, true);
+            model.workspaces().showAvailability(u"s1"_s);
+            model.workspaces().showResources({ u"resource:ra"_s }, true);
         }
         if (situation == u"active"_s)
             model.setActiveStructure(u"s3"_s);

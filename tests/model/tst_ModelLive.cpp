@@ -7,6 +7,7 @@
 #include "model/NotificationsSection.h"
 
 #include "model/DeviceNotifications.h"
+#include "model/RangePanelSection.h"
 #include "platform/NotifierControl.h"
 #include "shared/MemoryNotificationCenter.h"
 #include "shared/TolvaNotify.h"

@@ -4,6 +4,7 @@
 
 #include "fakeserver/NotificationServer.h"
 #include "model/NotificationFeed.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

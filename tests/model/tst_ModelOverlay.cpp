@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 

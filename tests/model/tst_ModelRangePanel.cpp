@@ -7,6 +7,8 @@
 #include "WorkspaceTestSupport.h"
 
 #include "model/RangeMessage.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,14 +104,14 @@ private Q_SLOTS:
     void shownWhileATimeIsPicked()
     {
         CalendarModel model;
-        QVERIFY(!model.rangePanelShown());
-        QCOMPARE(model.rangePanelRect(), QRectF());
+        QVERIFY(!model.rangePanel().rangePanelShown());
+        QCOMPARE(model.rangePanel().rangePanelRect(), QRectF());
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
-        QVERIFY(model.rangePanelShown());
-        QCOMPARE(model.rangePanelRect(), QRectF(100, 100, 80, 40));
+        QVERIFY(model.rangePanel().rangePanelShown());
+        QCOMPARE(model.rangePanel().rangePanelRect(), QRectF(100, 100, 80, 40));
         // An editor hides it though the range stays picked.
         model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
-        QVERIFY(!model.rangePanelShown());
+        QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
     // Typing over the range makes the panel's own draft, which keeps it shown
@@ -119,16 +121,16 @@ private Q_SLOTS:
         CalendarModel model;
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         model.rangePanel().setLit(u"new"_s);
-        model.typeOverRange(u"L"_s);
+        model.rangePanel().typeOverRange(u"L"_s);
         QVERIFY(model.drafting());
         QCOMPARE(model.draftTyped(), std::optional<QString>(u"L"_s));
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
         QCOMPARE(model.rangeDraftKey(), std::optional(model.selection()->key));
-        QVERIFY(model.rangePanelShown());
+        QVERIFY(model.rangePanel().rangePanelShown());
         model.setRangeDraftKey(std::nullopt);
-        QVERIFY(!model.rangePanelShown());
+        QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
     // While edits are off no draft is made, and no typed text is left for a later one.
@@ -137,7 +139,7 @@ private Q_SLOTS:
         CalendarModel model;
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         ServerReach::shared().unreachable();
-        model.typeOverRange(u"Lunch"_s);
+        model.rangePanel().typeOverRange(u"Lunch"_s);
         QVERIFY(!model.drafting());
         QCOMPARE(model.draftTyped(), std::nullopt);
         QCOMPARE(model.rangeDraftKey(), std::nullopt);
@@ -146,7 +148,7 @@ private Q_SLOTS:
     void typingWithoutARangeDoesNothing()
     {
         CalendarModel model;
-        model.typeOverRange(u"x"_s);
+        model.rangePanel().typeOverRange(u"x"_s);
         QCOMPARE(model.draftTyped(), std::nullopt);
         QVERIFY(!model.selection());
     }
@@ -217,11 +219,11 @@ private Q_SLOTS:
         model.setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
         const QList<TimeChoice> choices
-            = model.timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });
+            = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });
         for (QString& line : expected)
             if (line == u"ALLDAY"_s)
                 line = u"Create poll within time range: "_s
-                    + model.rangeText(modelRangePanelAt(16, 0), modelRangePanelAt(17, 0), true);
+                    + model.rangePanel().rangeText(modelRangePanelAt(16, 0), modelRangePanelAt(17, 0), true);
         QCOMPARE(titlesOf(choices), expected);
         for (const TimeChoice& choice : choices)
             if (choice.title.startsWith(u"Paste"_s))
@@ -237,7 +239,7 @@ private Q_SLOTS:
         const PickedRange range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 11) };
         pick(model, { range });
         const QList<TimeChoice> choices
-            = model.timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
+            = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
         QVERIFY(model.drafting());
         QCOMPARE(model.selection()->rect, QRectF(5, 5, 1, 1));
@@ -272,11 +274,11 @@ private Q_SLOTS:
     {
         {
             CalendarModel model;
-            model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::whole() });
+            model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::whole() });
         }
         CalendarModel again;
         QCOMPARE(again.rangePanel().slotsPick(), std::optional(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::whole() }));
-        again.setRangeSlotsPick(std::nullopt);
+        again.rangePanel().setRangeSlotsPick(std::nullopt);
         QVERIFY(!m_env.settings().contains(RangePanelState::pickKey));
     }
 
@@ -289,25 +291,25 @@ private Q_SLOTS:
         offer(model,
             { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s, true), pageOf(u"p2"_s, u"Call"_s) }),
                 offeredStructure(u"s2"_s, { pageOf(u"p3"_s, u"Old"_s, true) }), room });
-        const QList<CalendarModel::StructurePages> offered = model.slotsByAvailability();
+        const QList<RangePanelSection::StructurePages> offered = model.rangePanel().slotsByAvailability();
         QCOMPARE(offered.size(), 1);
         QCOMPARE(offered.first().pages.size(), 1);
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
-        QVERIFY(!model.rangeSlotsPage());
-        QVERIFY(!model.rangeSlotsPick());
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        QVERIFY(!model.rangePanel().rangeSlotsPage());
+        QVERIFY(!model.rangePanel().rangeSlotsPick());
         QVERIFY(model.rangePanel().slotsPick());
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p2"_s, Length::ofMinutes(30) });
-        QCOMPARE(model.rangeSlotsPage()->second.title, u"Call"_s);
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p2"_s, Length::ofMinutes(30) });
+        QCOMPARE(model.rangePanel().rangeSlotsPage()->second.title, u"Call"_s);
     }
 
     void previewOffLeavesAPollPreview()
     {
         CalendarModel model;
         model.setPeekPreview(PeekPreview::poll(u"q1"_s));
-        model.previewRangeSlots(false);
+        model.rangePanel().previewRangeSlots(false);
         QCOMPARE(model.peekPreview(), std::optional(PeekPreview::poll(u"q1"_s)));
         model.setPeekPreview(PeekPreview::page(u"s1"_s, u"p"_s));
-        model.previewRangeSlots(false);
+        model.rangePanel().previewRangeSlots(false);
         QCOMPARE(model.peekPreview(), std::nullopt);
     }
 
@@ -340,10 +342,11 @@ private Q_SLOTS:
         CalendarModel model;
         pick(model, ranges);
         if (within == u"RANGETEXT"_s)
-            within = u"Within time range "_s + model.rangeText(ranges.last().start, ranges.last().end);
+            within = u"Within time range "_s + model.rangePanel().rangeText(ranges.last().start, ranges.last().end);
         if (within == u"ALLDAY"_s)
-            within = u"Within time range "_s + model.rangeText(ranges.last().start, ranges.last().end, true);
-        const std::optional<RangeRows> rows = model.rangeRows();
+            within
+                = u"Within time range "_s + model.rangePanel().rangeText(ranges.last().start, ranges.last().end, true);
+        const std::optional<RangeRows> rows = model.rangePanel().rangeRows();
         QLocale::setDefault(QLocale::c());
         QVERIFY(rows);
         QCOMPARE(rows->within, within);
@@ -356,15 +359,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
-        QVERIFY(!model.rangeRows()->copyMessage.enabled);
-        QVERIFY(model.rangeRows()->slots.isEmpty());
-        QCOMPARE(ids(model.rangeRows()->actionable()), (QStringList { u"new"_s, u"quickPoll"_s }));
+        QVERIFY(!model.rangePanel().rangeRows()->copyMessage.enabled);
+        QVERIFY(model.rangePanel().rangeRows()->slots.isEmpty());
+        QCOMPARE(ids(model.rangePanel().rangeRows()->actionable()), (QStringList { u"new"_s, u"quickPoll"_s }));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
-        QCOMPARE(ids(model.rangeRows()->slots), (QStringList { u"poll"_s, u"bookingLink"_s, u"slotsMessage"_s }));
-        const QList<RangeRow> unpicked = model.rangeRows()->slots;
+        QCOMPARE(ids(model.rangePanel().rangeRows()->slots),
+            (QStringList { u"poll"_s, u"bookingLink"_s, u"slotsMessage"_s }));
+        const QList<RangeRow> unpicked = model.rangePanel().rangeRows()->slots;
         QVERIFY(std::none_of(unpicked.cbegin(), unpicked.cend(), [](const RangeRow& row) { return row.enabled; }));
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
-        QCOMPARE(ids(model.rangeRows()->actionable()),
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        QCOMPARE(ids(model.rangePanel().rangeRows()->actionable()),
             (QStringList {
                 u"new"_s, u"quickPoll"_s, u"copyMessage"_s, u"poll"_s, u"bookingLink"_s, u"slotsMessage"_s }));
     }
@@ -383,10 +387,10 @@ private Q_SLOTS:
         model.workspaces().setWorkspaces({ workspace({ room, van }) });
         RangePanelState& state = model.rangePanel();
         state.addFreeResources(
-            CalendarModel::rangeKey({ one.start, one.end }), { u"r1"_s, u"r2"_s }, { u"r1"_s, u"r2"_s });
-        QVERIFY(model.rangeRows()->resources.isEmpty());
-        state.addFreeResources(CalendarModel::rangeKey({ two.start, two.end }), { u"r1"_s, u"r2"_s }, { u"r1"_s });
-        const QList<RangeRow> rows = model.rangeRows()->resources;
+            RangePanelSection::rangeKey({ one.start, one.end }), { u"r1"_s, u"r2"_s }, { u"r1"_s, u"r2"_s });
+        QVERIFY(model.rangePanel().rangeRows()->resources.isEmpty());
+        state.addFreeResources(RangePanelSection::rangeKey({ two.start, two.end }), { u"r1"_s, u"r2"_s }, { u"r1"_s });
+        const QList<RangeRow> rows = model.rangePanel().rangeRows()->resources;
         QCOMPARE(ids(rows), QStringList { u"resource:r1"_s });
         QCOMPARE(rows.first().dot, RGB::fromHex(u"#ff0000"));
         rows.first().run();
@@ -402,12 +406,12 @@ private Q_SLOTS:
         const QList<int> steps { 1, 1, 1, 1 };
         QStringList lit;
         for (int step : steps) {
-            model.stepRangeRow(step);
+            model.rangePanel().stepRangeRow(step);
             lit.append(model.rangePanel().lit().value_or(QString()));
         }
         QCOMPARE(lit, (QStringList { u"new"_s, u"quickPoll"_s, u"copyMessage"_s, u"copyMessage"_s }));
         model.rangePanel().setLit(std::nullopt);
-        model.stepRangeRow(-1);
+        model.rangePanel().stepRangeRow(-1);
         QCOMPARE(model.rangePanel().lit(), std::optional<QString>(u"copyMessage"_s));
     }
 
@@ -415,12 +419,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
-        QVERIFY(!model.runRangeRow());
+        QVERIFY(!model.rangePanel().runRangeRow());
         model.rangePanel().setLit(u"poll"_s); // no such enabled row
-        QVERIFY(!model.runRangeRow());
+        QVERIFY(!model.rangePanel().runRangeRow());
         QCOMPARE(model.rangePanel().lit(), std::optional<QString>(u"poll"_s));
         model.rangePanel().setLit(u"new"_s);
-        QVERIFY(model.runRangeRow());
+        QVERIFY(model.rangePanel().runRangeRow());
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
         QVERIFY(model.drafting());
     }
@@ -428,9 +432,9 @@ private Q_SLOTS:
     void rangeKeys()
     {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(1772528400, QTimeZone::utc());
-        QCOMPARE(CalendarModel::rangeKey({ start, start.addSecs(3600) }), u"1772528400.0|1772532000.0"_s);
-        QVERIFY(CalendarModel::rangeKey({ start, start.addSecs(3600) })
-            != CalendarModel::rangeKey({ start, start.addSecs(3601) }));
+        QCOMPARE(RangePanelSection::rangeKey({ start, start.addSecs(3600) }), u"1772528400.0|1772532000.0"_s);
+        QVERIFY(RangePanelSection::rangeKey({ start, start.addSecs(3600) })
+            != RangePanelSection::rangeKey({ start, start.addSecs(3601) }));
     }
 
     // ---- Messages ----
@@ -456,7 +460,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, end);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const auto [gotFrom, gotTo] = CalendarModel::rangeDays({ start, end }, Calendar::current());
+        const auto [gotFrom, gotTo] = RangePanelSection::rangeDays({ start, end }, Calendar::current());
         QCOMPARE(gotFrom, from);
         QCOMPARE(gotTo, to);
     }
@@ -480,8 +484,8 @@ private Q_SLOTS:
         QCOMPARE(RangeMessage::slots(slots, ranges, Length::ofMinutes(30), u"https://l/30"_s, cal),
             u"Tue 3 Mar: 09:00, 09:30 (30m)\nWed 4 Mar: 10:00 (30m)\n\nhttps://l/30"_s);
         const QList<Span> whole { { t(3, 8), t(3, 12) }, { t(3, 16, 30), t(3, 18) }, { t(4, 11, 30), t(4, 14) } };
-        QCOMPARE(
-            RangeMessage::slots(CalendarModel::parts(whole, ranges, 60), ranges, Length::whole(), std::nullopt, cal),
+        QCOMPARE(RangeMessage::slots(
+                     RangePanelSection::parts(whole, ranges, 60), ranges, Length::whole(), std::nullopt, cal),
             u"Tue 3 Mar: 09:00\u201312:00"_s);
         // Over midnight: two pieces under two days.
         const QList<Span> night { { t(3, 20), t(4, 2) } };
@@ -495,9 +499,9 @@ private Q_SLOTS:
     {
         const QDateTime s = modelRangePanelAt(16, 9);
         const QList<Span> slots { { s, s.addSecs(60) }, { s.addSecs(3600), s.addSecs(3630) } };
-        QCOMPARE(CalendarModel::parts(slots, { { s, s.addSecs(7200) } }, 0).size(), 1);
-        QCOMPARE(CalendarModel::parts(slots, { { s, s.addSecs(7200) } }, 1).size(), 1);
-        QCOMPARE(CalendarModel::parts(slots, { { s.addSecs(7200), s.addSecs(9000) } }, 1).size(), 0);
+        QCOMPARE(RangePanelSection::parts(slots, { { s, s.addSecs(7200) } }, 0).size(), 1);
+        QCOMPARE(RangePanelSection::parts(slots, { { s, s.addSecs(7200) } }, 1).size(), 1);
+        QCOMPARE(RangePanelSection::parts(slots, { { s.addSecs(7200), s.addSecs(9000) } }, 1).size(), 0);
     }
 
     // An empty message copies nothing and says so; an answer copies with "Copied".
@@ -510,7 +514,7 @@ private Q_SLOTS:
         QJsonObject answer { { u"listings"_s, QJsonArray() } };
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
-        model.copyAvailabilityMessage(ranges);
+        model.rangePanel().copyAvailabilityMessage(ranges);
         QTRY_COMPARE(model.toast(), std::optional<QString>(u"Nothing to copy in the picked ranges"_s));
         QVERIFY(m_copied.isEmpty());
         answer.insert(u"open"_s,
@@ -518,7 +522,7 @@ private Q_SLOTS:
                 { u"end"_s, modelRangePanelAt(16, 11).toString(Qt::ISODate) } } });
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
-        model.copyAvailabilityMessage(ranges);
+        model.rangePanel().copyAvailabilityMessage(ranges);
         QTRY_COMPARE(m_copied.size(), 1);
         QCOMPARE(model.toast(), std::optional<QString>(u"Copied"_s));
         QVERIFY(m_copied.first().endsWith(RangeMessage::timeText(modelRangePanelAt(16, 10), model.calendar())
@@ -538,9 +542,9 @@ private Q_SLOTS:
         m_server.onAdmin(
             u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::json(QJsonDocument(answer).toJson()));
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/listings"_s));
-        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
+        model.rangePanel().copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
         QTRY_COMPARE(m_server.requests().size(), 1);
-        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 10), modelRangePanelAt(16, 11) } });
+        model.rangePanel().copyAvailabilityMessage({ { modelRangePanelAt(16, 10), modelRangePanelAt(16, 11) } });
         QTRY_COMPARE(m_copied.size(), 1);
         m_server.release();
         QTest::qWait(100);
@@ -553,7 +557,7 @@ private Q_SLOTS:
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
         m_server.onAdmin(u"GET"_s, u"structures/{id}/listings"_s, FakeServer::Reply::error(500, u"Broken"_s));
-        model.copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
+        model.rangePanel().copyAvailabilityMessage({ { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } });
         QTRY_VERIFY(model.error().has_value());
         QVERIFY(m_copied.isEmpty());
     }
@@ -572,11 +576,11 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
         QList<Span> spans { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 12) } };
         if (ranges == 2)
             spans.append({ modelRangePanelAt(17, 9), modelRangePanelAt(17, 12) });
-        model.createPrivateLink(spans);
+        model.rangePanel().createPrivateLink(spans);
         QTRY_COMPARE(model.toast(), std::optional<QString>(u"Link copied"_s));
         QCOMPARE(m_copied.size(), 1);
         const auto posts = m_server.requests();
@@ -594,9 +598,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         offer(model, { offeredStructure(u"s1"_s, { pageOf(u"p1"_s, u"Intro"_s) }) });
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
         pick(model, { { modelRangePanelAt(15, 14), modelRangePanelAt(15, 15) } });
-        const std::optional<RangeRows> before = model.rangeRows();
+        const std::optional<RangeRows> before = model.rangePanel().rangeRows();
         QVERIFY(before);
         pick(model, { { modelRangePanelAt(16, 14), modelRangePanelAt(16, 15) } });
         const auto link = std::find_if(before->slots.cbegin(), before->slots.cend(),
@@ -625,19 +629,19 @@ private Q_SLOTS:
         b.token = u"b"_s;
         b.pageTitle = u"Call"_s;
         model.setPrivateLinks({ a, b });
-        QVERIFY(!model.privateLinkMenu({ u"x"_s }));
-        const auto items = model.privateLinkMenu({ u"b"_s, u"x"_s, u"a"_s });
+        QVERIFY(!model.rangePanel().privateLinkMenu({ u"x"_s }));
+        const auto items = model.rangePanel().privateLinkMenu({ u"b"_s, u"x"_s, u"a"_s });
         QVERIFY(items);
         QCOMPARE(items->size(), 2);
         QCOMPARE(items->at(0).token, u"b"_s);
         QVERIFY(items->at(0).title.startsWith(u"Call"_s));
-        model.showPrivateLink(u"x"_s);
+        model.rangePanel().showPrivateLink(u"x"_s);
         QCOMPARE(model.sheet(), std::nullopt);
         model.toggle(Sheet::Settings);
-        model.showPrivateLink(u"a"_s);
+        model.rangePanel().showPrivateLink(u"a"_s);
         QCOMPARE(model.sheet(), std::optional(Sheet::Links));
         QCOMPARE(model.linkToShow(), std::optional<QString>(u"a"_s));
-        model.showPrivateLink(u"b"_s);
+        model.rangePanel().showPrivateLink(u"b"_s);
         QCOMPARE(model.sheet(), std::optional(Sheet::Links));
     }
 
@@ -665,8 +669,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<Span>, free);
         QFETCH(bool, covers);
-        QCOMPARE(CalendarModel::coversRange(free, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 17) }), covers);
-        QVERIFY(CalendarModel::coversRange({}, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 9) }));
+        QCOMPARE(RangePanelSection::coversRange(free, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 17) }), covers);
+        QVERIFY(RangePanelSection::coversRange({}, { modelRangePanelAt(16, 9), modelRangePanelAt(16, 9) }));
     }
 
     // A failed request leaves its resource unknown: the next search asks it again.
@@ -680,16 +684,16 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"resources/{id}/availability"_s, FakeServer::Reply::json(free.toUtf8()));
         m_server.failNextTo(
             u"GET"_s, FakeServer::adminPath(u"resources/r2/availability"_s), FakeServer::Reply::error(500, u"No"_s));
-        QCoro::waitFor(model.findFreeResources(range));
-        const QString key = CalendarModel::rangeKey(range);
+        QCoro::waitFor(model.rangePanel().findFreeResources(range));
+        const QString key = RangePanelSection::rangeKey(range);
         QCOMPARE(model.rangePanel().freeResources(key), std::optional(QSet<QString> { u"r1"_s }));
         m_server.clearRequests();
-        QCoro::waitFor(model.findFreeResources(range));
+        QCoro::waitFor(model.rangePanel().findFreeResources(range));
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(model.rangePanel().freeResources(key), std::optional(QSet<QString> { u"r1"_s, u"r2"_s }));
         // Everything known: nothing is asked.
         m_server.clearRequests();
-        QCoro::waitFor(model.findFreeResources(range));
+        QCoro::waitFor(model.rangePanel().findFreeResources(range));
         QCOMPARE(m_server.requests().size(), 0);
         // A new connection forgets it all.
         model.setConnection(connectionTo(m_other));
@@ -707,11 +711,11 @@ private Q_SLOTS:
                 resourceAnswer({ { modelRangePanelAt(16, 8), modelRangePanelAt(16, 18) } }).toUtf8()));
         m_server.holdNext(FakeServer::adminPath(u"resources/r1/availability"_s));
         ModelTask task;
-        QCoro::Task<void> search = model.findFreeResources(range, task);
+        QCoro::Task<void> search = model.rangePanel().findFreeResources(range, task);
         QTRY_COMPARE(m_server.requests().size(), 1);
         task.cancel();
         QCoro::waitFor(std::move(search));
-        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(range)), std::nullopt);
+        QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(range)), std::nullopt);
         m_server.release();
     }
 
@@ -721,8 +725,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const Span range { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) };
-        QCoro::waitFor(model.findFreeResources(range));
-        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(range)), std::optional(QSet<QString> {}));
+        QCoro::waitFor(model.rangePanel().findFreeResources(range));
+        QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(range)), std::optional(QSet<QString> {}));
     }
 };
 

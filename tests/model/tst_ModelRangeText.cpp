@@ -1,6 +1,7 @@
 // A picked range written as one line.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/RangePanelSection.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QLocale::setDefault(QLocale(locale));
         CalendarModel model;
-        QCOMPARE(model.rangeText(start, end, days), expected);
+        QCOMPARE(model.rangePanel().rangeText(start, end, days), expected);
     }
 };
 

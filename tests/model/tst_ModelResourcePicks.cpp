@@ -3,6 +3,7 @@
 #include "WorkspaceTestSupport.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ private Q_SLOTS:
             model.assignEdit(EditState { u"m"_s });
         else if (editing == u"poll"_s)
             model.assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
-        model.showResources(ids, adding);
+        model.workspaces().showResources(ids, adding);
         QCOMPARE(model.shownStructures(), pickOf(after));
         // A structure editor closes; a poll editor stays.
         QCOMPARE(model.edit().has_value(), editing == u"poll"_s);
@@ -111,18 +112,18 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         model.setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
-        model.showAvailability(u"m"_s);
+        model.workspaces().showAvailability(u"m"_s);
         QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
         QCOMPARE(model.activeStructure(), std::optional(u"m"_s));
         QCOMPARE(model.lastPickedStructure(), std::optional(u"m"_s));
-        QCOMPARE(model.pickedAvailability()->id, u"m"_s);
-        model.showAvailability(u"m"_s);
+        QCOMPARE(model.workspaces().pickedAvailability()->id, u"m"_s);
+        model.workspaces().showAvailability(u"m"_s);
         QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s }));
         QCOMPARE(model.activeStructure(), std::nullopt);
-        QVERIFY(!model.pickedAvailability());
-        model.unpick(u"resource:a"_s);
+        QVERIFY(!model.workspaces().pickedAvailability());
+        model.workspaces().unpick(u"resource:a"_s);
         QCOMPARE(model.shownStructures(), std::nullopt);
-        QVERIFY(model.pickedResources().isEmpty());
+        QVERIFY(model.workspaces().pickedResources().isEmpty());
     }
 
     // The combined layer's name, colour and open times.
@@ -165,17 +166,17 @@ private Q_SLOTS:
                                   { modelResourcePicksAt(11, 30), modelResourcePicksAt(13) } } },
             StructureLayer { own[1], {}, { { modelResourcePicksAt(12, 30), modelResourcePicksAt(14) } } } });
         model.preferences().setHiddenStructures(idSet(hidden));
-        QVERIFY(!model.combinedLayer());
+        QVERIFY(!model.workspaces().combinedLayer());
         model.setShownStructures(pickOf(picks));
-        const std::optional<StructureLayer> combined = model.combinedLayer();
+        const std::optional<StructureLayer> combined = model.workspaces().combinedLayer();
         QVERIFY(combined);
-        QCOMPARE(combined->id(), CalendarModel::combinedLayerId());
+        QCOMPARE(combined->id(), WorkspacesSection::combinedLayerId());
         QCOMPARE(combined->structure.name, name);
         QCOMPARE(combined->structure.color.value_or(QString()), color);
         QCOMPARE(combined->open, open);
-        QVERIFY(model.showsCombination());
+        QVERIFY(model.workspaces().showsCombination());
         // The calendar draws the combined layer in place of what it combines.
-        QCOMPARE(idsOf(model.calendarLayersShown()).last(), CalendarModel::combinedLayerId());
+        QCOMPARE(idsOf(model.calendarLayersShown()).last(), WorkspacesSection::combinedLayerId());
         for (const QString& id : picks)
             QVERIFY(!idsOf(model.calendarLayersShown()).contains(id));
     }
@@ -190,14 +191,16 @@ private Q_SLOTS:
         model.setLayers({ StructureLayer {
             model.structures().list()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
         model.setShownStructures(idSet({ u"resource:a"_s }));
-        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
+        QCOMPARE(model.workspaces().combinedLayer()->open,
+            (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
         model.workspaces().setLayers(
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }) });
-        QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }));
+        QCOMPARE(model.workspaces().combinedLayer()->open,
+            (QList<Span> { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }));
         model.preferences().setHiddenStructures({ u"m"_s });
-        QCOMPARE(model.combinedLayer()->open, QList<Span> {});
+        QCOMPARE(model.workspaces().combinedLayer()->open, QList<Span> {});
         model.assignEdit(EditState { u"m"_s });
-        QVERIFY(!model.showsCombination());
+        QVERIFY(!model.workspaces().showsCombination());
     }
 
     // Resource layers: unknown resources dropped, own structures draw theirs.
@@ -206,15 +209,15 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         model.workspaces().setLayers({ resourceLayer(u"a"_s), resourceLayer(u"gone"_s), resourceLayer(u"b"_s) });
-        QCOMPARE(idsOf(model.resourceLayers()), (QStringList { u"resource:a"_s, u"resource:b"_s }));
+        QCOMPARE(idsOf(model.workspaces().resourceLayers()), (QStringList { u"resource:a"_s, u"resource:b"_s }));
         Overview overview = *model.overview();
         Structure vanHours = structureOf(u"vanHours"_s);
         vanHours.resourceId = u"b"_s;
         overview.sites.append(vanHours);
         model.setOverview(overview);
-        QCOMPARE(idsOf(model.resourceLayers()), (QStringList { u"resource:a"_s }));
-        QVERIFY(model.resourceStructureIds().contains(u"vanHours"_s));
-        QCOMPARE(model.structure(*model.workspaces().resource(u"b"_s)).id, u"vanHours"_s);
+        QCOMPARE(idsOf(model.workspaces().resourceLayers()), (QStringList { u"resource:a"_s }));
+        QVERIFY(model.workspaces().resourceStructureIds().contains(u"vanHours"_s));
+        QCOMPARE(model.workspaces().structure(*model.workspaces().resource(u"b"_s)).id, u"vanHours"_s);
     }
 
     // A workspace's resources are hidden together, and shown together once all are hidden.
@@ -223,14 +226,14 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         model.preferences().setHiddenStructures({ u"resource:a"_s, u"resource:r1"_s });
-        model.toggleShownWorkspace(u"w1"_s);
+        model.workspaces().toggleShownWorkspace(u"w1"_s);
         QCOMPARE(model.preferences().hiddenStructures(),
             idSet({ u"resource:a"_s, u"resource:b"_s, u"resource:c"_s, u"resource:r1"_s }));
-        model.toggleShownWorkspace(u"w1"_s);
+        model.workspaces().toggleShownWorkspace(u"w1"_s);
         QCOMPARE(model.preferences().hiddenStructures(), idSet({ u"resource:r1"_s }));
-        model.toggleShownResource(u"b"_s);
-        QVERIFY(!model.isShown(*model.workspaces().resource(u"b"_s)));
-        model.toggleShownResource(u"unknown"_s);
+        model.workspaces().toggleShownResource(u"b"_s);
+        QVERIFY(!model.workspaces().isShown(*model.workspaces().resource(u"b"_s)));
+        model.workspaces().toggleShownResource(u"unknown"_s);
         QCOMPARE(model.preferences().hiddenStructures(), idSet({ u"resource:r1"_s, u"resource:b"_s }));
     }
 
@@ -256,15 +259,15 @@ private Q_SLOTS:
                 out.append(one.event.title);
             return out;
         };
-        QVERIFY(model.marqueeBookings().isEmpty());
+        QVERIFY(model.workspaces().marqueeBookings().isEmpty());
         model.preferences().setBookingsAsMarquee(true, u"r1"_s);
         model.workspaces().setShownBookings({ u"r1"_s });
-        QCOMPARE(titles(model.marqueeBookings()), QStringList { u"timed"_s });
-        QVERIFY(model.overlayBookings().isEmpty());
+        QCOMPARE(titles(model.workspaces().marqueeBookings()), QStringList { u"timed"_s });
+        QVERIFY(model.workspaces().overlayBookings().isEmpty());
         model.setShownStructures(idSet({ room.bookingsId() }));
-        QCOMPARE(titles(model.overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
+        QCOMPARE(titles(model.workspaces().overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
         model.preferences().setBookingsAsMarquee(false, u"r1"_s);
-        QVERIFY(model.marqueeBookings().isEmpty());
+        QVERIFY(model.workspaces().marqueeBookings().isEmpty());
     }
 };
 

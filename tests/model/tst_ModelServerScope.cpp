@@ -9,6 +9,7 @@
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroTimer>
@@ -187,7 +188,7 @@ private Q_SLOTS:
         rows("restore availability", [](CalendarModel& m) { m.structures().restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
         rows(
-            "delete workspace", [](CalendarModel& m) { m.deleteWorkspace(u"w1"_s, false); },
+            "delete workspace", [](CalendarModel& m) { m.workspaces().deleteWorkspace(u"w1"_s, false); },
             { u"workspaces/w1"_s, u"workspaces"_s }, workspaces);
         rows(
             "remove a member",
@@ -196,7 +197,7 @@ private Q_SLOTS:
                 ada.id = u"m1"_s;
                 ada.workspaceId = u"w1"_s;
                 ada.name = u"Ada"_s;
-                m.removeMember(ada, u"w1"_s, std::nullopt);
+                m.workspaces().removeMember(ada, u"w1"_s, std::nullopt);
             },
             { u"members/m1"_s, u"workspaces/w1/members"_s }, members);
         rows(
@@ -238,7 +239,7 @@ private Q_SLOTS:
             [](CalendarModel& m) {
                 Invite invite;
                 invite.id = u"i1"_s;
-                m.cancelInvite(invite, u"w1"_s, std::nullopt);
+                m.workspaces().cancelInvite(invite, u"w1"_s, std::nullopt);
             },
             { u"invites/i1"_s, u"workspaces/w1/members"_s }, booked);
         rows(

@@ -6,6 +6,7 @@
 #include "model/OutboxWriter.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QFile>

@@ -8,6 +8,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/UndoSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

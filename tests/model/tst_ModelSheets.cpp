@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
 Q_DECLARE_METATYPE(CalendarModel::WidthClass)

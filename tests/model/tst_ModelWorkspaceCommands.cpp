@@ -3,6 +3,7 @@
 #include "TestMain.h"
 
 #include "fakeserver/WorkspaceServer.h"
+#include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroSignal>
@@ -200,9 +201,9 @@ private Q_SLOTS:
             return resource ? model.workspaces().resource(u"r1"_s)->name : model.workspaces().workspace(u"w1"_s)->name;
         };
         if (resource)
-            model.renameResource(u"r1"_s, u"  Big room\t"_s);
+            model.workspaces().renameResource(u"r1"_s, u"  Big room\t"_s);
         else
-            model.renameWorkspace(u"w1"_s, u" Head office "_s);
+            model.workspaces().renameWorkspace(u"w1"_s, u" Head office "_s);
         QCOMPARE(name(), resource ? u"Big room"_s : u"Head office"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY(nettest::pumpUntil([&] { return name() == (resource ? u"Room"_s : u"HQ"_s); }));
@@ -218,8 +219,8 @@ private Q_SLOTS:
         CalendarModel model;
         connect(model, m_server);
         m_server.clearRequests();
-        model.renameResource(u"r1"_s, u" \t "_s);
-        model.renameResource(u"r2"_s, u" Cargo van "_s);
+        model.workspaces().renameResource(u"r1"_s, u" \t "_s);
+        model.workspaces().renameResource(u"r2"_s, u" Cargo van "_s);
         QVERIFY(nettest::pumpUntil([&] { return workspaces.resource(u"r2"_s).value(u"name"_s) == u"Cargo van"_s; }));
         QVERIFY(m_server.requestsTo(path(u"resources/r1"_s)).isEmpty());
         QCOMPARE(model.workspaces().resource(u"r2"_s)->name, u"Cargo van"_s);
@@ -257,10 +258,10 @@ private Q_SLOTS:
         workspaces.addMember(member);
         CalendarModel model;
         connect(model, m_server);
-        nettest::runVoid(model.loadMembers(u"w1"_s, std::nullopt));
+        nettest::runVoid(model.workspaces().loadMembers(u"w1"_s, std::nullopt));
         const Member loaded = model.workspaces().members().value(u"w1"_s).members.first();
         m_server.clearRequests();
-        model.setPermission(permission, on, loaded, u"w1"_s, std::nullopt);
+        model.workspaces().setPermission(permission, on, loaded, u"w1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return !m_server.requestsTo(path(u"workspaces/w1/members"_s)).isEmpty(); }));
         const QList<FakeServer::Request> patches = m_server.requestsTo(path(u"members/m1"_s));
         QCOMPARE(patches.size(), 1);
@@ -278,12 +279,12 @@ private Q_SLOTS:
             { { u"workspaceId"_s, u"w1"_s }, { u"role"_s, u"editor"_s }, { u"url"_s, u"https://x/editor"_s } });
         CalendarModel model;
         connect(model, m_server);
-        const std::optional<QString> first = *nettest::run(model.inviteLink(u"w1"_s, std::nullopt)).value;
+        const std::optional<QString> first = *nettest::run(model.workspaces().inviteLink(u"w1"_s, std::nullopt)).value;
         QVERIFY(first);
         QVERIFY(*first != u"https://x/by-mail"_s && *first != u"https://x/editor"_s);
         QCOMPARE(workspaces.invites().size(), 3);
         m_server.clearRequests();
-        QCOMPARE(*nettest::run(model.inviteLink(u"w1"_s, std::nullopt)).value, first);
+        QCOMPARE(*nettest::run(model.workspaces().inviteLink(u"w1"_s, std::nullopt)).value, first);
         QCOMPARE(workspaces.invites().size(), 3);
         for (const FakeServer::Request& request : m_server.requests())
             QCOMPARE(request.method, u"GET"_s);
@@ -334,7 +335,8 @@ private Q_SLOTS:
         model.setQuestions(&asked);
         connect(model, m_server);
         if (code == u"twice"_s)
-            QCOMPARE(nettest::runVoid(model.joinWorkspace(u"twice"_s, std::nullopt)).failure(), u"value"_s);
+            QCOMPARE(
+                nettest::runVoid(model.workspaces().joinWorkspace(u"twice"_s, std::nullopt)).failure(), u"value"_s);
         asked.asked.clear();
         asked.answers = { answer, u"OK"_s };
         model.setError(std::nullopt);
@@ -348,7 +350,7 @@ private Q_SLOTS:
             server = m_other.origin();
         else if (link == u"unsaved"_s)
             server = QUrl(u"https://elsewhere.example:8443"_s);
-        QCOMPARE(nettest::runVoid(model.joinWorkspace(code, server)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.workspaces().joinWorkspace(code, server)).failure(), u"value"_s);
 
         QCOMPARE(asked.asked.size(), questions);
         if (questions > 0)
@@ -415,9 +417,9 @@ private Q_SLOTS:
             ServerReach::shared().unreachable();
         const bool workspace = item == u"w1"_s;
         if (workspace)
-            model.askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
+            model.workspaces().askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
         else
-            model.askDeleteResource(*model.workspaces().resource(u"r1"_s));
+            model.workspaces().askDeleteResource(*model.workspaces().resource(u"r1"_s));
         QCOMPARE(questions.asked.size(), 1);
         const ScriptedQuestions::Asked& asked = questions.asked.first();
         if (workspace) {
@@ -454,10 +456,10 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         Workspace nameless;
         nameless.id = u"w1"_s;
-        model.askDeleteWorkspace(nameless);
+        model.workspaces().askDeleteWorkspace(nameless);
         Resource unnamed;
         unnamed.id = u"r1"_s;
-        model.askDeleteResource(unnamed);
+        model.workspaces().askDeleteResource(unnamed);
         QCOMPARE(questions.asked.size(), 2);
         QCOMPARE(questions.asked[0].message, u"\u201c\u201d"_s);
         QCOMPARE(questions.asked[1].message, u"\u201c\u201d"_s);
@@ -475,7 +477,7 @@ private Q_SLOTS:
         HeldDeleteQuestions questions;
         model.setQuestions(&questions);
         connect(model, m_server);
-        model.askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
+        model.workspaces().askDeleteWorkspace(*model.workspaces().workspace(u"w1"_s));
         QCOMPARE(questions.asked, 1);
         model.setConnection(connectionTo(m_other));
         m_env.clock->advance(1s);
@@ -525,11 +527,11 @@ private Q_SLOTS:
             m_server.holdNext(held);
             Member member;
             member.id = u"m1"_s;
-            model.removeMember(member, u"w1"_s, std::nullopt);
+            model.workspaces().removeMember(member, u"w1"_s, std::nullopt);
         } else {
             held = path(u"workspaces/w1/invites"_s);
             m_server.holdNext(held);
-            inviting = model.invite(u"w1"_s, std::nullopt, u"a@b.c"_s, MemberRole::Visitor);
+            inviting = model.workspaces().invite(u"w1"_s, std::nullopt, u"a@b.c"_s, MemberRole::Visitor);
         }
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(held) == 1; }));
         connect(model, m_other, u"w9"_s);

@@ -4,6 +4,7 @@
 
 #include "fakeserver/WorkspaceServer.h"
 #include "model/WorkspaceStore.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -568,7 +569,7 @@ private Q_SLOTS:
         CalendarModel model;
         connect(model, m_server);
         QVERIFY(nettest::pumpUntil([&] { return !model.workspaces().layers().isEmpty(); }));
-        QCOMPARE(model.resourceLayers().first().id(), u"resource:r1"_s);
+        QCOMPARE(model.workspaces().resourceLayers().first().id(), u"resource:r1"_s);
     }
 
     // A refused write shows the server's message, and the reload puts back
@@ -585,7 +586,7 @@ private Q_SLOTS:
         QVERIFY(model.workspaces().resource(u"r1"_s)->canEdit());
 
         model.workspaces().changeResource(u"r1"_s, [](Resource& r) { r.name = u"Renamed"_s; });
-        model.performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
+        model.workspaces().performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
             co_await api.patchResource(u"r1"_s, changes);
         });
@@ -608,7 +609,7 @@ private Q_SLOTS:
 
         const QString path = FakeServer::adminPath(u"workspaces/w1"_s);
         m_server.holdNext(path);
-        model.performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
+        model.workspaces().performWorkspaces([](AdminAPI api) -> QCoro::Task<void> {
             const QJsonObject changes { { u"name"_s, u"Renamed"_s } };
             co_await api.patchWorkspace(u"w1"_s, changes);
         });

@@ -3,6 +3,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"

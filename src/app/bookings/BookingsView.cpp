@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaLabel.h"

@@ -1,6 +1,7 @@
 #include "app/chrome/CombinedPicks.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
@@ -230,29 +231,29 @@ void CombinedPicks::rebuild()
     if (!m_model)
         return;
     QPointer<CalendarModel> model = m_model;
-    const QList<Resource> picked = m_model->pickedResources();
+    const QList<Resource> picked = m_model->workspaces().pickedResources();
     for (qsizetype i = 0; i < picked.size(); ++i) {
         const Resource& resource = picked[i];
         if (i > 0)
             m_row->addWidget(mark(u"+"_s), 0, Qt::AlignVCenter);
-        const QString structureId = m_model->structure(resource).id;
+        const QString structureId = m_model->workspaces().structure(resource).id;
         m_row->addWidget(new PickPill(
                              resource.name, resource.rgb().value_or(Theme::structureDefault()),
                              [model, structureId] {
                                  if (model)
-                                     model->unpick(structureId);
+                                     model->workspaces().unpick(structureId);
                              },
                              m_strip),
             0, Qt::AlignVCenter);
     }
     m_row->addWidget(mark(u"∩"_s), 0, Qt::AlignVCenter);
-    if (const std::optional<Structure> own = m_model->pickedAvailability()) {
+    if (const std::optional<Structure> own = m_model->workspaces().pickedAvailability()) {
         const QString id = own->id;
         m_row->addWidget(new PickPill(
                              own->name, own->rgb().value_or(Theme::structureDefault()),
                              [model, id] {
                                  if (model)
-                                     model->unpick(id);
+                                     model->workspaces().unpick(id);
                              },
                              m_strip),
             0, Qt::AlignVCenter);

@@ -13,6 +13,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>
@@ -196,8 +197,8 @@ void Sidebar::place()
 void Sidebar::applyFades()
 {
     const bool on = m_model && m_model->preferences().translucentSidebar();
-    const auto stops
-        = ListFades::stops(on, m_monthHeight, ListFades::bottom(m_model && m_model->showsCombination()), height());
+    const auto stops = ListFades::stops(
+        on, m_monthHeight, ListFades::bottom(m_model && m_model->workspaces().showsCombination()), height());
     if (stops.empty()) {
         if (m_fades) {
             m_scroll->viewport()->setGraphicsEffect(nullptr);

@@ -9,6 +9,7 @@
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/QuickPollsPeek.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/ColorScheme.h"
@@ -185,7 +186,7 @@ QSize SidebarFoot::sizeHint() const
 
 void SidebarFoot::follow()
 {
-    m_picks->setVisible(m_model && m_model->showsCombination());
+    m_picks->setVisible(m_model && m_model->workspaces().showsCombination());
     updateGeometry();
     place();
 }

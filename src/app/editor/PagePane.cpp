@@ -4,6 +4,7 @@
 #include "app/editor/PageUpTo.h"
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"

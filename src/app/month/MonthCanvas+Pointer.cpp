@@ -2,6 +2,7 @@
 #include "app/month/MonthCanvas.h"
 
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -126,7 +127,7 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const bool picks = m_model.canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
     // Ctrl stands for the other platform's Command: the drag adds to the picked days.
     m_pressAdding = modifiers.testFlag(Qt::ControlModifier);
-    m_pressClears = m_model.rangePanelShown() && !m_model.drafting();
+    m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.drafting();
     if (picks && (m_pressAdding || m_pressClears)) {
         m_press = Press { p, day };
         return;

@@ -12,6 +12,7 @@
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ViewEffect.h"
 
@@ -340,7 +341,7 @@ QWidget* FullScreenHost::workspaceContent(const QString& id)
             if (!model)
                 return;
             if (const std::optional<Workspace> stored = model->workspaces().workspace(id))
-                model->askDeleteWorkspace(*stored);
+                model->workspaces().askDeleteWorkspace(*stored);
         };
     QWidget* pane = workspacePaneMaker() ? workspacePaneMaker()(on, on.settingsDrafts().drafted(*workspace)) : nullptr;
     QWidget* content
@@ -370,7 +371,7 @@ QWidget* FullScreenHost::resourceContent(const QString& id)
     if (workspace)
         back = [model, workspaceId = workspace->id] {
             if (model)
-                model->openWorkspace(workspaceId);
+                model->workspaces().openWorkspace(workspaceId);
         };
     std::function<void()> remove;
     if (resource->canEdit())
@@ -378,7 +379,7 @@ QWidget* FullScreenHost::resourceContent(const QString& id)
             if (!model)
                 return;
             if (const std::optional<Resource> stored = model->workspaces().resource(id))
-                model->askDeleteResource(*stored);
+                model->workspaces().askDeleteResource(*stored);
         };
     QWidget* pane = resourcePaneMaker() ? resourcePaneMaker()(on, on.settingsDrafts().drafted(*resource)) : nullptr;
     QWidget* content = column(420, header.title, std::move(back), std::move(remove), nullptr, pane);

@@ -13,6 +13,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/PreferencesSection.h"
+#include "model/RangePanelSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -125,7 +126,7 @@ QPointF CalendarPane::toolbarCentre(const QRectF& anchor)
 
 bool CalendarPane::dimmed(const CalendarModel& model, bool dark)
 {
-    return model.rangePanelShown() && !model.drafting() && !dark;
+    return model.rangePanel().rangePanelShown() && !model.drafting() && !dark;
 }
 
 void CalendarPane::setPreview(bool preview)

@@ -4,6 +4,7 @@
 #include "app/pane/PaneMenus.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/RangePanelSection.h"
 
 #include <QPointer>
 
@@ -56,7 +57,7 @@ bool editingPage(const CalendarModel& model)
 /// with nothing selected is remembered as the range's draft.
 void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 {
-    const bool fromRange = model.rangePanelShown() && !model.selection();
+    const bool fromRange = model.rangePanel().rangePanelShown() && !model.selection();
     draw();
     if (fromRange && model.drafting())
         model.setRangeDraftKey(model.selection() ? std::optional<QString>(model.selection()->key) : std::nullopt);
@@ -170,7 +171,7 @@ GridActions paneActions(CalendarModel& model)
     a.markHover = [m](const std::optional<QRectF>& rect) { m->placeMarkToolbar(rect); };
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
-    a.showLink = [m](const QString& id) { m->showPrivateLink(id); };
+    a.showLink = [m](const QString& id) { m->rangePanel().showPrivateLink(id); };
     a.live = [m](const std::optional<LiveDrag>& drag) { m->preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);

@@ -5,6 +5,7 @@
 #include "app/panel/CanvasMenu.h"
 #include "app/panel/ClosureMenuItem.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 
 #include <QPointer>
 
@@ -15,18 +16,18 @@ std::unique_ptr<QMenu> canvasMenu(CalendarModel& model, const CanvasHit& hit)
 
 std::unique_ptr<QMenu> privateLinkMenu(CalendarModel& model, const QStringList& ids)
 {
-    const std::optional<QList<CalendarModel::PrivateLinkItem>> items = model.privateLinkMenu(ids);
+    const std::optional<QList<RangePanelSection::PrivateLinkItem>> items = model.rangePanel().privateLinkMenu(ids);
     if (!items)
         return nullptr;
     auto menu = std::make_unique<QMenu>();
     QPointer<CalendarModel> weak(&model);
-    for (const CalendarModel::PrivateLinkItem& item : *items) {
+    for (const RangePanelSection::PrivateLinkItem& item : *items) {
         const QString token = item.token;
         menu->addAction(new ClosureMenuItem(
             item.title,
             [weak, token] {
                 if (weak)
-                    weak->showPrivateLink(token);
+                    weak->rangePanel().showPrivateLink(token);
             },
             menu.get()));
     }

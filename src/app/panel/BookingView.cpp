@@ -8,6 +8,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
 #include "ui/settings/SESelect.h"
 #include "ui/style/Theme.h"

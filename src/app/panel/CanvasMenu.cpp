@@ -9,7 +9,9 @@
 #include "grid/GridRange.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/RangePanelSection.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 
 #include <QCursor>
 #include <QDesktopServices>
@@ -215,7 +217,8 @@ namespace {
             if (range.start <= clicked && clicked < range.end)
                 picked = range;
         const auto pointer = [] { return QRectF(QCursor::pos(), QSizeF(1, 1)); };
-        const QList<TimeChoice> choices = model.timeChoices(start, picked, picked && picked->allDay, pointer);
+        const QList<TimeChoice> choices
+            = model.rangePanel().timeChoices(start, picked, picked && picked->allDay, pointer);
         for (const TimeChoice& choice : choices) {
             switch (choice.kind) {
             case TimeChoice::Kind::Action:

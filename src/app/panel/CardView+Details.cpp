@@ -8,6 +8,7 @@
 #include "app/panel/DescriptionField.h"
 #include "app/panel/LocationField.h"
 #include "app/panel/MenuAtPointer.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"

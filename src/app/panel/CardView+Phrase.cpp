@@ -5,6 +5,7 @@
 #include "app/panel/CardView.h"
 
 #include "model/ClockSleep.h"
+#include "model/WorkspacesSection.h"
 
 using namespace std::chrono_literals;
 

@@ -4,6 +4,7 @@
 
 #include "base/Perf.h"
 #include "model/UndoSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonValue>
 #include <QPointer>

@@ -11,6 +11,7 @@
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -334,7 +335,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = *shown.structure->resourceId;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->openResource(id);
+                    model->workspaces().openResource(id);
             });
             buttons->addWidget(button);
         }

@@ -14,6 +14,7 @@
 #include "app/when/PhraseField.h"
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"

@@ -8,6 +8,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/Animation.h"
@@ -64,7 +65,7 @@ QRectF Inspector::rangePanelRect() const
 {
     if (!m_model || !m_parent)
         return {};
-    return m_model->rangePanelRect().translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))));
+    return m_model->rangePanel().rangePanelRect().translated(-QPointF(m_parent->mapToGlobal(QPoint(0, 0))));
 }
 
 Frame Inspector::frame() const

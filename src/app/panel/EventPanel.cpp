@@ -7,6 +7,8 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animation.h"
 #include "ui/style/ViewEffect.h"
@@ -172,7 +174,7 @@ std::optional<QString> Inspector::contentKey(const CalendarModel& model)
     if (edit && !model.editorDocked() && !selection)
         return u"edit:"_s + edit->structureId + u':' + toString(edit->view) + u':' + edit->pageId.value_or(QString())
             + u':' + edit->pollId.value_or(QString());
-    if (model.rangePanelShown())
+    if (model.rangePanel().rangePanelShown())
         return u"range"_s;
     if (selection)
         return selection->key;

@@ -5,6 +5,7 @@
 #include "app/when/WhenLook.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"

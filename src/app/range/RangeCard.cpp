@@ -2,6 +2,7 @@
 
 #include "app/range/RangeCardShape.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "ui/style/TolvaPalette.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -30,8 +31,8 @@ QString rangeChoicesSignature(const CalendarModel& model, const std::optional<Ra
         return {};
     // The picked ranges belong to it: two ranges may give the same texts.
     QString text = rows->within + u'|' + QString::number(offered);
-    for (const Span& range : model.pickedSpans())
-        text += u'|' + CalendarModel::rangeKey(range);
+    for (const Span& range : model.rangePanel().pickedSpans())
+        text += u'|' + RangePanelSection::rangeKey(range);
     const auto add = [&text](const RangeRow& row) {
         text += u'\n' + row.id + u'\t' + row.title + u'\t' + QString::number(row.enabled) + u'\t'
             + (row.dot ? row.dot->hex() : QString()) + u'\t' + row.icon.value_or(QString());
@@ -122,14 +123,14 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
             CalendarModel::Field::Connection, CalendarModel::Field::Edit, CalendarModel::Field::OverlayHeld },
         [this] { rebuild(false); });
     // A page's slots on show follow a new pick; a poll's preview is left.
-    m_pick = model.rangeSlotsPick();
+    m_pick = model.rangePanel().rangeSlotsPick();
     model.observe(this, CalendarModel::Field::RangePanel, [this] {
-        if (!m_model || m_model->rangeSlotsPick() == m_pick)
+        if (!m_model || m_model->rangePanel().rangeSlotsPick() == m_pick)
             return;
-        m_pick = m_model->rangeSlotsPick();
+        m_pick = m_model->rangePanel().rangeSlotsPick();
         const std::optional<PeekPreview> preview = m_model->peekPreview();
         if (m_shown && preview && preview->kind == PeekPreview::Kind::Page)
-            m_model->previewRangeSlots(true);
+            m_model->rangePanel().previewRangeSlots(true);
     });
     rebuild(true);
 }
@@ -139,7 +140,7 @@ RangeChoices::~RangeChoices()
     if (m_search)
         m_search->cancel();
     if (m_shown && m_model) {
-        m_model->previewRangeSlots(false);
+        m_model->rangePanel().previewRangeSlots(false);
         // A list deleted after another one came (the panel was made again)
         // leaves that one's frames.
         if (rangeChoicesFramesOwner == this)
@@ -164,8 +165,8 @@ void RangeChoices::rebuild(bool force)
     if (!m_model)
         return;
     CalendarModel& model = *m_model;
-    const std::optional<RangeRows> rows = model.rangeRows();
-    const bool offered = !model.slotsByAvailability().isEmpty();
+    const std::optional<RangeRows> rows = model.rangePanel().rangeRows();
+    const bool offered = !model.rangePanel().slotsByAvailability().isEmpty();
     const QString signature = rangeChoicesSignature(model, rows, offered);
     if (!force && signature == m_signature) {
         // Only the lit row may have changed.
@@ -296,9 +297,9 @@ bool RangeChoices::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_slotsSection && m_model) {
         if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
-            m_model->previewRangeSlots(true);
+            m_model->rangePanel().previewRangeSlots(true);
         else if (event->type() == QEvent::Leave || event->type() == QEvent::HoverLeave)
-            m_model->previewRangeSlots(false);
+            m_model->rangePanel().previewRangeSlots(false);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -349,7 +350,7 @@ void RangeChoices::startSearch()
     if (m_search)
         m_search->cancel();
     m_search = ModelTask();
-    search(*m_search, m_model->pickedSpans());
+    search(*m_search, m_model->rangePanel().pickedSpans());
 }
 
 QCoro::Task<void> RangeChoices::search(ModelTask task, QList<Span> ranges)
@@ -358,6 +359,6 @@ QCoro::Task<void> RangeChoices::search(ModelTask task, QList<Span> ranges)
     for (const Span& range : std::as_const(ranges)) {
         if (!self || !self->m_model || task.isCancelled())
             co_return;
-        co_await self->m_model->findFreeResources(range, task);
+        co_await self->m_model->rangePanel().findFreeResources(range, task);
     }
 }

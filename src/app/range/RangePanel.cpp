@@ -2,6 +2,7 @@
 
 #include "app/range/RangeChoices.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "ui/style/Motion.h"
 
 #include <QEvent>
@@ -74,7 +75,7 @@ RangePanel::~RangePanel()
     m_p.stop();
     // What was learnt of free resources goes with the panel; a panel made
     // again in its place (it moved to the other side) keeps it.
-    if (m_model && !m_model->rangePanelShown())
+    if (m_model && !m_model->rangePanel().rangePanelShown())
         m_model->rangePanel().dropFreeResources();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/TextFit.h"
 #include "ui/style/TolvaPalette.h"
@@ -166,8 +167,8 @@ QString SlotsDropdown::faceText() const
 {
     if (!m_model)
         return u"None"_s;
-    const auto page = m_model->rangeSlotsPage();
-    const std::optional<RangeSlotsPick> pick = m_model->rangeSlotsPick();
+    const auto page = m_model->rangePanel().rangeSlotsPage();
+    const std::optional<RangeSlotsPick> pick = m_model->rangePanel().rangeSlotsPick();
     if (!page || !pick)
         return u"None"_s;
     return page->second.title + u' ' + pick->length.label();
@@ -188,8 +189,8 @@ void SlotsDropdown::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const TolvaPalette palette = TolvaPalette::of(this);
     const bool dark = palette.dark();
-    const auto page = m_model->rangeSlotsPage();
-    const std::optional<RangeSlotsPick> pick = m_model->rangeSlotsPick();
+    const auto page = m_model->rangePanel().rangeSlotsPage();
+    const std::optional<RangeSlotsPick> pick = m_model->rangePanel().rangeSlotsPick();
     QColor fill = palette.field();
     if (page)
         if (const std::optional<RGB> rgb = page->first.rgb())
@@ -272,9 +273,9 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(10);
-    const std::optional<RangeSlotsPick> pick = model.rangeSlotsPick();
+    const std::optional<RangeSlotsPick> pick = model.rangePanel().rangeSlotsPick();
     QPointer<CalendarModel> weak(&model);
-    for (const CalendarModel::StructurePages& group : model.slotsByAvailability()) {
+    for (const RangePanelSection::StructurePages& group : model.rangePanel().slotsByAvailability()) {
         auto* block = new QWidget(body);
         auto* blockColumn = new QVBoxLayout(block);
         blockColumn->setContentsMargins(0, 0, 0, 0);
@@ -291,7 +292,7 @@ SlotsList::SlotsList(CalendarModel& model, std::function<void()> close, QWidget*
             auto choose = [weak, structure, pageId, close](const Length& length) {
                 if (!weak)
                     return;
-                weak->setRangeSlotsPick(RangeSlotsPick { structure.id, pageId, length });
+                weak->rangePanel().setRangeSlotsPick(RangeSlotsPick { structure.id, pageId, length });
                 if (close)
                     close();
             };

@@ -5,6 +5,7 @@
 #include "app/sheets/LinkChip.h"
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaFont.h"
 #include "ui/style/TolvaPalette.h"
@@ -64,7 +65,7 @@ LinkMenu PrivateLinkCard::menu(CalendarModel& model, const PrivateLink& link)
     items.append(LinkMenuItem::separator());
     items.append({ u"Delete\u2026"_s, true, std::nullopt, true, [guarded, link] {
                       if (guarded)
-                          guarded->askDeletePrivateLink(link);
+                          guarded->rangePanel().askDeletePrivateLink(link);
                   } });
     return items;
 }

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -239,7 +240,7 @@ void BookingsRow::fillMenu(QMenu* menu)
     });
     menu->addAction(u"Setup"_s, menu, [model, id] {
         if (model)
-            model->openResource(id);
+            model->workspaces().openResource(id);
     });
     menu->addSeparator();
     menu->addSection(u"Show as"_s);

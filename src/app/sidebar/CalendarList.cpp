@@ -8,6 +8,7 @@
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"

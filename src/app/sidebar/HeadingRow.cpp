@@ -2,6 +2,7 @@
 #include "app/sidebar/HeadingRow.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
 
 QList<HeadingRow::Call> HeadingRow::click(const Click& c)
@@ -106,7 +107,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->setActiveStructure(std::nullopt);
             break;
         case Kind::showResources:
-            model->showResources(call.ids, call.adding);
+            model->workspaces().showResources(call.ids, call.adding);
             break;
         case Kind::showStructures:
             model->showStructures(call.ids, call.adding);

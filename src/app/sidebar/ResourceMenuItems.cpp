@@ -2,6 +2,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/WorkspacesSection.h"
 
 #include <QMenu>
 
@@ -16,7 +17,7 @@ QCoro::Task<void> resourceMenuCopyCode(QPointer<CalendarModel> model, QString re
 {
     if (!model)
         co_return;
-    const std::optional<QString> code = co_await model->sharingCode(resourceId);
+    const std::optional<QString> code = co_await model->workspaces().sharingCode(resourceId);
     if (code)
         Pasteboard::copy(*code);
 }
@@ -25,7 +26,7 @@ QCoro::Task<void> resourceMenuCopyInvite(QPointer<CalendarModel> model, QString 
 {
     if (!model)
         co_return;
-    const std::optional<QString> link = co_await model->inviteLink(workspaceId, resourceId);
+    const std::optional<QString> link = co_await model->workspaces().inviteLink(workspaceId, resourceId);
     // A link may have been made on the server for this: say it is on the clipboard.
     if (link && model)
         model->copy(*link, ResourceMenuItems::inviteToast());
@@ -65,11 +66,11 @@ void ResourceMenuItems::fill(QMenu* menu) const
             u"Copy Invite Link"_s, menu, [model, workspaceId, id] { resourceMenuCopyInvite(model, workspaceId, id); });
         menu->addAction(u"Members…"_s, menu, [model, id] {
             if (model)
-                model->openResource(id);
+                model->workspaces().openResource(id);
         });
     }
     menu->addAction(m_shown ? u"Hide"_s : u"Show"_s, menu, [model, id] {
         if (model)
-            model->toggleShownResource(id);
+            model->workspaces().toggleShownResource(id);
     });
 }

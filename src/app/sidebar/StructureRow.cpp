@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -248,8 +249,8 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
     c.drafting = m_model->drafting();
     c.draftStructurePresent = m_model->draftStructure().has_value();
-    c.showsCombination = m_model->showsCombination();
-    c.resourceStructure = m_model->resourceStructureIds().contains(m_structure.id);
+    c.showsCombination = m_model->workspaces().showsCombination();
+    c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);
     const std::optional<Selection> selection = m_model->selection();
     c.selectionIsEvent = selection && std::holds_alternative<Selection::Event>(selection->item);
     c.overlayHeld = m_model->overlayHeld();
@@ -301,10 +302,10 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->closeSelection();
             break;
         case Kind::showResources:
-            model->showResources(call.ids, call.adding);
+            model->workspaces().showResources(call.ids, call.adding);
             break;
         case Kind::showAvailability:
-            model->showAvailability(id);
+            model->workspaces().showAvailability(id);
             break;
         case Kind::pressedSetup:
             pressedSetup();
@@ -353,7 +354,7 @@ void StructureRow::fillMenu(QMenu* menu)
                 self->setup(structure);
         });
     if (m_resource)
-        ResourceMenuItems(*m_model, *m_resource, m_model->isShown(*m_resource), [self] {
+        ResourceMenuItems(*m_model, *m_resource, m_model->workspaces().isShown(*m_resource), [self] {
             if (self)
                 self->beginRename();
         }).fill(menu);
@@ -442,7 +443,7 @@ QCoro::Task<void> StructureRow::askDeleteResource(QPointer<CalendarModel> model,
     const std::optional<QString> subtitle;
     const bool sure = co_await questions->askDelete(title, subtitle);
     if (sure && model)
-        model->deleteResource(resourceId);
+        model->workspaces().deleteResource(resourceId);
 }
 
 void StructureRow::contextMenuEvent(QContextMenuEvent* event)
@@ -478,7 +479,7 @@ void StructureRow::finish(bool commit)
     // A resource's availability carries the resource's name: the resource is renamed.
     if (m_resource) {
         if (name != m_resource->name)
-            m_model->renameResource(m_resource->id, name);
+            m_model->workspaces().renameResource(m_resource->id, name);
         return;
     }
     if (name != m_structure.name)

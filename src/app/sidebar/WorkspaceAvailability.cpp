@@ -3,6 +3,7 @@
 
 #include "app/sidebar/HeadingRow.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListKit.h"
 #include "ui/list/ListPrune.h"
@@ -162,7 +163,7 @@ void WorkspaceAvailability::rebuild()
             if (seenRows.contains(resource.id))
                 continue;
             seenRows.insert(resource.id);
-            const Structure structure = m_model->structure(resource);
+            const Structure structure = m_model->workspaces().structure(resource);
             block.resources.append(resource.id);
             ids.append(structure.id);
             StructureRow* row = m_rows.value(resource.id);
@@ -188,7 +189,7 @@ void WorkspaceAvailability::rebuild()
             setup.items = [this, workspaceId] { return items(workspaceId); };
             setup.reorder = [this, workspaceId](const QStringList& order) {
                 if (m_model)
-                    m_model->setResourceOrder(order, workspaceId);
+                    m_model->workspaces().setResourceOrder(order, workspaceId);
             };
             if (ListMover* mover = m_movers.value(resource.id)) {
                 mover->setSetup(std::move(setup));
@@ -198,8 +199,8 @@ void WorkspaceAvailability::rebuild()
                 row->setMover(mover);
             }
         }
-        const CalendarEntry entry
-            = m_model->workspaceEntry(workspace.availabilityCalendarId, u"Availability"_s, workspace, workspace.name);
+        const CalendarEntry entry = m_model->workspaces().workspaceEntry(
+            workspace.availabilityCalendarId, u"Availability"_s, workspace, workspace.name);
         block.heading->setState(entry, ids, calendars.contains(entry.id));
         block.heading->update();
     }

@@ -5,6 +5,7 @@
 #include "app/sidebar/SidebarIconButton.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/ColorScheme.h"
@@ -70,7 +71,7 @@ WorkspaceHeading::WorkspaceHeading(
             Icon::gearFill(), size + 2, u"Setup"_s,
             [this] {
                 if (m_model)
-                    m_model->openWorkspace(m_workspace.id);
+                    m_model->workspaces().openWorkspace(m_workspace.id);
             },
             this);
     }
@@ -111,7 +112,7 @@ bool WorkspaceHeading::allHidden() const
         return false;
     const QSet<QString> hidden = m_model->preferences().hiddenStructures();
     for (const Resource& resource : m_workspace.resources)
-        if (!hidden.contains(m_model->structure(resource).id))
+        if (!hidden.contains(m_model->workspaces().structure(resource).id))
             return false;
     return true;
 }
@@ -144,7 +145,7 @@ void WorkspaceHeading::choose(Item item)
     switch (item) {
     case Item::setup:
     case Item::members:
-        m_model->openWorkspace(id);
+        m_model->workspaces().openWorkspace(id);
         break;
     case Item::rename:
         beginRename();
@@ -153,7 +154,7 @@ void WorkspaceHeading::choose(Item item)
         copyInviteLink(m_model, id);
         break;
     case Item::toggleShown:
-        m_model->toggleShownWorkspace(id);
+        m_model->workspaces().toggleShownWorkspace(id);
         break;
     case Item::newResource:
         m_model->workspaces().setFlow(WorkspaceStore::Flow::newResource(id));
@@ -174,7 +175,7 @@ QCoro::Task<void> WorkspaceHeading::copyInviteLink(QPointer<CalendarModel> model
     if (!model)
         co_return;
     const std::optional<QString> noResource;
-    const std::optional<QString> link = co_await model->inviteLink(workspaceId, noResource);
+    const std::optional<QString> link = co_await model->workspaces().inviteLink(workspaceId, noResource);
     // Copying says so: a link put on the clipboard without a word looked like nothing happened.
     if (link && model)
         model->copy(*link, copiedToast());
@@ -234,7 +235,7 @@ void WorkspaceHeading::finish()
     update();
     if (name == m_workspace.name || !m_model)
         return;
-    m_model->renameWorkspace(m_workspace.id, name);
+    m_model->workspaces().renameWorkspace(m_workspace.id, name);
 }
 
 void WorkspaceHeading::cancelRename()
@@ -274,9 +275,9 @@ QCoro::Task<void> WorkspaceHeading::askingDelete(QPointer<CalendarModel> model, 
     if (!model)
         co_return;
     if (answer == 1)
-        model->deleteWorkspace(workspaceId, false);
+        model->workspaces().deleteWorkspace(workspaceId, false);
     else if (answer == 2)
-        model->deleteWorkspace(workspaceId, true);
+        model->workspaces().deleteWorkspace(workspaceId, true);
 }
 
 // ---- Layout and drawing ----

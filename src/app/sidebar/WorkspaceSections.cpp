@@ -4,6 +4,7 @@
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/HeadingRow.h"
 #include "app/sidebar/WorkspaceHeading.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListPrune.h"
 #include "ui/style/ColorScheme.h"
 
@@ -153,8 +154,8 @@ void WorkspaceSections::rebuild()
             block.bookings = new HeadingRow(*m_model, m_fontSize + 9, m_fontSize, false, nullptr, this);
             block.bookings->show();
         }
-        const CalendarEntry entry
-            = m_model->workspaceEntry(workspace.bookingsCalendarId, u"Bookings"_s, workspace, std::nullopt);
+        const CalendarEntry entry = m_model->workspaces().workspaceEntry(
+            workspace.bookingsCalendarId, u"Bookings"_s, workspace, std::nullopt);
         block.bookings->setState(entry, ids, calendars.contains(entry.id));
         block.bookings->update();
     }

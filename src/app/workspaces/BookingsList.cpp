@@ -6,6 +6,7 @@
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaLabel.h"

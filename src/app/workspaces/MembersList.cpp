@@ -7,6 +7,7 @@
 #include "app/workspaces/RoleMenu.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -62,10 +63,11 @@ QCoro::Task<void> membersListInviting(QPointer<CalendarModel> model, QString wor
 {
     if (model) {
         if (!text.isEmpty() && !text.contains(u'@')) {
-            co_await model->addMember(workspaceId, resourceId, text, role);
+            co_await model->workspaces().addMember(workspaceId, resourceId, text, role);
         } else {
             const std::optional<QString> email = text.isEmpty() ? std::nullopt : std::optional(text);
-            const std::optional<Invite> made = co_await model->invite(workspaceId, resourceId, email, role);
+            const std::optional<Invite> made
+                = co_await model->workspaces().invite(workspaceId, resourceId, email, role);
             if (text.isEmpty() && made)
                 Pasteboard::copy(made->url);
         }
@@ -77,7 +79,7 @@ QCoro::Task<void> membersListLoading(
     QPointer<CalendarModel> model, QString workspaceId, std::optional<QString> resourceId)
 {
     if (model)
-        co_await model->loadMembers(workspaceId, resourceId);
+        co_await model->workspaces().loadMembers(workspaceId, resourceId);
 }
 
 TolvaLabel* membersListText(const QString& text, const QString& name, TolvaLabel::Ink ink, TolvaLabel::Lines lines)
@@ -286,14 +288,14 @@ void MembersList::changeRole(const Member& member, MemberRole role)
     QPointer<CalendarModel> model = m_model;
     if (role != MemberRole::Owner) {
         if (model)
-            model->setRole(role, member, workspaceId, resourceId);
+            model->workspaces().setRole(role, member, workspaceId, resourceId);
         return;
     }
     const MembersQuestion question { u"Make %1 an owner?"_s.arg(member.name),
         membersListRoleMessage(MemberRole::Owner, subjectName()), u"Make Owner"_s };
     membersListAsking(this, questions(), question, [model, role, member, workspaceId, resourceId](bool yes) {
         if (yes && model)
-            model->setRole(role, member, workspaceId, resourceId);
+            model->workspaces().setRole(role, member, workspaceId, resourceId);
     });
 }
 
@@ -306,7 +308,7 @@ void MembersList::remove(const Member& member)
         u"Remove"_s, true };
     membersListAsking(this, questions(), question, [model, member, workspaceId, resourceId](bool yes) {
         if (yes && model)
-            model->removeMember(member, workspaceId, resourceId);
+            model->workspaces().removeMember(member, workspaceId, resourceId);
     });
 }
 
@@ -408,7 +410,7 @@ QWidget* MembersList::memberRow(const Member& member)
     column->addWidget(new PermissionsList(
         member, editable, [model, member, workspaceId, resourceId](MemberPermission permission, bool on) {
             if (model)
-                model->setPermission(permission, on, member, workspaceId, resourceId);
+                model->workspaces().setPermission(permission, on, member, workspaceId, resourceId);
         }));
 
     TolvaListItemCard* card = membersListCard(content);
@@ -437,7 +439,7 @@ QWidget* MembersList::inviteRow(const Invite& invite)
         QPointer<CalendarModel> model = m_model;
         connect(cancel, &QAbstractButton::clicked, this, [model, invite, workspaceId, resourceId] {
             if (model)
-                model->cancelInvite(invite, workspaceId, resourceId);
+                model->workspaces().cancelInvite(invite, workspaceId, resourceId);
         });
         line->addWidget(cancel);
     }

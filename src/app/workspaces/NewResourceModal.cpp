@@ -2,6 +2,7 @@
 
 #include "app/workspaces/FormText.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaSwatches.h"
@@ -21,7 +22,8 @@ QCoro::Task<void> newResourceCreating(QPointer<CalendarModel> model, QPointer<Ne
 {
     if (!model)
         co_return;
-    const std::optional<Resource> made = co_await model->createResource(workspaceId, name, eventName, color);
+    const std::optional<Resource> made
+        = co_await model->workspaces().createResource(workspaceId, name, eventName, color);
     if (!made) {
         if (form)
             failed();
@@ -30,7 +32,7 @@ QCoro::Task<void> newResourceCreating(QPointer<CalendarModel> model, QPointer<Ne
     if (done)
         done();
     if (model)
-        model->openResource(made->id);
+        model->workspaces().openResource(made->id);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/workspaces/FormText.h"
 #include "app/workspaces/PaneParts.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -27,7 +28,7 @@ QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<N
     if (!model)
         co_return;
     const std::optional<Workspace> made
-        = co_await model->createWorkspace(name, address, color, makeCalendars, availability, bookings);
+        = co_await model->workspaces().createWorkspace(name, address, color, makeCalendars, availability, bookings);
     if (!made) {
         if (form)
             failed();
@@ -36,7 +37,7 @@ QCoro::Task<void> newWorkspaceCreating(QPointer<CalendarModel> model, QPointer<N
     if (done)
         done();
     if (model)
-        model->openWorkspace(made->id);
+        model->workspaces().openWorkspace(made->id);
 }
 
 } // namespace

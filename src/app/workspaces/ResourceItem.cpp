@@ -1,6 +1,7 @@
 #include "app/workspaces/ResourceItem.h"
 
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaListItemCard.h"
@@ -123,5 +124,5 @@ void ResourceItem::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     // The whole row is the hit area; a press dragged off it opens nothing.
     if (rect().contains(event->position().toPoint()) && m_model)
-        m_model->openResource(m_resource.id);
+        m_model->workspaces().openResource(m_resource.id);
 }

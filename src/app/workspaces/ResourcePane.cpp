@@ -10,6 +10,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -151,7 +152,7 @@ QWidget* ResourcePane::makeCard()
     m_bookingsShown = new SwitchRow(u"Show bookings on my calendar"_s, false, false, std::nullopt);
     connect(m_shown, &SwitchRow::changed, this, [this] {
         if (m_model)
-            m_model->toggleShownResource(m_resource.id);
+            m_model->workspaces().toggleShownResource(m_resource.id);
     });
     connect(m_bookingsShown, &SwitchRow::changed, this, [this] {
         if (m_model)
@@ -199,7 +200,7 @@ QWidget* ResourcePane::makeSharing()
     m_code = new SwitchRow(u"Sharing code"_s, false, false, std::nullopt);
     connect(m_code, &SwitchRow::changed, this, [this](bool on) {
         if (m_model)
-            m_model->setShareCode(m_resource.id, on, MemberRole::Visitor, false);
+            m_model->workspaces().setShareCode(m_resource.id, on, MemberRole::Visitor, false);
     });
     m_codeLine = new QWidget;
     m_codeLine->setObjectName(u"codeLine"_s);
@@ -265,7 +266,7 @@ void ResourcePane::showResource(const Resource& resource)
     m_swatches->setSelected(resource.color);
     m_swatches->setEnabled(editable);
     if (m_model) {
-        m_shown->setOn(m_model->isShown(resource));
+        m_shown->setOn(m_model->workspaces().isShown(resource));
         m_bookingsShown->setOn(m_model->workspaces().shownBookings().contains(resource.id));
     }
     m_slots->parentWidget()->setVisible(ownStructure().has_value());
@@ -315,7 +316,7 @@ void ResourcePane::showCodeLine()
     m_codeLineRow->addWidget(tolvaField(text, 10, 10, false), 1);
     auto* role = new workspaces::RoleMenu(code.role, [this](MemberRole picked) {
         if (m_model)
-            m_model->setShareCode(m_resource.id, true, picked, false);
+            m_model->workspaces().setShareCode(m_resource.id, true, picked, false);
     });
     role->setObjectName(u"codeRole"_s);
     m_codeLineRow->addWidget(role);
@@ -326,7 +327,7 @@ void ResourcePane::showCodeLine()
     m_newCode->setObjectName(u"newCode"_s);
     connect(m_newCode, &TolvaIconButton::clicked, this, [this, role = code.role] {
         if (m_model)
-            m_model->setShareCode(m_resource.id, true, role, true);
+            m_model->workspaces().setShareCode(m_resource.id, true, role, true);
     });
     m_codeLineRow->addWidget(m_newCode);
 }

@@ -4,6 +4,7 @@
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QWidget>
 

@@ -7,6 +7,7 @@
 #include "app/workspaces/ResourceItem.h"
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"

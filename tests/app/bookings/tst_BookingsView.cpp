@@ -9,6 +9,7 @@
 #include "app/window/ViewEnvironment.h"
 #include "fakeserver/BookingServer.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaButton.h"
@@ -119,7 +120,7 @@ private:
         new QVBoxLayout(m_host.get());
         m_host->resize(700, 900);
         // The workspaces' names, for the rows and the resource choices.
-        nettest::runVoid(m_model->reloadWorkspaces());
+        nettest::runVoid(m_model->workspaces().reloadWorkspaces());
         QVERIFY(!m_model->workspaces().resources().isEmpty());
         m_env.settle();
         m_server.clearRequests();

@@ -4,6 +4,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include "app/chrome/CombinedPicks.h"
 #include "app/chrome/SidebarFoot.h"
@@ -36,7 +37,7 @@ private:
 
     static QString structureOf(CalendarModel& model, const QString& resourceId)
     {
-        return model.structure(*model.workspaces().resource(resourceId)).id;
+        return model.workspaces().structure(*model.workspaces().resource(resourceId)).id;
     }
 
     static void pick(CalendarModel& model, const QStringList& resourceIds)
@@ -44,7 +45,7 @@ private:
         QStringList ids;
         for (const QString& id : resourceIds)
             ids.append(structureOf(model, id));
-        model.showResources(ids, false);
+        model.workspaces().showResources(ids, false);
     }
 
 private Q_SLOTS:
@@ -103,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(!me->highlighted());
         QTest::mouseClick(me, Qt::LeftButton, {}, me->rect().center());
         QTest::qWait(20);
-        QCOMPARE(model.pickedResources().size(), 2);
+        QCOMPARE(model.workspaces().pickedResources().size(), 2);
         PickPill* first = picks->pills().first();
         QEnterEvent onFirst(QPointF(first->rect().center()), QPointF(first->rect().center()),
             QPointF(first->mapToGlobal(first->rect().center())));
@@ -111,13 +112,13 @@ private Q_SLOTS:
         QVERIFY(first->highlighted());
         QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
         QTRY_COMPARE(picks->sequence(), (QStringList { u"Room 2"_s, u"∩"_s, u"Me"_s }));
-        QCOMPARE(model.pickedResources().size(), 1);
-        QCOMPARE(model.pickedResources().first().id, u"r2"_s);
+        QCOMPARE(model.workspaces().pickedResources().size(), 1);
+        QCOMPARE(model.workspaces().pickedResources().first().id, u"r2"_s);
         QCOMPARE(picks->clearButton()->toolTip(), u"Clear"_s);
         QTest::mouseClick(picks->clearButton(), Qt::LeftButton);
-        QVERIFY(model.pickedResources().isEmpty());
+        QVERIFY(model.workspaces().pickedResources().isEmpty());
         QVERIFY(!model.shownStructures());
-        QVERIFY(!model.showsCombination());
+        QVERIFY(!model.workspaces().showsCombination());
     }
 
     // Many picks scroll sideways under the wheel; the clear button stays at the trailing end.
@@ -130,8 +131,8 @@ private Q_SLOTS:
             rooms.append(workspacetest::resource(u"r%1"_s.arg(i), u"Meeting Room %1"_s.arg(i)));
         model.workspaces().replace(workspacetest::workspace(rooms));
         for (const Resource& room : rooms)
-            ids.append(model.structure(room).id);
-        model.showResources(ids, false);
+            ids.append(model.workspaces().structure(room).id);
+        model.workspaces().showResources(ids, false);
         QWidget window;
         auto* picks = new CombinedPicks(model, &window);
         picks->setGeometry(0, 0, 246, int(CombinedPicks::height));
@@ -172,8 +173,8 @@ private Q_SLOTS:
             QVERIFY(Artefacts::keep(
                 foot.grab().toImage(), u"sidebar-combined-picks-%1.png"_s.arg(dark ? u"dark"_s : u"light"_s)));
         }
-        model.unpick(structureOf(model, u"r1"_s));
-        model.unpick(structureOf(model, u"r3"_s));
+        model.workspaces().unpick(structureOf(model, u"r1"_s));
+        model.workspaces().unpick(structureOf(model, u"r3"_s));
         QTRY_VERIFY(!picks->isVisibleTo(&foot));
     }
 };

@@ -2,6 +2,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include "app/panel/BookingView.h"
 #include "app/panel/CardRow.h"

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include "app/panel/CardView.h"
 #include "platform/PlaceSearch.h"

@@ -2,6 +2,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include "app/panel/CardView.h"
 #include "app/panel/ColourRow.h"

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/UndoSection.h"
 #include "model/WorkspaceTestSupport.h"
+#include "model/WorkspacesSection.h"
 
 #include "app/panel/CardView.h"
 

@@ -13,6 +13,7 @@
 #include "app/window/WindowGeometry.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"

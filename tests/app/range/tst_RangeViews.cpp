@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -235,7 +237,7 @@ private Q_SLOTS:
         offer(model);
         SlotsDropdown face(model);
         QCOMPARE(face.faceText(), u"None"_s);
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(60) });
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(60) });
         QCOMPARE(face.faceText(), u"Intro 1h"_s);
         // A pick whose structure is gone reads as none.
         model.setOverview(Overview {});
@@ -247,7 +249,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         offer(model);
-        model.setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
+        model.rangePanel().setRangeSlotsPick(RangeSlotsPick { u"s1"_s, u"p1"_s, Length::ofMinutes(30) });
         int closed = 0;
         SlotsList list(model, [&closed] { ++closed; });
         QCOMPARE(list.width(), SlotsList::listWidth);
@@ -262,7 +264,8 @@ private Q_SLOTS:
         QWidget* capsule = second->findChild<QWidget*>(u"length:45m"_s);
         list.show();
         QTest::mouseClick(capsule, Qt::LeftButton);
-        QCOMPARE(model.rangeSlotsPick(), std::optional(RangeSlotsPick { u"s1"_s, u"p2"_s, Length::ofMinutes(45) }));
+        QCOMPARE(model.rangePanel().rangeSlotsPick(),
+            std::optional(RangeSlotsPick { u"s1"_s, u"p2"_s, Length::ofMinutes(45) }));
         QCOMPARE(closed, 1);
     }
 
@@ -407,15 +410,15 @@ private Q_SLOTS:
         CalendarModel model;
         offerResource(model);
         RangePanel* panel = showPanel(model);
-        const QString key = CalendarModel::rangeKey(model.pickedSpans().value(0));
+        const QString key = RangePanelSection::rangeKey(model.rangePanel().pickedSpans().value(0));
         const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
         QTRY_COMPARE(model.rangePanel().freeResources(key), room);
-        QVERIFY(model.rangePanelShown());
+        QVERIFY(model.rangePanel().rangePanelShown());
         delete panel;
         QCOMPARE(model.rangePanel().freeResources(key), room);
         panel = showPanel(model);
         model.setEditRanges({});
-        QVERIFY(!model.rangePanelShown());
+        QVERIFY(!model.rangePanel().rangePanelShown());
         closePanel(panel);
         QCOMPARE(model.rangePanel().freeResources(key), std::nullopt);
         // Picked again, the range is asked afresh.
@@ -439,7 +442,7 @@ private Q_SLOTS:
         const std::optional<QSet<QString>> room(QSet<QString> { u"r1"_s });
         model.setEditRanges({ { day(16).start, day(16).end } });
         RangeChoices choices(model);
-        QTRY_COMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(16))), room);
+        QTRY_COMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(16))), room);
         ModelEnvironment::settle();
         m_server.clearRequests();
         // Two ranges, the first one's answer held back.
@@ -447,13 +450,13 @@ private Q_SLOTS:
         model.setEditRanges({ { day(17).start, day(17).end }, { day(18).start, day(18).end } });
         QTRY_COMPARE(m_server.held(), 1);
         model.setEditRanges({ { day(19).start, day(19).end } });
-        QTRY_COMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(19))), room);
+        QTRY_COMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(19))), room);
         // The held answer comes late: the old search is over by then.
         m_server.release();
         QTest::qWait(200);
         QCOMPARE(availabilityDays(), (QStringList { u"2026-12-17"_s, u"2026-12-19"_s }));
-        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(17))), std::nullopt);
-        QCOMPARE(model.rangePanel().freeResources(CalendarModel::rangeKey(day(18))), std::nullopt);
+        QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(17))), std::nullopt);
+        QCOMPARE(model.rangePanel().freeResources(RangePanelSection::rangeKey(day(18))), std::nullopt);
     }
 
     // A move alone keeps the mask; a new size remakes it. A hide off screen
@@ -704,7 +707,7 @@ private Q_SLOTS:
         FrameClock::shared().setManual(true);
         RangePanel* panel = showPanel(model);
         QVERIFY(model.rangePanel().frames.contains(u"card"_s));
-        model.typeOverRange(u"Lu"_s);
+        model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
         QVERIFY(model.drafting());
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
@@ -733,7 +736,7 @@ private Q_SLOTS:
         CalendarModel model;
         Motion::setReducedOverride(true);
         RangePanel* panel = showPanel(model);
-        model.typeOverRange(u"Lu"_s);
+        model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
         QCOMPARE(panel->morphProgress(), std::nullopt);
         QVERIFY(!panel->ghosts()->isVisible());
@@ -750,7 +753,7 @@ private Q_SLOTS:
         Motion::setReducedOverride(false);
         FrameClock::shared().setManual(true);
         RangePanel* panel = showPanel(model);
-        model.typeOverRange(u"Lu"_s);
+        model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
         QVERIFY(panel->morphProgress());
         model.escape();
@@ -764,7 +767,7 @@ private Q_SLOTS:
         // The next draft's morph starts from its own beginning.
         pick(model);
         ModelEnvironment::settle();
-        model.typeOverRange(u"Di"_s);
+        model.rangePanel().typeOverRange(u"Di"_s);
         ModelEnvironment::settle();
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         FrameClock::shared().advance(0.05);
@@ -790,7 +793,7 @@ private Q_SLOTS:
         model.rangePanel().frames.insert(u"card"_s, QRectF(1, 2, 3, 4));
         delete old;
         QVERIFY(!model.rangePanel().frames.contains(u"card"_s));
-        model.typeOverRange(u"Lu"_s);
+        model.rangePanel().typeOverRange(u"Lu"_s);
         ModelEnvironment::settle();
         QCOMPARE(panel->morphProgress(), std::optional(0.0));
         QCOMPARE(panel->ghosts()->card().from.card, own);
@@ -805,7 +808,7 @@ private Q_SLOTS:
         pick(model);
         model.rangePanel().frames.insert(u"card"_s, morphCard);
         model.rangePanel().frames.insert(u"box"_s, morphBox);
-        model.typeOverRange(u"Lu"_s);
+        model.rangePanel().typeOverRange(u"Lu"_s);
         RangePanel panel(model, false, editorHooks(model));
         QCOMPARE(panel.morphProgress(), std::nullopt);
         QVERIFY(panel.editor());

@@ -18,6 +18,7 @@
 #include "model/NewPollQuestion.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/RangePanelSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -613,7 +614,7 @@ private Q_SLOTS:
         QScrollBar* bar = sheet->verticalScrollBar();
         const QString token = u"tok20"_s;
 
-        m_model->showPrivateLink(token);
+        m_model->rangePanel().showPrivateLink(token);
         m_env.settle();
         // Taken as soon as the change reaches the page.
         QCOMPARE(m_model->linkToShow(), std::optional<QString>());

@@ -7,6 +7,7 @@
 #include "app/sidebar/ResourceMenuItems.h"
 #include "app/sidebar/StructureRow.h"
 #include "model/ModelHosts.h"
+#include "model/WorkspacesSection.h"
 
 #include <QMenu>
 #include <QTest>
@@ -72,9 +73,9 @@ private Q_SLOTS:
             QCOMPARE(renames, 1);
         }
         // The last entry shows or hides the room's availability.
-        const bool before = model.isShown(room);
+        const bool before = model.workspaces().isShown(room);
         menu.actions().last()->trigger();
-        QCOMPARE(model.isShown(room), !before);
+        QCOMPARE(model.workspaces().isShown(room), !before);
     }
 
     // A stored sharing code is copied silently, without a request; without a
@@ -106,7 +107,7 @@ private Q_SLOTS:
         CalendarModel model;
         const Resource room = workspacetest::resource(u"r1"_s, u"Room 1"_s);
         model.workspaces().replace(workspacetest::workspace({ room }));
-        StructureRow row(model, model.structure(room), 34, 14, {});
+        StructureRow row(model, model.workspaces().structure(room), 34, 14, {});
         QMenu plain;
         row.fillMenu(&plain);
         QVERIFY(!titles(plain).contains(u"Copy Invite Link"_s));

@@ -17,6 +17,7 @@
 #include "app/sidebar/WorkspaceSections.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/Animator.h"
 
@@ -386,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(menuTitles(menu),
             (QStringList { u"Setup"_s, u"Members\u2026"_s, u"Hide"_s, u"-"_s, u"New Workspace\u2026"_s }));
         QVERIFY(heading.roleTag().width() > 0);
-        model.toggleShownWorkspace(u"w1"_s);
+        model.workspaces().toggleShownWorkspace(u"w1"_s);
         QCOMPARE(model.preferences().hiddenStructures().size(), 2);
         QVERIFY(heading.allHidden());
 
@@ -615,13 +616,13 @@ private Q_SLOTS:
         model.setCalendarInfos({ bookings });
         Workspace hq = workspacetest::workspace({});
         hq.color = colour;
-        const CalendarEntry entry = model.workspaceEntry(
+        const CalendarEntry entry = model.workspaces().workspaceEntry(
             calendarId.isNull() ? std::nullopt : std::optional(calendarId), u"Bookings"_s, hq, std::nullopt);
         QCOMPARE(entry.id, id);
         QCOMPARE(entry.name, u"Bookings"_s);
         QCOMPARE(entry.rgb.hex(), rgb);
         QVERIFY(entry.availability);
-        QCOMPARE(model.workspaceEntry(std::nullopt, u"Availability"_s, hq, u"HQ"_s).name, u"HQ"_s);
+        QCOMPARE(model.workspaces().workspaceEntry(std::nullopt, u"Availability"_s, hq, u"HQ"_s).name, u"HQ"_s);
     }
 
     void reorder_data()
@@ -694,7 +695,8 @@ private Q_SLOTS:
         HeadingRow* heading = rows.heading(u"w1"_s);
         QCOMPARE(heading->text(), u"HQ"_s);
         QCOMPARE(heading->entry().id, u"w1:Availability"_s);
-        QCOMPARE(heading->ids(), QStringList { model.structure(*model.workspaces().resource(u"r1"_s)).id });
+        QCOMPARE(
+            heading->ids(), QStringList { model.workspaces().structure(*model.workspaces().resource(u"r1"_s)).id });
         QVERIFY(heading->resources());
         auto* add = qobject_cast<ListAddButton*>(heading->accessory());
         QVERIFY(add);
@@ -711,7 +713,7 @@ private Q_SLOTS:
         // A hidden availability draws its leaf in the hidden look.
         QCOMPARE(rows.leaves().size(), 1);
         QVERIFY(rows.leaves().first().shown);
-        model.toggleShownResource(u"r1"_s);
+        model.workspaces().toggleShownResource(u"r1"_s);
         ModelEnvironment::settle();
         QVERIFY(!rows.leaves().first().shown);
     }
@@ -729,10 +731,10 @@ private Q_SLOTS:
         WorkspaceSections sections(model, 34, 14, true);
         const QString room = rows.row(u"r1"_s)->structure().id;
         const QString van = rows.row(u"r2"_s)->structure().id;
-        model.showResources({ room }, false);
+        model.workspaces().showResources({ room }, false);
         ModelEnvironment::settle();
         QVERIFY(rows.row(u"r1"_s)->drawnLit() && !rows.row(u"r2"_s)->drawnLit());
-        model.showResources({ van }, false);
+        model.workspaces().showResources({ van }, false);
         ModelEnvironment::settle();
         QVERIFY(!rows.row(u"r1"_s)->drawnLit() && rows.row(u"r2"_s)->drawnLit());
         model.showStructures({ u"bookings:r1"_s }, false);

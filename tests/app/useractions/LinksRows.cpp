@@ -14,6 +14,7 @@
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
 #include "model/StructuresSection.h"
+#include "model/RangePanelSection.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -255,7 +256,7 @@ void addLinksRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(sheet->verticalScrollBar()->maximum() > 0, 5'000);
             sheet->verticalScrollBar()->setValue(0);
             linkspage::close(s);
-            s.model().showPrivateLink(u"pl-consult"_s);
+            s.model().rangePanel().showPrivateLink(u"pl-consult"_s);
         },
         [](Scene& s) {
             QCOMPARE(s.model().sheet(), std::optional(Sheet::Links));

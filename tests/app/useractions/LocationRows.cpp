@@ -14,6 +14,7 @@
 #include "app/sidebar/StructureRow.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/when/DropAnchor.h"
+#include "model/WorkspacesSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QClipboard>
@@ -74,7 +75,7 @@ namespace locationrows {
 
     QString structureOf(Scene& s, const QString& resourceId)
     {
-        return s.model().structure(*s.model().workspaces().resource(resourceId)).id;
+        return s.model().workspaces().structure(*s.model().workspaces().resource(resourceId)).id;
     }
 
 } // namespace locationrows
@@ -207,7 +208,7 @@ void addLocationRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().showResources({ structureOf(s, u"room4"_s), structureOf(s, u"booth"_s) }, false);
+            s.model().workspaces().showResources({ structureOf(s, u"room4"_s), structureOf(s, u"booth"_s) }, false);
             QTRY_VERIFY_WITH_TIMEOUT(strip(s), 3'000);
             s.seen = strip(s)->sequence();
             s.settle();
@@ -217,8 +218,8 @@ void addLocationRows(const Row& row)
         },
         [](Scene& s) {
             QCOMPARE(s.seen, (QStringList { u"Room 4"_s, u"+"_s, u"Podcast Booth"_s, u"∩"_s, u"Me"_s }));
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().pickedResources().size(), 1, 3'000);
-            QCOMPARE(s.model().pickedResources().first().id, u"booth"_s);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().pickedResources().size(), 1, 3'000);
+            QCOMPARE(s.model().workspaces().pickedResources().first().id, u"booth"_s);
             QTRY_COMPARE(strip(s)->sequence(), (QStringList { u"Podcast Booth"_s, u"∩"_s, u"Me"_s }));
             Scene::click(strip(s)->clearButton());
             QTRY_VERIFY_WITH_TIMEOUT(!strip(s), 3'000);

@@ -7,6 +7,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/MembersList.h"
 #include "app/workspaces/RoleMenu.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -34,7 +35,7 @@ namespace membersrows {
         if (!QTest::qWaitFor([&] { return s.model().workspaces().workspace(workspaceId).has_value(); }, 8'000)
             || !QTest::qWaitFor([&] { return !s.model().loading() && !s.model().refreshing(); }, 8'000))
             return nullptr;
-        s.model().openWorkspace(workspaceId);
+        s.model().workspaces().openWorkspace(workspaceId);
         workspaces::MembersList* list = nullptr;
         const bool shown = QTest::qWaitFor(
             [&] {

@@ -11,6 +11,8 @@
 #include "app/range/SlotsDropdown.h"
 #include "model/PeekPreview.h"
 #include "model/RangeMessage.h"
+#include "model/RangePanelSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -169,7 +171,7 @@ void addRangePanelRows(const Row& row)
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
             QCOMPARE(s.model().editRanges().size(), 1);
-            QVERIFY(s.model().rangePanelShown());
+            QVERIFY(s.model().rangePanel().rangePanelShown());
             // The cards come with the list's first build after the panel shows.
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:quickPoll"_s), 3'000);
@@ -206,7 +208,7 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
-            QVERIFY(s.model().rangePanelShown());
+            QVERIFY(s.model().rangePanel().rangePanelShown());
             QCOMPARE(s.model().rangeDraftKey(), std::optional(s.model().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
@@ -280,7 +282,7 @@ void addRangePanelRows(const Row& row)
     row(
         "the page chooser picks a page and length for the slot rows",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(std::nullopt);
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<SlotsDropdown>(s, u"slotsDropdown"_s), 3'000);
             clickFound([&s] { return child<SlotsDropdown>(s, u"slotsDropdown"_s); });
@@ -296,11 +298,12 @@ void addRangePanelRows(const Row& row)
             QWidget* title = line->findChild<QWidget*>(u"pageTitle"_s);
             clickWidget(title);
             QTRY_VERIFY(!face->popover());
-            QVERIFY(s.model().rangeSlotsPick());
+            QVERIFY(s.model().rangePanel().rangeSlotsPick());
             QTRY_VERIFY(child<RowLine>(s, u"rowLine:slotsMessage"_s)
                 && child<RowLine>(s, u"rowLine:slotsMessage"_s)->row().enabled);
             QCOMPARE(child<SlotsDropdown>(s, u"slotsDropdown"_s)->faceText(),
-                s.model().rangeSlotsPage()->second.title + u' ' + s.model().rangeSlotsPick()->length.label());
+                s.model().rangePanel().rangeSlotsPage()->second.title + u' '
+                    + s.model().rangePanel().rangeSlotsPick()->length.label());
         });
 
     row(
@@ -347,7 +350,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(span->start, QDateTime(s.tuesday, QTime(14, 0)));
             QCOMPARE(span->end, QDateTime(s.tuesday, QTime(15, 0)));
             // The range's draft: the panel stays, now with the editor.
-            QVERIFY(s.model().rangePanelShown());
+            QVERIFY(s.model().rangePanel().rangePanelShown());
         });
 
     // "Copy discrete slots as message" lists the page's slots inside the
@@ -355,7 +358,7 @@ void addRangePanelRows(const Row& row)
     row(
         "Copy discrete slots as message copies the page's slots in the range",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(consultPick());
+            s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:slotsMessage"_s)
                     && child<RowLine>(s, u"rowLine:slotsMessage"_s)->row().enabled,
@@ -366,7 +369,7 @@ void addRangePanelRows(const Row& row)
             s.seen = copied();
         },
         [](Scene& s) {
-            s.model().setRangeSlotsPick(std::nullopt);
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             QCOMPARE(s.model().toast(), std::optional<QString>(u"Copied"_s));
             const QList<FakeServer::Request> asked
                 = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/slots"_s);
@@ -394,7 +397,7 @@ void addRangePanelRows(const Row& row)
     row(
         "Create private booking link makes a link that the server lists",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(consultPick());
+            s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
                     && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
@@ -405,7 +408,7 @@ void addRangePanelRows(const Row& row)
             s.seen = copied();
         },
         [](Scene& s) {
-            s.model().setRangeSlotsPick(std::nullopt);
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             QCOMPARE(s.model().toast(), std::optional<QString>(u"Link copied"_s));
             const QList<FakeServer::Request> posts
                 = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/private-links"_s);
@@ -450,7 +453,7 @@ void addRangePanelRows(const Row& row)
     row(
         "Create poll from a range without slots says why nothing is made",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(consultPick());
+            s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
             QTRY_VERIFY_WITH_TIMEOUT(
                 child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
@@ -466,7 +469,7 @@ void addRangePanelRows(const Row& row)
                 {
                     if (s.model().pollDraft())
                         s.model().cancelPollDraft();
-                    s.model().setRangeSlotsPick(std::nullopt);
+                    s.model().rangePanel().setRangeSlotsPick(std::nullopt);
                 }
             } leave { s };
             const Span range { QDateTime(s.monday(), QTime(14, 0)), QDateTime(s.monday(), QTime(15, 0)) };
@@ -505,7 +508,7 @@ void addRangePanelRows(const Row& row)
     row(
         "a row clicked after another range was picked acts on that range",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(consultPick());
+            s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
@@ -519,7 +522,7 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!copied().isEmpty(), 5'000);
         },
         [](Scene& s) {
-            s.model().setRangeSlotsPick(std::nullopt);
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             const QList<FakeServer::Request> posts
                 = s.server->requestsTo(u"/api/v1/admin/structures/consult/pages/consult-page/private-links"_s);
             QCOMPARE(posts.size(), qsizetype(1));
@@ -540,7 +543,7 @@ void addRangePanelRows(const Row& row)
     row(
         "the slots preview follows a new pick while it shows",
         [](Scene& s) {
-            s.model().setRangeSlotsPick(consultPick());
+            s.model().rangePanel().setRangeSlotsPick(consultPick());
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(s, u"fromSlots"_s), 3'000);
             QWidget* section = child<QWidget>(s, u"fromSlots"_s);
@@ -549,14 +552,15 @@ void addRangePanelRows(const Row& row)
             QTest::qWait(50);
             QTest::mouseMove(section, QPoint(section->width() / 2, 4));
             QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"consult"_s, 3'000);
-            s.model().setRangeSlotsPick(RangeSlotsPick { u"consult"_s, u"consult-priority"_s, Length::ofMinutes(60) });
+            s.model().rangePanel().setRangeSlotsPick(
+                RangeSlotsPick { u"consult"_s, u"consult-priority"_s, Length::ofMinutes(60) });
         },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"priority"_s, 3'000);
             QCOMPARE(s.model().peekPreview()->kind, PeekPreview::Kind::Page);
             QCOMPARE(s.model().peekPreview()->structureId, u"consult"_s);
-            s.model().previewRangeSlots(false);
-            s.model().setRangeSlotsPick(std::nullopt);
+            s.model().rangePanel().previewRangeSlots(false);
+            s.model().rangePanel().setRangeSlotsPick(std::nullopt);
             QVERIFY(!s.model().peekPreview());
         });
 

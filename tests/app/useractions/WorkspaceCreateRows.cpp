@@ -6,6 +6,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
 #include "app/workspaces/NewWorkspaceModal.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
@@ -58,9 +59,9 @@ namespace workspacecreaterows {
     {
         s.model().workspaces().setEditing(std::nullopt);
         if (made.kind == WorkspaceStore::Editing::Kind::Workspace)
-            s.model().deleteWorkspace(made.id, false);
+            s.model().workspaces().deleteWorkspace(made.id, false);
         else
-            s.model().deleteResource(made.id);
+            s.model().workspaces().deleteResource(made.id);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
         s.settle();
     }

@@ -10,6 +10,7 @@
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
@@ -162,7 +163,7 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY(!s.model().settingsDrafts().settingsDirty());
             QVERIFY(!s.model().error());
             // Put back for the other rows.
-            s.model().renameResource(u"room4"_s, u"Room 4"_s);
+            s.model().workspaces().renameResource(u"room4"_s, u"Room 4"_s);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().workspaces().resource(u"room4"_s)->name, u"Room 4"_s, 5'000);
             closePage(s);
             s.model().setEdit(std::nullopt);
@@ -205,7 +206,7 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY(!s.model().error());
             // Put back for the other rows.
             QJsonObject back { { u"address"_s, u"12 Quay Road"_s }, { u"referencePrefix"_s, QJsonValue::Null } };
-            s.model().updateWorkspace(u"harbour"_s, back, [](Workspace& workspace) {
+            s.model().workspaces().updateWorkspace(u"harbour"_s, back, [](Workspace& workspace) {
                 workspace.address = u"12 Quay Road"_s;
                 workspace.referencePrefixSet = false;
             });
@@ -285,7 +286,7 @@ void addWorkspacePageRows(const Row& row)
             QVERIFY2(!id.isEmpty(), "the new resource never showed");
             s.seen.clear();
             s.seen.append(id);
-            s.model().openResource(id);
+            s.model().workspaces().openResource(id);
             QTRY_VERIFY_WITH_TIMEOUT(shownPane<ResourcePane>(s) && pageHeader(s), 5'000);
             QTest::qWait(400);
             s.server->clearRequests();
@@ -310,7 +311,8 @@ void addWorkspacePageRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().createWorkspace(u"Pop-up Lab"_s, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt);
+            s.model().workspaces().createWorkspace(
+                u"Pop-up Lab"_s, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt);
             QString id;
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
@@ -323,7 +325,7 @@ void addWorkspacePageRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
             s.seen.clear();
             s.seen.append(id);
-            s.model().openWorkspace(id);
+            s.model().workspaces().openWorkspace(id);
             QTRY_VERIFY_WITH_TIMEOUT(shownPane<WorkspacePane>(s) && pageHeader(s), 5'000);
             QTest::qWait(400);
             s.server->clearRequests();
@@ -453,7 +455,7 @@ void addWorkspacePageRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().openWorkspace(u"harbour"_s);
+            s.model().workspaces().openWorkspace(u"harbour"_s);
             QTRY_VERIFY_WITH_TIMEOUT(shownPane<WorkspacePane>(s) && pageHeader(s), 5'000);
             QTest::qWait(400);
             Scene::click(pageHeader(s)->deleteButton());

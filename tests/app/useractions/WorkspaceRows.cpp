@@ -7,6 +7,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace useractions {
 
@@ -61,24 +62,24 @@ void addWorkspaceRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             // The structure that stands for Room 4: the one the sidebar's row picks.
-            const QString room4 = s.model().structure(*s.model().workspaces().resource(u"room4"_s)).id;
+            const QString room4 = s.model().workspaces().structure(*s.model().workspaces().resource(u"room4"_s)).id;
             s.seen.append(room4);
-            s.model().showResources({ room4 }, false);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().combinedLayer(), 3'000);
+            s.model().workspaces().showResources({ room4 }, false);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().combinedLayer(), 3'000);
             s.settle();
             s.pictureBothSchemes(u"end-to-end-workspace-combined-week"_s);
         },
         [](Scene& s) {
-            const std::optional<StructureLayer> combined = s.model().combinedLayer();
+            const std::optional<StructureLayer> combined = s.model().workspaces().combinedLayer();
             QVERIFY(combined);
             QCOMPARE(combined->structure.name, u"Room 4 ∩ Me"_s);
-            QCOMPARE(s.model().calendarLayersShown().last().id(), CalendarModel::combinedLayerId());
-            QVERIFY(s.model().showsCombination());
+            QCOMPARE(s.model().calendarLayersShown().last().id(), WorkspacesSection::combinedLayerId());
+            QVERIFY(s.model().workspaces().showsCombination());
             // The store was asked for Room 4's free time over the load window.
             QTRY_VERIFY_WITH_TIMEOUT(
                 !s.server->requestsTo(u"/api/v1/admin/resources/room4/availability"_s).isEmpty(), 3'000);
-            s.model().unpick(s.seen.value(0));
-            QVERIFY(!s.model().combinedLayer());
+            s.model().workspaces().unpick(s.seen.value(0));
+            QVERIFY(!s.model().workspaces().combinedLayer());
         });
 
     // Room 4 drawn as a marquee with its bookings shown: its timed, unheld
@@ -94,13 +95,13 @@ void addWorkspaceRows(const Row& row)
             s.settle();
         },
         [](Scene& s) {
-            const QStringList marquee = titles(s.model().marqueeBookings());
+            const QStringList marquee = titles(s.model().workspaces().marqueeBookings());
             QVERIFY2(marquee.contains(u"room4-ana"_s), qPrintable(marquee.join(u", "_s)));
             QVERIFY(!marquee.contains(u"room4-lee"_s));
-            QVERIFY(s.model().overlayBookings().isEmpty());
+            QVERIFY(s.model().workspaces().overlayBookings().isEmpty());
             s.model().preferences().setBookingsAsMarquee(false, u"room4"_s);
             s.model().workspaces().setShownBookings({});
-            QVERIFY(s.model().marqueeBookings().isEmpty());
+            QVERIFY(s.model().workspaces().marqueeBookings().isEmpty());
         });
 
     // A rename the server refuses (the user only visits the guild) shows the
@@ -111,7 +112,7 @@ void addWorkspaceRows(const Row& row)
             ready(s);
             if (QTest::currentTestFailed())
                 return;
-            s.model().renameResource(u"laser"_s, u"Big Laser"_s);
+            s.model().workspaces().renameResource(u"laser"_s, u"Big Laser"_s);
             s.seen.append(s.model().workspaces().resource(u"laser"_s)->name);
         },
         [](Scene& s) {
@@ -130,7 +131,7 @@ void addWorkspaceRows(const Row& row)
             if (QTest::currentTestFailed())
                 return;
             s.other->clearRequests();
-            s.model().joinWorkspace(u"code-1"_s, s.server->origin());
+            s.model().workspaces().joinWorkspace(u"code-1"_s, s.server->origin());
             answer(s, u"end-to-end-workspace-join-question"_s, u"Cancel"_s);
         },
         [](Scene& s) {

@@ -16,6 +16,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceHeading.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/WorkspacesSection.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -215,7 +216,7 @@ void addWorkspaceSidebarRows(const Row& row)
             QCOMPARE(patches(s, u"workspaces/harbour"_s).first().value(u"resourceOrder"_s).toArray(),
                 (QJsonArray { u"booth"_s, u"room4"_s }));
             QVERIFY(!s.model().error());
-            s.model().setResourceOrder({ u"room4"_s, u"booth"_s }, u"harbour"_s);
+            s.model().workspaces().setResourceOrder({ u"room4"_s, u"booth"_s }, u"harbour"_s);
             s.settle();
             QCOMPARE(resourceOrder(s, u"harbour"_s), (QStringList { u"room4"_s, u"booth"_s }));
         });
@@ -298,7 +299,7 @@ void addWorkspaceSidebarRows(const Row& row)
             WorkspaceHeading* heading = sections(s)->heading(u"harbour"_s);
             QVERIFY(!heading->renaming());
             QTRY_COMPARE(heading->label()->text(), u"Harbour Hall"_s);
-            s.model().renameWorkspace(u"harbour"_s, u"Harbour Studios"_s);
+            s.model().workspaces().renameWorkspace(u"harbour"_s, u"Harbour Studios"_s);
             s.settle();
             QTRY_COMPARE(s.model().workspaces().workspace(u"harbour"_s)->name, u"Harbour Studios"_s);
         });

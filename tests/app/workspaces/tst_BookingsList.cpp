@@ -5,6 +5,7 @@
 
 #include "app/workspaces/BookingsList.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/style/TolvaPalette.h"
 

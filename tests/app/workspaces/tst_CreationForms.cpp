@@ -9,6 +9,7 @@
 #include "app/workspaces/NewWorkspaceModal.h"
 #include "app/workspaces/WorkspaceFlows.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLineEdit.h"

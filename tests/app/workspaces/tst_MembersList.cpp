@@ -12,6 +12,7 @@
 #include "app/workspaces/PermissionsList.h"
 #include "app/workspaces/RoleMenu.h"
 #include "fakeserver/WorkspaceServer.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -509,7 +510,8 @@ private Q_SLOTS:
         model.workspaces().toggleBookings(u"r1"_s);
         ModelEnvironment::settle();
         QVERIFY(menu);
-        model.removeMember(model.workspaces().members().value(u"w1/r1"_s).members.last(), u"w1"_s, u"r1"_s);
+        model.workspaces().removeMember(
+            model.workspaces().members().value(u"w1/r1"_s).members.last(), u"w1"_s, u"r1"_s);
         QVERIFY(nettest::pumpUntil([&] { return !menu; }));
         QCOMPARE(membersRowNames(list->memberRows()), QStringList { u"member:m1"_s });
     }

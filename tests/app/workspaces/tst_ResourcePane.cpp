@@ -11,6 +11,7 @@
 #include "app/workspaces/RoleMenu.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -91,7 +92,7 @@ private:
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().resource(u"r1"_s).has_value(); }));
         settleRequests(50);
-        model.openResource(u"r1"_s);
+        model.workspaces().openResource(u"r1"_s);
         ModelEnvironment::settle();
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"resource:r1"_s));
         m_server.clearRequests();
@@ -180,10 +181,10 @@ private Q_SLOTS:
         ResourcePane pane(model, *model.workspaces().resource(u"r1"_s));
         pane.show();
         const Resource room = *model.workspaces().resource(u"r1"_s);
-        QVERIFY(model.isShown(room));
+        QVERIFY(model.workspaces().isShown(room));
         QVERIFY(pane.shownRow()->isOn());
         resourcePaneFlip(pane.shownRow());
-        QVERIFY(!model.isShown(room));
+        QVERIFY(!model.workspaces().isShown(room));
         QTRY_VERIFY(!pane.shownRow()->isOn());
         QVERIFY(!pane.bookingsShownRow()->isOn());
         resourcePaneFlip(pane.bookingsShownRow());
@@ -359,7 +360,7 @@ private Q_SLOTS:
         QCOMPARE(pane.membersList()->key(), u"w1/r1"_s);
         QVERIFY(pane.shownRow()->isEnabled());
         resourcePaneFlip(pane.shownRow());
-        QVERIFY(!model.isShown(*model.workspaces().resource(u"r1"_s)));
+        QVERIFY(!model.workspaces().isShown(*model.workspaces().resource(u"r1"_s)));
         Q_EMIT pane.nameField()->saved(QString());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }

@@ -10,6 +10,7 @@
 #include "app/workspaces/WorkspacePane.h"
 #include "fakeserver/WorkspaceServer.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaArea.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
@@ -121,7 +122,7 @@ private:
         model.setCalendarInfos({ paneCalendar(u"avail"_s, u"Availability"_s, u"owner"_s),
             paneCalendar(u"book"_s, u"Bookings"_s, u"writer"_s), paneCalendar(u"ro"_s, u"Shared"_s, u"reader"_s),
             paneCalendar(u"en.german#holiday@group.v.calendar.google.com"_s, u"Holidays"_s, u"owner"_s) });
-        model.openWorkspace(u"w1"_s);
+        model.workspaces().openWorkspace(u"w1"_s);
         ModelEnvironment::settle();
         QCOMPARE(model.settingsDrafts().editorKey(), std::optional(u"workspace:w1"_s));
         m_server.clearRequests();

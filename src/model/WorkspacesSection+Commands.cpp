@@ -1,12 +1,13 @@
-// CalendarModel: opening, creating, changing, sharing and deleting
+// WorkspacesSection: opening, creating, changing, sharing and deleting
 // workspaces and resources.
 //
 // Commands end one of three ways: a store change followed by
 // `performWorkspaces` (which reports a failure and reloads the whole store);
 // a resource write whose answer replaces the stored resource; or an awaited
 // creation whose answer goes into the store and back to the caller.
-#include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>
@@ -66,34 +67,34 @@ QCoro::Task<Resource> commandsSharing(AdminAPI api, QString id, bool on, MemberR
 
 // ---- Opening ----
 
-void CalendarModel::openWorkspace(const QString& id)
+void WorkspacesSection::openWorkspace(const QString& id)
 {
-    leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
+    core().leaveEditor(u"workspace:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::workspace(id)); });
 }
 
-void CalendarModel::openResource(const QString& id)
+void WorkspacesSection::openResource(const QString& id)
 {
-    leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
+    core().leaveEditor(u"resource:"_s + id, [this, id] { openEditing(WorkspaceStore::Editing::resource(id)); });
 }
 
-void CalendarModel::openEditing(const WorkspaceStore::Editing& editing)
+void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
 {
-    setSheet(std::nullopt);
-    assignEdit(std::nullopt);
-    setSelection(std::nullopt);
-    m_workspaces.setEditing(editing);
+    core().setSheet(std::nullopt);
+    core().assignEdit(std::nullopt);
+    core().setSelection(std::nullopt);
+    setEditing(editing);
 }
 
 // ---- Workspaces ----
 
-QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString name, std::optional<QString> address,
+QCoro::Task<std::optional<Workspace>> WorkspacesSection::createWorkspace(QString name, std::optional<QString> address,
     std::optional<QString> color, bool makeCalendars, std::optional<QString> availabilityCalendarId,
     std::optional<QString> bookingsCalendarId)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<Workspace> made;
     std::exception_ptr failure;
     try {
@@ -107,12 +108,12 @@ QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString nam
     if (begun.ended())
         co_return std::nullopt;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         co_return std::nullopt;
     }
-    m_workspaces.replace(*made);
+    replace(*made);
     if (makeCalendars) {
-        co_await reloadGoogle();
+        co_await core().reloadGoogle();
         if (begun.ended())
             co_return std::nullopt;
     }
@@ -120,20 +121,21 @@ QCoro::Task<std::optional<Workspace>> CalendarModel::createWorkspace(QString nam
     co_return made;
 }
 
-QCoro::Task<bool> CalendarModel::updateWorkspace(QString id, QJsonObject patch, std::function<void(Workspace&)> change)
+QCoro::Task<bool> WorkspacesSection::updateWorkspace(
+    QString id, QJsonObject patch, std::function<void(Workspace&)> change)
 {
     // A workspace the store no longer holds (deleted meanwhile) is not saved.
-    if (!m_workspaces.workspace(id))
+    if (!workspace(id))
         co_return false;
-    m_workspaces.change(id, change);
-    if (!m_connection)
+    this->change(id, change);
+    if (!core().connection())
         co_return false;
     const std::function<QCoro::Task<void>(AdminAPI)> operation
         = [id, patch](AdminAPI api) { return commandsPatchingWorkspace(api, id, patch); };
     co_return co_await runWorkspaces(operation);
 }
 
-void CalendarModel::renameWorkspace(const QString& id, const QString& name)
+void WorkspacesSection::renameWorkspace(const QString& id, const QString& name)
 {
     const QString trimmed = commandsTrimmedName(name);
     if (trimmed.isEmpty())
@@ -143,17 +145,17 @@ void CalendarModel::renameWorkspace(const QString& id, const QString& name)
     updateWorkspace(id, patch, [trimmed](Workspace& workspace) { workspace.name = trimmed; });
 }
 
-void CalendarModel::deleteWorkspace(const QString& id, bool calendars)
+void WorkspacesSection::deleteWorkspace(const QString& id, bool calendars)
 {
-    m_workspaces.forgetWorkspace(id);
-    QPointer<CalendarModel> model(this);
+    forgetWorkspace(id);
+    QPointer<CalendarModel> model(&core());
     performWorkspaces(
         [model, id, calendars](AdminAPI api) { return commandsDeletingWorkspace(model, api, id, calendars); });
 }
 
-void CalendarModel::setResourceOrder(const QStringList& ids, const QString& workspaceId)
+void WorkspacesSection::setResourceOrder(const QStringList& ids, const QString& workspaceId)
 {
-    m_workspaces.setOrder(ids, workspaceId);
+    setOrder(ids, workspaceId);
     QJsonObject patch;
     patch.insert(u"resourceOrder"_s, QJsonArray::fromStringList(ids));
     performWorkspaces(
@@ -162,13 +164,13 @@ void CalendarModel::setResourceOrder(const QStringList& ids, const QString& work
 
 // ---- Resources ----
 
-QCoro::Task<std::optional<Resource>> CalendarModel::createResource(
+QCoro::Task<std::optional<Resource>> WorkspacesSection::createResource(
     QString workspaceId, QString name, std::optional<QString> eventName, std::optional<QString> color)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<Resource> made;
     std::exception_ptr failure;
     try {
@@ -181,31 +183,32 @@ QCoro::Task<std::optional<Resource>> CalendarModel::createResource(
     if (begun.ended())
         co_return std::nullopt;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         co_return std::nullopt;
     }
-    m_workspaces.replace(*made);
+    replace(*made);
     co_await reloadResources();
     if (begun.ended())
         co_return made;
-    if (const std::optional<Resource> reloaded = m_workspaces.resource(made->id))
+    if (const std::optional<Resource> reloaded = resource(made->id))
         co_return reloaded;
     co_return made;
 }
 
-QCoro::Task<bool> CalendarModel::updateResource(QString id, QJsonObject patch, std::function<void(Resource&)> change)
+QCoro::Task<bool> WorkspacesSection::updateResource(
+    QString id, QJsonObject patch, std::function<void(Resource&)> change)
 {
     // Kept so a refused change can be taken back.
-    const std::optional<Resource> before = m_workspaces.resource(id);
+    const std::optional<Resource> before = resource(id);
     if (!before)
         co_return false;
-    m_workspaces.changeResource(id, change);
+    changeResource(id, change);
     const std::function<QCoro::Task<Resource>(AdminAPI)> write
         = [id, patch](AdminAPI api) { return commandsPatchingResource(api, id, patch); };
     co_return co_await writeResource(write, before);
 }
 
-void CalendarModel::renameResource(const QString& id, const QString& name)
+void WorkspacesSection::renameResource(const QString& id, const QString& name)
 {
     const QString trimmed = commandsTrimmedName(name);
     if (trimmed.isEmpty())
@@ -215,21 +218,21 @@ void CalendarModel::renameResource(const QString& id, const QString& name)
     updateResource(id, patch, [trimmed](Resource& resource) { resource.name = trimmed; });
 }
 
-void CalendarModel::deleteResource(const QString& id)
+void WorkspacesSection::deleteResource(const QString& id)
 {
-    m_workspaces.forgetResource(id);
-    QPointer<CalendarModel> model(this);
+    forgetResource(id);
+    QPointer<CalendarModel> model(&core());
     performWorkspaces([model, id](AdminAPI api) { return commandsDeletingResource(model, api, id); });
 }
 
-QCoro::Task<std::optional<QString>> CalendarModel::sharingCode(QString resourceId)
+QCoro::Task<std::optional<QString>> WorkspacesSection::sharingCode(QString resourceId)
 {
-    if (const std::optional<Resource> resource = m_workspaces.resource(resourceId); resource && resource->shareCode)
+    if (const std::optional<Resource> resource = this->resource(resourceId); resource && resource->shareCode)
         co_return resource->shareCode->code;
-    if (!m_connection)
+    if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<Resource> answered;
     std::exception_ptr failure;
     try {
@@ -242,16 +245,16 @@ QCoro::Task<std::optional<QString>> CalendarModel::sharingCode(QString resourceI
     if (begun.ended())
         co_return std::nullopt;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         co_return std::nullopt;
     }
-    m_workspaces.replace(*answered);
+    replace(*answered);
     if (!answered->shareCode)
         co_return std::nullopt;
     co_return answered->shareCode->code;
 }
 
-void CalendarModel::setShareCode(const QString& resourceId, bool on, MemberRole role, bool regenerate)
+void WorkspacesSection::setShareCode(const QString& resourceId, bool on, MemberRole role, bool regenerate)
 {
     const std::function<QCoro::Task<Resource>(AdminAPI)> write = [resourceId, on, role, regenerate](AdminAPI api) {
         return commandsSharing(api, resourceId, on, role, regenerate);
@@ -259,13 +262,13 @@ void CalendarModel::setShareCode(const QString& resourceId, bool on, MemberRole 
     writeResource(write, std::nullopt);
 }
 
-QCoro::Task<bool> CalendarModel::writeResource(
+QCoro::Task<bool> WorkspacesSection::writeResource(
     std::function<QCoro::Task<Resource>(AdminAPI)> write, std::optional<Resource> before)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return false;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<Resource> answered;
     std::exception_ptr failure;
     try {
@@ -278,17 +281,17 @@ QCoro::Task<bool> CalendarModel::writeResource(
     if (begun.ended())
         co_return false;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         // The refused edit must not stay on screen as if saved: the resource
         // goes back as it was, and the store reads the server's state again.
         if (before) {
-            m_workspaces.replace(*before);
-            co_await m_workspaces.load(api, range());
+            replace(*before);
+            co_await load(api, core().range());
         }
         co_return false;
     }
-    m_workspaces.replace(*answered);
+    replace(*answered);
     if (answered->structureId)
-        co_await refreshStructures(true);
+        co_await core().refreshStructures(true);
     co_return true;
 }

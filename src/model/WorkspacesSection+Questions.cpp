@@ -1,7 +1,8 @@
-// CalendarModel: the questions a workspace's or a resource's settings page
+// WorkspacesSection: the questions a workspace's or a resource's settings page
 // asks before deleting it, and the deletion their answer starts.
-#include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
@@ -16,22 +17,22 @@ QString workspaceQuestionSubtitle(const QString& name)
 
 } // namespace
 
-void CalendarModel::askDeleteWorkspace(const Workspace& workspace)
+void WorkspacesSection::askDeleteWorkspace(const Workspace& workspace)
 {
     runAskDeleteWorkspace(workspace);
 }
 
-void CalendarModel::askDeleteResource(const Resource& resource)
+void WorkspacesSection::askDeleteResource(const Resource& resource)
 {
     runAskDeleteResource(resource);
 }
 
-QCoro::Task<void> CalendarModel::runAskDeleteWorkspace(Workspace workspace)
+QCoro::Task<void> WorkspacesSection::runAskDeleteWorkspace(Workspace workspace)
 {
-    Questions* questions = this->questions();
+    Questions* questions = core().questions();
     if (!questions)
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     QList<ModalButton> buttons;
     buttons.append(ModalButton(u"Cancel"_s));
     buttons.append(ModalButton(u"Delete, Keep Calendars"_s));
@@ -42,19 +43,19 @@ QCoro::Task<void> CalendarModel::runAskDeleteWorkspace(Workspace workspace)
     // A question answered after the server changed deletes nothing there.
     if (begun.ended() || !answer || *answer <= 0)
         co_return;
-    begun->deleteWorkspace(workspace.id, *answer == 2);
+    begun->workspaces().deleteWorkspace(workspace.id, *answer == 2);
 }
 
-QCoro::Task<void> CalendarModel::runAskDeleteResource(Resource resource)
+QCoro::Task<void> WorkspacesSection::runAskDeleteResource(Resource resource)
 {
-    Questions* questions = this->questions();
+    Questions* questions = core().questions();
     if (!questions)
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const QString title = u"Delete Resource?"_s;
     const std::optional<QString> subtitle = workspaceQuestionSubtitle(resource.name);
     const bool confirmed = co_await questions->askDelete(title, subtitle);
     if (begun.ended() || !confirmed)
         co_return;
-    begun->deleteResource(resource.id);
+    begun->workspaces().deleteResource(resource.id);
 }

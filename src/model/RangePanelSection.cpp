@@ -1,10 +1,12 @@
-// CalendarModel: the range panel's model side: when it shows and where,
+// RangePanelSection: the range panel's model side: when it shows and where,
 // typing over a picked range, the menu for a picked time, the panel's rows
 // with their keyboard stepping, and the page chosen for the slot actions.
-#include "model/CalendarModel.h"
+#include "model/RangePanelSection.h"
 #include "model/StructuresSection.h"
 
 #include "base/TimeText.h"
+#include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -26,62 +28,74 @@ QString rangePanelSeconds(const QDateTime& instant)
 
 } // namespace
 
-// ---- Shown and placed ----
-
-bool CalendarModel::rangePanelShown() const
+RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
+    : RangePanelState(std::move(defaults))
+    , ModelSection(core)
 {
-    if (m_edit || m_ownBooking)
-        return false;
-    if (!m_selection)
-        return editRange().has_value() && clickPicksTime();
-    return m_rangeDraftKey && m_selection->key == *m_rangeDraftKey;
+    onChanged = [this] { mark(ModelField::RangePanel); };
 }
 
-QRectF CalendarModel::rangePanelRect() const
+// ---- Shown and placed ----
+
+bool RangePanelSection::rangePanelShown() const
 {
-    if (m_selection)
-        return m_selection->rect;
-    return m_editRangeRect.value_or(QRectF());
+    if (core().edit() || core().ownBooking())
+        return false;
+    const std::optional<Selection> selection = core().selection();
+    if (!selection)
+        return core().editRange().has_value() && core().clickPicksTime();
+    const std::optional<QString> draftKey = core().rangeDraftKey();
+    return draftKey && selection->key == *draftKey;
+}
+
+QRectF RangePanelSection::rangePanelRect() const
+{
+    if (const std::optional<Selection> selection = core().selection())
+        return selection->rect;
+    return core().editRangeRect().value_or(QRectF());
 }
 
 // ---- Typing over a range ----
 
-void CalendarModel::typeOverRange(const QString& text)
+void RangePanelSection::typeOverRange(const QString& text)
 {
-    if (!editRange())
+    if (!core().editRange())
         return;
-    m_draftTyped = text;
-    m_rangePanel.clearTyping();
-    m_rangePanel.setTyped(text);
-    m_rangePanel.newEventLit = m_rangePanel.lit() == std::optional<QString>(u"new"_s);
-    m_rangePanel.setLit(std::nullopt);
-    newEvent(m_editRangeRect.value_or(QRectF()));
-    if (drafting()) {
-        m_rangeDraftKey = m_selection ? std::optional(m_selection->key) : std::nullopt;
+    core().setDraftTyped(text);
+    clearTyping();
+    setTyped(text);
+    newEventLit = lit() == std::optional<QString>(u"new"_s);
+    setLit(std::nullopt);
+    core().newEvent(core().editRangeRect().value_or(QRectF()));
+    if (core().drafting()) {
+        const std::optional<Selection> selection = core().selection();
+        core().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
-        m_draftTyped.reset();
+        core().setDraftTyped(std::nullopt);
     }
 }
 
-QString CalendarModel::rangeKey(const Span& range)
+QString RangePanelSection::rangeKey(const Span& range)
 {
     return rangePanelSeconds(range.start) + u'|' + rangePanelSeconds(range.end);
 }
 
-QList<Span> CalendarModel::pickedSpans() const
+QList<Span> RangePanelSection::pickedSpans() const
 {
     QList<Span> spans;
-    spans.reserve(m_editRanges.size());
-    for (const PickedRange& range : m_editRanges)
+    const QList<PickedRange> ranges = core().editRanges();
+    spans.reserve(ranges.size());
+    for (const PickedRange& range : ranges)
         spans.append({ range.start, range.end });
     return spans;
 }
 
-QList<Span> CalendarModel::timedPickedSpans() const
+QList<Span> RangePanelSection::timedPickedSpans() const
 {
     QList<Span> spans;
-    for (const PickedRange& range : m_editRanges)
+    const QList<PickedRange> ranges = core().editRanges();
+    for (const PickedRange& range : ranges)
         if (!range.allDay)
             spans.append({ range.start, range.end });
     std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
@@ -90,10 +104,10 @@ QList<Span> CalendarModel::timedPickedSpans() const
 
 // ---- The menu for a picked time ----
 
-QList<TimeChoice> CalendarModel::timeChoices(
+QList<TimeChoice> RangePanelSection::timeChoices(
     const QDateTime& start, const std::optional<PickedRange>& inRange, bool wholeDays, std::function<QRectF()> rect)
 {
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     QList<TimeChoice> choices;
     choices.append(TimeChoice::action(u"New Event"_s, {}, [model, start, inRange, wholeDays, rect] {
         if (!model)
@@ -108,9 +122,10 @@ QList<TimeChoice> CalendarModel::timeChoices(
         model->setDraftStartsAllDay(wholeDays);
         model->setDraftUnplaced(false);
         model->setSelection(Selection::draft(inRange->start, inRange->end, at));
-        model->m_rangeDraftKey = model->m_selection ? std::optional(model->m_selection->key) : std::nullopt;
+        const std::optional<Selection> selection = model->selection();
+        model->setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
-    if (!m_edit) {
+    if (!core().edit()) {
         choices.append(TimeChoice::separator());
         choices.append(TimeChoice::header(u"Polls"_s));
         if (!inRange) {
@@ -120,9 +135,9 @@ QList<TimeChoice> CalendarModel::timeChoices(
                     model->askPoll(std::nullopt, one);
             }));
         } else {
-            const QString label = m_editRanges.size() < 2
-                ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
-                : QString::number(m_editRanges.size()) + u" time ranges"_s;
+            const qsizetype picked = core().editRanges().size();
+            const QString label = picked < 2 ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
+                                             : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
                 if (model)
                     model->askPoll(std::nullopt, {}, {}, 60);
@@ -138,10 +153,9 @@ QList<TimeChoice> CalendarModel::timeChoices(
             }
         }
     }
-    if (!m_clipboard.isEmpty()) {
+    if (const qsizetype copies = core().clipboard().size(); copies > 0) {
         choices.append(TimeChoice::separator());
-        const QString title
-            = m_clipboard.size() == 1 ? u"Paste"_s : u"Paste "_s + QString::number(m_clipboard.size()) + u" Events"_s;
+        const QString title = copies == 1 ? u"Paste"_s : u"Paste "_s + QString::number(copies) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
             if (!model)
                 return;
@@ -176,17 +190,17 @@ bool TimeChoice::printable(const QString& text)
 
 // ---- Rows ----
 
-std::optional<RangeRows> CalendarModel::rangeRows()
+std::optional<RangeRows> RangePanelSection::rangeRows()
 {
-    const std::optional<PickedRange> last = editRange();
+    const std::optional<PickedRange> last = core().editRange();
     if (!last)
         return std::nullopt;
-    const bool allDay = editRangeAllDay();
+    const bool allDay = core().editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
     const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;
 
-    const Calendar cal = calendar();
+    const Calendar cal = core().calendar();
     const bool oneDay = cal.dateOf(last->start) == cal.dateOf(last->end.addSecs(-1));
     QString label;
     if (ranges.size() < 2) {
@@ -199,23 +213,23 @@ std::optional<RangeRows> CalendarModel::rangeRows()
 
     // The closures read the picked ranges when they run: a list that stays on
     // screen while the picked ranges change acts on the ranges it shows.
-    QPointer<CalendarModel> model(this);
+    QPointer<CalendarModel> model(&core());
     RangeRows rows;
     rows.newEvent = RangeRow { u"new"_s, u"New Event"_s, true, std::nullopt, std::nullopt, [model] {
                                   if (model)
-                                      model->typeOverRange({});
+                                      model->rangePanel().typeOverRange({});
                               } };
     if (!spans.isEmpty())
         rows.quickPoll = RangeRow { u"quickPoll"_s, u"Quick poll ("_s + Length::ofMinutes(pollMinutes).label() + u')',
             true, u"checksFill"_s, std::nullopt, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, model->timedPickedSpans());
+                    model->askPoll(std::nullopt, model->rangePanel().timedPickedSpans());
             } };
     const QList<StructurePages> offered = slotsByAvailability();
     rows.copyMessage = RangeRow { u"copyMessage"_s, u"Copy availability message"_s, !offered.isEmpty(), std::nullopt,
         std::nullopt, [model] {
             if (model)
-                model->copyAvailabilityMessage(model->pickedSpans());
+                model->rangePanel().copyAvailabilityMessage(model->rangePanel().pickedSpans());
         } };
     rows.within = u"Within "_s + label;
     if (!offered.isEmpty()) {
@@ -223,10 +237,10 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         rows.slots.append(RangeRow { u"poll"_s, u"Create poll"_s, picked, std::nullopt, std::nullopt, [model] {
                                         if (!model)
                                             return;
-                                        const auto page = model->rangeSlotsPage();
+                                        const auto page = model->rangePanel().rangeSlotsPage();
                                         if (!page)
                                             return;
-                                        const std::optional<RangeSlotsPick> pick = model->rangeSlotsPick();
+                                        const std::optional<RangeSlotsPick> pick = model->rangePanel().rangeSlotsPick();
                                         model->startPoll(std::nullopt, {}, {}, page->second, page->first.id,
                                             pick ? std::optional(pick->length) : std::nullopt, std::nullopt,
                                             std::nullopt);
@@ -234,18 +248,19 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         rows.slots.append(
             RangeRow { u"bookingLink"_s, u"Create private booking link"_s, picked, std::nullopt, std::nullopt, [model] {
                           if (model)
-                              model->createPrivateLink(model->pickedSpans());
+                              model->rangePanel().createPrivateLink(model->rangePanel().pickedSpans());
                       } });
         rows.slots.append(RangeRow {
             u"slotsMessage"_s, u"Copy discrete slots as message"_s, picked, std::nullopt, std::nullopt, [model] {
                 if (model)
-                    model->copySlotsMessage(model->pickedSpans());
+                    model->rangePanel().copySlotsMessage(model->rangePanel().pickedSpans());
             } });
     }
     QList<std::optional<QSet<QString>>> answers;
     for (const Span& range : ranges)
-        answers.append(m_rangePanel.freeResources(rangeKey(range)));
-    for (const Resource& resource : m_workspaces.resources()) {
+        answers.append(freeResources(rangeKey(range)));
+    const QList<Resource> resources = core().workspaces().resources();
+    for (const Resource& resource : resources) {
         const bool free = std::all_of(answers.cbegin(), answers.cend(),
             [&resource](const std::optional<QSet<QString>>& ids) { return ids && ids->contains(resource.id); });
         if (!free)
@@ -254,13 +269,13 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         rows.resources.append(RangeRow { u"resource:"_s + resource.id, resource.name, true, std::nullopt,
             RGB::fromHex(resource.color), [model, typed] {
                 if (model)
-                    model->typeOverRange(typed);
+                    model->rangePanel().typeOverRange(typed);
             } });
     }
     return rows;
 }
 
-void CalendarModel::stepRangeRow(int step)
+void RangePanelSection::stepRangeRow(int step)
 {
     const std::optional<RangeRows> rows = rangeRows();
     if (!rows)
@@ -270,18 +285,18 @@ void CalendarModel::stepRangeRow(int step)
         ids.append(row.id);
     if (ids.isEmpty())
         return;
-    const qsizetype at = m_rangePanel.lit() ? ids.indexOf(*m_rangePanel.lit()) : -1;
+    const qsizetype at = lit() ? ids.indexOf(*lit()) : -1;
     qsizetype next = 0;
     if (at >= 0)
         next = std::clamp<qsizetype>(at + step, 0, ids.size() - 1);
     else
         next = step <= 0 ? ids.size() - 1 : 0;
-    m_rangePanel.setLit(ids.at(next));
+    setLit(ids.at(next));
 }
 
-bool CalendarModel::runRangeRow()
+bool RangePanelSection::runRangeRow()
 {
-    const std::optional<QString> lit = m_rangePanel.lit();
+    const std::optional<QString> lit = this->lit();
     if (!lit)
         return false;
     const std::optional<RangeRows> rows = rangeRows();
@@ -290,7 +305,7 @@ bool CalendarModel::runRangeRow()
     for (const RangeRow& row : rows->actionable()) {
         if (row.id != *lit)
             continue;
-        m_rangePanel.setLit(std::nullopt);
+        setLit(std::nullopt);
         row.run();
         return true;
     }
@@ -299,10 +314,10 @@ bool CalendarModel::runRangeRow()
 
 // ---- The page chosen for the slot actions ----
 
-QList<CalendarModel::StructurePages> CalendarModel::slotsByAvailability() const
+QList<RangePanelSection::StructurePages> RangePanelSection::slotsByAvailability() const
 {
     QList<StructurePages> offered;
-    for (const Structure& structure : structures().list()) {
+    for (const Structure& structure : core().structures().list()) {
         if (structure.resourceId)
             continue;
         const QList<AdminPage> pages = structure.livePages();
@@ -312,12 +327,12 @@ QList<CalendarModel::StructurePages> CalendarModel::slotsByAvailability() const
     return offered;
 }
 
-std::optional<std::pair<Structure, AdminPage>> CalendarModel::rangeSlotsPage() const
+std::optional<std::pair<Structure, AdminPage>> RangePanelSection::rangeSlotsPage() const
 {
-    const std::optional<RangeSlotsPick> pick = m_rangePanel.slotsPick();
+    const std::optional<RangeSlotsPick> pick = slotsPick();
     if (!pick)
         return std::nullopt;
-    const std::optional<Structure> found = structure(pick->structureId);
+    const std::optional<Structure> found = core().structure(pick->structureId);
     if (!found)
         return std::nullopt;
     for (const AdminPage& page : found->livePages())
@@ -326,26 +341,27 @@ std::optional<std::pair<Structure, AdminPage>> CalendarModel::rangeSlotsPage() c
     return std::nullopt;
 }
 
-std::optional<RangeSlotsPick> CalendarModel::rangeSlotsPick() const
+std::optional<RangeSlotsPick> RangePanelSection::rangeSlotsPick() const
 {
-    return rangeSlotsPage() ? m_rangePanel.slotsPick() : std::nullopt;
+    return rangeSlotsPage() ? slotsPick() : std::nullopt;
 }
 
-void CalendarModel::setRangeSlotsPick(const std::optional<RangeSlotsPick>& pick)
+void RangePanelSection::setRangeSlotsPick(const std::optional<RangeSlotsPick>& pick)
 {
-    m_rangePanel.setSlotsPick(pick);
+    setSlotsPick(pick);
 }
 
-void CalendarModel::previewRangeSlots(bool on)
+void RangePanelSection::previewRangeSlots(bool on)
 {
     if (on) {
         const auto page = rangeSlotsPage();
         if (!page)
             return;
-        const std::optional<RangeSlotsPick> pick = m_rangePanel.slotsPick();
-        structures().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        const std::optional<RangeSlotsPick> pick = slotsPick();
+        structures().core().structures().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
-    if (m_peekPreview && m_peekPreview->kind == PeekPreview::Kind::Page)
-        setPeekPreview(std::nullopt);
+    if (const std::optional<PeekPreview> preview = core().peekPreview();
+        preview && preview->kind == PeekPreview::Kind::Page)
+        core().setPeekPreview(std::nullopt);
 }

@@ -1,8 +1,9 @@
-// CalendarModel: workspace resources on the calendar: their layers, the picks,
+// WorkspacesSection: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
-#include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "model/PreferencesSection.h"
 
+#include "model/CalendarModel.h"
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
@@ -32,28 +33,28 @@ bool picksIsBookingsId(const QString& id)
 
 // ---- Which structure stands for a resource ----
 
-Structure CalendarModel::structure(const Resource& resource) const
+Structure WorkspacesSection::structure(const Resource& resource) const
 {
-    if (const std::optional<Structure> own = picksOwnStructureOf(resource, structures().list()))
+    if (const std::optional<Structure> own = picksOwnStructureOf(resource, core().structures().list()))
         return *own;
     const QString layerId = resource.layerId();
-    for (const StructureLayer& layer : m_workspaces.layers())
+    for (const StructureLayer& layer : layers())
         if (layer.id() == layerId)
             return layer.structure;
-    return m_workspaces.structure(resource);
+    return WorkspaceStore::structure(resource);
 }
 
-const QSet<QString>& CalendarModel::resourceStructureIds() const
+const QSet<QString>& WorkspacesSection::resourceStructureIds() const
 {
     if (!m_resourcePicks.resourceStructureIds) {
-        const QList<Structure> own = structures().list();
+        const QList<Structure> own = core().structures().list();
         QHash<QString, QString> layerIds;
-        for (const StructureLayer& layer : m_workspaces.layers())
+        for (const StructureLayer& layer : layers())
             if (!layerIds.contains(layer.id()))
                 layerIds.insert(layer.id(), layer.structure.id);
         QSet<QString> ids;
         // Read through a const list: a loop over the returned copy would detach it, copying every resource.
-        const QList<Resource> all = m_workspaces.resources();
+        const QList<Resource> all = resources();
         for (const Resource& resource : all) {
             if (const std::optional<Structure> mine = picksOwnStructureOf(resource, own))
                 ids.insert(mine->id);
@@ -66,16 +67,16 @@ const QSet<QString>& CalendarModel::resourceStructureIds() const
     return *m_resourcePicks.resourceStructureIds;
 }
 
-const QList<StructureLayer>& CalendarModel::resourceLayers() const
+const QList<StructureLayer>& WorkspacesSection::resourceLayers() const
 {
     if (!m_resourcePicks.resourceLayers) {
         QSet<QString> drawnByOwn;
-        for (const Structure& structure : structures().list())
+        for (const Structure& structure : core().structures().list())
             if (structure.resourceId)
                 drawnByOwn.insert(*structure.resourceId);
         QList<StructureLayer> kept;
-        for (const StructureLayer& layer : m_workspaces.layers()) {
-            const std::optional<Resource> resource = m_workspaces.resource(layer.structure.resourceId);
+        for (const StructureLayer& layer : layers()) {
+            const std::optional<Resource> resource = this->resource(layer.structure.resourceId);
             if (!resource)
                 continue;
             // The server lists this resource's availability among the user's
@@ -91,46 +92,46 @@ const QList<StructureLayer>& CalendarModel::resourceLayers() const
 
 // ---- Shown on the canvas ----
 
-bool CalendarModel::isShown(const Resource& resource) const
+bool WorkspacesSection::isShown(const Resource& resource) const
 {
-    return !m_preferences->hiddenStructures().contains(structure(resource).id);
+    return !core().preferences().hiddenStructures().contains(structure(resource).id);
 }
 
-void CalendarModel::toggleShownResource(const QString& resourceId)
+void WorkspacesSection::toggleShownResource(const QString& resourceId)
 {
-    const std::optional<Resource> resource = m_workspaces.resource(resourceId);
+    const std::optional<Resource> resource = this->resource(resourceId);
     if (!resource)
         return;
     const QString id = structure(*resource).id;
-    m_preferences->setShown(m_preferences->hiddenStructures().contains(id), id);
+    core().preferences().setShown(core().preferences().hiddenStructures().contains(id), id);
 }
 
-void CalendarModel::toggleShownWorkspace(const QString& workspaceId)
+void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)
 {
     QStringList ids;
-    for (const Resource& resource : m_workspaces.resources(workspaceId))
+    for (const Resource& resource : resources(workspaceId))
         ids.append(structure(resource).id);
-    const bool allHidden = std::all_of(
-        ids.cbegin(), ids.cend(), [&](const QString& id) { return m_preferences->hiddenStructures().contains(id); });
-    QSet<QString> hidden = m_preferences->hiddenStructures();
+    QSet<QString> hidden = core().preferences().hiddenStructures();
+    const bool allHidden
+        = std::all_of(ids.cbegin(), ids.cend(), [&](const QString& id) { return hidden.contains(id); });
     for (const QString& id : ids) {
         if (allHidden)
             hidden.remove(id);
         else
             hidden.insert(id);
     }
-    m_preferences->setHiddenStructures(hidden);
+    m_preferences->core().preferences().setHiddenStructures(hidden);
 }
 
 // ---- Picks ----
 
-const QList<Resource>& CalendarModel::pickedResources() const
+const QList<Resource>& WorkspacesSection::pickedResources() const
 {
     if (!m_resourcePicks.pickedResources) {
         QList<Resource> picked;
-        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
-            const QList<Structure> own = structures().list();
-            const QList<Resource> all = m_workspaces.resources();
+        if (const std::optional<QSet<QString>>& shown = core().overlay().shownStructures()) {
+            const QList<Structure> own = core().structures().list();
+            const QList<Resource> all = resources();
             for (const Resource& resource : all) {
                 const std::optional<Structure> mine = picksOwnStructureOf(resource, own);
                 if (shown->contains(mine ? mine->id : resource.layerId()))
@@ -142,13 +143,13 @@ const QList<Resource>& CalendarModel::pickedResources() const
     return *m_resourcePicks.pickedResources;
 }
 
-const std::optional<Structure>& CalendarModel::pickedAvailability() const
+const std::optional<Structure>& WorkspacesSection::pickedAvailability() const
 {
     if (!m_resourcePicks.pickedAvailability) {
         std::optional<Structure> picked;
-        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
+        if (const std::optional<QSet<QString>>& shown = core().overlay().shownStructures()) {
             const QSet<QString>& resources = resourceStructureIds();
-            for (const Structure& structure : structures().list())
+            for (const Structure& structure : core().structures().list())
                 if (!structure.resourceId && !resources.contains(structure.id) && shown->contains(structure.id)) {
                     picked = structure;
                     break;
@@ -159,20 +160,20 @@ const std::optional<Structure>& CalendarModel::pickedAvailability() const
     return *m_resourcePicks.pickedAvailability;
 }
 
-void CalendarModel::showResources(const QStringList& ids, bool adding)
+void WorkspacesSection::showResources(const QStringList& ids, bool adding)
 {
     const QSet<QString> resources = resourceStructureIds();
     std::optional<QString> keep;
     if (const std::optional<Structure>& availability = pickedAvailability())
         keep = availability->id;
-    if (m_edit && m_edit->view != EditView::Poll) {
+    if (const std::optional<EditState> edit = core().edit(); edit && edit->view != EditView::Poll) {
         // The availability being set up stays in view beside the resources.
-        if (m_edit->view == EditView::Structure && !resources.contains(m_edit->structureId)
-            && structure(std::optional(m_edit->structureId)))
-            keep = m_edit->structureId;
-        setEdit(std::nullopt);
+        if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
+            && core().structure(std::optional(edit->structureId)))
+            keep = edit->structureId;
+        core().setEdit(std::nullopt);
     }
-    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QSet<QString> result;
@@ -188,14 +189,14 @@ void CalendarModel::showResources(const QStringList& ids, bool adding)
         for (const QString& id : *shown)
             if (picksIsBookingsId(id))
                 result.insert(id);
-    setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
-    keepPicks();
+    core().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().keepPicks();
 }
 
-void CalendarModel::showAvailability(const QString& id)
+void WorkspacesSection::showAvailability(const QString& id)
 {
     const QSet<QString> resources = resourceStructureIds();
-    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
     const bool wasShown = shown && shown->contains(id);
     QSet<QString> result;
     if (shown)
@@ -204,36 +205,36 @@ void CalendarModel::showAvailability(const QString& id)
                 result.insert(picked);
     if (!wasShown)
         result.insert(id);
-    setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
-        if (m_activeStructure == id)
-            setActiveStructure(std::nullopt);
+        if (core().activeStructure() == id)
+            core().setActiveStructure(std::nullopt);
     } else {
-        setActiveStructure(id);
-        setLastPickedStructure(id);
+        core().setActiveStructure(id);
+        core().setLastPickedStructure(id);
     }
-    keepPicks();
+    core().keepPicks();
 }
 
-void CalendarModel::unpick(const QString& id)
+void WorkspacesSection::unpick(const QString& id)
 {
-    std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    std::optional<QSet<QString>> shown = core().overlay().shownStructures();
     if (!shown)
         return;
     shown->remove(id);
-    setShownStructures(shown->isEmpty() ? std::nullopt : shown);
-    if (m_activeStructure == id)
-        setActiveStructure(std::nullopt);
+    core().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
+    if (core().activeStructure() == id)
+        core().setActiveStructure(std::nullopt);
 }
 
-bool CalendarModel::showsCombination() const
+bool WorkspacesSection::showsCombination() const
 {
-    return !m_edit && !pickedResources().isEmpty();
+    return !core().edit() && !pickedResources().isEmpty();
 }
 
 // ---- The combined layer ----
 
-const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
+const std::optional<StructureLayer>& WorkspacesSection::combinedLayer() const
 {
     if (m_resourcePicks.combinedLayer)
         return *m_resourcePicks.combinedLayer;
@@ -243,24 +244,26 @@ const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
         return *m_resourcePicks.combinedLayer;
     }
     const QList<StructureLayer>& resources = resourceLayers();
+    const QList<StructureLayer> layers = core().layers();
+    const QList<CalendarEvent> events = core().events();
     const auto layerWith = [&](const QString& id) -> const StructureLayer* {
-        for (const QList<StructureLayer>* list : { &m_layers, &resources })
+        for (const QList<StructureLayer>* list : { &layers, &resources })
             for (const StructureLayer& layer : *list)
                 if (layer.id() == id)
                     return &layer;
         return nullptr;
     };
-    const QSet<QString>& bookingsCalendars = m_workspaces.bookingsCalendarIds();
-    const BookingLookup bookingOf = [this](const CalendarEvent& event) { return m_workspaces.booking(event); };
+    const QSet<QString>& bookingsCalendars = bookingsCalendarIds();
+    const BookingLookup bookingOf = [this](const CalendarEvent& event) { return booking(event); };
     const auto open
-        = [&](const StructureLayer& layer) { return ::openSpans(layer, m_events, bookingsCalendars, bookingOf); };
+        = [&](const StructureLayer& layer) { return ::openSpans(layer, events, bookingsCalendars, bookingOf); };
 
     // The resources' free time: the store's free spans where it has them,
     // else what their layers offer.
     QList<Span> free;
-    const QList<Structure> own = structures().list();
+    const QList<Structure> own = core().structures().list();
     for (const Resource& resource : picked) {
-        if (const auto spans = m_workspaces.free().constFind(resource.id); spans != m_workspaces.free().cend()) {
+        if (const auto spans = this->free().constFind(resource.id); spans != this->free().cend()) {
             free.append(*spans);
             continue;
         }
@@ -278,9 +281,9 @@ const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
             mine = open(*layer);
     } else {
         const QSet<QString>& resourceIds = resourceStructureIds();
-        for (const StructureLayer& layer : m_layers)
-            if (!layer.structure.resourceId && !resourceIds.contains(layer.id())
-                && !m_preferences->hiddenStructures().contains(layer.id()))
+        const QSet<QString> hidden = core().preferences().hiddenStructures();
+        for (const StructureLayer& layer : layers)
+            if (!layer.structure.resourceId && !resourceIds.contains(layer.id()) && !hidden.contains(layer.id()))
                 mine.append(open(layer));
     }
 
@@ -298,34 +301,35 @@ const std::optional<StructureLayer>& CalendarModel::combinedLayer() const
     return *m_resourcePicks.combinedLayer;
 }
 
-void CalendarModel::syncPickedResources()
+void WorkspacesSection::syncPickedResources()
 {
     QStringList ids;
     for (const Resource& resource : pickedResources())
         ids.append(resource.id);
-    m_workspaces.setWantedFree(ids);
-    if (ids.isEmpty() || !m_connection)
+    setWantedFree(ids);
+    if (ids.isEmpty() || !core().connection())
         return;
-    const std::optional<std::pair<QString, QString>> range = this->range();
+    const std::optional<std::pair<QString, QString>> range = core().range();
     if (!range)
         return;
-    m_workspaces.loadFree(m_scope.api(), ids, *range, false);
+    loadFree(core().scope().api(), ids, *range, false);
 }
 
 // ---- Bookings over the calendar ----
 
-const QList<BookedEvent>& CalendarModel::overlayBookings() const
+const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
 {
     if (m_resourcePicks.overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
-    const std::optional<QSet<QString>> overlay = overlayStructures();
+    const std::optional<QSet<QString>> overlay = core().overlayStructures();
     if (overlay && std::any_of(overlay->cbegin(), overlay->cend(), picksIsBookingsId)) {
-        const QSet<QString>& calendars = m_workspaces.bookingsCalendarIds();
-        for (const CalendarEvent& event : m_events) {
+        const QSet<QString>& calendars = bookingsCalendarIds();
+        const QList<CalendarEvent> events = core().events();
+        for (const CalendarEvent& event : events) {
             if (!calendars.contains(event.calendarId))
                 continue;
-            const std::optional<EventBooking> booking = m_workspaces.booking(event);
+            const std::optional<EventBooking> booking = this->booking(event);
             if (booking && booking->resource.showsBookings() && overlay->contains(booking->resource.bookingsId()))
                 found.append({ event, *booking });
         }
@@ -334,26 +338,27 @@ const QList<BookedEvent>& CalendarModel::overlayBookings() const
     return *m_resourcePicks.overlayBookings;
 }
 
-const QList<BookedEvent>& CalendarModel::marqueeBookings() const
+const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
 {
     if (m_resourcePicks.marqueeBookings)
         return *m_resourcePicks.marqueeBookings;
     QList<BookedEvent> found;
-    const QSet<QString>& calendars = m_workspaces.bookingsCalendarIds();
+    const QSet<QString>& calendars = bookingsCalendarIds();
     if (!calendars.isEmpty()) {
-        const std::optional<QSet<QString>> overlay = overlayStructures();
-        const QSet<QString>& shownBookings = m_workspaces.shownBookings();
+        const std::optional<QSet<QString>> overlay = core().overlayStructures();
+        const QSet<QString>& shownBookings = this->shownBookings();
         QHash<QString, bool> marquee;
-        for (const CalendarEvent& event : m_events) {
+        const QList<CalendarEvent> events = core().events();
+        for (const CalendarEvent& event : events) {
             if (!calendars.contains(event.calendarId) || event.allDay)
                 continue;
-            const std::optional<EventBooking> booking = m_workspaces.booking(event);
+            const std::optional<EventBooking> booking = this->booking(event);
             if (!booking || booking->held || !booking->resource.showsBookings())
                 continue;
             const QString& resourceId = booking->resource.id;
             auto drawn = marquee.constFind(resourceId);
             if (drawn == marquee.cend())
-                drawn = marquee.insert(resourceId, m_preferences->bookingsAsMarquee(resourceId));
+                drawn = marquee.insert(resourceId, m_preferences->core().preferences().bookingsAsMarquee(resourceId));
             if (!*drawn)
                 continue;
             if (shownBookings.contains(resourceId) || (overlay && overlay->contains(booking->resource.bookingsId())))

@@ -1,7 +1,11 @@
-// CalendarModel: what the range panel's rows do on the server: the
+// RangePanelSection: what the range panel's rows do on the server: the
 // availability and slots messages, private links, and which resources are
 // free over a picked range.
+#include "model/RangePanelSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/RangeMessage.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -27,7 +31,7 @@ QCoro::Task<void> askFreeInTurn(AdminAPI api, std::shared_ptr<FreeResourceSearch
         try {
             const ResourceAvailability answer = co_await api.resourceAvailability(id, from, to);
             search->answered.insert(id);
-            if (CalendarModel::coversRange(answer.free, range))
+            if (RangePanelSection::coversRange(answer.free, range))
                 search->free.insert(id);
         } catch (const ScopeEnded&) {
             throw;
@@ -41,15 +45,15 @@ QCoro::Task<void> askFreeInTurn(AdminAPI api, std::shared_ptr<FreeResourceSearch
 
 // ---- Days and parts ----
 
-std::pair<QString, QString> CalendarModel::rangeDays(const Span& range, const Calendar& calendar)
+std::pair<QString, QString> RangePanelSection::rangeDays(const Span& range, const Calendar& calendar)
 {
-    const QString from = dayKey(range.start);
+    const QString from = CalendarModel::dayKey(range.start);
     const QDateTime last = std::max(range.start, range.end.addSecs(-1));
     const std::optional<QDateTime> next = calendar.addDays(calendar.startOfDay(last), 1);
-    return { from, dayKey(next ? *next : range.end) };
+    return { from, CalendarModel::dayKey(next ? *next : range.end) };
 }
 
-QList<Span> CalendarModel::parts(const QList<Span>& slots, const QList<Span>& within, qint64 minutes)
+QList<Span> RangePanelSection::parts(const QList<Span>& slots, const QList<Span>& within, qint64 minutes)
 {
     const qint64 least = std::max<qint64>(minutes, 1) * 60;
     QList<Span> kept;
@@ -65,9 +69,9 @@ QList<Span> CalendarModel::parts(const QList<Span>& slots, const QList<Span>& wi
 
 // ---- Messages ----
 
-void CalendarModel::copyAvailabilityMessage(const QList<Span>& ranges)
+void RangePanelSection::copyAvailabilityMessage(const QList<Span>& ranges)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     const std::optional<Span> bounds = PickedRange::bounds(ranges);
     if (!bounds)
@@ -78,14 +82,14 @@ void CalendarModel::copyAvailabilityMessage(const QList<Span>& ranges)
     else
         for (const StructurePages& offered : slotsByAvailability())
             ids.append(offered.structure.id);
-    const auto [from, to] = rangeDays(*bounds, calendar());
-    runAvailabilityCopy(scope(), ids, from, to, ranges, ++m_rangeCopies);
+    const auto [from, to] = rangeDays(*bounds, core().calendar());
+    runAvailabilityCopy(core().scope(), ids, from, to, ranges, ++m_rangeCopies);
 }
 
-QCoro::Task<void> CalendarModel::runAvailabilityCopy(
+QCoro::Task<void> RangePanelSection::runAvailabilityCopy(
     ServerScope begun, QStringList structures, QString from, QString to, QList<Span> ranges, quint64 copy)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     const AdminAPI api = begun.api();
     QList<Span> open;
     try {
@@ -97,18 +101,18 @@ QCoro::Task<void> CalendarModel::runAvailabilityCopy(
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        if (!begun.ended() && self->m_rangeCopies == copy)
-            self->setError(failureText(std::current_exception()));
+        if (!begun.ended() && self->rangePanel().m_rangeCopies == copy)
+            self->setError(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
         co_return;
-    self->finishRangeCopy(RangeMessage::availability(open, ranges, self->calendar()), copy);
+    self->rangePanel().finishRangeCopy(RangeMessage::availability(open, ranges, self->calendar()), copy);
 }
 
-void CalendarModel::copySlotsMessage(const QList<Span>& ranges)
+void RangePanelSection::copySlotsMessage(const QList<Span>& ranges)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     const std::optional<RangeSlotsPick> pick = rangeSlotsPick();
     const auto page = rangeSlotsPage();
@@ -117,7 +121,7 @@ void CalendarModel::copySlotsMessage(const QList<Span>& ranges)
     const std::optional<Span> bounds = PickedRange::bounds(ranges);
     if (!bounds)
         return;
-    const auto [from, to] = rangeDays(*bounds, calendar());
+    const auto [from, to] = rangeDays(*bounds, core().calendar());
     const AdminPage& shown = page->second;
     std::optional<QString> link;
     if (!shown.off.value_or(false) && !shown.linkOff.value_or(false) && !shown.hasPassword.value_or(false)) {
@@ -130,13 +134,13 @@ void CalendarModel::copySlotsMessage(const QList<Span>& ranges)
                 }
     }
     const std::optional<qint64> partMinutes = pick->length.isWhole() ? page->first.partMinutes() : std::nullopt;
-    runSlotsCopy(scope(), *pick, from, to, ranges, partMinutes, link, ++m_rangeCopies);
+    runSlotsCopy(core().scope(), *pick, from, to, ranges, partMinutes, link, ++m_rangeCopies);
 }
 
-QCoro::Task<void> CalendarModel::runSlotsCopy(ServerScope begun, RangeSlotsPick pick, QString from, QString to,
+QCoro::Task<void> RangePanelSection::runSlotsCopy(ServerScope begun, RangeSlotsPick pick, QString from, QString to,
     QList<Span> ranges, std::optional<qint64> partMinutes, std::optional<QString> link, quint64 copy)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     const AdminAPI api = begun.api();
     QList<Span> slots;
     try {
@@ -144,46 +148,47 @@ QCoro::Task<void> CalendarModel::runSlotsCopy(ServerScope begun, RangeSlotsPick 
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        if (!begun.ended() && self->m_rangeCopies == copy)
-            self->setError(failureText(std::current_exception()));
+        if (!begun.ended() && self->rangePanel().m_rangeCopies == copy)
+            self->setError(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
         co_return;
     const QList<Span> listed = partMinutes ? parts(slots, ranges, *partMinutes) : slots;
     const std::optional<QString> shownLink = partMinutes ? std::nullopt : link;
-    self->finishRangeCopy(RangeMessage::slots(listed, ranges, pick.length, shownLink, self->calendar()), copy);
+    self->rangePanel().finishRangeCopy(
+        RangeMessage::slots(listed, ranges, pick.length, shownLink, self->calendar()), copy);
 }
 
-void CalendarModel::finishRangeCopy(const QString& text, quint64 copy)
+void RangePanelSection::finishRangeCopy(const QString& text, quint64 copy)
 {
     // A later press asked for newer text: its answer decides, not this one.
     if (copy != m_rangeCopies)
         return;
     if (text.isEmpty()) {
-        showToast(u"Nothing to copy in the picked ranges"_s);
+        core().showToast(u"Nothing to copy in the picked ranges"_s);
         return;
     }
-    this->copy(text, u"Copied"_s);
+    core().copy(text, u"Copied"_s);
 }
 
 // ---- Private links ----
 
-void CalendarModel::createPrivateLink(const QList<Span>& ranges)
+void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    if (!m_connection)
+    if (!core().connection())
         return;
     const std::optional<RangeSlotsPick> pick = rangeSlotsPick();
     if (!pick || ranges.isEmpty())
         return;
-    runCreatePrivateLink(scope(), *pick, ranges);
+    runCreatePrivateLink(core().scope(), *pick, ranges);
 }
 
-QCoro::Task<void> CalendarModel::runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges)
+QCoro::Task<void> RangePanelSection::runCreatePrivateLink(ServerScope begun, RangeSlotsPick pick, QList<Span> ranges)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     QString url;
     try {
         url = co_await begun.api().createPrivateLink(pick.structureId, pick.pageId, pick.length, ranges);
@@ -191,7 +196,7 @@ QCoro::Task<void> CalendarModel::runCreatePrivateLink(ServerScope begun, RangeSl
         throw;
     } catch (...) {
         if (!begun.ended())
-            self->setError(failureText(std::current_exception()));
+            self->setError(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
@@ -200,14 +205,16 @@ QCoro::Task<void> CalendarModel::runCreatePrivateLink(ServerScope begun, RangeSl
     co_await self->loadPrivateLinks();
 }
 
-std::optional<QList<CalendarModel::PrivateLinkItem>> CalendarModel::privateLinkMenu(const QStringList& tokens) const
+std::optional<QList<RangePanelSection::PrivateLinkItem>> RangePanelSection::privateLinkMenu(
+    const QStringList& tokens) const
 {
     QList<PrivateLinkItem> items;
-    const QTimeZone zone = calendar().zone;
+    const QTimeZone zone = core().calendar().zone;
+    const QList<PrivateLink> links = core().privateLinks();
     for (const QString& token : tokens) {
-        const auto found = std::find_if(m_privateLinks.cbegin(), m_privateLinks.cend(),
-            [&token](const PrivateLink& link) { return link.token == token; });
-        if (found != m_privateLinks.cend())
+        const auto found = std::find_if(
+            links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
+        if (found != links.cend())
             items.append({ found->title(zone), token });
     }
     if (items.isEmpty())
@@ -215,33 +222,34 @@ std::optional<QList<CalendarModel::PrivateLinkItem>> CalendarModel::privateLinkM
     return items;
 }
 
-void CalendarModel::showPrivateLink(const QString& token)
+void RangePanelSection::showPrivateLink(const QString& token)
 {
-    const bool loaded = std::any_of(m_privateLinks.cbegin(), m_privateLinks.cend(),
-        [&token](const PrivateLink& link) { return link.token == token; });
+    const QList<PrivateLink> links = core().privateLinks();
+    const bool loaded
+        = std::any_of(links.cbegin(), links.cend(), [&token](const PrivateLink& link) { return link.token == token; });
     if (!loaded)
         return;
-    setLinkToShow(token);
-    if (m_sheet != Sheet::Links)
-        toggle(Sheet::Links);
+    core().setLinkToShow(token);
+    if (core().sheet() != Sheet::Links)
+        core().toggle(Sheet::Links);
 }
 
-void CalendarModel::askDeletePrivateLink(const PrivateLink& link)
+void RangePanelSection::askDeletePrivateLink(const PrivateLink& link)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     runDeletePrivateLink(link);
 }
 
-QCoro::Task<void> CalendarModel::runDeletePrivateLink(PrivateLink link)
+QCoro::Task<void> RangePanelSection::runDeletePrivateLink(PrivateLink link)
 {
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     Questions* questions = begun.questions();
     if (!questions)
         co_return;
     const QString title = u"Delete Private Link?"_s;
-    const QString subtitle = u"\u201c"_s + link.pageTitle + u"\u201d, "_s + link.span(calendar().zone);
+    const QString subtitle = u"\u201c"_s + link.pageTitle + u"\u201d, "_s + link.span(core().calendar().zone);
     const bool confirmed = co_await questions->askDelete(title, subtitle);
     if (!confirmed || !begun.connection())
         co_return;
@@ -251,12 +259,12 @@ QCoro::Task<void> CalendarModel::runDeletePrivateLink(PrivateLink link)
         throw;
     } catch (...) {
         if (!begun.ended())
-            self->setError(failureText(std::current_exception()));
+            self->setError(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
         co_return;
-    QList<PrivateLink> kept = self->m_privateLinks;
+    QList<PrivateLink> kept = self->privateLinks();
     kept.removeIf([&link](const PrivateLink& each) { return each.token == link.token; });
     self->setPrivateLinks(kept);
     co_await self->loadPrivateLinks();
@@ -264,7 +272,7 @@ QCoro::Task<void> CalendarModel::runDeletePrivateLink(PrivateLink link)
 
 // ---- Free resources ----
 
-bool CalendarModel::coversRange(QList<Span> free, const Span& range)
+bool RangePanelSection::coversRange(QList<Span> free, const Span& range)
 {
     std::stable_sort(free.begin(), free.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
     QDateTime cursor = range.start;
@@ -274,27 +282,28 @@ bool CalendarModel::coversRange(QList<Span> free, const Span& range)
     return cursor >= range.end;
 }
 
-QCoro::Task<void> CalendarModel::findFreeResources(Span range, std::optional<ModelTask> task)
+QCoro::Task<void> RangePanelSection::findFreeResources(Span range, std::optional<ModelTask> task)
 {
     const QString key = rangeKey(range);
-    const QSet<QString> decided = m_rangePanel.decidedResources(key);
+    const QSet<QString> decided = decidedResources(key);
     auto search = std::make_shared<FreeResourceSearch>();
-    for (const Resource& resource : m_workspaces.resources())
+    const QList<Resource> resources = core().workspaces().resources();
+    for (const Resource& resource : resources)
         if (!decided.contains(resource.id) && !search->queue.contains(resource.id))
             search->queue.append(resource.id);
     // Known for every resource: nothing to ask.
-    if (m_rangePanel.freeResources(key) && search->queue.isEmpty())
+    if (freeResources(key) && search->queue.isEmpty())
         co_return;
-    if (!m_connection || (task && task->isCancelled()))
+    if (!core().connection() || (task && task->isCancelled()))
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
-    const quint64 generation = m_rangePanel.freeGeneration();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const quint64 generation = freeGeneration();
     const std::shared_ptr<AdminAPI::Cancel> cancel = AdminAPI::Cancel::make();
     if (task)
         task->whenCancelled([cancel] { cancel->cancel(); });
     const AdminAPI api = begun.api().cancelledBy(cancel);
-    const auto [from, to] = rangeDays(range, calendar());
+    const auto [from, to] = rangeDays(range, core().calendar());
     std::vector<QCoro::Task<void>> workers;
     const qsizetype started = std::min<qsizetype>(freeResourceRequests, search->queue.size());
     for (qsizetype i = 0; i < started; ++i)
@@ -303,7 +312,7 @@ QCoro::Task<void> CalendarModel::findFreeResources(Span range, std::optional<Mod
         co_await worker;
     // A cancelled search, or one that began before the answers were dropped, writes nothing.
     if (!self || cancel->cancelled() || (task && task->isCancelled()) || begun.ended()
-        || self->m_rangePanel.freeGeneration() != generation)
+        || self->rangePanel().freeGeneration() != generation)
         co_return;
-    self->m_rangePanel.addFreeResources(key, search->answered, search->free);
+    self->rangePanel().addFreeResources(key, search->answered, search->free);
 }

@@ -1,11 +1,12 @@
-// CalendarModel: the members and invites of a workspace or of one of its
+// WorkspacesSection: the members and invites of a workspace or of one of its
 // resources, and joining a workspace from an invite link. No command edits
 // the cached membership itself: each change ends in a reload of its pair.
-#include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/QuotedText.h"
 
 #include "model/Ask.h"
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
@@ -38,22 +39,22 @@ QCoro::Task<void> membersCancelling(AdminAPI api, QString invite)
 
 // ---- Loading ----
 
-QCoro::Task<void> CalendarModel::loadMembers(QString workspaceId, std::optional<QString> resourceId)
+QCoro::Task<void> WorkspacesSection::loadMembers(QString workspaceId, std::optional<QString> resourceId)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    co_await m_workspaces.loadMembers(m_scope.api(), workspaceId, resourceId);
+    co_await loadMembers(core().scope().api(), workspaceId, resourceId);
 }
 
 // ---- Invites and new members ----
 
-QCoro::Task<std::optional<Invite>> CalendarModel::invite(
+QCoro::Task<std::optional<Invite>> WorkspacesSection::invite(
     QString workspaceId, std::optional<QString> resourceId, std::optional<QString> email, MemberRole role)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<Invite> made;
     std::exception_ptr failure;
     try {
@@ -67,19 +68,19 @@ QCoro::Task<std::optional<Invite>> CalendarModel::invite(
     if (begun.ended())
         co_return std::nullopt;
     if (failure)
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
     // Not awaited: the caller has the answer before the list is refreshed.
-    m_workspaces.loadMembers(api, workspaceId, resourceId);
+    loadMembers(api, workspaceId, resourceId);
     co_return made;
 }
 
-QCoro::Task<void> CalendarModel::addMember(
+QCoro::Task<void> WorkspacesSection::addMember(
     QString workspaceId, std::optional<QString> resourceId, QString login, MemberRole role)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::exception_ptr failure;
     try {
         co_await api.addMember(workspaceId, resourceId, login, role);
@@ -91,20 +92,21 @@ QCoro::Task<void> CalendarModel::addMember(
     if (begun.ended())
         co_return;
     if (failure)
-        setError(failureText(failure));
-    m_workspaces.loadMembers(api, workspaceId, resourceId);
+        core().setError(CalendarModel::failureText(failure));
+    loadMembers(api, workspaceId, resourceId);
 }
 
-QCoro::Task<std::optional<QString>> CalendarModel::inviteLink(QString workspaceId, std::optional<QString> resourceId)
+QCoro::Task<std::optional<QString>> WorkspacesSection::inviteLink(
+    QString workspaceId, std::optional<QString> resourceId)
 {
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     co_await loadMembers(workspaceId, resourceId);
     if (begun.ended())
         co_return std::nullopt;
     // One reusable visitor link per workspace or resource: an invite by
     // address, a named one or one granting another role is never handed on.
-    const auto cached = m_workspaces.members().constFind(Membership::key(workspaceId, resourceId));
-    if (cached != m_workspaces.members().cend())
+    const auto cached = members().constFind(Membership::key(workspaceId, resourceId));
+    if (cached != members().cend())
         for (const Invite& invite : cached->invites)
             if (!invite.email && !invite.name && invite.role == MemberRole::Visitor)
                 co_return invite.url;
@@ -116,14 +118,14 @@ QCoro::Task<std::optional<QString>> CalendarModel::inviteLink(QString workspaceI
 
 // ---- Changes of members and invites ----
 
-void CalendarModel::setRole(
+void WorkspacesSection::setRole(
     MemberRole role, const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
 {
     const QString id = member.id;
     membersWrite(workspaceId, resourceId, [role, id](AdminAPI api) { return membersSettingRole(api, role, id); });
 }
 
-void CalendarModel::setPermission(MemberPermission permission, bool on, const Member& member,
+void WorkspacesSection::setPermission(MemberPermission permission, bool on, const Member& member,
     const QString& workspaceId, const std::optional<QString>& resourceId)
 {
     const QList<MemberPermission> current = member.permissions.value_or(QList<MemberPermission>());
@@ -137,24 +139,24 @@ void CalendarModel::setPermission(MemberPermission permission, bool on, const Me
         workspaceId, resourceId, [wanted, id](AdminAPI api) { return membersSettingPermissions(api, wanted, id); });
 }
 
-void CalendarModel::removeMember(
+void WorkspacesSection::removeMember(
     const Member& member, const QString& workspaceId, const std::optional<QString>& resourceId)
 {
     const QString id = member.id;
     membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersRemoving(api, id); });
 }
 
-void CalendarModel::cancelInvite(
+void WorkspacesSection::cancelInvite(
     const Invite& invite, const QString& workspaceId, const std::optional<QString>& resourceId)
 {
     const QString id = invite.id;
     membersWrite(workspaceId, resourceId, [id](AdminAPI api) { return membersCancelling(api, id); });
 }
 
-void CalendarModel::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
+void WorkspacesSection::membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
     std::function<QCoro::Task<void>(AdminAPI)> operation)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     const auto run = [](ServerScope begun, AdminAPI api, QString workspaceId, std::optional<QString> resourceId,
                          std::function<QCoro::Task<void>(AdminAPI)> operation) -> QCoro::Task<void> {
@@ -169,50 +171,50 @@ void CalendarModel::membersWrite(const QString& workspaceId, const std::optional
         if (begun.ended())
             co_return;
         if (failure)
-            begun->setError(failureText(failure));
-        co_await begun->m_workspaces.loadMembers(api, workspaceId, resourceId);
+            begun->setError(CalendarModel::failureText(failure));
+        co_await begun->workspaces().loadMembers(api, workspaceId, resourceId);
     };
-    run(scope(), m_scope.api(), workspaceId, resourceId, std::move(operation));
+    run(core().scope(), core().scope().api(), workspaceId, resourceId, std::move(operation));
 }
 
 // ---- Joining from a link ----
 
-QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUrl> server)
+QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional<QUrl> server)
 {
     // Where the code would go: the server the link names, else the current one.
     QUrl target;
-    if (server && (!m_connection || m_connection->origin != *server)) {
-        if (!servers().contains(*server) || !Connection::load(*server)) {
-            setError(u"Not signed in to "_s + Connection::label(*server));
+    if (server && (!core().connection() || core().connection()->origin != *server)) {
+        if (!core().servers().contains(*server) || !Connection::load(*server)) {
+            core().setError(u"Not signed in to "_s + Connection::label(*server));
             co_return;
         }
         target = *server;
-    } else if (m_connection) {
-        target = m_connection->origin;
+    } else if (core().connection()) {
+        target = core().connection()->origin;
     } else {
         co_return;
     }
 
     // A link from anywhere must not switch accounts or join without a word.
-    const ServerScope asking = scope();
+    const ServerScope asking = core().scope();
     const QString label = Connection::label(target);
     const Ask question { u"Join a workspace on "_s + label + u"?"_s,
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await confirm(question);
+    const bool join = co_await core().confirm(question);
     if (!join || asking.ended())
         co_return;
 
-    if (!m_connection || m_connection->origin != target)
-        useServer(target);
-    if (!m_connection || m_connection->origin != target) {
-        setError(u"Not signed in to "_s + label);
+    if (!core().connection() || core().connection()->origin != target)
+        core().useServer(target);
+    if (!core().connection() || core().connection()->origin != target) {
+        core().setError(u"Not signed in to "_s + label);
         co_return;
     }
 
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<AdminAPI::Joined> joined;
     std::exception_ptr failure;
     try {
@@ -225,11 +227,12 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
     if (begun.ended())
         co_return;
     if (failure)
-        setError(failureText(failure));
-    if (joined && joined->alreadyMember && questions()) {
-        co_await questions()->tell(u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
+        core().setError(CalendarModel::failureText(failure));
+    if (joined && joined->alreadyMember && core().questions()) {
+        co_await core().questions()->tell(
+            u"You are already a member of workspace “"_s + joined->name + u"”"_s, std::nullopt);
         if (begun.ended())
             co_return;
     }
-    co_await m_workspaces.load(api, range());
+    co_await load(api, core().range());
 }

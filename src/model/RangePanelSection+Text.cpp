@@ -1,4 +1,6 @@
-// CalendarModel: a picked time range written as one short line.
+// RangePanelSection: a picked time range written as one short line.
+#include "model/RangePanelSection.h"
+
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 
@@ -17,9 +19,9 @@ bool twelveHour(const QLocale& locale)
 
 } // namespace
 
-QString CalendarModel::rangeText(const QDateTime& start, const QDateTime& end, bool days) const
+QString RangePanelSection::rangeText(const QDateTime& start, const QDateTime& end, bool days) const
 {
-    const Calendar cal = calendar();
+    const Calendar cal = core().calendar();
     const QLocale locale;
     const QDate first = cal.dateOf(start);
     const QDate last = cal.dateOf(end.addSecs(-1));

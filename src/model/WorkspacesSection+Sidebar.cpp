@@ -1,9 +1,11 @@
-// CalendarModel: the calendar entries that the workspace group headings of the sidebar show.
+// WorkspacesSection: the calendar entries that the workspace group headings of the sidebar show.
+#include "model/WorkspacesSection.h"
+
 #include "model/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
 
-CalendarEntry CalendarModel::workspaceEntry(const std::optional<QString>& calendarId, const QString& kind,
+CalendarEntry WorkspacesSection::workspaceEntry(const std::optional<QString>& calendarId, const QString& kind,
     const Workspace& workspace, const std::optional<QString>& name) const
 {
     CalendarEntry entry;
@@ -12,7 +14,7 @@ CalendarEntry CalendarModel::workspaceEntry(const std::optional<QString>& calend
     entry.availability = true;
     std::optional<RGB> colour;
     if (calendarId) {
-        for (const CalendarEntry& each : calendarEntries()) {
+        for (const CalendarEntry& each : core().calendarEntries()) {
             if (each.id == *calendarId) {
                 colour = each.rgb;
                 break;

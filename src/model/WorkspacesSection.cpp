@@ -1,0 +1,70 @@
+// WorkspacesSection: the store and the workspace store's reloads after workspace commands.
+#include "model/WorkspacesSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/ServerScope.h"
+
+WorkspacesSection::WorkspacesSection(CalendarModel& core, Defaults settings)
+    : WorkspaceStore(std::move(settings))
+    , ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::Workspaces); };
+}
+
+void WorkspacesSection::dropKept(ModelChanges changes) const
+{
+    if (changes.intersects(resourceIdsInputs))
+        m_resourcePicks.dropIds();
+    if (changes.intersects(resourcePicksInputs))
+        m_resourcePicks.dropPicks();
+    if (changes.intersects(resourceBookingsInputs))
+        m_resourcePicks.dropBookings();
+}
+
+void WorkspacesSection::performWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    runWorkspaces(std::move(operation));
+}
+
+QCoro::Task<bool> WorkspacesSection::runWorkspaces(std::function<QCoro::Task<void>(AdminAPI)> operation)
+{
+    if (!core().connection())
+        co_return false;
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
+    std::exception_ptr failure;
+    try {
+        co_await operation(api);
+    } catch (const ScopeEnded&) {
+        throw;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A command that outlived its connection reports and reloads nothing:
+    // the store now holds another server's workspaces.
+    if (begun.ended())
+        co_return false;
+    if (failure)
+        core().setError(CalendarModel::failureText(failure));
+    const std::optional<std::pair<QString, QString>> range = core().range();
+    co_await load(api, range);
+    co_return !failure;
+}
+
+QCoro::Task<void> WorkspacesSection::reloadWorkspaces()
+{
+    if (!core().connection())
+        co_return;
+    const AdminAPI api = core().scope().api();
+    const std::optional<std::pair<QString, QString>> range = core().range();
+    co_await load(api, range);
+}
+
+QCoro::Task<void> WorkspacesSection::reloadResources()
+{
+    const ServerScope begun = core().scope();
+    co_await core().refreshStructures(true);
+    if (begun.ended())
+        co_return;
+    co_await begun->workspaces().reloadWorkspaces();
+}
