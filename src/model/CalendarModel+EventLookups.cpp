@@ -2,6 +2,7 @@
 // listing that stands for it.
 #include "model/CalendarModel.h"
 #include "model/IdMatch.h"
+#include "model/WorkspacesSection.h"
 
 std::optional<CalendarEvent> CalendarModel::event(const EventRef& ref) const
 {

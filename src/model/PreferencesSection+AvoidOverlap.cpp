@@ -90,14 +90,14 @@ QCoro::Task<void> PreferencesSection::readAvoidOverlap(AdminAPI api)
 bool PreferencesSection::dodgeable(const CalendarInfo& calendar) const
 {
     return !calendar.informational() && !core().isAvailabilityCalendar(calendar.id)
-        && !core().workspaces()->bookingsCalendarIds().contains(calendar.id);
+        && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
 }
 
 void PreferencesSection::dropUndodgeable()
 {
     if (core().editsOff() || !core().google())
         return;
-    const QSet<QString> bookings = core().workspaces()->bookingsCalendarIds();
+    const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
     const auto passes = [&](const QString& id) { return !core().isAvailabilityCalendar(id) && !bookings.contains(id); };
 
     if (!m_avoidOverlap.isAll()) {

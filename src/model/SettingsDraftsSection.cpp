@@ -162,7 +162,7 @@ std::optional<QString> SettingsDraftsSection::editorKey(const std::optional<Edit
 
 std::optional<QString> SettingsDraftsSection::editorKey() const
 {
-    if (const auto editing = core().workspaces()->editing()) {
+    if (const auto editing = core().workspaces().editing()) {
         const QString kind
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
@@ -172,7 +172,7 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
 
 bool SettingsDraftsSection::settingsDirty() const
 {
-    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit());
+    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -198,11 +198,11 @@ QString SettingsDraftsSection::settingsDraftName() const
                 return poll.title;
         return {};
     case Kind::Workspace:
-        if (const auto workspace = core().workspaces()->workspace(draft.target.id))
+        if (const auto workspace = core().workspaces().workspace(draft.target.id))
             return workspace->name;
         return {};
     case Kind::Resource:
-        if (const auto resource = core().workspaces()->resource(draft.target.id))
+        if (const auto resource = core().workspaces().resource(draft.target.id))
             return resource->name;
         return {};
     }
@@ -238,7 +238,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -246,7 +246,7 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -254,7 +254,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -265,7 +265,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces()->editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -421,7 +421,7 @@ bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& chang
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
         draft.body.insert(it.key(), it.value());
     // A value equal to the poll's own is no change.
-    const QJsonObject current = UndoSection::CalendarModel::pollValues(*stored, draft.body.keys());
+    const QJsonObject current = UndoSection::pollValues(*stored, draft.body.keys());
     for (const QString& name : draft.body.keys())
         if (current.contains(name) && jsonequal::equal(current.value(name), draft.body.value(name)))
             draft.body.remove(name);
@@ -496,7 +496,7 @@ void SettingsDraftsSection::draftWorkspace(
     const QString& id, const QJsonObject& body, const SettingsDraft::WorkspaceChange& change)
 {
     const QString key = u"workspace:"_s + id;
-    const std::optional<Workspace> stored = core().workspaces()->workspace(id);
+    const std::optional<Workspace> stored = core().workspaces().workspace(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::workspace(id), body);
@@ -513,7 +513,7 @@ void SettingsDraftsSection::draftResource(
     const QString& id, const QJsonObject& body, const SettingsDraft::ResourceChange& change)
 {
     const QString key = u"resource:"_s + id;
-    const std::optional<Resource> stored = core().workspaces()->resource(id);
+    const std::optional<Resource> stored = core().workspaces().resource(id);
     if (!stored)
         return;
     std::optional<SettingsDraft> draft = fieldDraft(core(), key, SettingsDraft::Target::resource(id), body);

@@ -120,7 +120,7 @@ void WorkspacesSection::toggleShownWorkspace(const QString& workspaceId)
         else
             hidden.insert(id);
     }
-    m_preferences->core().preferences().setHiddenStructures(hidden);
+    core().preferences().setHiddenStructures(hidden);
 }
 
 // ---- Picks ----
@@ -358,7 +358,7 @@ const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
             const QString& resourceId = booking->resource.id;
             auto drawn = marquee.constFind(resourceId);
             if (drawn == marquee.cend())
-                drawn = marquee.insert(resourceId, m_preferences->core().preferences().bookingsAsMarquee(resourceId));
+                drawn = marquee.insert(resourceId, core().preferences().bookingsAsMarquee(resourceId));
             if (!*drawn)
                 continue;
             if (shownBookings.contains(resourceId) || (overlay && overlay->contains(booking->resource.bookingsId())))
