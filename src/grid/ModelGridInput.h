@@ -2,6 +2,7 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -91,7 +92,7 @@ public:
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;
     bool rangePanelShown() const override { return m.rangePanelShown(); }
-    bool benchReady() const override { return m.benchReady(); }
+    bool benchReady() const override { return m.workbench().benchReady(); }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
     std::optional<EventBooking> booking(const CalendarEvent& event) const override;

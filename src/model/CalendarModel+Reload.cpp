@@ -1,6 +1,7 @@
 // CalendarModel: the ways of reloading: at once, debounced, forced, the
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
@@ -42,7 +43,7 @@ QCoro::Task<void> CalendarModel::refresh()
         co_return;
     // After a change of server the refresh only ends.
     if (!begun.ended()) {
-        m_bench.setSnapshotKey(std::nullopt);
+        workbench().setSnapshotKey(std::nullopt);
         co_await readDisplayPrefs(api);
         if (!self)
             co_return;

@@ -1,6 +1,7 @@
 // CalendarModel: the settings draft of the open editor: its key, the values
 // the editors show from it, and the changes that make and change it.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include "base/IsoDate.h"
 
@@ -208,7 +209,7 @@ void CalendarModel::redrawStructure(const QString& id, const QJsonObject& raw)
     if (!range)
         return;
     if (const std::optional<QJsonObject> body = bodyOf(raw))
-        drawLocally(id, *body, range->first, range->second);
+        workbench().drawLocally(id, *body, range->first, range->second);
 }
 
 // ---- Drafted values ----
@@ -304,7 +305,7 @@ void CalendarModel::settleStructureDraft(
     const std::optional<QJsonObject> shown = bodyOf(source);
     const std::optional<std::pair<QString, QString>> range = viewRange();
     if (shown && range && !jsonequal::equal(*drawnBefore, *shown))
-        drawLocally(id, *shown, range->first, range->second);
+        workbench().drawLocally(id, *shown, range->first, range->second);
 }
 
 void CalendarModel::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)

@@ -1,6 +1,7 @@
 // CalendarModel: the commands that order, save, switch, rename, archive,
 // delete and restore structures on the server.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/ServerScope.h"
 
@@ -113,7 +114,7 @@ QCoro::Task<bool> CalendarModel::sendStructure(QString id, QJsonObject body, boo
     m_rawStructures.insert(id, body);
     markChanged(Field::RawStructures);
     if (const std::optional<std::pair<QString, QString>> view = viewRange())
-        drawLocally(id, request, view->first, view->second);
+        workbench().drawLocally(id, request, view->first, view->second);
 
     const ServerScope begun = scope();
     const StructureSaves::Turn turn = m_structureSaves.join(id);

@@ -1,7 +1,12 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/LinksSection.h"
+#include "model/LiveSection.h"
+#include "model/MonthViewSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/RemindersSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -85,9 +90,14 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_workspaces(m_defaults)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
+    , m_bench(std::make_unique<WorkbenchSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_reminders(std::make_unique<RemindersSection>(*this))
+    , m_links(std::make_unique<LinksSection>(*this))
+    , m_monthView(std::make_unique<MonthViewSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
+    , m_liveUpdates(std::make_unique<LiveSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
@@ -96,7 +106,6 @@ CalendarModel::CalendarModel(QObject* parent)
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
     m_workspaces.onChanged = [this] { markChanged(Field::Workspaces); };
-    m_bench.onChanged = [this] { markChanged(Field::Workbench); };
     m_rangePanel.onChanged = [this] { markChanged(Field::RangePanel); };
     watchReach();
     startUp();

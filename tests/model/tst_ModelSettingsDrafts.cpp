@@ -4,6 +4,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/WorkbenchSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,12 +105,12 @@ private:
         studio.resources = { room };
         model.workspaces().setWorkspaces({ studio });
         model.assignEdit(edit);
-        model.bench().drawLocally({});
+        model.workbench().noteDrawing({});
     }
 
     static QString drawnName(CalendarModel& model)
     {
-        const std::optional<WorkbenchHolder::Drawing> drawing = model.bench().lastDrawing();
+        const std::optional<WorkbenchHolder::Drawing> drawing = model.workbench().lastDrawing();
         return drawing ? drawing->body.value(u"name"_s).toString() : QString();
     }
 
@@ -383,7 +384,7 @@ private Q_SLOTS:
         // A change in the poll editor drops the structure's draft (drawn as
         // saved again) and starts the poll's.
         model.assignEdit(pollEdit);
-        model.bench().drawLocally({});
+        model.workbench().noteDrawing({});
         model.draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
         QCOMPARE(model.settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
         QCOMPARE(drawnName(model), u"Intro calls"_s);

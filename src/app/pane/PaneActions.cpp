@@ -3,6 +3,7 @@
 
 #include "app/pane/PaneMenus.h"
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include <QPointer>
 
@@ -170,7 +171,7 @@ GridActions paneActions(CalendarModel& model)
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
     a.showLink = [m](const QString& id) { m->showPrivateLink(id); };
-    a.live = [m](const std::optional<LiveDrag>& drag) { m->preview(drag); };
+    a.live = [m](const std::optional<LiveDrag>& drag) { m->workbench().preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);
         m->toggleSelect(pick.key, pick.item, rect);
