@@ -8,6 +8,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/LiveSection.h"
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
 #include "shared/AppProfile.h"
@@ -61,7 +62,7 @@ void LiveNoticeBurst(benchmark::State& state)
                 const LiveNotice notice { { topics[i % topics.size()] }, u"another client"_s };
                 QElapsedTimer timer;
                 timer.start();
-                model.heard(notice);
+                model.liveUpdates().heard(notice);
                 micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
                 gathering = true;
                 clock.advance(10ms);
@@ -71,7 +72,7 @@ void LiveNoticeBurst(benchmark::State& state)
                     gathering = false;
                 }
             }
-            clock.advance(CalendarModel::liveGather);
+            clock.advance(LiveSection::liveGather);
             QCoreApplication::processEvents();
             if (gathering && !model.liveUpdates().liveWork())
                 ++count;

@@ -11,6 +11,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkbenchSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/fields/PrefixedField.h"
@@ -94,7 +95,7 @@ void PagePaneKeystroke(benchmark::State& state)
     double repainted = 0;
     QString typed = u"Page 7 Intro"_s;
     for (auto _ : state) {
-        const std::optional<WorkbenchHolder::Drawing> last = model.bench().lastDrawing();
+        const std::optional<WorkbenchHolder::Drawing> last = model.workbench().lastDrawing();
         const QJsonObject before = last ? last->body : QJsonObject();
         // The next letter, alternating, so each keystroke changes the address.
         typed.append(keystrokes % 2 ? u'b' : u'a');
@@ -112,7 +113,7 @@ void PagePaneKeystroke(benchmark::State& state)
         showing += double(shown - saved) / 1000.0;
         painting += double(framed - shown) / 1000.0;
         repainted += double(painted.take());
-        const std::optional<WorkbenchHolder::Drawing> now = model.bench().lastDrawing();
+        const std::optional<WorkbenchHolder::Drawing> now = model.workbench().lastDrawing();
         drawings += now && now->body != before ? 1 : 0;
         ++keystrokes;
         if (typed.size() > 30)

@@ -6,6 +6,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/WorkbenchSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "workbench/Workbench.h"
@@ -119,8 +120,8 @@ static void BM_WorkbenchDragPreview(benchmark::State& state)
     }
     const std::shared_ptr<Workbench> bench = finish(Workbench::make(QString::fromUtf8(benchFile(u"workbench.js"_s))));
     finishVoid(bench->open(benchFile(u"week-snapshot.json"_s)));
-    model.bench().setBench(bench);
-    model.bench().setSnapshotKey(u"bench|"_s + range->first + u'|' + range->second);
+    model.workbench().setBench(bench);
+    model.workbench().setSnapshotKey(u"bench|"_s + range->first + u'|' + range->second);
 
     std::vector<double> mainThread;
     std::vector<double> trips;
@@ -133,13 +134,13 @@ static void BM_WorkbenchDragPreview(benchmark::State& state)
             EventRef { u"work"_s, u"e%1"_s.arg(move % 2000) } };
         QElapsedTimer trip;
         trip.start();
-        model.preview(drag);
+        model.workbench().preview(drag);
         double spent = double(trip.nsecsElapsed()) / 1000.0;
-        while (model.bench().drawing) {
+        while (model.workbench().drawing) {
             QElapsedTimer turn;
             turn.start();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-            if (!model.bench().drawing)
+            if (!model.workbench().drawing)
                 spent += double(turn.nsecsElapsed()) / 1000.0;
         }
         trips.push_back(double(trip.nsecsElapsed()) / 1000.0);

@@ -2,6 +2,7 @@
 
 #include "model/AppLink.h"
 #include "model/CalendarModel.h"
+#include "model/LinksSection.h"
 
 namespace applinks {
 
@@ -10,7 +11,7 @@ Outcome open(CalendarModel& model, const QUrl& link)
     if (!AppLink::read(link))
         return Outcome::Ignored;
     // Runs in a task of its own; what it finds is reported by the model.
-    model.open(link);
+    model.links().open(link);
     return Outcome::Opened;
 }
 

@@ -8,6 +8,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WheelClassifier.h"
 #include "model/CalendarModel.h"
+#include "model/MonthViewSection.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QApplication>
@@ -310,17 +311,17 @@ void HeaderSwipe::hoursRelease(const Mouse& event)
 
 void HeaderSwipe::key(bool mainWindow, bool typing)
 {
-    if (m_model && m_model->miniMonth() && mainWindow && !typing)
-        m_model->setMiniMonth(std::nullopt);
+    if (m_model && m_model->monthView().miniMonth() && mainWindow && !typing)
+        m_model->monthView().setMiniMonth(std::nullopt);
 }
 
 void HeaderSwipe::touchedCalendar(const QPointF& at, bool mainWindow)
 {
-    if (!m_model || !m_model->miniMonth() || !mainWindow)
+    if (!m_model || !m_model->monthView().miniMonth() || !mainWindow)
         return;
     const double edge = m_model->sidebarOut() ? m_model->sidebarReveal().value_or(width) : 0;
     if (at.y() > titleRow && at.x() >= edge)
-        m_model->setMiniMonth(std::nullopt);
+        m_model->monthView().setMiniMonth(std::nullopt);
 }
 
 // ---- The application's events ----

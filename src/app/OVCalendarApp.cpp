@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
+#include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
@@ -156,9 +157,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     // No occlusion report here: a hidden or minimised window counts as covered.
     connect(m_window.get(), &MainWindow::onScreenChanged, this, [this](bool onScreen) {
         if (onScreen)
-            m_model->startLive();
+            m_model->liveUpdates().startLive();
         else
-            m_model->stopLive(false);
+            m_model->liveUpdates().stopLive(false);
     });
     m_model->scope().whenEnded(closeServerPopups);
     m_model->observe(this, CalendarModel::Field::Connection, [this] {

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/WorkbenchSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -96,7 +97,7 @@ public:
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;
     bool rangePanelShown() const override { return m.rangePanel().rangePanelShown(); }
-    bool benchReady() const override { return m.benchReady(); }
+    bool benchReady() const override { return m.workbench().benchReady(); }
 
     const QSet<QString>& bookingsCalendarIds() const override { return m_bookingsCalendarIds; }
     std::optional<EventBooking> booking(const CalendarEvent& event) const override;

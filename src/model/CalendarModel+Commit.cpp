@@ -3,6 +3,7 @@
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -86,7 +87,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
             co_return MoveOutcome::Dropped;
         if (!scope) {
             setLoadVersion(m_loadVersion + 1);
-            preview(std::nullopt);
+            workbench().preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
@@ -96,7 +97,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
             co_return MoveOutcome::Dropped;
         if (!agreed) {
             setLoadVersion(m_loadVersion + 1);
-            preview(std::nullopt);
+            workbench().preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
@@ -150,7 +151,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
     drawn.end = create.end;
-    preview(drawn);
+    workbench().preview(drawn);
 
     DraftPreview draft;
     if (create.draft) {
@@ -183,7 +184,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
-                preview(std::nullopt);
+                workbench().preview(std::nullopt);
                 giveDraftBack(draft);
                 co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
             }
@@ -242,7 +243,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             if (removed)
                 setLayers(layers);
         }
-        preview(std::nullopt);
+        workbench().preview(std::nullopt);
         giveDraftBack(draft);
         co_return CreateResult { CreateOutcome::Failed, text };
     }
@@ -293,7 +294,7 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
     }
     if (working.isEmpty()) {
         setLoadVersion(m_loadVersion + 1);
-        preview(std::nullopt);
+        workbench().preview(std::nullopt);
         co_return;
     }
 

@@ -1,6 +1,7 @@
 // CalendarModel: the selection observer and the new-event draft's fate when the selection moves on.
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -148,9 +149,10 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
     const bool wasDraft = old && old->isDraft();
     if (m_selection && m_selection->isDraft()) {
         const auto& draft = std::get<Selection::Draft>(m_selection->item);
-        preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
+        workbench().preview(
+            WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, draft.start, draft.end, {} });
     } else if (wasDraft) {
-        preview(std::nullopt);
+        workbench().preview(std::nullopt);
     }
 
     if (!keyChanged(old, m_selection))

@@ -1,5 +1,6 @@
 // CalendarModel: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include <QPointer>
 
@@ -57,7 +58,7 @@ void CalendarModel::moveDraft(const QDateTime& start, const QDateTime& end)
     draft.start = start;
     draft.end = end;
     setDraftPreview(draft);
-    preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
+    workbench().preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
     // The count tells two moves to the same times apart.
     setDraftMove(DraftMove { start, end, (m_draftMove ? m_draftMove->count : 0) + 1 });
 }

@@ -1,6 +1,7 @@
 // CalendarModel: reading the view back after edits reached the server, once
 // per burst of edits and once more a little later.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/ClockSleep.h"
 
@@ -30,7 +31,7 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
     if (!self || self->m_editBurst.count != ticket)
         co_return;
     const bool touched = std::exchange(self->m_editBurst.structures, false);
-    self->m_bench.setSnapshotKey(std::nullopt);
+    self->workbench().setSnapshotKey(std::nullopt);
     if (touched)
         co_await self->refreshStructures(true);
     else

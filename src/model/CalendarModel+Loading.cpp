@@ -5,9 +5,12 @@
 // and failure. A run also keeps the connection it began with: once the model
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
+#include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/RemindersSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"
@@ -129,7 +132,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     m_keptAhead.reset();
 
     if (m_loadedRange == key) {
-        refreshWorkbench(view->first, view->second);
+        workbench().refreshWorkbench(view->first, view->second);
         if (m_edit && m_edit->pageId)
             refreshPageSlots(begun, m_edit->structureId, *m_edit->pageId, view->first, view->second, m_editLength);
         co_return;
@@ -264,15 +267,15 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             readYearAhead();
         else
             watchForServer();
-        followChanges();
+        liveUpdates().followChanges();
         checkGoogle();
-        startLive();
-        scheduleReminders();
+        liveUpdates().startLive();
+        reminders().scheduleReminders();
         m_workspaces->load(begun.api(), *window);
         loadPrivateLinks();
         m_people->loadPeopleSpans(true);
-        ++m_bench.version;
-        refreshWorkbench(view->first, view->second);
+        ++workbench().version;
+        workbench().refreshWorkbench(view->first, view->second);
     } else if (failure && current()) {
         setError(failureText(failure));
         if (offline())

@@ -169,11 +169,6 @@ void CalendarModel::setViewingFirst(const std::optional<QDateTime>& first)
     store(m_viewingFirst, first, Field::ViewingFirst);
 }
 
-void CalendarModel::setMiniMonth(const std::optional<QDateTime>& month)
-{
-    store(m_miniMonth, month, Field::MiniMonth);
-}
-
 void CalendarModel::setHourHeight(double height)
 {
     const double old = store(m_hourHeight, height, Field::HourHeight);

@@ -8,6 +8,7 @@
 // answer made up from kept copies would write the year's mark without a year
 // read, or end the watch every 15 s with a load from kept copies.
 #include "model/CalendarModel.h"
+#include "model/LiveSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -225,10 +226,10 @@ void CalendarModel::readYearAhead()
 
 void CalendarModel::watchForServer()
 {
-    if (!offline() || m_liveUpdates.reachRetry())
+    if (!offline() || m_liveUpdates->reachRetry())
         return;
     const ModelTask task;
-    m_liveUpdates.setReachRetry(task);
+    m_liveUpdates->setReachRetry(task);
     watchLoop(task);
 }
 
@@ -254,7 +255,7 @@ QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
             co_return;
         if (!answered)
             continue;
-        self->m_liveUpdates.setReachRetry(std::nullopt);
+        self->m_liveUpdates->setReachRetry(std::nullopt);
         self->setLoadedRange(std::nullopt);
         co_await self->load();
         if (!self)

@@ -2,6 +2,7 @@
 // user's refresh and the refresh after a structure changed on the server.
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
@@ -44,7 +45,7 @@ QCoro::Task<void> CalendarModel::refresh()
         co_return;
     // After a change of server the refresh only ends.
     if (!begun.ended()) {
-        m_bench.setSnapshotKey(std::nullopt);
+        workbench().setSnapshotKey(std::nullopt);
         co_await m_preferences->readDisplayPrefs(api);
         if (!self)
             co_return;

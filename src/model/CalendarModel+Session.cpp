@@ -1,5 +1,6 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
+#include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -82,8 +83,8 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     if (!m_connection && old)
         OfflineCache::of(old->origin).clear();
 
-    stopLive(true);
-    m_liveUpdates.reset();
+    m_liveUpdates->stopLive(true);
+    m_liveUpdates->reset();
 
     // Emptying the queues must not touch the old server's outbox file: it is
     // restored when that server is loaded again.

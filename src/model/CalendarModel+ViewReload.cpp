@@ -1,6 +1,7 @@
 // CalendarModel: the view reload, which re-reads only the laid-out days and
 // merges them into the loaded range.
 #include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
 
@@ -129,6 +130,6 @@ QCoro::Task<void> CalendarModel::reloadView()
         self->setPageSlots(*slots);
     self->setLoadVersion(self->m_loadVersion + 1);
     self->setError(std::nullopt);
-    ++self->m_bench.version;
-    self->refreshWorkbench(view->first, view->second);
+    ++self->workbench().version;
+    self->workbench().refreshWorkbench(view->first, view->second);
 }

@@ -1,5 +1,8 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/LinksSection.h"
+#include "model/LiveSection.h"
+#include "model/MonthViewSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -8,6 +11,8 @@
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/RemindersSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -87,12 +92,17 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_workspaces(std::make_unique<WorkspacesSection>(*this, m_defaults))
     , m_rangePanel(std::make_unique<RangePanelSection>(*this, m_defaults))
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
+    , m_bench(std::make_unique<WorkbenchSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_reminders(std::make_unique<RemindersSection>(*this))
+    , m_links(std::make_unique<LinksSection>(*this))
+    , m_monthView(std::make_unique<MonthViewSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))
     , m_undo(std::make_unique<UndoSection>(*this))
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
+    , m_liveUpdates(std::make_unique<LiveSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);
     static const int registered = qRegisterMetaType<CalendarModel::Changes>();
@@ -100,7 +110,6 @@ CalendarModel::CalendarModel(QObject* parent)
     // The stores tell the model when what they hold changes, so views and the
     // derived values hear of it like any other field. The model owns them, so
     // they never outlive it.
-    m_bench.onChanged = [this] { markChanged(Field::Workbench); };
     watchReach();
     startUp();
 }

@@ -21,6 +21,11 @@
 //   (settingsDrafts())
 //   workspaces and resources (workspaces())                WorkspacesSection.h
 //   range panel and range text (rangePanel())              RangePanelSection.h
+//   live stream and change feed (liveUpdates())            LiveSection.h
+//   desktop reminders (reminders())                        RemindersSection.h
+//   links of the "tolva" scheme (links())                  LinksSection.h
+//   workbench previews (workbench())                       WorkbenchSection.h
+//   the sidebar's mini month (monthView())                 MonthViewSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -36,10 +41,9 @@
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
-//   view reload, reload after edits, change feed, account  +Loading.cpp, +Reload.cpp,
-//   links, read-ahead and small loaders                    +ViewReload.cpp, +EditReload.cpp,
-//                                                          +Feed.cpp, +Accounts.cpp,
-//                                                          +ReadAhead.cpp
+//   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
+//   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
+//                                                          +Accounts.cpp, +ReadAhead.cpp
 //   Edit queue: queue, wait, local edits, placeholders     CalendarModel+EditQueue.cpp, EditQueue.cpp
 //   Sending the queue, refused edits, quitting             CalendarModel+Sending.cpp
 //   Settling and layering                                  CalendarModel+Layering.cpp
@@ -87,7 +91,6 @@
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
 #include "model/LinkedBooking.h"
-#include "model/LiveUpdates.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
@@ -100,7 +103,6 @@
 #include "model/StructureLayer.h"
 #include "model/Tip.h"
 #include "model/ViewOptions.h"
-#include "model/WorkbenchHolder.h"
 #include "net/AdminAPI.h"
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
@@ -119,8 +121,6 @@
 #include "records/Span.h"
 #include "records/StructureSettings.h"
 #include "records/Workspace.h"
-#include "shared/LiveStream.h"
-#include "shared/TolvaNotify.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -156,6 +156,9 @@
 #include <variant>
 #include <vector>
 
+class LinksSection;
+class LiveSection;
+class MonthViewSection;
 class NotificationsSection;
 class PeopleSection;
 class UndoSection;
@@ -164,6 +167,8 @@ class SettingsDraftsSection;
 class StructuresSection;
 class RangePanelSection;
 class WorkspacesSection;
+class RemindersSection;
+class WorkbenchSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -206,7 +211,9 @@ public:
     /// People and sharing: the store and its commands.
     PeopleSection& people() { return *m_people; }
     const PeopleSection& people() const { return *m_people; }
-    WorkbenchHolder& bench() { return m_bench; }
+    /// Workbench previews: the local workbench and the drawings it makes.
+    WorkbenchSection& workbench() { return *m_bench; }
+    const WorkbenchSection& workbench() const { return *m_bench; }
     /// In-app notifications: the feed and its commands.
     NotificationsSection& notifications() { return *m_notifications; }
     /// The display preferences: kept here, kept in step with the server, and avoid-overlap.
@@ -222,6 +229,13 @@ public:
     /// Settings drafts: the one unsaved draft of the open editor and its commands.
     SettingsDraftsSection& settingsDrafts() { return *m_settingsDrafts; }
     const SettingsDraftsSection& settingsDrafts() const { return *m_settingsDrafts; }
+    /// Desktop reminders of the coming events.
+    RemindersSection& reminders() { return *m_reminders; }
+    /// Links of the "tolva" scheme.
+    LinksSection& links() { return *m_links; }
+    /// The sidebar's mini month.
+    MonthViewSection& monthView() { return *m_monthView; }
+    const MonthViewSection& monthView() const { return *m_monthView; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -280,9 +294,10 @@ public:
     /// The edits on their way to the server, with the outbox lists and the held repeat change.
     EditQueue& editQueue() { return m_editQueue; }
     const EditQueue& editQueue() const { return m_editQueue; }
-    /// The live stream, the change feed and the offline watch.
-    LiveUpdates& liveUpdates() { return m_liveUpdates; }
-    const LiveUpdates& liveUpdates() const { return m_liveUpdates; }
+    /// The live stream, the change feed and the offline watch, with the
+    /// live stream's and the change feed's commands.
+    LiveSection& liveUpdates() { return *m_liveUpdates; }
+    const LiveSection& liveUpdates() const { return *m_liveUpdates; }
     /// The copied events; kept across connections, so copies may be pasted anywhere.
     QList<EventCopy> clipboard() const { return m_clipboard; }
     void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
@@ -334,8 +349,6 @@ public:
     void setWeekAnchor(const std::optional<QDateTime>& anchor) { m_weekAnchor = anchor; }
     std::optional<QDateTime> viewingFirst() const { return m_viewingFirst; }
     void setViewingFirst(const std::optional<QDateTime>& first);
-    std::optional<QDateTime> miniMonth() const { return m_miniMonth; }
-    void setMiniMonth(const std::optional<QDateTime>& month);
     double hourHeight() const { return m_hourHeight; }
     void setHourHeight(double height);
     int scrollKey() const { return m_scrollKey; }
@@ -506,53 +519,6 @@ public:
     void openPoll(const Poll& poll);
     static QString draftPoll() { return QStringLiteral("draft"); }
 
-    // ===== Live stream and its reloads (CalendarModel+Live.cpp) =====
-    // One stream per connection; notices of other clients reload what their
-    // topics name, gathered 0.4 s into one read.
-
-    /// Makes the stream of the current connection (once) and starts it;
-    /// nothing without a connection or while offline.
-    void startLive();
-    /// Stops the live stream; with `forget`, drops it with its last event id.
-    void stopLive(bool forget = false);
-    /// Takes one notice: own changes reload at most the notifications.
-    void heard(const LiveNotice& notice);
-    /// The topics of `notice` to read: all of them, but only "notifications"
-    /// of a notice this client caused (`clientId`) unless it names "all".
-    static QSet<QString> liveTopicsTaken(const LiveNotice& notice, const QString& clientId);
-    /// How long notices are gathered before they are read.
-    static constexpr std::chrono::milliseconds liveGather { 400 };
-
-private:
-    void liveChanged(bool connected);
-    QCoro::Task<void> gatherLive(ModelTask task);
-    QCoro::Task<void> readLive();
-    QCoro::Task<void> dropFreeResourcesLive();
-
-public:
-    // ===== Desktop reminders (CalendarModel+Reminders.cpp) =====
-
-    /// Rebuilds the desktop reminders 5 s after the last call (a newer call
-    /// replaces a waiting one) from the next 15 days of events; while the
-    /// notifier helper is on, removes them instead. Returns at once.
-    void scheduleReminders();
-    static constexpr std::chrono::milliseconds remindersWait { 5000 };
-    static constexpr int remindersDays = 15;
-    /// What the reminders need of an event.
-    static TolvaNotify::ReminderEvent forReminders(const CalendarEvent& event);
-
-private:
-    QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api);
-    QCoro::Task<void> applyReminders(ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted);
-    struct RemindersChange {
-        ModelTask task;
-        /// None: remove them all.
-        std::optional<QList<TolvaNotify::ReminderEvent>> wanted;
-    };
-    std::optional<RemindersChange> m_remindersNext;
-    bool m_remindersApplying = false;
-
-public:
     // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
 
     /// Fills an empty model from the kept answers for `range`, before the
@@ -590,17 +556,6 @@ private:
     std::coroutine_handle<> m_keptWaiter;
     QFuture<QList<CalendarEvent>> m_keptWaitFor;
     void resumeKeptWaiter();
-
-public:
-    // ===== Links of the "tolva" scheme (CalendarModel+Links.cpp) =====
-
-    /// Opens a day, a notification, an invitation or a join; anything else
-    /// is ignored. Returns when the link's work is done.
-    QCoro::Task<void> open(QUrl link);
-
-private:
-    /// The code or group of the join under way: the same link twice starts it once.
-    static std::optional<QString> s_joining;
 
 public:
     // ===== Edit target (CalendarModel+EditTarget.cpp) =====
@@ -797,13 +752,6 @@ public:
     /// Reads the view back after edits reached the server: once 400 ms after
     /// a burst, and again 3 s later.
     QCoro::Task<void> reloadAfterEdit(bool structures);
-
-    // ---- Change feed (CalendarModel+Feed.cpp, on the state in LiveUpdates) ----
-
-    /// Starts the feed's loop unless it runs.
-    void followChanges();
-    /// One pass of the feed over the laid-out days.
-    QCoro::Task<void> syncFeed();
 
     // ---- Account links (CalendarModel+Accounts.cpp) ----
 
@@ -1394,28 +1342,6 @@ public:
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
-    // ===== Workbench previews (CalendarModel+Workbench.cpp) =====
-    // The server's availability script, run locally, redraws edited
-    // structures and drags before the server has them; its state is the
-    // section `bench()`.
-
-    /// Brings the workbench and its availability snapshot for the days
-    /// [from, to) up to date: builds the server's workbench once (one build
-    /// per server at a time), and asks for the snapshot at most once a minute
-    /// per range. Never fails.
-    QCoro::Task<void> refreshWorkbench(QString from, QString to);
-    /// Redraws a structure's layer from a settings body over the days [from, to)
-    /// in the local workbench, before the server has the body.
-    void drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to);
-    /// Redraws the shown structures as if the drag had happened; none ends
-    /// the preview (drawn again without changes).
-    void preview(const std::optional<WorkbenchHolder::LiveDrag>& drag);
-    /// A workbench and a snapshot asked for: previews can be drawn.
-    bool benchReady() const;
-    /// The change records (zero or one) that a drag hands the script.
-    QList<QJsonObject> workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const;
-    /// Milliseconds rounded to the nearest whole, halves away from zero.
-    static qint64 benchMilliseconds(double milliseconds);
     // ===== Poll commands: grid times, poll state, drafts and their creation =====
     // (CalendarModel+PollTimes.cpp, +PollState.cpp, +PollDraft.cpp, +PollCreate.cpp; PollDraftRuns.h)
 
@@ -1474,15 +1400,6 @@ private:
     void clearForPollDraft();
 
 public:
-    // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
-
-    /// The month the mini month shows: the browsed one, else the calendar's.
-    QDateTime miniMonthShown() const;
-    /// Browses the mini month by whole months; landing on the calendar's month follows it again.
-    void shiftMiniMonth(int months);
-    /// The browsed month's name and year while the sidebar is out; none while following.
-    std::optional<QString> miniMonthTitle() const;
-
     // ===== Resource booking actions (CalendarModel+ResourceBookings.cpp) =====
     // No optimistic change, undo or retry: each write ends in a reload of the
     // resource's bookings and the store's layers; a failure is the error text.
@@ -1549,7 +1466,6 @@ private:
     QList<Structure> chosenStructures() const;
     /// Sorts layers by the position of their structure in `structures`.
     QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
-    QCoro::Task<void> feedLoop(ModelTask task);
 
     /// Renews `m_selectedKeys` from `selection` and `picked`.
     void keepSelectedKeys();
@@ -1606,20 +1522,16 @@ private:
     std::unique_ptr<PeopleSection> m_people;
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
-    WorkbenchHolder m_bench;
-    // Workbench previews (CalendarModel+Workbench.cpp).
-    void dropTimedOutBench(const std::shared_ptr<Workbench>& bench);
-    QCoro::Task<void> drawLocalView(std::shared_ptr<Workbench> bench, QString id, QJsonObject body, QString from,
-        QString to, std::optional<QString> pageId, int version);
-    void drawLive(const QList<QJsonObject>& changes);
-    QCoro::Task<void> drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries, QString from,
-        QString to, QList<QJsonObject> changes, int version);
+    std::unique_ptr<WorkbenchSection> m_bench;
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<PreferencesSection> m_preferences;
     std::unique_ptr<StructuresSection> m_structures;
     std::unique_ptr<SettingsDraftsSection> m_settingsDrafts;
+    std::unique_ptr<RemindersSection> m_reminders;
+    std::unique_ptr<LinksSection> m_links;
+    std::unique_ptr<MonthViewSection> m_monthView;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -1650,7 +1562,6 @@ private:
     bool m_month = false;
     std::optional<QDateTime> m_weekAnchor;
     std::optional<QDateTime> m_viewingFirst;
-    std::optional<QDateTime> m_miniMonth;
     QDateTime m_anchor;
     double m_hourHeight = 48;
     int m_scrollKey = 0;
@@ -1777,7 +1688,7 @@ private:
     QSet<QString> m_selectedKeys;
     std::unique_ptr<UndoSection> m_undo;
     EditQueue m_editQueue;
-    LiveUpdates m_liveUpdates;
+    std::unique_ptr<LiveSection> m_liveUpdates;
 
     // ---- Bookkeeping of observation and timers ----
     Changes m_pending;

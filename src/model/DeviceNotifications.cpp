@@ -10,6 +10,7 @@
 #include "model/NotificationsSection.h"
 #include "platform/NotifierControl.h"
 #include "shared/NotificationCenter.h"
+#include "shared/TolvaNotify.h"
 
 #include <QTimeZone>
 #include <QUuid>

@@ -6,6 +6,7 @@
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "base/IsoDate.h"
 
@@ -230,7 +231,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
     if (!range)
         return;
     if (const std::optional<QJsonObject> body = bodyOf(raw))
-        core().drawLocally(id, *body, range->first, range->second);
+        core().workbench().drawLocally(id, *body, range->first, range->second);
 }
 
 // ---- Drafted values ----
@@ -328,7 +329,7 @@ void SettingsDraftsSection::settleStructureDraft(
     const std::optional<QJsonObject> shown = bodyOf(source);
     const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (shown && range && !jsonequal::equal(*drawnBefore, *shown))
-        core().drawLocally(id, *shown, range->first, range->second);
+        core().workbench().drawLocally(id, *shown, range->first, range->second);
 }
 
 void SettingsDraftsSection::draftPage(const QString& structureId, const QString& pageId, const JsonChange& change)

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/ServerScope.h"
 
@@ -198,7 +199,7 @@ QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body,
     }
     storeRaw(id, body);
     if (const std::optional<std::pair<QString, QString>> view = core().viewRange())
-        core().drawLocally(id, request, view->first, view->second);
+        core().workbench().drawLocally(id, request, view->first, view->second);
 
     const ServerScope begun = core().scope();
     const StructureSaves::Turn turn = join(id);

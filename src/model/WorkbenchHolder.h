@@ -16,9 +16,10 @@
 
 /// The model's local availability workbench: the one `Workbench` of the
 /// current server, the snapshot it was handed, and the state of the previews
-/// drawn with it. Read and written on the main thread only; not observed,
-/// except that a change of readiness (and each preview asked for) marks the
-/// model's `Workbench` field through `onChanged`.
+/// drawn with it (`WorkbenchSection` draws them). Read and written on the
+/// main thread only; not observed, except that a change of readiness (and
+/// each preview asked for) marks the model's `Workbench` field through
+/// `onChanged`.
 class WorkbenchHolder {
 public:
     WorkbenchHolder() = default;
@@ -90,7 +91,7 @@ public:
 
     /// Notes the drag the model was last asked to preview (none once it
     /// ended); the model then draws it when the workbench is ready.
-    void preview(const std::optional<LiveDrag>& drag)
+    void notePreview(const std::optional<LiveDrag>& drag)
     {
         m_lastPreview = drag;
         if (onChanged)
@@ -99,7 +100,7 @@ public:
     std::optional<LiveDrag> lastPreview() const { return m_lastPreview; }
 
     /// Notes the local drawing the model was last asked for.
-    void drawLocally(const Drawing& drawing) { m_lastDrawing = drawing; }
+    void noteDrawing(const Drawing& drawing) { m_lastDrawing = drawing; }
     std::optional<Drawing> lastDrawing() const { return m_lastDrawing; }
 
 private:

@@ -8,6 +8,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
+#include "model/MonthViewSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -324,7 +325,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, touch);
         QFETCH(QPointF, at);
-        m_model->setMiniMonth(ModelEnvironment::start());
+        m_model->monthView().setMiniMonth(ModelEnvironment::start());
         if (touch == u"click"_s)
             m_swipe->mouse(mouseAt(Mouse::Kind::Press, at, at.x(), 0));
         else if (touch == u"right"_s)
@@ -334,7 +335,7 @@ private Q_SLOTS:
         else
             m_swipe->key(true, touch == u"typing"_s);
         QFETCH(bool, closes);
-        QCOMPARE(!m_model->miniMonth().has_value(), closes);
+        QCOMPARE(!m_model->monthView().miniMonth().has_value(), closes);
     }
 
     // Through the application: while a modal covers the main window's content,
@@ -351,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         m_model->setCalendarFrame(body);
         m_model->setSidebarShown(false);
-        m_model->setMiniMonth(ModelEnvironment::start());
+        m_model->monthView().setMiniMonth(ModelEnvironment::start());
         QWindow* handle = window.windowHandle();
         // A click on the backdrop may dismiss the modal: each touch gets one of its own.
         const auto cover = [&] {
@@ -385,7 +386,7 @@ private Q_SLOTS:
         settle();
         QVERIFY(!m_model->sidebarShown());
         QVERIFY(!m_model->sidebarReveal());
-        QVERIFY(m_model->miniMonth());
+        QVERIFY(m_model->monthView().miniMonth());
 
         // Once nothing covers the window the same click in the hours column shows the sidebar.
         if (WindowModal::shared().isUp())

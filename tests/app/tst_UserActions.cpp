@@ -11,6 +11,7 @@
 #include "model/PeopleSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "app/settings/Updates.h"
 
@@ -1288,7 +1289,7 @@ void UserActionsTest::userActions_data()
             s.model().structures().saveStructure(u"consult"_s, avoid(true));
             s.settle();
             s.waitForLoad();
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().benchReady(), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().workbench().benchReady(), 10'000);
             s.settle();
             s.server->clearRequests();
             QVERIFY2(endtoend::wheelIntoView(s.canvas(), u"review"_s, 4 * s.hour()), "the review is not in view");

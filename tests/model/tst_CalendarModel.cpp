@@ -1,10 +1,12 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "net/NetworkError.h"
 
@@ -164,7 +166,7 @@ private Q_SLOTS:
         else if (change == u"peopleReset"_s)
             model.people().reset();
         else if (change == u"workbench"_s)
-            model.bench().preview(WorkbenchHolder::LiveDrag {});
+            model.workbench().notePreview(WorkbenchHolder::LiveDrag {});
         else if (change == u"notifications"_s)
             model.notifications().setShown(true);
         ModelEnvironment::settle();

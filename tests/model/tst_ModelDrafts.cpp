@@ -4,6 +4,7 @@
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
 #include "model/WorkspacesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -145,12 +146,12 @@ private Q_SLOTS:
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
         model.setEditCursor(modelDraftsAt(18, 9));
-        model.bench().preview(std::nullopt);
+        model.workbench().notePreview(std::nullopt);
 
         model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
         QVERIFY(!model.editCursor());
         QVERIFY(!model.pasteAt());
-        const auto preview = model.bench().lastPreview();
+        const auto preview = model.workbench().lastPreview();
         QVERIFY(preview && preview->kind == WorkbenchHolder::LiveDrag::Kind::Draw);
         QCOMPARE(preview->start, modelDraftsAt(17, 9));
         QCOMPARE(preview->end, modelDraftsAt(17, 10));
@@ -174,9 +175,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
-        QVERIFY(model.bench().lastPreview());
+        QVERIFY(model.workbench().lastPreview());
         model.setSelection(std::nullopt);
-        QVERIFY(!model.bench().lastPreview());
+        QVERIFY(!model.workbench().lastPreview());
     }
 
     // ---- Making the draft ----
@@ -522,7 +523,7 @@ private Q_SLOTS:
         QVERIFY(!model.draftStartsAllDay());
         QVERIFY(!model.draftUnplaced());
         QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
-        QCOMPARE(model.bench().lastPreview()->start, modelDraftsAt(17, 9));
+        QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(17, 9));
     }
 
     // The all-day row works in whole days, ending at the start of the day
@@ -569,7 +570,7 @@ private Q_SLOTS:
         model.moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         QCOMPARE(model.draftMove()->count, 2);
         QCOMPARE(model.selection()->key, key);
-        QCOMPARE(model.bench().lastPreview()->start, modelDraftsAt(15, 0));
+        QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(15, 0));
 
         // A draft with fields keeps them.
         DraftPreview titled = draftOf(u"Trip"_s, modelDraftsAt(15, 0), modelDraftsAt(16, 0));

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LiveSection.h"
 
 #include "net/ServerReach.h"
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
         auto model = loadedModel();
         const QList<CalendarEvent> events = model->events();
         const int version = model->loadVersion();
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QCOMPARE(syncs().size(), 1);
         const QMap<QString, QString> query = syncs().first().query();
         QCOMPARE(query.value(u"since"_s), u"0"_s);
@@ -113,13 +114,13 @@ private Q_SLOTS:
         QFETCH(QStringList, titles);
         QFETCH(bool, structures);
         auto model = loadedModel();
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         // The view reload of a structures refresh lists nothing new.
         m_server.onAdmin(
             u"GET"_s, u"week-events"_s, FakeServer::Reply::json(compact({ { u"events"_s, QJsonArray() } })));
         m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::json(answer));
         const int version = model->loadVersion();
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QCOMPARE(syncs().last().query().value(u"since"_s), u"42"_s);
         QCOMPARE(titlesOf(model->events()), titles);
         QCOMPARE(requestsTo(u"overview"_s), structures ? 1 : 0);
@@ -135,17 +136,17 @@ private Q_SLOTS:
     void noFeedSwitchesOff()
     {
         auto model = loadedModel();
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::empty(404));
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QCOMPARE(syncs().size(), 2);
         QCOMPARE(model->liveUpdates().feedOffUntil(), m_env.clock->now().addSecs(300));
         QCOMPARE(model->liveUpdates().feedCursor(), 42);
         m_env.clock->setNow(m_env.clock->now().addSecs(299));
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QCOMPARE(syncs().size(), 2);
         m_env.clock->setNow(m_env.clock->now().addSecs(1));
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QCOMPARE(syncs().size(), 3);
     }
 
@@ -154,9 +155,9 @@ private Q_SLOTS:
     void failedPassIsSilent()
     {
         auto model = loadedModel();
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         m_server.onAdmin(u"GET"_s, u"sync"_s, FakeServer::Reply::error(500, u"broken"_s));
-        nettest::runVoid(model->syncFeed());
+        nettest::runVoid(model->liveUpdates().syncFeed());
         QVERIFY(!model->error());
         QCOMPARE(model->liveUpdates().feedCursor(), 42);
         QCOMPARE(model->liveUpdates().feedSyncedAt(), m_env.clock->now());

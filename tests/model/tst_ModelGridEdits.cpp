@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(stepNames(model).isEmpty());
         if (answer.isEmpty()) {
             QCOMPARE(model.loadVersion(), version + 1);
-            QVERIFY(!model.bench().lastPreview());
+            QVERIFY(!model.workbench().lastPreview());
             QVERIFY(model.editQueue().queuedEdits().isEmpty());
         } else {
             QCOMPARE(model.editQueue().queuedEdits().size(), 1);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QVERIFY(model.events().first().allDay);
         QVERIFY(model.events().first().color.has_value());
         QVERIFY(model.events().first().color != std::optional(u"#111111"_s));
-        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
+        QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
         const QJsonObject body = QJsonDocument::fromJson(sent(u"POST"_s).first().body).object();
         QCOMPARE(body.value(u"calendarId"_s).toString(), u"work"_s);
@@ -232,9 +233,9 @@ private Q_SLOTS:
         for (const CalendarEvent& event : model.events())
             QVERIFY(event.title != u"Lunch"_s);
         // The drawn span ended; what the grid previews now is the draft given back.
-        QVERIFY(model.bench().lastPreview());
-        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
-        QCOMPARE(model.bench().lastPreview()->end, at(18, 11));
+        QVERIFY(model.workbench().lastPreview());
+        QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
+        QCOMPARE(model.workbench().lastPreview()->end, at(18, 11));
         QCOMPARE(model.draftPreview(), std::optional(draft));
         QVERIFY(model.selection() && model.selection()->isDraft());
         QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
@@ -301,8 +302,8 @@ private Q_SLOTS:
         model.setCalendarInfos({});
         await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
         QVERIFY(sent(u"POST"_s).isEmpty());
-        QVERIFY(model.bench().lastPreview());
-        QCOMPARE(model.bench().lastPreview()->start, at(18, 10));
+        QVERIFY(model.workbench().lastPreview());
+        QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QVERIFY(model.selection() && model.selection()->isDraft());
         QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
         QVERIFY(!model.error());

@@ -4,7 +4,9 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
+#include "model/RemindersSection.h"
 
 #include "model/DeviceNotifications.h"
 #include "model/RangePanelSection.h"
@@ -153,10 +155,10 @@ private Q_SLOTS:
         if (feedOff)
             model->liveUpdates().switchFeedOff(m_env.clock->now());
 
-        model->heard(noticeOf(topics, own ? std::optional(TolvaNotify::clientId()) : std::nullopt));
+        model->liveUpdates().heard(noticeOf(topics, own ? std::optional(TolvaNotify::clientId()) : std::nullopt));
         // Nothing is asked before the gathering ends.
         QCOMPARE(m_server.requests().size(), 0);
-        m_env.clock->advance(CalendarModel::liveGather);
+        m_env.clock->advance(LiveSection::liveGather);
         for (const QString& path : std::as_const(asked))
             QTRY_VERIFY2(requestsTo(path) > 0, qPrintable(path));
         settleRequests();
@@ -170,11 +172,11 @@ private Q_SLOTS:
     void burstIsReadOnce()
     {
         auto model = loadedModel();
-        model->heard(noticeOf({ u"polls"_s }));
+        model->liveUpdates().heard(noticeOf({ u"polls"_s }));
         m_env.clock->advance(100ms);
-        model->heard(noticeOf({ u"notifications"_s }));
+        model->liveUpdates().heard(noticeOf({ u"notifications"_s }));
         m_env.clock->advance(200ms);
-        model->heard(noticeOf({ u"workspaces"_s, u"polls"_s }));
+        model->liveUpdates().heard(noticeOf({ u"workspaces"_s, u"polls"_s }));
         QCOMPARE(m_server.requests().size(), 0);
         m_env.clock->advance(100ms);
         QTRY_COMPARE(requestsTo(u"workspaces"_s), 1);
@@ -188,9 +190,9 @@ private Q_SLOTS:
     void offlineDropsTheRead()
     {
         auto model = loadedModel();
-        model->heard(noticeOf({ u"polls"_s }));
+        model->liveUpdates().heard(noticeOf({ u"polls"_s }));
         ServerReach::shared().unreachable();
-        m_env.clock->advance(CalendarModel::liveGather);
+        m_env.clock->advance(LiveSection::liveGather);
         settleRequests();
         QCOMPARE(m_server.requests().size(), 0);
         QVERIFY(model->liveUpdates().liveTopics().isEmpty());
@@ -201,8 +203,8 @@ private Q_SLOTS:
     {
         auto model = loadedModel();
         model->rangePanel().addFreeResources(u"range"_s, { u"r1"_s, u"r2"_s }, { u"r1"_s });
-        model->heard(noticeOf({ u"bookings"_s }));
-        m_env.clock->advance(CalendarModel::liveGather);
+        model->liveUpdates().heard(noticeOf({ u"bookings"_s }));
+        m_env.clock->advance(LiveSection::liveGather);
         QTRY_VERIFY(!model->rangePanel().freeResources(u"range"_s));
         QVERIFY(model->rangePanel().decidedResources(u"range"_s).isEmpty());
     }
@@ -222,15 +224,15 @@ private Q_SLOTS:
         QFETCH(bool, forget);
         m_server.onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::stream());
         auto model = loadedModel();
-        model->startLive();
+        model->liveUpdates().startLive();
         QTRY_COMPARE(m_server.streams(), 1);
         QTRY_VERIFY(model->liveUpdates().liveConnected());
         QVERIFY(model->notifications().live());
         // The load started the stream before the log was cleared: a stop
         // and start shows its request.
-        model->stopLive(true);
+        model->liveUpdates().stopLive(true);
         m_server.endStreams();
-        model->startLive();
+        model->liveUpdates().startLive();
         QTRY_COMPARE(m_server.streams(), 1);
         QTRY_VERIFY(model->liveUpdates().liveConnected());
         const FakeServer::Request first = m_server.requestsTo(FakeServer::adminPath(u"live"_s)).value(0);
@@ -241,17 +243,17 @@ private Q_SLOTS:
         QCOMPARE(m_server.notice({ u"polls"_s }, u"someone else"_s, u"41"_s), 1);
         QTRY_VERIFY(model->liveUpdates().liveTopics().contains(u"polls"_s));
 
-        model->stopLive(forget);
+        model->liveUpdates().stopLive(forget);
         QVERIFY(!model->liveUpdates().liveConnected());
         QVERIFY(!model->notifications().live());
         m_server.clearRequests();
-        model->startLive();
+        model->liveUpdates().startLive();
         QTRY_COMPARE(m_server.requestsTo(FakeServer::adminPath(u"live"_s)).size(), 1);
         const FakeServer::Request again = m_server.requestsTo(FakeServer::adminPath(u"live"_s)).value(0);
         QCOMPARE(again.hasHeader("last-event-id"), !forget);
         if (!forget)
             QCOMPARE(again.header("last-event-id"), QByteArray("41"));
-        model->stopLive(true);
+        model->liveUpdates().stopLive(true);
         m_server.endStreams();
     }
 
@@ -259,11 +261,11 @@ private Q_SLOTS:
     void noStreamOffline()
     {
         CalendarModel model;
-        model.startLive();
+        model.liveUpdates().startLive();
         QVERIFY(!model.liveUpdates().live());
         model.setConnection(connectionTo(m_server));
         ServerReach::shared().unreachable();
-        model.startLive();
+        model.liveUpdates().startLive();
         QVERIFY(!model.liveUpdates().live());
     }
 
@@ -275,11 +277,11 @@ private Q_SLOTS:
     {
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
-        model.scheduleReminders();
+        model.reminders().scheduleReminders();
         m_env.clock->advance(1s);
-        model.scheduleReminders();
+        model.reminders().scheduleReminders();
         m_env.clock->advance(1s);
-        model.scheduleReminders();
+        model.reminders().scheduleReminders();
         m_env.clock->advance(4900ms);
         ModelEnvironment::settle();
         QCOMPARE(reminderReads(), 0);
@@ -313,8 +315,8 @@ private Q_SLOTS:
 
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
-        model.scheduleReminders();
-        m_env.clock->advance(CalendarModel::remindersWait);
+        model.reminders().scheduleReminders();
+        m_env.clock->advance(RemindersSection::remindersWait);
         QTRY_VERIFY(m_center->pending().isEmpty());
         settleRequests();
         QCOMPARE(reminderReads(), 0);
@@ -337,11 +339,11 @@ private Q_SLOTS:
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
         m_server.holdNext(FakeServer::adminPath(u"week-events"_s));
-        model.scheduleReminders();
-        m_env.clock->advance(CalendarModel::remindersWait);
+        model.reminders().scheduleReminders();
+        m_env.clock->advance(RemindersSection::remindersWait);
         QTRY_COMPARE(m_server.held(), 1);
-        model.scheduleReminders();
-        m_env.clock->advance(CalendarModel::remindersWait);
+        model.reminders().scheduleReminders();
+        m_env.clock->advance(RemindersSection::remindersWait);
         QTRY_COMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Answer 2"_s });
         QCOMPARE(m_server.release(), 1);
         settleRequests();
@@ -364,8 +366,8 @@ private Q_SLOTS:
         auto loaded = loadedModel();
         CalendarModel& model = *loaded;
         m_server.failNextTo(u"GET"_s, FakeServer::adminPath(u"week-events"_s), FakeServer::Reply::error(500, u"No."_s));
-        model.scheduleReminders();
-        m_env.clock->advance(CalendarModel::remindersWait);
+        model.reminders().scheduleReminders();
+        m_env.clock->advance(RemindersSection::remindersWait);
         QTRY_COMPARE(reminderReads(), 1);
         settleRequests();
         QCOMPARE(modelLiveTitlesOf(m_center->pending()), QStringList { u"Kept"_s });

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LiveSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -546,7 +547,7 @@ private Q_SLOTS:
             load(*model);
             QVERIFY(nettest::pumpUntil([&] { return !model->privateLinks().isEmpty(); }));
             // The feed's first answer only sets the cursor.
-            nettest::runVoid(model->syncFeed());
+            nettest::runVoid(model->liveUpdates().syncFeed());
             QVERIFY(model->liveUpdates().feedCursor());
         }
         m_server.holdNext(FakeServer::adminPath(heldPath));
@@ -559,7 +560,7 @@ private Q_SLOTS:
         } else if (kind == u"structures"_s) {
             call = nettest::startVoid(model->refreshStructures(false));
         } else if (kind == u"feed"_s) {
-            call = nettest::startVoid(model->syncFeed());
+            call = nettest::startVoid(model->liveUpdates().syncFeed());
         } else if (kind == u"google"_s) {
             call = nettest::startVoid(model->reloadGoogle());
         } else if (kind == u"links"_s) {

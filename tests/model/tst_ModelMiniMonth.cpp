@@ -1,6 +1,7 @@
 // The sidebar's mini month: the grid, labels and runs, browsing and the title.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/MonthViewSection.h"
 
 #include "base/MonthYearText.h"
 #include "model/MiniMonthGrid.h"
@@ -102,15 +103,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setAnchor(ModelEnvironment::local(2026, 12, 14));
-        QVERIFY(!model.miniMonth());
-        model.shiftMiniMonth(1);
-        QCOMPARE(model.miniMonth(), std::optional(model.monthStart(ModelEnvironment::local(2027, 1, 1))));
-        QCOMPARE(model.miniMonthShown(), *model.miniMonth());
-        model.shiftMiniMonth(-1);
-        QCOMPARE(model.miniMonth(), std::nullopt);
-        QCOMPARE(model.miniMonthShown(), model.monthStart(model.anchor()));
-        model.shiftMiniMonth(-13);
-        QCOMPARE(model.miniMonth(), std::optional(model.monthStart(ModelEnvironment::local(2025, 11, 1))));
+        QVERIFY(!model.monthView().miniMonth());
+        model.monthView().shiftMiniMonth(1);
+        QCOMPARE(model.monthView().miniMonth(), std::optional(model.monthStart(ModelEnvironment::local(2027, 1, 1))));
+        QCOMPARE(model.monthView().miniMonthShown(), *model.monthView().miniMonth());
+        model.monthView().shiftMiniMonth(-1);
+        QCOMPARE(model.monthView().miniMonth(), std::nullopt);
+        QCOMPARE(model.monthView().miniMonthShown(), model.monthStart(model.anchor()));
+        model.monthView().shiftMiniMonth(-13);
+        QCOMPARE(model.monthView().miniMonth(), std::optional(model.monthStart(ModelEnvironment::local(2025, 11, 1))));
     }
 
     // The title names the browsed month only while the sidebar is out.
@@ -119,12 +120,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setAnchor(ModelEnvironment::local(2026, 12, 14));
         model.setSidebarShown(true);
-        QCOMPARE(model.miniMonthTitle(), std::nullopt);
-        model.shiftMiniMonth(2);
+        QCOMPARE(model.monthView().miniMonthTitle(), std::nullopt);
+        model.monthView().shiftMiniMonth(2);
         const QString expected = monthYearText(QDate(2027, 2, 1), model.calendar().locale);
-        QCOMPARE(model.miniMonthTitle(), std::optional(expected));
+        QCOMPARE(model.monthView().miniMonthTitle(), std::optional(expected));
         model.setSidebarShown(false);
-        QCOMPARE(model.miniMonthTitle(), std::nullopt);
+        QCOMPARE(model.monthView().miniMonthTitle(), std::nullopt);
     }
 
     // The locale's own pattern orders and names the month.

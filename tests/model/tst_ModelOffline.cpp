@@ -4,6 +4,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LinksSection.h"
+#include "model/LiveSection.h"
 
 #include "base/Perf.h"
 #include "fakeserver/PeopleServer.h"
@@ -294,12 +296,12 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         const QDateTime target = ModelEnvironment::local(2027, 2, 10, 12);
-        nettest::runVoid(model.open(QUrl(u"tolva://day/%1"_s.arg(target.toSecsSinceEpoch()))));
+        nettest::runVoid(model.links().open(QUrl(u"tolva://day/%1"_s.arg(target.toSecsSinceEpoch()))));
         const QList<QDateTime> days = model.days();
         QVERIFY(std::any_of(days.cbegin(), days.cend(),
             [&](const QDateTime& day) { return day.toLocalTime().date() == target.toLocalTime().date(); }));
         const QDateTime anchor = model.anchor();
-        nettest::runVoid(model.open(QUrl(u"tolva://day/soon"_s)));
+        nettest::runVoid(model.links().open(QUrl(u"tolva://day/soon"_s)));
         QCOMPARE(model.anchor(), anchor);
     }
 
@@ -398,7 +400,7 @@ private Q_SLOTS:
             query.addQueryItem(u"server"_s, target.origin().toString());
             link.setQuery(query);
         }
-        QCOMPARE(nettest::runVoid(model.open(link)).failure(), u"value"_s);
+        QCOMPARE(nettest::runVoid(model.links().open(link)).failure(), u"value"_s);
 
         QVERIFY(!questions.asked.isEmpty());
         QCOMPARE(atFirstQuestion, QStringList());
@@ -426,14 +428,14 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setConnection(connectionTo(m_server));
         m_server.holdNext(FakeServer::adminPath(u"groups/invites/g1"_s));
-        auto first = nettest::startVoid(model.open(QUrl(u"tolva://group/g1"_s)));
+        auto first = nettest::startVoid(model.links().open(QUrl(u"tolva://group/g1"_s)));
         QTRY_COMPARE(m_server.held(), 1);
-        nettest::runVoid(model.open(QUrl(u"tolva://group/g1"_s)));
+        nettest::runVoid(model.links().open(QUrl(u"tolva://group/g1"_s)));
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
         QCOMPARE(requestsTo(u"groups/invites/g1"_s), 1);
         // Once it ended, the link works again.
-        nettest::runVoid(model.open(QUrl(u"tolva://group/g1"_s)));
+        nettest::runVoid(model.links().open(QUrl(u"tolva://group/g1"_s)));
         QCOMPARE(requestsTo(u"groups/invites/g1"_s), 2);
     }
 
@@ -442,7 +444,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        nettest::runVoid(model.open(QUrl(u"tolva://invite/WELCOME7?server=localhost:1"_s)));
+        nettest::runVoid(model.links().open(QUrl(u"tolva://invite/WELCOME7?server=localhost:1"_s)));
         QVERIFY(model.connectShown());
         const std::optional<InviteInbox::Invite> invite = InviteInbox::shared().take();
         QVERIFY(invite);

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 

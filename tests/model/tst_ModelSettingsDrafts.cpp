@@ -9,6 +9,7 @@
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/WorkbenchSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,12 +110,12 @@ private:
         studio.resources = { room };
         model.workspaces().setWorkspaces({ studio });
         model.assignEdit(edit);
-        model.bench().drawLocally({});
+        model.workbench().noteDrawing({});
     }
 
     static QString drawnName(CalendarModel& model)
     {
-        const std::optional<WorkbenchHolder::Drawing> drawing = model.bench().lastDrawing();
+        const std::optional<WorkbenchHolder::Drawing> drawing = model.workbench().lastDrawing();
         return drawing ? drawing->body.value(u"name"_s).toString() : QString();
     }
 
@@ -391,7 +392,7 @@ private Q_SLOTS:
         // A change in the poll editor drops the structure's draft (drawn as
         // saved again) and starts the poll's.
         model.assignEdit(pollEdit);
-        model.bench().drawLocally({});
+        model.workbench().noteDrawing({});
         model.settingsDrafts().draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
         QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
         QCOMPARE(drawnName(model), u"Intro calls"_s);

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
 #include "model/StructuresSection.h"
+#include "model/WorkbenchSection.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonArray>
@@ -103,7 +104,8 @@ class TestModelWorkbench : public ServerModelSuite {
     {
         model.setConnection(connectionTo(m_server));
         m_env.clock->advance(std::chrono::seconds(1));
-        QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading() && model.benchReady(); }));
+        QVERIFY(nettest::pumpUntil(
+            [&] { return model.loadVersion() > 0 && !model.loading() && model.workbench().benchReady(); }));
         settleRequests(50);
     }
 
@@ -118,8 +120,8 @@ class TestModelWorkbench : public ServerModelSuite {
             { StructureLayer { structureOf(u"s1"_s), {}, {} }, StructureLayer { structureOf(u"s2"_s), {}, {} } });
         const auto range = model.viewRange();
         QVERIFY(range);
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(range->first, range->second)).error);
-        QVERIFY(model.benchReady());
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(range->first, range->second)).error);
+        QVERIFY(model.workbench().benchReady());
     }
 
     static QList<Span> openOf(const CalendarModel& model, const QString& id)
@@ -157,17 +159,17 @@ private Q_SLOTS:
         connectLoaded(model);
         QCOMPARE(asked(m_server, u"workbench.js"_s), 1);
         QCOMPARE(asked(m_server, u"structures/workbench"_s), 1);
-        QVERIFY(model.benchReady());
+        QVERIFY(model.workbench().benchReady());
         m_server.clearRequests();
         const auto range = model.viewRange();
         QVERIFY(range);
         m_env.clock->advance(std::chrono::seconds(seconds));
         const QString to = otherRange ? u"2027-02-01"_s : range->second;
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(range->first, to)).error);
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(range->first, to)).error);
         QCOMPARE(asked(m_server, u"structures/workbench"_s), fetches);
         QCOMPARE(asked(m_server, u"workbench.js"_s), 0);
-        QCOMPARE(
-            model.bench().snapshotKey, std::optional(m_server.origin().toString() + u'|' + range->first + u'|' + to));
+        QCOMPARE(model.workbench().snapshotKey,
+            std::optional(m_server.origin().toString() + u'|' + range->first + u'|' + to));
     }
 
     // Two refreshes that both find no workbench build one between them.
@@ -175,11 +177,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        auto first = nettest::startVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s));
-        auto second = nettest::startVoid(model.refreshWorkbench(u"2026-12-21"_s, u"2026-12-28"_s));
+        auto first = nettest::startVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s));
+        auto second = nettest::startVoid(model.workbench().refreshWorkbench(u"2026-12-21"_s, u"2026-12-28"_s));
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done && second->outcome->done; }));
         QCOMPARE(asked(m_server, u"workbench.js"_s), 1);
-        QVERIFY(model.benchReady());
+        QVERIFY(model.workbench().benchReady());
     }
 
     // A failed script fetch (the server unreachable, a script that does not
@@ -203,20 +205,20 @@ private Q_SLOTS:
             m_server.onAdmin(u"GET"_s, u"structures/workbench"_s, FakeServer::Reply::json(R"({"broken":true})"));
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
-        QVERIFY(!model.benchReady());
-        QCOMPARE(model.bench().unavailable, failure != u"snapshot"_s);
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-21"_s, u"2026-12-28"_s)).error);
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
+        QVERIFY(!model.workbench().benchReady());
+        QCOMPARE(model.workbench().unavailable, failure != u"snapshot"_s);
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-21"_s, u"2026-12-28"_s)).error);
         // A broken snapshot is asked for again; a missing workbench is not.
         QCOMPARE(asked(m_server, u"workbench.js"_s), 1);
         QCOMPARE(asked(m_server, u"structures/workbench"_s), failure == u"snapshot"_s ? 2 : 0);
 
         // The next server starts afresh, in the same refresh.
         model.setConnection(connectionTo(m_other));
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
-        QVERIFY(model.benchReady());
-        QVERIFY(!model.bench().unavailable);
-        QCOMPARE(model.bench().origin, std::optional(m_other.origin()));
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
+        QVERIFY(model.workbench().benchReady());
+        QVERIFY(!model.workbench().unavailable);
+        QCOMPARE(model.workbench().origin, std::optional(m_other.origin()));
         QCOMPARE(asked(m_other, u"workbench.js"_s), 1);
     }
 
@@ -225,9 +227,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(Connection { QUrl(u"http://calendar.example.org"_s), u"k1"_s });
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
-        QVERIFY(model.bench().unavailable);
-        QVERIFY(!model.benchReady());
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
+        QVERIFY(model.workbench().unavailable);
+        QVERIFY(!model.workbench().benchReady());
     }
 
     // The change record a drag makes, by the structure it draws for and the
@@ -282,7 +284,7 @@ private Q_SLOTS:
             if (!calendar.isEmpty())
                 live.ref = EventRef { calendar, u"e1"_s };
         }
-        const QList<QJsonObject> made = model.workbenchChanges(live);
+        const QList<QJsonObject> made = model.workbench().workbenchChanges(live);
         QCOMPARE(made.size(), record.isEmpty() ? 0 : 1);
         if (made.isEmpty())
             return;
@@ -312,7 +314,7 @@ private Q_SLOTS:
     {
         QFETCH(double, milliseconds);
         QFETCH(qint64, whole);
-        QCOMPARE(CalendarModel::benchMilliseconds(milliseconds), whole);
+        QCOMPARE(WorkbenchSection::benchMilliseconds(milliseconds), whole);
     }
 
     // While one live request waits, only the newest drag waits behind it:
@@ -321,11 +323,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model);
-        model.preview(moveTo(benchAt(9)));
-        QVERIFY(model.bench().drawing);
-        model.preview(moveTo(benchAt(11)));
-        model.preview(moveTo(benchAt(13)));
-        QVERIFY(nettest::pumpUntil([&] { return !model.bench().drawing; }));
+        model.workbench().preview(moveTo(benchAt(9)));
+        QVERIFY(model.workbench().drawing);
+        model.workbench().preview(moveTo(benchAt(11)));
+        model.workbench().preview(moveTo(benchAt(13)));
+        QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         const QList<Span> expected { { benchAt(9), benchAt(10) }, { benchAt(13), benchAt(14) } };
         QCOMPARE(openOf(model, u"s1"_s), expected);
         QCOMPARE(openOf(model, u"s2"_s), expected);
@@ -335,8 +337,8 @@ private Q_SLOTS:
 
         // An ended drag draws once more, without changes.
         model.setActiveStructure(u"s2"_s);
-        model.preview(std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return !model.bench().drawing; }));
+        model.workbench().preview(std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         QCOMPARE(openOf(model, u"s2"_s), expected);
         QCOMPARE(model.layers().at(1).listings.size(), 1);
         QVERIFY(model.layers().at(0).listings.isEmpty());
@@ -355,13 +357,13 @@ private Q_SLOTS:
         QFETCH(QString, then);
         CalendarModel model;
         prepare(model);
-        model.preview(moveTo(benchAt(15)));
-        QVERIFY(model.bench().drawing);
+        model.workbench().preview(moveTo(benchAt(15)));
+        QVERIFY(model.workbench().drawing);
         if (then == u"load"_s)
-            ++model.bench().version;
+            ++model.workbench().version;
         else
-            model.drawLocally(u"s1"_s, rawOf(u"s1"_s, u"One"_s), u"2026-12-14"_s, u"2026-12-21"_s);
-        QVERIFY(nettest::pumpUntil([&] { return !model.bench().drawing; }));
+            model.workbench().drawLocally(u"s1"_s, rawOf(u"s1"_s, u"One"_s), u"2026-12-14"_s, u"2026-12-21"_s);
+        QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         ModelEnvironment::settle();
         QTest::qWait(50);
         if (then == u"load"_s) {
@@ -382,7 +384,7 @@ private Q_SLOTS:
         model.assignEdit(EditState { u"s2"_s, EditView::Page, u"p1"_s, std::nullopt });
         QJsonObject body = rawOf(u"s2"_s, u"Two"_s);
         body.insert(u"description"_s, u"2026-12-17T08:00:00Z"_s);
-        model.drawLocally(u"s2"_s, body, u"2026-12-14"_s, u"2026-12-21"_s);
+        model.workbench().drawLocally(u"s2"_s, body, u"2026-12-14"_s, u"2026-12-21"_s);
         QVERIFY(nettest::pumpUntil([&] { return !openOf(model, u"s2"_s).isEmpty(); }));
         const QDateTime at = QDateTime::fromString(u"2026-12-17T08:00:00Z"_s, Qt::ISODate);
         QCOMPARE(openOf(model, u"s2"_s), (QList<Span> { { at, at.addSecs(3600) } }));
@@ -397,8 +399,8 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, u"bad"_s);
         const StructureLayer before = model.layers().at(1);
-        model.preview(moveTo(benchAt(9)));
-        QVERIFY(nettest::pumpUntil([&] { return !model.bench().drawing; }));
+        model.workbench().preview(moveTo(benchAt(9)));
+        QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
         QCOMPARE(openOf(model, u"s1"_s).size(), 1);
         QCOMPARE(model.layers().at(1).open, before.open);
         QCOMPARE(model.layers().at(1).listings, before.listings);
@@ -414,11 +416,11 @@ private Q_SLOTS:
                 "text/javascript"));
         CalendarModel model;
         prepare(model);
-        model.preview(moveTo(benchAt(9)));
-        QVERIFY(nettest::pumpUntil([&] { return !model.bench().drawing; }));
-        QVERIFY(model.bench().unavailable);
-        QVERIFY(!model.benchReady());
-        QVERIFY(!nettest::runVoid(model.refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
+        model.workbench().preview(moveTo(benchAt(9)));
+        QVERIFY(nettest::pumpUntil([&] { return !model.workbench().drawing; }));
+        QVERIFY(model.workbench().unavailable);
+        QVERIFY(!model.workbench().benchReady());
+        QVERIFY(!nettest::runVoid(model.workbench().refreshWorkbench(u"2026-12-14"_s, u"2026-12-21"_s)).error);
         QCOMPARE(asked(m_server, u"workbench.js"_s), 1);
     }
 

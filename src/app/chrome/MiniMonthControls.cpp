@@ -2,6 +2,7 @@
 
 #include "app/window/HoverTip.h"
 #include "model/CalendarModel.h"
+#include "model/MonthViewSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/ColorScheme.h"
@@ -56,21 +57,21 @@ MiniMonthControls::MiniMonthControls(CalendarModel& model, QWidget* parent)
           u"arrow.uturn.backward"_s, u"Back to the calendar’s month"_s,
           [this] {
               if (m_model)
-                  m_model->setMiniMonth(std::nullopt);
+                  m_model->monthView().setMiniMonth(std::nullopt);
           },
           this))
     , m_previous(new MiniMonthButton(
           u"chevron.up"_s, u"Previous month"_s,
           [this] {
               if (m_model)
-                  m_model->shiftMiniMonth(-1);
+                  m_model->monthView().shiftMiniMonth(-1);
           },
           this))
     , m_next(new MiniMonthButton(
           u"chevron.down"_s, u"Next month"_s,
           [this] {
               if (m_model)
-                  m_model->shiftMiniMonth(1);
+                  m_model->monthView().shiftMiniMonth(1);
           },
           this))
 {
@@ -95,7 +96,7 @@ void MiniMonthControls::resizeEvent(QResizeEvent* event)
 
 void MiniMonthControls::follow(bool animated)
 {
-    const double to = m_model && m_model->miniMonth() ? 1 : 0;
+    const double to = m_model && m_model->monthView().miniMonth() ? 1 : 0;
     if (m_backShown.target() == to && (m_backShown.isRunning() || m_backShown.value() == to))
         return;
     const auto step = [this] {

@@ -4,6 +4,7 @@
 #include "app/window/HoverTip.h"
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
+#include "model/MonthViewSection.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/ColorScheme.h"
@@ -165,7 +166,7 @@ CalendarTitle::CalendarTitle(CalendarModel& model, QWidget* parent)
 
 void CalendarTitle::refresh()
 {
-    m_text->setRuns(titleRuns(m_model.miniMonthTitle().value_or(m_model.title())));
+    m_text->setRuns(titleRuns(m_model.monthView().miniMonthTitle().value_or(m_model.title())));
     m_spinner->setVisible(m_model.loading());
     const std::optional<QString> error = m_model.error();
     // The button's tip goes with it when it hides, while it still holds the old message.

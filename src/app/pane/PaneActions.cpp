@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
+#include "model/WorkbenchSection.h"
 
 #include <QPointer>
 
@@ -172,7 +173,7 @@ GridActions paneActions(CalendarModel& model)
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
     a.showLink = [m](const QString& id) { m->rangePanel().showPrivateLink(id); };
-    a.live = [m](const std::optional<LiveDrag>& drag) { m->preview(drag); };
+    a.live = [m](const std::optional<LiveDrag>& drag) { m->workbench().preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);
         m->toggleSelect(pick.key, pick.item, rect);

@@ -2,6 +2,7 @@
 
 #include "app/settings/ErrorLine.h"
 #include "model/CalendarModel.h"
+#include "model/RemindersSection.h"
 #include "platform/NotifierControl.h"
 #include "shared/TolvaNotify.h"
 #include "ui/fields/SwitchRow.h"
@@ -44,5 +45,5 @@ void NotifierSetting::change(bool value)
     m_row->setOn(m_on);
     m_errorLine->setText(m_error);
     if (m_model)
-        m_model->scheduleReminders();
+        m_model->reminders().scheduleReminders();
 }

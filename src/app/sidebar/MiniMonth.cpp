@@ -8,6 +8,7 @@
 
 #include "base/MonthYearText.h"
 #include "model/CalendarModel.h"
+#include "model/MonthViewSection.h"
 #include "ui/list/ListKit.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -83,8 +84,8 @@ MiniMonth::MiniMonth(
     setFixedHeight(sizeHint().height());
     // The calendar moving brings the mini month back to following it.
     model.observe(this, { Field::Anchor, Field::ViewingFirst }, [this] {
-        if (m_model && m_model->miniMonth())
-            m_model->setMiniMonth(std::nullopt);
+        if (m_model && m_model->monthView().miniMonth())
+            m_model->monthView().setMiniMonth(std::nullopt);
     });
     model.observe(this,
         { Field::MiniMonth, Field::Anchor, Field::ViewingFirst, Field::Month, Field::DayCount, Field::FirstWeekday,
@@ -106,7 +107,7 @@ void MiniMonth::recompute()
     if (!m_model)
         return;
     const Calendar calendar = m_model->calendar();
-    const QDate month = calendar.dateOf(m_model->miniMonthShown());
+    const QDate month = calendar.dateOf(m_model->monthView().miniMonthShown());
     const QDate first = calendar.dateOf(m_model->viewingFirst().value_or(m_model->anchor()));
     const QSet<QDate> viewed = MiniMonthGrid::viewed(m_model->month(), first, m_model->dayCount());
     m_cells = MiniMonthGrid::cells(MiniMonthGrid::days(month, calendar.firstWeekday), month, viewed,
@@ -151,7 +152,7 @@ void MiniMonth::paintEvent(QPaintEvent*)
     const bool dark = ColorScheme::isDark(this);
     if (m_header) {
         const QColor secondary = listInk(dark, 0.5);
-        if (const std::optional<QDateTime> browsed = m_model->miniMonth()) {
+        if (const std::optional<QDateTime> browsed = m_model->monthView().miniMonth()) {
             const Calendar calendar = m_model->calendar();
             painter.setFont(systemFont(12, QFont::DemiBold));
             painter.setPen(listInk(dark, 0.85));
@@ -208,7 +209,7 @@ void MiniMonth::pick(int index)
     if (!m_model || index < 0 || index >= m_cells.size())
         return;
     const QDate day = m_cells[index].day;
-    m_model->setMiniMonth(std::nullopt);
+    m_model->monthView().setMiniMonth(std::nullopt);
     m_model->go(m_model->calendar().startOfDay(day));
     if (m_picked)
         m_picked();
@@ -223,7 +224,7 @@ enum class MiniMonthHeaderButton { Down, Up, Back };
 
 int MiniMonth::accessibleItemCount() const
 {
-    const int header = !m_header ? 0 : (m_model && m_model->miniMonth() ? 3 : 2);
+    const int header = !m_header ? 0 : (m_model && m_model->monthView().miniMonth() ? 3 : 2);
     return int(m_cells.size()) + header;
 }
 
@@ -279,13 +280,13 @@ void MiniMonth::accessibleItemPress(int index)
     }
     switch (MiniMonthHeaderButton(index - m_cells.size())) {
     case MiniMonthHeaderButton::Down:
-        m_model->shiftMiniMonth(1);
+        m_model->monthView().shiftMiniMonth(1);
         break;
     case MiniMonthHeaderButton::Up:
-        m_model->shiftMiniMonth(-1);
+        m_model->monthView().shiftMiniMonth(-1);
         break;
     case MiniMonthHeaderButton::Back:
-        m_model->setMiniMonth(std::nullopt);
+        m_model->monthView().setMiniMonth(std::nullopt);
         break;
     }
 }
@@ -302,11 +303,11 @@ void MiniMonth::mouseReleaseEvent(QMouseEvent* event)
     const QPointF at = event->position();
     if (m_header && at.y() < headerHeight) {
         if (downButton().contains(at))
-            m_model->shiftMiniMonth(1);
+            m_model->monthView().shiftMiniMonth(1);
         else if (upButton().contains(at))
-            m_model->shiftMiniMonth(-1);
-        else if (m_model->miniMonth() && backButton().contains(at))
-            m_model->setMiniMonth(std::nullopt);
+            m_model->monthView().shiftMiniMonth(-1);
+        else if (m_model->monthView().miniMonth() && backButton().contains(at))
+            m_model->monthView().setMiniMonth(std::nullopt);
         return;
     }
     for (int i = 0; i < m_cells.size(); ++i) {

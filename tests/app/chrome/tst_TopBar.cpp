@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/MonthViewSection.h"
 
 #include "app/chrome/EditingPill.h"
 #include "app/chrome/EyeButton.h"
@@ -688,12 +689,12 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         controls.next()->click();
         ModelEnvironment::settle();
-        QVERIFY(model.miniMonth().has_value());
+        QVERIFY(model.monthView().miniMonth().has_value());
         QCOMPARE(controls.backAmount(), 1.0);
         QCOMPARE(controls.sizeHint().width(), 78);
         controls.previous()->click();
         ModelEnvironment::settle();
-        QVERIFY(!model.miniMonth());
+        QVERIFY(!model.monthView().miniMonth());
         QCOMPARE(controls.backAmount(), 0.0);
         QCOMPARE(controls.back()->tip(), u"Back to the calendar’s month"_s);
         QCOMPARE(controls.previous()->symbol(), u"chevron.up"_s);

@@ -1,6 +1,7 @@
 // The sidebar's views over a model: rows kept by id, picks, menus, rename, drags, the fold and the mini month.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/MonthViewSection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
@@ -338,13 +339,13 @@ private Q_SLOTS:
         MiniMonth month(model, 28, 13, {}, true);
         month.resize(240, month.sizeHint().height());
         QCOMPARE(month.sizeHint().height(), 22 + 6 * 28 + 25);
-        model.shiftMiniMonth(1);
+        model.monthView().shiftMiniMonth(1);
         ModelEnvironment::settle();
-        QVERIFY(model.miniMonth());
+        QVERIFY(model.monthView().miniMonth());
         QCOMPARE(month.cells().first().day, QDate(2026, 12, 28));
         model.setAnchor(ModelEnvironment::local(2026, 12, 21));
         ModelEnvironment::settle();
-        QVERIFY(!model.miniMonth());
+        QVERIFY(!model.monthView().miniMonth());
         int picked = 0;
         MiniMonth plain(
             model, 28, 13, [&] { ++picked; }, false);

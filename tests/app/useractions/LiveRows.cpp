@@ -3,6 +3,7 @@
 // while the server is away or out of step with Google.
 #include "UserActionsScene.h"
 
+#include "model/LiveSection.h"
 #include "net/AdminAPI.h"
 
 namespace useractions {
@@ -29,7 +30,7 @@ namespace liverows {
     /// Ends the scene server's event streams and answers "live" as a server without one.
     void endStreams(Scene& s)
     {
-        s.model().stopLive(true);
+        s.model().liveUpdates().stopLive(true);
         s.server->onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::error(404, u"Not found."_s));
         s.server->endStreams();
     }
@@ -46,8 +47,8 @@ void addLiveRows(const Row& row)
         "another client's change arrives through a live notice",
         [](Scene& s) {
             s.server->onAdmin(u"GET"_s, u"live"_s, FakeServer::Reply::stream());
-            s.model().stopLive(true);
-            s.model().startLive();
+            s.model().liveUpdates().stopLive(true);
+            s.model().liveUpdates().startLive();
             QTRY_COMPARE_WITH_TIMEOUT(s.server->streams(), 1, 5'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.model().liveUpdates().liveConnected(), 5'000);
             // The other client's edit, straight to the server.

@@ -1,7 +1,9 @@
-// CalendarModel: what a "tolva" link does. The notifier helper writes day
+// LinksSection: what a "tolva" link does. The notifier helper writes day
 // and notification links; invitations and joins come from pages and mail, so
 // a join asks, naming the server and the code, before it moves to another
 // server or sends its code (the workspace and group joins ask themselves).
+#include "model/LinksSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
@@ -12,19 +14,24 @@
 
 #include <QPointer>
 
-std::optional<QString> CalendarModel::s_joining;
+std::optional<QString> LinksSection::s_joining;
 
-QCoro::Task<void> CalendarModel::open(QUrl url)
+LinksSection::LinksSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+QCoro::Task<void> LinksSection::open(QUrl url)
 {
     const std::optional<AppLink> link = AppLink::read(url);
     if (!link)
         co_return;
     switch (link->form) {
     case AppLink::Form::Notification:
-        co_await m_notifications->openNotification(link->argument, link->moment);
+        co_await core().notifications().openNotification(link->argument, link->moment);
         co_return;
     case AppLink::Form::Day:
-        go(*link->moment);
+        core().go(*link->moment);
         co_return;
     case AppLink::Form::Join:
     case AppLink::Form::Group: {
@@ -33,16 +40,16 @@ QCoro::Task<void> CalendarModel::open(QUrl url)
             co_return;
         s_joining = link->argument;
         if (link->form == AppLink::Form::Join)
-            co_await m_workspaces->joinWorkspace(link->argument, link->server);
+            co_await core().workspaces().joinWorkspace(link->argument, link->server);
         else
-            co_await m_people->join(link->argument, link->server);
+            co_await core().people().join(link->argument, link->server);
         s_joining.reset();
         co_return;
     }
     case AppLink::Form::Invite:
         InviteInbox::shared().setPending(InviteInbox::Invite { link->argument, link->server });
-        if (m_connection)
-            setConnectShown(true);
+        if (core().connection())
+            core().setConnectShown(true);
         co_return;
     }
 }

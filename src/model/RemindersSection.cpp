@@ -1,14 +1,22 @@
-// CalendarModel: the desktop reminders of the coming events, rebuilt 5 s
+// RemindersSection: the desktop reminders of the coming events, rebuilt 5 s
 // after the last call from the next 15 days of events while the notifier
 // helper is off, and taken away while it is on.
+#include "model/RemindersSection.h"
+
 #include "model/CalendarModel.h"
+#include "model/LiveSection.h"
 
 #include "model/ClockSleep.h"
 #include "model/DeviceNotifications.h"
 
 #include <QPointer>
 
-TolvaNotify::ReminderEvent CalendarModel::forReminders(const CalendarEvent& event)
+RemindersSection::RemindersSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+TolvaNotify::ReminderEvent RemindersSection::forReminders(const CalendarEvent& event)
 {
     TolvaNotify::ReminderEvent reminder;
     reminder.calendarId = event.calendarId;
@@ -22,30 +30,31 @@ TolvaNotify::ReminderEvent CalendarModel::forReminders(const CalendarEvent& even
     return reminder;
 }
 
-void CalendarModel::scheduleReminders()
+void RemindersSection::scheduleReminders()
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     const ModelTask task;
     // The task held before is cancelled: a newer call wins.
-    m_liveUpdates.setRemindersWork(task);
-    rebuildReminders(task, m_scope.api());
+    core().liveUpdates().setRemindersWork(task);
+    rebuildReminders(task, core().scope().api());
 }
 
-QCoro::Task<void> CalendarModel::rebuildReminders(ModelTask task, AdminAPI api)
+QCoro::Task<void> RemindersSection::rebuildReminders(ModelTask task, AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
+    // The model owns this section: while the model lives, so does it.
+    QPointer<CalendarModel> self(&core());
     co_await ClockSleep(remindersWait);
     if (!self || task.isCancelled())
         co_return;
     DeviceNotifications& device = DeviceNotifications::shared();
     if (!device.showsHere()) {
-        co_await self->applyReminders(task, std::nullopt);
+        co_await applyReminders(task, std::nullopt);
         co_return;
     }
     const QDateTime now = Clock::shared().now();
-    const QString from = dayKey(now);
-    const QString to = dayKey(now.toLocalTime().addDays(remindersDays));
+    const QString from = CalendarModel::dayKey(now);
+    const QString to = CalendarModel::dayKey(now.toLocalTime().addDays(remindersDays));
     QList<CalendarEvent> events;
     try {
         events = co_await api.events(from, to);
@@ -61,10 +70,11 @@ QCoro::Task<void> CalendarModel::rebuildReminders(ModelTask task, AdminAPI api)
     wanted.reserve(events.size());
     for (const CalendarEvent& event : std::as_const(events))
         wanted.append(forReminders(event));
-    co_await self->applyReminders(task, wanted);
+    co_await applyReminders(task, wanted);
 }
 
-QCoro::Task<void> CalendarModel::applyReminders(ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted)
+QCoro::Task<void> RemindersSection::applyReminders(
+    ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted)
 {
     // One change of the pending reminders at a time: a rebuild that finds
     // another under way leaves its list for that one to apply next, in place
@@ -73,9 +83,9 @@ QCoro::Task<void> CalendarModel::applyReminders(ModelTask task, std::optional<QL
     if (m_remindersApplying)
         co_return;
     m_remindersApplying = true;
-    QPointer<CalendarModel> self(this);
-    while (self && self->m_remindersNext) {
-        const RemindersChange change = *std::exchange(self->m_remindersNext, std::nullopt);
+    QPointer<CalendarModel> self(&core());
+    while (self && m_remindersNext) {
+        const RemindersChange change = *std::exchange(m_remindersNext, std::nullopt);
         // A change whose call was replaced in the meantime is not applied.
         if (change.task.isCancelled())
             continue;
@@ -86,5 +96,5 @@ QCoro::Task<void> CalendarModel::applyReminders(ModelTask task, std::optional<QL
             co_await DeviceNotifications::shared().notShownHere();
     }
     if (self)
-        self->m_remindersApplying = false;
+        m_remindersApplying = false;
 }

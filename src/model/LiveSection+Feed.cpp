@@ -1,10 +1,12 @@
-// CalendarModel: the change feed, which splices the server's changes into
+// LiveSection: the change feed, which splices the server's changes into
 // the events between loads. Its state and rules live in `LiveUpdates`.
 //
 // Known limit: a pass asks for the laid-out days (`viewRange`) with the one
 // cursor the server keeps per client, so a change on a loaded day outside
 // the view is not spliced; it shows with the next full load or `refresh()`.
 // The server's contract gives one cursor, not one per range.
+#include "model/LiveSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
@@ -16,33 +18,34 @@
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::followChanges()
+void LiveSection::followChanges()
 {
-    if (m_liveUpdates.feedTask())
+    if (feedTask())
         return;
     const ModelTask task;
-    m_liveUpdates.setFeedTask(task);
+    setFeedTask(task);
     feedLoop(task);
 }
 
-QCoro::Task<void> CalendarModel::feedLoop(ModelTask task)
+QCoro::Task<void> LiveSection::feedLoop(ModelTask task)
 {
-    QPointer<CalendarModel> self(this);
+    // The model owns this section: while the model lives, so does it.
+    QPointer<CalendarModel> self(&core());
     while (!task.isCancelled()) {
         // A turn whose wait was cut short by the loop's end still runs once.
         co_await ClockSleep(LiveUpdates::feedEvery);
         if (!self)
             co_return;
-        if (!self->m_liveUpdates.feedTurnSkipped(Clock::shared().now()))
-            co_await self->syncFeed();
+        if (!feedTurnSkipped(Clock::shared().now()))
+            co_await syncFeed();
     }
 }
 
-QCoro::Task<void> CalendarModel::syncFeed()
+QCoro::Task<void> LiveSection::syncFeed()
 {
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
-    co_await begun.run(checkGoogle());
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    co_await begun.run(core().checkGoogle());
     if (!begun.connection())
         co_return;
     const AdminAPI api = begun.api();
@@ -51,7 +54,7 @@ QCoro::Task<void> CalendarModel::syncFeed()
     const std::optional<std::pair<QString, QString>> view = self->viewRange();
     if (!view)
         co_return;
-    LiveUpdates& feed = self->m_liveUpdates;
+    LiveUpdates& feed = *this;
     if (feed.feedOff(Clock::shared().now()))
         co_return;
     // Set before the request: a failed pass still counts as a recent one.
@@ -67,7 +70,7 @@ QCoro::Task<void> CalendarModel::syncFeed()
     // The answer of another server is no news for this one.
     if (begun.ended())
         co_return;
-    LiveUpdates& live = self->m_liveUpdates;
+    LiveUpdates& live = *this;
     if (!answer) {
         live.switchFeedOff(Clock::shared().now());
         co_return;
@@ -78,8 +81,8 @@ QCoro::Task<void> CalendarModel::syncFeed()
         live.setFeedCursor(cursor);
         co_return;
     }
-    self->setEvents(self->layered(LiveUpdates::splice(self->m_events, *answer)));
-    self->setLoadVersion(self->m_loadVersion + 1);
+    self->setEvents(self->layered(LiveUpdates::splice(self->events(), *answer)));
+    self->setLoadVersion(self->loadVersion() + 1);
     Perf::note(u"feed: %1 changed, %2 gone"_s.arg(answer->events.size()).arg(answer->gone.size()));
     const bool structures = !answer->gone.isEmpty()
         || std::any_of(answer->events.cbegin(), answer->events.cend(),
@@ -89,5 +92,5 @@ QCoro::Task<void> CalendarModel::syncFeed()
         if (begun.ended())
             co_return;
     }
-    self->m_liveUpdates.setFeedCursor(cursor);
+    setFeedCursor(cursor);
 }

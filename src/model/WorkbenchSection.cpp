@@ -1,9 +1,11 @@
-// CalendarModel: previews drawn by the server's availability script before
+// WorkbenchSection: previews drawn by the server's availability script before
 // the server has seen a change. One workbench per server (`WorkbenchHolder`),
 // fed with the snapshot of the visible days; edited structure bodies and
 // drags on the calendar become its requests, and its answers reach the
 // calendar only through `showDrawing`. Failures are silent: the calendar
 // then shows what the server last sent.
+#include "model/WorkbenchSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 
@@ -39,61 +41,67 @@ bool benchTimedOut(const Workbench::Failure& failure)
 
 } // namespace
 
-qint64 CalendarModel::benchMilliseconds(double milliseconds)
+WorkbenchSection::WorkbenchSection(CalendarModel& core)
+    : ModelSection(core)
+{
+    onChanged = [this] { mark(ModelField::Workbench); };
+}
+
+qint64 WorkbenchSection::benchMilliseconds(double milliseconds)
 {
     return std::llround(milliseconds);
 }
 
-bool CalendarModel::benchReady() const
+bool WorkbenchSection::benchReady() const
 {
-    return m_bench.ready();
+    return this->ready();
 }
 
-void CalendarModel::dropTimedOutBench(const std::shared_ptr<Workbench>& bench)
+void WorkbenchSection::dropTimedOutBench(const std::shared_ptr<Workbench>& bench)
 {
     // A script that overran its time is not run again on this server.
-    if (m_bench.bench != bench)
+    if (this->bench != bench)
         return;
-    m_bench.unavailable = true;
-    m_bench.setBench(nullptr);
-    m_bench.setSnapshotKey(std::nullopt);
+    this->unavailable = true;
+    this->setBench(nullptr);
+    this->setSnapshotKey(std::nullopt);
 }
 
-QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
+QCoro::Task<void> WorkbenchSection::refreshWorkbench(QString from, QString to)
 {
-    QPointer<CalendarModel> self(this);
-    if (!m_connection)
+    QPointer<CalendarModel> self(&core());
+    if (!core().connection())
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const QUrl origin = begun.connection()->origin;
     const AdminAPI api = begun.api();
-    const auto still = [&] { return !begun.ended() && self->m_bench.origin == origin; };
+    const auto still = [&] { return !begun.ended() && this->origin == origin; };
 
-    if (m_bench.origin != origin) {
-        m_bench.origin = origin;
-        m_bench.setBench(nullptr);
-        m_bench.unavailable = false;
-        m_bench.setSnapshotKey(std::nullopt);
+    if (this->origin != origin) {
+        this->origin = origin;
+        this->setBench(nullptr);
+        this->unavailable = false;
+        this->setSnapshotKey(std::nullopt);
     }
-    if (m_bench.unavailable)
+    if (this->unavailable)
         co_return;
 
-    if (!m_bench.bench) {
-        if (m_bench.building && m_bench.buildingFor == origin) {
+    if (!this->bench) {
+        if (this->building && this->buildingFor == origin) {
             // Another refresh is building this server's workbench: one build per server.
-            QFuture<void> under = *m_bench.building;
+            QFuture<void> under = *this->building;
             co_await under;
-            if (!still() || !self->m_bench.bench)
+            if (!still() || !this->bench)
                 co_return;
         } else {
             if (!benchScriptAllowed(origin)) {
-                m_bench.unavailable = true;
+                this->unavailable = true;
                 co_return;
             }
             QPromise<void> built;
             built.start();
-            m_bench.building = built.future();
-            m_bench.buildingFor = origin;
+            this->building = built.future();
+            this->buildingFor = origin;
             std::shared_ptr<Workbench> made;
             try {
                 const QString script = co_await api.workbenchScript();
@@ -104,30 +112,30 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
             } catch (...) {
                 made = nullptr;
             }
-            if (self && self->m_bench.buildingFor == origin)
-                self->m_bench.building.reset();
+            if (self && this->buildingFor == origin)
+                this->building.reset();
             built.finish();
             if (!still())
                 co_return;
             if (!made) {
-                m_bench.unavailable = true;
+                this->unavailable = true;
                 co_return;
             }
-            m_bench.setBench(made);
+            this->setBench(made);
         }
     }
 
     const QString key = origin.toString() + u'|' + from + u'|' + to;
     const QDateTime now = Clock::shared().now();
-    const bool fresh = m_bench.snapshotAt.isValid()
-        && (m_bench.snapshotAt > now || m_bench.snapshotAt.msecsTo(now) <= benchSnapshotFreshMs);
-    if (m_bench.snapshotKey == key && fresh)
+    const bool fresh = this->snapshotAt.isValid()
+        && (this->snapshotAt > now || this->snapshotAt.msecsTo(now) <= benchSnapshotFreshMs);
+    if (this->snapshotKey == key && fresh)
         co_return;
     // Noted before the fetch, so a second refresh of the same days within
     // the minute does nothing, even while this one still waits.
-    m_bench.snapshotAt = now;
-    m_bench.setSnapshotKey(key);
-    const std::shared_ptr<Workbench> bench = m_bench.bench;
+    this->snapshotAt = now;
+    this->setSnapshotKey(key);
+    const std::shared_ptr<Workbench> bench = this->bench;
 
     QByteArray snapshot;
     try {
@@ -135,11 +143,11 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        if (still() && self->m_bench.snapshotKey == key)
-            self->m_bench.setSnapshotKey(std::nullopt);
+        if (still() && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
         co_return;
     }
-    if (!still() || m_bench.bench != bench)
+    if (!still() || this->bench != bench)
         co_return;
     try {
         co_await bench->open(snapshot);
@@ -147,82 +155,86 @@ QCoro::Task<void> CalendarModel::refreshWorkbench(QString from, QString to)
         if (!self)
             co_return;
         if (benchTimedOut(failure))
-            self->dropTimedOutBench(bench);
-        else if (self->m_bench.bench == bench && self->m_bench.snapshotKey == key)
-            self->m_bench.setSnapshotKey(std::nullopt);
+            dropTimedOutBench(bench);
+        else if (this->bench == bench && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        if (self && self->m_bench.bench == bench && self->m_bench.snapshotKey == key)
-            self->m_bench.setSnapshotKey(std::nullopt);
+        if (self && this->bench == bench && this->snapshotKey == key)
+            this->setSnapshotKey(std::nullopt);
     }
 }
 
-void CalendarModel::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
+void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, const QString& from, const QString& to)
 {
-    m_bench.drawLocally(WorkbenchHolder::Drawing { id, body, from, to });
-    if (!m_bench.ready())
+    noteDrawing(WorkbenchHolder::Drawing { id, body, from, to });
+    if (!this->ready())
         return;
+    const QList<StructureLayer> layers = core().layers();
     const bool layered
-        = std::any_of(m_layers.begin(), m_layers.end(), [&](const StructureLayer& layer) { return layer.id() == id; });
+        = std::any_of(layers.begin(), layers.end(), [&](const StructureLayer& layer) { return layer.id() == id; });
     if (!layered)
         return;
-    const int version = ++m_bench.version;
-    const std::optional<QString> pageId = m_edit && m_edit->structureId == id ? m_edit->pageId : std::nullopt;
-    drawLocalView(m_bench.bench, id, body, from, to, pageId, version);
+    const int version = ++this->version;
+    const std::optional<EditState> edit = core().edit();
+    const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
+    drawLocalView(this->bench, id, body, from, to, pageId, version);
 }
 
-QCoro::Task<void> CalendarModel::drawLocalView(std::shared_ptr<Workbench> bench, QString id, QJsonObject body,
+QCoro::Task<void> WorkbenchSection::drawLocalView(std::shared_ptr<Workbench> bench, QString id, QJsonObject body,
     QString from, QString to, std::optional<QString> pageId, int version)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     Workbench::View view;
     try {
         view = co_await bench->view(id, body, from, to, pageId);
     } catch (const Workbench::Failure& failure) {
         if (self && benchTimedOut(failure))
-            self->dropTimedOutBench(bench);
+            dropTimedOutBench(bench);
         co_return;
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
         co_return;
     }
-    if (!self || view.problem || self->m_bench.version != version || self->m_bench.bench != bench)
+    if (!self || view.problem || this->version != version || this->bench != bench)
         co_return;
     self->structures().showDrawing(
         id, view.listings, view.open.value_or(QList<Span>()), pageId ? view.slots : std::nullopt);
 }
 
-void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
+void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag)
 {
-    m_bench.preview(drag);
-    if (!m_bench.ready())
+    notePreview(drag);
+    if (!this->ready())
         return;
     QList<QJsonObject> changes = drag ? workbenchChanges(*drag) : QList<QJsonObject>();
-    if (m_bench.drawing) {
+    if (this->drawing) {
         // Only the latest waiting set is drawn.
-        m_bench.next = std::move(changes);
+        this->next = std::move(changes);
         return;
     }
     drawLive(changes);
 }
 
-QList<QJsonObject> CalendarModel::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
+QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
-    const AvailabilityIds ids = availabilityIds();
+    CalendarModel& model = core();
+    const std::optional<EditState> edit = model.edit();
+    const CalendarModel::AvailabilityIds ids = model.availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
     const QJsonValue end(ms(drag.end));
 
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
-        if (m_edit && m_edit->view == EditView::Structure)
-            target = editStructure();
+        if (edit && edit->view == EditView::Structure)
+            target = model.editStructure();
         else
-            target = structure(m_draftStructure ? m_draftStructure : m_activeStructure);
+            target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
         if (!target) {
-            const std::optional<QString> calendar = defaultCalendar();
+            const std::optional<QString> calendar = model.defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
                 return {};
             return { QJsonObject {
@@ -252,26 +264,28 @@ QList<QJsonObject> CalendarModel::workbenchChanges(const WorkbenchHolder::LiveDr
         { u"start"_s, start }, { u"end"_s, end } } };
 }
 
-void CalendarModel::drawLive(const QList<QJsonObject>& changes)
+void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
 {
-    if (!m_bench.bench)
+    if (!this->bench)
         return;
-    const std::optional<std::pair<QString, QString>> range = viewRange();
+    CalendarModel& model = core();
+    const std::optional<std::pair<QString, QString>> range = model.viewRange();
     if (!range)
         return;
+    const std::optional<EditState> edit = model.edit();
     QStringList ids;
-    if (m_edit)
-        ids.append(m_edit->structureId);
+    if (edit)
+        ids.append(edit->structureId);
     else
-        for (const StructureLayer& layer : std::as_const(m_layers))
+        for (const StructureLayer& layer : model.layers())
             ids.append(layer.id());
+    const auto rawStructures = model.structures().rawStructures();
     QList<Workbench::Entry> entries;
     for (const QString& id : std::as_const(ids)) {
-        const QHash<QString, QJsonObject> raws = m_structures->rawStructures();
-        const auto raw = raws.constFind(id);
-        if (raw == raws.constEnd())
+        const auto raw = rawStructures.constFind(id);
+        if (raw == rawStructures.constEnd())
             continue;
-        const std::optional<QString> pageId = m_edit && m_edit->structureId == id ? m_edit->pageId : std::nullopt;
+        const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
         // A structure whose stored record makes no body is left as the server drew it.
         try {
             entries.append(Workbench::Entry { id, AdminAPI::structureBody(*raw), pageId });
@@ -280,28 +294,28 @@ void CalendarModel::drawLive(const QList<QJsonObject>& changes)
     }
     if (entries.isEmpty())
         return;
-    m_bench.drawing = true;
-    drawLiveViews(m_bench.bench, entries, range->first, range->second, changes, m_bench.version);
+    this->drawing = true;
+    drawLiveViews(this->bench, entries, range->first, range->second, changes, this->version);
 }
 
-QCoro::Task<void> CalendarModel::drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries,
+QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries,
     QString from, QString to, QList<QJsonObject> changes, int version)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     std::optional<QList<Workbench::View>> views;
     try {
         views = co_await bench->views(entries, from, to, changes);
     } catch (const Workbench::Failure& failure) {
         if (self && benchTimedOut(failure))
-            self->dropTimedOutBench(bench);
+            dropTimedOutBench(bench);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
     }
     if (!self)
         co_return;
-    if (views && self->m_bench.version == version && self->m_bench.bench == bench) {
-        const std::optional<QString> listed = self->m_draftStructure ? self->m_draftStructure : self->m_activeStructure;
+    if (views && this->version == version && this->bench == bench) {
+        const std::optional<QString> listed = self->draftStructure() ? self->draftStructure() : self->activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);
@@ -313,10 +327,10 @@ QCoro::Task<void> CalendarModel::drawLiveViews(std::shared_ptr<Workbench> bench,
         }
     }
     // Whatever the outcome, the next waiting set goes out.
-    self->m_bench.drawing = false;
-    if (self->m_bench.next) {
-        const QList<QJsonObject> next = *self->m_bench.next;
-        self->m_bench.next.reset();
-        self->drawLive(next);
+    this->drawing = false;
+    if (this->next) {
+        const QList<QJsonObject> next = *this->next;
+        this->next.reset();
+        drawLive(next);
     }
 }

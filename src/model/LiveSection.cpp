@@ -1,12 +1,15 @@
-// CalendarModel: the live stream of the connected server, and the reloads its
+// LiveSection: the live stream of the connected server, and the reloads its
 // notices name. Notices that arrive close together are gathered for 0.4 s
 // and read once; the model's own changes reload at most the notifications.
+#include "model/LiveSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/RemindersSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -33,43 +36,49 @@ const QString people = u"people"_s;
 
 } // namespace liveTopic
 
-void CalendarModel::startLive()
+LiveSection::LiveSection(CalendarModel& core)
+    : ModelSection(core)
 {
-    if (!m_connection || offline())
+}
+
+void LiveSection::startLive()
+{
+    if (!core().connection() || core().offline())
         return;
-    if (!m_liveUpdates.live()) {
+    if (!live()) {
         // The stream keeps the server and key it was made with: a change of
         // connection drops it, and the next start makes a new one.
-        const AdminAPI api = m_scope.api();
-        QPointer<CalendarModel> self(this);
-        m_liveUpdates.setLive(std::make_unique<LiveStream>([api] { return api.liveRequest(); },
-            [self](const LiveNotice& notice) {
+        const AdminAPI api = core().scope().api();
+        // The model owns this section: while the model lives, so does it.
+        QPointer<CalendarModel> self(&core());
+        setLive(std::make_unique<LiveStream>([api] { return api.liveRequest(); },
+            [self, this](const LiveNotice& notice) {
                 if (self)
-                    self->heard(notice);
+                    heard(notice);
             },
-            [self](bool connected) {
+            [self, this](bool connected) {
                 if (self)
-                    self->liveChanged(connected);
+                    liveChanged(connected);
             },
             Clock::shared()));
     }
-    m_liveUpdates.live()->start();
+    live()->start();
 }
 
-void CalendarModel::stopLive(bool forget)
+void LiveSection::stopLive(bool forget)
 {
-    m_liveUpdates.stopLive(forget);
+    LiveUpdates::stopLive(forget);
     // The notification feed mirrors the stream's state at every stop.
-    m_notifications->setLive(false);
+    core().notifications().setLive(false);
 }
 
-void CalendarModel::liveChanged(bool connected)
+void LiveSection::liveChanged(bool connected)
 {
-    m_liveUpdates.setLiveConnected(connected);
-    m_notifications->setLive(connected);
+    setLiveConnected(connected);
+    core().notifications().setLive(connected);
 }
 
-QSet<QString> CalendarModel::liveTopicsTaken(const LiveNotice& notice, const QString& clientId)
+QSet<QString> LiveSection::liveTopicsTaken(const LiveNotice& notice, const QString& clientId)
 {
     const bool own = notice.origin && *notice.origin == clientId;
     if (!own || notice.all())
@@ -79,38 +88,38 @@ QSet<QString> CalendarModel::liveTopicsTaken(const LiveNotice& notice, const QSt
                                                             : QSet<QString> {};
 }
 
-void CalendarModel::heard(const LiveNotice& notice)
+void LiveSection::heard(const LiveNotice& notice)
 {
     const QSet<QString> taken = liveTopicsTaken(notice, TolvaNotify::clientId());
     if (taken.isEmpty())
         return;
-    m_liveUpdates.setLiveTopics(m_liveUpdates.liveTopics() | taken);
-    if (m_liveUpdates.liveWork())
+    setLiveTopics(liveTopics() | taken);
+    if (liveWork())
         return;
     const ModelTask task;
-    m_liveUpdates.setLiveWork(task);
+    setLiveWork(task);
     gatherLive(task);
 }
 
-QCoro::Task<void> CalendarModel::gatherLive(ModelTask task)
+QCoro::Task<void> LiveSection::gatherLive(ModelTask task)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     co_await ClockSleep(liveGather);
     // Only a change of connection cancels the gathering; its topics go with it.
     if (!self || task.isCancelled())
         co_return;
-    co_await self->readLive();
+    co_await readLive();
 }
 
-QCoro::Task<void> CalendarModel::readLive()
+QCoro::Task<void> LiveSection::readLive()
 {
-    QPointer<CalendarModel> self(this);
-    const QSet<QString> topics = m_liveUpdates.liveTopics();
-    m_liveUpdates.setLiveTopics({});
-    m_liveUpdates.setLiveWork(std::nullopt);
-    if (!m_connection || offline())
+    CalendarModel& model = core();
+    const QSet<QString> topics = liveTopics();
+    setLiveTopics({});
+    setLiveWork(std::nullopt);
+    if (!model.connection() || model.offline())
         co_return;
-    const ServerScope begun = scope();
+    const ServerScope begun = model.scope();
     const AdminAPI api = begun.api();
     QStringList sorted(topics.cbegin(), topics.cend());
     sorted.sort();
@@ -120,33 +129,33 @@ QCoro::Task<void> CalendarModel::readLive()
     const auto on = [&] { return !begun.ended(); };
 
     if (topics.contains(liveTopic::all)) {
-        co_await m_notifications->load(false);
+        co_await model.notifications().load(false);
         if (!on())
             co_return;
-        co_await reload();
+        co_await model.reload();
         if (!on())
             co_return;
-        if (m_people->open()) {
-            co_await m_people->reloadPeople(false);
+        if (model.people().open()) {
+            co_await model.people().reloadPeople(false);
             if (!on())
                 co_return;
         }
         co_await dropFreeResourcesLive();
         if (!on())
             co_return;
-        scheduleReminders();
+        model.reminders().scheduleReminders();
         co_return;
     }
     if (topics.contains(liveTopic::notifications)) {
-        co_await m_notifications->load(false);
+        co_await model.notifications().load(false);
         if (!on())
             co_return;
     }
     if (topics.contains(liveTopic::settings)) {
-        co_await m_preferences->readDisplayPrefs(api);
+        co_await model.preferences().readDisplayPrefs(api);
         if (!on())
             co_return;
-        co_await m_preferences->readAvoidOverlap(api);
+        co_await model.preferences().readAvoidOverlap(api);
         if (!on())
             co_return;
     }
@@ -155,7 +164,7 @@ QCoro::Task<void> CalendarModel::readLive()
     const bool bookings = topics.contains(liveTopic::bookings);
     const bool listings = topics.contains(liveTopic::listings);
     if (structures) {
-        co_await refreshStructures(true);
+        co_await model.refreshStructures(true);
         if (!on())
             co_return;
     } else {
@@ -170,15 +179,15 @@ QCoro::Task<void> CalendarModel::readLive()
             if (!on())
                 co_return;
             if (answer)
-                setPolls(*answer);
+                model.setPolls(*answer);
         }
         if (listings || bookings || polls) {
-            co_await reloadView();
+            co_await model.reloadView();
             if (!on())
                 co_return;
         } else if (topics.contains(liveTopic::events)) {
-            if (m_liveUpdates.feedOff(Clock::shared().now()))
-                co_await reloadView();
+            if (feedOff(Clock::shared().now()))
+                co_await model.reloadView();
             else
                 co_await syncFeed();
             if (!on())
@@ -186,13 +195,13 @@ QCoro::Task<void> CalendarModel::readLive()
         }
     }
     if (topics.contains(liveTopic::workspaces)) {
-        const std::optional<WorkspaceStore::Range> window = range();
-        co_await m_workspaces->load(api, window);
+        const std::optional<WorkspaceStore::Range> window = model.range();
+        co_await model.workspaces().load(api, window);
         if (!on())
             co_return;
     }
-    if (topics.contains(liveTopic::people) && m_people->open()) {
-        co_await m_people->reloadPeople(false);
+    if (topics.contains(liveTopic::people) && model.people().open()) {
+        co_await model.people().reloadPeople(false);
         if (!on())
             co_return;
     }
@@ -204,15 +213,15 @@ QCoro::Task<void> CalendarModel::readLive()
             co_return;
     }
     if (topics.contains(liveTopic::events) || bookings)
-        scheduleReminders();
+        model.reminders().scheduleReminders();
 }
 
-QCoro::Task<void> CalendarModel::dropFreeResourcesLive()
+QCoro::Task<void> LiveSection::dropFreeResourcesLive()
 {
-    m_rangePanel->dropFreeResources();
+    core().rangePanel().dropFreeResources();
     // A range still picked learns its free resources again.
-    const QList<Span> spans = m_rangePanel->pickedSpans();
-    QPointer<CalendarModel> self(this);
+    const QList<Span> spans = core().rangePanel().pickedSpans();
+    QPointer<CalendarModel> self(&core());
     for (const Span& span : spans) {
         if (!self)
             co_return;

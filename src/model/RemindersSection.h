@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/ModelSection.h"
+#include "model/ModelTask.h"
+#include "net/AdminAPI.h"
+#include "records/CalendarEvent.h"
+#include "shared/TolvaNotify.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <chrono>
+#include <optional>
+
+/// Desktop reminders of the coming events: rebuilt from the server's events
+/// while the notifier helper is off, taken away while it is on. The task
+/// that schedules them is `LiveUpdates::remindersWork`.
+class RemindersSection final : private ModelSection {
+public:
+    explicit RemindersSection(CalendarModel& core);
+
+    /// Rebuilds the desktop reminders 5 s after the last call (a newer call
+    /// replaces a waiting one) from the next 15 days of events; while the
+    /// notifier helper is on, removes them instead. Returns at once.
+    void scheduleReminders();
+    static constexpr std::chrono::milliseconds remindersWait { 5000 };
+    static constexpr int remindersDays = 15;
+    /// What the reminders need of an event.
+    static TolvaNotify::ReminderEvent forReminders(const CalendarEvent& event);
+
+private:
+    QCoro::Task<void> rebuildReminders(ModelTask task, AdminAPI api);
+    QCoro::Task<void> applyReminders(ModelTask task, std::optional<QList<TolvaNotify::ReminderEvent>> wanted);
+    struct RemindersChange {
+        ModelTask task;
+        /// None: remove them all.
+        std::optional<QList<TolvaNotify::ReminderEvent>> wanted;
+    };
+    std::optional<RemindersChange> m_remindersNext;
+    bool m_remindersApplying = false;
+};
