@@ -105,7 +105,7 @@ void BookableSlotsRow::fillMenu(QMenu* menu)
     const std::function<void()> done = m_done;
     menu->addAction(u"Edit bookable slots “"_s + page.title + u"”…"_s, menu, [self] {
         if (self)
-            self->links().open();
+            self->open();
     });
     menu->addSeparator();
     const QList<AdminPage::LengthURL> links = page.lengthUrls.value_or(QList<AdminPage::LengthURL> {});
