@@ -9,6 +9,7 @@
 
 #include "app/editor/PagePane.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/fields/PrefixedField.h"
@@ -100,7 +101,7 @@ void PagePaneKeystroke(benchmark::State& state)
         timer.start();
         Q_EMIT pane.slugField()->saved(typed);
         const qint64 saved = timer.nsecsElapsed();
-        const Structure drafted = model.drafted(*model.editStructure());
+        const Structure drafted = model.drafted(*model.gridEdits().editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
         const qint64 shown = timer.nsecsElapsed();
         framebench::paintFrame(pane);

@@ -8,6 +8,7 @@
 
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/EditorCard.h"
@@ -94,7 +95,7 @@ void StructurePaneChange(benchmark::State& state)
         // The user's click on the "Avoid Clashes" switch, as the section reports it.
         const bool on = !*pane.awarenessSection()->isOn();
         Q_EMIT pane.awarenessSection()->toggled(on);
-        pane.setStructure(model.drafted(*model.editStructure()));
+        pane.setStructure(model.drafted(*model.gridEdits().editStructure()));
         framebench::paintFrame(pane);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         repainted += double(painted.take());

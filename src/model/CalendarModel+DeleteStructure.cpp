@@ -1,6 +1,7 @@
 // CalendarModel: the question before a structure is deleted or archived, and
 // what its answer removes.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include <QPointer>
 
@@ -22,10 +23,10 @@ void CalendarModel::askDeleteStructure(const Structure& structure)
             // was up: nothing is discarded or closed for a removal that won't happen.
             if (model->editsRefused() || !model->connection())
                 return;
-            const std::optional<Structure> open = model->editStructure();
+            const std::optional<Structure> open = model->gridEdits().editStructure();
             if (open && open->id == id) {
                 model->discardSettingsDraft();
-                model->setEdit(std::nullopt);
+                model->gridEdits().setEdit(std::nullopt);
             }
             if (resourceId)
                 model->deleteResource(*resourceId);

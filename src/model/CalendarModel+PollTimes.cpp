@@ -1,5 +1,6 @@
 // CalendarModel: the edited page and poll, and the commands on a poll's selected times.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "base/IsoDate.h"
 
@@ -164,7 +165,7 @@ std::optional<AdminPage> CalendarModel::editPage() const
 {
     if (!m_edit || !m_edit->pageId)
         return std::nullopt;
-    const std::optional<Structure> structure = editStructure();
+    const std::optional<Structure> structure = m_gridEdits->editStructure();
     if (!structure)
         return std::nullopt;
     for (const AdminPage& page : structure->livePages())

@@ -2,6 +2,7 @@
 // typing over a picked range, the menu for a picked time, the panel's rows
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "base/TimeText.h"
 
@@ -32,7 +33,7 @@ bool CalendarModel::rangePanelShown() const
     if (m_edit || m_ownBooking)
         return false;
     if (!m_selection)
-        return editRange().has_value() && clickPicksTime();
+        return editRange().has_value() && m_gridEdits->clickPicksTime();
     return m_rangeDraftKey && m_selection->key == *m_rangeDraftKey;
 }
 
@@ -54,7 +55,7 @@ void CalendarModel::typeOverRange(const QString& text)
     m_rangePanel.setTyped(text);
     m_rangePanel.newEventLit = m_rangePanel.lit() == std::optional<QString>(u"new"_s);
     m_rangePanel.setLit(std::nullopt);
-    newEvent(m_editRangeRect.value_or(QRectF()));
+    m_gridEdits->newEvent(m_editRangeRect.value_or(QRectF()));
     if (drafting()) {
         m_rangeDraftKey = m_selection ? std::optional(m_selection->key) : std::nullopt;
     } else {
@@ -137,17 +138,17 @@ QList<TimeChoice> CalendarModel::timeChoices(
             }
         }
     }
-    if (!m_clipboard.isEmpty()) {
+    if (const QList<EventCopy> clipboard = m_gridEdits->clipboard(); !clipboard.isEmpty()) {
         choices.append(TimeChoice::separator());
         const QString title
-            = m_clipboard.size() == 1 ? u"Paste"_s : u"Paste "_s + QString::number(m_clipboard.size()) + u" Events"_s;
+            = clipboard.size() == 1 ? u"Paste"_s : u"Paste "_s + QString::number(clipboard.size()) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
             if (!model)
                 return;
             const std::optional<QDateTime> cursor = model->editCursor();
             const std::optional<QDateTime> pasteAt = model->pasteAt();
             model->setEditCursor(start);
-            model->paste();
+            model->gridEdits().paste();
             model->setEditCursor(cursor);
             model->setPasteAt(pasteAt);
         }));

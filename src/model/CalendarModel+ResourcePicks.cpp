@@ -1,6 +1,7 @@
 // CalendarModel: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
@@ -168,7 +169,7 @@ void CalendarModel::showResources(const QStringList& ids, bool adding)
         if (m_edit->view == EditView::Structure && !resources.contains(m_edit->structureId)
             && structure(std::optional(m_edit->structureId)))
             keep = m_edit->structureId;
-        setEdit(std::nullopt);
+        m_gridEdits->setEdit(std::nullopt);
     }
     const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));

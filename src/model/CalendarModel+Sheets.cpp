@@ -1,5 +1,6 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -102,7 +103,7 @@ void CalendarModel::stayInEditor()
 void CalendarModel::toggle(Sheet sheet)
 {
     if (sheet == Sheet::Configure) {
-        if (const auto structure = editStructure())
+        if (const auto structure = m_gridEdits->editStructure())
             askConfigure(structure->id, std::nullopt);
         return;
     }
@@ -196,7 +197,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     if (m_edit) {
-        setEdit(std::nullopt);
+        m_gridEdits->setEdit(std::nullopt);
         acted = true;
     }
     return acted;

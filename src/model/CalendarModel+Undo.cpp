@@ -1,6 +1,7 @@
 // CalendarModel: the undo engine: recording, undo and redo, combined steps and
 // the lookups that steps use to find their event.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/IdMatch.h"
 
 #include <QPointer>
@@ -164,7 +165,7 @@ std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) con
     for (const QList<StructureLayer>* layers : { &m_layers, &resourceLayers() })
         for (const StructureLayer& layer : *layers)
             for (const Listings::Listing& listing : layer.listings)
-                if (this->ref(listing) == ref)
+                if (m_gridEdits->ref(listing) == ref)
                     return listing;
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -18,8 +19,8 @@ QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref,
 {
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.current(ref);
-    const CalendarModel::GridEdit edit(CalendarModel::GridEdit::Move { r, to.first, to.second });
-    co_await model.commit(edit, true, false);
+    const GridEdit edit(GridEdit::Move { r, to.first, to.second });
+    co_await model.gridEdits().commit(edit, true, false);
     if (!guard)
         co_return std::nullopt;
     // The reverse comes back whatever the commit did.
@@ -31,7 +32,8 @@ QCoro::Task<std::optional<UndoStep>> runChange(
 {
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.current(ref);
-    const bool made = co_await model.changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
+    const bool made
+        = co_await model.gridEdits().changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
     if (!guard || !made)
         co_return std::nullopt;
     co_return guard->changeStep(r, name, inverse, apply);
@@ -110,7 +112,7 @@ QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef re
     } else {
         back = model.timedStep(r, event->start, event->end);
     }
-    co_await model.setAllDay(r, first, after);
+    co_await model.gridEdits().setAllDay(r, first, after);
     if (!guard)
         co_return std::nullopt;
     co_return back;
@@ -124,7 +126,7 @@ QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref
     if (!event)
         co_return std::nullopt;
     const auto [first, after] = EventSnapshot::allDayDays(*event, model.calendar());
-    co_await model.setTimed(r, start, end);
+    co_await model.gridEdits().setTimed(r, start, end);
     if (!guard)
         co_return std::nullopt;
     co_return guard->allDayStep(r, first, after);
@@ -135,7 +137,7 @@ QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef 
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.current(ref);
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
-    const bool made = co_await model.changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
+    const bool made = co_await model.gridEdits().changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
     if (!guard || !made)
         co_return std::nullopt;
     co_return guard->calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);

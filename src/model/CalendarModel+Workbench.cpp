@@ -5,6 +5,7 @@
 // calendar only through `showDrawing`. Failures are silent: the calendar
 // then shows what the server last sent.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -216,7 +217,7 @@ QList<QJsonObject> CalendarModel::workbenchChanges(const WorkbenchHolder::LiveDr
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (m_edit && m_edit->view == EditView::Structure)
-            target = editStructure();
+            target = m_gridEdits->editStructure();
         else
             target = structure(m_draftStructure ? m_draftStructure : m_activeStructure);
         if (!target) {

@@ -25,6 +25,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspaceStore.h"
 #include "ui/controls/TolvaTextField.h"
 
@@ -315,7 +316,7 @@ void AccessibilityTest::scenes_data()
     // a booking page of one.
     const SceneStep closeEditor = [](QWindow*, CalendarModel& m) {
         m.discardSettingsDraft();
-        m.setEdit(std::nullopt);
+        m.gridEdits().setEdit(std::nullopt);
     };
     QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
         m.openStructure(u"consult"_s);

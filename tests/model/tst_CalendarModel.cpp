@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 
@@ -108,7 +109,7 @@ private Q_SLOTS:
         model.setOverviewStale(true);
         model.detailCache().insert(EventRef { u"work"_s, u"e1"_s }, EventDetail {});
         model.setPieceWindow(std::pair(ModelEnvironment::start(), ModelEnvironment::start().addDays(7)));
-        model.setClipboard({ EventCopy {} });
+        model.gridEdits().setClipboard({ EventCopy {} });
         model.liveUpdates().setFeedCursor(4);
         ModelEnvironment::settle();
         QCOMPARE(spy.count(), 0);

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 
 #include "model/Catchphrase.h"
+#include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>
@@ -412,7 +413,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDirty());
         model.askDeleteStructure(*model.structure(u"s1"_s));
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         CalendarModel model;
         connectLoaded(model);
-        model.setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        model.gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         model.askDeleteStructure(*model.structure(id));
         ServerReach::shared().unreachable();

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
+#include "model/GridEditsSection.h"
 #include "model/RangeMessage.h"
 
 #include <QJsonArray>
@@ -214,7 +215,7 @@ private Q_SLOTS:
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
-        model.setClipboard(clipboard);
+        model.gridEdits().setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
         const QList<TimeChoice> choices
             = model.timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });

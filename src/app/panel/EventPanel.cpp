@@ -7,6 +7,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animation.h"
 #include "ui/style/ViewEffect.h"
@@ -189,7 +190,7 @@ std::optional<EventRef> Inspector::detailRef(const Selection& selection, const C
     if (const auto* structure = std::get_if<Selection::Structure>(&selection.item)) {
         if (structure->event)
             return structure->event->ref();
-        return model.ref(structure->listing);
+        return model.gridEdits().ref(structure->listing);
     }
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/GridEditsSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -395,7 +396,7 @@ void CalendarList::selectCalendar(const QString& id)
             m_model->setDraftCalendar(id);
         return;
     }
-    if (m_model->moveSelectedToCalendar(id))
+    if (m_model->gridEdits().moveSelectedToCalendar(id))
         return;
     if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
         m_model->pickPreviousCalendar();

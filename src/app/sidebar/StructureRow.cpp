@@ -4,6 +4,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -107,7 +108,7 @@ bool StructureRow::current() const
         return false;
     if (m_model->activeStructure() == m_structure.id)
         return true;
-    const std::optional<Structure> editing = m_model->editStructure();
+    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
     return editing && editing->id == m_structure.id;
 }
 
@@ -240,7 +241,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.resourcePresent = m_resource.has_value();
     if (!m_model)
         return c;
-    const std::optional<Structure> editing = m_model->editStructure();
+    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
     c.editPresent = m_model->edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
     c.drafting = m_model->drafting();
@@ -282,7 +283,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
                 return;
             break;
         case Kind::moveSelectedToStructure:
-            if (model->moveSelectedToStructure(id))
+            if (model->gridEdits().moveSelectedToStructure(id))
                 return;
             break;
         case Kind::setDraftStructure:

@@ -8,6 +8,7 @@
 #include "app/editor/NewSlotsModal.h"
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
+#include "model/GridEditsSection.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 
@@ -57,7 +58,7 @@ namespace editorrows {
     void closeEditor(Scene& s)
     {
         s.model().discardSettingsDraft();
-        s.model().setEdit(std::nullopt);
+        s.model().gridEdits().setEdit(std::nullopt);
         QTRY_VERIFY(!s.model().edit());
     }
 
