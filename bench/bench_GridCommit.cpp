@@ -1,4 +1,5 @@
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -97,7 +98,7 @@ void GridCommitMove(benchmark::State& state)
         ++turn;
         QElapsedTimer timer;
         timer.start();
-        auto task = model.commit(CalendarModel::GridEdit::move(ref, start, start.addSecs(3600)));
+        auto task = model.gridEdits().commit(GridEdit::move(ref, start, start.addSecs(3600)));
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
         benchmark::DoNotOptimize(task);
     }
@@ -115,7 +116,7 @@ void GridCommitGroup(benchmark::State& state)
     std::vector<double> samples;
     int turn = 0;
     for (auto _ : state) {
-        QList<CalendarModel::GridEdit::Move> moves;
+        QList<GridEdit::Move> moves;
         for (int i = 0; i < 50; ++i) {
             const QDateTime start = kStart.addSecs(qint64((turn + i) % 97) * 900);
             moves.append({ EventRef { u"work"_s, u"e%1"_s.arg((turn * 50 + i) % int(state.range(0))) }, start,
@@ -124,7 +125,7 @@ void GridCommitGroup(benchmark::State& state)
         ++turn;
         QElapsedTimer timer;
         timer.start();
-        auto task = model.commitGroup(moves);
+        auto task = model.gridEdits().commitGroup(moves);
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
         benchmark::DoNotOptimize(task);
     }

@@ -12,6 +12,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/fields/PrefixedField.h"
@@ -103,7 +104,7 @@ void PagePaneKeystroke(benchmark::State& state)
         timer.start();
         Q_EMIT pane.slugField()->saved(typed);
         const qint64 saved = timer.nsecsElapsed();
-        const Structure drafted = model.settingsDrafts().drafted(*model.editStructure());
+        const Structure drafted = model.settingsDrafts().drafted(*model.gridEdits().editStructure());
         pane.setPage(drafted, keystrokePage(drafted, u"p7"_s));
         const qint64 shown = timer.nsecsElapsed();
         framebench::paintFrame(pane);

@@ -12,6 +12,7 @@
 #include "app/window/ContentView.h"
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
+#include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
@@ -44,7 +45,7 @@ double rangeMorphThreadMicros()
 void rangeMorphStart(CalendarModel& model)
 {
     if (model.drafting())
-        model.deleteSelection();
+        model.gridEdits().deleteSelection();
     model.setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);
     model.setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });

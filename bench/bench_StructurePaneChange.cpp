@@ -10,6 +10,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/EditorCard.h"
@@ -96,7 +97,7 @@ void StructurePaneChange(benchmark::State& state)
         // The user's click on the "Avoid Clashes" switch, as the section reports it.
         const bool on = !*pane.awarenessSection()->isOn();
         Q_EMIT pane.awarenessSection()->toggled(on);
-        pane.setStructure(model.settingsDrafts().drafted(*model.editStructure()));
+        pane.setStructure(model.settingsDrafts().drafted(*model.gridEdits().editStructure()));
         framebench::paintFrame(pane);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
         repainted += double(painted.take());

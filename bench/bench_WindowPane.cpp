@@ -10,6 +10,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/WindowMotion.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "ui/style/Motion.h"
 
 #include "BenchStats.h"
@@ -124,7 +125,7 @@ void PaneCommitFrame(benchmark::State& state)
         const QDateTime start = event.start.addSecs(shift);
         QElapsedTimer timer;
         timer.start();
-        auto task = model.commit(CalendarModel::GridEdit::move(*event.ref(), start, start.addSecs(3600)));
+        auto task = model.gridEdits().commit(GridEdit::move(*event.ref(), start, start.addSecs(3600)));
         QCoreApplication::sendPostedEvents(&model, QEvent::MetaCall);
         const QRegion dirty = canvas->pendingRegion();
         canvas->render(&picture, {}, dirty.isEmpty() ? QRegion(canvas->rect()) : dirty);

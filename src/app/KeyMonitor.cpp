@@ -8,6 +8,7 @@
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -296,7 +297,7 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.dayCount = model->dayCount();
         context.month = model->month();
         context.hasSelection = model->selection().has_value();
-        context.anySelected = !model->allSelected().isEmpty();
+        context.anySelected = !model->gridEdits().allSelected().isEmpty();
         context.rangePanelShown = model->rangePanel().rangePanelShown();
     }
     // The inspector's draft takes typing while it shows over a picked range.

@@ -13,6 +13,7 @@
 #include "model/CalendarModel.h"
 #include "model/DeviceNotifications.h"
 #include "model/LiveSection.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
@@ -108,16 +109,16 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     m_commands = std::make_unique<CalendarCommands>(*m_model, m_delegate, *m_window);
     // The calendar's own Copy, Paste, Duplicate, Undo and Redo.
     CalendarCommands::Targets& targets = m_commands->targets();
-    targets.copySelection = [this] { return m_model->copySelection(); };
-    targets.paste = [this] { return m_model->paste(); };
-    targets.duplicateSelection = [this] { m_model->duplicateSelection(); };
+    targets.copySelection = [this] { return m_model->gridEdits().copySelection(); };
+    targets.paste = [this] { return m_model->gridEdits().paste(); };
+    targets.duplicateSelection = [this] { m_model->gridEdits().duplicateSelection(); };
     targets.undo = [this] { m_model->undoHistory().undo(); };
     targets.redo = [this] { m_model->undoHistory().redo(); };
     // New Event opens quick entry: a draft with its card beside the middle of the window.
-    targets.newEvent = [this](const QRectF& at) { m_model->newEvent(at); };
+    targets.newEvent = [this](const QRectF& at) { m_model->gridEdits().newEvent(at); };
     targets.refresh = [this] { m_model->refresh(); };
     // Setup opens the editor on the last edited availability, or closes it.
-    targets.toggleEdit = [this] { m_model->toggleEdit(); };
+    targets.toggleEdit = [this] { m_model->gridEdits().toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
     m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
     m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
@@ -167,7 +168,7 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
         m_model->scope().whenEnded(closeServerPopups);
     });
     // Delete and Backspace over the calendar delete what is selected.
-    m_keys.targets().deleteSelection = [this] { m_model->deleteSelection(); };
+    m_keys.targets().deleteSelection = [this] { m_model->gridEdits().deleteSelection(); };
     // The inspector panel: typing into a new draft, and clicks on the calendar ending a field's editing.
     m_keys.targets().inspectorTakesTyping = [this] { return Inspector::shared().pinned() && m_model->drafting(); };
     m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };

@@ -4,6 +4,7 @@
 
 #include "canvas/CalendarCanvas.h"
 #include "canvas/CanvasGeometry.h"
+#include "model/GridEdit.h"
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ void CalendarCanvas::pointerUp(QPointF point)
                 GridActions::call(actions.markMove, markId(item), s, e);
             } else if (item.ref) {
                 hold([&](Held& h) { h.spans.insert(item.key, live); });
-                GridActions::call(actions.commit, CalendarModel::GridEdit::move(*item.ref, s, e));
+                GridActions::call(actions.commit, GridEdit::move(*item.ref, s, e));
             } else {
                 GridActions::call(actions.live, none);
             }

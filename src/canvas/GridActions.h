@@ -6,6 +6,7 @@
 #include "canvas/Layer.h"
 #include "grid/GridSnapshot.h"
 #include "model/CalendarModel.h"
+#include "model/GridEdit.h"
 #include "model/WorkbenchHolder.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
@@ -64,7 +65,7 @@ struct GridActions {
     std::function<void()> touched = nothing;
     std::function<void(const EventRef&)> pointerOn = nothing;
     std::function<void(const std::optional<QDateTime>&)> pointerAt = nothing;
-    std::function<void(const CalendarModel::GridEdit&)> commit = nothing;
+    std::function<void(const GridEdit&)> commit = nothing;
     std::function<void(const QList<GroupMove>&)> commitGroup = nothing;
     std::function<void(const QDateTime&, const QDateTime&, const QRectF&)> drew = nothing;
     std::function<void(const std::optional<QString>&)> hoverStructure = nothing;

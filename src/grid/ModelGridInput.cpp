@@ -4,6 +4,7 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -54,7 +55,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_peekStructure(model.peekStructure())
     , m_overlayOn(model.overlayOn())
     , m_edit(model.edit())
-    , m_editStructure(model.editStructure())
+    , m_editStructure(model.gridEdits().editStructure())
     , m_editPage(model.editPage())
     , m_editPoll(gridEditPoll(model))
     , m_nextPollName(model.nextPollName())
@@ -115,17 +116,17 @@ bool ModelGridInput::isSelected(const QString& key) const
 
 bool ModelGridInput::editable(const CalendarEvent& event, bool allDay) const
 {
-    return m.editable(event, allDay);
+    return m.gridEdits().editable(event, allDay);
 }
 
 bool ModelGridInput::editableStructure(const QString& layerId) const
 {
-    return m.editable(layerId);
+    return m.gridEdits().editable(layerId);
 }
 
 std::optional<EventRef> ModelGridInput::ref(const Listings::Listing& listing) const
 {
-    return m.ref(listing);
+    return m.gridEdits().ref(listing);
 }
 
 std::optional<EventBooking> ModelGridInput::booking(const CalendarEvent& event) const

@@ -5,6 +5,7 @@
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -89,9 +90,9 @@ public:
     bool peekPillsHidden() const override { return m.peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
-    bool canDraw() const override { return m.canDraw(); }
-    bool canDrawUnheld() const override { return m.canDrawUnheld(); }
-    bool clickPicksTime() const override { return m.clickPicksTime(); }
+    bool canDraw() const override { return m.gridEdits().canDraw(); }
+    bool canDrawUnheld() const override { return m.gridEdits().canDrawUnheld(); }
+    bool clickPicksTime() const override { return m.gridEdits().clickPicksTime(); }
     bool editsOff() const override { return m.editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;

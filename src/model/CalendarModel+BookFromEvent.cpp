@@ -2,6 +2,7 @@
 // event's guest, which replaces the event once booked; the page it goes on,
 // and the booking of one slot of the page being edited.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
@@ -165,7 +166,7 @@ QCoro::Task<void> CalendarModel::fillFromDetail(QPointer<CalendarModel> model, A
 
 void CalendarModel::startBooking(const QString& slotKey)
 {
-    const std::optional<Structure> structure = editStructure();
+    const std::optional<Structure> structure = m_gridEdits->editStructure();
     const std::optional<AdminPage> page = editPage();
     if (!structure || !page)
         return;
@@ -261,7 +262,7 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(
     begun->setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.
-    begun->deleteEvent(booking->from->ref);
+    begun->gridEdits().deleteEvent(booking->from->ref);
     begun->showToast(u"Booked"_s);
     co_await begun->sendQueued();
     if (begun.ended())

@@ -1,5 +1,6 @@
 // CalendarModel: what the edit column edits and the state that hangs off it.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -82,7 +83,7 @@ void CalendarModel::setEditLength(const std::optional<Length>& length)
 
 RGB CalendarModel::editColor() const
 {
-    std::optional<Structure> found = editStructure();
+    std::optional<Structure> found = m_gridEdits->editStructure();
     if (!found)
         found = structure(m_lastStructureId);
     if (found)

@@ -1,6 +1,7 @@
 // CalendarModel: the lookups of a loaded event and of the availability
 // listing that stands for it.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/IdMatch.h"
 #include "model/WorkspacesSection.h"
 
@@ -18,7 +19,7 @@ std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) con
     for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->resourceLayers() })
         for (const StructureLayer& layer : *layers)
             for (const Listings::Listing& listing : layer.listings)
-                if (this->ref(listing) == ref)
+                if (m_gridEdits->ref(listing) == ref)
                     return listing;
     return std::nullopt;
 }

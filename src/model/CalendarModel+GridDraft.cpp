@@ -1,17 +1,18 @@
 // CalendarModel: the selection, the new-event draft, grid requests, the time cursor and the picked ranges.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 void CalendarModel::setSelection(const std::optional<Selection>& selection)
 {
     const std::optional<Selection> old = store(m_selection, selection, Field::Selection);
-    keepSelectedKeys();
+    m_gridEdits->keepSelectedKeys();
     selectionChanged(old);
 }
 
 void CalendarModel::setPicked(const QList<Selection>& picked)
 {
     store(m_picked, picked, Field::Picked);
-    keepSelectedKeys();
+    m_gridEdits->keepSelectedKeys();
 }
 
 void CalendarModel::setDraftPreview(const std::optional<DraftPreview>& preview)

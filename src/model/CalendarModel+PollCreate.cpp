@@ -1,6 +1,7 @@
 // CalendarModel: creating the poll draft on the server and bringing the new
 // poll into line with it.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include "base/IsoDate.h"
 
@@ -295,6 +296,6 @@ QCoro::Task<void> CalendarModel::createPollDraft()
     const QList<EventRef> sources = self->m_pollDraftSources;
     self->m_pollDraftSources.clear();
     if (!sources.isEmpty())
-        self->deleteEvents(sources);
+        self->gridEdits().deleteEvents(sources);
     co_await self->refreshStructures(false);
 }

@@ -1,6 +1,7 @@
 // CalendarModel: the edited page and poll, and the commands on a poll's selected times.
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 
 #include "base/IsoDate.h"
 
@@ -166,7 +167,7 @@ std::optional<AdminPage> CalendarModel::editPage() const
 {
     if (!m_edit || !m_edit->pageId)
         return std::nullopt;
-    const std::optional<Structure> structure = editStructure();
+    const std::optional<Structure> structure = m_gridEdits->editStructure();
     if (!structure)
         return std::nullopt;
     for (const AdminPage& page : structure->livePages())

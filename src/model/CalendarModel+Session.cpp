@@ -1,6 +1,7 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
 #include "model/LiveSection.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -56,8 +57,7 @@ void CalendarModel::leaveServer()
     m_preferences->flushDisplayPrefs();
 
     // A failed creation's draft waiting to come back belongs to this server.
-    m_draftToGiveBack.reset();
-    disconnect(m_draftBackWatch);
+    m_gridEdits->reset();
     if (!m_selection || !m_selection->isDraft())
         return;
     // A draft of an availability's editor goes with the editor, unasked. An

@@ -4,6 +4,7 @@
 
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -118,7 +119,7 @@ void CalendarModel::confirmLeave(bool save)
 void CalendarModel::toggle(Sheet sheet)
 {
     if (sheet == Sheet::Configure) {
-        if (const auto structure = editStructure())
+        if (const auto structure = m_gridEdits->editStructure())
             structures().askConfigure(structure->id, std::nullopt);
         return;
     }
@@ -212,7 +213,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     if (m_edit) {
-        setEdit(std::nullopt);
+        m_gridEdits->setEdit(std::nullopt);
         acted = true;
     }
     return acted;

@@ -3,6 +3,7 @@
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
 #include "model/MonthViewSection.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -94,6 +95,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_bench(std::make_unique<WorkbenchSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_gridEdits(std::make_unique<GridEditsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))

@@ -26,6 +26,10 @@
 //   links of the "tolva" scheme (links())                  LinksSection.h
 //   workbench previews (workbench())                       WorkbenchSection.h
 //   the sidebar's mini month (monthView())                 MonthViewSection.h
+//   events and grid edits: edit rights, drafts, drawing,   GridEditsSection.h,
+//   event changes, quick entry, the repeat scope, card     GridEditsSection+*.cpp
+//   saves, selection and deletion, the edit target, the
+//   event clipboard, multiple selection (gridEdits())
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -37,7 +41,6 @@
 //   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
 //   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
-//   Edit target                                            CalendarModel+EditTarget.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
@@ -51,11 +54,8 @@
 //   Pending repeat changes, kept times                     CalendarModel+PendingRepeat.cpp,
 //                                                          CalendarModel+KeptTimes.cpp, Occurrences.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
-//   Drawing and edit rights, event references             CalendarModel+EditRights.cpp
-//   Selection observer and the new-event draft             CalendarModel+Drafts.cpp
-//   Drawing, moving and dropping drafts, picked ranges     CalendarModel+Drawing.cpp
+//   Selection observer                                     CalendarModel+Drafts.cpp
 //   Event and listing lookups, the poll list's entries     CalendarModel+EventLookups.cpp, +PollList.cpp
-//   Event clipboard, multiple selection                    CalendarModel+Clipboard.cpp, +MultiSelect.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -82,12 +82,10 @@
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
-#include "model/DraftReading.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
-#include "model/GridPick.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
 #include "model/LinkedBooking.h"
@@ -159,6 +157,7 @@
 class LinksSection;
 class LiveSection;
 class MonthViewSection;
+class GridEditsSection;
 class NotificationsSection;
 class PeopleSection;
 class UndoSection;
@@ -236,6 +235,10 @@ public:
     /// The sidebar's mini month.
     MonthViewSection& monthView() { return *m_monthView; }
     const MonthViewSection& monthView() const { return *m_monthView; }
+    /// Events and grid edits: the grid's and the event card's commands, the
+    /// clipboard and the multiple selection.
+    GridEditsSection& gridEdits() { return *m_gridEdits; }
+    const GridEditsSection& gridEdits() const { return *m_gridEdits; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -298,9 +301,6 @@ public:
     /// live stream's and the change feed's commands.
     LiveSection& liveUpdates() { return *m_liveUpdates; }
     const LiveSection& liveUpdates() const { return *m_liveUpdates; }
-    /// The copied events; kept across connections, so copies may be pasted anywhere.
-    QList<EventCopy> clipboard() const { return m_clipboard; }
-    void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
 
     // ===== Session and connection (CalendarModel+Session.cpp) =====
 
@@ -558,17 +558,6 @@ private:
     void resumeKeptWaiter();
 
 public:
-    // ===== Edit target (CalendarModel+EditTarget.cpp) =====
-    // What the editor column edits changes only through these, so unsaved
-    // settings are asked about first.
-
-    /// Sets the edit target, once an unsaved settings draft of the open editor is answered for.
-    void setEdit(const std::optional<EditState>& edit);
-    /// The structure the editor names; none when closed or when no structure has that id.
-    std::optional<Structure> editStructure() const;
-    /// Closes the editor, or opens the last edited structure (else the first one) in it.
-    void toggleEdit();
-
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
 
@@ -581,36 +570,6 @@ public:
     std::optional<CalendarEvent> event(const EventRef& ref) const;
     /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
     std::optional<Listings::Listing> listing(const EventRef& ref) const;
-
-    // ===== Event clipboard (CalendarModel+Clipboard.cpp) =====
-
-    /// The copy of one selected item; none for a draft, an item without a
-    /// server event or one in a calendar that cannot be written.
-    std::optional<EventCopy> copyOf(const Selection& selection) const;
-    /// Copies the copyable selected items into the clipboard; false when none was.
-    bool copySelection();
-    /// Starts pasting the clipboard at the cursor, the last cursor or the pointer;
-    /// false only when the clipboard is empty.
-    bool paste();
-    /// Starts making the copyable selected items again where they stand.
-    void duplicateSelection();
-    /// Makes one event per copy on the server, in order, and records one step.
-    QCoro::Task<void> make(QList<EventCopy> copies, QString name = QStringLiteral("Paste"));
-
-    // ===== Multiple selection and the edit cursor (CalendarModel+MultiSelect.cpp) =====
-
-    /// Whether an item with this selection key is selected; a hashed lookup.
-    bool isSelected(const QString& key) const { return m_selectedKeys.contains(key); }
-    /// The picked items in order, then the primary selection.
-    QList<Selection> allSelected() const;
-    /// A grid item's selection key: its key up to the first "#".
-    static QString selectionKey(const QString& itemKey);
-    /// Adds a grid item to the selection, or takes it out. `item` is what the
-    /// grid item shows; none for a mark, which is not selectable.
-    void toggleSelect(const QString& itemKey, const std::optional<Selection::Item>& item, const QRectF& rect);
-    /// Clears the selection and the picked range and puts the cursor on the
-    /// nearest half hour of the date's day (23:30 at the latest).
-    void placeCursor(const QDateTime& date);
 
     // ===== The poll list's entries (CalendarModel+PollList.cpp) =====
 
@@ -887,6 +846,8 @@ public:
         const std::optional<QString>& eventId, const QDateTime& day) const;
     /// The kept lengths in seconds by event id.
     QHash<QString, double> keptLengths() const;
+    /// Remembers a timed event's times under "keptTimes" before it becomes all-day.
+    void keepTimes(const CalendarEvent& event);
 
     // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
 
@@ -1042,7 +1003,7 @@ public:
     // ===== Edit state (CalendarModel+Editing.cpp) =====
 
     std::optional<EditState> edit() const { return m_edit; }
-    /// Assigns the edit target directly (its change effect runs); commands go through `setEdit`.
+    /// Assigns the edit target directly (its change effect runs); commands go through `gridEdits().setEdit`.
     void assignEdit(const std::optional<EditState>& edit);
     std::optional<QString> lastStructureId() const { return m_lastStructureId; }
     void setLastStructureId(const std::optional<QString>& id);
@@ -1137,196 +1098,6 @@ public:
     std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
     void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
 
-    // ===== Drawing and edit rights (CalendarModel+EditRights.cpp) =====
-    // Pure reads that the grid's picture asks for every item: no allocation
-    // beyond what a result owns.
-
-    /// Whether drawing on empty grid time is allowed now.
-    bool canDraw() const;
-    /// Whether a click on empty grid time picks a time range.
-    bool clickPicksTime() const;
-    /// The drawing permission the grid picture carries beside `canDraw`.
-    bool canDrawUnheld() const;
-    /// The server event a listing of an availability layer stands for.
-    std::optional<EventRef> ref(const Listings::Listing& listing) const;
-    /// Whether the event may be moved or resized on the grid; all-day events
-    /// only when asked for the all-day lane.
-    bool editable(const CalendarEvent& event, bool allDay = false) const;
-    /// Whether the blocks of a structure's (or layer's) availability may be moved on the grid.
-    bool editable(const QString& structureId) const;
-
-    // ===== Selection observer and the new-event draft (CalendarModel+Drafts.cpp) =====
-
-    /// Makes `draftPreview` into an event: a creation through `commit`, after
-    /// the question about booking a resource named by its location.
-    void makeDraft();
-    /// Leaves a draft drawn while the editor of availability `structureId` was
-    /// open: asks "Save new event?" and makes, drops or reselects it.
-    void leaveEditorDraft(const Selection& left, const QString& structureId);
-
-    // ===== Drawing, moving and dropping drafts, picked ranges (CalendarModel+Drawing.cpp) =====
-
-    /// The user drew a span on empty timed grid: a draft, or an availability
-    /// block at once while an availability with a calendar is picked.
-    void draw(const QDateTime& start, const QDateTime& end, const QRectF& rect);
-    /// The user drew across the days of the all-day row, `through` the last one
-    /// (none for a single day).
-    void drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect);
-    /// The user dragged the selected draft to other times.
-    void moveDraft(const QDateTime& start, const QDateTime& end);
-    /// A title dragged in from outside was dropped on the grid: created at once
-    /// in the default calendar.
-    void drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay = false);
-    /// Picks the whole days from the day of `first` up to the day of `after`.
-    void pickDays(const QDateTime& first, const QDateTime& after, bool adding = false);
-    /// Picks a span; with `adding` it joins the ranges already picked.
-    void pickRange(const Span& range, bool allDay = false, bool adding = false);
-
-    // ===== Grid edits and event changes =====
-    // (CalendarModel+Commit.cpp, +Deletion.cpp, +EventChanges.cpp, +RepeatChange.cpp, +SelectedMoves.cpp)
-    // Every change of an existing event passes the gates in its own order:
-    // edits off, the held repeat change, the repeat scope, the booking
-    // questions; then it changes the local copies, records its undo step and
-    // queues the change.
-
-    /// A finished gesture on the grid: an event moved or resized, or a new
-    /// event made from a drawn range, a dropped text or a saved draft.
-    struct GridEdit {
-        /// The event `ref` is to span from `start` to `end`.
-        struct Move {
-            EventRef ref;
-            QDateTime start;
-            QDateTime end;
-        };
-        /// A new event with this span and title in `calendarId` (none: the
-        /// default calendar). "colorId" and "allDay" in `props` dress the
-        /// placeholder; everything goes to the server as it is.
-        struct Create {
-            QDateTime start;
-            QDateTime end;
-            QString title;
-            std::optional<QString> calendarId;
-            std::optional<QStringList> recurrence;
-            QJsonObject props;
-            /// The draft the creation was made from, given back when it fails
-            /// (else one is made from the fields above).
-            std::optional<DraftPreview> draft;
-        };
-        std::variant<Move, Create> kind;
-
-        GridEdit(Move move)
-            : kind(std::move(move))
-        {
-        }
-        GridEdit(Create create)
-            : kind(std::move(create))
-        {
-        }
-        static GridEdit move(const EventRef& ref, const QDateTime& start, const QDateTime& end)
-        {
-            return GridEdit { Move { ref, start, end } };
-        }
-        static GridEdit create(const QDateTime& start, const QDateTime& end, const QString& title,
-            const std::optional<QString>& calendarId, const std::optional<QStringList>& recurrence = std::nullopt,
-            const QJsonObject& props = {})
-        {
-            return GridEdit { Create { start, end, title, calendarId, recurrence, props, std::nullopt } };
-        }
-        const Move* asMove() const { return std::get_if<Move>(&kind); }
-        const Create* asCreate() const { return std::get_if<Create>(&kind); }
-    };
-
-    /// Applies a grid edit: a move goes through the edit queue, a creation
-    /// straight to the server behind a placeholder. `recording`: a move
-    /// records its undo step; `asking`: a move of a resource booking asks first.
-    QCoro::Task<void> commit(GridEdit edit, bool recording = true, bool asking = true);
-    /// Moves several events at once: every booking question first, one undo
-    /// step for the group, ordinary moves side by side, repeating ones in turn.
-    QCoro::Task<void> commitGroup(QList<GridEdit::Move> moves);
-    /// Retitles an event (not one of an availability calendar); returns at once.
-    void rename(const EventRef& ref, const QString& title);
-    /// Deletes one event after its questions; returns at once.
-    void deleteEvent(const EventRef& ref);
-    /// Deletes the events one after another as one undo step; returns at once.
-    void deleteEvents(const QList<EventRef>& refs);
-    /// Holds a change of the event's repeat rule (none: stop repeating);
-    /// true when held.
-    QCoro::Task<bool> setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept);
-    /// Makes a timed copy of the event at its own times; returns at once.
-    void duplicate(const CalendarEvent& event);
-    /// Moves the selected events of writable calendars into `calendarId`
-    /// after a confirmation; true when the click is taken as such a move.
-    bool moveSelectedToCalendar(const QString& calendarId);
-    /// Moves the selected availability block into a structure; true when the
-    /// click is taken as such a move.
-    bool moveSelectedToStructure(const QString& structureId);
-    /// The one way an existing event's fields change; true when queued or
-    /// folded into the held repeat change.
-    QCoro::Task<bool> changeEvent(EventRef ref, std::optional<QString> title = std::nullopt,
-        std::optional<QDateTime> start = std::nullopt, std::optional<QDateTime> end = std::nullopt,
-        QJsonObject props = {}, bool notify = false, std::optional<QJsonObject> undoProps = std::nullopt);
-    /// Remembers a timed event's times under "keptTimes" before it becomes all-day.
-    void keepTimes(const CalendarEvent& event);
-    /// Makes the event all-day from day `first` up to day `after`.
-    QCoro::Task<void> setAllDay(EventRef ref, QDateTime first, QDateTime after);
-    /// Makes the event a timed one from `start` to `end`.
-    QCoro::Task<void> setTimed(EventRef ref, QDateTime start, QDateTime end);
-    /// The first and the day after the last day of an all-day event in the
-    /// model's calendar; at least one day.
-    std::pair<QDateTime, QDateTime> allDayDays(const CalendarEvent& event) const;
-
-    // ===== Quick entry and the repeat scope (CalendarModel+NewEvent.cpp, CalendarModel+RepeatScope.cpp) =====
-
-    /// Opens a new-event draft at a span chosen by rule (a picked range, the
-    /// cursor, the selected item, else the next whole hour), its card beside
-    /// `rect` (screen coordinates). While edits are off only says why.
-    void newEvent(const QRectF& rect);
-    /// The place the place search finds for `query`, as one line; none when
-    /// the search fails or finds nothing.
-    QCoro::Task<std::optional<QString>> lookUpPlace(QString query);
-    /// Reads the draft's typed title into `reading`, `location` and `rule`;
-    /// the new times when the phrase's settings changed.
-    std::optional<DraftReading::Times> readDraftTitle(
-        const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule);
-    /// The draft's times changed (by a reading, by hand or by a drag).
-    void draftTimesChanged(const DraftReading::Times& times, DraftReading& reading);
-    /// Shows the draft's day and asks the grid to reveal its minutes.
-    void followDraft(const QDateTime& start, const QDateTime& end, bool allDay);
-    /// Whether a loaded event with this identity is an occurrence of a series.
-    bool isRepeating(const EventRef& ref) const;
-    /// Asks which occurrences a change covers; none when cancelled or when the
-    /// question goes away unanswered.
-    QCoro::Task<std::optional<RepeatScope>> chooseScope(bool deleting = false, bool repeatChange = false);
-
-    // ===== Event card: reported moves and held poll times (CalendarModel+CardSaves.cpp) =====
-
-    /// `commit` of a move that answers whether it went ahead or was taken
-    /// into the held repeat change (false when edits are off, there is no
-    /// connection, a question was declined, or the connection changed on the
-    /// way). `from`: the span the event had before its caller showed the new
-    /// one, which the undo step returns to and the series and a held repeat
-    /// change shift from (else the loaded event's span).
-    QCoro::Task<bool> commitMoveReporting(
-        GridEdit::Move move, bool recording = true, bool asking = true, std::optional<Times> from = std::nullopt);
-    /// The poll and option that a hold event stands for: a hold in the
-    /// calendar "hold:<poll id>" whose event id is one of that poll's options.
-    std::optional<std::pair<Poll, Poll::Option>> heldTime(const CalendarEvent& event) const;
-    /// Settles the poll on the option on the server; a failure shows as the error.
-    void pickWinner(const Poll& poll, const QString& optionId);
-
-    // ===== Calendar pane: selection references and deletion (CalendarModel+Selecting.cpp) =====
-
-    /// Selects the clicked item alone (its key up to the first "#"); none
-    /// clears the selection. The draft's own box changes nothing; a mark clears
-    /// the picks and keeps the selection.
-    void select(const std::optional<GridPick>& item, const QRectF& rect);
-    /// The one selected event when it may be edited.
-    std::optional<EventRef> selectionRef() const;
-    /// Every selected event that may be changed, in the order of `allSelected`.
-    QList<EventRef> selectedRefs() const;
-    /// Discards a lone draft, else deletes the selected events.
-    void deleteSelection();
-
     // ===== Calendar pane: edited page and poll, poll-time commands (CalendarModel+PollTimes.cpp) =====
 
     /// The live booking page of the edited structure that the editor names.
@@ -1417,35 +1188,6 @@ public:
     /// when a member booked it and the state changes; returns at once.
     void setState(BookingState state, const CalendarEvent& event);
 
-private:
-    /// How the move part of a commit ended: queued, taken into a held change
-    /// (of a repeating event, or a poll's held time), or dropped.
-    enum class MoveOutcome { Queued, Held, Dropped };
-    QCoro::Task<MoveOutcome> commitMove(GridEdit::Move move, bool recording, bool asking, std::optional<Times> from);
-    /// How the creation part of a commit ended.
-    enum class CreateOutcome { Made, Failed, NoCalendar, Gone };
-    struct CreateResult {
-        CreateOutcome outcome = CreateOutcome::Gone;
-        /// The message of a failed creation.
-        std::optional<QString> failure;
-    };
-    QCoro::Task<CreateResult> commitCreate(GridEdit::Create create, AdminAPI api);
-    QCoro::Task<void> deleteNow(EventRef ref);
-    QCoro::Task<void> deleteInTurn(QList<EventRef> refs);
-    /// `changeEvent`, calling `goingAhead` once every gate is passed, before
-    /// anything is recorded or changed (told whether a scope was chosen).
-    QCoro::Task<bool> changeEventGoingAhead(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
-        std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps,
-        std::function<void(bool scoped)> goingAhead);
-    /// Gives a failed creation's draft back: selected at its times now, or,
-    /// while another draft is selected, once that one is left.
-    void giveDraftBack(const DraftPreview& draft);
-    /// The colour an event takes for a "colorId" value.
-    std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
-
-    std::optional<DraftPreview> m_draftToGiveBack;
-    QMetaObject::Connection m_draftBackWatch;
-
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
     /// once per turn.
@@ -1466,9 +1208,6 @@ private:
     QList<Structure> chosenStructures() const;
     /// Sorts layers by the position of their structure in `structures`.
     QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
-
-    /// Renews `m_selectedKeys` from `selection` and `picked`.
-    void keepSelectedKeys();
 
     /// Ends on the current server, while it is still current, what a change
     /// of connection would otherwise carry to the next one.
@@ -1532,6 +1271,7 @@ private:
     std::unique_ptr<RemindersSection> m_reminders;
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
+    std::unique_ptr<GridEditsSection> m_gridEdits;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -1683,9 +1423,6 @@ private:
     std::optional<qint64> m_pollDraftAskedMinutes;
 
     // ---- Sections: edit queue, undo history, live updates ----
-    QList<EventCopy> m_clipboard;
-    // The keys of `selection` and `picked`, kept with them for `isSelected`.
-    QSet<QString> m_selectedKeys;
     std::unique_ptr<UndoSection> m_undo;
     EditQueue m_editQueue;
     std::unique_ptr<LiveSection> m_liveUpdates;

@@ -3,6 +3,7 @@
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/RangePanelSection.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
@@ -43,7 +44,7 @@ bool RangePanelSection::rangePanelShown() const
         return false;
     const std::optional<Selection> selection = core().selection();
     if (!selection)
-        return core().editRange().has_value() && core().clickPicksTime();
+        return core().editRange().has_value() && core().gridEdits().clickPicksTime();
     const std::optional<QString> draftKey = core().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
@@ -66,7 +67,7 @@ void RangePanelSection::typeOverRange(const QString& text)
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().newEvent(core().editRangeRect().value_or(QRectF()));
+    core().gridEdits().newEvent(core().editRangeRect().value_or(QRectF()));
     if (core().drafting()) {
         const std::optional<Selection> selection = core().selection();
         core().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
@@ -153,7 +154,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             }
         }
     }
-    if (const qsizetype copies = core().clipboard().size(); copies > 0) {
+    if (const qsizetype copies = core().gridEdits().clipboard().size(); copies > 0) {
         choices.append(TimeChoice::separator());
         const QString title = copies == 1 ? u"Paste"_s : u"Paste "_s + QString::number(copies) + u" Events"_s;
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
@@ -162,7 +163,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             const std::optional<QDateTime> cursor = model->editCursor();
             const std::optional<QDateTime> pasteAt = model->pasteAt();
             model->setEditCursor(start);
-            model->paste();
+            model->gridEdits().paste();
             model->setEditCursor(cursor);
             model->setPasteAt(pasteAt);
         }));

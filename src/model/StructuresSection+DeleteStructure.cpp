@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QPointer>
 
@@ -26,10 +27,10 @@ void StructuresSection::askDeleteStructure(const Structure& structure)
             // was up: nothing is discarded or closed for a removal that won't happen.
             if (model->editsRefused() || !model->connection())
                 return;
-            const std::optional<Structure> open = model->editStructure();
+            const std::optional<Structure> open = model->gridEdits().editStructure();
             if (open && open->id == id) {
                 model->settingsDrafts().discardSettingsDraft();
-                model->setEdit(std::nullopt);
+                model->gridEdits().setEdit(std::nullopt);
             }
             if (resourceId)
                 model->workspaces().deleteResource(*resourceId);

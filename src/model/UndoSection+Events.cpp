@@ -2,6 +2,7 @@
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
 #include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
@@ -19,8 +20,8 @@ QCoro::Task<std::optional<UndoStep>> runMove(CalendarModel& model, EventRef ref,
 {
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.undoHistory().current(ref);
-    const CalendarModel::GridEdit edit(CalendarModel::GridEdit::Move { r, to.first, to.second });
-    co_await model.commit(edit, true, false);
+    const GridEdit edit(GridEdit::Move { r, to.first, to.second });
+    co_await model.gridEdits().commit(edit, true, false);
     if (!guard)
         co_return std::nullopt;
     // The reverse comes back whatever the commit did.
@@ -32,7 +33,8 @@ QCoro::Task<std::optional<UndoStep>> runChange(
 {
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.undoHistory().current(ref);
-    const bool made = co_await model.changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
+    const bool made
+        = co_await model.gridEdits().changeEvent(r, apply.title, apply.start, apply.end, apply.props, false);
     if (!guard || !made)
         co_return std::nullopt;
     co_return guard->undoHistory().changeStep(r, name, inverse, apply);
@@ -111,7 +113,7 @@ QCoro::Task<std::optional<UndoStep>> runAllDay(CalendarModel& model, EventRef re
     } else {
         back = model.undoHistory().timedStep(r, event->start, event->end);
     }
-    co_await model.setAllDay(r, first, after);
+    co_await model.gridEdits().setAllDay(r, first, after);
     if (!guard)
         co_return std::nullopt;
     co_return back;
@@ -125,7 +127,7 @@ QCoro::Task<std::optional<UndoStep>> runTimed(CalendarModel& model, EventRef ref
     if (!event)
         co_return std::nullopt;
     const auto [first, after] = EventSnapshot::allDayDays(*event, model.calendar());
-    co_await model.setTimed(r, start, end);
+    co_await model.gridEdits().setTimed(r, start, end);
     if (!guard)
         co_return std::nullopt;
     co_return guard->undoHistory().allDayStep(r, first, after);
@@ -136,7 +138,7 @@ QCoro::Task<std::optional<UndoStep>> runCalendar(CalendarModel& model, EventRef 
     QPointer<CalendarModel> guard(&model);
     const EventRef r = model.undoHistory().current(ref);
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
-    const bool made = co_await model.changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
+    const bool made = co_await model.gridEdits().changeEvent(r, std::nullopt, std::nullopt, std::nullopt, props, false);
     if (!guard || !made)
         co_return std::nullopt;
     co_return guard->undoHistory().calendarStep(EventRef { calendarId, r.eventId }, r.calendarId);

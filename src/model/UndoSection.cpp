@@ -3,6 +3,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QPointer>

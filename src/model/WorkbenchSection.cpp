@@ -8,6 +8,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -230,7 +231,7 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (edit && edit->view == EditView::Structure)
-            target = model.editStructure();
+            target = model.m_gridEdits->editStructure();
         else
             target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
         if (!target) {

@@ -2,6 +2,7 @@
 // the combined availability and the bookings drawn over the calendar.
 #include "model/WorkspacesSection.h"
 #include "model/PreferencesSection.h"
+#include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/OpenSpans.h"
@@ -171,7 +172,7 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
         if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
             && core().structure(std::optional(edit->structureId)))
             keep = edit->structureId;
-        core().setEdit(std::nullopt);
+        core().gridEdits().setEdit(std::nullopt);
     }
     const std::optional<QSet<QString>> shown = core().overlay().shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));

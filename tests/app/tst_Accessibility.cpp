@@ -26,6 +26,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspaceStore.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaTextField.h"
@@ -317,7 +318,7 @@ void AccessibilityTest::scenes_data()
     // a booking page of one.
     const SceneStep closeEditor = [](QWindow*, CalendarModel& m) {
         m.settingsDrafts().discardSettingsDraft();
-        m.setEdit(std::nullopt);
+        m.gridEdits().setEdit(std::nullopt);
     };
     QTest::newRow("automatic availability editor") << SceneStep([this](QWindow*, CalendarModel& m) {
         m.openStructure(u"consult"_s);

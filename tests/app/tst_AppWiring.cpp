@@ -28,6 +28,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/InviteInbox.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -365,7 +366,7 @@ void AppWiringTest::leavingTheApplicationSendsQueuedEdits()
     QVERIFY(event);
     m_clock = std::make_unique<ManualClock>(QDateTime::currentDateTimeUtc());
     Clock::install(m_clock.get());
-    model.rename(*event->ref(), u"Lunch with Alex"_s);
+    model.gridEdits().rename(*event->ref(), u"Lunch with Alex"_s);
     QTRY_VERIFY(model.hasUnsentEdits());
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
     QTRY_COMPARE_WITH_TIMEOUT(

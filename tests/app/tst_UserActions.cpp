@@ -8,6 +8,7 @@
 
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/GridEditsSection.h"
 #include "model/PeopleSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -391,7 +392,7 @@ void UserActionsTest::init()
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
     if (s.model().drafting())
-        s.model().deleteSelection();
+        s.model().gridEdits().deleteSelection();
     // A poll draft that a failed row left goes with it.
     if (s.model().pollDraft())
         s.model().cancelPollDraft();
@@ -789,7 +790,7 @@ void UserActionsTest::userActions_data()
                 QVERIFY(!ground->showsStripes());
             }
             s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().edit(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
             QCOMPARE(s.seen, QStringList { u"replaced"_s });
@@ -804,10 +805,10 @@ void UserActionsTest::userActions_data()
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.structurePane(), 5'000);
             s.seen.append(s.model().edit()->structureId);
-            s.seen.append(s.model().editStructure()->name);
+            s.seen.append(s.model().gridEdits().editStructure()->name);
             TolvaSwatches* swatches = s.structurePane()->swatches();
             // The first swatch that is not the availability's colour.
-            const QString before = s.model().editStructure()->color.value_or(QString());
+            const QString before = s.model().gridEdits().editStructure()->color.value_or(QString());
             QPoint at;
             for (int x = 4; x < swatches->width() && at.isNull(); x += 4) {
                 QTest::mouseClick(swatches, Qt::LeftButton, {}, QPoint(x, swatches->height() / 2));
@@ -815,7 +816,7 @@ void UserActionsTest::userActions_data()
                     at = QPoint(x, 0);
             }
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
-            s.seen.append(s.model().settingsDrafts().drafted(*s.model().editStructure()).color.value_or(QString()));
+            s.seen.append(s.model().settingsDrafts().drafted(*s.model().gridEdits().editStructure()).color.value_or(QString()));
             QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);
@@ -1211,7 +1212,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(calendar.value(u"calendarIds"_s), QJsonValue(QJsonArray { u"work"_s, u"home"_s }));
             QTRY_VERIFY(!s.model().settingsDrafts().settingsDraft());
             QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
             QTRY_VERIFY(!s.model().edit());
         });
 
@@ -1237,7 +1238,7 @@ void UserActionsTest::userActions_data()
             const QJsonObject limits = s.sentStructure(u"workshop"_s).value(u"limits"_s).toObject();
             QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
             QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
             QTRY_VERIFY(!s.model().edit());
         });
 
@@ -1267,7 +1268,7 @@ void UserActionsTest::userActions_data()
             QTRY_COMPARE_WITH_TIMEOUT(s.model().sheet(), std::optional<Sheet>(Sheet::Settings), 5'000);
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
             s.model().setSheet(std::nullopt);
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
             QTRY_VERIFY(!s.model().edit());
         });
 
@@ -1422,7 +1423,7 @@ void UserActionsTest::userActions_data()
             QVERIFY(s.model().edit() && s.model().edit()->pollId != CalendarModel::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
         });
 
     // The new poll's length slider moved by an arrow key, with no drag:

@@ -4,6 +4,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "canvas/TextLayer.h"
 #include "canvas/WheelClassifier.h"
+#include "model/GridEdit.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 
@@ -100,8 +101,8 @@ struct Recorder {
             calls << u"select(%1)"_s.arg(item ? item->key : u"-"_s);
         };
         a.toggle = [this](const GridItem& item, const QRectF&) { calls << u"toggle(%1)"_s.arg(item.key); };
-        a.commit = [this](const CalendarModel::GridEdit& edit) {
-            const CalendarModel::GridEdit::Move* move = edit.asMove();
+        a.commit = [this](const GridEdit& edit) {
+            const GridEdit::Move* move = edit.asMove();
             calls << (move ? u"commit(%1 %2 %3)"_s.arg(move->ref.eventId, when(move->start), when(move->end))
                            : u"commit(create)"_s);
         };

@@ -8,6 +8,7 @@
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>
@@ -417,7 +418,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         QVERIFY(model.settingsDrafts().settingsDirty());
         model.structures().askDeleteStructure(*model.structure(u"s1"_s));
@@ -445,7 +446,7 @@ private Q_SLOTS:
         QFETCH(QString, id);
         CalendarModel model;
         connectLoaded(model);
-        model.setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        model.gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
         model.settingsDrafts().draftStructure(id, [](QJsonObject& raw) { raw.insert(u"color"_s, u"#ff0000"_s); });
         model.structures().askDeleteStructure(*model.structure(id));
         ServerReach::shared().unreachable();

@@ -5,6 +5,7 @@
 #include "base/Perf.h"
 #include "model/WorkspacesSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -122,7 +123,7 @@ private:
     /// Drops a marker title and waits for it: what was sent before it has arrived too.
     void dropMarker(CalendarModel& model, qsizetype before)
     {
-        model.drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
+        model.gridEdits().drop(u"Marker"_s, modelDraftsAt(20, 9), modelDraftsAt(20, 10));
         QVERIFY(waitMade(before + 1));
     }
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
@@ -371,10 +372,10 @@ private Q_SLOTS:
             const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
             model.setSelection(Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
-            model.pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
+            model.gridEdits().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
             QVERIFY(!model.selection());
         } else {
-            model.draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
+            model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
             QCOMPARE(model.selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
         QVERIFY(!model.draftPreview());
@@ -415,7 +416,7 @@ private Q_SLOTS:
         model.assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
-        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
         DraftPreview draft = draftOf(QString(), modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.allDay = false;
         model.setDraftPreview(draft);
@@ -432,7 +433,7 @@ private Q_SLOTS:
             model.assignEdit(std::nullopt);
         const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
-            model.draw(other.start, other.end, QRectF());
+            model.gridEdits().draw(other.start, other.end, QRectF());
             model.setDraftPreview(other);
             model.setDraftFallbackTitle(u"Other fallback"_s);
         }
@@ -474,7 +475,7 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
         model.assignEdit(EditState { u"s1"_s });
-        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
         model.setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         model.closeSelection();
         QCOMPARE(questions.asked.size(), 1);
@@ -493,7 +494,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.setOverview(availabilityOverview());
         model.setActiveStructure(u"s1"_s);
-        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
         QVERIFY(!model.selection());
         QVERIFY(!model.draftPreview());
         QVERIFY(waitMade(1));
@@ -516,7 +517,7 @@ private Q_SLOTS:
         model.setDraftStartsAllDay(true);
         model.setDraftUnplaced(true);
         model.setActiveStructure(u"s2"_s);
-        model.draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
+        model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
         QCOMPARE(model.selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.draftCalendar());
@@ -547,7 +548,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, end);
         CalendarModel model;
         model.setDraftCalendar(u"c2"_s);
-        model.drawAllDay(first, through, QRectF());
+        model.gridEdits().drawAllDay(first, through, QRectF());
         QCOMPARE(model.selection(), std::optional(Selection::draft(start, end, QRectF())));
         QVERIFY(model.draftStartsAllDay());
         QVERIFY(!model.draftCalendar());
@@ -558,16 +559,16 @@ private Q_SLOTS:
     void moveDraft()
     {
         CalendarModel model;
-        model.drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
+        model.gridEdits().drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
         const QString key = model.selection()->key;
-        model.moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
+        model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         DraftPreview expected;
         expected.start = modelDraftsAt(15, 0);
         expected.end = modelDraftsAt(16, 0);
         expected.allDay = true;
         QCOMPARE(model.draftPreview(), std::optional(expected));
         QCOMPARE(model.draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
-        model.moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
+        model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         QCOMPARE(model.draftMove()->count, 2);
         QCOMPARE(model.selection()->key, key);
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(15, 0));
@@ -575,7 +576,7 @@ private Q_SLOTS:
         // A draft with fields keeps them.
         DraftPreview titled = draftOf(u"Trip"_s, modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         model.setDraftPreview(titled);
-        model.moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
+        model.gridEdits().moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
         QCOMPARE(model.draftPreview()->title, u"Trip"_s);
         QCOMPARE(model.draftPreview()->start, modelDraftsAt(16, 0));
     }
@@ -601,7 +602,7 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
+        model.gridEdits().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
             allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
         QVERIFY(!model.selection());
@@ -619,7 +620,7 @@ private Q_SLOTS:
         connectLoaded(model);
         model.setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
-        model.drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
+        model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         QVERIFY(model.selection());
         QVERIFY(model.draftPreview());
     }

@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 namespace {
 
@@ -134,9 +135,9 @@ private Q_SLOTS:
         QFETCH(bool, canDrawUnheld);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.canDraw(), canDraw);
-        QCOMPARE(model.clickPicksTime(), clickPicksTime);
-        QCOMPARE(model.canDrawUnheld(), canDrawUnheld);
+        QCOMPARE(model.gridEdits().canDraw(), canDraw);
+        QCOMPARE(model.gridEdits().clickPicksTime(), clickPicksTime);
+        QCOMPARE(model.gridEdits().canDrawUnheld(), canDrawUnheld);
     }
 
     // ---- Event references ----
@@ -182,7 +183,7 @@ private Q_SLOTS:
         Listings::Listing listing
             = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), eventId.value_or(QString()));
         listing.calendarId = calendarId;
-        QCOMPARE(model.ref(listing), expected);
+        QCOMPARE(model.gridEdits().ref(listing), expected);
     }
 
     // Without an availability event over the span, a listing with no
@@ -193,7 +194,7 @@ private Q_SLOTS:
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)) });
         Listings::Listing listing = listingOf(modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), u"y"_s);
         listing.calendarId = u"manual"_s;
-        QCOMPARE(model.ref(listing), std::optional<EventRef>());
+        QCOMPARE(model.gridEdits().ref(listing), std::optional<EventRef>());
     }
 
     // ---- Edit rights of events and structures ----
@@ -239,7 +240,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
         apply(model, setup);
-        QCOMPARE(model.editable(event, allDayLane), editable);
+        QCOMPARE(model.gridEdits().editable(event, allDayLane), editable);
     }
 
     // A resource's layer is never edited; others while nothing is edited, or
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QFETCH(bool, editable);
         CalendarModel model;
         apply(model, setup);
-        QCOMPARE(model.editable(id), editable);
+        QCOMPARE(model.gridEdits().editable(id), editable);
     }
 
     // ---- Picked days and ranges ----
@@ -271,11 +272,11 @@ private Q_SLOTS:
     void pickDaysWholeDays()
     {
         CalendarModel model;
-        model.pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
+        model.gridEdits().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
         QCOMPARE(model.editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
         // A reversed pair is the same span, never an inverted range.
-        model.pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
+        model.gridEdits().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
         QCOMPARE(model.editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
     }
@@ -285,15 +286,15 @@ private Q_SLOTS:
     void pickRangeAdding()
     {
         CalendarModel model;
-        model.pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        model.pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
+        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
         QCOMPARE(model.editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false } }));
-        model.pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
+        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
         QCOMPARE(model.editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false },
                 PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0), true } }));
-        model.pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
+        model.gridEdits().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
         QCOMPARE(model.editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9), false } }));
     }
@@ -303,11 +304,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setEditCursor(modelEditRightsAt(14, 9));
-        model.pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
+        model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
         QVERIFY(!model.editCursor());
         model.setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
         QVERIFY(model.editRanges().isEmpty());
-        model.pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
+        model.gridEdits().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
         QVERIFY(!model.selection());
     }
 };

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         model.setOverview(overview);
         model.assignEdit(EditState { u"red"_s });
 
-        QCOMPARE(model.editStructure().has_value(), found);
+        QCOMPARE(model.gridEdits().editStructure().has_value(), found);
         const RGB expected = *RGB::fromHex(QStringView(found ? u"#ff0000" : u"#238be6"));
         QCOMPARE(model.editColor(), expected);
     }

@@ -5,6 +5,7 @@
 
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QJsonArray>
 
@@ -76,31 +77,31 @@ private:
     {
         const EventRef a { u"work"_s, u"a"_s };
         const EventRef b { u"work"_s, u"b"_s };
-        using GridEdit = CalendarModel::GridEdit;
+        using GridEdit = GridEdit;
         if (command == u"move"_s) {
-            model.commit(GridEdit::move(a, at(17, 14), at(17, 15)));
+            model.gridEdits().commit(GridEdit::move(a, at(17, 14), at(17, 15)));
         } else if (command == u"create"_s) {
-            model.commit(GridEdit::create(at(17, 9), at(17, 10), u"New"_s, u"work"_s));
+            model.gridEdits().commit(GridEdit::create(at(17, 9), at(17, 10), u"New"_s, u"work"_s));
         } else if (command == u"move group"_s) {
-            model.commitGroup({ { a, at(17, 14), at(17, 15) }, { b, at(17, 16), at(17, 17) } });
+            model.gridEdits().commitGroup({ { a, at(17, 14), at(17, 15) }, { b, at(17, 16), at(17, 17) } });
         } else if (command == u"card move"_s) {
-            model.commitMoveReporting({ a, at(17, 14), at(17, 15) });
+            model.gridEdits().commitMoveReporting({ a, at(17, 14), at(17, 15) });
         } else if (command == u"drop"_s) {
-            model.drop(u"Dropped"_s, at(17, 9), at(17, 10));
+            model.gridEdits().drop(u"Dropped"_s, at(17, 9), at(17, 10));
         } else if (command == u"new event"_s) {
-            model.newEvent(QRectF(1, 2, 3, 4));
+            model.gridEdits().newEvent(QRectF(1, 2, 3, 4));
         } else if (command == u"change"_s) {
-            model.changeEvent(a, u"Renamed"_s);
+            model.gridEdits().changeEvent(a, u"Renamed"_s);
         } else if (command == u"delete"_s) {
-            model.deleteEvent(a);
+            model.gridEdits().deleteEvent(a);
         } else if (command == u"delete several"_s) {
-            model.deleteEvents({ a, b });
+            model.gridEdits().deleteEvents({ a, b });
         } else if (command == u"delete selection"_s) {
-            model.deleteSelection();
+            model.gridEdits().deleteSelection();
         } else if (command == u"paste"_s) {
-            model.make({ EventCopy { u"work"_s, u"Copy"_s, at(18, 9), at(18, 10), false, std::nullopt } });
+            model.gridEdits().make({ EventCopy { u"work"_s, u"Copy"_s, at(18, 9), at(18, 10), false, std::nullopt } });
         } else if (command == u"move to calendar"_s) {
-            QVERIFY(model.moveSelectedToCalendar(u"home"_s));
+            QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         } else if (command == u"change calendar"_s) {
             model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         } else if (command == u"avoid overlap"_s) {
@@ -345,7 +346,7 @@ private Q_SLOTS:
             model.setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
         }
         turnEditsOff(u"offline"_s);
-        model.deleteSelection();
+        model.gridEdits().deleteSelection();
         QCOMPARE(model.toast().has_value(), withEvent);
         QCOMPARE(model.selection().has_value(), withEvent);
         QCOMPARE(model.draftPreview().has_value(), withEvent);
@@ -367,20 +368,20 @@ private Q_SLOTS:
         CalendarModel model;
         openWithEvents(model);
         const CalendarEvent a = *find(model, u"a"_s);
-        QVERIFY(model.canDraw());
-        QVERIFY(model.editable(a));
+        QVERIFY(model.gridEdits().canDraw());
+        QVERIFY(model.gridEdits().editable(a));
         model.setGoogle(googleWith(u"avail"_s));
         model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
-        QVERIFY(!model.canDraw());
-        QVERIFY(!model.clickPicksTime());
-        QVERIFY(!model.editable(a));
+        QVERIFY(!model.gridEdits().canDraw());
+        QVERIFY(!model.gridEdits().clickPicksTime());
+        QVERIFY(!model.gridEdits().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), (QStringList { u"work"_s, u"avail"_s }));
         QVERIFY(!model.toast());
         turnEditsOn();
-        QVERIFY(model.canDraw());
-        QVERIFY(model.editable(a));
+        QVERIFY(model.gridEdits().canDraw());
+        QVERIFY(model.gridEdits().editable(a));
         model.preferences().dropUndodgeable();
         QCOMPARE(model.preferences().avoidOverlap().ids(), QStringList { u"work"_s });
     }
@@ -526,7 +527,7 @@ private Q_SLOTS:
         open(model, {});
         QVERIFY(nettest::pumpUntil([] { return ServerReach::shared().googleLapse().has_value(); }));
         QVERIFY(model.editsOff());
-        model.deleteEvent(EventRef { u"work"_s, u"a"_s });
+        model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
         QCOMPARE(model.toast(), std::optional(googleNote));
     }
 };

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -73,7 +74,8 @@ private Q_SLOTS:
             = withUndoProps ? std::optional(QJsonObject { { u"colorId"_s, QJsonValue::Null } }) : std::nullopt;
         bool made = false;
         await([&]() -> QCoro::Task<void> {
-            made = co_await model.changeEvent(refOf(u"a"_s), newTitle, start, std::nullopt, props, false, undoProps);
+            made = co_await model.gridEdits().changeEvent(
+                refOf(u"a"_s), newTitle, start, std::nullopt, props, false, undoProps);
         }());
         QVERIFY(made);
         QCOMPARE(stepNames(model), names);
@@ -85,7 +87,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
-        await(model.changeEvent(refOf(u"a"_s), u"New"_s));
+        await(model.gridEdits().changeEvent(refOf(u"a"_s), u"New"_s));
         QCOMPARE(find(model, u"a"_s)->title, u"New"_s);
         replay(model, model.undoHistory().undoStack().last());
         QCOMPARE(find(model, u"a"_s)->title, u"A"_s);
@@ -97,8 +99,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
-        await(model.setRepeat(refOf(u"a"_s), RepeatRule::fromLine(u"RRULE:FREQ=DAILY"_s), {}));
-        await(model.changeEvent(
+        await(model.gridEdits().setRepeat(refOf(u"a"_s), RepeatRule::fromLine(u"RRULE:FREQ=DAILY"_s), {}));
+        await(model.gridEdits().changeEvent(
             refOf(u"a"_s), u"Daily"_s, std::nullopt, std::nullopt, QJsonObject { { u"colorId"_s, u"11"_s } }));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QCOMPARE(model.editQueue().pendingRepeat()->base.title, u"Daily"_s);
@@ -106,7 +108,7 @@ private Q_SLOTS:
 
         // The held change goes first; the event now repeats, so the scope is asked.
         m_questions.answers = { u"All events"_s };
-        await(model.changeEvent(
+        await(model.gridEdits().changeEvent(
             refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { u"calendarTo"_s, u"home"_s } }));
         QCOMPARE(m_questions.asked.size(), 1);
         QVERIFY(!model.editQueue().pendingRepeat());
@@ -132,7 +134,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, series());
         m_questions.answers = { answer };
-        await(model.changeEvent(refOf(u"s_2"_s), std::nullopt, at(16, 8)));
+        await(model.gridEdits().changeEvent(refOf(u"s_2"_s), std::nullopt, at(16, 8)));
         const QStringList ids { u"s_1"_s, u"s_2"_s, u"s_3"_s };
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(find(model, ids[i])->start, at(15 + i, startHours[i]));
@@ -157,7 +159,7 @@ private Q_SLOTS:
         a.color = u"#111111"_s;
         open(model, { a });
         model.setSelection(Selection { u"d:work:a"_s, Selection::Event { a }, QRectF(1, 1, 5, 5) });
-        await(model.changeEvent(
+        await(model.gridEdits().changeEvent(
             refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { u"calendarTo"_s, u"home"_s } }));
         const CalendarEvent moved = *find(model, u"a"_s);
         QCOMPARE(moved.calendarId, u"home"_s);
@@ -183,8 +185,8 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
         const QJsonValue value = key == u"attendees"_s ? QJsonValue(QJsonArray {}) : QJsonValue(true);
-        await(
-            model.changeEvent(refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { key, value } }));
+        await(model.gridEdits().changeEvent(
+            refOf(u"a"_s), std::nullopt, std::nullopt, std::nullopt, QJsonObject { { key, value } }));
         QCOMPARE(sent(u"PATCH"_s).size(), atOnce ? 1 : 0);
     }
 
@@ -194,7 +196,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setEvents({ timed(u"a"_s, 16, 9) });
         bool made = true;
-        await([&]() -> QCoro::Task<void> { made = co_await model.changeEvent(refOf(u"a"_s), u"New"_s); }());
+        await([&]() -> QCoro::Task<void> { made = co_await model.gridEdits().changeEvent(refOf(u"a"_s), u"New"_s); }());
         QVERIFY(!made);
         QCOMPARE(find(model, u"a"_s)->title, u"A"_s);
         QVERIFY(stepNames(model).isEmpty());
@@ -261,7 +263,7 @@ private Q_SLOTS:
         open(model, { timed(u"a"_s, 16, 9) });
         const QDateTime first = CalendarModel::startOfDay(at(16, 12));
         const QDateTime after = CalendarModel::startOfDay(at(17, 12));
-        await(model.setAllDay(refOf(u"a"_s), first, after));
+        await(model.gridEdits().setAllDay(refOf(u"a"_s), first, after));
         const CalendarEvent a = *find(model, u"a"_s);
         QVERIFY(a.allDay);
         QCOMPARE(a.startDate, std::optional(u"2026-12-16"_s));
@@ -301,10 +303,10 @@ private Q_SLOTS:
         open(model, events);
         m_questions.answers = { answer };
         if (toAllDay)
-            await(model.setAllDay(
+            await(model.gridEdits().setAllDay(
                 refOf(u"s_2"_s), CalendarModel::startOfDay(at(16, 12)), CalendarModel::startOfDay(at(17, 12))));
         else
-            await(model.setTimed(refOf(u"s_2"_s), at(16, 14), at(16, 15)));
+            await(model.gridEdits().setTimed(refOf(u"s_2"_s), at(16, 14), at(16, 15)));
         const bool changed = !answer.isEmpty();
         QCOMPARE(find(model, u"s_2"_s)->allDay, changed ? toAllDay : !toAllDay);
         QVERIFY(stepNames(model).isEmpty());
@@ -316,7 +318,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
-        await(model.setTimed(refOf(u"a"_s), at(16, 14), at(16, 15)));
+        await(model.gridEdits().setTimed(refOf(u"a"_s), at(16, 14), at(16, 15)));
         QVERIFY(stepNames(model).isEmpty());
         QVERIFY(model.editQueue().queuedEdits().first().props.contains(u"timed"_s));
         QCOMPARE(find(model, u"a"_s)->start, at(16, 14));
@@ -348,7 +350,7 @@ private Q_SLOTS:
         open(model, events);
         model.workspaces().setWorkspaces(
             { workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
-        model.deleteEvents({ refOf(u"a"_s), refOf(u"b"_s), refOf(u"c"_s) });
+        model.gridEdits().deleteEvents({ refOf(u"a"_s), refOf(u"b"_s), refOf(u"c"_s) });
         QVERIFY(nettest::pumpUntil([&] { return !stepNames(model).isEmpty(); }));
         ModelEnvironment::settle();
         QCOMPARE(stepNames(model), names);
@@ -366,7 +368,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, series());
         m_questions.answers = { u"This event"_s };
-        model.deleteEvent(refOf(u"s_2"_s));
+        model.gridEdits().deleteEvent(refOf(u"s_2"_s));
         QVERIFY(nettest::pumpUntil([&] { return model.events().size() == 2; }));
         QCOMPARE(m_questions.asked.first().title, u"Delete recurring event"_s);
         QVERIFY(stepNames(model).isEmpty());
@@ -382,8 +384,8 @@ private Q_SLOTS:
         GoogleStatus google;
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, std::nullopt };
         model.setGoogle(google);
-        model.rename(refOf(u"a"_s), u"Renamed"_s);
-        model.rename(refOf(u"v"_s, u"avail"_s), u"Nope"_s);
+        model.gridEdits().rename(refOf(u"a"_s), u"Renamed"_s);
+        model.gridEdits().rename(refOf(u"v"_s, u"avail"_s), u"Nope"_s);
         QCOMPARE(find(model, u"a"_s)->title, u"Renamed"_s);
         QCOMPARE(find(model, u"v"_s)->title, u"V"_s);
         QCOMPARE(stepNames(model), QStringList { u"Rename"_s });
@@ -401,10 +403,11 @@ private Q_SLOTS:
         const auto weekly = RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
         bool bHeld = false;
         // The lambda outlives its coroutine: the coroutine reads its captures through it.
-        const auto setB = [&]() -> QCoro::Task<void> { bHeld = co_await model.setRepeat(refOf(u"s_1"_s), weekly, {}); };
+        const auto setB
+            = [&]() -> QCoro::Task<void> { bHeld = co_await model.gridEdits().setRepeat(refOf(u"s_1"_s), weekly, {}); };
         auto b = setB();
         QVERIFY(nettest::pumpUntil([&] { return questions.open == 1; }));
-        await(model.setRepeat(refOf(u"a"_s), weekly, {}));
+        await(model.gridEdits().setRepeat(refOf(u"a"_s), weekly, {}));
         QCOMPARE(model.editQueue().pendingRepeat()->ref, refOf(u"a"_s));
         questions.answer = u"All events"_s;
         await(std::move(b));
@@ -427,14 +430,14 @@ private Q_SLOTS:
         model.setSelection(selectionOf(u"a"_s));
         model.setPicked({ selectionOf(u"b"_s), selectionOf(u"r"_s) });
         m_questions.answers = { u"Move"_s };
-        QVERIFY(model.moveSelectedToCalendar(u"home"_s));
+        QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         QVERIFY(nettest::pumpUntil([&] { return find(model, u"a"_s)->calendarId == u"home"_s; }));
         QCOMPARE(m_questions.asked.size(), 1);
         QCOMPARE(find(model, u"r"_s)->calendarId, u"ro"_s);
-        QVERIFY(!model.moveSelectedToCalendar(u"ro"_s) || model.selection());
+        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"ro"_s) || model.selection());
         model.setSelection(selectionOf(u"r"_s));
         model.setPicked({});
-        QVERIFY(!model.moveSelectedToCalendar(u"home"_s));
+        QVERIFY(!model.gridEdits().moveSelectedToCalendar(u"home"_s));
     }
 };
 

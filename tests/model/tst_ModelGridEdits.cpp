@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -12,10 +13,9 @@ class TestModelGridEdits : public GridEditSuite {
     Q_OBJECT
 
 private:
-    static CalendarModel::GridEdit moveOf(
-        const QString& id, int day, int hour, int endHour, const QString& calendarId = u"work"_s)
+    static GridEdit moveOf(const QString& id, int day, int hour, int endHour, const QString& calendarId = u"work"_s)
     {
-        return CalendarModel::GridEdit::move(EventRef { calendarId, id }, at(day, hour), at(day, endHour));
+        return GridEdit::move(EventRef { calendarId, id }, at(day, hour), at(day, endHour));
     }
 
 private Q_SLOTS:
@@ -27,7 +27,7 @@ private Q_SLOTS:
         open(model, { timed(u"a"_s, 16, 9) });
         const CalendarEvent a = *find(model, u"a"_s);
         model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
-        await(model.commit(moveOf(u"a"_s, 17, 14, 16)));
+        await(model.gridEdits().commit(moveOf(u"a"_s, 17, 14, 16)));
         QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
         QCOMPARE(model.editQueue().queuedEdits().size(), 1);
         QCOMPARE(model.editQueue().queuedEdits().first().end, std::optional(at(17, 16)));
@@ -58,7 +58,7 @@ private Q_SLOTS:
         model.setLayers({ layer });
         const QList<CalendarEvent> events = model.events();
         const QList<StructureLayer> layers = model.layers();
-        await(model.commit(moveOf(u"a"_s, 17, 14, 16)));
+        await(model.gridEdits().commit(moveOf(u"a"_s, 17, 14, 16)));
         QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
         QCOMPARE(find(model, u"b"_s)->start, at(16, 11));
         QCOMPARE(model.layers().first().listings.at(0).start, at(17, 14));
@@ -75,8 +75,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
-        await(model.commit(moveOf(u"a"_s, 17, 14, 16), false, true));
-        await(model.commit(moveOf(u"ghost"_s, 17, 14, 16), true, true));
+        await(model.gridEdits().commit(moveOf(u"a"_s, 17, 14, 16), false, true));
+        await(model.gridEdits().commit(moveOf(u"ghost"_s, 17, 14, 16), true, true));
         QVERIFY(stepNames(model).isEmpty());
         QCOMPARE(model.editQueue().queuedEdits().size(), 2);
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"h"_s, 16, 9, u"hold:p1"_s) });
-        await(model.commit(moveOf(u"h"_s, 16, 11, 12, u"hold:p1"_s)));
+        await(model.gridEdits().commit(moveOf(u"h"_s, 16, 11, 12, u"hold:p1"_s)));
         QCOMPARE(find(model, u"h"_s)->start, at(16, 9));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(stepNames(model).isEmpty());
@@ -101,9 +101,9 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
         const RepeatRule weekly = *RepeatRule::fromLine(u"RRULE:FREQ=WEEKLY"_s);
-        await(model.setRepeat(EventRef { u"work"_s, u"a"_s }, weekly, {}));
+        await(model.gridEdits().setRepeat(EventRef { u"work"_s, u"a"_s }, weekly, {}));
         QVERIFY(model.editQueue().pendingRepeat());
-        await(model.commit(CalendarModel::GridEdit::move(EventRef { u"work"_s, u"a"_s }, at(16, 9), at(16, 10, 30))));
+        await(model.gridEdits().commit(GridEdit::move(EventRef { u"work"_s, u"a"_s }, at(16, 9), at(16, 10, 30))));
         const PendingRepeat held = *model.editQueue().pendingRepeat();
         QCOMPARE(held.base.start, at(16, 9));
         QCOMPARE(held.base.end, at(16, 10, 30));
@@ -133,7 +133,7 @@ private Q_SLOTS:
                 timed(u"s_3"_s, 17, 9, u"work"_s, u"s"_s) });
         m_questions.answers = { answer };
         const int version = model.loadVersion();
-        await(model.commit(moveOf(u"s_2"_s, 16, 11, 12)));
+        await(model.gridEdits().commit(moveOf(u"s_2"_s, 16, 11, 12)));
         QCOMPARE(m_questions.asked.size(), 1);
         QCOMPARE(m_questions.asked.first().title, u"Edit recurring event"_s);
         const QStringList ids { u"s_1"_s, u"s_2"_s, u"s_3"_s };
@@ -174,7 +174,7 @@ private Q_SLOTS:
             { workspacetest::workspace({ workspacetest::resource(u"room"_s, u"Room"_s) }) });
         m_questions.answers = { answer };
         const int version = model.loadVersion();
-        await(model.commit(moveOf(u"b"_s, 16, 13, 14), true, asking));
+        await(model.gridEdits().commit(moveOf(u"b"_s, 16, 13, 14), true, asking));
         QCOMPARE(m_questions.asked.size(), asking ? 1 : 0);
         QCOMPARE(find(model, u"b"_s)->start, moved ? at(16, 13) : at(16, 9));
         QCOMPARE(model.loadVersion(), moved ? version : version + 1);
@@ -187,8 +187,8 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         QJsonObject props { { u"colorId"_s, u"11"_s }, { u"allDay"_s, QJsonValue::Null } };
-        const auto task = model.commit(
-            CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt, std::nullopt, props));
+        const auto task = model.gridEdits().commit(
+            GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt, std::nullopt, props));
         QCOMPARE(model.events().size(), 1);
         QCOMPARE(model.events().first().title, u"Lunch"_s);
         QVERIFY(model.events().first().allDay);
@@ -218,15 +218,15 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(status, u"No room"_s));
-        CalendarModel::GridEdit edit = CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s);
+        GridEdit edit = GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s);
         DraftPreview draft;
         draft.title = u"Lunch"_s;
         draft.start = at(18, 10);
         draft.end = at(18, 11);
         draft.calendarId = u"home"_s;
         draft.location = u"Canteen"_s;
-        std::get<CalendarModel::GridEdit::Create>(edit.kind).draft = draft;
-        auto task = model.commit(edit);
+        std::get<GridEdit::Create>(edit.kind).draft = draft;
+        auto task = model.gridEdits().commit(edit);
         QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
         // The placeholder is gone. The failure starts a reload of the week,
         // whose server events may already be in, depending on timing.
@@ -285,7 +285,7 @@ private Q_SLOTS:
         open(model, {});
         m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No"_s));
         model.setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
-        await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s)));
+        await(model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s)));
         QCOMPARE(model.selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
         model.setSelection(std::nullopt);
         ModelEnvironment::settle();
@@ -300,7 +300,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         model.setCalendarInfos({});
-        await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
+        await(model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
         QVERIFY(sent(u"POST"_s).isEmpty());
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
@@ -333,12 +333,12 @@ private Q_SLOTS:
             { timed(u"a"_s, 16, 9), timed(u"b"_s, 16, 11), timed(u"c"_s, 16, 13),
                 timed(u"s_1"_s, 17, 9, u"work"_s, u"s"_s) });
         m_questions.fallback = u"This event"_s;
-        QList<CalendarModel::GridEdit::Move> moves;
+        QList<GridEdit::Move> moves;
         for (const QString& id : ids) {
             const CalendarEvent event = *find(model, id);
             moves.append({ *event.ref(), event.start.addSecs(3600), event.end.addSecs(3600) });
         }
-        await(model.commitGroup(moves));
+        await(model.gridEdits().commitGroup(moves));
         QCOMPARE(stepNames(model), names);
         QCOMPARE(m_questions.asked.size(), questions);
         QCOMPARE(model.editQueue().queuedEdits().size(), ids.size());
@@ -355,7 +355,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const int version = model.loadVersion();
-        await(model.commitGroup({}));
+        await(model.gridEdits().commitGroup({}));
         QCOMPARE(model.loadVersion(), version + 1);
         QVERIFY(stepNames(model).isEmpty());
     }

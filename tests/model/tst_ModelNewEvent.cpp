@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "model/DraftReading.h"
+#include "model/GridEditsSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QCoroSignal>
@@ -128,7 +129,7 @@ void TestModelNewEvent::newEvent()
         model.setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
 
     const QRectF rect(10, 20, 30, 40);
-    model.newEvent(rect);
+    model.gridEdits().newEvent(rect);
 
     QVERIFY(model.selection());
     QVERIFY(model.selection()->isDraft());
@@ -207,22 +208,24 @@ void TestModelNewEvent::drawnAndApplied()
     std::optional<RepeatRule> rule;
 
     // The first title recognises nothing: no times.
-    QCOMPARE(model.readDraftTitle(u"lunch"_s, reading, location, rule), std::nullopt);
+    QCOMPARE(model.gridEdits().readDraftTitle(u"lunch"_s, reading, location, rule), std::nullopt);
     QCOMPARE(reading.title(u"lunch"_s), u"lunch"_s);
     QVERIFY(model.draftUnplaced());
 
-    const std::optional<DraftReading::Times> moved = model.readDraftTitle(u"lunch 12:30"_s, reading, location, rule);
+    const std::optional<DraftReading::Times> moved
+        = model.gridEdits().readDraftTitle(u"lunch 12:30"_s, reading, location, rule);
     QVERIFY(moved);
     QCOMPARE(moved->start, local(16, 12, 30));
     QVERIFY(!model.draftUnplaced());
     QCOMPARE(reading.applied, moved);
 
     // The inspector reports the applied times back: drawn stays.
-    model.draftTimesChanged(*moved, reading);
+    model.gridEdits().draftTimesChanged(*moved, reading);
     QCOMPARE(reading.drawn, drawn);
 
     // Deleting the time word reads from the drawn span again.
-    const std::optional<DraftReading::Times> back = model.readDraftTitle(u"lunch"_s, reading, location, rule);
+    const std::optional<DraftReading::Times> back
+        = model.gridEdits().readDraftTitle(u"lunch"_s, reading, location, rule);
     QVERIFY(back);
     QCOMPARE(*back, drawn);
 
@@ -232,7 +235,7 @@ void TestModelNewEvent::drawnAndApplied()
     model.setDraftUnplaced(true);
     model.setDraftMove(DraftMove { dragged.start, dragged.end, 1 });
     const std::optional<GridReveal> revealBefore = model.reveal();
-    model.draftTimesChanged(dragged, reading);
+    model.gridEdits().draftTimesChanged(dragged, reading);
     QCOMPARE(reading.drawn, dragged);
     QVERIFY(!model.draftUnplaced());
     QCOMPARE(model.reveal(), revealBefore);
@@ -243,13 +246,13 @@ void TestModelNewEvent::followDraft()
     CalendarModel model;
     model.setDayCount(1);
     model.setAnchor(local(16, 0));
-    model.followDraft(local(16, 9, 30), local(16, 10, 15), false);
+    model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
     QCOMPARE(model.reveal(), (GridReveal { 570, 615, 1 }));
-    model.followDraft(local(16, 9, 30), local(16, 10, 15), false);
+    model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
     QCOMPARE(model.reveal()->count, 2); // the same minutes make a new request
 
     // An all-day draft on a day not shown only goes to that day.
-    model.followDraft(local(20, 0), local(21, 0), true);
+    model.gridEdits().followDraft(local(20, 0), local(21, 0), true);
     QVERIFY(model.days().contains(local(20, 0)));
     QCOMPARE(model.reveal()->count, 2);
 }
@@ -265,11 +268,11 @@ void TestModelNewEvent::isRepeating()
     elsewhere.eventId = u"h_1"_s;
     model.setEvents({ occurrence, single, elsewhere });
 
-    QVERIFY(model.isRepeating(EventRef { u"work"_s, u"s_1"_s }));
-    QVERIFY(!model.isRepeating(EventRef { u"work"_s, u"l"_s })); // no series
-    QVERIFY(!model.isRepeating(EventRef { u"home"_s, u"s_1"_s })); // the right id in another calendar
-    QVERIFY(!model.isRepeating(EventRef { u"work"_s, u"h_1"_s }));
-    QVERIFY(!model.isRepeating(EventRef { u"work"_s, u"unloaded"_s }));
+    QVERIFY(model.gridEdits().isRepeating(EventRef { u"work"_s, u"s_1"_s }));
+    QVERIFY(!model.gridEdits().isRepeating(EventRef { u"work"_s, u"l"_s })); // no series
+    QVERIFY(!model.gridEdits().isRepeating(EventRef { u"home"_s, u"s_1"_s })); // the right id in another calendar
+    QVERIFY(!model.gridEdits().isRepeating(EventRef { u"work"_s, u"h_1"_s }));
+    QVERIFY(!model.gridEdits().isRepeating(EventRef { u"work"_s, u"unloaded"_s }));
 }
 
 void TestModelNewEvent::chooseScope_data()
@@ -317,7 +320,7 @@ void TestModelNewEvent::chooseScope()
     ButtonQuestions questions;
     questions.answer = answer;
     model.setQuestions(&questions);
-    QCOMPARE(run(model.chooseScope(deleting, repeatChange)), scope);
+    QCOMPARE(run(model.gridEdits().chooseScope(deleting, repeatChange)), scope);
     QCOMPARE(questions.title, title);
     QStringList shown;
     for (const ModalButton& button : std::as_const(questions.buttons))
@@ -334,14 +337,14 @@ void TestModelNewEvent::chooseScope()
 void TestModelNewEvent::chooseScopeWithoutHost()
 {
     CalendarModel model;
-    QCOMPARE(run(model.chooseScope()), std::nullopt);
+    QCOMPARE(run(model.gridEdits().chooseScope()), std::nullopt);
     ScriptedQuestions questions;
     model.setQuestions(&questions);
     questions.answers = { u"This and following events"_s, QString() };
-    QCOMPARE(run(model.chooseScope(true)), std::optional(RepeatScope::Following));
+    QCOMPARE(run(model.gridEdits().chooseScope(true)), std::optional(RepeatScope::Following));
     QCOMPARE(questions.asked.last().buttons,
         (QStringList { u"Cancel"_s, u"All events"_s, u"This and following events"_s, u"This event"_s }));
-    QCOMPARE(run(model.chooseScope()), std::nullopt); // dismissed
+    QCOMPARE(run(model.gridEdits().chooseScope()), std::nullopt); // dismissed
 }
 
 void TestModelNewEvent::lookUpPlace_data()
@@ -375,7 +378,7 @@ void TestModelNewEvent::lookUpPlace()
     places.fail = fail;
     PlaceSearch::install(&places);
     CalendarModel model;
-    QCOMPARE(run(model.lookUpPlace(u"luna"_s)), answer);
+    QCOMPARE(run(model.gridEdits().lookUpPlace(u"luna"_s)), answer);
     PlaceSearch::install(nullptr);
     QCOMPARE(places.queries, QStringList { u"luna"_s });
 }

@@ -3,6 +3,7 @@
 
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "fakeserver/FakeServer.h"
 #include "model/UndoSection.h"
@@ -540,10 +541,10 @@ private Q_SLOTS:
             pollRecord(u"p9"_s, u"Lunch"_s, u"open"_s,
                 QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) }));
         m_server.keepPolls(QJsonArray { pollRecord(u"p9"_s, u"Lunch"_s), pollRecord(u"p8"_s, u"Other"_s) });
-        model.pickWinner(decoded(pollRecord(u"p8"_s, u"Other"_s)), u"o1"_s);
+        model.gridEdits().pickWinner(decoded(pollRecord(u"p8"_s, u"Other"_s)), u"o1"_s);
         QVERIFY(nettest::pumpUntil([&] { return model.polls().size() == 2; }));
         QCOMPARE(model.edit()->pollId, u"p9"_s);
-        model.pickWinner(model.polls().constFirst(), u"o1"_s);
+        model.gridEdits().pickWinner(model.polls().constFirst(), u"o1"_s);
         QVERIFY(nettest::pumpUntil([&] { return !model.edit(); }));
         QCOMPARE(bodiesTo(u"polls/p9/finalize"_s).constLast()[u"optionId"_s].toString(), u"o1"_s);
     }

@@ -6,6 +6,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 
+#include "model/GridEditsSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -216,7 +217,7 @@ private Q_SLOTS:
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
-        model.setClipboard(clipboard);
+        model.gridEdits().setClipboard(clipboard);
         const std::optional<PickedRange> in = picked.isEmpty() ? std::nullopt : std::optional(picked.last());
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), in, allDay, [] { return QRectF(1, 2, 1, 1); });

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
@@ -166,8 +167,8 @@ private Q_SLOTS:
         };
         rows("create event",
             [](CalendarModel& m) {
-                m.commit(CalendarModel::GridEdit::create(
-                    GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
+                m.gridEdits().commit(
+                    GridEdit::create(GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), u"Lunch"_s, u"work"_s));
             },
             { u"calendar-events"_s });
         rows(

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "model/GridEditsSection.h"
 #include "model/OutboxWriter.h"
 #include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         const QString outbox = *model.outboxFile();
         const QString detail = FakeServer::adminPath(u"calendar-events/detail"_s);
         m_server.holdNext(detail);
-        model.deleteEvent(EventRef { u"work"_s, u"a"_s });
+        model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(detail) == 1; }));
 
         switchToOther(model);
@@ -172,7 +173,7 @@ private Q_SLOTS:
         if (refused)
             m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No room"_s));
         m_server.holdNext(eventsPath());
-        auto task = model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"work"_s));
+        auto task = model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"work"_s));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(eventsPath()) == 1; }));
 
         switchToOther(model);
@@ -213,15 +214,15 @@ private Q_SLOTS:
         model.setQuestions(&questions);
         const EventRef ref { u"work"_s, u"s_1"_s };
         if (command == u"move"_s)
-            model.commit(CalendarModel::GridEdit::move(ref, at(17, 9), at(17, 10)));
+            model.gridEdits().commit(GridEdit::move(ref, at(17, 9), at(17, 10)));
         else if (command == u"rename"_s)
-            model.rename(ref, u"Renamed"_s);
+            model.gridEdits().rename(ref, u"Renamed"_s);
         else if (command == u"repeat"_s)
-            model.setRepeat(ref, RepeatRule::daily(), {});
+            model.gridEdits().setRepeat(ref, RepeatRule::daily(), {});
         else if (command == u"change"_s)
-            model.changeEvent(ref, u"Renamed"_s);
+            model.gridEdits().changeEvent(ref, u"Renamed"_s);
         else
-            model.deleteEvent(ref);
+            model.gridEdits().deleteEvent(ref);
         QVERIFY(nettest::pumpUntil([&] { return questions.asked == 1; }));
 
         switchToOther(model);

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/LiveSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 
@@ -79,7 +80,8 @@ void fillServerState(CalendarModel& model)
     model.editQueue().setSettling({ { u"e1"_s, SettlingEvent { event, event.end } } });
     model.editQueue().setMadeShown({ { QUuid::createUuid(), event.end } });
     model.liveUpdates().setLiveTopics({ u"events"_s });
-    model.setClipboard({ EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
+    model.gridEdits().setClipboard(
+        { EventCopy { u"work"_s, u"Review"_s, event.start, event.end, false, std::nullopt } });
     model.undoHistory().setUndoStack({ step(u"Move"_s) });
     model.undoHistory().setRedoStack({ step(u"Delete"_s) });
     model.editQueue().setPendingTask(ModelTask());
@@ -154,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(model.connection(), to);
         QCOMPARE(hasKept(kA), keepsCacheOfA);
         QVERIFY(hasKept(kB));
-        QCOMPARE(model.clipboard().size(), 1); // copies may be pasted anywhere
+        QCOMPARE(model.gridEdits().clipboard().size(), 1); // copies may be pasted anywhere
 
         if (!resets) {
             QCOMPARE(model.events().size(), 1);

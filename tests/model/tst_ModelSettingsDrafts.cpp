@@ -10,6 +10,7 @@
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,11 +280,11 @@ private Q_SLOTS:
             u"s1"_s, u"p1"_s, [](QJsonObject& page) { page.insert(u"title"_s, u"Welcome"_s); });
         const EditState other { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt };
 
-        model.setEdit(pageEdit);
+        model.gridEdits().setEdit(pageEdit);
         QCOMPARE(model.edit(), std::optional(pageEdit));
         QVERIFY(!model.leaving());
 
-        model.setEdit(other);
+        model.gridEdits().setEdit(other);
         QCOMPARE(model.edit(), std::optional(pageEdit));
         QVERIFY(model.leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
@@ -316,7 +317,7 @@ private Q_SLOTS:
         if (!remembered.isEmpty())
             model.setLastStructureId(remembered);
         model.setSheet(Sheet::Links);
-        model.toggleEdit();
+        model.gridEdits().toggleEdit();
         if (opened.isEmpty()) {
             QVERIFY(!model.edit());
             QCOMPARE(model.sheet(), std::optional(Sheet::Links));
@@ -327,7 +328,7 @@ private Q_SLOTS:
 
         // Closing with a draft of the open editor asks first.
         model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
-        model.toggleEdit();
+        model.gridEdits().toggleEdit();
         QVERIFY(model.edit());
         QVERIFY(model.leaving());
         model.confirmLeave(false);
@@ -585,7 +586,7 @@ private Q_SLOTS:
         CalendarModel model;
         prepare(model, structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
-        model.setEdit(std::nullopt);
+        model.gridEdits().setEdit(std::nullopt);
         QVERIFY(model.leaving());
         model.confirmLeave(false);
         QVERIFY(!model.edit());

@@ -3,6 +3,7 @@
 
 #include "model/ClockSleep.h"
 #include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 #include "net/NetTestSupport.h"
 
 namespace {
@@ -394,39 +395,40 @@ private Q_SLOTS:
         model.setPicked({ a, b });
         const auto keys = [&] {
             QStringList list;
-            for (const Selection& s : model.allSelected())
+            for (const Selection& s : model.gridEdits().allSelected())
                 list.append(s.key);
             return list;
         };
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s, u"C"_s }));
-        QVERIFY(model.isSelected(u"A"_s) && model.isSelected(u"C"_s) && !model.isSelected(u"D"_s));
+        QVERIFY(model.gridEdits().isSelected(u"A"_s) && model.gridEdits().isSelected(u"C"_s)
+            && !model.gridEdits().isSelected(u"D"_s));
 
-        model.toggleSelect(u"C"_s, c.item, c.rect);
+        model.gridEdits().toggleSelect(u"C"_s, c.item, c.rect);
         QCOMPARE(model.selection()->key, u"B"_s);
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s }));
-        QVERIFY(!model.isSelected(u"C"_s));
+        QVERIFY(!model.gridEdits().isSelected(u"C"_s));
 
         const Selection d = modelUndoEventSelection(u"D"_s);
-        model.toggleSelect(u"D#2"_s, d.item, d.rect); // a piece of D selects D
+        model.gridEdits().toggleSelect(u"D#2"_s, d.item, d.rect); // a piece of D selects D
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s, u"D"_s }));
-        model.toggleSelect(u"A#1"_s, a.item, a.rect);
+        model.gridEdits().toggleSelect(u"A#1"_s, a.item, a.rect);
         QCOMPARE(keys(), (QStringList { u"B"_s, u"D"_s }));
 
-        model.toggleSelect(u"draft:1.0-2.0"_s, d.item, d.rect); // drafts are not toggled
-        model.toggleSelect(u"mark"_s, std::nullopt, d.rect); // nor are marks
+        model.gridEdits().toggleSelect(u"draft:1.0-2.0"_s, d.item, d.rect); // drafts are not toggled
+        model.gridEdits().toggleSelect(u"mark"_s, std::nullopt, d.rect); // nor are marks
         QCOMPARE(keys(), (QStringList { u"B"_s, u"D"_s }));
 
         model.setSelection(std::nullopt);
-        QVERIFY(model.allSelected().isEmpty());
-        QVERIFY(!model.isSelected(u"B"_s));
-        model.toggleSelect(u"B"_s, b.item, b.rect);
-        model.toggleSelect(u"B"_s, b.item, b.rect);
+        QVERIFY(model.gridEdits().allSelected().isEmpty());
+        QVERIFY(!model.gridEdits().isSelected(u"B"_s));
+        model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
+        model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
         QVERIFY(!model.selection() && model.picked().isEmpty());
 
         // A draft as the primary selection drops out when an item is toggled.
         model.setSelection(
             Selection::draft(ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10), {}));
-        model.toggleSelect(u"A"_s, a.item, a.rect);
+        model.gridEdits().toggleSelect(u"A"_s, a.item, a.rect);
         QCOMPARE(keys(), QStringList { u"A"_s });
     }
 
@@ -456,7 +458,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setSelection(modelUndoEventSelection(u"A"_s));
         model.setPicked({ modelUndoEventSelection(u"B"_s) });
-        model.placeCursor(at);
+        model.gridEdits().placeCursor(at);
         QVERIFY(!model.selection() && model.picked().isEmpty());
         QCOMPARE(model.editCursor()->toUTC(), cursor.toUTC());
         QCOMPARE(model.pasteAt()->toUTC(), cursor.toUTC());

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
 
@@ -233,11 +234,11 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         m_server.clearRequests();
-        QVERIFY(!model.paste());
-        model.setClipboard(clipboard);
+        QVERIFY(!model.gridEdits().paste());
+        model.gridEdits().setClipboard(clipboard);
         model.setEditCursor(cursor);
         model.setPointerTime(pointer);
-        QVERIFY(model.paste());
+        QVERIFY(model.gridEdits().paste());
         QVERIFY(finish([&] { return this->made().size() == made.size(); }));
         QStringList spans;
         for (const FakeServer::Request& request : this->made()) {
@@ -248,7 +249,7 @@ private Q_SLOTS:
                     : day.value(u"startDate"_s).toString() + u'/' + day.value(u"endDate"_s).toString());
         }
         QCOMPARE(spans, made);
-        QCOMPARE(model.clipboard(), clipboard);
+        QCOMPARE(model.gridEdits().clipboard(), clipboard);
         QVERIFY(finish([&] { return model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().undoStack().last().title(),
             made.size() == 1 ? u"Paste Event"_s : u"Paste %1 Events"_s.arg(made.size()));
@@ -275,7 +276,7 @@ private Q_SLOTS:
             if (model.error())
                 errors.append(*model.error());
         });
-        auto call = nettest::startVoid(model.make(copies));
+        auto call = nettest::startVoid(model.gridEdits().make(copies));
         QVERIFY(finish([&] { return *count == 3; }));
         QVERIFY(!std::any_of(model.events().cbegin(), model.events().cend(),
             [](const CalendarEvent& e) { return e.title == u"Two"_s; }));
@@ -303,14 +304,14 @@ private Q_SLOTS:
         const CalendarEvent theirs = eventOf(u"Theirs"_s, u"shared"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         model.setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
         model.setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
-        QVERIFY(model.copySelection());
+        QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
-        QCOMPARE(model.clipboard().size(), 1);
-        QCOMPARE(model.clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
+        QCOMPARE(model.gridEdits().clipboard().size(), 1);
+        QCOMPARE(model.gridEdits().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
 
         model.setSelection(std::nullopt);
-        QVERIFY(!model.copySelection());
-        QCOMPARE(model.clipboard().size(), 1);
+        QVERIFY(!model.gridEdits().copySelection());
+        QCOMPARE(model.gridEdits().clipboard().size(), 1);
     }
 
     // Undoing an added time removes exactly the option the server made; the

@@ -1,4 +1,5 @@
 #include "app/chrome/TopBar.h"
+#include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
 
 #include "app/chrome/ChromeFade.h"
@@ -197,7 +198,7 @@ void TopBar::backFromEdit()
     if (m_model->edit()->pollId == CalendarModel::draftPoll())
         m_model->cancelPollDraft();
     else
-        m_model->setEdit(std::nullopt);
+        m_model->gridEdits().setEdit(std::nullopt);
 }
 
 void TopBar::follow(CalendarModel::Changes, bool animated)

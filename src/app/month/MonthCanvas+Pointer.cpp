@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -124,7 +125,8 @@ void MonthCanvas::pressAt(QPointF p, Qt::KeyboardModifiers modifiers)
     const double colW = g.columnWidth();
     const QDateTime day = days(at.week)[std::size_t(at.column)];
     const std::optional<EditState> edit = m_model.edit();
-    const bool picks = m_model.canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
+    const bool picks
+        = m_model.gridEdits().canDraw() || (edit && (edit->view == EditView::Page || edit->view == EditView::Poll));
     // Ctrl stands for the other platform's Command: the drag adds to the picked days.
     m_pressAdding = modifiers.testFlag(Qt::ControlModifier);
     m_pressClears = m_model.rangePanel().rangePanelShown() && !m_model.drafting();
@@ -190,7 +192,7 @@ void MonthCanvas::releasePress()
         m_model.setEditRangeRect(frame->translated(mapToGlobal(QPointF(0, 0))));
     m_model.setRangeDraftKey(std::nullopt);
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
-    m_model.pickDays(lo, after, m_pressAdding);
+    m_model.gridEdits().pickDays(lo, after, m_pressAdding);
     const std::optional<Poll> poll = m_model.editPoll();
     if (poll && poll->id == CalendarModel::draftPoll()) {
         QList<Span> ranges;

@@ -3,6 +3,7 @@
 #include "ui/style/TextFit.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -216,7 +217,7 @@ BarButton* ActionBar::button(const QString& label) const
 
 void ActionBar::createPoll()
 {
-    const std::optional<Structure> structure = m_model.editStructure();
+    const std::optional<Structure> structure = m_model.gridEdits().editStructure();
     if (!structure)
         return;
     m_model.startPoll(std::nullopt, {}, {}, m_shownPage, structure->id, std::nullopt, std::nullopt, std::nullopt);

@@ -6,6 +6,7 @@
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QPointer>
 
@@ -16,16 +17,16 @@ namespace {
 // The tasks the callbacks start. Each holds a guarded pointer to the model,
 // so a task never resumes into a model that has gone.
 
-QCoro::Task<void> commitTask(QPointer<CalendarModel> model, CalendarModel::GridEdit edit)
+QCoro::Task<void> commitTask(QPointer<CalendarModel> model, GridEdit edit)
 {
     if (model)
-        co_await model->commit(edit, true, true);
+        co_await model->gridEdits().commit(edit, true, true);
 }
 
-QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, QList<CalendarModel::GridEdit::Move> moves)
+QCoro::Task<void> commitGroupTask(QPointer<CalendarModel> model, QList<GridEdit::Move> moves)
 {
     if (model)
-        co_await model->commitGroup(moves);
+        co_await model->gridEdits().commitGroup(moves);
 }
 
 QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
@@ -34,19 +35,19 @@ QCoro::Task<void> makeTask(QPointer<CalendarModel> model, EventCopy copy)
         co_return;
     const QList<EventCopy> copies { copy };
     const QString name = u"Duplicate"_s;
-    co_await model->make(copies, name);
+    co_await model->gridEdits().make(copies, name);
 }
 
 QCoro::Task<void> allDayTask(QPointer<CalendarModel> model, EventRef ref, QDateTime first, QDateTime after)
 {
     if (model)
-        co_await model->setAllDay(ref, first, after);
+        co_await model->gridEdits().setAllDay(ref, first, after);
 }
 
 QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTime start, QDateTime end)
 {
     if (model)
-        co_await model->setTimed(ref, start, end);
+        co_await model->gridEdits().setTimed(ref, start, end);
 }
 
 bool editingPage(const CalendarModel& model)
@@ -123,7 +124,7 @@ GridActions paneActions(CalendarModel& model)
     a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
         if (!item && editingPage(*m))
             m->setSelectedOptions({});
-        m->select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
+        m->gridEdits().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
     };
     a.selectAllDay = [m](const AllDayItem& item, const QRectF& rect) {
         m->setSelection(Selection { item.key, Selection::Event { item.event }, rect });
@@ -136,15 +137,15 @@ GridActions paneActions(CalendarModel& model)
     a.touched = [m] { m->keepPicks(); };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
     a.pointerAt = [m](const std::optional<QDateTime>& at) { m->setPointerTime(at); };
-    a.commit = [m](const CalendarModel::GridEdit& edit) { commitTask(m, edit); };
+    a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
     a.commitGroup = [m](const QList<GroupMove>& moves) {
-        QList<CalendarModel::GridEdit::Move> list;
+        QList<GridEdit::Move> list;
         for (const GroupMove& move : moves)
-            list.append(CalendarModel::GridEdit::Move { move.ref, move.start, move.end });
+            list.append(GridEdit::Move { move.ref, move.start, move.end });
         commitGroupTask(m, list);
     };
     a.drew = [m](const QDateTime& start, const QDateTime& end, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->draw(start, end, rect); });
+        drawFromRange(*m, [&] { m->gridEdits().draw(start, end, rect); });
     };
     a.hoverStructure = [m](const std::optional<QString>& id) { m->setHoveredStructureId(id); };
     a.viewing = [m](const QDateTime& date) { m->setViewingFirst(date); };
@@ -152,10 +153,10 @@ GridActions paneActions(CalendarModel& model)
         makeTask(m, EventCopy { event.calendarId, event.title, start, end, allDay, event.ref() });
     };
     a.drewAllDay = [m](const QDateTime& first, const QDateTime& last, const QRectF& rect) {
-        drawFromRange(*m, [&] { m->drawAllDay(first, last, rect); });
+        drawFromRange(*m, [&] { m->gridEdits().drawAllDay(first, last, rect); });
     };
     a.chooseSlot = [m](const QDateTime& start) { m->structures().chooseBookingSlot(start); };
-    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->moveDraft(start, end); };
+    a.draftMoved = [m](const QDateTime& start, const QDateTime& end) { m->gridEdits().moveDraft(start, end); };
     a.settle = [m](int days) { m->shift(days); };
     a.zoom = [m](double height) { m->setHourHeight(height); };
     a.header = [](const QDateTime&) {};
@@ -176,21 +177,21 @@ GridActions paneActions(CalendarModel& model)
     a.live = [m](const std::optional<LiveDrag>& drag) { m->workbench().preview(drag); };
     a.toggle = [m](const GridItem& item, const QRectF& rect) {
         const GridPick pick = gridPick(item);
-        m->toggleSelect(pick.key, pick.item, rect);
+        m->gridEdits().toggleSelect(pick.key, pick.item, rect);
     };
     a.duplicate = [m](const GridItem& item, const QDateTime& start, const QDateTime& end) {
         if (const std::optional<EventCopy> copy = duplicateCopy(item, start, end))
             makeTask(m, *copy);
     };
-    a.cursor = [m](const QDateTime& at) { m->placeCursor(at); };
+    a.cursor = [m](const QDateTime& at) { m->gridEdits().placeCursor(at); };
     a.clearCursor = [m] { m->setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.
-        m->pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
+        m->gridEdits().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
         followPollDraft(*m);
     };
     a.rangeDays = [m](const QDateTime& first, const QDateTime& after, bool adding) {
-        m->pickDays(first, after, adding);
+        m->gridEdits().pickDays(first, after, adding);
         followPollDraft(*m);
     };
     a.clearRanges = [m] { m->setEditRanges({}); };
@@ -213,7 +214,7 @@ GridActions paneActions(CalendarModel& model)
         = [m](const EventRef& ref, const QDateTime& start, const QDateTime& end) { timedTask(m, ref, start, end); };
     a.body = [m](const QRectF& rect) { m->setCalendarFrame(rect); };
     a.dropped = [m](const QString& title, const QDateTime& start, const QDateTime& end, bool allDay) {
-        m->drop(title, start, end, allDay);
+        m->gridEdits().drop(title, start, end, allDay);
     };
     return a;
 }

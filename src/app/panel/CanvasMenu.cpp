@@ -8,6 +8,7 @@
 #include "base/TimeText.h"
 #include "grid/GridRange.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 #include "model/RangePanelSection.h"
 #include "model/ServerScope.h"
@@ -80,14 +81,14 @@ namespace {
         /// this event and others.
         void deleteItem(const EventRef& ref)
         {
-            const QList<EventRef> selected = model.selectedRefs();
+            const QList<EventRef> selected = model.gridEdits().selectedRefs();
             const bool several = selected.size() > 1 && selected.contains(ref);
             const QString title = several ? u"Delete %1 Events"_s.arg(selected.size()) : u"Delete"_s;
             item(title, [several, ref](CalendarModel& m) {
                 if (several)
-                    m.deleteSelection();
+                    m.gridEdits().deleteSelection();
                 else
-                    m.deleteEvent(ref);
+                    m.gridEdits().deleteEvent(ref);
             });
         }
 
@@ -125,7 +126,7 @@ namespace {
                     = co_await WindowModal::shared().askText(title, std::nullopt, placeholder, old, confirm);
                 const QString trimmed = typed.value_or(QString()).trimmed();
                 if (!begun.ended() && !trimmed.isEmpty() && trimmed != old)
-                    begun->rename(ref, trimmed);
+                    begun->gridEdits().rename(ref, trimmed);
             }(&m, ref, old);
         });
     }
@@ -206,7 +207,7 @@ namespace {
     void emptyEntries(Builder& b, const CanvasHit::Empty& empty)
     {
         CalendarModel& model = b.model;
-        if (!model.canDraw() || editsPoll(model))
+        if (!model.gridEdits().canDraw() || editsPoll(model))
             return;
         const QDateTime start = emptyStart(model, empty.day, empty.minute);
         const Calendar cal = model.calendar();
@@ -254,7 +255,7 @@ namespace {
             const auto option = std::find_if(
                 poll->options.begin(), poll->options.end(), [&](const Poll::Option& o) { return o.optionId == id; });
             if (option != poll->options.end() && !option->disabled.value_or(false) && !option->isPast(now))
-                b.item(u"Pick Winner"_s, [p = *poll, id](CalendarModel& m) { m.pickWinner(p, id); });
+                b.item(u"Pick Winner"_s, [p = *poll, id](CalendarModel& m) { m.gridEdits().pickWinner(p, id); });
         }
         b.separator();
         b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.editPoll())); });
@@ -278,14 +279,14 @@ namespace {
         if (source.event)
             ref = source.event->ref();
         if (!ref)
-            ref = model.ref(source.listing);
+            ref = model.gridEdits().ref(source.listing);
         if (!writableRef(model, ref))
             return;
         EventCopy copy { ref->calendarId, source.listing.title, source.listing.start, source.listing.end, false, ref };
         b.item(u"Duplicate"_s, [copy](CalendarModel& m) {
             const QList<EventCopy> copies { copy };
             const QString name = u"Duplicate"_s;
-            m.make(copies, name);
+            m.gridEdits().make(copies, name);
         });
         b.separator();
         b.deleteItem(*ref);
@@ -293,12 +294,12 @@ namespace {
 
     void holdEntries(Builder& b, const CalendarEvent& event)
     {
-        const auto held = b.model.heldTime(event);
+        const auto held = b.model.gridEdits().heldTime(event);
         if (!held)
             return;
         const Poll poll = held->first;
         const QString optionId = held->second.optionId;
-        b.item(u"Confirm Time"_s, [poll, optionId](CalendarModel& m) { m.pickWinner(poll, optionId); });
+        b.item(u"Confirm Time"_s, [poll, optionId](CalendarModel& m) { m.gridEdits().pickWinner(poll, optionId); });
         b.item(u"Edit Poll…"_s, [poll](CalendarModel& m) { m.openPoll(poll); });
         if (poll.shareUrl)
             b.item(u"Copy Poll Link"_s, [link = *poll.shareUrl](CalendarModel& m) { m.copy(link); });
@@ -311,15 +312,15 @@ namespace {
     void copyEvent(CalendarModel& m, const GridItem& item, const CalendarEvent& event)
     {
         const auto ref = event.ref();
-        const QList<Selection> selected = m.allSelected();
+        const QList<Selection> selected = m.gridEdits().allSelected();
         const bool inSelection = std::any_of(selected.begin(), selected.end(), [&](const Selection& s) {
             const auto* e = std::get_if<Selection::Event>(&s.item);
             return e && e->event.ref() == ref;
         });
-        if (inSelection && m.copySelection())
+        if (inSelection && m.gridEdits().copySelection())
             return;
-        if (const auto copy = m.copyOf(Selection { item.key, Selection::Event { event }, QRectF() })) {
-            m.setClipboard({ *copy });
+        if (const auto copy = m.gridEdits().copyOf(Selection { item.key, Selection::Event { event }, QRectF() })) {
+            m.gridEdits().setClipboard({ *copy });
             m.showToast(u"Event Copied"_s);
         }
         Pasteboard::copy(eventText(event));
@@ -335,13 +336,13 @@ namespace {
         const auto ref = event.ref();
         const bool writable = writableRef(model, ref);
         if (writable)
-            b.item(u"Duplicate"_s, u"d"_s, [event](CalendarModel& m) { m.duplicate(event); });
+            b.item(u"Duplicate"_s, u"d"_s, [event](CalendarModel& m) { m.gridEdits().duplicate(event); });
         b.item(u"Copy"_s, u"c"_s, [item, event](CalendarModel& m) { copyEvent(m, item, event); });
         renameItem(b, event);
 
         const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.offline();
         QList<CalendarEvent> chosen;
-        for (const Selection& s : model.allSelected())
+        for (const Selection& s : model.gridEdits().allSelected())
             if (const auto* e = std::get_if<Selection::Event>(&s.item))
                 if (!e->event.allDay && !e->event.hold.value_or(false))
                     chosen.append(e->event);

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "model/PreferencesSection.h"
+#include "model/GridEditsSection.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,7 +53,7 @@ void InspectorView::setRule(const std::optional<RepeatRule>& rule)
             co_await card->flushTimes();
         if (!model)
             co_return;
-        const bool ok = co_await model->setRepeat(ref, rule, kept);
+        const bool ok = co_await model->gridEdits().setRepeat(ref, rule, kept);
         if (ok && card && card->m_shownEvent == shown && card->m_detail) {
             card->m_detail->recurrence = lines;
             card->mark(RuleField);
@@ -87,7 +88,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
         row.name = row.current->summary;
     else if (shown)
         row.name = shown->calendar;
-    else if (const std::optional<Structure> edited = m_model->editStructure())
+    else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
         row.name = edited->eventName;
     row.colour = (row.current ? RGB::fromHex(row.current->backgroundColor) : std::nullopt).value_or(RGB::fallback());
 
@@ -147,7 +148,7 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
             co_return;
         const QRectF rect = model->selection() ? model->selection()->rect : QRectF();
         const QJsonObject props { { u"calendarTo"_s, calendar } };
-        const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         if (!ok || !model)
             co_return;
         std::optional<CalendarEvent> moved;
@@ -177,6 +178,6 @@ void InspectorView::confirmTime(const Poll& poll, const Poll::Option& option)
 {
     if (!canConfirm(option))
         return;
-    m_model->pickWinner(poll, option.optionId);
+    m_model->gridEdits().pickWinner(poll, option.optionId);
     m_model->closeSelection();
 }

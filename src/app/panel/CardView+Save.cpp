@@ -5,6 +5,7 @@
 #include "base/Perf.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -113,7 +114,8 @@ QCoro::Task<void> InspectorView::sendSave(QPointer<CalendarModel> model, QPointe
     // Named, not built inside the await: the compiler would destroy such temporaries twice.
     const std::optional<QString> sameTitle;
     const std::optional<QDateTime> sameTime;
-    const bool accepted = co_await model->changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
+    const bool accepted
+        = co_await model->gridEdits().changeEvent(ref, sameTitle, sameTime, sameTime, props, notify, undo);
     // A card closed or moved on to another event meanwhile is left as it is.
     if (!card || card->m_shownEvent != shown)
         co_return;

@@ -4,6 +4,7 @@
 #include "base/Calendar.h"
 #include "base/TimeText.h"
 #include "model/ClockSleep.h"
+#include "model/GridEditsSection.h"
 #include "model/ServerScope.h"
 #include "phrase/WhenTyping.h"
 
@@ -192,7 +193,7 @@ void InspectorView::moveAllDay(const std::optional<QDateTime>& first, const std:
             co_await card->flushTimes();
         if (!model)
             co_return;
-        const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         // A refused move leaves the card on the days the server has.
         if (!ok && card && card->m_shownEvent == shown && card->m_start == set.start && card->m_end == set.end)
             card->setTimes(before.start, before.end);
@@ -258,12 +259,13 @@ QCoro::Task<void> InspectorView::sendTimes(
     bool ok = false;
     if (zoneId) {
         const QJsonObject props { { u"timeZone"_s, *zoneId } };
-        ok = co_await model->changeEvent(pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
+        ok = co_await model->gridEdits().changeEvent(
+            pending.ref, std::nullopt, pending.times.start, pending.times.end, props);
     } else {
         // The grid shows the new times already: the move starts from the old ones.
-        const CalendarModel::GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
+        const GridEdit::Move move { pending.ref, pending.times.start, pending.times.end };
         const CalendarModel::Times from { pending.before.start, pending.before.end };
-        ok = co_await model->commitMoveReporting(move, true, true, from);
+        ok = co_await model->gridEdits().commitMoveReporting(move, true, true, from);
     }
     // Nothing is put back on a server the model has moved to meanwhile.
     if (ok || begun.ended())
@@ -324,7 +326,8 @@ void InspectorView::setAllDay(bool on)
                 co_await card->flushTimes();
             if (!model)
                 co_return;
-            const bool ok = co_await model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
+            const bool ok
+                = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
             // A card that moved on to another event is left as it is.
             if (!card || card->m_shownEvent != shown)
                 co_return;
@@ -366,7 +369,7 @@ void InspectorView::setAllDay(bool on)
         const QJsonObject props { { u"timed"_s, true } };
         const QDateTime start = card->m_start;
         const QDateTime end = card->m_end;
-        const bool ok = co_await model->changeEvent(ref, std::nullopt, start, end, props);
+        const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, start, end, props);
         if (!card || card->m_shownEvent != shown)
             co_return;
         if (!ok && !card->m_allDay)

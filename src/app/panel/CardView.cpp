@@ -3,6 +3,7 @@
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
 #include "grid/AllDayRange.h"
+#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 
 #include <QLoggingCategory>
@@ -328,7 +329,7 @@ std::optional<EventRef> InspectorView::ref() const
         if (slot->event)
             if (const std::optional<EventRef> ref = slot->event->ref())
                 return ref;
-        return m_model ? m_model->ref(slot->listing) : std::nullopt;
+        return m_model ? m_model->gridEdits().ref(slot->listing) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -348,7 +349,7 @@ bool InspectorView::restricted() const
         return item->event.availability.value_or(false) || m_model->isAvailabilityCalendar(item->event.calendarId);
     if (m_model->draftStructure())
         return true;
-    if (m_model->editStructure() && m_model->edit() && m_model->edit()->view == EditView::Structure)
+    if (m_model->gridEdits().editStructure() && m_model->edit() && m_model->edit()->view == EditView::Structure)
         return true;
     return m_model->isAvailabilityCalendar(m_calendarId);
 }
@@ -361,7 +362,7 @@ bool InspectorView::editable() const
         return true;
     if (m_detail)
         return m_detail->canEdit;
-    return m_model->selectionRef().has_value();
+    return m_model->gridEdits().selectionRef().has_value();
 }
 
 QString InspectorView::originalTitle() const
@@ -388,7 +389,7 @@ std::optional<std::pair<Poll, Poll::Option>> InspectorView::held() const
     const std::optional<CalendarEvent> shown = event();
     if (!shown)
         return std::nullopt;
-    return m_model->heldTime(*shown);
+    return m_model->gridEdits().heldTime(*shown);
 }
 
 DraftPreview InspectorView::draftNow() const
@@ -429,7 +430,7 @@ void InspectorView::reset()
             title = *typed;
         else if (const std::optional<Structure> drawnIn = m_model->structure(m_model->draftStructure()))
             title = drawnIn->eventName;
-        else if (const std::optional<Structure> edited = m_model->editStructure())
+        else if (const std::optional<Structure> edited = m_model->gridEdits().editStructure())
             title = edited->eventName;
         m_title = title;
     } else {
@@ -553,7 +554,7 @@ QCoro::Task<void> InspectorView::loadDetail()
 void InspectorView::deleteEvent()
 {
     if (const std::optional<EventRef> eventRef = ref())
-        m_model->deleteEvent(*eventRef);
+        m_model->gridEdits().deleteEvent(*eventRef);
 }
 
 void InspectorView::close()
@@ -580,7 +581,7 @@ void InspectorView::saveTitle()
             co_await card->flushTimes();
         if (!model)
             co_return;
-        co_await model->changeEvent(ref, text);
+        co_await model->gridEdits().changeEvent(ref, text);
         if (card)
             co_await card->loadDetail();
     }(m_model, self, *eventRef, trimmed);

@@ -7,6 +7,7 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "app/poll/PollSettings.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -227,7 +228,7 @@ EditPanel::~EditPanel() = default;
 std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
 {
     const std::optional<EditState> edit = model.edit();
-    const std::optional<Structure> structure = model.editStructure();
+    const std::optional<Structure> structure = model.gridEdits().editStructure();
     if (!structure) {
         // A quick poll belongs to no availability and still shows.
         const std::optional<Poll> poll = model.editPoll();
@@ -322,7 +323,7 @@ void EditPanel::buildHeader(const Shown& shown)
             const QString id = shown.structure->id;
             connect(button, &QAbstractButton::clicked, this, [model, id] {
                 if (model)
-                    model->setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+                    model->gridEdits().setEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
             });
             line->addWidget(button);
         }
@@ -346,7 +347,7 @@ void EditPanel::buildHeader(const Shown& shown)
             auto* close = new TolvaIconButton(u"xmark"_s, u"Close"_s, trailing);
             connect(close, &QAbstractButton::clicked, this, [model] {
                 if (model)
-                    model->setEdit(std::nullopt);
+                    model->gridEdits().setEdit(std::nullopt);
             });
             buttons->addWidget(close);
         }

@@ -9,6 +9,7 @@
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animation.h"
 #include "ui/style/ViewEffect.h"
@@ -191,7 +192,7 @@ std::optional<EventRef> Inspector::detailRef(const Selection& selection, const C
     if (const auto* structure = std::get_if<Selection::Structure>(&selection.item)) {
         if (structure->event)
             return structure->event->ref();
-        return model.ref(structure->listing);
+        return model.gridEdits().ref(structure->listing);
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -398,7 +399,7 @@ void CalendarList::selectCalendar(const QString& id)
             m_model->setDraftCalendar(id);
         return;
     }
-    if (m_model->moveSelectedToCalendar(id))
+    if (m_model->gridEdits().moveSelectedToCalendar(id))
         return;
     if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
         m_model->pickPreviousCalendar();

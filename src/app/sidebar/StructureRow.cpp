@@ -7,6 +7,7 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/GridEditsSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -110,7 +111,7 @@ bool StructureRow::current() const
         return false;
     if (m_model->activeStructure() == m_structure.id)
         return true;
-    const std::optional<Structure> editing = m_model->editStructure();
+    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
     return editing && editing->id == m_structure.id;
 }
 
@@ -244,7 +245,7 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.resourcePresent = m_resource.has_value();
     if (!m_model)
         return c;
-    const std::optional<Structure> editing = m_model->editStructure();
+    const std::optional<Structure> editing = m_model->gridEdits().editStructure();
     c.editPresent = m_model->edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
     c.drafting = m_model->drafting();
@@ -286,7 +287,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
                 return;
             break;
         case Kind::moveSelectedToStructure:
-            if (model->moveSelectedToStructure(id))
+            if (model->gridEdits().moveSelectedToStructure(id))
                 return;
             break;
         case Kind::setDraftStructure:

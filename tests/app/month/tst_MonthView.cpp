@@ -10,6 +10,7 @@
 #include "app/month/MonthPainter.h"
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/PanelSlide.h"
@@ -811,7 +812,7 @@ private Q_SLOTS:
         CalendarModel model;
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
-        model.pickDays(at(2026, 12, 1), at(2026, 12, 2));
+        model.gridEdits().pickDays(at(2026, 12, 1), at(2026, 12, 2));
         ModelEnvironment::settle();
         QCOMPARE(canvas->pickedDays().size(), 1);
         const Qt::KeyboardModifiers modifiers = control ? Qt::ControlModifier : Qt::NoModifier;
@@ -860,7 +861,7 @@ private Q_SLOTS:
         draft.id = CalendarModel::draftPoll();
         draft.status = u"open"_s;
         model.setPollDraft(draft);
-        model.setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
         QWindow* window = canvas->windowHandle();

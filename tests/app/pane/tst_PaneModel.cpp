@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "app/pane/PaneActions.h"
 
@@ -290,11 +291,11 @@ void PaneModelTest::selectionRefNeedsAWritableCalendar()
     CalendarModel model;
     loadEvents(model);
     model.setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    QCOMPARE(model.selectionRef(), m_own.ref());
+    QCOMPARE(model.gridEdits().selectionRef(), m_own.ref());
     model.setSelection(Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} });
-    QVERIFY(!model.selectionRef());
+    QVERIFY(!model.gridEdits().selectionRef());
     model.setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
-    QVERIFY(!model.selectionRef());
+    QVERIFY(!model.gridEdits().selectionRef());
 }
 
 void PaneModelTest::selectedRefsLeaveOutHoldsAndReadOnlyCalendars()
@@ -307,7 +308,7 @@ void PaneModelTest::selectedRefsLeaveOutHoldsAndReadOnlyCalendars()
         Selection { u"e:shared:e2"_s, Selection::Event { m_shared }, {} },
         Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
     // The picked items first, in order, then the primary selection.
-    QCOMPARE(model.selectedRefs(), (QList<EventRef> { *second.ref(), *m_own.ref() }));
+    QCOMPARE(model.gridEdits().selectedRefs(), (QList<EventRef> { *second.ref(), *m_own.ref() }));
 }
 
 void PaneModelTest::deleteSelectionClosesALoneDraftLocally()
@@ -315,7 +316,7 @@ void PaneModelTest::deleteSelectionClosesALoneDraftLocally()
     CalendarModel model;
     model.setConnection(connectionTo(m_server));
     model.setSelection(Selection::draft(at(17, 9), at(17, 10), {}));
-    model.deleteSelection();
+    model.gridEdits().deleteSelection();
     QVERIFY(!model.selection());
     QVERIFY(!model.draftPreview());
     QTest::qWait(50);
@@ -328,7 +329,7 @@ void PaneModelTest::deleteSelectionQueuesTheSelectedEvents()
     loadEvents(model);
     model.setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
     model.setPicked({ Selection { u"e:own:h1"_s, Selection::Event { m_hold }, {} } });
-    model.deleteSelection();
+    model.gridEdits().deleteSelection();
     // The hold stays; the event goes at once, locally.
     QStringList titles;
     for (const CalendarEvent& shown : model.events())

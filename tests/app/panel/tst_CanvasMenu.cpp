@@ -6,6 +6,7 @@
 #include "app/panel/ClosureMenuItem.h"
 #include "app/panel/MenuAtPointer.h"
 #include "grid/GridItem.h"
+#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 
 #include <QAction>
@@ -182,7 +183,7 @@ private Q_SLOTS:
         m_model->setEvents({ a, b, c, d });
         m_model->setPicked({ selected(a), selected(b) });
         m_model->setSelection(selected(c));
-        QCOMPARE(m_model->selectedRefs().size(), 3);
+        QCOMPARE(m_model->gridEdits().selectedRefs().size(), 3);
         const QList<MenuEntry> onSelected = CanvasMenu::entries(*m_model, itemHit(b));
         QVERIFY(find(onSelected, u"Delete 3 Events"_s));
         QVERIFY(find(onSelected, u"Create Poll from 3 Events"_s));

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "app/panel/CardView.h"
 #include "model/PreferencesSection.h"
@@ -140,7 +141,7 @@ private Q_SLOTS:
         const CalendarEvent event = timed(u"a"_s, 16, 9);
         open(model, { event });
         answerDetail(u"a"_s, u"Server"_s, u"Room 1"_s);
-        await(model.changeEvent(EventRef { u"work"_s, u"a"_s }, u"Queued"_s));
+        await(model.gridEdits().changeEvent(EventRef { u"work"_s, u"a"_s }, u"Queued"_s));
         auto card = cardFor(model, event);
         QCOMPARE(card->title(), u"Queued"_s);
         QCOMPARE(card->location(), u"Room 1"_s);
@@ -454,7 +455,7 @@ private Q_SLOTS:
         await([&]() -> QCoro::Task<void> {
             const EventRef ref { u"work"_s, u"a"_s };
             const QStringList kept;
-            held = co_await model.setRepeat(ref, RepeatRule::daily(), kept);
+            held = co_await model.gridEdits().setRepeat(ref, RepeatRule::daily(), kept);
         }());
         QVERIFY(held);
         card->setStart(at(16, 14));

@@ -22,6 +22,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QApplication>
@@ -302,7 +303,7 @@ void InspectorEndToEndTest::editorDockedAndFloating()
     const QRectF rest = Inspector::shared().cardInWindow();
     QVERIFY2(rest.right() > window.width() / 2.0, qPrintable(QString::number(rest.right())));
 
-    model.setEdit(std::nullopt);
+    model.gridEdits().setEdit(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
     window.resize(start);
     model.setSidebarShown(true);

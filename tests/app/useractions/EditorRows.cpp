@@ -11,6 +11,7 @@
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/GridEditsSection.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 
@@ -60,7 +61,7 @@ namespace editorrows {
     void closeEditor(Scene& s)
     {
         s.model().settingsDrafts().discardSettingsDraft();
-        s.model().setEdit(std::nullopt);
+        s.model().gridEdits().setEdit(std::nullopt);
         QTRY_VERIFY(!s.model().edit());
     }
 

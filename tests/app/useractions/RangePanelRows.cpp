@@ -9,6 +9,7 @@
 #include "app/range/RangeChoices.h"
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
+#include "model/GridEditsSection.h"
 #include "model/PeekPreview.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
@@ -607,7 +608,7 @@ void addRangePanelRows(const Row& row)
             for (const QJsonObject& booking : s.demo->workspaceServer().bookings(u"room4"_s))
                 if (booking.value(u"mine"_s).toBool())
                     s.demo->workspaceServer().removeBooking(u"room4"_s, booking.value(u"id"_s).toString());
-            s.model().setEdit(std::nullopt);
+            s.model().gridEdits().setEdit(std::nullopt);
             s.settle();
         });
 }

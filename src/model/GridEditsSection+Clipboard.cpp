@@ -1,5 +1,7 @@
-// CalendarModel: the event clipboard: copying selected events, pasting them at
+// GridEditsSection: the event clipboard: copying selected events, pasting them at
 // the cursor or the pointer, duplicating them, and making the new events.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
@@ -50,15 +52,15 @@ QDateTime quarterBefore(const QDateTime& at, const Calendar& calendar)
 
 } // namespace
 
-std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
+std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) const
 {
     if (const auto* item = std::get_if<Selection::Event>(&selection.item)) {
         const std::optional<EventRef> ref = item->event.ref();
-        if (!ref || !writable(ref->calendarId))
+        if (!ref || !core().writable(ref->calendarId))
             return std::nullopt;
         EventCopy copy { ref->calendarId, item->event.title, item->event.start, item->event.end, false, ref };
         if (item->event.allDay) {
-            const auto [first, after] = EventSnapshot::allDayDays(item->event, calendar());
+            const auto [first, after] = EventSnapshot::allDayDays(item->event, core().calendar());
             copy.start = first;
             copy.end = after;
             copy.allDay = true;
@@ -69,7 +71,7 @@ std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
             ref = this->ref(item->listing);
-        if (!ref || !writable(ref->calendarId))
+        if (!ref || !core().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
     }
@@ -78,42 +80,43 @@ std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
 
 namespace {
 
-QList<EventCopy> copiesOf(const CalendarModel& model)
+QList<EventCopy> copiesOf(const GridEditsSection& edits)
 {
     QList<EventCopy> copies;
-    for (const Selection& selected : model.allSelected())
-        if (const std::optional<EventCopy> copy = model.copyOf(selected))
+    for (const Selection& selected : edits.allSelected())
+        if (const std::optional<EventCopy> copy = edits.copyOf(selected))
             copies.append(*copy);
     return copies;
 }
 
 } // namespace
 
-bool CalendarModel::copySelection()
+bool GridEditsSection::copySelection()
 {
     const QList<EventCopy> copies = copiesOf(*this);
     if (copies.isEmpty())
         return false;
     m_clipboard = copies;
-    showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
+    core().showToast(copies.size() == 1 ? u"Event Copied"_s : QString::number(copies.size()) + u" Events Copied"_s);
     return true;
 }
 
-void CalendarModel::duplicateSelection()
+void GridEditsSection::duplicateSelection()
 {
     const QList<EventCopy> copies = copiesOf(*this);
     if (!copies.isEmpty())
         make(copies, u"Duplicate"_s);
 }
 
-bool CalendarModel::paste()
+bool GridEditsSection::paste()
 {
     if (m_clipboard.isEmpty())
         return false;
-    const Calendar cal = calendar();
-    std::optional<QDateTime> target = m_editCursor ? m_editCursor : m_pasteAt;
-    if (!target && m_pointerTime)
-        target = quarterBefore(*m_pointerTime, cal);
+    const Calendar cal = core().calendar();
+    const std::optional<QDateTime> cursor = core().editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : core().pasteAt();
+    if (!target && core().pointerTime())
+        target = quarterBefore(*core().pointerTime(), cal);
     QList<EventCopy> copies = m_clipboard;
     if (target) {
         const QDateTime earliest
@@ -136,22 +139,23 @@ bool CalendarModel::paste()
     return true;
 }
 
-QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
+QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         co_return;
-    if (!m_connection)
+    if (!core().connection())
         co_return;
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
-        placeholders.append(showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
+        placeholders.append(
+            core().showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
     for (const EventCopy& copy : copies)
         if (!copy.allDay)
-            showListing(copy.calendarId, copy.title, copy.start, copy.end);
-    co_await sendQueued();
+            core().showListing(copy.calendarId, copy.title, copy.start, copy.end);
+    co_await core().sendQueued();
     // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
     if (begun.ended())
         co_return;
@@ -163,7 +167,8 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
         QJsonObject props;
         if (copy.allDay)
             props.insert(u"allDay"_s,
-                QJsonObject { { u"startDate"_s, dayKey(copy.start) }, { u"endDate"_s, dayKey(copy.end) } });
+                QJsonObject { { u"startDate"_s, CalendarModel::dayKey(copy.start) },
+                    { u"endDate"_s, CalendarModel::dayKey(copy.end) } });
         if (copy.source) {
             std::optional<EventDetail> detail;
             try {
@@ -197,7 +202,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
         } catch (const ScopeEnded&) {
             throw;
         } catch (...) {
-            failure = failureText(std::current_exception());
+            failure = CalendarModel::failureText(std::current_exception());
             if (!begun.ended())
                 endPlaceholder(*self, placeholders[i], copy);
             continue;
@@ -218,7 +223,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
             self->undoHistory().group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
     if (failure)
         self->setError(failure);
-    const AvailabilityIds ids = self->availabilityIds();
+    const CalendarModel::AvailabilityIds ids = self->availabilityIds();
     const bool structures = std::any_of(copies.cbegin(), copies.cend(),
         [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
     co_await self->reloadAfterEdit(structures);

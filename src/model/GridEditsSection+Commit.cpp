@@ -1,6 +1,8 @@
-// CalendarModel: grid edits and their commit: moves and resizes of one event,
+// GridEditsSection: grid edits and their commit: moves and resizes of one event,
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -18,24 +20,24 @@ using namespace Qt::StringLiterals;
 
 // ---- One edit ----
 
-QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool asking)
+QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
-    QPointer<CalendarModel> self(this);
-    if (editsRefused())
+    QPointer<CalendarModel> self(&core());
+    if (core().editsRefused())
         co_return;
-    if (!m_connection)
+    if (!core().connection())
         co_return;
     const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
-    const AdminAPI api = m_scope.api();
-    if (shownStructures())
-        holdStructure();
+    const AdminAPI api = core().scope().api();
+    if (core().shownStructures())
+        core().holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
         const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
         if (begun.ended() || outcome != MoveOutcome::Queued)
             co_return;
-        co_await reloadAfterEdit(true);
+        co_await core().reloadAfterEdit(true);
         co_return;
     }
 
@@ -43,42 +45,42 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
     if (begun.ended() || result.outcome == CreateOutcome::NoCalendar || result.outcome == CreateOutcome::Gone)
         co_return;
     if (result.outcome == CreateOutcome::Made) {
-        co_await reloadAfterEdit(false);
+        co_await core().reloadAfterEdit(false);
         co_return;
     }
-    setLoadedRange(std::nullopt);
-    co_await load();
+    core().setLoadedRange(std::nullopt);
+    co_await core().load();
     if (begun.ended())
         co_return;
-    setLoadVersion(m_loadVersion + 1);
-    setError(result.failure);
+    core().setLoadVersion(core().loadVersion() + 1);
+    core().setError(result.failure);
 }
 
-QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
+QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
-        moveHeldTime(ref, move.start, move.end);
+        core().moveHeldTime(ref, move.start, move.end);
         co_return MoveOutcome::Held;
     }
-    if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
+    if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
         // The held change is sent later as one change: the move shifts it.
         std::optional<Times> was = from;
-        if (const std::optional<CalendarEvent> loaded = event(ref); loaded && !was)
+        if (const std::optional<CalendarEvent> loaded = core().event(ref); loaded && !was)
             was = Times { loaded->start, loaded->end };
         if (!was)
             co_return MoveOutcome::Dropped;
         PendingRepeat shifted = *held;
         shifted.base.start = shifted.base.start.addSecs(was->first.secsTo(move.start));
         shifted.base.end = shifted.base.end.addSecs(was->second.secsTo(move.end));
-        m_editQueue.setPendingRepeat(shifted);
-        layOutPending();
-        holdPending();
+        core().editQueue().setPendingRepeat(shifted);
+        core().layOutPending();
+        core().holdPending();
         co_return MoveOutcome::Held;
     }
-    touchedStructureEvent(ref);
+    core().touchedStructureEvent(ref);
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -86,35 +88,35 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!scope) {
-            setLoadVersion(m_loadVersion + 1);
-            workbench().preview(std::nullopt);
+            core().setLoadVersion(core().loadVersion() + 1);
+            core().workbench().preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
     if (asking) {
-        const bool agreed = co_await askToMoveBooking(ref, move.start, move.end);
+        const bool agreed = co_await core().askToMoveBooking(ref, move.start, move.end);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
-            setLoadVersion(m_loadVersion + 1);
-            workbench().preview(std::nullopt);
+            core().setLoadVersion(core().loadVersion() + 1);
+            core().workbench().preview(std::nullopt);
             co_return MoveOutcome::Dropped;
         }
     }
 
-    const std::optional<CalendarEvent> before = event(ref);
+    const std::optional<CalendarEvent> before = core().event(ref);
     // Where the event was before this move: the caller's span when it showed
     // the move already, else the loaded event's, else its listing's.
     std::optional<Times> old = from;
     if (!old && before)
         old = Times { before->start, before->end };
-    const std::optional<Listings::Listing> listedBefore = old ? std::nullopt : listing(ref);
+    const std::optional<Listings::Listing> listedBefore = old ? std::nullopt : core().listing(ref);
     if (listedBefore)
         old = Times { listedBefore->start, listedBefore->end };
     if (recording && !scope && old)
-        undoHistory().record(undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
+        core().undoHistory().record(core().undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
-    applyLocally(
+    core().applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             event.start = move.start;
@@ -127,31 +129,31 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     if (before && old) {
         const qint64 startShift = old->first.secsTo(move.start);
         const qint64 endShift = old->second.secsTo(move.end);
-        applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        core().applyToSeries(ref, scope, [&](CalendarEvent& other) {
             other.start = other.start.addSecs(startShift);
             other.end = other.end.addSecs(endShift);
         });
     }
     // A selected event stays selected, with its new times.
-    if (m_selection) {
-        const auto* item = std::get_if<Selection::Event>(&m_selection->item);
-        const std::optional<CalendarEvent> moved = event(ref);
+    if (const std::optional<Selection> selected = core().selection()) {
+        const auto* item = std::get_if<Selection::Event>(&selected->item);
+        const std::optional<CalendarEvent> moved = core().event(ref);
         if (item && item->event.ref() == ref && moved)
-            setSelection(Selection { m_selection->key, Selection::Event { *moved }, m_selection->rect });
+            core().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
-    queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
+    core().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
 }
 
-QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::Create create, AdminAPI api)
+QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridEdit::Create create, AdminAPI api)
 {
-    QPointer<CalendarModel> self(this);
-    const ServerScope begun = scope();
+    QPointer<CalendarModel> self(&core());
+    const ServerScope begun = core().scope();
     WorkbenchHolder::LiveDrag drawn;
     drawn.kind = WorkbenchHolder::LiveDrag::Kind::Draw;
     drawn.start = create.start;
     drawn.end = create.end;
-    workbench().preview(drawn);
+    core().workbench().preview(drawn);
 
     DraftPreview draft;
     if (create.draft) {
@@ -164,7 +166,7 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
         draft.allDay = create.props.contains(u"allDay"_s);
     }
     const std::optional<Structure> structure = editStructure();
-    const bool availabilityRoad = structure && m_edit && m_edit->view == EditView::Structure;
+    const bool availabilityRoad = structure && core().edit() && core().edit()->view == EditView::Structure;
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
@@ -174,17 +176,17 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
         std::optional<QString> colorId;
         bool allDay = false;
         if (availabilityRoad) {
-            const std::optional<QString> calendar = availabilityCalendar(*structure);
+            const std::optional<QString> calendar = core().availabilityCalendar(*structure);
             if (!calendar)
                 throw APIError::server(u"Choose an availability calendar in Settings first."_s);
             calendarId = *calendar;
             if (title.isEmpty())
                 title = structure->eventName;
         } else {
-            const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
+            const std::optional<QString> calendar = create.calendarId ? create.calendarId : core().defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
-                workbench().preview(std::nullopt);
+                core().workbench().preview(std::nullopt);
                 giveDraftBack(draft);
                 co_return CreateResult { CreateOutcome::NoCalendar, std::nullopt };
             }
@@ -194,11 +196,11 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
                 colorId = color.toString();
             allDay = create.props.contains(u"allDay"_s);
         }
-        placeholder = showMade(calendarId, title, create.start, create.end, colorId, allDay);
-        showListing(calendarId, title, create.start, create.end);
+        placeholder = core().showMade(calendarId, title, create.start, create.end, colorId, allDay);
+        core().showListing(calendarId, title, create.start, create.end);
         listed = std::pair(calendarId, title);
 
-        co_await sendQueued();
+        co_await core().sendQueued();
         // Asked for on the server it was drawn on, even when the model has
         // moved to another meanwhile: the event is made there, and only there.
         if (!self)
@@ -207,16 +209,16 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
         if (begun.ended())
             co_return CreateResult {};
-        madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
+        core().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
-            undoHistory().record(undoHistory().deleteStep(*made,
+            core().undoHistory().record(core().undoHistory().deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),
                 u"New Event"_s));
         co_return CreateResult { CreateOutcome::Made, std::nullopt };
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
-        const QString text = failureText(std::current_exception());
+        const QString text = CalendarModel::failureText(std::current_exception());
         if (begun.ended()) {
             // Nothing of it may show on the server now connected.
             Perf::note(u"a new event for a server since left wasn't made: "_s + text);
@@ -226,13 +228,13 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
         // The event was not made: its placeholder and the drawn span go at
         // once, and what the user filled in comes back as a draft.
         if (placeholder) {
-            m_editQueue.dropMade(*placeholder);
-            QList<CalendarEvent> events = m_events;
+            core().editQueue().dropMade(*placeholder);
+            QList<CalendarEvent> events = core().events();
             if (events.removeIf([&](const CalendarEvent& event) { return event.id == *placeholder; }) > 0)
-                setEvents(events);
+                core().setEvents(events);
         }
         if (listed) {
-            QList<StructureLayer> layers = m_layers;
+            QList<StructureLayer> layers = core().layers();
             bool removed = false;
             for (StructureLayer& layer : layers)
                 removed = layer.listings.removeIf([&](const Listings::Listing& item) {
@@ -241,9 +243,9 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
                 }) > 0
                     || removed;
             if (removed)
-                setLayers(layers);
+                core().setLayers(layers);
         }
-        workbench().preview(std::nullopt);
+        core().workbench().preview(std::nullopt);
         giveDraftBack(draft);
         co_return CreateResult { CreateOutcome::Failed, text };
     }
@@ -251,24 +253,25 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
 
 // ---- The draft of a failed creation ----
 
-void CalendarModel::giveDraftBack(const DraftPreview& draft)
+void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
-        setDraftPreview(back);
-        setSelection(Selection::draft(back.start, back.end, QRectF()));
+        core().setDraftPreview(back);
+        core().setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
-    if (!m_selection || !m_selection->isDraft()) {
+    const std::optional<Selection> selected = core().selection();
+    if (!selected || !selected->isDraft()) {
         restore(draft);
         return;
     }
     // Another draft is being filled in: this one comes back once that one is left.
     m_draftToGiveBack = draft;
-    disconnect(m_draftBackWatch);
-    const QString otherKey = m_selection->key;
-    m_draftBackWatch = observe(this, Field::Selection, [this, otherKey, restore] {
-        if (m_selection && m_selection->key == otherKey)
+    QObject::disconnect(m_draftBackWatch);
+    const QString otherKey = selected->key;
+    m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
+        if (const std::optional<Selection> now = core().selection(); now && now->key == otherKey)
             return;
-        disconnect(m_draftBackWatch);
+        QObject::disconnect(m_draftBackWatch);
         if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))
             restore(*back);
     });
@@ -276,25 +279,25 @@ void CalendarModel::giveDraftBack(const DraftPreview& draft)
 
 // ---- Several events at once ----
 
-QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
+QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
-    QPointer<CalendarModel> self(this);
-    if (editsRefused())
+    QPointer<CalendarModel> self(&core());
+    if (core().editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
-        if (!linkedBooking(move.ref))
+        if (!core().linkedBooking(move.ref))
             continue;
-        const bool agreed = co_await askToMoveBooking(move.ref, move.start, move.end);
+        const bool agreed = co_await core().askToMoveBooking(move.ref, move.start, move.end);
         if (begun.ended())
             co_return;
         if (!agreed)
             working.removeIf([&](const GridEdit::Move& other) { return other.ref == move.ref; });
     }
     if (working.isEmpty()) {
-        setLoadVersion(m_loadVersion + 1);
-        workbench().preview(std::nullopt);
+        core().setLoadVersion(core().loadVersion() + 1);
+        core().workbench().preview(std::nullopt);
         co_return;
     }
 
@@ -307,14 +310,15 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
             continue;
         }
         ordinary.append(move);
-        if (const std::optional<CalendarEvent> loaded = event(move.ref))
+        if (const std::optional<CalendarEvent> loaded = core().event(move.ref))
             steps.append(
-                undoHistory().moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+                undoHistory().
+                core().undoHistory().moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
-        undoHistory().record(steps.first());
+        core().undoHistory().record(steps.first());
     else if (steps.size() > 1)
-        undoHistory().record(undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+        core().undoHistory().record(core().undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
 
     std::vector<QCoro::Task<void>> started;
     for (const GridEdit::Move& move : ordinary)

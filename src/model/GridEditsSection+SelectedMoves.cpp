@@ -1,5 +1,7 @@
-// CalendarModel: duplicating an event and moving the selected events to
+// GridEditsSection: duplicating an event and moving the selected events to
 // another calendar or availability.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "model/ServerScope.h"
@@ -18,12 +20,12 @@ QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> 
         co_return;
     const QJsonObject props { { u"calendarTo"_s, calendarId } };
     for (const EventRef& ref : refs)
-        model->changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props, false);
+        model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props, false);
 }
 
 } // namespace
 
-void CalendarModel::duplicate(const CalendarEvent& event)
+void GridEditsSection::duplicate(const CalendarEvent& event)
 {
     EventCopy copy;
     copy.calendarId = event.calendarId;
@@ -35,51 +37,52 @@ void CalendarModel::duplicate(const CalendarEvent& event)
     make({ copy }, u"Duplicate"_s);
 }
 
-bool CalendarModel::moveSelectedToCalendar(const QString& calendarId)
+bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 {
     QList<Selection> selected;
-    if (m_selection)
-        selected.append(*m_selection);
-    selected += m_picked;
+    if (const std::optional<Selection> primary = core().selection())
+        selected.append(*primary);
+    selected += core().picked();
     QList<EventRef> refs;
     for (const Selection& item : selected) {
         const auto* picked = std::get_if<Selection::Event>(&item.item);
         if (!picked)
             continue;
         const std::optional<EventRef> ref = picked->event.ref();
-        if (ref && writable(ref->calendarId))
+        if (ref && core().writable(ref->calendarId))
             refs.append(*ref);
     }
     if (refs.isEmpty())
         return false;
-    if (writable(calendarId) && !isAvailabilityCalendar(calendarId)) {
+    if (core().writable(calendarId) && !core().isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
         // The move asks first: while edits are off neither the question nor the move happens.
-        if (!refs.isEmpty() && !editsRefused())
-            moveToCalendar(this, refs, calendarId);
+        if (!refs.isEmpty() && !core().editsRefused())
+            moveToCalendar(&core(), refs, calendarId);
     }
     return true;
 }
 
-bool CalendarModel::moveSelectedToStructure(const QString& structureId)
+bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
 {
-    if (!m_selection)
+    const std::optional<Selection> selected = core().selection();
+    if (!selected)
         return false;
-    const auto* block = std::get_if<Selection::Structure>(&m_selection->item);
+    const auto* block = std::get_if<Selection::Structure>(&selected->item);
     if (!block)
         return false;
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
         target = ref(block->listing);
-    if (!target || !writable(target->calendarId))
+    if (!target || !core().writable(target->calendarId))
         return false;
     if (block->id == structureId)
         return true;
-    const std::optional<Structure> structure = this->structure(structureId);
+    const std::optional<Structure> structure = core().structure(structureId);
     if (!structure)
         return true;
     QJsonObject props;
-    const std::optional<QString> calendarId = availabilityCalendar(*structure);
+    const std::optional<QString> calendarId = core().availabilityCalendar(*structure);
     if (calendarId && *calendarId != target->calendarId)
         props.insert(u"calendarTo"_s, *calendarId);
     const QString title = block->event ? block->event->title : block->listing.title;

@@ -1,28 +1,31 @@
-// CalendarModel: selection from the grid, the selected events' references and deleting the selection.
+// GridEditsSection: selection from the grid, the selected events' references and deleting the selection.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::select(const std::optional<GridPick>& item, const QRectF& rect)
+void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF& rect)
 {
     if (!item) {
-        setSelection(std::nullopt);
+        core().setSelection(std::nullopt);
         return;
     }
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    setPicked({});
+    core().setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;
-    setSelection(Selection { selectionKey(item->key), *item->item, rect });
+    core().setSelection(Selection { selectionKey(item->key), *item->item, rect });
 }
 
 namespace {
 
 /// The reference behind one selected item when its calendar may be written.
-template <typename Model> std::optional<EventRef> writableRef(const Model& model, const Selection& selected, bool holds)
+std::optional<EventRef> writableRef(
+    const CalendarModel& model, const GridEditsSection& edits, const Selection& selected, bool holds)
 {
     if (const auto* event = std::get_if<Selection::Event>(&selected.item)) {
         if (!holds && event->event.hold.value_or(false))
@@ -33,7 +36,7 @@ template <typename Model> std::optional<EventRef> writableRef(const Model& model
     if (const auto* structure = std::get_if<Selection::Structure>(&selected.item)) {
         std::optional<EventRef> candidate = structure->event ? structure->event->ref() : std::nullopt;
         if (!candidate)
-            candidate = model.ref(structure->listing);
+            candidate = edits.ref(structure->listing);
         return candidate && model.writable(candidate->calendarId) ? candidate : std::nullopt;
     }
     return std::nullopt;
@@ -41,32 +44,34 @@ template <typename Model> std::optional<EventRef> writableRef(const Model& model
 
 } // namespace
 
-std::optional<EventRef> CalendarModel::selectionRef() const
+std::optional<EventRef> GridEditsSection::selectionRef() const
 {
-    if (!m_selection)
+    const std::optional<Selection> selected = core().selection();
+    if (!selected)
         return std::nullopt;
-    return writableRef(*this, *m_selection, true);
+    return writableRef(core(), *this, *selected, true);
 }
 
-QList<EventRef> CalendarModel::selectedRefs() const
+QList<EventRef> GridEditsSection::selectedRefs() const
 {
     QList<EventRef> refs;
     for (const Selection& selected : allSelected()) {
-        if (const std::optional<EventRef> ref = writableRef(*this, selected, false))
+        if (const std::optional<EventRef> ref = writableRef(core(), *this, selected, false))
             refs.append(*ref);
     }
     return refs;
 }
 
-void CalendarModel::deleteSelection()
+void GridEditsSection::deleteSelection()
 {
     // A lone draft is only local: it closes even while edits are off.
-    if (m_selection && m_selection->isDraft() && m_picked.isEmpty()) {
-        setDraftPreview(std::nullopt);
-        setSelection(std::nullopt);
+    if (const std::optional<Selection> selected = core().selection();
+        selected && selected->isDraft() && core().picked().isEmpty()) {
+        core().setDraftPreview(std::nullopt);
+        core().setSelection(std::nullopt);
         return;
     }
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     deleteEvents(selectedRefs());
 }

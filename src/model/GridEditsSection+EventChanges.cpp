@@ -1,5 +1,7 @@
-// CalendarModel: changing an event's fields and the switch between all-day
+// GridEditsSection: changing an event's fields and the switch between all-day
 // and timed.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
@@ -33,43 +35,45 @@ void mergeInto(QJsonObject& into, const QJsonObject& props)
 
 } // namespace
 
-std::optional<QString> CalendarModel::colorFor(const QJsonValue& colorId, const QString& calendarId) const
+std::optional<QString> GridEditsSection::colorFor(const QJsonValue& colorId, const QString& calendarId) const
 {
     if (colorId.isString())
         if (const std::optional<QString> hex = EventColors::hex(colorId.toString()))
             return hex;
-    for (const CalendarInfo& info : m_calendarInfos)
+    const QList<CalendarInfo> infos = core().calendarInfos();
+    for (const CalendarInfo& info : infos)
         if (info.id == calendarId)
             return info.backgroundColor;
     return std::nullopt;
 }
 
-QCoro::Task<bool> CalendarModel::changeEvent(EventRef ref, std::optional<QString> title, std::optional<QDateTime> start,
-    std::optional<QDateTime> end, QJsonObject props, bool notify, std::optional<QJsonObject> undoProps)
+QCoro::Task<bool> GridEditsSection::changeEvent(EventRef ref, std::optional<QString> title,
+    std::optional<QDateTime> start, std::optional<QDateTime> end, QJsonObject props, bool notify,
+    std::optional<QJsonObject> undoProps)
 {
     return changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, {});
 }
 
-QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::optional<QString> title,
+QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::optional<QString> title,
     std::optional<QDateTime> start, std::optional<QDateTime> end, QJsonObject props, bool notify,
     std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
 {
-    QPointer<CalendarModel> self(this);
-    if (editsRefused())
+    QPointer<CalendarModel> self(&core());
+    if (core().editsRefused())
         co_return false;
     // Without a server the change could never be queued: it is not shown either.
-    if (!m_connection)
+    if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    touchedStructureEvent(ref);
+    core().touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
-        if (const std::optional<CalendarEvent> loaded = event(ref))
-            keepTimes(*loaded);
+        if (const std::optional<CalendarEvent> loaded = core().event(ref))
+            core().keepTimes(*loaded);
 
-    if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
-        const std::optional<CalendarEvent> loaded = event(ref);
+    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+        const std::optional<CalendarEvent> loaded = core().event(ref);
         if (!foldable(props) || !loaded) {
-            sendPending();
+            core().sendPending();
             co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
         }
         PendingRepeat folded = *held;
@@ -84,9 +88,9 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
         if (props.value(u"free"_s).isBool())
             folded.base.free = props.value(u"free"_s).toBool();
         mergeInto(folded.props, props);
-        m_editQueue.setPendingRepeat(folded);
-        layOutPending();
-        holdPending();
+        core().editQueue().setPendingRepeat(folded);
+        core().layOutPending();
+        core().holdPending();
         co_return true;
     }
 
@@ -99,13 +103,13 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     if (goingAhead)
         goingAhead(scope.has_value());
 
-    const std::optional<CalendarEvent> old = event(ref);
+    const std::optional<CalendarEvent> old = core().event(ref);
     const QJsonValue calendarTo = props.value(u"calendarTo"_s);
     const bool movesCalendar = calendarTo.isString() && calendarTo.toString() != ref.calendarId;
     if (!scope && old) {
         if (props.size() == 1 && movesCalendar)
-            undoHistory().record(
-                undoHistory().calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
+            core().undoHistory().record(
+                core().undoHistory().calendarStep(EventRef { calendarTo.toString(), ref.eventId }, ref.calendarId));
         if (props.isEmpty() || undoProps) {
             EventChange back;
             back.props = undoProps.value_or(QJsonObject {});
@@ -117,11 +121,11 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
             if (end)
                 back.end = old->end;
             const QString name = title && props.isEmpty() ? u"Rename"_s : u"Change"_s;
-            undoHistory().record(undoHistory().changeStep(ref, name, back, forward));
+            core().undoHistory().record(core().undoHistory().changeStep(ref, name, back, forward));
         }
     }
 
-    applyLocally(
+    core().applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             if (title)
@@ -160,7 +164,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     if (old) {
         const qint64 startShift = start ? old->start.msecsTo(*start) : 0;
         const qint64 endShift = end ? old->end.msecsTo(*end) : 0;
-        applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        core().applyToSeries(ref, scope, [&](CalendarEvent& other) {
             if (title)
                 other.title = *title;
             other.start = other.start.addMSecs(startShift);
@@ -174,8 +178,9 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
 
     if (movesCalendar && old) {
         const QString target = calendarTo.toString();
-        const auto infoOf = [this](const QString& id) -> const CalendarInfo* {
-            for (const CalendarInfo& info : m_calendarInfos)
+        const QList<CalendarInfo> infos = core().calendarInfos();
+        const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
+            for (const CalendarInfo& info : infos)
                 if (info.id == id)
                     return &info;
             return nullptr;
@@ -183,53 +188,55 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
         const CalendarInfo* from = infoOf(ref.calendarId);
         const CalendarInfo* to = infoOf(target);
         const bool ownColor = old->color && old->color != (from ? from->backgroundColor : std::nullopt);
-        applyLocally(ref, false, [&](CalendarEvent& event) {
+        core().applyLocally(ref, false, [&](CalendarEvent& event) {
             event.calendarId = target;
             if (to)
                 event.calendar = to->summary;
             if (!ownColor)
                 event.color = to ? to->backgroundColor : std::nullopt;
         });
-        if (m_selection) {
-            const auto* item = std::get_if<Selection::Event>(&m_selection->item);
-            const std::optional<CalendarEvent> moved = event(EventRef { target, ref.eventId });
+        if (const std::optional<Selection> selected = core().selection()) {
+            const auto* item = std::get_if<Selection::Event>(&selected->item);
+            const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
             if (item && item->event.ref() == ref && moved) {
-                const QString key = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : eventKey(*moved);
-                setSelection(Selection { key, Selection::Event { *moved }, m_selection->rect });
+                const QString key
+                    = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
+                core().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
             }
         }
     }
 
-    queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
+    core().queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
     // Nothing is written after this wait, so it needs no check of its own.
     if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
-        co_await sendQueued();
+        co_await core().sendQueued();
     co_return true;
 }
 
-std::pair<QDateTime, QDateTime> CalendarModel::allDayDays(const CalendarEvent& event) const
+std::pair<QDateTime, QDateTime> GridEditsSection::allDayDays(const CalendarEvent& event) const
 {
-    return EventSnapshot::allDayDays(event, calendar());
+    return EventSnapshot::allDayDays(event, core().calendar());
 }
 
-QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateTime after)
+QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDateTime after)
 {
-    const QJsonObject days { { u"startDate"_s, dayKey(first) }, { u"endDate"_s, dayKey(after) } };
+    const QJsonObject days { { u"startDate"_s, CalendarModel::dayKey(first) },
+        { u"endDate"_s, CalendarModel::dayKey(after) } };
     const QJsonObject props { { u"allDay"_s, days } };
     // Recorded and shown only once the change goes ahead (edits on, a scope
     // chosen), so a refused change leaves neither a step nor a stray copy.
     const std::function<void(bool)> goingAhead = [this, ref, first, after, days](bool scoped) {
-        const std::optional<CalendarEvent> loaded = event(ref);
+        const std::optional<CalendarEvent> loaded = core().event(ref);
         if (loaded && !scoped) {
             if (loaded->allDay) {
                 const auto present = allDayDays(*loaded);
-                undoHistory().record(undoHistory().allDayStep(ref, present.first, present.second));
+                core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
             } else {
-                undoHistory().record(undoHistory().timedStep(ref, loaded->start, loaded->end));
+                core().undoHistory().record(core().undoHistory().timedStep(ref, loaded->start, loaded->end));
             }
         }
-        applyLocally(ref, false, [&](CalendarEvent& event) {
+        core().applyLocally(ref, false, [&](CalendarEvent& event) {
             event.allDay = true;
             event.startDate = days.value(u"startDate"_s).toString();
             event.endDate = days.value(u"endDate"_s).toString();
@@ -241,16 +248,16 @@ QCoro::Task<void> CalendarModel::setAllDay(EventRef ref, QDateTime first, QDateT
         ref, std::nullopt, std::nullopt, std::nullopt, props, false, std::nullopt, goingAhead);
 }
 
-QCoro::Task<void> CalendarModel::setTimed(EventRef ref, QDateTime start, QDateTime end)
+QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDateTime end)
 {
     const QJsonObject props { { u"timed"_s, true } };
     const std::function<void(bool)> goingAhead = [this, ref](bool scoped) {
-        const std::optional<CalendarEvent> loaded = event(ref);
+        const std::optional<CalendarEvent> loaded = core().event(ref);
         if (loaded && loaded->allDay && !scoped) {
             const auto present = allDayDays(*loaded);
-            undoHistory().record(undoHistory().allDayStep(ref, present.first, present.second));
+            core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
         }
-        applyLocally(ref, false, [](CalendarEvent& event) {
+        core().applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;
             event.startDate.reset();
             event.endDate.reset();

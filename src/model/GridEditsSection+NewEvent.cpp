@@ -1,4 +1,6 @@
 // New events started without drawing, and the reading of a draft's typed title.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/DraftReading.h"
 #include "platform/PlaceSearch.h"
@@ -7,38 +9,40 @@
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::newEvent(const QRectF& rect)
+void GridEditsSection::newEvent(const QRectF& rect)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
 
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
-    if (const std::optional<PickedRange> range = editRange()) {
-        span = PickedRange { range->start, range->end, editRangeAllDay() };
-    } else if (!m_selection && m_editCursor) {
-        span = PickedRange { *m_editCursor, m_editCursor->addSecs(3600), false };
-    } else if (m_selection) {
-        if (const auto* item = std::get_if<Selection::Event>(&m_selection->item))
+    const std::optional<Selection> selected = core().selection();
+    const std::optional<QDateTime> cursor = core().editCursor();
+    if (const std::optional<PickedRange> range = core().editRange()) {
+        span = PickedRange { range->start, range->end, core().editRangeAllDay() };
+    } else if (!selected && cursor) {
+        span = PickedRange { *cursor, cursor->addSecs(3600), false };
+    } else if (selected) {
+        if (const auto* item = std::get_if<Selection::Event>(&selected->item))
             span = PickedRange { item->event.start, item->event.end, item->event.allDay };
-        else if (const auto* slot = std::get_if<Selection::Structure>(&m_selection->item))
+        else if (const auto* slot = std::get_if<Selection::Structure>(&selected->item))
             span = PickedRange { slot->listing.start, slot->listing.end, false };
     }
 
     if (span) {
-        setDraftCalendar(std::nullopt);
-        setDraftStructure(std::nullopt);
-        setDraftStartsAllDay(span->allDay);
-        setSelection(Selection::draft(span->start, span->end, rect));
-        setDraftUnplaced(false);
+        core().setDraftCalendar(std::nullopt);
+        core().setDraftStructure(std::nullopt);
+        core().setDraftStartsAllDay(span->allDay);
+        core().setSelection(Selection::draft(span->start, span->end, rect));
+        core().setDraftUnplaced(false);
         return;
     }
 
-    const Calendar cal = calendar();
+    const Calendar cal = core().calendar();
     const QDateTime now = Clock::shared().now();
     const QDateTime today = cal.startOfDay(now);
-    const QList<QDateTime> shown = days();
+    const QList<QDateTime> shown = core().days();
     QDateTime start;
     if (shown.contains(today)) {
         // The end of the hour holding now, so always later than now; capped at 23:00.
@@ -52,50 +56,52 @@ void CalendarModel::newEvent(const QRectF& rect)
         const QDateTime first = shown.isEmpty() ? today : shown.first();
         start = cal.at(cal.dateOf(first), QTime(9, 0)).value_or(today);
     }
-    setDraftStartsAllDay(false);
-    setDraftCalendar(std::nullopt);
-    setDraftStructure(std::nullopt);
-    setSelection(Selection::draft(start, start.addSecs(3600), rect));
-    setDraftUnplaced(true);
+    core().setDraftStartsAllDay(false);
+    core().setDraftCalendar(std::nullopt);
+    core().setDraftStructure(std::nullopt);
+    core().setSelection(Selection::draft(start, start.addSecs(3600), rect));
+    core().setDraftUnplaced(true);
 }
 
-std::optional<DraftReading::Times> CalendarModel::readDraftTitle(
+std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
     const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule)
 {
     const std::optional<DraftReading::Times> times
-        = reading.read(text, m_placeNames, m_peopleByName, location, rule, Clock::shared().now());
+        = reading.read(text, core().placeNames(), core().peopleByName(), location, rule, Clock::shared().now());
     if (const std::optional<EventPhrase>& phrase = reading.phrase) {
         if (phrase->day || phrase->endDay || phrase->from || phrase->to || phrase->duration || phrase->allDay
             || phrase->repeating)
-            setDraftUnplaced(false);
+            core().setDraftUnplaced(false);
     }
     return times;
 }
 
-void CalendarModel::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
+void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
 {
     if (!reading.applied || times != *reading.applied)
-        setDraftUnplaced(false);
+        core().setDraftUnplaced(false);
     reading.timesChanged(times);
-    if (m_draftMove && m_draftMove->start == times.start && m_draftMove->end == times.end)
+    if (const std::optional<DraftMove> moving = core().draftMove();
+        moving && moving->start == times.start && moving->end == times.end)
         return; // the draft being moved on the grid is already there
     followDraft(times.start, times.end, times.allDay);
 }
 
-void CalendarModel::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
+void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end, bool allDay)
 {
-    const QDateTime day = calendar().startOfDay(start);
-    if (!days().contains(day))
-        go(day);
+    const QDateTime day = core().calendar().startOfDay(start);
+    if (!core().days().contains(day))
+        core().go(day);
     if (allDay)
         return;
     const double from = double(day.msecsTo(start)) / 60000.0;
     const double to = std::max(from, double(day.msecsTo(end)) / 60000.0);
-    const int count = m_reveal ? m_reveal->count : 0;
-    setReveal(GridReveal { from, to, count + 1 });
+    const std::optional<GridReveal> revealed = core().reveal();
+    const int count = revealed ? revealed->count : 0;
+    core().setReveal(GridReveal { from, to, count + 1 });
 }
 
-QCoro::Task<std::optional<QString>> CalendarModel::lookUpPlace(QString query)
+QCoro::Task<std::optional<QString>> GridEditsSection::lookUpPlace(QString query)
 {
     std::optional<PlaceSearch::Place> place;
     try {

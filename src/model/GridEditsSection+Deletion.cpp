@@ -1,4 +1,6 @@
-// CalendarModel: renaming and deleting events.
+// GridEditsSection: renaming and deleting events.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
@@ -14,8 +16,8 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
 {
     const ServerScope begun = ServerScope::of(model);
     std::optional<RepeatScope> scope;
-    if (model->isRepeating(ref)) {
-        scope = co_await model->chooseScope();
+    if (model->gridEdits().isRepeating(ref)) {
+        scope = co_await model->gridEdits().chooseScope();
         if (begun.ended() || !scope)
             co_return;
     }
@@ -37,26 +39,26 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
 
 } // namespace
 
-void CalendarModel::rename(const EventRef& ref, const QString& title)
+void GridEditsSection::rename(const EventRef& ref, const QString& title)
 {
     // Events of availability calendars take their titles from their structure.
     // Edits off does not stop a rename: it waits in the queue like any change.
-    if (isAvailabilityCalendar(ref.calendarId))
+    if (core().isAvailabilityCalendar(ref.calendarId))
         return;
-    renameNow(this, ref, title);
+    renameNow(&core(), ref, title);
 }
 
-void CalendarModel::deleteEvent(const EventRef& ref)
+void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    touchedStructureEvent(ref);
+    core().touchedStructureEvent(ref);
     deleteNow(ref);
 }
 
-void CalendarModel::deleteEvents(const QList<EventRef>& refs)
+void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     if (refs.size() < 2) {
         if (!refs.isEmpty())
@@ -64,17 +66,16 @@ void CalendarModel::deleteEvents(const QList<EventRef>& refs)
         return;
     }
     for (const EventRef& ref : refs)
-        touchedStructureEvent(ref);
-    const QPointer<CalendarModel> self(this);
-    const std::function<QCoro::Task<void>()> body = [self, refs] { return self->deleteInTurn(refs); };
-    undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
+        core().touchedStructureEvent(ref);
+    const std::function<QCoro::Task<void>()> body = [this, refs] { return deleteInTurn(refs); };
+    core().undoHistory().asOneStep(u"Delete "_s + QString::number(refs.size()) + u" Events"_s, body);
 }
 
-QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
+QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
 {
-    const ServerScope begun = scope();
-    if (const std::optional<PendingRepeat> held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
-        sendPending();
+    const ServerScope begun = core().scope();
+    if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
+        core().sendPending();
         // An occurrence shown for the held change exists only on this screen.
         if (held->isStandIn(ref.eventId))
             co_return;
@@ -85,22 +86,22 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
         if (begun.ended() || !scope)
             co_return;
     }
-    const bool agreed = co_await askToRemove(ref);
+    const bool agreed = co_await core().askToRemove(ref);
     if (begun.ended() || !agreed)
         co_return;
 
-    setSelection(std::nullopt);
-    const std::optional<CalendarEvent> loaded = event(ref);
-    const std::optional<Listings::Listing> listed = loaded ? std::nullopt : listing(ref);
-    applyLocally(ref, true);
+    core().setSelection(std::nullopt);
+    const std::optional<CalendarEvent> loaded = core().event(ref);
+    const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
+    core().applyLocally(ref, true);
     // Queued before the detail is read: should the model move to another
     // server meanwhile, the deletion stays in this server's outbox.
-    queueDelete(ref, scope);
+    core().queueDelete(ref, scope);
 
     if (scope)
         co_return; // a repeating event's deletion is not undone
-    if (loaded && m_connection) {
-        const AdminAPI api = m_scope.api();
+    if (loaded && core().connection()) {
+        const AdminAPI api = core().scope().api();
         std::optional<EventDetail> detail;
         try {
             detail = co_await api.eventDetail(ref);
@@ -111,16 +112,16 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
         }
         if (begun.ended())
             co_return;
-        undoHistory().record(undoHistory().createStep(EventSnapshot(*loaded, detail, calendar()), ref, u"Delete"_s));
+        core().record(core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        undoHistory().record(undoHistory().createStep(
+        core().record(core().undoHistory().createStep(
             EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }
 
-QCoro::Task<void> CalendarModel::deleteInTurn(QList<EventRef> refs)
+QCoro::Task<void> GridEditsSection::deleteInTurn(QList<EventRef> refs)
 {
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     for (const EventRef& ref : refs) {
         co_await deleteNow(ref);
         // The rest were picked on a server the model has left.

@@ -1,14 +1,18 @@
 // Whether a change touches a series, and the question which of its occurrences it covers.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/IdMatch.h"
 
 using namespace Qt::StringLiterals;
 
-bool CalendarModel::isRepeating(const EventRef& ref) const
+bool GridEditsSection::isRepeating(const EventRef& ref) const
 {
-    // Only the loaded events count: no server call is made. Read in place: a
-    // loop over a copy of the list would copy every event to write nothing.
-    for (const CalendarEvent& event : std::as_const(m_events)) {
+    // Only the loaded events count: no server call is made. Read through a
+    // const list that shares the model's: a loop over a detached copy would
+    // copy every event to write nothing.
+    const QList<CalendarEvent> events = core().events();
+    for (const CalendarEvent& event : events) {
         // The cheapest test first: most events repeat nothing.
         if (event.recurringEventId && sameId(event.eventId, ref.eventId) && sameId(event.calendarId, ref.calendarId))
             return true;
@@ -16,7 +20,7 @@ bool CalendarModel::isRepeating(const EventRef& ref) const
     return false;
 }
 
-QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting, bool repeatChange)
+QCoro::Task<std::optional<RepeatScope>> GridEditsSection::chooseScope(bool deleting, bool repeatChange)
 {
     QList<RepeatScope> scopes { RepeatScope::This, RepeatScope::Following, RepeatScope::All };
     if (repeatChange)
@@ -45,8 +49,8 @@ QCoro::Task<std::optional<RepeatScope>> CalendarModel::chooseScope(bool deleting
         reversed.append(scopes[i]);
     }
 
-    QPointer<CalendarModel> self(this);
-    Questions* questions = this->questions();
+    QPointer<CalendarModel> self(&core());
+    Questions* questions = core().questions();
     if (!questions)
         co_return std::nullopt; // no window to ask over: nothing is changed
     const QString heading = deleting ? u"Delete recurring event"_s : u"Edit recurring event"_s;

@@ -1,21 +1,23 @@
-// CalendarModel: changing an event's repeat rule, held as one pending change.
+// GridEditsSection: changing an event's repeat rule, held as one pending change.
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "model/ServerScope.h"
 
-QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept)
+QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<RepeatRule> rule, QStringList kept)
 {
-    const ServerScope begun = scope();
-    if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {
+    const ServerScope begun = core().scope();
+    if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
         PendingRepeat changed = *held;
         changed.rule = rule;
         changed.kept = kept;
-        m_editQueue.setPendingRepeat(changed);
-        layOutPending();
-        holdPending();
+        core().editQueue().setPendingRepeat(changed);
+        core().layOutPending();
+        core().holdPending();
         co_return true;
     }
-    sendPending();
+    core().sendPending();
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -23,13 +25,14 @@ QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRul
         if (begun.ended() || !scope)
             co_return false;
     }
-    const std::optional<CalendarEvent> loaded = event(ref);
+    const std::optional<CalendarEvent> loaded = core().event(ref);
     if (!loaded)
         co_return false;
     const std::optional<QString> series = loaded->recurringEventId;
     QDateTime anchor = loaded->start;
     if (scope != RepeatScope::Following) {
-        for (const CalendarEvent& other : m_events) {
+        const QList<CalendarEvent> events = core().events();
+        for (const CalendarEvent& other : events) {
             if (other.calendarId != ref.calendarId)
                 continue;
             const bool occurrence = series ? other.recurringEventId == series : other.eventId == ref.eventId;
@@ -39,9 +42,9 @@ QCoro::Task<bool> CalendarModel::setRepeat(EventRef ref, std::optional<RepeatRul
     }
     // A change another call made while the question was open goes first,
     // rather than being replaced unsent.
-    sendPending();
-    m_editQueue.setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
-    layOutPending();
-    holdPending();
+    core().sendPending();
+    core().editQueue().setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
+    core().layOutPending();
+    core().holdPending();
     co_return true;
 }

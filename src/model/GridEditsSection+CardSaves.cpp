@@ -1,6 +1,8 @@
 // What the event card asks of the model beyond the event commands: a grid
 // move that answers whether it went ahead, and the held times of polls.
 
+#include "model/GridEditsSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "model/ServerScope.h"
@@ -8,31 +10,32 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<bool> CalendarModel::commitMoveReporting(
+QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     GridEdit::Move move, bool recording, bool asking, std::optional<Times> from)
 {
-    QPointer<CalendarModel> self(this);
-    if (editsRefused())
+    QPointer<CalendarModel> self(&core());
+    if (core().editsRefused())
         co_return false;
-    if (!m_connection)
+    if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    if (shownStructures())
-        holdStructure();
+    if (core().shownStructures())
+        core().holdStructure();
     const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;
     if (outcome == MoveOutcome::Queued)
-        co_await reloadAfterEdit(true);
+        co_await core().reloadAfterEdit(true);
     co_return true;
 }
 
-std::optional<std::pair<Poll, Poll::Option>> CalendarModel::heldTime(const CalendarEvent& event) const
+std::optional<std::pair<Poll, Poll::Option>> GridEditsSection::heldTime(const CalendarEvent& event) const
 {
     if (!event.hold.value_or(false) || !event.eventId || !event.calendarId.startsWith(u"hold:"_s))
         return std::nullopt;
     const QString pollId = event.calendarId.mid(5);
-    for (const Poll& poll : m_polls) {
+    const QList<Poll> polls = core().polls();
+    for (const Poll& poll : polls) {
         if (poll.id != pollId)
             continue;
         for (const Poll::Option& option : poll.options)
@@ -42,9 +45,9 @@ std::optional<std::pair<Poll, Poll::Option>> CalendarModel::heldTime(const Calen
     return std::nullopt;
 }
 
-void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
+void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
     // The server decides who may settle a poll; a refusal shows as the error.
     [](QPointer<CalendarModel> model, AdminAPI api, QString pollId, QString option) -> QCoro::Task<void> {
@@ -55,7 +58,7 @@ void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
             throw;
         } catch (...) {
             if (model)
-                model->setError(failureText(std::current_exception()));
+                model->setError(CalendarModel::failureText(std::current_exception()));
             co_return;
         }
         if (!model)
@@ -65,5 +68,5 @@ void CalendarModel::pickWinner(const Poll& poll, const QString& optionId)
         if (edit && edit->pollId == pollId)
             model->assignEdit(std::nullopt);
         co_await model->reload();
-    }(this, m_scope.api(), poll.id, optionId);
+    }(&core(), core().scope().api(), poll.id, optionId);
 }

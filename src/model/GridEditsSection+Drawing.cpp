@@ -1,0 +1,98 @@
+// GridEditsSection: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
+#include "model/GridEditsSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/WorkbenchSection.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
+{
+    if (!model)
+        co_return;
+    co_await model->gridEdits().commit(edit, true, true);
+}
+
+} // namespace
+
+void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
+{
+    // Over a picked availability with a calendar, the span is a block at once.
+    if (const std::optional<Structure> picked = core().structure(core().activeStructure())) {
+        if (const std::optional<QString> calendar = core().availabilityCalendar(*picked)) {
+            core().holdStructure();
+            core().setSelection(std::nullopt);
+            commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
+            return;
+        }
+    }
+    core().setDraftStartsAllDay(false);
+    core().setDraftUnplaced(false);
+    core().setDraftCalendar(std::nullopt);
+    core().setDraftStructure(core().activeStructure());
+    if (core().activeStructure() || core().shownStructures())
+        core().holdStructure();
+    core().setSelection(Selection::draft(start, end, rect));
+}
+
+void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
+{
+    const Calendar days = core().calendar();
+    const QDateTime start = days.startOfDay(first);
+    const QDateTime last = days.startOfDay(through.value_or(first));
+    const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
+    core().setDraftStartsAllDay(true);
+    core().setDraftCalendar(std::nullopt);
+    core().setSelection(Selection::draft(start, end, rect));
+}
+
+void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
+{
+    DraftPreview draft;
+    if (const std::optional<DraftPreview> shown = core().draftPreview())
+        draft = *shown;
+    else
+        draft.allDay = core().draftStartsAllDay();
+    draft.start = start;
+    draft.end = end;
+    core().setDraftPreview(draft);
+    core().workbench().preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
+    // The count tells two moves to the same times apart.
+    const std::optional<DraftMove> moving = core().draftMove();
+    core().setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
+}
+
+void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
+{
+    if (core().editsRefused())
+        return;
+    const std::optional<QString> calendar = core().defaultCalendar();
+    if (!calendar)
+        return;
+    core().setSelection(std::nullopt);
+    QJsonObject props;
+    if (allDay)
+        props.insert(u"allDay"_s,
+            QJsonObject {
+                { u"startDate"_s, CalendarModel::dayKey(start) }, { u"endDate"_s, CalendarModel::dayKey(end) } });
+    commitCreation(&core(), GridEdit::Create { start, end, title, calendar, std::nullopt, props });
+}
+
+void GridEditsSection::pickDays(const QDateTime& first, const QDateTime& after, bool adding)
+{
+    const Calendar days = core().calendar();
+    pickRange(Span { days.startOfDay(first), days.startOfDay(after) }, true, adding);
+}
+
+void GridEditsSection::pickRange(const Span& range, bool allDay, bool adding)
+{
+    // Callers pass the bounds in order; a reversed pair is picked as the same span.
+    PickedRange picked { range.start, range.end, allDay };
+    if (picked.end < picked.start)
+        std::swap(picked.start, picked.end);
+    core().setEditRanges(PickedRange::adding(picked, adding ? core().editRanges() : QList<PickedRange>()));
+}

@@ -1,0 +1,93 @@
+// GridEditsSection: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
+#include "model/GridEditsSection.h"
+
+#include "model/CalendarModel.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The event id of a listing without the "<calendar id>/" it may begin with.
+QString eventIdIn(const QString& eventId, const QString& calendarId)
+{
+    const qsizetype length = calendarId.size();
+    if (eventId.size() > length && eventId.at(length) == u'/' && eventId.startsWith(calendarId))
+        return eventId.sliced(length + 1);
+    return eventId;
+}
+
+} // namespace
+
+bool GridEditsSection::canDraw() const
+{
+    if (core().editsOff())
+        return false;
+    const std::optional<EditState> edit = core().edit();
+    if (!edit)
+        return !core().shiftHeld() && !core().overlayLatched() && !core().overlayHeld() && !core().ownBooking();
+    switch (edit->view) {
+    case EditView::Structure:
+        return editStructure().has_value();
+    case EditView::Page:
+        return false;
+    case EditView::Poll: {
+        const std::optional<Poll> poll = core().editPoll();
+        return poll && (poll->status == u"open"_s || poll->id == CalendarModel::draftPoll());
+    }
+    }
+    return false;
+}
+
+bool GridEditsSection::clickPicksTime() const
+{
+    return !core().edit() && !core().activeStructure() && canDraw();
+}
+
+bool GridEditsSection::canDrawUnheld() const
+{
+    return core().edit() ? canDraw() : !core().overlayHeld();
+}
+
+std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
+{
+    if (!listing.eventId)
+        return std::nullopt;
+    std::optional<QString> calendarId = listing.calendarId;
+    if (calendarId == u"auto"_s)
+        calendarId = core().availabilityIds().autoId;
+    else if (calendarId == u"manual"_s)
+        calendarId = core().availabilityIds().manualId;
+    if (calendarId)
+        return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
+    // Without a calendar, the loaded availability event over the same span.
+    const QList<CalendarEvent> events = core().events();
+    for (const CalendarEvent& event : events)
+        if (event.availability.value_or(false) && event.start == listing.start && event.end == listing.end)
+            return event.ref();
+    return std::nullopt;
+}
+
+bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
+{
+    if (event.hold.value_or(false) || core().editsOff() || !event.eventId || !core().writable(event.calendarId))
+        return false;
+    if (event.allDay && !allDay)
+        return false;
+    // A booking page or a poll in the edit column freezes the events.
+    if (const std::optional<EditState> edit = core().edit(); edit && edit->view != EditView::Structure)
+        return false;
+    // Availability blocks stay editable under the overlay.
+    if (event.availability.value_or(false))
+        return true;
+    return !core().overlayOn();
+}
+
+bool GridEditsSection::editable(const QString& structureId) const
+{
+    if (structureId.startsWith(Resource::layerPrefix()))
+        return false;
+    const std::optional<EditState> edit = core().edit();
+    if (!edit)
+        return true;
+    return edit->view == EditView::Structure && edit->structureId == structureId;
+}

@@ -1,0 +1,41 @@
+// GridEditsSection: what the editor column edits, and the editor's switch.
+#include "model/GridEditsSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
+
+using namespace Qt::StringLiterals;
+
+void GridEditsSection::setEdit(const std::optional<EditState>& edit)
+{
+    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { core().assignEdit(edit); });
+}
+
+std::optional<Structure> GridEditsSection::editStructure() const
+{
+    const std::optional<EditState> edit = core().edit();
+    if (!edit)
+        return std::nullopt;
+    return core().structure(edit->structureId);
+}
+
+void GridEditsSection::toggleEdit()
+{
+    if (core().edit()) {
+        setEdit(std::nullopt);
+        return;
+    }
+    std::optional<Structure> opened = core().structure(core().lastStructureId());
+    if (!opened) {
+        const QList<Structure> all = core().structures().list();
+        if (all.isEmpty())
+            return;
+        opened = all.first();
+    }
+    const QString id = opened->id;
+    core().leaveEditor(u"structure:"_s + id, [this, id] {
+        core().setSheet(std::nullopt);
+        core().assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+    });
+}
