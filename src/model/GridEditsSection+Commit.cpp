@@ -311,14 +311,14 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
         }
         ordinary.append(move);
         if (const std::optional<CalendarEvent> loaded = core().event(move.ref))
-            steps.append(
-                undoHistory().
-                core().undoHistory().moveStep(move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
+            steps.append(core().undoHistory().moveStep(
+                move.ref, { move.start, move.end }, { loaded->start, loaded->end }, u"Move"_s));
     }
     if (steps.size() == 1)
         core().undoHistory().record(steps.first());
     else if (steps.size() > 1)
-        core().undoHistory().record(core().undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
+        core().undoHistory().record(
+            core().undoHistory().together(steps, u"Move "_s + QString::number(steps.size()) + u" Events"_s));
 
     std::vector<QCoro::Task<void>> started;
     for (const GridEdit::Move& move : ordinary)

@@ -112,9 +112,9 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         }
         if (begun.ended())
             co_return;
-        core().record(core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        core().undoHistory().record(core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
-        core().record(core().undoHistory().createStep(
+        core().undoHistory().record(core().undoHistory().createStep(
             EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));
     }
 }

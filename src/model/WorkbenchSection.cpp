@@ -231,7 +231,7 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
     if (drag.kind == WorkbenchHolder::LiveDrag::Kind::Draw) {
         std::optional<Structure> target;
         if (edit && edit->view == EditView::Structure)
-            target = model.m_gridEdits->editStructure();
+            target = model.gridEdits().editStructure();
         else
             target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
         if (!target) {
