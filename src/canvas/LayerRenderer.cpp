@@ -872,8 +872,9 @@ void paintTree(const Layer& root, QPainter& painter, const QRectF& dirty)
 // the hand-over cost more than a second thread saves.
 int bandsAsked = 0;
 qsizetype bandArea = 250'000;
-// The fewest rows of a band.
+// The fewest rows of a band, and the pieces of rows a band's share is cut in.
 constexpr int bandRows = 64;
+constexpr int piecesPerBand = 4;
 int bandFrames = 0;
 // The root whose last preparing pass gave up: the threads are woken only
 // once the next one has not.
@@ -899,14 +900,24 @@ struct Bands {
     QImage::Format format = QImage::Format_Invalid;
     double ratio = 1;
     QPainter::RenderHints hints;
+    // The frame's rows in more pieces than threads, each taken by the next
+    // thread free: the UI thread joins after the notes are taken.
+    std::vector<QRect> pieces;
+    std::atomic<std::size_t> next { 0 };
     std::atomic<int> state { 0 }; // 0: being prepared, 1: ready, 2: given up
     QSemaphore ready;
-    QSemaphore done;
+    QSemaphore done; // a piece drawn
 };
 
-// Draws the notes within `rows` (device pixels) into the frame's pixels.
-void drawBand(const Bands& bands, const QRect& rows)
+// Draws the notes into the frame's pixels, a piece of rows (device pixels)
+// at a time, as long as pieces are left. A thread that comes when none are
+// left (the UI thread drew them while it waited to be scheduled) draws
+// nothing and touches no pixel.
+void drawBands(Bands& bands)
 {
+    std::size_t piece = bands.next++;
+    if (piece >= bands.pieces.size())
+        return;
     QImage view(bands.bits, bands.width, bands.height, bands.stride, bands.format);
     view.setDevicePixelRatio(bands.ratio);
     QPainter painter(&view);
@@ -927,32 +938,41 @@ void drawBand(const Bands& bands, const QRect& rows)
         clipping = true;
     };
     const bool straight = bands.format == QImage::Format_ARGB32_Premultiplied;
-    for (const Drawing& drawing : bands.drawings) {
-        const QRect within = drawing.clip & rows;
-        const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
-        if (!within.intersects(area))
-            continue;
-        switch (drawing.kind) {
-        case Drawing::Fill:
-            clipTo(within, area);
-            painter.setOpacity(drawing.opacity);
-            painter.fillRect(
-                QRectF(QPointF(drawing.rect.topLeft()) / bands.ratio, QSizeF(drawing.rect.size()) / bands.ratio),
-                drawing.colour);
-            break;
-        case Drawing::Contents:
-            if (const PictureRuns* runs = foundRunsOf(drawing.image); runs && straight) {
-                runs->draw(drawing.image, bands.bits, bands.stride, drawing.at, area & within);
+    int drawn = 0;
+    for (; piece < bands.pieces.size(); piece = bands.next++) {
+        const QRect& rows = bands.pieces[piece];
+        for (const Drawing& drawing : bands.drawings) {
+            const QRect within = drawing.clip & rows;
+            const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
+            if (!within.intersects(area))
+                continue;
+            switch (drawing.kind) {
+            case Drawing::Fill:
+                clipTo(within, area);
+                painter.setOpacity(drawing.opacity);
+                painter.fillRect(
+                    QRectF(QPointF(drawing.rect.topLeft()) / bands.ratio, QSizeF(drawing.rect.size()) / bands.ratio),
+                    drawing.colour);
+                break;
+            case Drawing::Contents:
+                if (const PictureRuns* runs = foundRunsOf(drawing.image); runs && straight) {
+                    runs->draw(drawing.image, bands.bits, bands.stride, drawing.at, area & within);
+                    break;
+                }
+                [[fallthrough]];
+            case Drawing::Picture:
+                clipTo(within, area);
+                painter.setOpacity(1); // a picture holds its opacity; contents are noted only at full opacity
+                painter.drawImage(QPointF(drawing.at) / bands.ratio, drawing.image);
                 break;
             }
-            [[fallthrough]];
-        case Drawing::Picture:
-            clipTo(within, area);
-            painter.setOpacity(1); // a picture holds its opacity; contents are noted only at full opacity
-            painter.drawImage(QPointF(drawing.at) / bands.ratio, drawing.image);
-            break;
         }
+        // The piece before is told as done; the last once the painter has ended.
+        if (drawn++ > 0)
+            bands.done.release();
     }
+    painter.end();
+    bands.done.release();
 }
 
 // Paints the tree in bands of rows on more than one thread when the painter
@@ -1002,25 +1022,24 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
         return false;
 
     auto bands = std::make_shared<Bands>();
-    std::vector<QRect> rows;
-    for (int i = 0; i < count; ++i) {
-        const int top = area.top() + int(qint64(area.height()) * i / count);
-        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / count);
-        rows.emplace_back(area.left(), top, area.width(), bottom - top);
+    const int pieces = count * piecesPerBand;
+    for (int i = 0; i < pieces; ++i) {
+        const int top = area.top() + int(qint64(area.height()) * i / pieces);
+        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / pieces);
+        bands->pieces.emplace_back(area.left(), top, area.width(), bottom - top);
     }
     // The threads wake while the notes are taken, unless this tree's last
     // notes were given up.
     const auto startThreads = [&] {
-        for (std::size_t i = 1; i < rows.size(); ++i) {
-            bandThreads().start([bands, band = rows[i]] {
+        for (int i = 1; i < count; ++i) {
+            bandThreads().start([bands] {
                 // The notes take a fraction of a frame: waited for awake, then asleep.
                 const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
                 while (bands->state.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
                     QThread::yieldCurrentThread();
                 bands->ready.acquire();
                 if (bands->state.load(std::memory_order_acquire) == 1)
-                    drawBand(*bands, band);
-                bands->done.release();
+                    drawBands(*bands);
             });
         }
     };
@@ -1042,7 +1061,7 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
         drawings.clear();
         if (early) {
             bands->state.store(2, std::memory_order_release);
-            bands->ready.release(int(rows.size()) - 1);
+            bands->ready.release(count - 1);
         }
         return false;
     }
@@ -1059,9 +1078,10 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
     if (!early)
         startThreads();
     bands->state.store(1, std::memory_order_release);
-    bands->ready.release(int(rows.size()) - 1);
-    drawBand(*bands, rows.front());
-    bands->done.acquire(int(rows.size()) - 1);
+    bands->ready.release(count - 1);
+    drawBands(*bands);
+    // What the other threads took is waited for; what they did not, the UI thread drew.
+    bands->done.acquire(int(bands->pieces.size()));
     return true;
 }
 
