@@ -310,8 +310,8 @@ private Q_SLOTS:
 
     // Painted in bands on more than one thread, a busy area comes out as on
     // one, pixel for pixel: its first paint (every picture made by the pass
-    // before the bands) and a paint from what is kept, whole or within a
-    // changed area, at any density. While its boxes are resized frame after
+    // before the bands), a paint of it unchanged and one after a change,
+    // whole or within a changed area, at any density. While its boxes are resized frame after
     // frame they are drawn directly (tiles, text pictures): such frames are
     // painted on one thread, and still as before.
     void bandsPaintAsOneThread_data()
@@ -335,7 +335,14 @@ private Q_SLOTS:
         const int before = LayerRenderer::framesInBands();
         QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), bandedPaint(*one.root, ratio, 1, clip));
         QVERIFY(kept(*banded.boxes.front()));
-        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), bandedPaint(*one.root, ratio, 1, clip));
+        const QImage unchanged = bandedPaint(*one.root, ratio, 1, clip);
+        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), unchanged);
+        // A change anywhere in the tree is drawn (what the bands drew from is noted again).
+        for (BandedWeek* week : { &one, &banded })
+            week->boxes[7]->setHidden(true);
+        const QImage hidden = bandedPaint(*one.root, ratio, 1, clip);
+        QVERIFY(hidden != unchanged);
+        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), hidden);
         for (int frame = 1; frame <= 4; ++frame) {
             clock().advance(1.0 / 60);
             for (BandedWeek* week : { &one, &banded }) {
@@ -348,7 +355,7 @@ private Q_SLOTS:
             QCOMPARE(bandedFrame, bandedPaint(*one.root, ratio, 1, clip));
         }
         QVERIFY(!kept(*banded.boxes.front())); // drawn directly while it changes
-        QCOMPARE(LayerRenderer::framesInBands() - before, 2);
+        QCOMPARE(LayerRenderer::framesInBands() - before, 3);
     }
 
     // A tree holding a layer class the renderer does not know (it may keep
