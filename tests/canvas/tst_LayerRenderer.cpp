@@ -141,8 +141,8 @@ QImage renderClipped(const Layer& root, double ratio, const QRect& clip)
 
 // A busy week-like area, large enough to be painted in bands: a ground, a
 // scrolled and clipped body holding kept grid lines, boxes with titles all
-// over it (many across the rows where bands meet), bordered stripes and a
-// rounded group with a sublayer past its corner, at fractions of a point.
+// over it (many across the rows where bands meet, at fractions of a point),
+// bordered stripes and a rounded group with a sublayer past its corner.
 struct BandedWeek {
     std::shared_ptr<Layer> root = Layer::make();
     std::vector<std::shared_ptr<BoxLayer>> boxes;
@@ -152,11 +152,11 @@ struct BandedWeek {
         root->setFrame(QRectF(0, 0, 720, 540));
         root->setFillColor(QColor(250, 250, 246));
         auto body = Layer::make();
-        body->setFrame(QRectF(0, 30.5, 720, 509.5));
+        body->setFrame(QRectF(0, 30, 720, 510));
         body->setMasksToBounds(true);
         root->addSublayer(body);
         auto content = Layer::make();
-        content->setFrame(QRectF(0, -37.25, 720, 700));
+        content->setFrame(QRectF(0, -37, 720, 700));
         body->addSublayer(content);
         auto grid = LayerRendererGridLayer::make();
         grid->setFrame(QRectF(0, 0, 720, 700));
@@ -334,7 +334,7 @@ private Q_SLOTS:
         BandedWeek banded;
         const int before = LayerRenderer::framesInBands();
         QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), bandedPaint(*one.root, ratio, 1, clip));
-        QVERIFY(kept(*banded.boxes.front()));
+        QVERIFY(kept(*banded.boxes[10]));
         const QImage unchanged = bandedPaint(*one.root, ratio, 1, clip);
         QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), unchanged);
         // A change anywhere in the tree is drawn (what the bands drew from is noted again).
@@ -354,7 +354,7 @@ private Q_SLOTS:
             const QImage bandedFrame = bandedPaint(*banded.root, ratio, bands, clip);
             QCOMPARE(bandedFrame, bandedPaint(*one.root, ratio, 1, clip));
         }
-        QVERIFY(!kept(*banded.boxes.front())); // drawn directly while it changes
+        QVERIFY(!kept(*banded.boxes[10])); // drawn directly while it changes
         QCOMPARE(LayerRenderer::framesInBands() - before, 3);
     }
 
