@@ -631,7 +631,6 @@ void Layer::markChanged() const
         layer->m_boundsKnown = false;
         layer->m_outlineKnown = false;
         layer->m_picture.stale = true;
-        layer->m_noted = false;
     }
 }
 

@@ -213,10 +213,6 @@ public:
     }
     /// Lets go of the kept pictures of this subtree.
     void dropSubtreePictures() const;
-    /// Whether nothing in the subtree has reported a change since the
-    /// renderer last noted what a paint of it draws (`markNoted`).
-    bool unchangedSinceNoted() const { return m_noted; }
-    void markNoted() const { m_noted = true; }
     /// Tells the renderer that this subtree changes frame after frame from
     /// now (a box followed through a live resize): it is painted directly,
     /// making no picture of a size shown once, until it rests.
@@ -328,7 +324,6 @@ private:
     // flag set on a layer implies m_picturesBelow on its superlayer.
     mutable bool m_ownPicture = false;
     mutable bool m_picturesBelow = false;
-    mutable bool m_noted = false; // notes of a paint taken since the last change (unchangedSinceNoted)
     mutable QRectF m_paintedBounds; // valid while m_boundsKnown
     mutable bool m_boundsKnown = false;
     mutable QPainterPath m_outline; // valid while m_outlineKnown

@@ -880,19 +880,6 @@ int bandFrames = 0;
 // once the next one has not.
 const Layer* refusedRoot = nullptr;
 
-// The last notes taken, and of what paint: drawn again while nothing in the
-// tree has reported a change since (the same rule as a kept picture's), so
-// a frame that repaints an unchanged tree takes no notes.
-struct KeptNotes {
-    const Layer* root = nullptr;
-    QTransform toDevice;
-    QRect area;
-    QRectF dirty;
-    double ratio = 0;
-    std::shared_ptr<const std::vector<Drawing>> drawings;
-};
-KeptNotes keptNotes;
-
 QThreadPool& bandThreads()
 {
     static QThreadPool* pool = [] {
@@ -906,7 +893,7 @@ QThreadPool& bandThreads()
 
 // A frame's bands: what the preparing pass noted, handed to the threads.
 struct Bands {
-    std::shared_ptr<const std::vector<Drawing>> drawings;
+    std::vector<Drawing> drawings;
     uchar* bits = nullptr;
     int width = 0, height = 0;
     qsizetype stride = 0;
@@ -954,7 +941,7 @@ void drawBands(Bands& bands)
     int drawn = 0;
     for (; piece < bands.pieces.size(); piece = bands.next++) {
         const QRect& rows = bands.pieces[piece];
-        for (const Drawing& drawing : *bands.drawings) {
+        for (const Drawing& drawing : bands.drawings) {
             const QRect within = drawing.clip & rows;
             const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
             if (!within.intersects(area))
@@ -1060,34 +1047,27 @@ bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
     if (early)
         startThreads();
 
-    const bool kept = keptNotes.root == &root && root.unchangedSinceNoted() && keptNotes.toDevice == toDevice
-        && keptNotes.area == area && keptNotes.dirty == dirty && keptNotes.ratio == ratio;
-    if (!kept) {
-        keptNotes = {};
-        bandsRefused = false;
+    bandsRefused = false;
+    drawings.clear();
+    drawingClip = area;
+    {
+        const PaintPass::Scope prepare(PaintPass::Prepare);
+        paintTree(root, painter, dirty);
+    }
+    const bool refused = bandsRefused;
+    bandsRefused = false;
+    refusedRoot = refused ? &root : nullptr;
+    if (refused) {
         drawings.clear();
-        drawingClip = area;
-        {
-            const PaintPass::Scope prepare(PaintPass::Prepare);
-            paintTree(root, painter, dirty);
+        if (early) {
+            bands->state.store(2, std::memory_order_release);
+            bands->ready.release(count - 1);
         }
-        const bool refused = bandsRefused;
-        bandsRefused = false;
-        refusedRoot = refused ? &root : nullptr;
-        if (refused) {
-            drawings.clear();
-            if (early) {
-                bands->state.store(2, std::memory_order_release);
-                bands->ready.release(count - 1);
-            }
-            return false;
-        }
-        keptNotes = { &root, toDevice, area, dirty, ratio,
-            std::make_shared<const std::vector<Drawing>>(std::exchange(drawings, {})) };
-        root.markNoted();
+        return false;
     }
     ++bandFrames;
-    bands->drawings = keptNotes.drawings;
+    bands->drawings = std::move(drawings);
+    drawings.clear();
     bands->bits = const_cast<uchar*>(image->constBits());
     bands->width = image->width();
     bands->height = image->height();
