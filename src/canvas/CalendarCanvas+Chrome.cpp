@@ -61,6 +61,8 @@ void CalendarCanvas::layoutChrome(bool dark)
     const QColor header = toColor(Theme::header(dark));
     const QColor surface = toColor(Theme::surface(dark));
     rootLayer()->setFillColor(surface);
+    // The ground covers the whole view: what lies under it is not painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, surface.alpha() == 255);
     ground->setFrame(QRectF(0, 0, bodyWidth(), bodyHeight()));
     headerFill->setFrame(QRectF(0, 0, width(), dateRow));
     headerFill->setFillColor(header);

@@ -7,6 +7,7 @@
 #include "canvas/Layer.h"
 #include "canvas/LayerTiles.h"
 #include "canvas/OutlineLayer.h"
+#include "canvas/PaintPass.h"
 #include "canvas/PictureRuns.h"
 #include "canvas/ShapeLayer.h"
 #include "canvas/StaggerLayer.h"
@@ -16,20 +17,28 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,6 +117,40 @@ const Layer* paintRoot = nullptr;
 // The pixel ratio of the paint under way's device, read once: a widget's
 // answers through its screen, asked for every layer painted.
 double paintRatio = 1;
+
+// What a preparing pass notes it would draw, in device pixels, in order: a
+// kept picture or a layer's contents at a pixel, or a rectangle filled. Each
+// within a clip of whole pixels.
+struct Drawing {
+    enum Kind { Picture, Contents, Fill };
+    Kind kind = Picture;
+    QImage image; // a picture or contents
+    QPoint at; // its top left pixel
+    QRect rect; // a fill's
+    QColor colour;
+    double opacity = 1;
+    QRect clip;
+};
+std::vector<Drawing> drawings;
+// The clip of the preparing pass where the drawings are noted.
+QRect drawingClip;
+// Whether the preparing pass met what it cannot note (a path, a tile, a text
+// drawn directly, a curved clip, a shadow, a backdrop reading the pixels below
+// it): the tree is then painted on one thread.
+bool bandsRefused = false;
+
+// Notes that the paint under way cannot be drawn from notes.
+void refuseBands()
+{
+    bandsRefused = true;
+}
+
+// Whether a preparing pass is under way and has not given up (it stops at
+// the first thing it cannot note).
+bool preparing()
+{
+    return PaintPass::mode() == PaintPass::Prepare && picturesUnderWay == 0;
+}
 
 // Whether what a layer paints changes only through changes it reports (setters,
 // animations, setNeedsDisplay): the engine's own layer classes, and layers that
@@ -204,6 +247,7 @@ void prepareTexts(const Layer& layer)
 }
 
 void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
+void prepareBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local);
 
 // The image a paint draws into, when kept contents pictures may be drawn
 // straight into its pixels (PictureRuns) rather than through the painter: its
@@ -257,10 +301,24 @@ void loseDirectClip(const QPainter& painter)
         directTarget.clipKnown = false;
 }
 
+std::unordered_map<qint64, PictureRuns>& keptRuns()
+{
+    static std::unordered_map<qint64, PictureRuns> kept;
+    return kept;
+}
+
+// The runs kept of an image, if any: read by the bands of a frame, which keep none.
+const PictureRuns* foundRunsOf(const QImage& image)
+{
+    const auto& kept = keptRuns();
+    const auto found = kept.find(image.cacheKey());
+    return found == kept.end() ? nullptr : &found->second;
+}
+
 // The runs of a kept image, worked out once for each image (by its cache key).
 const PictureRuns& keptRunsOf(const QImage& image)
 {
-    static std::unordered_map<qint64, PictureRuns> kept;
+    auto& kept = keptRuns();
     static qsizetype keptBytes = 0;
     if (const auto found = kept.find(image.cacheKey()); found != kept.end())
         return found->second;
@@ -295,6 +353,14 @@ bool drawDirect(const QPainter& painter, const QImage& image, QPointF at)
 // Draws a kept picture at whole device pixels; `whole`: the device pixel of the painted bounds.
 void drawPicture(QPainter& painter, const Layer::SubtreePicture& kept, QPoint whole, double ratio)
 {
+    if (preparing()) {
+        Drawing& drawing = drawings.emplace_back();
+        drawing.kind = Drawing::Picture;
+        drawing.image = kept.image;
+        drawing.at = whole + kept.offset;
+        drawing.clip = drawingClip;
+        return;
+    }
     const QTransform world = painter.worldTransform();
     const double before = painter.opacity();
     painter.setWorldTransform(QTransform());
@@ -432,6 +498,8 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::transparent);
         {
+            // A preparing pass draws the pictures it makes.
+            const PaintPass::Scope drawing(PaintPass::Paint);
             QPainter picture(&image);
             picture.setRenderHints(painter.renderHints());
             picture.translate((fraction - QPointF(offset)) / ratio - bounds.topLeft());
@@ -457,7 +525,7 @@ bool paintPicture(QPainter& painter, const Layer& layer, const Layer::Presentati
 
 void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
 {
-    if (layer.isHidden())
+    if (layer.isHidden() || (bandsRefused && preparing()))
         return;
     const Layer::Presentation p = layer.presentation();
     const double opacity = std::clamp(p.opacity, 0.0, 1.0);
@@ -473,6 +541,10 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     toDevice.translate(p.frame.x(), p.frame.y());
     const bool opaqueAbove = painter.opacity() == 1;
     const bool shadow = p.shadowOpacity > 0 && layer.shadowColor().alpha() > 0;
+    if (shadow && preparing()) {
+        refuseBands();
+        return;
+    }
     // Drawn from its kept picture, a layer without a shadow needs no painter state of its own.
     if (!shadow && paintPicture(painter, layer, p, opacity, toDevice, opaqueAbove))
         return;
@@ -480,6 +552,7 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     painter.save();
     const QRect clipBefore = directTarget.clip;
     const bool clipKnownBefore = directTarget.clipKnown;
+    const QRect drawingClipBefore = drawingClip;
     painter.translate(p.frame.topLeft());
     painter.setOpacity(painter.opacity() * opacity);
 
@@ -497,6 +570,7 @@ void paintLayer(QPainter& painter, const Layer& layer, const QRectF& dirty)
     painter.restore();
     directTarget.clip = clipBefore;
     directTarget.clipKnown = clipKnownBefore;
+    drawingClip = drawingClipBefore;
 }
 
 // Whether a layer draws only its fill and border: a plain layer, or a box
@@ -598,6 +672,63 @@ bool paintTiles(QPainter& painter, const Layer& layer, const Layer::Presentation
     return true;
 }
 
+// A preparing pass's paintBody: makes what the paint needs and notes what it
+// would draw, or gives up at the first thing it cannot note.
+void prepareBody(QPainter& painter, const Layer& layer, const Layer::Presentation& p, const QRectF& local)
+{
+    if (!layer.mask().isEmpty() || layer.fillPattern() || dynamic_cast<const BackdropLayer*>(&layer)
+        || (p.borderWidth > 0 && p.borderColor.isValid() && p.borderColor.alpha() > 0))
+        return refuseBands();
+    // Its tiles are made for the paint on one thread that follows.
+    if (paintTiles(painter, layer, p, local))
+        return refuseBands();
+    const QSizeF size = p.frame.size();
+    const QRectF own(QPointF(0, 0), size);
+    const QTransform toDevice = painter.deviceTransform();
+    const bool rectangular = rectangularOutline(layer, p);
+    const std::optional<QRect> pixels
+        = toDevice.type() <= QTransform::TxScale ? wholePixels(toDevice.mapRect(own)) : std::nullopt;
+    if (p.fillColor.isValid() && p.fillColor.alpha() > 0) {
+        if (!rectangular || !pixels)
+            return refuseBands();
+        Drawing& drawing = drawings.emplace_back();
+        drawing.kind = Drawing::Fill;
+        drawing.rect = *pixels;
+        drawing.colour = p.fillColor;
+        drawing.opacity = painter.opacity();
+        drawing.clip = drawingClip;
+    }
+    if (layer.masksToBounds()) {
+        if (!rectangular || !pixels)
+            return refuseBands();
+        drawingClip &= *pixels;
+    }
+    if (layer.cachesContents()) {
+        const auto [image, at] = layer.contentsImage(painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+        const bool oneToOne = toDevice.type() <= QTransform::TxScale && toDevice.m11() == image.devicePixelRatio()
+            && toDevice.m22() == image.devicePixelRatio() && painter.opacity() == 1;
+        const std::optional<QRect> placed
+            = image.isNull() || !oneToOne ? std::nullopt : wholePixels(QRectF(toDevice.map(at), QSizeF(image.size())));
+        if (!image.isNull()) {
+            if (!placed || image.format() != QImage::Format_ARGB32_Premultiplied)
+                return refuseBands();
+            keptRunsOf(image);
+            Drawing& drawing = drawings.emplace_back();
+            drawing.kind = Drawing::Contents;
+            drawing.image = image;
+            drawing.at = placed->topLeft();
+            drawing.clip = drawingClip;
+        }
+    } else if (!drawsNothing(layer)) {
+        // Text pictures are made for the paint on one thread that follows.
+        if (const auto* text = dynamic_cast<const TextLayer*>(&layer))
+            text->displayIfNeeded();
+        return refuseBands();
+    }
+    for (const Layer* sub : layer.shownSublayers())
+        paintLayer(painter, *sub, local);
+}
+
 // Everything of a layer but its shadow: mask clip, fill, stripes, contents,
 // sublayers and border, the painter at the layer's origin. `local`: the area
 // to paint, in the layer's coordinates.
@@ -607,6 +738,8 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
         painter.setClipPath(layer.mask(), Qt::IntersectClip);
         loseDirectClip(painter);
     }
+    if (preparing())
+        return prepareBody(painter, layer, p, local);
     if (paintTiles(painter, layer, p, local))
         return;
     const QPainterPath outline = layer.outline();
@@ -703,7 +836,9 @@ void paintBody(QPainter& painter, const Layer& layer, const Layer::Presentation&
 
 } // namespace
 
-void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
+namespace {
+
+void paintTree(const Layer& root, QPainter& painter, const QRectF& dirty)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const Layer* outer = std::exchange(paintRoot, &root);
@@ -730,6 +865,243 @@ void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& d
     directTarget = outerTarget;
     paintRoot = outer;
     paintRatio = outerRatio;
+}
+
+// Bands a frame is painted in (0: as many as the machine has cores, up to
+// four), and the fewest device pixels painted in bands: below, the notes and
+// the hand-over cost more than a second thread saves.
+int bandsAsked = 0;
+qsizetype bandArea = 250'000;
+// The fewest rows of a band, and the pieces of rows a band's share is cut in.
+constexpr int bandRows = 64;
+constexpr int piecesPerBand = 4;
+int bandFrames = 0;
+// The root whose last preparing pass gave up: the threads are woken only
+// once the next one has not.
+const Layer* refusedRoot = nullptr;
+
+QThreadPool& bandThreads()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(3);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// A frame's bands: what the preparing pass noted, handed to the threads.
+struct Bands {
+    std::vector<Drawing> drawings;
+    uchar* bits = nullptr;
+    int width = 0, height = 0;
+    qsizetype stride = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    double ratio = 1;
+    QPainter::RenderHints hints;
+    // The frame's rows in more pieces than threads, each taken by the next
+    // thread free: the UI thread joins after the notes are taken.
+    std::vector<QRect> pieces;
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<int> state { 0 }; // 0: being prepared, 1: ready, 2: given up
+    QSemaphore ready;
+    QSemaphore done; // a piece drawn
+};
+
+// Draws the notes into the frame's pixels, a piece of rows (device pixels)
+// at a time, as long as pieces are left. A thread that comes when none are
+// left (the UI thread drew them while it waited to be scheduled) draws
+// nothing and touches no pixel.
+void drawBands(Bands& bands)
+{
+    std::size_t piece = bands.next++;
+    if (piece >= bands.pieces.size())
+        return;
+    QImage view(bands.bits, bands.width, bands.height, bands.stride, bands.format);
+    view.setDevicePixelRatio(bands.ratio);
+    QPainter painter(&view);
+    painter.setRenderHints(bands.hints);
+    // A drawing inside its clip is drawn unclipped.
+    QRect clip;
+    bool clipping = false;
+    const auto clipTo = [&](const QRect& within, const QRect& area) {
+        if (within.contains(area)) {
+            if (clipping)
+                painter.setClipping(false);
+            clipping = false;
+            return;
+        }
+        if (within != clip || !clipping)
+            painter.setClipRect(QRectF(QPointF(within.topLeft()) / bands.ratio, QSizeF(within.size()) / bands.ratio));
+        clip = within;
+        clipping = true;
+    };
+    const bool straight = bands.format == QImage::Format_ARGB32_Premultiplied;
+    int drawn = 0;
+    for (; piece < bands.pieces.size(); piece = bands.next++) {
+        const QRect& rows = bands.pieces[piece];
+        for (const Drawing& drawing : bands.drawings) {
+            const QRect within = drawing.clip & rows;
+            const QRect area = drawing.kind == Drawing::Fill ? drawing.rect : QRect(drawing.at, drawing.image.size());
+            if (!within.intersects(area))
+                continue;
+            switch (drawing.kind) {
+            case Drawing::Fill:
+                clipTo(within, area);
+                painter.setOpacity(drawing.opacity);
+                painter.fillRect(
+                    QRectF(QPointF(drawing.rect.topLeft()) / bands.ratio, QSizeF(drawing.rect.size()) / bands.ratio),
+                    drawing.colour);
+                break;
+            case Drawing::Contents:
+                if (const PictureRuns* runs = foundRunsOf(drawing.image); runs && straight) {
+                    runs->draw(drawing.image, bands.bits, bands.stride, drawing.at, area & within);
+                    break;
+                }
+                [[fallthrough]];
+            case Drawing::Picture:
+                clipTo(within, area);
+                painter.setOpacity(1); // a picture holds its opacity; contents are noted only at full opacity
+                painter.drawImage(QPointF(drawing.at) / bands.ratio, drawing.image);
+                break;
+            }
+        }
+        // The piece before is told as done; the last once the painter has ended.
+        if (drawn++ > 0)
+            bands.done.release();
+    }
+    painter.end();
+    bands.done.release();
+}
+
+// Paints the tree in bands of rows on more than one thread when the painter
+// draws into an image and the area is large: the preparing pass on this
+// thread notes what the paint draws, and each band draws the notes within its
+// rows through a painter of its own on the same pixels. False, having drawn
+// nothing, when the paint is to be one.
+bool paintInBands(const Layer& root, QPainter& painter, const QRectF& dirty)
+{
+    if (!picturesKept || PaintPass::mode() != PaintPass::Paint || picturesUnderWay > 0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const int wanted = bandsAsked > 0 ? bandsAsked : std::min(QThread::idealThreadCount(), 4);
+    if (wanted < 2)
+        return false;
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    const auto* image = static_cast<const QImage*>(engine->paintDevice());
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32
+        && image->format() != QImage::Format_ARGB32)
+        return false;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio)
+        return false;
+    // What this painter may draw on, in the image's pixels: one rectangle.
+    // (A layer meeting the dirty area is drawn whole, as far as the clip lets it.)
+    QRegion clip(image->rect());
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        clip &= system;
+    if (painter.hasClipping()) {
+        const QRegion own = painter.clipRegion();
+        const std::optional<QRect> mapped
+            = own.rectCount() == 1 ? wholePixels(toDevice.mapRect(QRectF(own.boundingRect()))) : std::nullopt;
+        if (!mapped)
+            return false;
+        clip &= *mapped;
+    }
+    if (clip.rectCount() != 1)
+        return false;
+    const QRect area = clip.boundingRect();
+    const QRect painted = area & toDevice.mapRect(dirty).toAlignedRect();
+    const int count = std::min(wanted, area.height() / bandRows);
+    if (qsizetype(painted.width()) * painted.height() < bandArea || count < 2)
+        return false;
+
+    auto bands = std::make_shared<Bands>();
+    const int pieces = count * piecesPerBand;
+    for (int i = 0; i < pieces; ++i) {
+        const int top = area.top() + int(qint64(area.height()) * i / pieces);
+        const int bottom = area.top() + int(qint64(area.height()) * (i + 1) / pieces);
+        bands->pieces.emplace_back(area.left(), top, area.width(), bottom - top);
+    }
+    // The threads wake while the notes are taken, unless this tree's last
+    // notes were given up.
+    const auto startThreads = [&] {
+        for (int i = 1; i < count; ++i) {
+            bandThreads().start([bands] {
+                // The notes take a fraction of a frame: waited for awake, then asleep.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
+                while (bands->state.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < until)
+                    QThread::yieldCurrentThread();
+                bands->ready.acquire();
+                if (bands->state.load(std::memory_order_acquire) == 1)
+                    drawBands(*bands);
+            });
+        }
+    };
+    const bool early = refusedRoot != &root;
+    if (early)
+        startThreads();
+
+    bandsRefused = false;
+    drawings.clear();
+    drawingClip = area;
+    {
+        const PaintPass::Scope prepare(PaintPass::Prepare);
+        paintTree(root, painter, dirty);
+    }
+    const bool refused = bandsRefused;
+    bandsRefused = false;
+    refusedRoot = refused ? &root : nullptr;
+    if (refused) {
+        drawings.clear();
+        if (early) {
+            bands->state.store(2, std::memory_order_release);
+            bands->ready.release(count - 1);
+        }
+        return false;
+    }
+    ++bandFrames;
+    bands->drawings = std::move(drawings);
+    drawings.clear();
+    bands->bits = const_cast<uchar*>(image->constBits());
+    bands->width = image->width();
+    bands->height = image->height();
+    bands->stride = image->bytesPerLine();
+    bands->format = image->format();
+    bands->ratio = ratio;
+    bands->hints = painter.renderHints() | QPainter::Antialiasing;
+    if (!early)
+        startThreads();
+    bands->state.store(1, std::memory_order_release);
+    bands->ready.release(count - 1);
+    drawBands(*bands);
+    // What the other threads took is waited for; what they did not, the UI thread drew.
+    bands->done.acquire(int(bands->pieces.size()));
+    return true;
+}
+
+} // namespace
+
+void LayerRenderer::render(const Layer& root, QPainter& painter, const QRectF& dirty)
+{
+    if (!paintInBands(root, painter, dirty))
+        paintTree(root, painter, dirty);
+}
+
+void LayerRenderer::setBands(int count, qsizetype fewestPixels)
+{
+    bandsAsked = count;
+    bandArea = fewestPixels;
+}
+
+int LayerRenderer::framesInBands()
+{
+    return bandFrames;
 }
 
 bool LayerRenderer::keepsPictures()

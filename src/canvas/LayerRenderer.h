@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QtGlobal>
 
 class Layer;
 class QImage;
@@ -22,6 +23,16 @@ public:
     static void render(const Layer& root, QPainter& painter, const QRectF& dirty);
     /// Paints the tree over the image (root coordinates are the image's pixels).
     static void render(const Layer& root, QImage& image);
+
+    /// A large area painted into an image is painted in bands of rows, one
+    /// thread each, when every layer over it is drawn from a kept picture, a
+    /// fill or its kept contents: a pass on this thread makes and notes what
+    /// the paint draws, and the bands draw the notes. Up to `count` bands (0:
+    /// as many as the machine has cores, up to four), from `fewestPixels`
+    /// device pixels up; other trees are painted on this thread.
+    static void setBands(int count, qsizetype fewestPixels);
+    /// Frames painted in bands since the start.
+    static int framesInBands();
 
     /// Whether subtrees are kept as pictures (on by default; off paints every layer every time).
     static bool keepsPictures();

@@ -1,6 +1,7 @@
 #include "canvas/LayerTiles.h"
 
 #include "canvas/Layer.h"
+#include "canvas/PaintPass.h"
 
 #include <QHashFunctions>
 #include <QImage>
@@ -288,6 +289,8 @@ bool LayerTiles::paint(QPainter& painter, const Body& body)
             return false;
     }
 
+    if (PaintPass::mode() == PaintPass::Prepare)
+        return true;
     const QPointF origin(toDevice.dx(), toDevice.dy());
     const double opacity = painter.opacity();
     if (opacity != 1)

@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
+
 #include <QTimeZone>
+#include <algorithm>
 
 #include "TestArtefacts.h"
 #include <chrono>
@@ -1259,6 +1261,15 @@ private Q_SLOTS:
         // The ground is the scheme's surface.
         const QColor ground = image.pixelColor(CalendarCanvas::gutter + 5, int(c.headerHeight()) + 5);
         QCOMPARE(ground.lightness() < 128, dark);
+        // The canvas tells the window it covers all of its area, so nothing
+        // under it is painted: it does, every pixel opaque.
+        QVERIFY(c.testAttribute(Qt::WA_OpaquePaintEvent));
+        const auto opaqueAt = [&](int y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            return std::all_of(row, row + image.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; });
+        };
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(opaqueAt(y), qPrintable(u"row %1"_s.arg(y)));
         QVERIFY(Artefacts::keep(image, u"canvas-%1.png"_s.arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 };

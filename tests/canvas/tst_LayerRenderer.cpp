@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +139,72 @@ QImage renderClipped(const Layer& root, double ratio, const QRect& clip)
     return image;
 }
 
+// A busy week-like area, large enough to be painted in bands: a ground, a
+// scrolled and clipped body holding kept grid lines, boxes with titles all
+// over it (many across the rows where bands meet, at fractions of a point),
+// bordered stripes and a rounded group with a sublayer past its corner.
+struct BandedWeek {
+    std::shared_ptr<Layer> root = Layer::make();
+    std::vector<std::shared_ptr<BoxLayer>> boxes;
+
+    explicit BandedWeek(bool foreign = false)
+    {
+        root->setFrame(QRectF(0, 0, 720, 540));
+        root->setFillColor(QColor(250, 250, 246));
+        auto body = Layer::make();
+        body->setFrame(QRectF(0, 30, 720, 510));
+        body->setMasksToBounds(true);
+        root->addSublayer(body);
+        auto content = Layer::make();
+        content->setFrame(QRectF(0, -37, 720, 700));
+        body->addSublayer(content);
+        auto grid = LayerRendererGridLayer::make();
+        grid->setFrame(QRectF(0, 0, 720, 700));
+        grid->setCachesContents(true);
+        content->addSublayer(grid);
+        for (int i = 0; i < 60; ++i) {
+            auto box = BoxLayer::make();
+            content->addSublayer(box);
+            const QRectF frame(8 + (i % 7) * 101.3, 20 + (i * 37) % 640 + (i % 3) * 0.35, 88, 26 + (i % 4) * 9);
+            box->configure(eventItem(u"Review %1 of the quarter"_s.arg(i)), frame, 1, false, true, false, {});
+            boxes.push_back(box);
+        }
+        for (int s = 0; s < 6; ++s) {
+            auto stripe = StaggerLayer::make();
+            stripe->setFrame(QRectF(60 + s * 111.5, 90 + s * 40.2, 7, 150));
+            stripe->setCornerRadius(3);
+            stripe->setFillColor(QColor(40, 160, 120));
+            stripe->setBorderWidth(1);
+            stripe->setBorderColor(QColor(10, 60, 40));
+            content->addSublayer(stripe);
+        }
+        auto group = Layer::make();
+        group->setFrame(QRectF(600.5, 150, 80, 90));
+        group->setCornerRadius(10);
+        group->setMasksToBounds(true);
+        group->setFillColor(QColor(230, 120, 40, 200));
+        root->addSublayer(group);
+        auto inner = Layer::make();
+        inner->setFrame(QRectF(-5, 30, 40, 50));
+        inner->setCornerRadius(4);
+        inner->setFillColor(QColor(20, 40, 200, 160));
+        group->addSublayer(inner);
+        if (foreign) {
+            auto unknown = LayerRendererCountingLayer::make();
+            unknown->setFrame(QRectF(300, 260, 10, 10));
+            root->addSublayer(unknown);
+        }
+    }
+};
+
+// `root` painted whole, or within `clip`, in up to `bands` bands (1: on one thread).
+QImage bandedPaint(const Layer& root, double ratio, int bands, const QRect& clip = {})
+{
+    LayerRenderer::setBands(bands, 0);
+    const QImage image = clip.isNull() ? render(root, ratio) : renderClipped(root, ratio, clip);
+    LayerRenderer::setBands(0, 250'000);
+    return image;
+}
 } // namespace
 
 class TestLayerRenderer : public QObject {
@@ -239,6 +306,68 @@ private Q_SLOTS:
         LayerRenderer::setKeepsPictures(true);
         QCOMPARE(straight, painted);
         QCOMPARE(renderClipped(*root, ratio, clip), straight);
+    }
+
+    // Painted in bands on more than one thread, a busy area comes out as on
+    // one, pixel for pixel: its first paint (every picture made by the pass
+    // before the bands), a paint of it unchanged and one after a change,
+    // whole or within a changed area, at any density. While its boxes are resized frame after
+    // frame they are drawn directly (tiles, text pictures): such frames are
+    // painted on one thread, and still as before.
+    void bandsPaintAsOneThread_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<QRect>("clip");
+        QTest::newRow("two bands") << 1.0 << 2 << QRect();
+        QTest::newRow("four bands") << 1.0 << 4 << QRect();
+        QTest::newRow("twice as dense") << 2.0 << 3 << QRect();
+        QTest::newRow("a changed area") << 1.0 << 3 << QRect(40, 70, 500, 400);
+        QTest::newRow("a changed area, twice as dense") << 2.0 << 2 << QRect(41, 70, 500, 400);
+    }
+    void bandsPaintAsOneThread()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, bands);
+        QFETCH(QRect, clip);
+        BandedWeek one;
+        BandedWeek banded;
+        const int before = LayerRenderer::framesInBands();
+        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), bandedPaint(*one.root, ratio, 1, clip));
+        QVERIFY(kept(*banded.boxes[10]));
+        const QImage unchanged = bandedPaint(*one.root, ratio, 1, clip);
+        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), unchanged);
+        // A change anywhere in the tree is drawn (what the bands drew from is noted again).
+        for (BandedWeek* week : { &one, &banded })
+            week->boxes[7]->setHidden(true);
+        const QImage hidden = bandedPaint(*one.root, ratio, 1, clip);
+        QVERIFY(hidden != unchanged);
+        QCOMPARE(bandedPaint(*banded.root, ratio, bands, clip), hidden);
+        for (int frame = 1; frame <= 4; ++frame) {
+            clock().advance(1.0 / 60);
+            for (BandedWeek* week : { &one, &banded }) {
+                for (std::size_t i = 0; i < week->boxes.size(); ++i) {
+                    const QRectF was = week->boxes[i]->frame();
+                    week->boxes[i]->follow(QRectF(was.topLeft(), was.size() + QSizeF(2.5 * frame, i % 2)));
+                }
+            }
+            const QImage bandedFrame = bandedPaint(*banded.root, ratio, bands, clip);
+            QCOMPARE(bandedFrame, bandedPaint(*one.root, ratio, 1, clip));
+        }
+        QVERIFY(!kept(*banded.boxes[10])); // drawn directly while it changes
+        QCOMPARE(LayerRenderer::framesInBands() - before, 3);
+    }
+
+    // A tree holding a layer class the renderer does not know (it may keep
+    // anything as it draws) is painted on one thread, and as before.
+    void foreignLayersPaintOnOneThread()
+    {
+        BandedWeek one(true);
+        BandedWeek banded(true);
+        const int before = LayerRenderer::framesInBands();
+        QCOMPARE(bandedPaint(*banded.root, 1, 3), bandedPaint(*one.root, 1, 1));
+        QCOMPARE(bandedPaint(*banded.root, 1, 3), bandedPaint(*one.root, 1, 1));
+        QCOMPARE(LayerRenderer::framesInBands(), before);
     }
 
     // A picture covers what its subtree draws, not the bare frames holding it:
