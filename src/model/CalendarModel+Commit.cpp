@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 #include "net/APIError.h"
 #include "shared/AppProfile.h"
@@ -90,7 +91,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
         }
     }
     if (asking) {
-        const bool agreed = co_await askToMoveBooking(ref, move.start, move.end);
+        const bool agreed = co_await bookings().askToMoveBooking(ref, move.start, move.end);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
@@ -282,9 +283,9 @@ QCoro::Task<void> CalendarModel::commitGroup(QList<GridEdit::Move> moves)
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
-        if (!linkedBooking(move.ref))
+        if (!bookings().linkedBooking(move.ref))
             continue;
-        const bool agreed = co_await askToMoveBooking(move.ref, move.start, move.end);
+        const bool agreed = co_await bookings().askToMoveBooking(move.ref, move.start, move.end);
         if (begun.ended())
             co_return;
         if (!agreed)

@@ -1,6 +1,7 @@
 // CalendarModel: renaming and deleting events.
 #include "model/CalendarModel.h"
 
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 #include <QPointer>
@@ -84,7 +85,7 @@ QCoro::Task<void> CalendarModel::deleteNow(EventRef ref)
         if (begun.ended() || !scope)
             co_return;
     }
-    const bool agreed = co_await askToRemove(ref);
+    const bool agreed = co_await bookings().askToRemove(ref);
     if (begun.ended() || !agreed)
         co_return;
 

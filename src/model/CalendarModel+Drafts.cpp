@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>
@@ -65,7 +66,7 @@ QCoro::Task<void> createDraft(
     if (resource && !create.recurrence) {
         const QDateTime start = create.start;
         const QDateTime end = create.end;
-        const bool booked = co_await model->askToBook(*resource, start, end);
+        const bool booked = co_await model->bookings().askToBook(*resource, start, end);
         if (begun.ended())
             co_return;
         if (!booked) {

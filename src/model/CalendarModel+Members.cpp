@@ -6,6 +6,7 @@
 #include "base/QuotedText.h"
 
 #include "model/Ask.h"
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
@@ -200,7 +201,7 @@ QCoro::Task<void> CalendarModel::joinWorkspace(QString invite, std::optional<QUr
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await confirm(question);
+    const bool join = co_await bookings().confirm(question);
     if (!join || asking.ended())
         co_return;
 

@@ -1,5 +1,6 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 
@@ -86,6 +87,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_bookings(std::make_unique<BookingsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

@@ -11,6 +11,8 @@
 //   Sections with their commands, each reached through one accessor and
 //   built on ModelSection: people and sharing (people())   PeopleSection.h
 //   in-app notifications (notifications())                 NotificationsSection.h
+//   bookings behind events, booking questions, the own     BookingsSection.h
+//   booking from an event, resource bookings (bookings())
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -75,7 +77,6 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/Ask.h"
 #include "model/AvailabilityDialogs.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
@@ -88,7 +89,6 @@
 #include "model/GridPick.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
-#include "model/LinkedBooking.h"
 #include "model/LiveUpdates.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
@@ -166,6 +166,7 @@
 #include <variant>
 #include <vector>
 
+class BookingsSection;
 class NotificationsSection;
 class PeopleSection;
 
@@ -208,6 +209,10 @@ public:
     WorkbenchHolder& bench() { return m_bench; }
     /// In-app notifications: the feed and its commands.
     NotificationsSection& notifications() { return *m_notifications; }
+    /// Bookings behind events, questions before booking changes, the own
+    /// booking from an event and resource booking actions.
+    BookingsSection& bookings() { return *m_bookings; }
+    const BookingsSection& bookings() const { return *m_bookings; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -903,82 +908,6 @@ public:
     QCoro::Task<bool> confirmBooking(QString name, QString email, QString phone, QString notes);
     /// Ends the own booking and turns its chosen slot into a selected new-event draft.
     void bookAsEvent();
-
-    // ===== Bookings behind calendar events (CalendarModel+BookingEvents.cpp) =====
-    // The actions return at once; their requests run in tasks nobody awaits,
-    // and failures show as a toast.
-
-    /// An event of a bookings calendar with an event id that holds no poll time.
-    bool isBookingEvent(const CalendarEvent& event) const;
-    /// A page booking the event listing carries: calendar "bookings" and a booking id.
-    bool isListedBooking(const CalendarEvent& event) const;
-    /// Deletes that page booking on the server without telling its client;
-    /// once accepted every listed event of the booking goes and the model
-    /// reloads. Returns once the request has ended.
-    QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// Finds the booking behind the event and opens it in the bookings
-    /// manager: the listed page booking, the resource booking (by the event's
-    /// reference, else by the workspace store), else a page booking of the
-    /// event's day; "Booking not found" when none matches.
-    void showBooking(const CalendarEvent& event);
-
-    // ===== Resource bookings behind events (CalendarModel+LinkedBookings.cpp) =====
-
-    /// The resource booking an own event links to by its "resourceLink"; none
-    /// when the event is not loaded, the link is malformed or names no loaded resource.
-    std::optional<LinkedBooking> linkedBooking(const EventRef& ref) const;
-    /// Whether booking `resource` from `start` to `end` goes through at once:
-    /// the user may book it and its free spans (with `keeping`, the span the
-    /// changed booking holds now) cover the span without a gap. No connection,
-    /// a visitor and a failed availability check all answer false: only a
-    /// change known to go through is worded as one.
-    QCoro::Task<bool> booksDirectly(Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping);
-    /// The workspace resource whose location text is `location`.
-    std::optional<Resource> resourceFor(const QString& location) const;
-
-    // ===== Questions before resource-booking changes (CalendarModel+BookingQuestions.cpp) =====
-    // Each answers true when the change may go ahead: the action was pressed,
-    // or there was nothing to ask. A dismissed question answers false.
-
-    /// Shows a question through the window's questions.
-    QCoro::Task<bool> confirm(Ask ask);
-    /// "Tue, Dec 15, 09:00–10:00": the start's day and the two times of day.
-    QString askWhen(const QDateTime& start, const QDateTime& end) const;
-    /// The member who made the booking ("The booker" when unnamed); none without a member.
-    std::optional<QString> bookerName(const EventBooking& booking) const;
-    /// The one who approves bookings of the resource: its workspace, else the resource itself.
-    QString approver(const Resource& resource) const;
-    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
-    QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
-    QCoro::Task<bool> askToRemove(EventRef ref);
-    QCoro::Task<bool> askToUnbook(EventRef ref);
-    QCoro::Task<bool> askToRestate(EventBooking booking, CalendarEvent of, BookingState to);
-    /// Always asks, whether or not bookings are involved.
-    QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
-
-    // ===== Own booking from an event (CalendarModel+BookFromEvent.cpp) =====
-
-    /// A timed event of a writable, non-availability calendar that holds no
-    /// poll time, while some structure has a live page.
-    bool canBook(const CalendarEvent& event) const;
-    /// The default page for a span: a layer listing overlapping it, the last
-    /// page booked from an event, the last edited structure, the first bookable one.
-    std::optional<std::pair<QString, AdminPage>> bookingPage(const QDateTime& start, const QDateTime& end) const;
-    /// Starts an own booking of the event's span on the default page and fills
-    /// in the guest from the event's detail. An unsaved settings draft is
-    /// asked about first; the booking started after the answer is this one.
-    void startBooking(const CalendarEvent& from);
-    /// Starts an own booking of the edited page's slot with the key
-    /// ("slot-" + its start's whole seconds since 1970).
-    void startBooking(const QString& slotKey);
-    /// Every live page as ("<structure id>/<page stable id>", label).
-    QList<std::pair<QString, QString>> bookingPages() const;
-    /// Moves the own booking to another live page, keeping its span and guest.
-    void setBookingPage(const QString& id);
-    /// Books the own booking made from an event for its guest; on success the
-    /// page is remembered, the own booking ends, the event is deleted and the
-    /// view reloads. A failure becomes the error text and keeps the booking.
-    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
@@ -1862,23 +1791,6 @@ public:
     static const Changes resourcePicksInputs;
     static const Changes resourceBookingsInputs;
 
-    // ===== Resource booking actions (CalendarModel+ResourceBookings.cpp) =====
-    // No optimistic change, undo or retry: each write ends in a reload of the
-    // resource's bookings and the store's layers; a failure is the error text.
-
-    /// The resource's bookings over the load window, stored in the workspace
-    /// store; without a connection or window, or on a failure, the cached ones.
-    QCoro::Task<QList<ResourceBooking>> loadBookings(QString resourceId);
-    /// Books the resource; the server's record once the reloads are done, none on a failure.
-    QCoro::Task<std::optional<ResourceBooking>> book(QString resourceId, QDateTime start, QDateTime end,
-        std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes);
-    /// Sends `change` (booking keys to new values) for the booking; returns at once.
-    void changeBooking(const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change);
-    void cancelBooking(const ResourceBooking& booking, const QString& resourceId);
-    /// Sets the state of the resource booking behind the event, asking first
-    /// when a member booked it and the state changes; returns at once.
-    void setState(BookingState state, const CalendarEvent& event);
-
     // ===== Workspace and resource commands (CalendarModel+WorkspaceCommands.cpp) =====
 
     /// Shows the workspace's (resource's) settings page once the open editor lets go.
@@ -2213,6 +2125,7 @@ private:
     PollDraftRuns m_pollDraftRuns;
     NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
+    std::unique_ptr<BookingsSection> m_bookings;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -2429,23 +2342,15 @@ private:
     void membersWrite(const QString& workspaceId, const std::optional<QString>& resourceId,
         std::function<QCoro::Task<void>(AdminAPI)> operation);
 
-    // ---- Resource booking actions ----
-    /// Runs a booking write; its failure becomes the error text, and the
-    /// reloads follow either way unless the connection changed meanwhile.
-    QCoro::Task<void> writeBooking(AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write);
-    /// The resource's bookings again, then the store's layers through the write's server.
-    QCoro::Task<void> afterBooking(QString resourceId, AdminAPI api);
-
-    // ---- Resource bookings behind events and the own booking from an event ----
+public:
+    // ---- The events by event id, for the bookings behind events and the edit queue ----
     /// The positions in `events` of each event id, in list order; made on
     /// first use after a change of `events`, so looking up the events of a
     /// group move costs no scan per event.
     const EventIdIndex& eventIdIndex() const;
+
+private:
     mutable std::optional<EventIdIndex> m_eventIdIndex;
-    /// The own booking from `event` on `page`, after any question about an unsaved draft.
-    void startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page);
-    /// Fills the own booking's guest from the event's detail while it still comes from the event.
-    static QCoro::Task<void> fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref);
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

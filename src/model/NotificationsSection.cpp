@@ -1,5 +1,6 @@
 #include "model/NotificationsSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 
 #include <QPointer>
@@ -140,7 +141,7 @@ void NotificationsSection::answerNotification(const AppNotification& notificatio
                 message += u", "_s + *notification.body;
             message += u". They’ll be notified."_s;
             const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
-            const bool goAhead = co_await model->confirm(ask);
+            const bool goAhead = co_await model->bookings().confirm(ask);
             if (!goAhead || !model)
                 co_return;
         }

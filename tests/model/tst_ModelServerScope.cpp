@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 
@@ -215,18 +216,19 @@ private Q_SLOTS:
         rows(
             "book a resource",
             [](CalendarModel& m) {
-                m.book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt, std::nullopt,
-                    std::nullopt);
+                m.bookings().book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt,
+                    std::nullopt, std::nullopt);
             },
             { u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
             "change a resource booking",
             [roomBooking](CalendarModel& m) {
-                m.changeBooking(roomBooking(), u"room"_s, QJsonObject { { u"state"_s, u"cancelled"_s } });
+                m.bookings().changeBooking(roomBooking(), u"room"_s, QJsonObject { { u"state"_s, u"cancelled"_s } });
             },
             { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
-            "cancel a resource booking", [roomBooking](CalendarModel& m) { m.cancelBooking(roomBooking(), u"room"_s); },
+            "cancel a resource booking",
+            [roomBooking](CalendarModel& m) { m.bookings().cancelBooking(roomBooking(), u"room"_s); },
             { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
             "cancel an invite",
@@ -245,7 +247,7 @@ private Q_SLOTS:
                 listed.title = u"Consultation"_s;
                 listed.start = GridEditSuite::at(18, 10);
                 listed.end = GridEditSuite::at(18, 11);
-                m.deleteListedBooking(listed);
+                m.bookings().deleteListedBooking(listed);
             },
             { u"bookings/bk1"_s },
             [](FakeServer& server) {

@@ -2,6 +2,7 @@
 #include "app/pane/PaneActions.h"
 
 #include "app/pane/PaneMenus.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 
 #include <QPointer>
@@ -158,7 +159,7 @@ GridActions paneActions(CalendarModel& model)
     a.header = [](const QDateTime&) {};
     a.markSelect = [m](const QSet<QString>& ids) {
         if (editingPage(*m) && ids.size() == 1) {
-            m->startBooking(*ids.begin());
+            m->bookings().startBooking(*ids.begin());
             return;
         }
         m->setSelectedOptions(ids);

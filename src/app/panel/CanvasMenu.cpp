@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "base/TimeText.h"
 #include "grid/GridRange.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
 #include "model/ServerScope.h"
@@ -187,7 +188,7 @@ namespace {
                         co_return;
                     std::optional<ResourceBooking> made;
                     try {
-                        made = co_await begun->book(
+                        made = co_await begun->bookings().book(
                             id, picked.start, picked.end, std::nullopt, std::nullopt, std::nullopt);
                     } catch (const ScopeEnded&) {
                         // Another server now: nothing to tell.
@@ -325,8 +326,8 @@ namespace {
     void eventEntries(Builder& b, const GridItem& item, const CalendarEvent& event)
     {
         CalendarModel& model = b.model;
-        if (model.isBookingEvent(event) || model.isListedBooking(event)) {
-            b.item(u"Show Booking"_s, [event](CalendarModel& m) { m.showBooking(event); });
+        if (model.bookings().isBookingEvent(event) || model.bookings().isListedBooking(event)) {
+            b.item(u"Show Booking"_s, [event](CalendarModel& m) { m.bookings().showBooking(event); });
             b.separator();
         }
         const auto ref = event.ref();
@@ -345,11 +346,11 @@ namespace {
         const bool several = chosen.size() > 1
             && std::any_of(chosen.begin(), chosen.end(),
                 [&](const CalendarEvent& e) { return e.ref() == ref && e.start == event.start; });
-        const bool bookable = model.canBook(event);
+        const bool bookable = model.bookings().canBook(event);
         if (bookable || seeds) {
             b.separator();
             if (bookable)
-                b.item(u"Create Booking…"_s, [event](CalendarModel& m) { m.startBooking(event); });
+                b.item(u"Create Booking…"_s, [event](CalendarModel& m) { m.bookings().startBooking(event); });
             if (seeds && several) {
                 QList<Span> times;
                 QList<EventRef> from;
@@ -375,12 +376,12 @@ namespace {
             b.separator();
             for (const BookingState state : bookingState::allCases())
                 b.check(bookingState::title(state), state == booking->state,
-                    [state, event](CalendarModel& m) { m.setState(state, event); });
+                    [state, event](CalendarModel& m) { m.bookings().setState(state, event); });
         }
         if (writable) {
             b.separator();
             b.deleteItem(*ref);
-        } else if (model.isListedBooking(event) && !model.offline()) {
+        } else if (model.bookings().isListedBooking(event) && !model.offline()) {
             b.separator();
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;
@@ -391,7 +392,7 @@ namespace {
                         co_return;
                     const bool yes = co_await questions->askDelete(title, std::nullopt);
                     if (yes && !begun.ended())
-                        co_await begun->deleteListedBooking(event);
+                        co_await begun->bookings().deleteListedBooking(event);
                 }(&m, title, event);
             });
         }

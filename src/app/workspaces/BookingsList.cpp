@@ -4,6 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "base/Clock.h"
 #include "base/SkeletonText.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 #include "ui/controls/ControlAccessibility.h"
@@ -36,7 +37,7 @@ QCoro::Task<void> bookingsListFetching(
 {
     if (!model)
         co_return;
-    const QList<ResourceBooking> bookings = co_await model->loadBookings(resourceId);
+    const QList<ResourceBooking> bookings = co_await model->bookings().loadBookings(resourceId);
     answered(bookings);
 }
 
@@ -56,7 +57,7 @@ QCoro::Task<void> bookingsListDeleting(
         co_return;
     }
     if (yes && !begun.ended())
-        begun->cancelBooking(booking, resourceId);
+        begun->bookings().cancelBooking(booking, resourceId);
 }
 
 QWidget* bookingsListRow(const ResourceBooking& booking)
@@ -196,7 +197,7 @@ QMenu* BookingsList::rowMenu(const ResourceBooking& booking)
                 return;
             QJsonObject change;
             change.insert(u"state"_s, toString(state));
-            model->changeBooking(booking, resourceId, change);
+            model->bookings().changeBooking(booking, resourceId, change);
         });
         action->setCheckable(true);
         action->setChecked(state == booking.state);

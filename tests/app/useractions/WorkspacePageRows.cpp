@@ -9,6 +9,7 @@
 #include "app/workspaces/BookingsList.h"
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
+#include "model/BookingsSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
@@ -399,7 +400,7 @@ void addWorkspacePageRows(const Row& row)
             back.insert(u"state"_s, toString(was));
             for (const ResourceBooking& booking : list->rows())
                 if (booking.id == u"rb-kai"_s)
-                    s.model().changeBooking(booking, u"room4"_s, back);
+                    s.model().bookings().changeBooking(booking, u"room4"_s, back);
             QTRY_COMPARE_WITH_TIMEOUT(
                 s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
                 5'000);
