@@ -1,6 +1,7 @@
 #include "grid/ModelGridInput.h"
 
 #include "base/Clock.h"
+#include "model/PollsSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -17,10 +18,10 @@ DayRange dayRange(const CalendarModel::DayOffsets& days)
 /// stay off; the poll it makes holds none of them.
 std::optional<Poll> gridEditPoll(const CalendarModel& model)
 {
-    std::optional<Poll> poll = model.editPoll();
-    if (!poll || poll->id != CalendarModel::draftPoll() || model.pollDraftOutside().isEmpty())
+    std::optional<Poll> poll = model.polls().editPoll();
+    if (!poll || poll->id != CalendarModel::draftPoll() || model.polls().pollDraftOutside().isEmpty())
         return poll;
-    const QSet<QString> outside = model.pollDraftOutside();
+    const QSet<QString> outside = model.polls().pollDraftOutside();
     poll->options.removeIf([&outside](const Poll::Option& option) {
         return option.disabled.value_or(false) && outside.contains(option.optionId);
     });
@@ -54,7 +55,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_editStructure(model.editStructure())
     , m_editPage(model.editPage())
     , m_editPoll(gridEditPoll(model))
-    , m_nextPollName(model.nextPollName())
+    , m_nextPollName(model.polls().nextPollName())
     , m_selection(model.selection())
     , m_draftPreview(model.draftPreview())
     , m_draftStructure(model.draftStructure())
@@ -62,8 +63,8 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_editRanges(model.editRanges())
     , m_editCursor(model.editCursor())
     , m_dropped(model.dropped())
-    , m_polls(model.polls())
-    , m_quickPollColors(model.quickPollColors())
+    , m_polls(model.polls().list())
+    , m_quickPollColors(model.polls().quickPollColors())
     , m_selectedOptions(model.selectedOptions())
     , m_pageSlots(model.pageSlots())
     , m_privateLinks(model.privateLinks())

@@ -2,6 +2,7 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -74,7 +75,7 @@ public:
     const QHash<QString, Span>& dropped() const override { return m_dropped; }
 
     const QList<Poll>& polls() const override { return m_polls; }
-    bool pollDraftQuick() const override { return m.pollDraftQuick(); }
+    bool pollDraftQuick() const override { return m.polls().pollDraftQuick(); }
     const QHash<QString, RGB>& quickPollColors() const override { return m_quickPollColors; }
     const QSet<QString>& selectedOptions() const override { return m_selectedOptions; }
     const QList<Span>& pageSlots() const override { return m_pageSlots; }

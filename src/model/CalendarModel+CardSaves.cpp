@@ -2,6 +2,7 @@
 // move that answers whether it went ahead, and the held times of polls.
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"
@@ -32,7 +33,8 @@ std::optional<std::pair<Poll, Poll::Option>> CalendarModel::heldTime(const Calen
     if (!event.hold.value_or(false) || !event.eventId || !event.calendarId.startsWith(u"hold:"_s))
         return std::nullopt;
     const QString pollId = event.calendarId.mid(5);
-    for (const Poll& poll : m_polls) {
+    const QList<Poll> polls = m_polls->list();
+    for (const Poll& poll : polls) {
         if (poll.id != pollId)
             continue;
         for (const Poll::Option& option : poll.options)

@@ -2,6 +2,7 @@
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include "base/Perf.h"
 #include "model/BookingsSection.h"
@@ -59,7 +60,7 @@ QCoro::Task<CalendarModel::MoveOutcome> CalendarModel::commitMove(
     const ServerScope begun = scope();
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
-        moveHeldTime(ref, move.start, move.end);
+        m_polls->moveHeldTime(ref, move.start, move.end);
         co_return MoveOutcome::Held;
     }
     if (const std::optional<PendingRepeat>& held = m_editQueue.pendingRepeat(); held && held->covers(ref)) {

@@ -1,5 +1,6 @@
 // CalendarModel: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +29,7 @@ bool CalendarModel::canDraw() const
     case EditView::Page:
         return false;
     case EditView::Poll: {
-        const std::optional<Poll> poll = editPoll();
+        const std::optional<Poll> poll = m_polls->editPoll();
         return poll && (poll->status == u"open"_s || poll->id == draftPoll());
     }
     }

@@ -15,6 +15,19 @@ std::optional<Structure> CalendarModel::editStructure() const
     return structure(m_edit->structureId);
 }
 
+std::optional<AdminPage> CalendarModel::editPage() const
+{
+    if (!m_edit || !m_edit->pageId)
+        return std::nullopt;
+    const std::optional<Structure> structure = editStructure();
+    if (!structure)
+        return std::nullopt;
+    for (const AdminPage& page : structure->livePages())
+        if (page.stableId() == *m_edit->pageId)
+            return page;
+    return std::nullopt;
+}
+
 void CalendarModel::toggleEdit()
 {
     if (m_edit) {

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -167,7 +168,7 @@ QCoro::Task<void> CalendarModel::readLive()
             if (!on())
                 co_return;
             if (answer)
-                setPolls(*answer);
+                m_polls->setPolls(*answer);
         }
         if (listings || bookings || polls) {
             co_await reloadView();

@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "model/LoadFanout.h"
 
@@ -184,7 +185,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (pollsAnswer)
-                setPolls(*pollsAnswer);
+                m_polls->setPolls(*pollsAnswer);
             const std::optional<QStringList> linksAnswer = co_await std::move(links);
             if (!live())
                 throw RunStopped {};

@@ -1,5 +1,6 @@
 // CalendarModel: the availability overlay, the automatic and timed structure picks, and the overlay week.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -306,15 +307,15 @@ bool CalendarModel::switchOverlay(const QString& id)
         return false;
     const QList<AdminPage> pages = found->livePages();
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
-    const QList<Poll> open = polls(*found);
+    const QList<Poll> open = m_polls->of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (m_ownBooking) {
         if (page)
             startBooking(*page, found->id);
         else if (poll)
-            openPoll(*poll);
+            m_polls->openPoll(*poll);
     } else if (poll) {
-        openPoll(*poll);
+        m_polls->openPoll(*poll);
     } else if (page) {
         startBooking(*page, found->id);
     }

@@ -1,5 +1,6 @@
 // CalendarModel: the owner's booking of one of their own pages from the calendar.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include "base/IsoDate.h"
 #include "model/ServerScope.h"
@@ -32,7 +33,7 @@ void CalendarModel::startBooking(const AdminPage& page, const QString& structure
     setSelection(std::nullopt);
     setEditCursor(std::nullopt);
     setEditRange(std::nullopt);
-    setPollDraft(std::nullopt);
+    m_polls->setPollDraft(std::nullopt);
     setOwnBooking(OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
     loadBookingSlots();
 }

@@ -3,6 +3,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/IsoDate.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -24,7 +25,7 @@ QJsonArray idList(const QStringList& ids)
 QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
 {
     QSet<QString> ids;
-    for (const Poll& poll : model.polls())
+    for (const Poll& poll : model.polls().list())
         if (poll.id == pollId) {
             for (const Poll::Option& option : poll.options)
                 ids.insert(option.optionId);
@@ -195,13 +196,13 @@ UndoStep refillStep(const QString& pollId)
 QCoro::Task<std::optional<UndoStep>> runDraft(
     CalendarModel& model, Poll poll, QVariantMap changes, bool quick, QUuid mark, QString name)
 {
-    const std::optional<Poll> current = model.pollDraft();
+    const std::optional<Poll> current = model.polls().pollDraft();
     // Only the draft session the step was recorded in takes it back.
-    if (!current || model.pollDraftMark() != mark || model.pollDraftQuick() != quick)
+    if (!current || model.polls().pollDraftMark() != mark || model.polls().pollDraftQuick() != quick)
         co_return std::nullopt;
-    const QVariantMap currentChanges = model.pollDraftChanges();
-    model.setPollDraft(poll);
-    model.setPollDraftChanges(changes);
+    const QVariantMap currentChanges = model.polls().pollDraftChanges();
+    model.polls().setPollDraft(poll);
+    model.polls().setPollDraftChanges(changes);
     QSet<QString> kept;
     const QSet<QString> selected = model.selectedOptions();
     for (const Poll::Option& option : poll.options)
@@ -317,21 +318,22 @@ QCoro::Task<void> CalendarModel::savePollSettings(Poll poll, QJsonObject changes
 
 void CalendarModel::recordDraft(const QString& name, const std::optional<QString>& merging)
 {
-    if (!m_pollDraft)
+    const std::optional<Poll> draft = m_polls->pollDraft();
+    if (!draft)
         return;
-    const QUuid mark = m_pollDraftMark.value_or(QUuid::createUuid());
-    m_pollDraftMark = mark;
+    const QUuid mark = m_polls->pollDraftMark().value_or(QUuid::createUuid());
+    m_polls->setPollDraftMark(mark);
     const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
-    record(pollDraftStep(*m_pollDraft, m_pollDraftChanges, m_pollDraftQuick, mark, name), key);
+    record(pollDraftStep(*draft, m_polls->pollDraftChanges(), m_polls->pollDraftQuick(), mark, name), key);
 }
 
 void CalendarModel::replacePoll(const Poll& poll)
 {
-    QList<Poll> polls = m_polls;
+    QList<Poll> polls = m_polls->list();
     const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
     if (same != polls.end())
         *same = poll;
     else
         polls.append(poll);
-    setPolls(polls);
+    m_polls->setPolls(polls);
 }

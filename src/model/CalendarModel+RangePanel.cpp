@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/TimeText.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -116,7 +117,7 @@ QList<TimeChoice> CalendarModel::timeChoices(
             const QList<Span> one { Span { start, start.addSecs(3600) } };
             choices.append(TimeChoice::action(u"Create Poll"_s, {}, [model, one] {
                 if (model)
-                    model->askPoll(std::nullopt, one);
+                    model->polls().askPoll(std::nullopt, one);
             }));
         } else {
             const QString label = m_editRanges.size() < 2
@@ -124,7 +125,7 @@ QList<TimeChoice> CalendarModel::timeChoices(
                 : QString::number(m_editRanges.size()) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, {}, {}, 60);
+                    model->polls().askPoll(std::nullopt, {}, {}, 60);
             }));
             if (!wholeDays) {
                 const qint64 minutes = inRange->start.secsTo(inRange->end) / 60;
@@ -132,7 +133,7 @@ QList<TimeChoice> CalendarModel::timeChoices(
                 choices.append(TimeChoice::action(
                     u"Create quick poll ("_s + Length::ofMinutes(minutes).label() + u')', {}, [model, one] {
                         if (model)
-                            model->askPoll(std::nullopt, one);
+                            model->polls().askPoll(std::nullopt, one);
                     }));
             }
         }
@@ -208,7 +209,7 @@ std::optional<RangeRows> CalendarModel::rangeRows()
         rows.quickPoll = RangeRow { u"quickPoll"_s, u"Quick poll ("_s + Length::ofMinutes(pollMinutes).label() + u')',
             true, u"checksFill"_s, std::nullopt, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, model->timedPickedSpans());
+                    model->polls().askPoll(std::nullopt, model->timedPickedSpans());
             } };
     const QList<StructurePages> offered = slotsByAvailability();
     rows.copyMessage = RangeRow { u"copyMessage"_s, u"Copy availability message"_s, !offered.isEmpty(), std::nullopt,
@@ -226,7 +227,7 @@ std::optional<RangeRows> CalendarModel::rangeRows()
                                         if (!page)
                                             return;
                                         const std::optional<RangeSlotsPick> pick = model->rangeSlotsPick();
-                                        model->startPoll(std::nullopt, {}, {}, page->second, page->first.id,
+                                        model->polls().startPoll(std::nullopt, {}, {}, page->second, page->first.id,
                                             pick ? std::optional(pick->length) : std::nullopt, std::nullopt,
                                             std::nullopt);
                                     } });

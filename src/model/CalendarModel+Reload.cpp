@@ -4,6 +4,7 @@
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -95,7 +96,7 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
         if (begun.ended())
             co_return;
         if (polls)
-            self->setPolls(*polls);
+            self->polls().setPolls(*polls);
     }
     if (viewOnly) {
         co_await self->reloadView();

@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -98,7 +99,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setCalendarInfos({});
     setEvents({});
     setLayers({});
-    setPolls({});
+    m_polls->setPolls({});
     setSeenCalendars({});
     setLoadedRange(std::nullopt);
     setSettingsDraft(std::nullopt);
@@ -136,11 +137,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
     setOwnBooking(std::nullopt);
-    cancelPollDraft();
-    m_pollDraftRuns = PollDraftRuns();
-    m_pollDraftMark.reset();
-    m_pollDraftChanges.clear();
-    m_pollDraftOutside.clear();
+    m_polls->reset();
 }
 
 void CalendarModel::useServer(const QUrl& server)

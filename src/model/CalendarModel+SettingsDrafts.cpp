@@ -1,6 +1,7 @@
 // CalendarModel: the settings draft of the open editor: its key, the values
 // the editors show from it, and the changes that make and change it.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include "base/IsoDate.h"
 
@@ -172,7 +173,7 @@ QString CalendarModel::settingsDraftName() const
         return found->name;
     }
     case Kind::Poll:
-        for (const Poll& poll : m_polls)
+        for (const Poll& poll : m_polls->list())
             if (poll.id == draft.target.id)
                 return poll.title;
         return {};
@@ -381,9 +382,10 @@ bool CalendarModel::draftPoll(const Poll& poll, const QJsonObject& changes)
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)
         return false;
+    const QList<Poll> polls = m_polls->list();
     const auto stored
-        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
-    if (stored == m_polls.cend())
+        = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
+    if (stored == polls.cend())
         return false;
     SettingsDraft draft;
     if (m_settingsDraft && m_settingsDraft->key == key) {

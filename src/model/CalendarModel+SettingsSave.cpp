@@ -2,6 +2,7 @@
 // prompt. A save shows its values at once; what the server refuses comes back
 // as a draft, so the screen never shows as saved what the server does not have.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -46,7 +47,7 @@ QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Pol
             co_return;
         model->setError(CalendarModel::failureText(std::current_exception()));
         // The poll shows what the server kept, unless a newer answer is in place.
-        const QList<Poll> polls = model->polls();
+        const QList<Poll> polls = model->polls().list();
         for (const Poll& shown : polls)
             if (shown.id == poll.id && shown == applied)
                 model->replacePoll(poll);
@@ -222,10 +223,11 @@ void CalendarModel::saveStructureDraft(const SettingsDraft& draft)
 void CalendarModel::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
+    const QList<Poll> polls = m_polls->list();
     const auto stored
-        = std::find_if(m_polls.cbegin(), m_polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
+        = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
     // A poll that is gone, or nothing to send: the draft ends here.
-    if (stored == m_polls.cend() || draft.body.isEmpty())
+    if (stored == polls.cend() || draft.body.isEmpty())
         return;
     const Poll poll = *stored;
     const Poll applied = applyingPollSettings(draft.body, poll);

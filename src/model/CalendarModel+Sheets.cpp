@@ -1,5 +1,6 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -151,7 +152,7 @@ void CalendarModel::openPage(const QString& page, const QString& structure)
 
 void CalendarModel::openPollEditor(const Poll& poll)
 {
-    leaveEditor(u"poll:"_s + poll.id, [this, poll] { openPoll(poll); });
+    leaveEditor(u"poll:"_s + poll.id, [this, poll] { m_polls->openPoll(poll); });
 }
 
 void CalendarModel::escape()
@@ -192,7 +193,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     if (m_edit && m_edit->pollId == draftPoll()) {
-        cancelPollDraft();
+        m_polls->cancelPollDraft();
         acted = true;
     }
     if (m_edit) {

@@ -3,6 +3,7 @@
 #include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -88,6 +89,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_bookings(std::make_unique<BookingsSection>(*this))
+    , m_polls(std::make_unique<PollsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

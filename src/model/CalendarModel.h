@@ -13,6 +13,7 @@
 //   in-app notifications (notifications())                 NotificationsSection.h
 //   bookings behind events, booking questions, the own     BookingsSection.h
 //   booking from an event, resource bookings (bookings())
+//   polls, the poll draft, poll commands (polls())         PollsSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -31,7 +32,6 @@
 //   Settings drafts: keys, builders, saving                CalendarModel+SettingsDrafts.cpp,
 //                                                          +SettingsSave.cpp, SettingsDraft.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
-//   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
 //   view reload, reload after edits, change feed, account  +Loading.cpp, +Reload.cpp,
 //   links, read-ahead and small loaders                    +ViewReload.cpp, +EditReload.cpp,
@@ -93,10 +93,8 @@
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
-#include "model/NewPollQuestion.h"
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
-#include "model/PollDraftRuns.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelState.h"
 #include "model/RangeRow.h"
@@ -169,6 +167,7 @@
 class BookingsSection;
 class NotificationsSection;
 class PeopleSection;
+class PollsSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -213,6 +212,9 @@ public:
     /// booking from an event and resource booking actions.
     BookingsSection& bookings() { return *m_bookings; }
     const BookingsSection& bookings() const { return *m_bookings; }
+    /// Polls: the list, the poll draft, poll commands and the edited poll.
+    PollsSection& polls() { return *m_polls; }
+    const PollsSection& polls() const { return *m_polls; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -495,7 +497,6 @@ public:
 
     /// Ends the selection.
     void closeSelection();
-    void openPoll(const Poll& poll);
     static QString draftPoll() { return QStringLiteral("draft"); }
 
     // ===== Live stream and its reloads (CalendarModel+Live.cpp) =====
@@ -1319,8 +1320,6 @@ public:
     void setEvents(const QList<CalendarEvent>& events);
     QList<StructureLayer> layers() const { return m_layers; }
     void setLayers(const QList<StructureLayer>& layers);
-    QList<Poll> polls() const { return m_polls; }
-    void setPolls(const QList<Poll>& polls);
     QList<PrivateLink> privateLinks() const { return m_privateLinks; }
     void setPrivateLinks(const QList<PrivateLink>& links);
     QList<Span> pageSlots() const { return m_pageSlots; }
@@ -1339,7 +1338,6 @@ public:
     std::optional<Structure> structure(const std::optional<QString>& id) const;
     /// The account's own, not archived structures whose availability lives in `calendarId`.
     QList<Structure> structuresUnder(const QString& calendarId) const;
-    QList<Poll> polls(const Structure& structure) const;
     void touchedStructureEvent(const EventRef& ref);
 
     // ===== Edit state (CalendarModel+Editing.cpp) =====
@@ -1414,33 +1412,6 @@ public:
     void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
     std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
     void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
-
-    // ===== Poll draft state (CalendarModel+PollDraft.cpp) =====
-
-    std::optional<Poll> pollDraft() const { return m_pollDraft; }
-    /// Options that have started are disabled as the draft is stored.
-    void setPollDraft(const std::optional<Poll>& draft);
-    std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
-    void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
-    bool pollDraftQuick() const { return m_pollDraftQuick; }
-    void setPollDraftQuick(bool quick) { m_pollDraftQuick = quick; }
-    QList<EventRef> pollDraftSources() const { return m_pollDraftSources; }
-    void setPollDraftSources(const QList<EventRef>& sources) { m_pollDraftSources = sources; }
-    QHash<QString, RGB> quickPollColors() const { return m_quickPollColors; }
-    void setQuickPollColors(const QHash<QString, RGB>& colors);
-    QVariantMap pollDraftChanges() const { return m_pollDraftChanges; }
-    void setPollDraftChanges(const QVariantMap& changes) { m_pollDraftChanges = changes; }
-    std::optional<Span> pollDraftWithin() const { return m_pollDraftWithin; }
-    /// Stores the window without reloading the slots (see `setPollDraftWithin`).
-    void storePollDraftWithin(const std::optional<Span>& within);
-    QList<Span> pollDraftWindows() const { return m_pollDraftWindows; }
-    void setPollDraftWindows(const QList<Span>& windows) { m_pollDraftWindows = windows; }
-    QSet<QString> pollDraftOutside() const { return m_pollDraftOutside; }
-    void setPollDraftOutside(const QSet<QString>& ids) { m_pollDraftOutside = ids; }
-    bool pollDraftFromSlots() const { return m_pollDraftFromSlots; }
-    void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
-    std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
-    void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
 
     // ===== Drawing and edit rights (CalendarModel+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
@@ -1632,18 +1603,10 @@ public:
     /// Discards a lone draft, else deletes the selected events.
     void deleteSelection();
 
-    // ===== Calendar pane: edited page and poll, poll-time commands (CalendarModel+PollTimes.cpp) =====
+    // ===== Calendar pane: the edited page (CalendarModel+EditTarget.cpp) =====
 
     /// The live booking page of the edited structure that the editor names.
     std::optional<AdminPage> editPage() const;
-    /// The poll draft when the editor edits it, else the first poll with the edited id.
-    std::optional<Poll> editPoll() const;
-    /// Whether the selected times are all switched off, so "Enable" applies.
-    bool selectionEnables() const;
-    /// "enable", "disable" or "remove" on the selected times of the edited poll.
-    void changeSelected(const QString& action);
-    /// Asks the server to add the template's times to the edited poll.
-    void populatePoll();
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
@@ -1669,64 +1632,6 @@ public:
     QList<QJsonObject> workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const;
     /// Milliseconds rounded to the nearest whole, halves away from zero.
     static qint64 benchMilliseconds(double milliseconds);
-    // ===== Poll commands: grid times, poll state, drafts and their creation =====
-    // (CalendarModel+PollTimes.cpp, +PollState.cpp, +PollDraft.cpp, +PollCreate.cpp; PollDraftRuns.h)
-
-    /// Adds a time to the edited poll: to the draft at once, to a created poll
-    /// on the server. Without `end` the poll's length decides.
-    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
-    /// Moves or resizes a time of the edited poll.
-    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
-    /// Moves the created poll's time behind a hold event; the caller has passed the edits gate.
-    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
-    /// The quick polls not yet booked, in the model's order.
-    QList<Poll> activeQuickPolls() const;
-    /// Throws the poll draft away; its settings changes stay for the next start to clear.
-    void cancelPollDraft();
-    /// Closes (`open` false) or reopens a created poll, as an undoable step.
-    void setPollOpen(const QString& id, bool open);
-    /// Starts a new draft: a page poll when `page` and `of` are given, else a
-    /// quick poll over `times` (or over `within`, else the picked ranges).
-    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
-        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
-        std::optional<int> minutes, const std::optional<QList<Span>>& within);
-    /// Asks for the new poll's name and length, then starts a quick draft.
-    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
-        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
-        std::function<void()> confirmed = {});
-    /// "Poll <n>": the smallest n from 1 that no open poll's title uses.
-    QString nextPollName() const;
-    /// Makes the draft a poll of `page` of structure `structureId` and loads its slots.
-    void populatePollDraft(const AdminPage& page, const QString& structureId,
-        const std::optional<Length>& length = std::nullopt, const std::optional<QString>& title = std::nullopt);
-    /// Whether populating would drop times of the draft's own (a quick draft's times).
-    bool pollDraftHasOwnTimes() const;
-    /// Reads the page's slots over the shown days into the draft. Only the
-    /// newest load's answer is applied; a failure changes nothing.
-    QCoro::Task<void> loadDraftSlots();
-    /// Makes the draft's slot times from a slot answer: those outside the
-    /// window are off and listed outside; hand-added times stay; sorted by start.
-    void applyDraftSlots(const QList<Span>& slots);
-    /// Sets the draft's window (none clears it) and reloads the slots.
-    void setPollDraftWithin(const std::optional<Span>& within);
-    /// Sets the window to the ranges' bounds (each range a window of its own
-    /// when there are two or more) and reloads the slots.
-    void setPollDraftWithinRanges(const QList<Span>& ranges);
-    /// Changes the draft's settings by server key, as one undoable "Poll
-    /// Change". False when not taken (edits off, no draft).
-    bool changePollDraft(const QJsonObject& change);
-    /// Creates the draft on the server and brings the new poll into line with
-    /// it; a failure after the poll exists files it and a new run resumes there.
-    QCoro::Task<void> createPollDraft();
-    /// The new-poll question the window installs.
-    void setNewPollQuestion(NewPollQuestion* question) { m_newPollQuestion = question; }
-    const PollDraftRuns& pollDraftRuns() const { return m_pollDraftRuns; }
-
-private:
-    /// Clears what a new draft must not inherit.
-    void clearForPollDraft();
-
-public:
     // ===== Sidebar mini month (CalendarModel+MiniMonth.cpp) =====
 
     /// The month the mini month shows: the browsed one, else the calendar's.
@@ -2063,7 +1968,6 @@ private:
     void selectionChanged(const std::optional<Selection>& old);
     void activeCalendarChanged(const std::optional<QString>& old);
     void editRangesChanged();
-    void pollDraftChanged();
 
     // Preferences and their server copy
     void readDisplayPreferences();
@@ -2122,10 +2026,9 @@ private:
     void drawLive(const QList<QJsonObject>& changes);
     QCoro::Task<void> drawLiveViews(std::shared_ptr<Workbench> bench, QList<Workbench::Entry> entries, QString from,
         QString to, QList<QJsonObject> changes, int version);
-    PollDraftRuns m_pollDraftRuns;
-    NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<BookingsSection> m_bookings;
+    std::unique_ptr<PollsSection> m_polls;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -2263,7 +2166,6 @@ private:
     QStringList m_linksOrder;
     QList<CalendarEvent> m_events;
     QList<StructureLayer> m_layers;
-    QList<Poll> m_polls;
     QList<PrivateLink> m_privateLinks;
     QList<Span> m_pageSlots;
     QHash<QString, SlotCount> m_slotCounts;
@@ -2302,19 +2204,6 @@ private:
     QList<PickedRange> m_editRanges;
     std::optional<QRectF> m_editRangeRect;
     std::optional<QString> m_rangeDraftKey;
-
-    // ---- Poll draft ----
-    std::optional<Poll> m_pollDraft;
-    std::optional<QUuid> m_pollDraftMark;
-    bool m_pollDraftQuick = false;
-    QList<EventRef> m_pollDraftSources;
-    QHash<QString, RGB> m_quickPollColors;
-    QVariantMap m_pollDraftChanges;
-    std::optional<Span> m_pollDraftWithin;
-    QList<Span> m_pollDraftWindows;
-    QSet<QString> m_pollDraftOutside;
-    bool m_pollDraftFromSlots = false;
-    std::optional<qint64> m_pollDraftAskedMinutes;
 
     // ---- Sections: edit queue, undo history, live updates ----
     QList<EventCopy> m_clipboard;

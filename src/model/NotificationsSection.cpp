@@ -2,6 +2,7 @@
 
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -115,7 +116,7 @@ void NotificationsSection::openNotification(const AppNotification& notification)
         return;
     }
     if (notification.pollId) {
-        for (const Poll& poll : core().polls()) {
+        for (const Poll& poll : core().polls().list()) {
             if (poll.id == *notification.pollId) {
                 setShown(false);
                 core().openPollEditor(poll);

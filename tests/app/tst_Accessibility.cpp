@@ -25,6 +25,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "model/WorkspaceStore.h"
 #include "ui/controls/TolvaTextField.h"
 
@@ -295,8 +296,8 @@ void AccessibilityTest::scenes_data()
         QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
         QTest::keyClicks(modal->nameField()->editor(), u"Coffee round"_s);
         QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(m.pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
-    }) << SceneStep([](QWindow*, CalendarModel& m) { m.cancelPollDraft(); });
+        QTRY_VERIFY_WITH_TIMEOUT(m.polls().pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.polls().cancelPollDraft(); });
     const SceneStep closePage = [](QWindow*, CalendarModel& m) {
         m.discardSettingsDraft();
         m.workspaces().setEditing(std::nullopt);

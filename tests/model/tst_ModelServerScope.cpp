@@ -3,6 +3,7 @@
 #include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -177,9 +178,9 @@ private Q_SLOTS:
             { u"structures"_s, u"overview"_s });
         rows("rename availability", [](CalendarModel& m) { m.renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
-        rows("close poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, false); },
+        rows("close poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
-        rows("reopen poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, true); },
+        rows("reopen poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, true); },
             { u"polls/p1/reopen"_s, u"overview"_s });
         rows("restore availability", [](CalendarModel& m) { m.restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
@@ -301,7 +302,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.setPollOpen(u"p1"_s, false);
+        model.polls().setPollOpen(u"p1"_s, false);
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
         settleRequests(30);
         const QString reopen = admin(u"polls/p1/reopen"_s);
@@ -450,13 +451,13 @@ private Q_SLOTS:
         Poll draft;
         draft.id = CalendarModel::draftPoll();
         draft.title = u"Draft"_s;
-        model.setPollDraft(draft);
-        model.setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
-        QVERIFY(model.pollDraft());
+        model.polls().setPollDraft(draft);
+        model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
+        QVERIFY(model.polls().pollDraft());
 
         switchToOther(model);
-        QVERIFY(!model.pollDraft());
-        QVERIFY(model.pollDraftSources().isEmpty());
+        QVERIFY(!model.polls().pollDraft());
+        QVERIFY(model.polls().pollDraftSources().isEmpty());
         QVERIFY(!model.ownBooking());
     }
 };

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
@@ -45,7 +46,7 @@ void fillServerState(CalendarModel& model)
 
     model.setEvents({ event });
     model.setLayers({ StructureLayer { structure, {}, {} } });
-    model.setPolls({ poll });
+    model.polls().setPolls({ poll });
     model.setOverview(overview);
     model.setCalendarInfos({ CalendarInfo {} });
     model.setSeenCalendars({ { u"work"_s, CalendarEntry { u"work"_s, u"Work"_s, RGB {}, false } } });
@@ -166,7 +167,7 @@ private Q_SLOTS:
         // Loaded data and drafts
         QVERIFY(model.events().isEmpty());
         QVERIFY(model.layers().isEmpty());
-        QVERIFY(model.polls().isEmpty());
+        QVERIFY(model.polls().list().isEmpty());
         QVERIFY(!model.overview());
         QVERIFY(model.calendarInfos().isEmpty());
         QVERIFY(model.seenCalendars().isEmpty());

@@ -2,6 +2,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -89,7 +91,7 @@ private:
     QStringList optionIdsOf(const CalendarModel& model, const QString& pollId)
     {
         QStringList ids;
-        for (const Poll& poll : model.polls())
+        for (const Poll& poll : model.polls().list())
             if (poll.id == pollId)
                 for (const Poll::Option& option : poll.options)
                     ids.append(option.optionId);

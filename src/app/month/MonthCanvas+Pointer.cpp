@@ -2,6 +2,7 @@
 #include "app/month/MonthCanvas.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -190,11 +191,11 @@ void MonthCanvas::releasePress()
     m_model.setRangeDraftKey(std::nullopt);
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
     m_model.pickDays(lo, after, m_pressAdding);
-    const std::optional<Poll> poll = m_model.editPoll();
+    const std::optional<Poll> poll = m_model.polls().editPoll();
     if (poll && poll->id == CalendarModel::draftPoll()) {
         QList<Span> ranges;
         for (const PickedRange& range : m_model.editRanges())
             ranges.append(Span { range.start, range.end });
-        m_model.setPollDraftWithinRanges(ranges);
+        m_model.polls().setPollDraftWithinRanges(ranges);
     }
 }

@@ -12,6 +12,7 @@
 #include "canvas/CalendarCanvas.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
+#include "model/PollsSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -105,7 +106,7 @@ std::optional<QUrl> CalendarPane::previewURL(const CalendarModel& model)
         if (const std::optional<AdminPage> page = model.editPage())
             text = page->url;
     } else if (edit->view == EditView::Poll) {
-        if (const std::optional<Poll> poll = model.editPoll())
+        if (const std::optional<Poll> poll = model.polls().editPoll())
             text = poll->shareUrl;
     }
     if (!text)

@@ -10,6 +10,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
+#include "model/PollsSection.h"
 #include "model/ServerScope.h"
 
 #include <QCursor>
@@ -134,7 +135,7 @@ namespace {
     {
         if (!poll)
             return false;
-        return poll->status == u"open"_s || (model.pollDraftQuick() && poll->id == CalendarModel::draftPoll());
+        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == CalendarModel::draftPoll());
     }
 
     bool editsPoll(const CalendarModel& model)
@@ -240,13 +241,14 @@ namespace {
     void pollTimeEntries(Builder& b, const QString& id)
     {
         CalendarModel& model = b.model;
-        const std::optional<Poll> poll = model.editPoll();
+        const std::optional<Poll> poll = model.polls().editPoll();
         if (!editsPoll(model) || !pollEditable(model, poll))
             return;
         if (!model.selectedOptions().contains(id))
             model.setSelectedOptions({ id });
-        b.item(model.selectionEnables() ? u"Enable"_s : u"Disable"_s,
-            [](CalendarModel& m) { m.changeSelected(m.selectionEnables() ? u"enable"_s : u"disable"_s); });
+        b.item(model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s, [](CalendarModel& m) {
+            m.polls().changeSelected(m.polls().selectionEnables() ? u"enable"_s : u"disable"_s);
+        });
         if (poll && poll->id != CalendarModel::draftPoll()) {
             const QDateTime now = Clock::shared().now();
             const auto option = std::find_if(
@@ -255,11 +257,11 @@ namespace {
                 b.item(u"Pick Winner"_s, [p = *poll, id](CalendarModel& m) { m.pickWinner(p, id); });
         }
         b.separator();
-        b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.editPoll())); });
+        b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll())); });
         b.item(u"Invert Selection"_s,
-            [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.editPoll()) - m.selectedOptions()); });
+            [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll()) - m.selectedOptions()); });
         b.separator();
-        b.item(u"Remove"_s, [](CalendarModel& m) { m.changeSelected(u"remove"_s); });
+        b.item(u"Remove"_s, [](CalendarModel& m) { m.polls().changeSelected(u"remove"_s); });
     }
 
     void listingEntries(Builder& b, const GridItem::Source::Structure& source)
@@ -297,7 +299,7 @@ namespace {
         const Poll poll = held->first;
         const QString optionId = held->second.optionId;
         b.item(u"Confirm Time"_s, [poll, optionId](CalendarModel& m) { m.pickWinner(poll, optionId); });
-        b.item(u"Edit Poll…"_s, [poll](CalendarModel& m) { m.openPoll(poll); });
+        b.item(u"Edit Poll…"_s, [poll](CalendarModel& m) { m.polls().openPoll(poll); });
         if (poll.shareUrl)
             b.item(u"Copy Poll Link"_s, [link = *poll.shareUrl](CalendarModel& m) { m.copy(link); });
         if (const auto page = adminPage(poll.hostUrl))
@@ -360,14 +362,16 @@ namespace {
                         from.append(*r);
                 }
                 b.item(u"Create Poll from %1 Events"_s.arg(chosen.size()),
-                    [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
+                    [title = event.title, times, from](
+                        CalendarModel& m) { m.polls().askPoll(title, times, from, {}, {}); });
             } else if (seeds) {
                 QList<EventRef> from;
                 if (ref)
                     from.append(*ref);
                 const QList<Span> times { Span { event.start, event.end } };
-                b.item(u"Create Poll from Event"_s,
-                    [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
+                b.item(u"Create Poll from Event"_s, [title = event.title, times, from](CalendarModel& m) {
+                    m.polls().askPoll(title, times, from, {}, {});
+                });
             }
         }
         // A resource booking behind the event: its state, where the user may book.

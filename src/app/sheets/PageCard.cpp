@@ -6,6 +6,7 @@
 #include "app/sheets/LinkChip.h"
 #include "app/sheets/LinkTexts.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -192,7 +193,7 @@ LinkMenu PageCard::menu(CalendarModel& model, const Structure& structure, const 
     const auto poll = [guarded, page, structureId](std::optional<Length> length) {
         return [guarded, page, structureId, length] {
             if (guarded)
-                guarded->startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
+                guarded->polls().startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
         };
     };
     if (perLength) {

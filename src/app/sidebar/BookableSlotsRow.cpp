@@ -4,6 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -125,7 +126,7 @@ void BookableSlotsRow::fillMenu(QMenu* menu)
         if (done)
             done();
         if (model)
-            model->startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
+            model->polls().startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
     };
     if (perLength) {
         for (const AdminPage::LengthURL& link : links)

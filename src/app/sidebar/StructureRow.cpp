@@ -4,6 +4,7 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -384,7 +385,7 @@ void StructureRow::fillMenu(QMenu* menu)
                 });
             }
         }
-        const QList<Poll> polls = m_model->polls(structure);
+        const QList<Poll> polls = m_model->polls().of(structure);
         if (!polls.isEmpty()) {
             menu->addSection(u"Polls"_s);
             for (const Poll& poll : polls)
