@@ -4,6 +4,7 @@
 // unchanged, so no question is asked and no availability is fetched.
 #include "BenchStats.h"
 
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
@@ -100,11 +101,11 @@ struct GroupMoveScene {
     {
         int linked = 0;
         for (const EventRef& ref : std::as_const(refs)) {
-            if (model.linkedBooking(ref))
+            if (model.bookings().linkedBooking(ref))
                 ++linked;
             const auto& [start, end] = times.value(u"e:"_s + ref.calendarId + u':' + ref.eventId);
             // Unchanged times: the answer is there at once, nothing is asked.
-            const QCoro::Task<bool> asked = model.askToMoveBooking(ref, start, end);
+            const QCoro::Task<bool> asked = model.bookings().askToMoveBooking(ref, start, end);
             benchmark::DoNotOptimize(asked);
         }
         return linked;

@@ -4,6 +4,7 @@
 #include "app/sheets/LinksSheet.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
+#include "model/PollsSection.h"
 #include "ui/style/Animator.h"
 
 #include <benchmark/benchmark.h>
@@ -106,7 +107,7 @@ void LinksSheetBuild(benchmark::State& state)
     overview.sites = structures();
     model.setOverview(overview);
     QList<Poll> list = polls(now);
-    model.setPolls(list);
+    model.polls().setPolls(list);
     model.setPrivateLinks(privateLinks(now));
     QHash<QString, SlotCount> counts;
     for (const Structure& structure : overview.sites)
@@ -127,7 +128,7 @@ void LinksSheetBuild(benchmark::State& state)
         // One poll's votes change, as a live notice brings them.
         Poll& changed = list[step++ % list.size()];
         changed.participants = QList<Poll::Participant>(step % 5);
-        model.setPolls(list);
+        model.polls().setPolls(list);
         QElapsedTimer timer;
         timer.start();
         sheet.rebuild();

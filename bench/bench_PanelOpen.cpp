@@ -5,6 +5,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
@@ -117,7 +118,7 @@ void CanvasMenuBuild(benchmark::State& state)
         option.end = option.start.addSecs(3600);
         poll.options.append(option);
     }
-    polling.setPolls({ poll });
+    polling.polls().setPolls({ poll });
     polling.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
     GridItem mark;
     mark.key = u"opt:o250"_s;

@@ -4,6 +4,7 @@
 #include "BenchStats.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -43,8 +44,8 @@ void PollDraftSlots(benchmark::State& state)
     page.slug = u"intro"_s;
     page.title = u"Intro call"_s;
     page.defaultLength = Length::ofMinutes(15);
-    model.populatePollDraft(page, u"s1"_s);
-    Poll draft = *model.pollDraft();
+    model.polls().populatePollDraft(page, u"s1"_s);
+    Poll draft = *model.polls().pollDraft();
     for (int i = 0; i < 20; ++i) {
         Poll::Option own;
         own.optionId = u"m%1"_s.arg(i);
@@ -52,10 +53,10 @@ void PollDraftSlots(benchmark::State& state)
         own.end = own.start.addSecs(1800);
         draft.options.append(own);
     }
-    model.setPollDraft(draft);
-    model.setPollDraftWindows(
+    model.polls().setPollDraft(draft);
+    model.polls().setPollDraftWindows(
         { Span { first.addDays(1), first.addDays(8) }, Span { first.addDays(20), first.addDays(30) } });
-    model.storePollDraftWithin(Span { first.addDays(1), first.addDays(30) });
+    model.polls().storePollDraftWithin(Span { first.addDays(1), first.addDays(30) });
 
     std::vector<double> micros;
     QElapsedTimer timer;
@@ -63,9 +64,9 @@ void PollDraftSlots(benchmark::State& state)
         // Reversed each round, so the sort has work to do and the draft changes.
         std::reverse(slots.begin(), slots.end());
         timer.start();
-        model.applyDraftSlots(slots);
+        model.polls().applyDraftSlots(slots);
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        benchmark::DoNotOptimize(model.pollDraft());
+        benchmark::DoNotOptimize(model.polls().pollDraft());
     }
     benchstats::report(state, micros);
 }

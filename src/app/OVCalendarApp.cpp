@@ -17,6 +17,7 @@
 #include "model/NotificationsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/PollsSection.h"
 #include "model/ServerScope.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
@@ -120,9 +121,9 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     // Setup opens the editor on the last edited availability, or closes it.
     targets.toggleEdit = [this] { m_model->gridEdits().toggleEdit(); };
     // Create Poll asks for the new poll's name and length first, in the window's modal.
-    m_model->setNewPollQuestion(new NewPollModal::Question(*m_model));
+    m_model->polls().setNewPollQuestion(new NewPollModal::Question(*m_model));
     m_model->structures().setAvailabilityDialogs(new AvailabilityModals(*m_model));
-    targets.askPoll = [this] { m_model->askPoll(); };
+    targets.askPoll = [this] { m_model->polls().askPoll(); };
     // New Workspace and New Resource ask the workspace store for their forms;
     // the window's content shows them.
     targets.newWorkspace = [this] { m_model->workspaces().setFlow(WorkspaceStore::Flow::newWorkspace()); };

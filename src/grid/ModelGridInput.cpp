@@ -5,6 +5,7 @@
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;
@@ -21,10 +22,10 @@ DayRange dayRange(const CalendarModel::DayOffsets& days)
 /// stay off; the poll it makes holds none of them.
 std::optional<Poll> gridEditPoll(const CalendarModel& model)
 {
-    std::optional<Poll> poll = model.editPoll();
-    if (!poll || poll->id != CalendarModel::draftPoll() || model.pollDraftOutside().isEmpty())
+    std::optional<Poll> poll = model.polls().editPoll();
+    if (!poll || poll->id != CalendarModel::draftPoll() || model.polls().pollDraftOutside().isEmpty())
         return poll;
-    const QSet<QString> outside = model.pollDraftOutside();
+    const QSet<QString> outside = model.polls().pollDraftOutside();
     poll->options.removeIf([&outside](const Poll::Option& option) {
         return option.disabled.value_or(false) && outside.contains(option.optionId);
     });
@@ -58,7 +59,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_editStructure(model.gridEdits().editStructure())
     , m_editPage(model.editPage())
     , m_editPoll(gridEditPoll(model))
-    , m_nextPollName(model.nextPollName())
+    , m_nextPollName(model.polls().nextPollName())
     , m_selection(model.selection())
     , m_draftPreview(model.draftPreview())
     , m_draftStructure(model.draftStructure())
@@ -66,8 +67,8 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_editRanges(model.editRanges())
     , m_editCursor(model.editCursor())
     , m_dropped(model.dropped())
-    , m_polls(model.polls())
-    , m_quickPollColors(model.quickPollColors())
+    , m_polls(model.polls().list())
+    , m_quickPollColors(model.polls().quickPollColors())
     , m_selectedOptions(model.selectedOptions())
     , m_pageSlots(model.pageSlots())
     , m_privateLinks(model.privateLinks())

@@ -6,6 +6,7 @@
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -81,7 +82,7 @@ public:
     const QHash<QString, Span>& dropped() const override { return m_dropped; }
 
     const QList<Poll>& polls() const override { return m_polls; }
-    bool pollDraftQuick() const override { return m.pollDraftQuick(); }
+    bool pollDraftQuick() const override { return m.polls().pollDraftQuick(); }
     const QHash<QString, RGB>& quickPollColors() const override { return m_quickPollColors; }
     const QSet<QString>& selectedOptions() const override { return m_selectedOptions; }
     const QList<Span>& pageSlots() const override { return m_pageSlots; }

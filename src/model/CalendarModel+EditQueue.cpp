@@ -9,6 +9,15 @@
 
 using namespace Qt::StringLiterals;
 
+// ---- The events by event id ----
+
+const EventIdIndex& CalendarModel::eventIdIndex() const
+{
+    if (!m_eventIdIndex)
+        m_eventIdIndex = EventIdIndex::of(m_events);
+    return *m_eventIdIndex;
+}
+
 // ---- Queue and edit wait ----
 
 void CalendarModel::queueChange(const EventRef& ref, const std::optional<QString>& title,

@@ -97,3 +97,16 @@ bool CalendarModel::drafting() const
 {
     return m_selection && m_selection->isDraft();
 }
+
+std::optional<AdminPage> CalendarModel::editPage() const
+{
+    if (!m_edit || !m_edit->pageId)
+        return std::nullopt;
+    const std::optional<Structure> structure = m_gridEdits->editStructure();
+    if (!structure)
+        return std::nullopt;
+    for (const AdminPage& page : structure->livePages())
+        if (page.stableId() == *m_edit->pageId)
+            return page;
+    return std::nullopt;
+}

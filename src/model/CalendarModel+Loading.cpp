@@ -11,6 +11,7 @@
 #include "model/WorkspacesSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/PollsSection.h"
 
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"
@@ -190,7 +191,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (pollsAnswer)
-                setPolls(*pollsAnswer);
+                m_polls->setPolls(*pollsAnswer);
             const std::optional<QStringList> linksAnswer = co_await std::move(links);
             if (!live())
                 throw RunStopped {};

@@ -9,6 +9,7 @@
 // read, or end the watch every 15 s with a load from kept copies.
 #include "model/CalendarModel.h"
 #include "model/LiveSection.h"
+#include "model/PollsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -150,7 +151,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QList<Poll>> polls = co_await offlineRead::orNone(kept.polls()); on() && polls)
-        setPolls(*polls);
+        m_polls->setPolls(*polls);
     if (!on())
         co_return;
     if (const std::optional<QStringList> links = co_await offlineRead::orNone(kept.linksOrder()); on() && links)

@@ -3,6 +3,7 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -309,15 +310,15 @@ bool CalendarModel::switchOverlay(const QString& id)
         return false;
     const QList<AdminPage> pages = found->livePages();
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
-    const QList<Poll> open = polls(*found);
+    const QList<Poll> open = m_polls->of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (m_ownBooking) {
         if (page)
             structures().startBooking(*page, found->id);
         else if (poll)
-            openPoll(*poll);
+            m_polls->openPoll(*poll);
     } else if (poll) {
-        openPoll(*poll);
+        m_polls->openPoll(*poll);
     } else if (page) {
         structures().startBooking(*page, found->id);
     }

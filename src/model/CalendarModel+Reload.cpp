@@ -7,6 +7,7 @@
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -98,7 +99,7 @@ QCoro::Task<void> CalendarModel::refreshStructures(bool viewOnly)
         if (begun.ended())
             co_return;
         if (polls)
-            self->setPolls(*polls);
+            self->polls().setPolls(*polls);
     }
     if (viewOnly) {
         co_await self->reloadView();

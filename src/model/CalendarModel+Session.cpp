@@ -9,6 +9,7 @@
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 
 #include "net/OfflineCache.h"
 #include "net/ServerReach.h"
@@ -104,7 +105,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setCalendarInfos({});
     setEvents({});
     setLayers({});
-    setPolls({});
+    m_polls->setPolls({});
     setSeenCalendars({});
     setLoadedRange(std::nullopt);
     settingsDrafts().setSettingsDraft(std::nullopt);
@@ -141,11 +142,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
     setOwnBooking(std::nullopt);
-    cancelPollDraft();
-    m_pollDraftRuns = PollDraftRuns();
-    m_pollDraftMark.reset();
-    m_pollDraftChanges.clear();
-    m_pollDraftOutside.clear();
+    m_polls->reset();
 }
 
 void CalendarModel::useServer(const QUrl& server)

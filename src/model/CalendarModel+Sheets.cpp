@@ -5,6 +5,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -168,7 +169,7 @@ void CalendarModel::openPage(const QString& page, const QString& structure)
 
 void CalendarModel::openPollEditor(const Poll& poll)
 {
-    leaveEditor(u"poll:"_s + poll.id, [this, poll] { openPoll(poll); });
+    leaveEditor(u"poll:"_s + poll.id, [this, poll] { m_polls->openPoll(poll); });
 }
 
 void CalendarModel::escape()
@@ -209,7 +210,7 @@ bool CalendarModel::leaveModes()
         acted = true;
     }
     if (m_edit && m_edit->pollId == draftPoll()) {
-        cancelPollDraft();
+        m_polls->cancelPollDraft();
         acted = true;
     }
     if (m_edit) {

@@ -27,10 +27,6 @@ void CalendarModel::setLayers(const QList<StructureLayer>& layers)
 {
     store(m_layers, layers, Field::Layers);
 }
-void CalendarModel::setPolls(const QList<Poll>& polls)
-{
-    store(m_polls, polls, Field::Polls);
-}
 void CalendarModel::setPrivateLinks(const QList<PrivateLink>& links)
 {
     store(m_privateLinks, links, Field::PrivateLinks);
@@ -62,15 +58,6 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
         if (layer.id() == *id)
             return layer.structure;
     return std::nullopt;
-}
-
-QList<Poll> CalendarModel::polls(const Structure& structure) const
-{
-    QList<Poll> found;
-    for (const Poll& poll : m_polls)
-        if (poll.bookingType.id == structure.id && poll.status != u"booked"_s)
-            found.append(poll);
-    return found;
 }
 
 void CalendarModel::touchedStructureEvent(const EventRef& ref)

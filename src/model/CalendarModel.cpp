@@ -4,6 +4,7 @@
 #include "model/LiveSection.h"
 #include "model/MonthViewSection.h"
 #include "model/GridEditsSection.h"
+#include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
@@ -14,6 +15,7 @@
 #include "model/WorkspacesSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/PollsSection.h"
 
 #include "model/OutboxWriter.h"
 #include "net/APIError.h"
@@ -95,6 +97,8 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_bench(std::make_unique<WorkbenchSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_bookings(std::make_unique<BookingsSection>(*this))
+    , m_polls(std::make_unique<PollsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))

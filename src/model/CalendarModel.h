@@ -30,6 +30,9 @@
 //   event changes, quick entry, the repeat scope, card     GridEditsSection+*.cpp
 //   saves, selection and deletion, the edit target, the
 //   event clipboard, multiple selection (gridEdits())
+//   bookings behind events, booking questions, the own     BookingsSection.h
+//   booking from an event, resource bookings (bookings())
+//   polls, the poll draft, poll commands (polls())         PollsSection.h
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -42,7 +45,6 @@
 //   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
-//   Poll draft state                                       CalendarModel+PollDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
 //   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
 //   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
@@ -78,7 +80,6 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/Ask.h"
 #include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
@@ -88,14 +89,11 @@
 #include "model/EventIdIndex.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
-#include "model/LinkedBooking.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
-#include "model/NewPollQuestion.h"
 #include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
-#include "model/PollDraftRuns.h"
 #include "model/Selection.h"
 #include "model/ServerScope.h"
 #include "model/StructureLayer.h"
@@ -158,6 +156,7 @@ class LinksSection;
 class LiveSection;
 class MonthViewSection;
 class GridEditsSection;
+class BookingsSection;
 class NotificationsSection;
 class PeopleSection;
 class UndoSection;
@@ -168,6 +167,7 @@ class RangePanelSection;
 class WorkspacesSection;
 class RemindersSection;
 class WorkbenchSection;
+class PollsSection;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -239,6 +239,13 @@ public:
     /// clipboard and the multiple selection.
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
+    /// Bookings behind events, questions before booking changes, the own
+    /// booking from an event and resource booking actions.
+    BookingsSection& bookings() { return *m_bookings; }
+    const BookingsSection& bookings() const { return *m_bookings; }
+    /// Polls: the list, the poll draft, poll commands and the edited poll.
+    PollsSection& polls() { return *m_polls; }
+    const PollsSection& polls() const { return *m_polls; }
     Defaults& defaults() { return m_defaults; }
 
     void setWindow(WindowRequests* window) { m_window = window; }
@@ -516,7 +523,6 @@ public:
 
     /// Ends the selection.
     void closeSelection();
-    void openPoll(const Poll& poll);
     static QString draftPoll() { return QStringLiteral("draft"); }
 
     // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
@@ -576,82 +582,6 @@ public:
     /// Puts a poll into `polls`: replaces the one with its id, or appends it.
     void replacePoll(const Poll& poll);
 
-
-    // ===== Bookings behind calendar events (CalendarModel+BookingEvents.cpp) =====
-    // The actions return at once; their requests run in tasks nobody awaits,
-    // and failures show as a toast.
-
-    /// An event of a bookings calendar with an event id that holds no poll time.
-    bool isBookingEvent(const CalendarEvent& event) const;
-    /// A page booking the event listing carries: calendar "bookings" and a booking id.
-    bool isListedBooking(const CalendarEvent& event) const;
-    /// Deletes that page booking on the server without telling its client;
-    /// once accepted every listed event of the booking goes and the model
-    /// reloads. Returns once the request has ended.
-    QCoro::Task<void> deleteListedBooking(CalendarEvent event);
-    /// Finds the booking behind the event and opens it in the bookings
-    /// manager: the listed page booking, the resource booking (by the event's
-    /// reference, else by the workspace store), else a page booking of the
-    /// event's day; "Booking not found" when none matches.
-    void showBooking(const CalendarEvent& event);
-
-    // ===== Resource bookings behind events (CalendarModel+LinkedBookings.cpp) =====
-
-    /// The resource booking an own event links to by its "resourceLink"; none
-    /// when the event is not loaded, the link is malformed or names no loaded resource.
-    std::optional<LinkedBooking> linkedBooking(const EventRef& ref) const;
-    /// Whether booking `resource` from `start` to `end` goes through at once:
-    /// the user may book it and its free spans (with `keeping`, the span the
-    /// changed booking holds now) cover the span without a gap. No connection,
-    /// a visitor and a failed availability check all answer false: only a
-    /// change known to go through is worded as one.
-    QCoro::Task<bool> booksDirectly(Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping);
-    /// The workspace resource whose location text is `location`.
-    std::optional<Resource> resourceFor(const QString& location) const;
-
-    // ===== Questions before resource-booking changes (CalendarModel+BookingQuestions.cpp) =====
-    // Each answers true when the change may go ahead: the action was pressed,
-    // or there was nothing to ask. A dismissed question answers false.
-
-    /// Shows a question through the window's questions.
-    QCoro::Task<bool> confirm(Ask ask);
-    /// "Tue, Dec 15, 09:00–10:00": the start's day and the two times of day.
-    QString askWhen(const QDateTime& start, const QDateTime& end) const;
-    /// The member who made the booking ("The booker" when unnamed); none without a member.
-    std::optional<QString> bookerName(const EventBooking& booking) const;
-    /// The one who approves bookings of the resource: its workspace, else the resource itself.
-    QString approver(const Resource& resource) const;
-    QCoro::Task<bool> askToBook(Resource resource, QDateTime start, QDateTime end);
-    QCoro::Task<bool> askToMoveBooking(EventRef ref, QDateTime start, QDateTime end);
-    QCoro::Task<bool> askToRemove(EventRef ref);
-    QCoro::Task<bool> askToUnbook(EventRef ref);
-    QCoro::Task<bool> askToRestate(EventBooking booking, CalendarEvent of, BookingState to);
-    /// Always asks, whether or not bookings are involved.
-    QCoro::Task<bool> askToMoveCalendar(QList<EventRef> refs, QString calendarId);
-
-    // ===== Own booking from an event (CalendarModel+BookFromEvent.cpp) =====
-
-    /// A timed event of a writable, non-availability calendar that holds no
-    /// poll time, while some structure has a live page.
-    bool canBook(const CalendarEvent& event) const;
-    /// The default page for a span: a layer listing overlapping it, the last
-    /// page booked from an event, the last edited structure, the first bookable one.
-    std::optional<std::pair<QString, AdminPage>> bookingPage(const QDateTime& start, const QDateTime& end) const;
-    /// Starts an own booking of the event's span on the default page and fills
-    /// in the guest from the event's detail. An unsaved settings draft is
-    /// asked about first; the booking started after the answer is this one.
-    void startBooking(const CalendarEvent& from);
-    /// Starts an own booking of the edited page's slot with the key
-    /// ("slot-" + its start's whole seconds since 1970).
-    void startBooking(const QString& slotKey);
-    /// Every live page as ("<structure id>/<page stable id>", label).
-    QList<std::pair<QString, QString>> bookingPages() const;
-    /// Moves the own booking to another live page, keeping its span and guest.
-    void setBookingPage(const QString& id);
-    /// Books the own booking made from an event for its guest; on success the
-    /// page is remembered, the own booking ends, the event is deleted and the
-    /// view reloads. A failure becomes the error text and keeps the booking.
-    QCoro::Task<bool> confirmEventBooking(QString name, QString email, QString phone, QString notes, QString location);
 
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
@@ -985,8 +915,6 @@ public:
     void setEvents(const QList<CalendarEvent>& events);
     QList<StructureLayer> layers() const { return m_layers; }
     void setLayers(const QList<StructureLayer>& layers);
-    QList<Poll> polls() const { return m_polls; }
-    void setPolls(const QList<Poll>& polls);
     QList<PrivateLink> privateLinks() const { return m_privateLinks; }
     void setPrivateLinks(const QList<PrivateLink>& links);
     QList<Span> pageSlots() const { return m_pageSlots; }
@@ -997,7 +925,6 @@ public:
     void setDraftStructure(const std::optional<QString>& id);
 
     std::optional<Structure> structure(const std::optional<QString>& id) const;
-    QList<Poll> polls(const Structure& structure) const;
     void touchedStructureEvent(const EventRef& ref);
 
     // ===== Edit state (CalendarModel+Editing.cpp) =====
@@ -1071,122 +998,12 @@ public:
     std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
     void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
 
-    // ===== Poll draft state (CalendarModel+PollDraft.cpp) =====
-
-    std::optional<Poll> pollDraft() const { return m_pollDraft; }
-    /// Options that have started are disabled as the draft is stored.
-    void setPollDraft(const std::optional<Poll>& draft);
-    std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
-    void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
-    bool pollDraftQuick() const { return m_pollDraftQuick; }
-    void setPollDraftQuick(bool quick) { m_pollDraftQuick = quick; }
-    QList<EventRef> pollDraftSources() const { return m_pollDraftSources; }
-    void setPollDraftSources(const QList<EventRef>& sources) { m_pollDraftSources = sources; }
-    QHash<QString, RGB> quickPollColors() const { return m_quickPollColors; }
-    void setQuickPollColors(const QHash<QString, RGB>& colors);
-    QVariantMap pollDraftChanges() const { return m_pollDraftChanges; }
-    void setPollDraftChanges(const QVariantMap& changes) { m_pollDraftChanges = changes; }
-    std::optional<Span> pollDraftWithin() const { return m_pollDraftWithin; }
-    /// Stores the window without reloading the slots (see `setPollDraftWithin`).
-    void storePollDraftWithin(const std::optional<Span>& within);
-    QList<Span> pollDraftWindows() const { return m_pollDraftWindows; }
-    void setPollDraftWindows(const QList<Span>& windows) { m_pollDraftWindows = windows; }
-    QSet<QString> pollDraftOutside() const { return m_pollDraftOutside; }
-    void setPollDraftOutside(const QSet<QString>& ids) { m_pollDraftOutside = ids; }
-    bool pollDraftFromSlots() const { return m_pollDraftFromSlots; }
-    void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
-    std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
-    void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
-
-    // ===== Calendar pane: edited page and poll, poll-time commands (CalendarModel+PollTimes.cpp) =====
+    // ===== Calendar pane: the edited page (CalendarModel+EditTarget.cpp) =====
 
     /// The live booking page of the edited structure that the editor names.
     std::optional<AdminPage> editPage() const;
-    /// The poll draft when the editor edits it, else the first poll with the edited id.
-    std::optional<Poll> editPoll() const;
-    /// Whether the selected times are all switched off, so "Enable" applies.
-    bool selectionEnables() const;
-    /// "enable", "disable" or "remove" on the selected times of the edited poll.
-    void changeSelected(const QString& action);
-    /// Asks the server to add the template's times to the edited poll.
-    void populatePoll();
 
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
-
-    // ===== Poll commands: grid times, poll state, drafts and their creation =====
-    // (CalendarModel+PollTimes.cpp, +PollState.cpp, +PollDraft.cpp, +PollCreate.cpp; PollDraftRuns.h)
-
-    /// Adds a time to the edited poll: to the draft at once, to a created poll
-    /// on the server. Without `end` the poll's length decides.
-    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
-    /// Moves or resizes a time of the edited poll.
-    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
-    /// Moves the created poll's time behind a hold event; the caller has passed the edits gate.
-    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
-    /// The quick polls not yet booked, in the model's order.
-    QList<Poll> activeQuickPolls() const;
-    /// Throws the poll draft away; its settings changes stay for the next start to clear.
-    void cancelPollDraft();
-    /// Closes (`open` false) or reopens a created poll, as an undoable step.
-    void setPollOpen(const QString& id, bool open);
-    /// Starts a new draft: a page poll when `page` and `of` are given, else a
-    /// quick poll over `times` (or over `within`, else the picked ranges).
-    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
-        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
-        std::optional<int> minutes, const std::optional<QList<Span>>& within);
-    /// Asks for the new poll's name and length, then starts a quick draft.
-    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
-        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
-        std::function<void()> confirmed = {});
-    /// "Poll <n>": the smallest n from 1 that no open poll's title uses.
-    QString nextPollName() const;
-    /// Makes the draft a poll of `page` of structure `structureId` and loads its slots.
-    void populatePollDraft(const AdminPage& page, const QString& structureId,
-        const std::optional<Length>& length = std::nullopt, const std::optional<QString>& title = std::nullopt);
-    /// Whether populating would drop times of the draft's own (a quick draft's times).
-    bool pollDraftHasOwnTimes() const;
-    /// Reads the page's slots over the shown days into the draft. Only the
-    /// newest load's answer is applied; a failure changes nothing.
-    QCoro::Task<void> loadDraftSlots();
-    /// Makes the draft's slot times from a slot answer: those outside the
-    /// window are off and listed outside; hand-added times stay; sorted by start.
-    void applyDraftSlots(const QList<Span>& slots);
-    /// Sets the draft's window (none clears it) and reloads the slots.
-    void setPollDraftWithin(const std::optional<Span>& within);
-    /// Sets the window to the ranges' bounds (each range a window of its own
-    /// when there are two or more) and reloads the slots.
-    void setPollDraftWithinRanges(const QList<Span>& ranges);
-    /// Changes the draft's settings by server key, as one undoable "Poll
-    /// Change". False when not taken (edits off, no draft).
-    bool changePollDraft(const QJsonObject& change);
-    /// Creates the draft on the server and brings the new poll into line with
-    /// it; a failure after the poll exists files it and a new run resumes there.
-    QCoro::Task<void> createPollDraft();
-    /// The new-poll question the window installs.
-    void setNewPollQuestion(NewPollQuestion* question) { m_newPollQuestion = question; }
-    const PollDraftRuns& pollDraftRuns() const { return m_pollDraftRuns; }
-
-private:
-    /// Clears what a new draft must not inherit.
-    void clearForPollDraft();
-
-public:
-    // ===== Resource booking actions (CalendarModel+ResourceBookings.cpp) =====
-    // No optimistic change, undo or retry: each write ends in a reload of the
-    // resource's bookings and the store's layers; a failure is the error text.
-
-    /// The resource's bookings over the load window, stored in the workspace
-    /// store; without a connection or window, or on a failure, the cached ones.
-    QCoro::Task<QList<ResourceBooking>> loadBookings(QString resourceId);
-    /// Books the resource; the server's record once the reloads are done, none on a failure.
-    QCoro::Task<std::optional<ResourceBooking>> book(QString resourceId, QDateTime start, QDateTime end,
-        std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes);
-    /// Sends `change` (booking keys to new values) for the booking; returns at once.
-    void changeBooking(const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change);
-    void cancelBooking(const ResourceBooking& booking, const QString& resourceId);
-    /// Sets the state of the resource booking behind the event, asking first
-    /// when a member booked it and the state changes; returns at once.
-    void setState(BookingState state, const CalendarEvent& event);
 
 Q_SIGNALS:
     /// The tracked fields that changed in the last event-loop turn; at most
@@ -1226,7 +1043,6 @@ private:
     void selectionChanged(const std::optional<Selection>& old);
     void activeCalendarChanged(const std::optional<QString>& old);
     void editRangesChanged();
-    void pollDraftChanged();
 
     // Preferences and their server copy
     QCoro::Task<void> sendCalendarChange(
@@ -1262,8 +1078,6 @@ private:
     QHash<EventRef, EventDetail> m_detailCache;
     QSet<EventRef> m_detailAhead;
     std::unique_ptr<WorkbenchSection> m_bench;
-    PollDraftRuns m_pollDraftRuns;
-    NewPollQuestion* m_newPollQuestion = nullptr;
     std::unique_ptr<NotificationsSection> m_notifications;
     std::unique_ptr<PreferencesSection> m_preferences;
     std::unique_ptr<StructuresSection> m_structures;
@@ -1272,6 +1086,8 @@ private:
     std::unique_ptr<LinksSection> m_links;
     std::unique_ptr<MonthViewSection> m_monthView;
     std::unique_ptr<GridEditsSection> m_gridEdits;
+    std::unique_ptr<BookingsSection> m_bookings;
+    std::unique_ptr<PollsSection> m_polls;
     struct EditBurst {
         int count = 0;
         bool structures = false;
@@ -1373,7 +1189,6 @@ private:
     QStringList m_linksOrder;
     QList<CalendarEvent> m_events;
     QList<StructureLayer> m_layers;
-    QList<Poll> m_polls;
     QList<PrivateLink> m_privateLinks;
     QList<Span> m_pageSlots;
     std::optional<QString> m_hoveredStructureId;
@@ -1409,19 +1224,6 @@ private:
     std::optional<QRectF> m_editRangeRect;
     std::optional<QString> m_rangeDraftKey;
 
-    // ---- Poll draft ----
-    std::optional<Poll> m_pollDraft;
-    std::optional<QUuid> m_pollDraftMark;
-    bool m_pollDraftQuick = false;
-    QList<EventRef> m_pollDraftSources;
-    QHash<QString, RGB> m_quickPollColors;
-    QVariantMap m_pollDraftChanges;
-    std::optional<Span> m_pollDraftWithin;
-    QList<Span> m_pollDraftWindows;
-    QSet<QString> m_pollDraftOutside;
-    bool m_pollDraftFromSlots = false;
-    std::optional<qint64> m_pollDraftAskedMinutes;
-
     // ---- Sections: edit queue, undo history, live updates ----
     std::unique_ptr<UndoSection> m_undo;
     EditQueue m_editQueue;
@@ -1433,23 +1235,15 @@ private:
     QHash<quint64, std::shared_ptr<ClockTimer>> m_timers;
     quint64 m_nextTimer = 0;
 
-    // ---- Resource booking actions ----
-    /// Runs a booking write; its failure becomes the error text, and the
-    /// reloads follow either way unless the connection changed meanwhile.
-    QCoro::Task<void> writeBooking(AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write);
-    /// The resource's bookings again, then the store's layers through the write's server.
-    QCoro::Task<void> afterBooking(QString resourceId, AdminAPI api);
-
-    // ---- Resource bookings behind events and the own booking from an event ----
+public:
+    // ---- The events by event id, for the bookings behind events and the edit queue ----
     /// The positions in `events` of each event id, in list order; made on
     /// first use after a change of `events`, so looking up the events of a
     /// group move costs no scan per event.
     const EventIdIndex& eventIdIndex() const;
+
+private:
     mutable std::optional<EventIdIndex> m_eventIdIndex;
-    /// The own booking from `event` on `page`, after any question about an unsaved draft.
-    void startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page);
-    /// Fills the own booking's guest from the event's detail while it still comes from the event.
-    static QCoro::Task<void> fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref);
 };
 
 template <typename T> T CalendarModel::store(T& member, const T& value, Field field)

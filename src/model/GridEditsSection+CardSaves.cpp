@@ -4,6 +4,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"
@@ -35,6 +36,7 @@ std::optional<std::pair<Poll, Poll::Option>> GridEditsSection::heldTime(const Ca
         return std::nullopt;
     const QString pollId = event.calendarId.mid(5);
     const QList<Poll> polls = core().polls();
+    const QList<Poll> polls = m_polls->list();
     for (const Poll& poll : polls) {
         if (poll.id != pollId)
             continue;

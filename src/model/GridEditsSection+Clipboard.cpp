@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 #include <QPointer>
@@ -185,8 +186,8 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
             if (detail && !detail->description.isEmpty())
                 props.insert(u"description"_s, detail->description);
             if (detail && !detail->location.isEmpty()) {
-                if (const std::optional<Resource> resource = self->resourceFor(detail->location)) {
-                    const bool book = co_await self->askToBook(*resource, copy.start, copy.end);
+                if (const std::optional<Resource> resource = self->bookings().resourceFor(detail->location)) {
+                    const bool book = co_await self->bookings().askToBook(*resource, copy.start, copy.end);
                     if (begun.ended())
                         co_return;
                     if (book)

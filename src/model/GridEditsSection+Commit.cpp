@@ -6,8 +6,10 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/PollsSection.h"
 
 #include "base/Perf.h"
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 #include "net/APIError.h"
 #include "shared/AppProfile.h"
@@ -62,7 +64,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     const ServerScope begun = core().scope();
     const EventRef ref = move.ref;
     if (ref.calendarId.startsWith(u"hold:"_s)) {
-        core().moveHeldTime(ref, move.start, move.end);
+        core().polls().moveHeldTime(ref, move.start, move.end);
         co_return MoveOutcome::Held;
     }
     if (const std::optional<PendingRepeat>& held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
@@ -94,7 +96,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         }
     }
     if (asking) {
-        const bool agreed = co_await core().askToMoveBooking(ref, move.start, move.end);
+        const bool agreed = co_await core().bookings().askToMoveBooking(ref, move.start, move.end);
         if (begun.ended())
             co_return MoveOutcome::Dropped;
         if (!agreed) {
@@ -287,9 +289,9 @@ QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);
     for (const GridEdit::Move& move : moves) {
-        if (!core().linkedBooking(move.ref))
+        if (!core().bookings().linkedBooking(move.ref))
             continue;
-        const bool agreed = co_await core().askToMoveBooking(move.ref, move.start, move.end);
+        const bool agreed = co_await core().bookings().askToMoveBooking(move.ref, move.start, move.end);
         if (begun.ended())
             co_return;
         if (!agreed)

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 #include <QPointer>
@@ -86,7 +87,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         if (begun.ended() || !scope)
             co_return;
     }
-    const bool agreed = co_await core().askToRemove(ref);
+    const bool agreed = co_await core().bookings().askToRemove(ref);
     if (begun.ended() || !agreed)
         co_return;
 

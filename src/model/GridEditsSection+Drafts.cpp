@@ -60,7 +60,7 @@ QCoro::Task<void> createDraft(QPointer<CalendarModel> model, GridEdit::Create cr
     if (resource && !create.recurrence) {
         const QDateTime start = create.start;
         const QDateTime end = create.end;
-        const bool booked = co_await model->askToBook(*resource, start, end);
+        const bool booked = co_await model->bookings().askToBook(*resource, start, end);
         if (begun.ended())
             co_return;
         if (!booked) {

@@ -2,6 +2,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,7 @@ bool GridEditsSection::canDraw() const
     case EditView::Page:
         return false;
     case EditView::Poll: {
-        const std::optional<Poll> poll = core().editPoll();
+        const std::optional<Poll> poll = core().polls().editPoll();
         return poll && (poll->status == u"open"_s || poll->id == CalendarModel::draftPoll());
     }
     }

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace {
 QCoro::Task<void> moveToCalendar(QPointer<CalendarModel> model, QList<EventRef> refs, QString calendarId)
 {
     const ServerScope begun = ServerScope::of(model);
-    const bool agreed = co_await model->askToMoveCalendar(refs, calendarId);
+    const bool agreed = co_await model->bookings().askToMoveCalendar(refs, calendarId);
     if (begun.ended() || !agreed)
         co_return;
     const QJsonObject props { { u"calendarTo"_s, calendarId } };

@@ -10,6 +10,7 @@
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/RemindersSection.h"
+#include "model/PollsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -179,7 +180,7 @@ QCoro::Task<void> LiveSection::readLive()
             if (!on())
                 co_return;
             if (answer)
-                model.setPolls(*answer);
+                model.polls().setPolls(*answer);
         }
         if (listings || bookings || polls) {
             co_await model.reloadView();

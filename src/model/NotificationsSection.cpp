@@ -1,7 +1,9 @@
 #include "model/NotificationsSection.h"
 
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -115,7 +117,7 @@ void NotificationsSection::openNotification(const AppNotification& notification)
         return;
     }
     if (notification.pollId) {
-        for (const Poll& poll : core().polls()) {
+        for (const Poll& poll : core().polls().list()) {
             if (poll.id == *notification.pollId) {
                 setShown(false);
                 core().openPollEditor(poll);
@@ -141,7 +143,7 @@ void NotificationsSection::answerNotification(const AppNotification& notificatio
                 message += u", "_s + *notification.body;
             message += u". They’ll be notified."_s;
             const Ask ask { u"Decline this request?"_s, message, u"Decline request"_s };
-            const bool goAhead = co_await model->confirm(ask);
+            const bool goAhead = co_await model->bookings().confirm(ask);
             if (!goAhead || !model)
                 co_return;
         }

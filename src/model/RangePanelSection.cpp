@@ -8,6 +8,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -133,7 +134,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             const QList<Span> one { Span { start, start.addSecs(3600) } };
             choices.append(TimeChoice::action(u"Create Poll"_s, {}, [model, one] {
                 if (model)
-                    model->askPoll(std::nullopt, one);
+                    model->polls().askPoll(std::nullopt, one);
             }));
         } else {
             const qsizetype picked = core().editRanges().size();
@@ -141,7 +142,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                                              : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, {}, {}, 60);
+                    model->polls().askPoll(std::nullopt, {}, {}, 60);
             }));
             if (!wholeDays) {
                 const qint64 minutes = inRange->start.secsTo(inRange->end) / 60;
@@ -149,7 +150,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                 choices.append(TimeChoice::action(
                     u"Create quick poll ("_s + Length::ofMinutes(minutes).label() + u')', {}, [model, one] {
                         if (model)
-                            model->askPoll(std::nullopt, one);
+                            model->polls().askPoll(std::nullopt, one);
                     }));
             }
         }
@@ -224,7 +225,7 @@ std::optional<RangeRows> RangePanelSection::rangeRows()
         rows.quickPoll = RangeRow { u"quickPoll"_s, u"Quick poll ("_s + Length::ofMinutes(pollMinutes).label() + u')',
             true, u"checksFill"_s, std::nullopt, [model] {
                 if (model)
-                    model->askPoll(std::nullopt, model->rangePanel().timedPickedSpans());
+                    model->polls().askPoll(std::nullopt, model->rangePanel().timedPickedSpans());
             } };
     const QList<StructurePages> offered = slotsByAvailability();
     rows.copyMessage = RangeRow { u"copyMessage"_s, u"Copy availability message"_s, !offered.isEmpty(), std::nullopt,
@@ -242,7 +243,7 @@ std::optional<RangeRows> RangePanelSection::rangeRows()
                                         if (!page)
                                             return;
                                         const std::optional<RangeSlotsPick> pick = model->rangePanel().rangeSlotsPick();
-                                        model->startPoll(std::nullopt, {}, {}, page->second, page->first.id,
+                                        model->polls().startPoll(std::nullopt, {}, {}, page->second, page->first.id,
                                             pick ? std::optional(pick->length) : std::nullopt, std::nullopt,
                                             std::nullopt);
                                     } });

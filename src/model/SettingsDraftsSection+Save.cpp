@@ -7,6 +7,7 @@
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -52,7 +53,7 @@ QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Pol
             co_return;
         model->setError(CalendarModel::failureText(std::current_exception()));
         // The poll shows what the server kept, unless a newer answer is in place.
-        const QList<Poll> polls = model->polls();
+        const QList<Poll> polls = model->polls().list();
         for (const Poll& shown : polls)
             if (shown.id == poll.id && shown == applied)
                 model->replacePoll(poll);
@@ -216,6 +217,7 @@ void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
     const QList<Poll> polls = core().polls();
+    const QList<Poll> polls = m_polls->list();
     const auto stored
         = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
     // A poll that is gone, or nothing to send: the draft ends here.

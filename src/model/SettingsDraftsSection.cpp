@@ -7,6 +7,7 @@
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/PollsSection.h"
 
 #include "base/IsoDate.h"
 
@@ -194,7 +195,7 @@ QString SettingsDraftsSection::settingsDraftName() const
         return found->name;
     }
     case Kind::Poll:
-        for (const Poll& poll : core().polls())
+        for (const Poll& poll : core().polls().list())
             if (poll.id == draft.target.id)
                 return poll.title;
         return {};
@@ -407,6 +408,7 @@ bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& chang
     if (editorKey() != key)
         return false;
     const QList<Poll> polls = core().polls();
+    const QList<Poll> polls = m_polls->list();
     const auto stored
         = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
     if (stored == polls.cend())

@@ -2,6 +2,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 
 #include "base/IsoDate.h"
@@ -35,7 +36,7 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
     core().setSelection(std::nullopt);
     core().setEditCursor(std::nullopt);
     core().setEditRange(std::nullopt);
-    core().setPollDraft(std::nullopt);
+    core().polls().setPollDraft(std::nullopt);
     core().setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
     core().loadBookingSlots();

@@ -6,6 +6,7 @@
 #include "model/StructuresSection.h"
 
 #include "base/IsoDate.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -27,7 +28,7 @@ QJsonArray idList(const QStringList& ids)
 QSet<QString> optionIds(const CalendarModel& model, const QString& pollId)
 {
     QSet<QString> ids;
-    for (const Poll& poll : model.polls())
+    for (const Poll& poll : model.polls().list())
         if (poll.id == pollId) {
             for (const Poll::Option& option : poll.options)
                 ids.insert(option.optionId);
@@ -198,13 +199,13 @@ UndoStep refillStep(const QString& pollId)
 QCoro::Task<std::optional<UndoStep>> runDraft(
     CalendarModel& model, Poll poll, QVariantMap changes, bool quick, QUuid mark, QString name)
 {
-    const std::optional<Poll> current = model.pollDraft();
+    const std::optional<Poll> current = model.polls().pollDraft();
     // Only the draft session the step was recorded in takes it back.
-    if (!current || model.pollDraftMark() != mark || model.pollDraftQuick() != quick)
+    if (!current || model.polls().pollDraftMark() != mark || model.polls().pollDraftQuick() != quick)
         co_return std::nullopt;
-    const QVariantMap currentChanges = model.pollDraftChanges();
-    model.setPollDraft(poll);
-    model.setPollDraftChanges(changes);
+    const QVariantMap currentChanges = model.polls().pollDraftChanges();
+    model.polls().setPollDraft(poll);
+    model.polls().setPollDraftChanges(changes);
     QSet<QString> kept;
     const QSet<QString> selected = model.selectedOptions();
     for (const Poll::Option& option : poll.options)
@@ -320,11 +321,12 @@ QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
 
 void UndoSection::recordDraft(const QString& name, const std::optional<QString>& merging)
 {
-    const std::optional<Poll> draft = core().pollDraft();
+    const std::optional<Poll> draft = core().polls().pollDraft();
+    const std::optional<Poll> draft = m_polls->pollDraft();
     if (!draft)
         return;
-    const QUuid mark = core().pollDraftMark().value_or(QUuid::createUuid());
-    core().setPollDraftMark(mark);
+    const QUuid mark = core().polls().pollDraftMark().value_or(QUuid::createUuid());
+    core().polls().setPollDraftMark(mark);
     const std::optional<QString> key = merging ? std::optional(u"draft:"_s + *merging) : std::nullopt;
-    record(pollDraftStep(*draft, core().pollDraftChanges(), core().pollDraftQuick(), mark, name), key);
+    record(pollDraftStep(*draft, core().polls().pollDraftChanges(), core().polls().pollDraftQuick(), mark, name), key);
 }

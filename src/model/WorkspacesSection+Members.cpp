@@ -7,6 +7,7 @@
 
 #include "model/Ask.h"
 #include "model/CalendarModel.h"
+#include "model/BookingsSection.h"
 #include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;
@@ -202,7 +203,7 @@ QCoro::Task<void> WorkspacesSection::joinWorkspace(QString invite, std::optional
         u"The link sends the code “%1” to %2 and adds your account there to a workspace."_s.arg(
             quotedText(invite), label),
         u"Join"_s };
-    const bool join = co_await core().confirm(question);
+    const bool join = co_await core().bookings().confirm(question);
     if (!join || asking.ended())
         co_return;
 

@@ -27,6 +27,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "model/WorkspaceStore.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/TolvaTextField.h"
@@ -298,8 +299,8 @@ void AccessibilityTest::scenes_data()
         QTRY_VERIFY(modal->nameField()->editor()->hasFocus());
         QTest::keyClicks(modal->nameField()->editor(), u"Coffee round"_s);
         QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(m.pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
-    }) << SceneStep([](QWindow*, CalendarModel& m) { m.cancelPollDraft(); });
+        QTRY_VERIFY_WITH_TIMEOUT(m.polls().pollDraft() && shownIn<PollSettings>(m_app->window()), 5'000);
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.polls().cancelPollDraft(); });
     const SceneStep closePage = [](QWindow*, CalendarModel& m) {
         m.settingsDrafts().discardSettingsDraft();
         m.workspaces().setEditing(std::nullopt);

@@ -13,6 +13,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/PollsSection.h"
 
 #include "app/settings/Updates.h"
 
@@ -207,7 +208,7 @@ void askNamed(Scene& s, const QString& name, bool pictured)
     if (pictured)
         picture(s, u"new-modal"_s);
     QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && shown<PollSettings>(s), 5'000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.model().polls().pollDraft() && shown<PollSettings>(s), 5'000);
 }
 
 } // namespace polls
@@ -394,8 +395,8 @@ void UserActionsTest::init()
     if (s.model().drafting())
         s.model().gridEdits().deleteSelection();
     // A poll draft that a failed row left goes with it.
-    if (s.model().pollDraft())
-        s.model().cancelPollDraft();
+    if (s.model().polls().pollDraft())
+        s.model().polls().cancelPollDraft();
     s.model().setSelection(std::nullopt);
     s.model().setEditRanges({});
     s.model().setOwnBooking(std::nullopt);
@@ -1402,12 +1403,12 @@ void UserActionsTest::userActions_data()
     row(
         "create a quick poll from the menu", [](Scene& s) { polls::askNamed(s, u"Coffee round"_s, true); },
         [](Scene& s) {
-            QVERIFY(s.model().pollDraftQuick());
-            QCOMPARE(s.model().pollDraft()->title, u"Coffee round"_s);
+            QVERIFY(s.model().polls().pollDraftQuick());
+            QCOMPARE(s.model().polls().pollDraft()->title, u"Coffee round"_s);
             // A time put on the grid (the canvas's add gesture calls this).
             const QDateTime at(s.tuesday.addDays(7), QTime(10, 0));
-            s.model().addPollTime(at, at.addSecs(1800));
-            QTRY_COMPARE(s.model().pollDraft()->options.size(), 1);
+            s.model().polls().addPollTime(at, at.addSecs(1800));
+            QTRY_COMPARE(s.model().polls().pollDraft()->options.size(), 1);
             polls::picture(s, u"quick-draft"_s);
             // The panel's own button (a press on the panel's footer goes to
             // the panel's drag, so the button is pressed as a key would).
@@ -1415,7 +1416,7 @@ void UserActionsTest::userActions_data()
             QAbstractButton* create = polls::button(s, u"Create poll"_s, u"editPanel"_s);
             QTRY_VERIFY(create && create->isEnabled());
             create->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraft(), 10'000);
             bool made = false;
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
@@ -1443,10 +1444,10 @@ void UserActionsTest::userActions_data()
             QTest::keyClick(modal->nameField()->editor(), Qt::Key_Return);
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft(), 5'000);
-            QCOMPARE(s.model().pollDraft()->customMinutes, std::optional<qint64>(75));
-            s.model().cancelPollDraft();
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraft(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().polls().pollDraft(), 5'000);
+            QCOMPARE(s.model().polls().pollDraft()->customMinutes, std::optional<qint64>(75));
+            s.model().polls().cancelPollDraft();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraft(), 3'000);
         });
 
     // A draft over picked days offers its slots from a booking page: the
@@ -1459,10 +1460,10 @@ void UserActionsTest::userActions_data()
             polls::askNamed(s, u"Intro slots"_s, false);
         },
         [](Scene& s) {
-            QVERIFY(s.model().pollDraftFromSlots());
+            QVERIFY(s.model().polls().pollDraftFromSlots());
             const QDateTime at(s.tuesday.addDays(7), QTime(11, 0));
-            s.model().addPollTime(at, at.addSecs(3600));
-            QTRY_VERIFY(s.model().pollDraftHasOwnTimes());
+            s.model().polls().addPollTime(at, at.addSecs(3600));
+            QTRY_VERIFY(s.model().polls().pollDraftHasOwnTimes());
             PollSettings* pane = polls::shown<PollSettings>(s);
             QTRY_VERIFY(pane->populateGroup()->isVisible());
             imports::click(pane->populate()->button());
@@ -1474,10 +1475,10 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(polls::button(s, u"Reset and Continue"_s), 5'000);
             polls::picture(s, u"populate-question"_s);
             imports::click(polls::button(s, u"Reset and Continue"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().pollDraftQuick() && s.model().pollDraft()->page, 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().pollDraftQuick() && s.model().polls().pollDraft()->page, 5'000);
             QTRY_VERIFY(polls::shown<PollSettings>(s) && polls::shown<PollSettings>(s)->slotsSection()->isVisible());
             polls::picture(s, u"page-draft"_s);
-            s.model().cancelPollDraft();
+            s.model().polls().cancelPollDraft();
         });
 
     // The bookings page (Ctrl+3) lists the demo's bookings by day; a state

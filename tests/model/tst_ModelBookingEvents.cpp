@@ -9,6 +9,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/BookingsSection.h"
 
 using namespace bookingtest;
 
@@ -172,8 +173,8 @@ private Q_SLOTS:
         QFETCH(bool, listed);
         CalendarModel model;
         model.workspaces().setWorkspaces(workspaces());
-        QCOMPARE(model.isBookingEvent(event), booking);
-        QCOMPARE(model.isListedBooking(event), listed);
+        QCOMPARE(model.bookings().isBookingEvent(event), booking);
+        QCOMPARE(model.bookings().isListedBooking(event), listed);
     }
 
     // Every listed event of the booking goes once the server took the
@@ -203,7 +204,7 @@ private Q_SLOTS:
         const QString eventsPath = FakeServer::adminPath(u"week-events"_s);
         m_server.holdNext(eventsPath);
         m_server.clearRequests();
-        const auto call = nettest::startVoid(model.deleteListedBooking(model.events().first()));
+        const auto call = nettest::startVoid(model.bookings().deleteListedBooking(model.events().first()));
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"DELETE"_s, u"bookings/b%2F1"_s).isEmpty(); }));
         QCOMPARE(sent(u"DELETE"_s, u"bookings/b%2F1"_s).first().query().value(u"notify"_s), u"0"_s);
         if (refused) {
@@ -276,7 +277,7 @@ private Q_SLOTS:
                 { u"history"_s, QJsonArray() } });
         m_server.onAdmin(u"GET"_s, u"resources/{id}/bookings/{id}"_s, FakeServer::Reply::json(resourceAnswer));
         m_server.clearRequests();
-        model.showBooking(event);
+        model.bookings().showBooking(event);
         QVERIFY(nettest::pumpUntil([&] { return model.sheet() || model.toast(); }));
         quiet();
         if (shown.contains(u':')) {
@@ -301,7 +302,7 @@ private Q_SLOTS:
         prepare(model, { late });
         serveSearches({}, {});
         m_server.clearRequests();
-        model.showBooking(late);
+        model.bookings().showBooking(late);
         QVERIFY(nettest::pumpUntil([&] { return model.toast().has_value(); }));
         const QList<FakeServer::Request> searches = sent(u"GET"_s, u"admin/bookings"_s);
         QCOMPARE(searches.size(), 2);
@@ -319,7 +320,7 @@ private Q_SLOTS:
         prepare(model, { own });
         m_server.failNextTo(u"GET"_s, m_searchPath, FakeServer::Reply::error(500, u"Search is down."_s));
         m_server.clearRequests();
-        model.showBooking(own);
+        model.bookings().showBooking(own);
         QVERIFY(nettest::pumpUntil([&] { return model.toast().has_value(); }));
         quiet();
         QCOMPARE(model.toast(), std::optional(u"Search is down."_s));
@@ -365,7 +366,7 @@ private Q_SLOTS:
                     page.archived = true;
             model.setOverview(overview);
         }
-        QCOMPARE(model.canBook(event), bookable);
+        QCOMPARE(model.bookings().canBook(event), bookable);
     }
 
     // The page: the first layer listed over the span (touching is not
@@ -404,7 +405,7 @@ private Q_SLOTS:
         model.defaults().set(u"lastBookedPage"_s, lastBooked);
         if (!lastEdited.isEmpty())
             model.setLastStructureId(lastEdited);
-        const auto chosen = model.bookingPage(at(16, 9), at(16, 10));
+        const auto chosen = model.bookings().bookingPage(at(16, 9), at(16, 10));
         QVERIFY(chosen);
         QCOMPARE(chosen->first + u'/' + chosen->second.stableId(), page);
     }
@@ -439,7 +440,7 @@ private Q_SLOTS:
         const CalendarEvent chat = eventOf(u"Chat"_s, u"c1"_s, at(16, 9), at(16, 10), false, u"e1"_s);
         prepare(model, { chat });
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s, FakeServer::Reply::json(jsonOf(detailOf(attendees))));
-        model.startBooking(chat);
+        model.bookings().startBooking(chat);
         QVERIFY(model.ownBooking());
         QCOMPARE(model.ownBooking()->structureId, u"s1"_s);
         QCOMPARE(model.ownBooking()->from->ref, (EventRef { u"c1"_s, u"e1"_s }));
@@ -466,7 +467,7 @@ private Q_SLOTS:
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(jsonOf(detailOf({ attendee(u"ann@x.test"_s, u"Ann"_s) }))));
         m_server.holdNext(m_detailPath);
-        model.startBooking(chat);
+        model.bookings().startBooking(chat);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(m_detailPath) == 1; }));
         model.structures().startBooking(modelBookingEventsPageOf(u"p2"_s, u"consult"_s, u"Consultation"_s), u"s2"_s);
         m_server.release();
@@ -489,7 +490,7 @@ private Q_SLOTS:
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         m_server.clearRequests();
-        model.startBooking(chat);
+        model.bookings().startBooking(chat);
         QVERIFY(model.leaving());
         QVERIFY(!model.ownBooking());
         QVERIFY(m_server.requestsTo(m_detailPath).isEmpty());
@@ -506,7 +507,7 @@ private Q_SLOTS:
         CalendarModel model;
         const CalendarEvent chat = eventOf(u"Chat"_s, u"c1"_s, at(16, 9), at(16, 10), false, u"e1"_s);
         prepare(model, { chat });
-        model.startBooking(chat);
+        model.bookings().startBooking(chat);
         QVERIFY(model.ownBooking());
         QCOMPARE(*model.ownBooking()->from, (FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }));
     }
@@ -520,15 +521,15 @@ private Q_SLOTS:
         const QList<Span> slots { { start, at(16, 10) }, { at(16, 9), at(16, 11) }, { at(16, 11), at(16, 12) } };
         model.setPageSlots(slots);
         const QString key = u"slot-"_s + QString::number(at(16, 9).toSecsSinceEpoch());
-        model.startBooking(key);
+        model.bookings().startBooking(key);
         QVERIFY2(!model.ownBooking(), "no page is being edited");
         model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         QVERIFY(model.editPage());
         model.setPageSlots(slots);
         model.setEditLength(Length::ofMinutes(60));
-        model.startBooking(u"slot-1"_s);
+        model.bookings().startBooking(u"slot-1"_s);
         QVERIFY(!model.ownBooking());
-        model.startBooking(key);
+        model.bookings().startBooking(key);
         QVERIFY(model.ownBooking());
         QCOMPARE(model.ownBooking()->chosen, std::optional(slots.first()));
         QCOMPARE(model.ownBooking()->slots, slots);
@@ -544,16 +545,16 @@ private Q_SLOTS:
         prepare(model, {});
         const QList<std::pair<QString, QString>> expected { { u"s1/p1"_s, u"Intro"_s },
             { u"s2/p2"_s, u"Consult — Consultation"_s }, { u"s2/p3"_s, u"Consult — Priority"_s } };
-        QCOMPARE(model.bookingPages(), expected);
+        QCOMPARE(model.bookings().bookingPages(), expected);
         OwnBooking booking { u"s1"_s, modelBookingEventsPageOf(u"p1"_s, u"intro"_s, u"Intro call"_s),
             Length::ofMinutes(45), {}, Span { at(16, 9), at(16, 10) },
             FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Chat"_s }, QString() };
         model.setOwnBooking(booking);
         for (const QString& refused : { u"s2/p4"_s, u"s2"_s, u"s9/p2"_s, u"s2/p9"_s }) {
-            model.setBookingPage(refused);
+            model.bookings().setBookingPage(refused);
             QCOMPARE(model.ownBooking()->page.stableId(), u"p1"_s);
         }
-        model.setBookingPage(u"s2/p3"_s);
+        model.bookings().setBookingPage(u"s2/p3"_s);
         QCOMPARE(model.ownBooking()->structureId, u"s2"_s);
         QCOMPARE(model.ownBooking()->page.slug, u"priority"_s);
         QCOMPARE(model.ownBooking()->length, Length::ofMinutes(30));
@@ -586,8 +587,8 @@ private Q_SLOTS:
         if (refused)
             m_server.failNextTo(u"POST"_s, m_searchPath, FakeServer::Reply::error(422, u"That time is taken."_s));
         m_server.clearRequests();
-        const nettest::Outcome<bool> outcome
-            = nettest::run(model.confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), u"Hi"_s, u" \n\t "_s));
+        const nettest::Outcome<bool> outcome = nettest::run(
+            model.bookings().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, QString(), u"Hi"_s, u" \n\t "_s));
         QCOMPARE(outcome.value, std::optional(!refused));
         const QList<FakeServer::Request> posts = sent(u"POST"_s, u"admin/bookings"_s);
         QCOMPARE(posts.size(), 1);
@@ -614,8 +615,8 @@ private Q_SLOTS:
         QCOMPARE(model.toast(), std::optional(u"Booked"_s));
         // Nothing to book from: nothing is sent.
         m_server.clearRequests();
-        QCOMPARE(
-            nettest::run(model.confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, {}, {}, {})).value, std::optional(false));
+        QCOMPARE(nettest::run(model.bookings().confirmEventBooking(u"Ann"_s, u"ann@x.test"_s, {}, {}, {})).value,
+            std::optional(false));
         QVERIFY(sent(u"POST"_s, u"admin/bookings"_s).isEmpty());
     }
 };

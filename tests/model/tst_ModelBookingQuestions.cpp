@@ -5,6 +5,8 @@
 #include "TestMain.h"
 #include "model/WorkspacesSection.h"
 
+#include "model/BookingsSection.h"
+
 using namespace bookingtest;
 
 namespace {
@@ -67,7 +69,7 @@ private Q_SLOTS:
         CalendarModel model;
         ButtonQuestions questions;
         prepare(model, questions, { linkedEvent(u"e1"_s, link, at(16, 9), at(16, 10)) }, false);
-        const std::optional<LinkedBooking> found = model.linkedBooking(EventRef { u"c1"_s, u"e1"_s });
+        const std::optional<LinkedBooking> found = model.bookings().linkedBooking(EventRef { u"c1"_s, u"e1"_s });
         QCOMPARE(found ? found->resource.id : QString(), resource);
         QCOMPARE(found ? found->bookingId : QString(), booking);
     }
@@ -84,22 +86,22 @@ private Q_SLOTS:
                 bookingEvent(u"bk2"_s, at(17, 11), at(17, 12), BookingState::Pencilled) },
             false);
         // Not loaded in a bookings calendar: confirmed, the event's own times.
-        std::optional<LinkedBooking> found = model.linkedBooking(EventRef { u"c1"_s, u"own"_s });
+        std::optional<LinkedBooking> found = model.bookings().linkedBooking(EventRef { u"c1"_s, u"own"_s });
         QVERIFY(found);
         QVERIFY(found->state == BookingState::Confirmed);
         QCOMPARE(found->start, at(16, 9));
         QCOMPARE(found->end, at(16, 10));
-        found = model.linkedBooking(EventRef { u"c1"_s, u"other"_s });
+        found = model.bookings().linkedBooking(EventRef { u"c1"_s, u"other"_s });
         QVERIFY(found->state == BookingState::Pencilled);
         QCOMPARE(found->start, at(17, 11));
         QCOMPARE(found->end, at(17, 12));
-        QVERIFY(!model.linkedBooking(EventRef { u"c2"_s, u"own"_s }));
+        QVERIFY(!model.bookings().linkedBooking(EventRef { u"c2"_s, u"own"_s }));
         // The look-up follows changes of the events.
         QList<CalendarEvent> events = model.events();
         events[3].start = at(17, 13);
         events[3].end = at(17, 14);
         model.setEvents(events);
-        QCOMPARE(model.linkedBooking(EventRef { u"c1"_s, u"other"_s })->start, at(17, 13));
+        QCOMPARE(model.bookings().linkedBooking(EventRef { u"c1"_s, u"other"_s })->start, at(17, 13));
     }
 
     // Whether the span is covered by the free spans and the kept span; a
@@ -160,7 +162,7 @@ private Q_SLOTS:
             m_server.on(u"GET"_s, m_availabilityPath, FakeServer::Reply::error(failure, u"Down."_s));
         m_server.clearRequests();
         const Resource chosen = *model.workspaces().resource(resource);
-        QCOMPARE(ran(model.booksDirectly(chosen, start, end, kept)), direct);
+        QCOMPARE(ran(model.bookings().booksDirectly(chosen, start, end, kept)), direct);
         const QString laserPath = FakeServer::adminPath(u"resources/laser/availability"_s);
         QCOMPARE(m_server.requestsTo(m_availabilityPath).size() + m_server.requestsTo(laserPath).size(), requests);
         if (requests) {
@@ -197,14 +199,14 @@ private Q_SLOTS:
         ButtonQuestions questions;
         questions.answers = { answer };
         model.setQuestions(&questions);
-        QCOMPARE(ran(model.confirm(Ask { u"Go?"_s, std::nullopt, action })), going);
+        QCOMPARE(ran(model.bookings().confirm(Ask { u"Go?"_s, std::nullopt, action })), going);
         QCOMPARE(questions.asked.size(), 1);
         const QList<ModalButton> expected { ModalButton(u"Cancel"_s), ModalButton(action, kind, true) };
         QCOMPARE(questions.asked.first().buttons, expected);
         QVERIFY(!questions.asked.first().message);
         // No one to ask: nothing goes ahead.
         CalendarModel alone;
-        QVERIFY(!ran(alone.confirm(Ask { u"Go?"_s, std::nullopt, action })));
+        QVERIFY(!ran(alone.bookings().confirm(Ask { u"Go?"_s, std::nullopt, action })));
     }
 
     // The day and the two times; the end's day is never named.
@@ -213,8 +215,8 @@ private Q_SLOTS:
         CalendarModel model;
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        const QString evening = model.askWhen(at(16, 23), at(17, 1));
-        const QString morning = model.askWhen(at(16, 9), at(16, 10, 30));
+        const QString evening = model.bookings().askWhen(at(16, 23), at(17, 1));
+        const QString morning = model.bookings().askWhen(at(16, 9), at(16, 10, 30));
         QLocale::setDefault(before);
         QVERIFY2(evening.endsWith(u", 23:00–01:00"_s), qPrintable(evening));
         QVERIFY2(
@@ -251,11 +253,11 @@ private Q_SLOTS:
         ButtonQuestions questions;
         prepare(model, questions, {});
         serveFree(free ? QList<Span> { { at(16, 8), at(16, 12) } } : QList<Span>());
-        QVERIFY(ran(model.askToBook(*model.workspaces().resource(resource), at(16, 9), at(16, 10))));
+        QVERIFY(ran(model.bookings().askToBook(*model.workspaces().resource(resource), at(16, 9), at(16, 10))));
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, title);
         QCOMPARE(questions.asked.first().message.value_or(QString()),
-            QString(message).replace(u"@"_s, model.askWhen(at(16, 9), at(16, 10))));
+            QString(message).replace(u"@"_s, model.bookings().askWhen(at(16, 9), at(16, 10))));
         QCOMPARE(questions.asked.first().buttons.last(), ModalButton(action, ModalButtonKind::primary, true));
     }
 
@@ -308,21 +310,21 @@ private Q_SLOTS:
         const EventRef ref = *moved.ref();
         m_server.clearRequests();
         // Unchanged times: nothing asked, nothing fetched.
-        QVERIFY(ran(model.askToMoveBooking(ref, moved.start, moved.end)));
+        QVERIFY(ran(model.bookings().askToMoveBooking(ref, moved.start, moved.end)));
         QVERIFY(questions.asked.isEmpty());
         QVERIFY(m_server.requestsTo(m_availabilityPath).isEmpty());
 
         questions.answers = { QString() };
-        QVERIFY(!ran(model.askToMoveBooking(ref, at(16, 11), at(16, 12))));
+        QVERIFY(!ran(model.bookings().askToMoveBooking(ref, at(16, 11), at(16, 12))));
         QCOMPARE(questions.asked.size(), 1);
         const ButtonQuestions::Asked asked = questions.asked.first();
         QCOMPARE(asked.title, title);
         QCOMPARE(asked.message.value_or(QString()),
             QString(message)
-                .replace(u"NEW"_s, model.askWhen(at(16, 11), at(16, 12)))
-                .replace(u"OLD"_s, model.askWhen(at(16, 9), at(16, 10))));
+                .replace(u"NEW"_s, model.bookings().askWhen(at(16, 11), at(16, 12)))
+                .replace(u"OLD"_s, model.bookings().askWhen(at(16, 9), at(16, 10))));
         QCOMPARE(asked.buttons.last().title, action);
-        QVERIFY(ran(model.askToMoveBooking(ref, at(16, 11), at(16, 12))));
+        QVERIFY(ran(model.bookings().askToMoveBooking(ref, at(16, 11), at(16, 12))));
     }
 
     // A booking without a member goes on to the linked booking: none, so nothing is asked.
@@ -331,7 +333,7 @@ private Q_SLOTS:
         CalendarModel model;
         ButtonQuestions questions;
         prepare(model, questions, { bookingEvent(u"bk1"_s, at(16, 9), at(16, 10), BookingState::Confirmed) });
-        QVERIFY(ran(model.askToMoveBooking(EventRef { u"wb"_s, u"bk1"_s }, at(16, 11), at(16, 12))));
+        QVERIFY(ran(model.bookings().askToMoveBooking(EventRef { u"wb"_s, u"bk1"_s }, at(16, 11), at(16, 12))));
         QVERIFY(questions.asked.isEmpty());
     }
 
@@ -380,14 +382,14 @@ private Q_SLOTS:
         ButtonQuestions questions;
         prepare(model, questions, events, false);
         questions.answers = { action };
-        QVERIFY(ran(model.askToRemove(*events.first().ref())));
+        QVERIFY(ran(model.bookings().askToRemove(*events.first().ref())));
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, title);
         QCOMPARE(questions.asked.first().message.value_or(QString()),
-            QString(message).replace(u"WHEN"_s, model.askWhen(at(16, 9), at(16, 10))));
+            QString(message).replace(u"WHEN"_s, model.bookings().askWhen(at(16, 9), at(16, 10))));
         QCOMPARE(questions.asked.first().buttons.last(), ModalButton(action, kind, true));
         // Not loaded, or no booking at all: nothing to ask.
-        QVERIFY(ran(model.askToRemove(EventRef { u"c1"_s, u"gone"_s })));
+        QVERIFY(ran(model.bookings().askToRemove(EventRef { u"c1"_s, u"gone"_s })));
         QCOMPARE(questions.asked.size(), 1);
     }
 
@@ -420,11 +422,11 @@ private Q_SLOTS:
         ButtonQuestions questions;
         prepare(model, questions, events, false);
         questions.answers = { u"Cancel"_s };
-        QVERIFY(!ran(model.askToUnbook(*events.first().ref())));
+        QVERIFY(!ran(model.bookings().askToUnbook(*events.first().ref())));
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, title);
         QCOMPARE(questions.asked.first().message.value_or(QString()),
-            QString(message).replace(u"WHEN"_s, model.askWhen(at(16, 23), at(17, 1))));
+            QString(message).replace(u"WHEN"_s, model.bookings().askWhen(at(16, 23), at(17, 1))));
         QCOMPARE(questions.asked.first().buttons.last(), ModalButton(action, ModalButtonKind::primary, true));
     }
 
@@ -457,13 +459,13 @@ private Q_SLOTS:
         const CalendarEvent event = memberBooking(u"x"_s, at(16, 9), at(16, 10), from, u"Ana"_s, member);
         prepare(model, questions, { event }, false);
         const EventBooking booking = *model.workspaces().booking(event);
-        QVERIFY(ran(model.askToRestate(booking, event, to)));
+        QVERIFY(ran(model.bookings().askToRestate(booking, event, to)));
         QCOMPARE(questions.asked.size(), title.isEmpty() ? 0 : 1);
         if (title.isEmpty())
             return;
         QCOMPARE(questions.asked.first().title, title);
         QCOMPARE(questions.asked.first().message.value_or(QString()),
-            u"Room 4, "_s + model.askWhen(at(16, 9), at(16, 10)) + u". Ana will be notified."_s);
+            u"Room 4, "_s + model.bookings().askWhen(at(16, 9), at(16, 10)) + u". Ana will be notified."_s);
         QCOMPARE(questions.asked.first().buttons.last().title, action);
     }
 
@@ -489,7 +491,7 @@ private Q_SLOTS:
         ButtonQuestions questions;
         prepare(model, questions, { eventOf(u"Plain"_s, u"c1"_s, at(16, 9), at(16, 10), false, u"plain"_s) }, false);
         questions.pressAction = false;
-        QVERIFY(!ran(model.askToMoveCalendar(refs, target)));
+        QVERIFY(!ran(model.bookings().askToMoveCalendar(refs, target)));
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, title);
         QVERIFY(!questions.asked.first().message);

@@ -2,6 +2,8 @@
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
 
+#include "model/PollsSection.h"
+
 namespace {
 
 QDateTime modelEditRightsAt(int day, int hour)
@@ -45,7 +47,7 @@ enum class Setup {
 void apply(CalendarModel& model, Setup setup)
 {
     model.setOverview(overviewWith({ structureOf(u"s1"_s) }));
-    model.setPolls({ pollOf(u"q1"_s, u"open"_s), pollOf(u"q2"_s, u"booked"_s) });
+    model.polls().setPolls({ pollOf(u"q1"_s, u"open"_s), pollOf(u"q2"_s, u"booked"_s) });
     const auto editPoll = [&](const QString& id) {
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
     };
@@ -81,7 +83,7 @@ void apply(CalendarModel& model, Setup setup)
         break;
     case Setup::PollDraft: {
         Poll draft = pollOf(CalendarModel::draftPoll(), u"draft"_s);
-        model.setPollDraft(draft);
+        model.polls().setPollDraft(draft);
         editPoll(CalendarModel::draftPoll());
         break;
     }

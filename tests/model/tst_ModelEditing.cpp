@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
 
+#include "model/PollsSection.h"
+
 namespace {
 
 QDateTime modelEditingAt(int day, int hour)
@@ -256,39 +258,39 @@ private Q_SLOTS:
         draft.status = u"draft"_s;
         draft.options = { optionOf(u"q0"_s, ModelEnvironment::start().addSecs(-3600)),
             optionOf(u"q1"_s, ModelEnvironment::start()), optionOf(u"q2"_s, ModelEnvironment::start().addSecs(3600)) };
-        model.setPollDraft(draft);
-        const QList<Poll::Option> options = model.pollDraft()->options;
+        model.polls().setPollDraft(draft);
+        const QList<Poll::Option> options = model.polls().pollDraft()->options;
         QCOMPARE(options[0].disabled, std::optional(true));
         QCOMPARE(options[1].disabled, std::optional(true));
         QCOMPARE(options[2].disabled, std::nullopt);
-        model.setPollDraft(model.pollDraft());
-        QCOMPARE(model.pollDraft()->options[2].disabled, std::nullopt);
+        model.polls().setPollDraft(model.polls().pollDraft());
+        QCOMPARE(model.polls().pollDraft()->options[2].disabled, std::nullopt);
     }
 
     // Dropping the draft forgets its undo mark.
     void markGoesWithDraft()
     {
         CalendarModel model;
-        model.setPollDraft(Poll {});
-        model.setPollDraftMark(QUuid::createUuid());
-        model.setPollDraft(std::nullopt);
-        QCOMPARE(model.pollDraftMark(), std::nullopt);
+        model.polls().setPollDraft(Poll {});
+        model.polls().setPollDraftMark(QUuid::createUuid());
+        model.polls().setPollDraft(std::nullopt);
+        QCOMPARE(model.polls().pollDraftMark(), std::nullopt);
     }
 
     // Cancelling closes the editor only when it shows the draft.
     void cancelPollDraft()
     {
         CalendarModel model;
-        model.setPollDraft(Poll {});
-        model.setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
+        model.polls().setPollDraft(Poll {});
+        model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
         model.assignEdit(EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
-        model.cancelPollDraft();
-        QVERIFY(!model.pollDraft());
-        QVERIFY(!model.pollDraftWithin());
+        model.polls().cancelPollDraft();
+        QVERIFY(!model.polls().pollDraft());
+        QVERIFY(!model.polls().pollDraftWithin());
         QVERIFY(!model.edit());
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
-        model.setPollDraft(Poll {});
-        model.cancelPollDraft();
+        model.polls().setPollDraft(Poll {});
+        model.polls().cancelPollDraft();
         QVERIFY(model.edit());
     }
 };

@@ -7,6 +7,8 @@
 #include "model/UndoSection.h"
 #include "model/GridEditsSection.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -117,7 +119,7 @@ private:
         } else if (command == u"draft page patch"_s) {
             model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
         } else if (command == u"draft poll"_s) {
-            model.settingsDrafts().draftPoll(model.polls().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
+            model.settingsDrafts().draftPoll(model.polls().list().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
         } else if (command == u"put structure"_s) {
             QJsonObject record = model.structures().rawStructures().value(u"s1"_s);
             record.insert(u"name"_s, u"Put"_s);
@@ -141,18 +143,19 @@ private:
         } else if (command == u"ask delete structure"_s) {
             model.structures().askDeleteStructure(structureOf(u"s1"_s));
         } else if (command == u"ask poll"_s) {
-            model.askPoll(std::nullopt, {}, {}, std::nullopt, [&called] { called = true; });
+            model.polls().askPoll(std::nullopt, {}, {}, std::nullopt, [&called] { called = true; });
         } else if (command == u"ask poll over times"_s) {
-            model.askPoll(u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, { a }, 30, [&called] { called = true; });
+            model.polls().askPoll(
+                u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, { a }, 30, [&called] { called = true; });
         } else if (command == u"start poll"_s) {
-            model.startPoll(u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, {}, std::nullopt, std::nullopt, std::nullopt,
-                30, std::nullopt);
+            model.polls().startPoll(u"Meet"_s, { Span { at(17, 9), at(17, 10) } }, {}, std::nullopt, std::nullopt,
+                std::nullopt, 30, std::nullopt);
         } else if (command == u"populate poll"_s) {
-            model.populatePoll();
+            model.polls().populatePoll();
         } else if (command == u"move poll time"_s) {
-            model.movePollTime(u"o1"_s, at(17, 9), at(17, 10));
+            model.polls().movePollTime(u"o1"_s, at(17, 9), at(17, 10));
         } else if (command == u"add poll time"_s) {
-            model.addPollTime(at(17, 9), at(17, 10));
+            model.polls().addPollTime(at(17, 9), at(17, 10));
         } else {
             QFAIL(qPrintable(u"no command "_s + command));
         }

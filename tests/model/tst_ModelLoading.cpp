@@ -3,6 +3,8 @@
 #include "TestMain.h"
 #include "model/LiveSection.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -356,12 +358,12 @@ private Q_SLOTS:
         // The view reload that follows succeeds and clears the message.
         QVERIFY(!model->error());
 
-        const QList<Poll> polls = model->polls();
+        const QList<Poll> polls = model->polls().list();
         QVERIFY(!polls.isEmpty());
         m_server.onAdmin(u"GET"_s, u"polls"_s, FakeServer::Reply::error(500, u"no"_s));
         m_server.clearRequests();
         nettest::runVoid(model->refreshStructures());
-        QCOMPARE(model->polls().size(), polls.size());
+        QCOMPARE(model->polls().list().size(), polls.size());
         QCOMPARE(requestsTo(m_server, u"links-order"_s), 1);
         QCOMPARE(requestsTo(m_server, u"week-events"_s), 1);
         QVERIFY(!model->error());
@@ -583,7 +585,7 @@ private Q_SLOTS:
         QVERIFY(model->layers().isEmpty());
         QVERIFY(model->calendarInfos().isEmpty());
         QVERIFY(model->order().isEmpty());
-        QVERIFY(model->polls().isEmpty());
+        QVERIFY(model->polls().list().isEmpty());
         QVERIFY(!model->google());
         QVERIFY(model->privateLinks().isEmpty());
         QVERIFY(model->detailCache().isEmpty());

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/NotificationsSection.h"
+#include "model/PollsSection.h"
 
 #include "fakeserver/NotificationServer.h"
 #include "model/NotificationFeed.h"
@@ -460,7 +461,7 @@ private Q_SLOTS:
         CalendarModel model;
         int sharing = 0;
         model.notifications().setSharingShower([&sharing] { ++sharing; });
-        model.setPolls({ json::decode<Poll>(QByteArrayLiteral(
+        model.polls().setPolls({ json::decode<Poll>(QByteArrayLiteral(
             R"({"id":"poll1","title":"Lunch","status":"open","bookingType":{"id":"quick-poll"},"options":[]})")) });
         model.notifications().poll(api(), ModelTask());
         QVERIFY(nettest::pumpUntil([&] { return model.notifications().items().size() == 1; }));

@@ -8,6 +8,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/PollsSection.h"
 #include "net/NetTestSupport.h"
 
 #include <QJsonArray>
@@ -166,15 +167,16 @@ private:
     void editCreated(CalendarModel& model, const QJsonObject& record)
     {
         m_server.keepPolls(QJsonArray { record });
-        model.setPolls({ decoded(record) });
+        model.polls().setPolls({ decoded(record) });
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, record[u"id"_s].toString() });
     }
     /// A page draft of the intro page whose slots are loaded.
     void startPageDraft(CalendarModel& model)
     {
-        model.startPoll(std::nullopt, {}, {}, introPage(), u"s1"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(std::nullopt, {}, {}, introPage(), u"s1"_s, std::nullopt, std::nullopt, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] {
-            return model.pollDraft() && model.pollDraft()->options.size() >= m_slots.size() && !m_slots.isEmpty();
+            return model.polls().pollDraft() && model.polls().pollDraft()->options.size() >= m_slots.size()
+                && !m_slots.isEmpty();
         }));
     }
 
@@ -205,39 +207,41 @@ private Q_SLOTS:
         QList<Poll> polls;
         for (qsizetype i = 0; i < titles.size(); ++i)
             polls.append(decoded(pollRecord(u"p%1"_s.arg(i), titles.at(i), statuses.at(i))));
-        model.setPolls(polls);
-        QCOMPARE(model.nextPollName(), expected);
+        model.polls().setPolls(polls);
+        QCOMPARE(model.polls().nextPollName(), expected);
     }
 
     // A quick draft is sorted by start and takes its length from the earliest time.
     void startQuickDraft()
     {
         CalendarModel model;
-        model.startPoll(u"Chat"_s,
+        model.polls().startPoll(u"Chat"_s,
             { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10, 30) },
                 Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } },
             {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        const Poll draft = *model.pollDraft();
+        const Poll draft = *model.polls().pollDraft();
         QCOMPARE(idsOf(draft), (QStringList { u"q0"_s, u"q1"_s }));
         QCOMPARE(draft.options.at(0).start, modelPollsBerlin(17, 8));
         QCOMPARE(draft.options.at(1).end, modelPollsBerlin(17, 10));
         QCOMPARE(draft.length, Length::ofMinutes(60));
         QCOMPARE(draft.customMinutes, 60);
         QCOMPARE(draft.bookingType.id, Poll::quickType());
-        QVERIFY(model.pollDraftQuick());
-        QCOMPARE(model.pollDraftChanges().value(u"title"_s).toString(), u"Chat"_s);
-        QCOMPARE(model.pollDraftChanges().value(u"holdMode"_s).toString(), u"all"_s);
+        QVERIFY(model.polls().pollDraftQuick());
+        QCOMPARE(model.polls().pollDraftChanges().value(u"title"_s).toString(), u"Chat"_s);
+        QCOMPARE(model.polls().pollDraftChanges().value(u"holdMode"_s).toString(), u"all"_s);
         QCOMPARE(model.edit()->pollId, CalendarModel::draftPoll());
 
         // Without times the picked ranges are the window.
         model.setEditRanges({ PickedRange { modelPollsBerlin(17, 9), modelPollsBerlin(17, 12) },
             PickedRange { modelPollsBerlin(18, 9), modelPollsBerlin(18, 12) } });
-        model.startPoll(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(model.pollDraft()->options.isEmpty());
-        QCOMPARE(model.pollDraftWithin(), std::optional(Span { modelPollsBerlin(17, 9), modelPollsBerlin(18, 12) }));
-        QCOMPARE(model.pollDraftWindows().size(), 2);
-        QVERIFY(model.pollDraftFromSlots());
-        QVERIFY(!model.pollDraftChanges().contains(u"title"_s));
+        model.polls().startPoll(
+            std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(model.polls().pollDraft()->options.isEmpty());
+        QCOMPARE(
+            model.polls().pollDraftWithin(), std::optional(Span { modelPollsBerlin(17, 9), modelPollsBerlin(18, 12) }));
+        QCOMPARE(model.polls().pollDraftWindows().size(), 2);
+        QVERIFY(model.polls().pollDraftFromSlots());
+        QVERIFY(!model.polls().pollDraftChanges().contains(u"title"_s));
     }
 
     // The question's answer starts the draft; backing out starts nothing.
@@ -245,22 +249,22 @@ private Q_SLOTS:
     {
         CalendarModel model;
         AnsweringQuestion question;
-        model.setNewPollQuestion(&question);
+        model.polls().setNewPollQuestion(&question);
         bool confirmed = false;
-        model.askPoll(u"Lunch"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 9, 45) } }, {}, std::nullopt,
-            [&confirmed] { confirmed = true; });
+        model.polls().askPoll(u"Lunch"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 9, 45) } }, {},
+            std::nullopt, [&confirmed] { confirmed = true; });
         QCOMPARE(question.asked.constLast(), (std::pair { u"Lunch"_s, 45 }));
         QVERIFY(!confirmed);
-        QVERIFY(!model.pollDraft());
+        QVERIFY(!model.polls().pollDraft());
 
         question.answer = std::pair { QString(), 30 };
-        model.askPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            [&confirmed] { confirmed = true; });
+        model.polls().askPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, [&confirmed] { confirmed = true; });
         QVERIFY(confirmed);
-        QCOMPARE(model.pollDraft()->title, QString());
-        QVERIFY(!model.pollDraftChanges().contains(u"title"_s));
-        QCOMPARE(model.pollDraft()->options.constFirst().end, modelPollsBerlin(17, 9, 30));
-        QCOMPARE(model.pollDraftAskedMinutes(), 30);
+        QCOMPARE(model.polls().pollDraft()->title, QString());
+        QVERIFY(!model.polls().pollDraftChanges().contains(u"title"_s));
+        QCOMPARE(model.polls().pollDraft()->options.constFirst().end, modelPollsBerlin(17, 9, 30));
+        QCOMPARE(model.polls().pollDraftAskedMinutes(), 30);
     }
 
     // ---- Times on the grid ----
@@ -297,23 +301,23 @@ private Q_SLOTS:
         const QList<Span> times
             = withTime ? QList<Span> { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } } : QList<Span> {};
         if (quick) {
-            model.startPoll(
+            model.polls().startPoll(
                 std::nullopt, times, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-            Poll draft = *model.pollDraft();
+            Poll draft = *model.polls().pollDraft();
             draft.customMinutes = settings.contains(u"customMinutes"_s)
                 ? std::optional<qint64>(settings[u"customMinutes"_s].toInt())
                 : std::nullopt;
-            model.setPollDraft(draft);
+            model.polls().setPollDraft(draft);
         } else {
-            model.populatePollDraft(introPage(), u"s1"_s);
-            model.setPollDraft(SettingsDraftsSection::applyingPollSettings(settings, *model.pollDraft()));
+            model.polls().populatePollDraft(introPage(), u"s1"_s);
+            model.polls().setPollDraft(SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
             if (settings.contains(u"length"_s))
-                model.changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
+                model.polls().changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }
         const QDateTime start = modelPollsBerlin(17, 7);
         const std::optional<QDateTime> end = dragged ? std::optional(start.addSecs(dragged * 60)) : std::nullopt;
-        model.addPollTime(start, end);
-        const Poll draft = *model.pollDraft();
+        model.polls().addPollTime(start, end);
+        const Poll draft = *model.polls().pollDraft();
         const Poll::Option& added = quick && withTime ? draft.options.constLast() : draft.options.constFirst();
         QCOMPARE(added.start, start);
         QCOMPARE(added.end, start.addSecs(minutes * 60));
@@ -329,8 +333,8 @@ private Q_SLOTS:
 
         // A time at a start the draft has changes nothing and records nothing.
         const int steps = model.undoHistory().undoStack().size();
-        model.addPollTime(start, std::nullopt);
-        QCOMPARE(*model.pollDraft(), draft);
+        model.polls().addPollTime(start, std::nullopt);
+        QCOMPARE(*model.polls().pollDraft(), draft);
         QCOMPARE(model.undoHistory().undoStack().size(), steps);
     }
 
@@ -349,15 +353,15 @@ private Q_SLOTS:
         QFETCH(int, minutes);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.startPoll(std::nullopt, { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        Poll draft = *model.pollDraft();
+        model.polls().startPoll(std::nullopt, { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        Poll draft = *model.polls().pollDraft();
         draft.lengthMode = lengthMode;
-        model.setPollDraft(draft);
-        model.movePollTime(u"q0"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
+        model.polls().setPollDraft(draft);
+        model.polls().movePollTime(u"q0"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
         QCOMPARE(lastStep(model), name);
-        QCOMPARE(model.pollDraft()->options.constFirst().optionId, u"q0"_s);
-        QCOMPARE(model.pollDraft()->options.constFirst().end, modelPollsBerlin(17, 11).addSecs(minutes * 60));
+        QCOMPARE(model.polls().pollDraft()->options.constFirst().optionId, u"q0"_s);
+        QCOMPARE(model.polls().pollDraft()->options.constFirst().end, modelPollsBerlin(17, 11).addSecs(minutes * 60));
     }
 
     // A slot time remembers its first start in its id, once.
@@ -365,18 +369,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.populatePollDraft(introPage(), u"s1"_s);
-        Poll draft = *model.pollDraft();
+        model.polls().populatePollDraft(introPage(), u"s1"_s);
+        Poll draft = *model.polls().pollDraft();
         draft.options = { option(u"d3"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)),
             option(u"mA"_s, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13)) };
-        model.setPollDraft(draft);
-        model.movePollTime(u"d3"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
+        model.polls().setPollDraft(draft);
+        model.polls().movePollTime(u"d3"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
         const QString moved = u"d3@"_s + QString::number(modelPollsBerlin(17, 9).toSecsSinceEpoch());
-        QVERIFY(idsOf(*model.pollDraft()).contains(moved));
-        model.movePollTime(moved, modelPollsBerlin(17, 16), modelPollsBerlin(17, 17));
-        model.movePollTime(u"mA"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
-        QCOMPARE(idsOf(*model.pollDraft()), (QStringList { moved, u"mA"_s }));
-        model.movePollTime(u"nope"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
+        QVERIFY(idsOf(*model.polls().pollDraft()).contains(moved));
+        model.polls().movePollTime(moved, modelPollsBerlin(17, 16), modelPollsBerlin(17, 17));
+        model.polls().movePollTime(u"mA"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
+        QCOMPARE(idsOf(*model.polls().pollDraft()), (QStringList { moved, u"mA"_s }));
+        model.polls().movePollTime(u"nope"_s, modelPollsBerlin(17, 18), modelPollsBerlin(17, 19));
         QCOMPARE(lastStep(model), u"Move Time"_s);
     }
 
@@ -386,9 +390,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         editCreated(model, pollRecord(u"p9"_s, u"Lunch"_s));
-        model.addPollTime(modelPollsBerlin(17, 9), modelPollsBerlin(17, 10));
-        QVERIFY(model.polls().constFirst().options.isEmpty());
-        QVERIFY(nettest::pumpUntil([&] { return !model.polls().constFirst().options.isEmpty(); }));
+        model.polls().addPollTime(modelPollsBerlin(17, 9), modelPollsBerlin(17, 10));
+        QVERIFY(model.polls().list().constFirst().options.isEmpty());
+        QVERIFY(nettest::pumpUntil([&] { return !model.polls().list().constFirst().options.isEmpty(); }));
         QCOMPARE(bodiesTo(u"polls/p9/options"_s).constLast(),
             QJsonDocument::fromJson(
                 QString(u"{\"add\":[{\"start\":\"%1\",\"end\":\"%2\"}]}"_s.arg(
@@ -400,10 +404,10 @@ private Q_SLOTS:
         const int steps = model.undoHistory().undoStack().size();
         m_server.failNextTo(
             u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
-        model.addPollTime(modelPollsBerlin(17, 12), std::nullopt);
+        model.polls().addPollTime(modelPollsBerlin(17, 12), std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(model.undoHistory().undoStack().size(), steps);
-        QCOMPARE(model.polls().constFirst().options.size(), 1);
+        QCOMPARE(model.polls().list().constFirst().options.size(), 1);
     }
 
     // A move shows at once; its step is recorded once the server has taken it.
@@ -426,7 +430,7 @@ private Q_SLOTS:
                 u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
         else
             m_server.holdNext(FakeServer::adminPath(u"polls/p9/options"_s));
-        model.movePollTime(u"o1"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
+        model.polls().movePollTime(u"o1"_s, modelPollsBerlin(17, 11), modelPollsBerlin(17, 11, 30));
         QCOMPARE(model.dropped().value(u"o1"_s).start, modelPollsBerlin(17, 11));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
         if (!fails) {
@@ -439,7 +443,7 @@ private Q_SLOTS:
         QCOMPARE(model.error().has_value(), fails);
         if (!fails) {
             QCOMPARE(lastStep(model), u"Resize Time"_s);
-            QCOMPARE(model.polls().constFirst().options.constFirst().start, modelPollsBerlin(17, 11));
+            QCOMPARE(model.polls().list().constFirst().options.constFirst().start, modelPollsBerlin(17, 11));
             QCOMPARE(bodiesTo(u"polls/p9/options"_s).constLast()[u"move"_s][0][u"id"_s].toString(), u"o1"_s);
         }
     }
@@ -459,18 +463,20 @@ private Q_SLOTS:
         const QJsonObject record = pollRecord(u"p9"_s, u"Lunch"_s, u"open"_s,
             QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) });
         m_server.keepPolls(QJsonArray { record });
-        model.setPolls({ decoded(record) });
+        model.polls().setPolls({ decoded(record) });
         if (fails)
             m_server.failNextTo(
                 u"POST"_s, FakeServer::adminPath(u"polls/p9/options"_s), FakeServer::Reply::error(500, u"No"_s));
-        model.moveHeldTime(EventRef { u"hold:p9"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
+        model.polls().moveHeldTime(
+            EventRef { u"hold:p9"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
         QVERIFY(nettest::pumpUntil(
             [&] { return !m_server.requestsTo(FakeServer::adminPath(u"polls/p9/options"_s)).isEmpty(); }));
         quiet();
         QCOMPARE(model.undoHistory().undoStack().isEmpty(), fails);
         if (!fails)
             QCOMPARE(lastStep(model), u"Move Time"_s);
-        model.moveHeldTime(EventRef { u"hold:gone"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
+        model.polls().moveHeldTime(
+            EventRef { u"hold:gone"_s, u"o1"_s }, modelPollsBerlin(17, 12), modelPollsBerlin(17, 13));
         quiet();
         QCOMPARE(m_server.requestsTo(FakeServer::adminPath(u"polls/gone/options"_s)).size(), 0);
     }
@@ -494,7 +500,7 @@ private Q_SLOTS:
         QFETCH(QString, undoneStatus);
         CalendarModel model;
         // Without a connection nothing is sent and nothing recorded.
-        model.setPollOpen(u"p9"_s, open);
+        model.polls().setPollOpen(u"p9"_s, open);
         quiet();
         QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"polls/p9/close"_s)).isEmpty());
         QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"polls/p9/reopen"_s)).isEmpty());
@@ -504,11 +510,11 @@ private Q_SLOTS:
         m_server.keepPolls(QJsonArray { pollRecord(u"p9"_s, u"Lunch"_s, undoneStatus) });
         m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"polls/p9/"_s + (open ? u"reopen"_s : u"close"_s)),
             FakeServer::Reply::error(500, u"No"_s));
-        model.setPollOpen(u"p9"_s, open);
+        model.polls().setPollOpen(u"p9"_s, open);
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY(model.undoHistory().undoStack().isEmpty());
 
-        model.setPollOpen(u"p9"_s, open);
+        model.polls().setPollOpen(u"p9"_s, open);
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
         QCOMPARE(lastStep(model), name);
         QCOMPARE(m_server.polls().at(0)[u"status"_s].toString(), status);
@@ -521,14 +527,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(
+            std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         QJsonObject record = pollRecord(u"p9"_s, u"Lunch"_s);
         record.insert(u"page"_s, u"intro"_s);
-        model.openPoll(decoded(record));
-        QVERIFY(!model.pollDraft());
+        model.polls().openPoll(decoded(record));
+        QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.edit(), std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, u"p9"_s }));
         record.insert(u"page"_s, u"gone"_s);
-        model.openPoll(decoded(record));
+        model.polls().openPoll(decoded(record));
         QCOMPARE(model.edit()->pageId, std::nullopt);
     }
 
@@ -542,9 +549,9 @@ private Q_SLOTS:
                 QJsonArray { timeRecord(u"o1"_s, modelPollsBerlin(17, 9), modelPollsBerlin(17, 10)) }));
         m_server.keepPolls(QJsonArray { pollRecord(u"p9"_s, u"Lunch"_s), pollRecord(u"p8"_s, u"Other"_s) });
         model.gridEdits().pickWinner(decoded(pollRecord(u"p8"_s, u"Other"_s)), u"o1"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.polls().size() == 2; }));
+        QVERIFY(nettest::pumpUntil([&] { return model.polls().list().size() == 2; }));
         QCOMPARE(model.edit()->pollId, u"p9"_s);
-        model.gridEdits().pickWinner(model.polls().constFirst(), u"o1"_s);
+        model.gridEdits().pickWinner(model.polls().list().constFirst(), u"o1"_s);
         QVERIFY(nettest::pumpUntil([&] { return !model.edit(); }));
         QCOMPARE(bodiesTo(u"polls/p9/finalize"_s).constLast()[u"optionId"_s].toString(), u"o1"_s);
     }
@@ -563,14 +570,14 @@ private Q_SLOTS:
         QFETCH(int, asked);
         QFETCH(Length, expected);
         CalendarModel model;
-        model.startPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, asked, std::nullopt);
-        QVERIFY(model.pollDraftHasOwnTimes());
-        model.populatePollDraft(introPage(), u"s1"_s);
-        QCOMPARE(model.pollDraft()->length, std::optional(expected));
-        QVERIFY(model.pollDraft()->options.isEmpty());
-        QVERIFY(!model.pollDraftQuick());
-        QVERIFY(!model.pollDraftHasOwnTimes());
+        model.polls().startPoll(std::nullopt, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, asked, std::nullopt);
+        QVERIFY(model.polls().pollDraftHasOwnTimes());
+        model.polls().populatePollDraft(introPage(), u"s1"_s);
+        QCOMPARE(model.polls().pollDraft()->length, std::optional(expected));
+        QVERIFY(model.polls().pollDraft()->options.isEmpty());
+        QVERIFY(!model.polls().pollDraftQuick());
+        QVERIFY(!model.polls().pollDraftHasOwnTimes());
         QCOMPARE(
             model.edit(), std::optional(EditState { u"s1"_s, EditView::Poll, u"p1"_s, CalendarModel::draftPoll() }));
     }
@@ -597,12 +604,12 @@ private Q_SLOTS:
             Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
             Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } };
         startPageDraft(model);
-        model.addPollTime(modelPollsBerlin(17, 8), std::nullopt);
-        model.setPollDraftWithinRanges(ranges);
+        model.polls().addPollTime(modelPollsBerlin(17, 8), std::nullopt);
+        model.polls().setPollDraftWithinRanges(ranges);
         const QSet<QString> expected(outside.cbegin(), outside.cend());
-        QVERIFY(nettest::pumpUntil([&] { return model.pollDraftOutside() == expected; }));
+        QVERIFY(nettest::pumpUntil([&] { return model.polls().pollDraftOutside() == expected; }));
         quiet();
-        const Poll draft = *model.pollDraft();
+        const Poll draft = *model.polls().pollDraft();
         QCOMPARE(draft.options.size(), 4);
         QVERIFY(draft.options.at(0).optionId.startsWith(u'm'));
         QCOMPARE(draft.options.at(1).optionId, u"d2"_s); // sorted by start
@@ -611,7 +618,7 @@ private Q_SLOTS:
             if (time.disabled.value_or(false))
                 off.append(time.optionId);
         QCOMPARE(off, outside);
-        QCOMPARE(model.pollDraftOutside(), QSet<QString>(outside.cbegin(), outside.cend()));
+        QCOMPARE(model.polls().pollDraftOutside(), QSet<QString>(outside.cbegin(), outside.cend()));
     }
 
     // Only the newest load decides; an answer for a page the draft left is dropped.
@@ -623,24 +630,24 @@ private Q_SLOTS:
         startPageDraft(model);
         const QString slots = FakeServer::adminPath(u"structures/s1/pages/p1/slots"_s);
         m_server.holdNext(slots);
-        model.changePollDraft(QJsonObject { { u"length"_s, 30 } });
+        model.polls().changePollDraft(QJsonObject { { u"length"_s, 30 } });
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(slots) == 1; }));
         m_slots = { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
             Span { modelPollsBerlin(17, 13), modelPollsBerlin(17, 14) } };
-        model.changePollDraft(QJsonObject { { u"length"_s, 60 } });
-        QVERIFY(nettest::pumpUntil([&] { return model.pollDraft()->options.size() == 2; }));
+        model.polls().changePollDraft(QJsonObject { { u"length"_s, 60 } });
+        QVERIFY(nettest::pumpUntil([&] { return model.polls().pollDraft()->options.size() == 2; }));
         // The older answer (one slot) arrives last and changes nothing.
         m_server.release(slots);
         quiet();
-        QCOMPARE(model.pollDraft()->options.size(), 2);
+        QCOMPARE(model.polls().pollDraft()->options.size(), 2);
 
         m_server.holdNext(slots);
-        model.setPollDraftWithin(std::nullopt);
+        model.polls().setPollDraftWithin(std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(slots) == 1; }));
-        model.changePollDraft(QJsonObject { { u"page"_s, u"other"_s } });
+        model.polls().changePollDraft(QJsonObject { { u"page"_s, u"other"_s } });
         m_server.release(slots);
         quiet();
-        QCOMPARE(model.pollDraft()->options.size(), 2);
+        QCOMPARE(model.polls().pollDraft()->options.size(), 2);
     }
 
     void changeDraft_data()
@@ -667,12 +674,12 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, shown);
         CalendarModel model;
-        model.startPoll(u"Chat"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(u"Chat"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         m_env.clock->advance(2s);
         const QJsonObject object = QJsonDocument::fromJson(change).object();
-        model.changePollDraft(object);
-        const Poll draft = *model.pollDraft();
+        model.polls().changePollDraft(object);
+        const Poll draft = *model.polls().pollDraft();
         QString text;
         if (object.contains(u"length"_s))
             text = draft.length->label();
@@ -690,7 +697,7 @@ private Q_SLOTS:
         QCOMPARE(model.undoHistory().lastRecord()->key, key);
         QCOMPARE(lastStep(model), u"Poll Change"_s);
         for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-            QCOMPARE(QJsonValue::fromVariant(model.pollDraftChanges().value(it.key())), it.value());
+            QCOMPARE(QJsonValue::fromVariant(model.polls().pollDraftChanges().value(it.key())), it.value());
     }
 
     // ---- Creating the draft ----
@@ -734,48 +741,48 @@ private Q_SLOTS:
             Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
             Span { modelPollsBerlin(17, 13), modelPollsBerlin(17, 14) } };
         if (kind == u"quick"_s) {
-            model.startPoll(std::nullopt,
+            model.polls().startPoll(std::nullopt,
                 { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) },
                     Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) },
                     Span { modelPollsBerlin(16, 8), modelPollsBerlin(16, 9) } },
                 {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
             model.setSelectedOptions({ u"q2"_s });
-            model.changeSelected(u"disable"_s);
+            model.polls().changeSelected(u"disable"_s);
         } else {
             startPageDraft(model);
-            model.changePollDraft(QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"Intro"_s } });
+            model.polls().changePollDraft(QJsonObject { { u"allowNo"_s, true }, { u"title"_s, u"Intro"_s } });
             if (kind == u"windows"_s || kind == u"own"_s || kind == u"nothing"_s) {
                 const QList<Span> windows = kind == u"windows"_s
                     ? QList<Span> { Span { modelPollsBerlin(17, 8), modelPollsBerlin(17, 9) },
                           Span { modelPollsBerlin(17, 10), modelPollsBerlin(17, 11) } }
                     : QList<Span> { Span { modelPollsBerlin(17, 7), modelPollsBerlin(17, 8, 30) } };
-                model.setPollDraftWithinRanges(windows);
-                QVERIFY(nettest::pumpUntil([&] { return !model.pollDraftOutside().isEmpty(); }));
+                model.polls().setPollDraftWithinRanges(windows);
+                QVERIFY(nettest::pumpUntil([&] { return !model.polls().pollDraftOutside().isEmpty(); }));
                 quiet();
             }
             if (kind != u"nothing"_s)
-                model.addPollTime(modelPollsBerlin(17, 8), std::nullopt);
+                model.polls().addPollTime(modelPollsBerlin(17, 8), std::nullopt);
             if (kind == u"page"_s)
-                model.movePollTime(u"d2"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
+                model.polls().movePollTime(u"d2"_s, modelPollsBerlin(17, 14), modelPollsBerlin(17, 15));
             if (kind == u"windows"_s) {
                 // 10:00 to 11:00 fills the second window exactly: it stays, turned off.
                 model.setSelectedOptions({ u"d1"_s });
-                model.changeSelected(u"disable"_s);
+                model.polls().changeSelected(u"disable"_s);
             }
         }
         m_server.clearRequests();
-        nettest::runVoid(model.createPollDraft());
+        nettest::runVoid(model.polls().createPollDraft());
         quiet();
         QStringList made = writes();
         made.removeAll(u"GET polls"_s);
         QCOMPARE(made, calls);
         if (calls.isEmpty()) {
-            QVERIFY(model.pollDraft());
+            QVERIFY(model.polls().pollDraft());
             QVERIFY(!model.error());
             return;
         }
         QVERIFY(!model.error());
-        QVERIFY(!model.pollDraft());
+        QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.edit()->pollId, u"made1"_s);
         QStringList starts;
         const QJsonArray options = m_server.polls().last()[u"options"_s].toArray();
@@ -801,14 +808,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        model.setQuickPollColors({ { CalendarModel::draftPoll(), RGB::white() } });
-        nettest::runVoid(model.createPollDraft());
-        QVERIFY(!model.pollDraft());
-        QCOMPARE(model.quickPollColors().value(u"made1"_s), RGB::white());
-        QVERIFY(!model.quickPollColors().contains(CalendarModel::draftPoll()));
-        QCOMPARE(model.polls().constLast().id, u"made1"_s);
+        model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().setQuickPollColors({ { CalendarModel::draftPoll(), RGB::white() } });
+        nettest::runVoid(model.polls().createPollDraft());
+        QVERIFY(!model.polls().pollDraft());
+        QCOMPARE(model.polls().quickPollColors().value(u"made1"_s), RGB::white());
+        QVERIFY(!model.polls().quickPollColors().contains(CalendarModel::draftPoll()));
+        QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
         QCOMPARE(model.edit()->pollId, u"made1"_s);
     }
 
@@ -818,25 +825,25 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        model.changePollDraft(QJsonObject { { u"allowNo"_s, true } });
+        model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().changePollDraft(QJsonObject { { u"allowNo"_s, true } });
         m_server.failNextTo(
             u"PATCH"_s, FakeServer::adminPath(u"polls/made1"_s), FakeServer::Reply::error(500, u"Busy"_s));
-        nettest::runVoid(model.createPollDraft());
-        QVERIFY(model.pollDraft());
+        nettest::runVoid(model.polls().createPollDraft());
+        QVERIFY(model.polls().pollDraft());
         QVERIFY(model.error()->contains(u"Busy"_s));
         QVERIFY(model.error()->contains(u"settings were not saved"_s));
-        QCOMPARE(model.polls().constLast().id, u"made1"_s);
+        QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
 
         m_server.clearRequests();
-        nettest::runVoid(model.createPollDraft());
+        nettest::runVoid(model.polls().createPollDraft());
         quiet();
         QStringList made = writes();
         made.removeAll(u"GET polls"_s);
         QCOMPARE(made, (QStringList { u"PATCH polls/made1"_s }));
         QCOMPARE(m_server.polls().size(), 1);
-        QVERIFY(!model.pollDraft());
+        QVERIFY(!model.polls().pollDraft());
         QCOMPARE(model.edit()->pollId, u"made1"_s);
     }
 
@@ -846,22 +853,22 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(u"Tea"_s, { Span { modelPollsBerlin(17, 9), modelPollsBerlin(17, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         const QString polls = FakeServer::adminPath(u"polls"_s);
         m_server.holdNext(polls);
-        auto first = nettest::startVoid(model.createPollDraft());
+        auto first = nettest::startVoid(model.polls().createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held(polls) == 1; }));
-        auto second = nettest::startVoid(model.createPollDraft());
+        auto second = nettest::startVoid(model.polls().createPollDraft());
         QVERIFY(nettest::pumpUntil([&] { return second->outcome->done; }));
-        model.startPoll(u"Next"_s, { Span { modelPollsBerlin(18, 9), modelPollsBerlin(18, 10) } }, {}, std::nullopt,
-            std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(u"Next"_s, { Span { modelPollsBerlin(18, 9), modelPollsBerlin(18, 10) } }, {},
+            std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         m_server.release(polls);
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done; }));
         quiet();
         QCOMPARE(m_server.polls().size(), 1);
-        QCOMPARE(model.polls().constLast().id, u"made1"_s);
-        QCOMPARE(model.pollDraft()->title, u"Next"_s);
+        QCOMPARE(model.polls().list().constLast().id, u"made1"_s);
+        QCOMPARE(model.polls().pollDraft()->title, u"Next"_s);
         QCOMPARE(model.edit()->pollId, CalendarModel::draftPoll());
     }
 };

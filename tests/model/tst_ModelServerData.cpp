@@ -6,6 +6,8 @@
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -486,8 +488,8 @@ private Q_SLOTS:
         Poll other = open;
         other.id = u"other"_s;
         other.bookingType.id = u"s2"_s;
-        model.setPolls({ open, booked, other });
-        const QList<Poll> found = model.polls(structureOf(u"s1"_s));
+        model.polls().setPolls({ open, booked, other });
+        const QList<Poll> found = model.polls().of(structureOf(u"s1"_s));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().id, u"open"_s);
     }

@@ -1,9 +1,11 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
+#include "model/BookingsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 
 #include "fakeserver/PeopleServer.h"
 #include "fakeserver/WorkspaceServer.h"
@@ -182,9 +184,9 @@ private Q_SLOTS:
             { u"structures"_s, u"overview"_s });
         rows("rename availability", [](CalendarModel& m) { m.structures().renameStructure(u"s1"_s, u"Renamed"_s); },
             { u"structures/s1"_s, u"overview"_s });
-        rows("close poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, false); },
+        rows("close poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, false); },
             { u"polls/p1/close"_s, u"overview"_s });
-        rows("reopen poll", [](CalendarModel& m) { m.setPollOpen(u"p1"_s, true); },
+        rows("reopen poll", [](CalendarModel& m) { m.polls().setPollOpen(u"p1"_s, true); },
             { u"polls/p1/reopen"_s, u"overview"_s });
         rows("restore availability", [](CalendarModel& m) { m.structures().restoreStructure(u"s1"_s); },
             { u"structures/s1/restore"_s, u"overview"_s });
@@ -222,18 +224,19 @@ private Q_SLOTS:
         rows(
             "book a resource",
             [](CalendarModel& m) {
-                m.book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt, std::nullopt,
-                    std::nullopt);
+                m.bookings().book(u"room"_s, GridEditSuite::at(18, 10), GridEditSuite::at(18, 11), std::nullopt,
+                    std::nullopt, std::nullopt);
             },
             { u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
             "change a resource booking",
             [roomBooking](CalendarModel& m) {
-                m.changeBooking(roomBooking(), u"room"_s, QJsonObject { { u"state"_s, u"cancelled"_s } });
+                m.bookings().changeBooking(roomBooking(), u"room"_s, QJsonObject { { u"state"_s, u"cancelled"_s } });
             },
             { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
-            "cancel a resource booking", [roomBooking](CalendarModel& m) { m.cancelBooking(roomBooking(), u"room"_s); },
+            "cancel a resource booking",
+            [roomBooking](CalendarModel& m) { m.bookings().cancelBooking(roomBooking(), u"room"_s); },
             { u"resources/room/bookings/b1"_s, u"resources/room/bookings"_s }, booked, noOldRoom);
         rows(
             "cancel an invite",
@@ -252,7 +255,7 @@ private Q_SLOTS:
                 listed.title = u"Consultation"_s;
                 listed.start = GridEditSuite::at(18, 10);
                 listed.end = GridEditSuite::at(18, 11);
-                m.deleteListedBooking(listed);
+                m.bookings().deleteListedBooking(listed);
             },
             { u"bookings/bk1"_s },
             [](FakeServer& server) {
@@ -306,7 +309,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.setPollOpen(u"p1"_s, false);
+        model.polls().setPollOpen(u"p1"_s, false);
         QVERIFY(nettest::pumpUntil([&] { return !model.undoHistory().undoStack().isEmpty(); }));
         settleRequests(30);
         const QString reopen = admin(u"polls/p1/reopen"_s);
@@ -455,13 +458,13 @@ private Q_SLOTS:
         Poll draft;
         draft.id = CalendarModel::draftPoll();
         draft.title = u"Draft"_s;
-        model.setPollDraft(draft);
-        model.setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
-        QVERIFY(model.pollDraft());
+        model.polls().setPollDraft(draft);
+        model.polls().setPollDraftSources({ EventRef { u"work"_s, u"a"_s } });
+        QVERIFY(model.polls().pollDraft());
 
         switchToOther(model);
-        QVERIFY(!model.pollDraft());
-        QVERIFY(model.pollDraftSources().isEmpty());
+        QVERIFY(!model.polls().pollDraft());
+        QVERIFY(model.polls().pollDraftSources().isEmpty());
         QVERIFY(!model.ownBooking());
     }
 };

@@ -4,6 +4,7 @@
 #include "model/GridEditsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 
 #include "model/OutboxWriter.h"
 #include "model/SettingsDraftsSection.h"
@@ -51,7 +52,7 @@ void fillServerState(CalendarModel& model)
 
     model.setEvents({ event });
     model.setLayers({ StructureLayer { structure, {}, {} } });
-    model.setPolls({ poll });
+    model.polls().setPolls({ poll });
     model.setOverview(overview);
     model.setCalendarInfos({ CalendarInfo {} });
     model.setSeenCalendars({ { u"work"_s, CalendarEntry { u"work"_s, u"Work"_s, RGB {}, false } } });
@@ -173,7 +174,7 @@ private Q_SLOTS:
         // Loaded data and drafts
         QVERIFY(model.events().isEmpty());
         QVERIFY(model.layers().isEmpty());
-        QVERIFY(model.polls().isEmpty());
+        QVERIFY(model.polls().list().isEmpty());
         QVERIFY(!model.overview());
         QVERIFY(model.calendarInfos().isEmpty());
         QVERIFY(model.seenCalendars().isEmpty());

@@ -12,6 +12,8 @@
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -99,7 +101,7 @@ private:
         model.setOverview(overview);
         model.structures().setRawStructures({ { u"s1"_s, s1 }, { u"s2"_s, s2 } });
         model.setOrder({ u"s1"_s, u"s2"_s });
-        model.setPolls({ pollRecord(u"q1"_s, u"Team lunch"_s) });
+        model.polls().setPolls({ pollRecord(u"q1"_s, u"Team lunch"_s) });
         Workspace studio;
         studio.id = u"w1"_s;
         studio.name = u"Studio"_s;
@@ -489,7 +491,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         prepare(model, pollEdit);
-        const Poll poll = model.polls().first();
+        const Poll poll = model.polls().list().first();
         model.settingsDrafts().draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s }, { u"allowMaybe"_s, true } });
         QCOMPARE(model.settingsDrafts().drafted(poll).title, u"Brunch"_s);
         QCOMPARE(model.settingsDrafts().drafted(poll).allowMaybe, std::optional(true));
@@ -759,19 +761,19 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         CalendarModel model;
         prepare(model, pollEdit, true);
-        const Poll poll = model.polls().first();
+        const Poll poll = model.polls().list().first();
         model.settingsDrafts().draftPoll(poll, QJsonObject { { u"title"_s, u"Brunch"_s } });
         if (refused)
             refuse(u"polls/q1"_s);
         model.settingsDrafts().saveSettingsDraft();
-        QCOMPARE(model.polls().first().title, u"Brunch"_s);
+        QCOMPARE(model.polls().list().first().title, u"Brunch"_s);
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(finish([&] { return !m_server.requestsTo(FakeServer::adminPath(u"polls/q1"_s)).isEmpty(); }));
         QVERIFY(finish([&] { return model.error().has_value() || model.undoHistory().canUndo(); }));
         QCOMPARE(model.undoHistory().canUndo(), !refused);
         QCOMPARE(model.error().has_value(), refused);
         if (refused) {
-            QCOMPARE(model.polls().first(), poll);
+            QCOMPARE(model.polls().list().first(), poll);
             QVERIFY(model.settingsDrafts().settingsDirty());
             QCOMPARE(model.settingsDrafts().drafted(poll).title, u"Brunch"_s);
         } else {

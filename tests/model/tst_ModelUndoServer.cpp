@@ -5,6 +5,8 @@
 
 #include "model/UndoSection.h"
 
+#include "model/PollsSection.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -92,7 +94,7 @@ private:
     QStringList optionIdsOf(const CalendarModel& model, const QString& pollId)
     {
         QStringList ids;
-        for (const Poll& poll : model.polls())
+        for (const Poll& poll : model.polls().list())
             if (poll.id == pollId)
                 for (const Poll::Option& option : poll.options)
                     ids.append(option.optionId);

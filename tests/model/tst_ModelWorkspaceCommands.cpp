@@ -4,6 +4,7 @@
 
 #include "fakeserver/WorkspaceServer.h"
 #include "model/WorkspacesSection.h"
+#include "model/BookingsSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroSignal>
@@ -99,15 +100,15 @@ private Q_SLOTS:
         ResourceBooking cached;
         cached.id = u"cached"_s;
         model.workspaces().setBookings({ cached }, u"r1"_s);
-        QCOMPARE(nettest::run(model.loadBookings(u"r1"_s)).value->first().id, u"cached"_s);
-        QVERIFY(nettest::run(model.loadBookings(u"never"_s)).value->isEmpty());
+        QCOMPARE(nettest::run(model.bookings().loadBookings(u"r1"_s)).value->first().id, u"cached"_s);
+        QVERIFY(nettest::run(model.bookings().loadBookings(u"never"_s)).value->isEmpty());
 
         connect(model, m_server);
         model.workspaces().setBookings({ cached }, u"r1"_s);
         m_server.failNextTo(u"GET"_s, path(u"resources/r1/bookings"_s), Reply::error(500, u"Down"_s));
-        QCOMPARE(nettest::run(model.loadBookings(u"r1"_s)).value->first().id, u"cached"_s);
+        QCOMPARE(nettest::run(model.bookings().loadBookings(u"r1"_s)).value->first().id, u"cached"_s);
         QVERIFY(!model.error());
-        const QList<ResourceBooking> loaded = *nettest::run(model.loadBookings(u"r1"_s)).value;
+        const QList<ResourceBooking> loaded = *nettest::run(model.bookings().loadBookings(u"r1"_s)).value;
         QCOMPARE(loaded.size(), 1);
         QVERIFY(loaded.first().id != u"cached"_s);
         QCOMPARE(model.workspaces().bookings().value(u"r1"_s), loaded);
@@ -123,7 +124,7 @@ private Q_SLOTS:
         ResourceBooking gone;
         gone.id = u"missing"_s;
         m_server.clearRequests();
-        model.cancelBooking(gone, u"r1"_s);
+        model.bookings().cancelBooking(gone, u"r1"_s);
         QVERIFY(
             nettest::pumpUntil([&] { return !m_server.requestsTo(path(u"resources/r2/availability"_s)).isEmpty(); }));
         QVERIFY(model.error());
@@ -164,7 +165,7 @@ private Q_SLOTS:
         workspacetest::book(event, u"r1"_s, BookingState::Pencilled, u"Ada"_s);
         event.resourceBooking->memberId = u"m1"_s;
         m_server.clearRequests();
-        model.setState(to, event);
+        model.bookings().setState(to, event);
         const QString bookingPath = path(u"resources/r1/bookings/"_s + id);
         if (sent) {
             QVERIFY(nettest::pumpUntil([&] { return !m_server.requestsTo(path(u"overview"_s)).isEmpty(); }));
@@ -521,7 +522,7 @@ private Q_SLOTS:
             m_server.holdNext(held);
             ResourceBooking booking;
             booking.id = u"b1"_s;
-            model.cancelBooking(booking, u"r1"_s);
+            model.bookings().cancelBooking(booking, u"r1"_s);
         } else if (command == u"members"_s) {
             held = path(u"members/m1"_s);
             m_server.holdNext(held);

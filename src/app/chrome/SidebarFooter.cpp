@@ -3,6 +3,7 @@
 #include "app/notifications/NotificationsButton.h"
 #include "app/window/WindowGeometry.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -156,7 +157,7 @@ QMenu* PollsMenu::makeMenu(QWidget* parent) const
     QPointer<CalendarModel> model = m_model;
     connect(create, &QAction::triggered, menu, [model] {
         if (model)
-            model->askPoll();
+            model->polls().askPoll();
     });
     return menu;
 }

@@ -1,6 +1,7 @@
 #include "app/chrome/TopBar.h"
 #include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
+#include "model/PollsSection.h"
 
 #include "app/chrome/ChromeFade.h"
 #include "app/chrome/ChromeGround.h"
@@ -196,7 +197,7 @@ void TopBar::backFromEdit()
         return;
     // A poll still being drafted is dropped; any other edit ends (asking about unsaved changes).
     if (m_model->edit()->pollId == CalendarModel::draftPoll())
-        m_model->cancelPollDraft();
+        m_model->polls().cancelPollDraft();
     else
         m_model->gridEdits().setEdit(std::nullopt);
 }

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -193,11 +194,11 @@ void MonthCanvas::releasePress()
     m_model.setRangeDraftKey(std::nullopt);
     const QDateTime after = m_weeks.calendar().addDays(hi, 1).value_or(hi);
     m_model.gridEdits().pickDays(lo, after, m_pressAdding);
-    const std::optional<Poll> poll = m_model.editPoll();
+    const std::optional<Poll> poll = m_model.polls().editPoll();
     if (poll && poll->id == CalendarModel::draftPoll()) {
         QList<Span> ranges;
         for (const PickedRange& range : m_model.editRanges())
             ranges.append(Span { range.start, range.end });
-        m_model.setPollDraftWithinRanges(ranges);
+        m_model.polls().setPollDraftWithinRanges(ranges);
     }
 }

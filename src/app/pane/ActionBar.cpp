@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -136,7 +137,8 @@ ActionBar::ActionBar(CalendarModel& model, std::function<bool()> preview, QWidge
     m_createPoll = new BarButton(
         u"Create poll"_s, std::nullopt, false, false, [this] { createPoll(); }, this);
     m_populate = new BarButton(
-        u"Populate slots from template"_s, std::nullopt, false, false, [this] { m_model.populatePoll(); }, this);
+        u"Populate slots from template"_s, std::nullopt, false, false, [this] { m_model.polls().populatePoll(); },
+        this);
     m_divider = new BarDivider(this);
     m_selectAll = new BarButton(
         u"Select all"_s, std::nullopt, false, false, [this] { selectAll(); }, this);
@@ -146,9 +148,10 @@ ActionBar::ActionBar(CalendarModel& model, std::function<bool()> preview, QWidge
         u"Deselect all"_s, std::nullopt, false, false, [this] { m_model.setSelectedOptions({}); }, this);
     m_switch = new BarButton(
         u"Disable"_s, 72, false, false,
-        [this] { m_model.changeSelected(m_model.selectionEnables() ? u"enable"_s : u"disable"_s); }, this);
+        [this] { m_model.polls().changeSelected(m_model.polls().selectionEnables() ? u"enable"_s : u"disable"_s); },
+        this);
     m_remove = new BarButton(
-        u"Remove"_s, std::nullopt, true, false, [this] { m_model.changeSelected(u"remove"_s); }, this);
+        u"Remove"_s, std::nullopt, true, false, [this] { m_model.polls().changeSelected(u"remove"_s); }, this);
     for (QWidget* widget : { static_cast<QWidget*>(m_createPoll), static_cast<QWidget*>(m_populate), m_divider,
              static_cast<QWidget*>(m_selectAll), static_cast<QWidget*>(m_invert), static_cast<QWidget*>(m_deselect),
              static_cast<QWidget*>(m_switch), static_cast<QWidget*>(m_remove) })
@@ -178,7 +181,7 @@ void ActionBar::refresh()
 {
     const bool preview = m_preview ? m_preview() : false;
     m_shownPage = m_model.editPage();
-    const Items shown = items(m_model.edit(), m_shownPage, m_model.editPoll(), preview);
+    const Items shown = items(m_model.edit(), m_shownPage, m_model.polls().editPoll(), preview);
     makeSegments(shown.secondSegment);
     m_segments->setSelection(preview);
     m_createPoll->setVisible(shown.createPoll);
@@ -190,7 +193,7 @@ void ActionBar::refresh()
     m_deselect->setEnabled(!none);
     m_switch->setEnabled(!none);
     m_remove->setEnabled(!none);
-    m_switch->setText(m_model.selectionEnables() ? u"Enable"_s : u"Disable"_s);
+    m_switch->setText(m_model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s);
     adjustSize();
     update();
 }
@@ -220,13 +223,14 @@ void ActionBar::createPoll()
     const std::optional<Structure> structure = m_model.gridEdits().editStructure();
     if (!structure)
         return;
-    m_model.startPoll(std::nullopt, {}, {}, m_shownPage, structure->id, std::nullopt, std::nullopt, std::nullopt);
+    m_model.polls().startPoll(
+        std::nullopt, {}, {}, m_shownPage, structure->id, std::nullopt, std::nullopt, std::nullopt);
 }
 
 void ActionBar::selectAll()
 {
     QSet<QString> ids;
-    if (const std::optional<Poll> poll = m_model.editPoll())
+    if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
     m_model.setSelectedOptions(ids);
@@ -235,7 +239,7 @@ void ActionBar::selectAll()
 void ActionBar::invertSelection()
 {
     QSet<QString> ids;
-    if (const std::optional<Poll> poll = m_model.editPoll())
+    if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
     m_model.setSelectedOptions(ids - m_model.selectedOptions());

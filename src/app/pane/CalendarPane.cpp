@@ -14,6 +14,7 @@
 #include "grid/SnapshotBuilder.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/PollsSection.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -107,7 +108,7 @@ std::optional<QUrl> CalendarPane::previewURL(const CalendarModel& model)
         if (const std::optional<AdminPage> page = model.editPage())
             text = page->url;
     } else if (edit->view == EditView::Poll) {
-        if (const std::optional<Poll> poll = model.editPoll())
+        if (const std::optional<Poll> poll = model.polls().editPoll())
             text = poll->shareUrl;
     }
     if (!text)

@@ -2,11 +2,13 @@
 #include "app/pane/PaneActions.h"
 
 #include "app/pane/PaneMenus.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 
@@ -68,13 +70,13 @@ void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 /// Picking ranges while a new poll is set up narrows the poll's search window.
 void followPollDraft(CalendarModel& model)
 {
-    const std::optional<Poll> poll = model.editPoll();
+    const std::optional<Poll> poll = model.polls().editPoll();
     if (!poll || poll->id != CalendarModel::draftPoll())
         return;
     QList<Span> ranges;
     for (const PickedRange& range : model.editRanges())
         ranges.append(Span { range.start, range.end });
-    model.setPollDraftWithinRanges(ranges);
+    model.polls().setPollDraftWithinRanges(ranges);
 }
 
 /// The calendar a duplicate of `item` goes to, if any.
@@ -162,14 +164,16 @@ GridActions paneActions(CalendarModel& model)
     a.header = [](const QDateTime&) {};
     a.markSelect = [m](const QSet<QString>& ids) {
         if (editingPage(*m) && ids.size() == 1) {
-            m->startBooking(*ids.begin());
+            m->bookings().startBooking(*ids.begin());
             return;
         }
         m->setSelectedOptions(ids);
     };
-    a.markMove
-        = [m](const QString& id, const QDateTime& start, const QDateTime& end) { m->movePollTime(id, start, end); };
-    a.markAdd = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->addPollTime(start, end); };
+    a.markMove = [m](const QString& id, const QDateTime& start, const QDateTime& end) {
+        m->polls().movePollTime(id, start, end);
+    };
+    a.markAdd
+        = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->polls().addPollTime(start, end); };
     a.markHover = [m](const std::optional<QRectF>& rect) { m->placeMarkToolbar(rect); };
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };

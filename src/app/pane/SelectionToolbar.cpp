@@ -2,6 +2,7 @@
 #include "app/pane/SelectionToolbar.h"
 
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
 #include "ui/style/Theme.h"
@@ -84,9 +85,10 @@ SelectionToolbar::SelectionToolbar(CalendarModel& model, QWidget* parent)
     // The label and the action are decided at the click, from the model then.
     m_switch = tool(
         u"Disable"_s, false,
-        [this] { m_model.changeSelected(m_model.selectionEnables() ? u"enable"_s : u"disable"_s); }, this);
+        [this] { m_model.polls().changeSelected(m_model.polls().selectionEnables() ? u"enable"_s : u"disable"_s); },
+        this);
     m_remove = tool(
-        u"Remove"_s, true, [this] { m_model.changeSelected(u"remove"_s); }, this);
+        u"Remove"_s, true, [this] { m_model.polls().changeSelected(u"remove"_s); }, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(3, 3, 3, 3);
     row->setSpacing(2);
@@ -97,7 +99,7 @@ SelectionToolbar::SelectionToolbar(CalendarModel& model, QWidget* parent)
 
 void SelectionToolbar::refresh()
 {
-    const QString label = m_model.selectionEnables() ? u"Enable"_s : u"Disable"_s;
+    const QString label = m_model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s;
     if (m_switch->text() != label) {
         m_switch->setText(label);
         m_switch->updateGeometry();

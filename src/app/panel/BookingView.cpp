@@ -6,6 +6,7 @@
 #include "app/panel/PanelGrabStrip.h"
 #include "app/panel/PanelIconButton.h"
 #include "base/TimeText.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -302,7 +303,7 @@ void BookingView::syncPage(const OwnBooking& booking)
     m_pageRow->setVisible(forEvent);
     if (!forEvent || !m_model)
         return;
-    const QList<std::pair<QString, QString>> pages = m_model->bookingPages();
+    const QList<std::pair<QString, QString>> pages = m_model->bookings().bookingPages();
     const QString chosen = booking.structureId + u'/' + booking.page.stableId();
     if (pages != m_pages || !m_pagePick) {
         m_pages = pages;
@@ -315,7 +316,7 @@ void BookingView::syncPage(const OwnBooking& booking)
         m_pageRow->layout()->addWidget(m_pagePick);
         connect(m_pagePick, &SESelect::changed, this, [this](const QString& id) {
             if (m_model)
-                m_model->setBookingPage(id);
+                m_model->bookings().setBookingPage(id);
         });
     }
     m_pagePick->setSelected(chosen);
@@ -445,7 +446,7 @@ void BookingView::send()
         QString phone, QString notes, QString location) -> QCoro::Task<void> {
         if (model) {
             if (forEvent)
-                co_await model->confirmEventBooking(name, email, phone, notes, location);
+                co_await model->bookings().confirmEventBooking(name, email, phone, notes, location);
             else
                 co_await model->structures().confirmBooking(name, email, phone, notes);
         }

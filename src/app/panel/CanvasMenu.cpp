@@ -7,10 +7,12 @@
 #include "base/Clock.h"
 #include "base/TimeText.h"
 #include "grid/GridRange.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
 #include "model/RangePanelSection.h"
+#include "model/PollsSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 
@@ -136,7 +138,7 @@ namespace {
     {
         if (!poll)
             return false;
-        return poll->status == u"open"_s || (model.pollDraftQuick() && poll->id == CalendarModel::draftPoll());
+        return poll->status == u"open"_s || (model.polls().pollDraftQuick() && poll->id == CalendarModel::draftPoll());
     }
 
     bool editsPoll(const CalendarModel& model)
@@ -190,7 +192,7 @@ namespace {
                         co_return;
                     std::optional<ResourceBooking> made;
                     try {
-                        made = co_await begun->book(
+                        made = co_await begun->bookings().book(
                             id, picked.start, picked.end, std::nullopt, std::nullopt, std::nullopt);
                     } catch (const ScopeEnded&) {
                         // Another server now: nothing to tell.
@@ -243,13 +245,14 @@ namespace {
     void pollTimeEntries(Builder& b, const QString& id)
     {
         CalendarModel& model = b.model;
-        const std::optional<Poll> poll = model.editPoll();
+        const std::optional<Poll> poll = model.polls().editPoll();
         if (!editsPoll(model) || !pollEditable(model, poll))
             return;
         if (!model.selectedOptions().contains(id))
             model.setSelectedOptions({ id });
-        b.item(model.selectionEnables() ? u"Enable"_s : u"Disable"_s,
-            [](CalendarModel& m) { m.changeSelected(m.selectionEnables() ? u"enable"_s : u"disable"_s); });
+        b.item(model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s, [](CalendarModel& m) {
+            m.polls().changeSelected(m.polls().selectionEnables() ? u"enable"_s : u"disable"_s);
+        });
         if (poll && poll->id != CalendarModel::draftPoll()) {
             const QDateTime now = Clock::shared().now();
             const auto option = std::find_if(
@@ -258,11 +261,11 @@ namespace {
                 b.item(u"Pick Winner"_s, [p = *poll, id](CalendarModel& m) { m.gridEdits().pickWinner(p, id); });
         }
         b.separator();
-        b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.editPoll())); });
+        b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll())); });
         b.item(u"Invert Selection"_s,
-            [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.editPoll()) - m.selectedOptions()); });
+            [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll()) - m.selectedOptions()); });
         b.separator();
-        b.item(u"Remove"_s, [](CalendarModel& m) { m.changeSelected(u"remove"_s); });
+        b.item(u"Remove"_s, [](CalendarModel& m) { m.polls().changeSelected(u"remove"_s); });
     }
 
     void listingEntries(Builder& b, const GridItem::Source::Structure& source)
@@ -300,7 +303,7 @@ namespace {
         const Poll poll = held->first;
         const QString optionId = held->second.optionId;
         b.item(u"Confirm Time"_s, [poll, optionId](CalendarModel& m) { m.gridEdits().pickWinner(poll, optionId); });
-        b.item(u"Edit Poll…"_s, [poll](CalendarModel& m) { m.openPoll(poll); });
+        b.item(u"Edit Poll…"_s, [poll](CalendarModel& m) { m.polls().openPoll(poll); });
         if (poll.shareUrl)
             b.item(u"Copy Poll Link"_s, [link = *poll.shareUrl](CalendarModel& m) { m.copy(link); });
         if (const auto page = adminPage(poll.hostUrl))
@@ -329,8 +332,8 @@ namespace {
     void eventEntries(Builder& b, const GridItem& item, const CalendarEvent& event)
     {
         CalendarModel& model = b.model;
-        if (model.isBookingEvent(event) || model.isListedBooking(event)) {
-            b.item(u"Show Booking"_s, [event](CalendarModel& m) { m.showBooking(event); });
+        if (model.bookings().isBookingEvent(event) || model.bookings().isListedBooking(event)) {
+            b.item(u"Show Booking"_s, [event](CalendarModel& m) { m.bookings().showBooking(event); });
             b.separator();
         }
         const auto ref = event.ref();
@@ -349,11 +352,11 @@ namespace {
         const bool several = chosen.size() > 1
             && std::any_of(chosen.begin(), chosen.end(),
                 [&](const CalendarEvent& e) { return e.ref() == ref && e.start == event.start; });
-        const bool bookable = model.canBook(event);
+        const bool bookable = model.bookings().canBook(event);
         if (bookable || seeds) {
             b.separator();
             if (bookable)
-                b.item(u"Create Booking…"_s, [event](CalendarModel& m) { m.startBooking(event); });
+                b.item(u"Create Booking…"_s, [event](CalendarModel& m) { m.bookings().startBooking(event); });
             if (seeds && several) {
                 QList<Span> times;
                 QList<EventRef> from;
@@ -363,14 +366,16 @@ namespace {
                         from.append(*r);
                 }
                 b.item(u"Create Poll from %1 Events"_s.arg(chosen.size()),
-                    [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
+                    [title = event.title, times, from](
+                        CalendarModel& m) { m.polls().askPoll(title, times, from, {}, {}); });
             } else if (seeds) {
                 QList<EventRef> from;
                 if (ref)
                     from.append(*ref);
                 const QList<Span> times { Span { event.start, event.end } };
-                b.item(u"Create Poll from Event"_s,
-                    [title = event.title, times, from](CalendarModel& m) { m.askPoll(title, times, from, {}, {}); });
+                b.item(u"Create Poll from Event"_s, [title = event.title, times, from](CalendarModel& m) {
+                    m.polls().askPoll(title, times, from, {}, {});
+                });
             }
         }
         // A resource booking behind the event: its state, where the user may book.
@@ -379,12 +384,12 @@ namespace {
             b.separator();
             for (const BookingState state : bookingState::allCases())
                 b.check(bookingState::title(state), state == booking->state,
-                    [state, event](CalendarModel& m) { m.setState(state, event); });
+                    [state, event](CalendarModel& m) { m.bookings().setState(state, event); });
         }
         if (writable) {
             b.separator();
             b.deleteItem(*ref);
-        } else if (model.isListedBooking(event) && !model.offline()) {
+        } else if (model.bookings().isListedBooking(event) && !model.offline()) {
             b.separator();
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;
@@ -395,7 +400,7 @@ namespace {
                         co_return;
                     const bool yes = co_await questions->askDelete(title, std::nullopt);
                     if (yes && !begun.ended())
-                        co_await begun->deleteListedBooking(event);
+                        co_await begun->bookings().deleteListedBooking(event);
                 }(&m, title, event);
             });
         }

@@ -9,6 +9,7 @@
 #include "app/panel/LocationField.h"
 #include "app/panel/MenuAtPointer.h"
 #include "model/WorkspacesSection.h"
+#include "model/BookingsSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -245,7 +246,7 @@ void InspectorView::saveLocation(const std::optional<Resource>& resource)
     const std::optional<EventRef> eventRef = ref();
     if (!eventRef || !m_model || !m_model->event(*eventRef))
         return;
-    const std::optional<LinkedBooking> linked = m_model->linkedBooking(*eventRef);
+    const std::optional<LinkedBooking> linked = m_model->bookings().linkedBooking(*eventRef);
     const std::optional<QString> linkedId = linked ? std::optional(linked->resource.id) : std::nullopt;
     const std::optional<QString> chosenId = resource ? std::optional(resource->id) : std::nullopt;
     if (linkedId == chosenId) {
@@ -263,12 +264,12 @@ QCoro::Task<void> InspectorView::askAndSaveLocation(QPointer<CalendarModel> mode
 {
     if (!model)
         co_return;
-    bool going = co_await model->askToUnbook(ref);
+    bool going = co_await model->bookings().askToUnbook(ref);
     if (going && resource && model) {
         const std::optional<CalendarEvent> loaded = model->event(ref);
         const QDateTime start = loaded ? loaded->start : QDateTime();
         const QDateTime end = loaded ? loaded->end : QDateTime();
-        going = co_await model->askToBook(*resource, start, end);
+        going = co_await model->bookings().askToBook(*resource, start, end);
     }
     // A card that moved on to another event meanwhile is left as it is.
     if (card && card->m_shownEvent != shown)

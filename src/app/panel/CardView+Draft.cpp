@@ -4,6 +4,7 @@
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
 #include "app/panel/DraftRows.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,7 @@ void InspectorView::draftPoll()
     const std::optional<QString> title = typed.isEmpty() ? std::nullopt : std::optional(typed);
     QPointer<CalendarModel> model(m_model);
     // The draft goes only once the poll is confirmed.
-    m_model->askPoll(title, QList<Span> { Span { m_start, m_end } }, QList<EventRef> {}, std::nullopt, [model] {
+    m_model->polls().askPoll(title, QList<Span> { Span { m_start, m_end } }, QList<EventRef> {}, std::nullopt, [model] {
         if (model)
             model->closeSelection();
     });

@@ -2,6 +2,7 @@
 #include "app/panel/CardView.h"
 
 #include "app/panel/GuestRows.h"
+#include "model/PollsSection.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -146,7 +147,7 @@ void InspectorView::pollFromEvent()
     QList<EventRef> from;
     if (const std::optional<EventRef> shown = ref())
         from.append(*shown);
-    m_model->askPoll(m_title, QList<Span> { Span { m_start, m_end } }, from, std::nullopt, {});
+    m_model->polls().askPoll(m_title, QList<Span> { Span { m_start, m_end } }, from, std::nullopt, {});
 }
 
 // ---- The row ----

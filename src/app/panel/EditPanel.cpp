@@ -13,6 +13,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/SettingsEditor.h"
 #include "ui/controls/TolvaButton.h"
@@ -231,7 +232,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     const std::optional<Structure> structure = model.gridEdits().editStructure();
     if (!structure) {
         // A quick poll belongs to no availability and still shows.
-        const std::optional<Poll> poll = model.editPoll();
+        const std::optional<Poll> poll = model.polls().editPoll();
         if (!(edit && edit->view == EditView::Poll && poll && poll->isQuick()))
             return std::nullopt;
     }
@@ -250,7 +251,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
         }
     }
     if (out.view == EditView::Poll)
-        if (const std::optional<Poll> poll = model.editPoll())
+        if (const std::optional<Poll> poll = model.polls().editPoll())
             out.poll = model.settingsDrafts().drafted(*poll);
     out.structureView = out.view == EditView::Structure && !out.poll && out.structure;
     out.isDraftPoll = out.poll && out.poll->id == CalendarModel::draftPoll();
@@ -436,7 +437,7 @@ void EditPanel::buildFooter(const Shown& shown)
         auto* cancel = new TolvaButton(u"Cancel"_s, TolvaButtonKind::secondary, false, true, m_footer);
         connect(cancel, &QAbstractButton::clicked, this, [model] {
             if (model)
-                model->cancelPollDraft();
+                model->polls().cancelPollDraft();
         });
         auto* create = new TolvaButton(u"Create poll"_s, TolvaButtonKind::primary, false, true, m_footer);
         create->setEnabled(key == u"draft|on"_s);
@@ -514,7 +515,7 @@ void EditPanel::createPoll()
     refresh();
     [](QPointer<EditPanel> self, QPointer<CalendarModel> model) -> QCoro::Task<void> {
         if (model)
-            co_await model->createPollDraft();
+            co_await model->polls().createPollDraft();
         // Enabled again whatever the outcome.
         if (self) {
             self->m_creating = false;

@@ -4,6 +4,7 @@
 
 #include "app/modal/WindowModal.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -20,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 void NewPollModal::ask(CalendarModel& model, const QString& title, int minutes, Create create)
 {
-    auto* modal = new NewPollModal(model.nextPollName(), title, minutes, [create](QString name, int chosen) {
+    auto* modal = new NewPollModal(model.polls().nextPollName(), title, minutes, [create](QString name, int chosen) {
         // The modal goes first, then the caller creates.
         WindowModal::shared().hide();
         if (create)

@@ -8,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -168,7 +169,8 @@ PollSettings::PollSettings(CalendarModel& model, const Poll& poll, QWidget* pare
     layout->addWidget(first);
     auto* setup = new EditorSection(u"Poll setup"_s, true);
     first->addWidget(setup);
-    m_title = new PollTitleField(poll.title, draft ? model.nextPollName() : QString(), draft && poll.title.isEmpty());
+    m_title = new PollTitleField(
+        poll.title, draft ? model.polls().nextPollName() : QString(), draft && poll.title.isEmpty());
     setup->addWidget(m_title);
     connect(m_title, &PollTitleField::saved, this, [this](const QString& text) { send(Control::Title, text); });
     m_description = new EditorTextArea(poll.description.value_or(QString()));
@@ -301,7 +303,7 @@ bool PollSettings::save(const QJsonObject& patch)
     if (!m_model)
         return false;
     if (m_poll.id == CalendarModel::draftPoll())
-        return m_model->changePollDraft(patch);
+        return m_model->polls().changePollDraft(patch);
     return m_model->settingsDrafts().draftPoll(m_poll, patch);
 }
 
@@ -322,7 +324,7 @@ void PollSettings::refresh()
     const bool quick = poll.isQuick();
 
     m_title->setValue(poll.title);
-    m_title->setPlaceholder(draft ? m_model->nextPollName() : QString());
+    m_title->setPlaceholder(draft ? m_model->polls().nextPollName() : QString());
     m_description->setValue(poll.description.value_or(QString()));
 
     m_lengthRow->setVisible(draft);
@@ -361,7 +363,7 @@ void PollSettings::refresh()
             group.options.append({ each.slug, each.title + u" (/"_s + each.slug + u')' });
         groups.append(group);
     }
-    m_populateGroup->setVisible(draft && m_model->pollDraftFromSlots() && anyLive);
+    m_populateGroup->setVisible(draft && m_model->polls().pollDraftFromSlots() && anyLive);
     m_populate->refresh();
 
     m_slots->setVisible(!quick);

@@ -7,6 +7,7 @@
 #include "app/sidebar/PeekAnchor.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaDropdown.h"
 #include "ui/fields/SwitchRow.h"
 
@@ -82,19 +83,19 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
 
     connect(m_within, &SwitchRow::changed, this, [this](bool on) { setWithin(on); });
     connect(m_start, &DateTimeField::picked, this, [this](const QDateTime& d) {
-        const std::optional<Span> within = m_model ? m_model->pollDraftWithin() : std::nullopt;
+        const std::optional<Span> within = m_model ? m_model->polls().pollDraftWithin() : std::nullopt;
         if (!within)
             return;
         const auto [from, to] = startPicked(within->start, within->end, d);
-        m_model->setPollDraftWithin(Span { from, to });
+        m_model->polls().setPollDraftWithin(Span { from, to });
         refresh();
     });
     connect(m_end, &DateTimeField::picked, this, [this](const QDateTime& d) {
-        const std::optional<Span> within = m_model ? m_model->pollDraftWithin() : std::nullopt;
+        const std::optional<Span> within = m_model ? m_model->polls().pollDraftWithin() : std::nullopt;
         if (!within)
             return;
         const auto [from, to] = endPicked(within->start, within->end, d);
-        m_model->setPollDraftWithin(Span { from, to });
+        m_model->polls().setPollDraftWithin(Span { from, to });
         refresh();
     });
     refresh();
@@ -102,7 +103,7 @@ PopulateSlots::PopulateSlots(CalendarModel& model, QWidget* parent)
 
 void PopulateSlots::refresh()
 {
-    const std::optional<Span> within = m_model ? m_model->pollDraftWithin() : std::nullopt;
+    const std::optional<Span> within = m_model ? m_model->polls().pollDraftWithin() : std::nullopt;
     m_within->setOn(within.has_value());
     const QDateTime now = QDateTime::currentDateTimeUtc();
     m_start->setDate(within ? within->start : now);
@@ -158,7 +159,7 @@ void PopulateSlots::pick(const AdminPage& page, const QString& structureId, std:
         std::optional<Length> length) -> QCoro::Task<void> {
         if (!model)
             co_return;
-        if (model->pollDraftHasOwnTimes()) {
+        if (model->polls().pollDraftHasOwnTimes()) {
             // A change of server takes the question down, and the draft with it.
             const ServerScope begun = model->scope();
             Questions* questions = begun.questionsOn(&WindowModal::shared());
@@ -173,7 +174,7 @@ void PopulateSlots::pick(const AdminPage& page, const QString& structureId, std:
             if (answer != 1 || begun.ended())
                 co_return;
         }
-        model->populatePollDraft(page, structureId, length, std::nullopt);
+        model->polls().populatePollDraft(page, structureId, length, std::nullopt);
     }(m_model, page, structureId, length);
 }
 
@@ -185,8 +186,8 @@ void PopulateSlots::setWithin(bool on)
     const QList<QDateTime> days = m_model->days();
     const QDateTime start = days.isEmpty() ? QDateTime::currentDateTimeUtc() : days.constFirst();
     if (on)
-        m_model->setPollDraftWithin(Span { start, start.addDays(days.size()) });
+        m_model->polls().setPollDraftWithin(Span { start, start.addDays(days.size()) });
     else
-        m_model->setPollDraftWithin(std::nullopt);
+        m_model->polls().setPollDraftWithin(std::nullopt);
     refresh();
 }

@@ -7,6 +7,7 @@
 #include "app/sheets/PrivateLinkCard.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/PollsSection.h"
 #include "model/SlotCountTask.h"
 #include "model/StructuresSection.h"
 #include "ui/style/Animation.h"
@@ -130,7 +131,7 @@ LinksSheet::LinksSheet(CalendarModel& model, QWidget* parent)
     QPointer<CalendarModel> guarded = &model;
     const auto newPoll = [guarded] {
         if (guarded)
-            guarded->askPoll(std::nullopt, {}, {}, std::nullopt, {});
+            guarded->polls().askPoll(std::nullopt, {}, {}, std::nullopt, {});
     };
     m_divided = new LinkGroup(u"Divided"_s);
     m_whole = new LinkGroup(u"Whole"_s);
@@ -222,7 +223,7 @@ void LinksSheet::rebuild()
     }
     linkssheetDrop(m_pageCards, pagesKept);
 
-    const QList<Poll> polls = links::shownPolls(model.polls(), numbers);
+    const QList<Poll> polls = links::shownPolls(model.polls().list(), numbers);
     QSet<QString> pollsKept;
     QList<QWidget*> pollsPlaced;
     for (const Poll& poll : polls) {

@@ -8,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -194,7 +195,7 @@ LinkMenu PageCard::menu(CalendarModel& model, const Structure& structure, const 
     const auto poll = [guarded, page, structureId](std::optional<Length> length) {
         return [guarded, page, structureId, length] {
             if (guarded)
-                guarded->startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
+                guarded->polls().startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
         };
     };
     if (perLength) {

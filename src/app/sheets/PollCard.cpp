@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -62,7 +63,7 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
         // switch showing the poll as the model holds it.
         const bool refused = !m_model || m_model->editsOff() || !m_model->connection();
         if (m_model)
-            m_model->setPollOpen(m_poll.id, on);
+            m_model->polls().setPollOpen(m_poll.id, on);
         if (refused)
             m_switch->setOn(m_poll.status == u"open"_s);
     });

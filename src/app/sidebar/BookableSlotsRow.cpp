@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/PollsSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
@@ -127,7 +128,7 @@ void BookableSlotsRow::fillMenu(QMenu* menu)
         if (done)
             done();
         if (model)
-            model->startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
+            model->polls().startPoll(std::nullopt, {}, {}, page, structureId, length, std::nullopt, std::nullopt);
     };
     if (perLength) {
         for (const AdminPage::LengthURL& link : links)

@@ -5,6 +5,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ QuickPollsPeek::QuickPollsPeek(CalendarModel& model, double fontSize, std::funct
             if (m_done)
                 m_done();
             if (target)
-                target->askPoll();
+                target->polls().askPoll();
         },
         this);
     header->addWidget(m_add);
@@ -70,7 +71,7 @@ void QuickPollsPeek::refresh()
     if (!m_model)
         return;
     m_add->setEnabled(!m_model->offline());
-    const QList<Poll> polls = m_model->activeQuickPolls();
+    const QList<Poll> polls = m_model->polls().activeQuickPolls();
     QList<QString> ids;
     for (const Poll& poll : polls)
         ids.append(poll.id + u'\n' + poll.title);

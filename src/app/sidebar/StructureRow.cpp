@@ -8,6 +8,7 @@
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -389,7 +390,7 @@ void StructureRow::fillMenu(QMenu* menu)
                 });
             }
         }
-        const QList<Poll> polls = m_model->polls(structure);
+        const QList<Poll> polls = m_model->polls().of(structure);
         if (!polls.isEmpty()) {
             menu->addSection(u"Polls"_s);
             for (const Poll& poll : polls)

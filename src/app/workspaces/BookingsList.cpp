@@ -4,6 +4,7 @@
 #include "app/modal/WindowModal.h"
 #include "base/Clock.h"
 #include "base/SkeletonText.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
@@ -37,7 +38,7 @@ QCoro::Task<void> bookingsListFetching(
 {
     if (!model)
         co_return;
-    const QList<ResourceBooking> bookings = co_await model->loadBookings(resourceId);
+    const QList<ResourceBooking> bookings = co_await model->bookings().loadBookings(resourceId);
     answered(bookings);
 }
 
@@ -57,7 +58,7 @@ QCoro::Task<void> bookingsListDeleting(
         co_return;
     }
     if (yes && !begun.ended())
-        begun->cancelBooking(booking, resourceId);
+        begun->bookings().cancelBooking(booking, resourceId);
 }
 
 QWidget* bookingsListRow(const ResourceBooking& booking)
@@ -197,7 +198,7 @@ QMenu* BookingsList::rowMenu(const ResourceBooking& booking)
                 return;
             QJsonObject change;
             change.insert(u"state"_s, toString(state));
-            model->changeBooking(booking, resourceId, change);
+            model->bookings().changeBooking(booking, resourceId, change);
         });
         action->setCheckable(true);
         action->setChecked(state == booking.state);

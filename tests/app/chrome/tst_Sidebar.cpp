@@ -4,6 +4,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 
 #include "app/chrome/ChromeGround.h"
 #include "app/chrome/GroundFade.h"
@@ -390,7 +391,7 @@ private Q_SLOTS:
             quick.title = u"Coffee chat"_s;
             quick.kind = u"quick"_s;
             quick.status = u"open"_s;
-            model.setPolls({ quick });
+            model.polls().setPolls({ quick });
             sidebar->foot()->pollsButton()->click();
             save(window, u"window-polls-peek"_s);
             sidebar->foot()->pollsButton()->closePolls();

@@ -19,6 +19,7 @@
 #include "app/chrome/ViewButtons.h"
 #include "app/window/TitleBarSettings.h"
 #include "app/window/WindowChrome.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaBackPill.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/style/Animator.h"
@@ -583,7 +584,7 @@ private Q_SLOTS:
         CalendarModel model;
         TopBar bar(model);
         bar.resize(1400, 46);
-        model.setPollDraft(Poll {});
+        model.polls().setPollDraft(Poll {});
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, pollId });
         ModelEnvironment::settle();
         QVERIFY(bar.showing(bar.editBack()->parentWidget()));
@@ -592,7 +593,7 @@ private Q_SLOTS:
         bar.editBack()->click();
         ModelEnvironment::settle();
         QVERIFY(!model.edit());
-        QCOMPARE(model.pollDraft().has_value(), draftKept);
+        QCOMPARE(model.polls().pollDraft().has_value(), draftKept);
         QVERIFY(!bar.pillsFrame());
     }
 

@@ -11,6 +11,7 @@
 #include "app/month/WeekRow.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "ui/style/FrameClock.h"
 #include "ui/style/Motion.h"
 #include "ui/style/PanelSlide.h"
@@ -860,7 +861,7 @@ private Q_SLOTS:
         Poll draft;
         draft.id = CalendarModel::draftPoll();
         draft.status = u"open"_s;
-        model.setPollDraft(draft);
+        model.polls().setPollDraft(draft);
         model.gridEdits().setEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
         const auto canvas = shownCanvas(model);
         QVERIFY(canvas);
@@ -869,7 +870,7 @@ private Q_SLOTS:
         QTest::mouseMove(window, QPoint(60, 160));
         QTest::mouseMove(window, QPoint(250, 160));
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(250, 160));
-        QCOMPARE(model.pollDraftWithin(), (std::optional<Span> { Span { at(2026, 12, 7), at(2026, 12, 10) } }));
+        QCOMPARE(model.polls().pollDraftWithin(), (std::optional<Span> { Span { at(2026, 12, 7), at(2026, 12, 10) } }));
     }
 
     // A double click leaves the month view for that day.

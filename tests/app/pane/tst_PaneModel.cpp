@@ -7,6 +7,7 @@
 #include "model/GridEditsSection.h"
 
 #include "app/pane/PaneActions.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,9 +48,9 @@ private:
     void editPoll(CalendarModel& model, const Poll& poll)
     {
         if (poll.id == CalendarModel::draftPoll())
-            model.setPollDraft(poll);
+            model.polls().setPollDraft(poll);
         else
-            model.setPolls({ poll });
+            model.polls().setPolls({ poll });
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, poll.id });
     }
 
@@ -260,14 +261,14 @@ void PaneModelTest::rangesNarrowOnlyThePollDraft()
     const GridActions actions = paneActions(model);
     actions.range(at(17, 9), at(17, 12), false);
     QCOMPARE(model.editRanges().size(), 1);
-    QVERIFY2(!model.pollDraftWithin(), "a saved poll's window stays");
+    QVERIFY2(!model.polls().pollDraftWithin(), "a saved poll's window stays");
 
     editPoll(model, poll(CalendarModel::draftPoll(), {}));
     actions.range(at(18, 12), at(18, 9), false);
     QCOMPARE(model.editRanges().value(0).start, at(18, 9));
-    QVERIFY(model.pollDraftWithin());
-    QCOMPARE(model.pollDraftWithin()->start, at(18, 9));
-    QCOMPARE(model.pollDraftWithin()->end, at(18, 12));
+    QVERIFY(model.polls().pollDraftWithin());
+    QCOMPARE(model.polls().pollDraftWithin()->start, at(18, 9));
+    QCOMPARE(model.polls().pollDraftWithin()->end, at(18, 12));
 }
 
 void PaneModelTest::headerAndClearRanges()
@@ -360,7 +361,7 @@ void PaneModelTest::selectionEnables()
             poll(u"p1"_s,
                 { option(u"a"_s, at(17, 9)), option(u"b"_s, at(17, 10), true), option(u"c"_s, at(17, 11), true) }));
     model.setSelectedOptions(QSet<QString>(selected.begin(), selected.end()));
-    QCOMPARE(model.selectionEnables(), enables);
+    QCOMPARE(model.polls().selectionEnables(), enables);
 }
 
 void PaneModelTest::changeSelectedOnTheDraft_data()
@@ -391,11 +392,11 @@ void PaneModelTest::changeSelectedOnTheDraft()
         poll(CalendarModel::draftPoll(),
             { option(u"a"_s, at(20, 9)), option(u"b"_s, at(20, 10), true), option(u"c"_s, at(20, 11), true) }));
     model.setSelectedOptions({ u"a"_s, u"b"_s });
-    model.changeSelected(action);
+    model.polls().changeSelected(action);
 
     QStringList ids;
     QStringList disabled;
-    const std::optional<Poll> draft = model.pollDraft();
+    const std::optional<Poll> draft = model.polls().pollDraft();
     QVERIFY(draft);
     for (const Poll::Option& kept : draft->options) {
         ids.append(kept.optionId);
@@ -416,8 +417,8 @@ void PaneModelTest::changeSelectedNeedsAConnectionEvenForTheDraft()
     CalendarModel model;
     editPoll(model, poll(CalendarModel::draftPoll(), { option(u"a"_s, at(20, 9)) }));
     model.setSelectedOptions({ u"a"_s });
-    model.changeSelected(u"remove"_s);
-    QCOMPARE(model.pollDraft()->options.size(), 1);
+    model.polls().changeSelected(u"remove"_s);
+    QCOMPARE(model.polls().pollDraft()->options.size(), 1);
     QVERIFY(undoNames(model).isEmpty());
 }
 
@@ -430,7 +431,7 @@ void PaneModelTest::changeSelectedSendsEverySelectedId()
         u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::json(pollAnswer(u"p1"_s, { u"a"_s, u"b"_s })));
     model.setSelectedOptions({ u"a"_s, u"b"_s });
     // Every selected time is already off: nothing to undo, but the request still goes.
-    model.changeSelected(u"disable"_s);
+    model.polls().changeSelected(u"disable"_s);
     QTRY_COMPARE(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s)).size(), 1);
     const QJsonObject body
         = QJsonDocument::fromJson(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s))[0].body).object();
@@ -440,7 +441,7 @@ void PaneModelTest::changeSelectedSendsEverySelectedId()
         sent.append(id.toString());
     sent.sort();
     QCOMPARE(sent, (QStringList { u"a"_s, u"b"_s }));
-    QTRY_VERIFY(!model.polls().value(0).options.value(0).disabled);
+    QTRY_VERIFY(!model.polls().list().value(0).options.value(0).disabled);
     QVERIFY(undoNames(model).isEmpty());
     QCOMPARE(model.selectedOptions().size(), 2);
 }
@@ -456,12 +457,12 @@ void PaneModelTest::removingServerTimesRecordsOneStepOnceAccepted()
     m_server.onAdmin(u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::json(pollAnswer(u"p1"_s, { u"d"_s })));
     m_server.holdNext(FakeServer::adminPath(u"polls/p1/options"_s));
     model.setSelectedOptions({ u"a"_s, u"b"_s, u"c"_s });
-    model.changeSelected(u"remove"_s);
+    model.polls().changeSelected(u"remove"_s);
     QTRY_COMPARE(m_server.held(), 1);
     QVERIFY2(undoNames(model).isEmpty(), "nothing to undo before the server accepted");
     QCOMPARE(model.selectedOptions().size(), 3);
     m_server.release();
-    QTRY_COMPARE(model.polls().value(0).options.size(), 1);
+    QTRY_COMPARE(model.polls().list().value(0).options.size(), 1);
     QCOMPARE(undoNames(model), QStringList { u"Remove Times"_s });
     QVERIFY(model.selectedOptions().isEmpty());
 }
@@ -473,13 +474,13 @@ void PaneModelTest::aRefusedServerChangeRecordsNothing()
     editPoll(model, poll(u"p1"_s, { option(u"a"_s, at(20, 9)), option(u"b"_s, at(20, 10)) }));
     m_server.onAdmin(u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::error(422, u"That time is booked."_s));
     model.setSelectedOptions({ u"a"_s });
-    model.changeSelected(u"remove"_s);
+    model.polls().changeSelected(u"remove"_s);
     QTRY_VERIFY(model.error());
     QVERIFY(model.error()->contains(u"That time is booked."_s));
     // Undoing it would add a time that still exists.
     QVERIFY(undoNames(model).isEmpty());
     QCOMPARE(model.selectedOptions(), QSet<QString> { u"a"_s });
-    QCOMPARE(model.polls().value(0).options.size(), 2);
+    QCOMPARE(model.polls().list().value(0).options.size(), 2);
 }
 
 void PaneModelTest::populateRecordsOnlyTheNewTimes_data()
@@ -498,9 +499,9 @@ void PaneModelTest::populateRecordsOnlyTheNewTimes()
     model.setConnection(connectionTo(m_server));
     editPoll(model, poll(u"p1"_s, { option(u"a"_s, at(20, 9)) }));
     m_server.onAdmin(u"POST"_s, u"polls/p1/options"_s, FakeServer::Reply::json(pollAnswer(u"p1"_s, answer)));
-    model.populatePoll();
-    QTRY_COMPARE(model.polls().value(0).title, u"Answered"_s);
-    QCOMPARE(model.polls().value(0).options.size(), answer.size());
+    model.polls().populatePoll();
+    QTRY_COMPARE(model.polls().list().value(0).title, u"Answered"_s);
+    QCOMPARE(model.polls().list().value(0).options.size(), answer.size());
     const QJsonObject body
         = QJsonDocument::fromJson(m_server.requestsTo(FakeServer::adminPath(u"polls/p1/options"_s))[0].body).object();
     QCOMPARE(body, (QJsonObject { { u"populate"_s, true } }));

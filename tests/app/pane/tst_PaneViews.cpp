@@ -11,6 +11,7 @@
 #include "app/pane/CalendarTitle.h"
 #include "app/pane/SelectionToolbar.h"
 #include "canvas/CalendarCanvas.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaSegmented.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -196,7 +197,7 @@ void PaneViewsTest::actionBarItems()
 void PaneViewsTest::actionBarLabelsForAServerPoll()
 {
     CalendarModel model;
-    model.setPolls({ poll(u"p1"_s, { option(u"a"_s, ModelEnvironment::start()) }) });
+    model.polls().setPolls({ poll(u"p1"_s, { option(u"a"_s, ModelEnvironment::start()) }) });
     model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     bool preview = false;
     ActionBar bar(model, [&preview] { return preview; });
@@ -213,7 +214,7 @@ void PaneViewsTest::actionBarLabelsForAServerPoll()
 void PaneViewsTest::actionBarSelectionButtons()
 {
     CalendarModel model;
-    model.setPolls({ poll(u"p1"_s,
+    model.polls().setPolls({ poll(u"p1"_s,
         { option(u"a"_s, ModelEnvironment::start()), option(u"b"_s, ModelEnvironment::start().addSecs(3600)),
             option(u"c"_s, ModelEnvironment::start().addSecs(7200)) }) });
     model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
@@ -267,7 +268,7 @@ void PaneViewsTest::previewAddress()
     QVERIFY2(!CalendarPane::previewURL(model), "no editor, no preview");
     Poll shared = poll(u"p1"_s, {});
     shared.shareUrl = share;
-    model.setPolls({ shared });
+    model.polls().setPolls({ shared });
     model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     QCOMPARE(CalendarPane::previewURL(model).has_value(), shown);
     if (shown)
@@ -356,7 +357,7 @@ void PaneViewsTest::barsCastShadowsInTheDark()
 {
     QFETCH(bool, dark);
     CalendarModel model;
-    model.setPolls({ poll(u"p1"_s, {}) });
+    model.polls().setPolls({ poll(u"p1"_s, {}) });
     model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     QWidget window;
     ColorScheme::setDark(&window, dark);
@@ -398,7 +399,7 @@ void PaneViewsTest::barsCastShadowsInTheDark()
 void PaneViewsTest::previewTurnsOffWithTheEditor()
 {
     CalendarModel model;
-    model.setPolls({ poll(u"p1"_s, {}) });
+    model.polls().setPolls({ poll(u"p1"_s, {}) });
     model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
     CalendarPane pane(model);
     pane.resize(900, 700);

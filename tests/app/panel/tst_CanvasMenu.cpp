@@ -8,6 +8,7 @@
 #include "grid/GridItem.h"
 #include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
+#include "model/PollsSection.h"
 
 #include <QAction>
 
@@ -221,7 +222,7 @@ private Q_SLOTS:
             option.end = canvasMenuAt(20, 10);
             poll.options.append(option);
         }
-        m_model->setPolls({ poll });
+        m_model->polls().setPolls({ poll });
         m_model->assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"q1"_s });
         m_model->setSelectedOptions({ u"o1"_s });
         const QList<MenuEntry> entries = CanvasMenu::entries(*m_model, hit);
@@ -234,7 +235,7 @@ private Q_SLOTS:
 
         // A closed poll offers nothing.
         poll.status = u"booked"_s;
-        m_model->setPolls({ poll });
+        m_model->polls().setPolls({ poll });
         QVERIFY(CanvasMenu::entries(*m_model, hit).isEmpty());
     }
 

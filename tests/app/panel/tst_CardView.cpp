@@ -5,6 +5,7 @@
 #include "app/panel/CardView.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonDocument>
@@ -730,7 +731,7 @@ private Q_SLOTS:
         option.start = at(20, 9);
         option.end = at(20, 10);
         poll.options = { option };
-        model.setPolls({ poll });
+        model.polls().setPolls({ poll });
         CalendarEvent hold = eventOf(u"Plan"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });
@@ -742,7 +743,7 @@ private Q_SLOTS:
         card.confirmTime(card.held()->first, card.held()->second);
         QVERIFY(!model.selection());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
-        QCOMPARE(model.polls().size(), 1);
+        QCOMPARE(model.polls().list().size(), 1);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -66,7 +67,7 @@ protected:
         m_model = std::make_unique<CalendarModel>();
         m_model->setCalendarFrame(QRectF(300, 46, 900, 754));
         setStructures();
-        m_model->setPolls({ pollOf(u"q1"_s, true, 2), pollOf(u"p7"_s, false, 1) });
+        m_model->polls().setPolls({ pollOf(u"q1"_s, true, 2), pollOf(u"p7"_s, false, 1) });
     }
 
     /// Two structures: one with a page, one standing for a resource.
@@ -197,7 +198,7 @@ private Q_SLOTS:
         if (edit.view == EditView::Poll) {
             edit.pollId = target.startsWith(u"draft"_s) ? CalendarModel::draftPoll() : target;
             if (target.startsWith(u"draft"_s))
-                m_model->setPollDraft(pollOf(CalendarModel::draftPoll(), true, target == u"draft"_s ? 2 : 0));
+                m_model->polls().setPollDraft(pollOf(CalendarModel::draftPoll(), true, target == u"draft"_s ? 2 : 0));
         }
         m_model->assignEdit(edit);
         if (dirty)

@@ -12,6 +12,7 @@
 #include "app/when/PhraseTextView.h"
 #include "app/when/RepeatMenu.h"
 #include "app/when/TimeField.h"
+#include "model/PollsSection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAction>
@@ -135,7 +136,7 @@ private Q_SLOTS:
         option.yes = { u"ann@example.com"_s, u"bo@example.com"_s };
         option.maybe = QStringList { u"cy@example.com"_s };
         poll.options = { option };
-        model.setPolls({ poll });
+        model.polls().setPolls({ poll });
         CalendarEvent hold = eventOf(u"Team lunch"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });

@@ -9,6 +9,7 @@
 #include "app/poll/PollFields.h"
 #include "app/poll/PollSettings.h"
 #include "model/UndoSection.h"
+#include "model/PollsSection.h"
 #include "net/ServerReach.h"
 #include "ui/controls/EditorSection.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -302,13 +303,13 @@ private Q_SLOTS:
     void paneSavesDraft()
     {
         CalendarModel model;
-        model.startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
+        model.polls().startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
             std::nullopt, std::nullopt, std::nullopt);
-        PollSettings pane(model, *model.pollDraft());
+        PollSettings pane(model, *model.polls().pollDraft());
         QVERIFY(pane.save(jsonOf(R"({"allowNo":true})")));
-        QCOMPARE(model.pollDraft()->allowNo, true);
+        QCOMPARE(model.polls().pollDraft()->allowNo, true);
         QVERIFY(pane.save(jsonOf(R"({"title":""})")));
-        QCOMPARE(model.pollDraft()->title, QString());
+        QCOMPARE(model.polls().pollDraft()->title, QString());
         QCOMPARE(model.undoHistory().undoStack().constLast().name, u"Poll Change"_s);
     }
 
@@ -316,20 +317,21 @@ private Q_SLOTS:
     void autoCloseRefused()
     {
         CalendarModel model;
-        model.startPoll(u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
-        PollSettings pane(model, *model.pollDraft());
+        model.polls().startPoll(
+            u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        PollSettings pane(model, *model.polls().pollDraft());
         ServerReach::shared().unreachable();
         QVERIFY(model.editsOff());
         Q_EMIT pane.autoClose()->toggled(true);
         QVERIFY(!pane.hasDeadline());
         QCOMPARE(pane.autoClose()->isOn(), std::optional(false));
-        QVERIFY(!model.pollDraft()->deadline);
+        QVERIFY(!model.polls().pollDraft()->deadline);
 
         ServerReach::shared().answered();
         QVERIFY(!model.editsOff());
         Q_EMIT pane.autoClose()->toggled(true);
         QVERIFY(pane.hasDeadline());
-        QCOMPARE(model.pollDraft()->deadline, pane.deadline().addMSecs(-pane.deadline().time().msec()));
+        QCOMPARE(model.polls().pollDraft()->deadline, pane.deadline().addMSecs(-pane.deadline().time().msec()));
     }
 
     // ---- Populating and the window ----
@@ -364,17 +366,18 @@ private Q_SLOTS:
     void within()
     {
         CalendarModel model;
-        model.startPoll(std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(
+            std::nullopt, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         PopulateSlots block(model);
         block.setWithin(true);
         const QList<QDateTime> days = model.days();
         QVERIFY(!days.isEmpty());
-        QCOMPARE(
-            model.pollDraftWithin(), std::optional(Span { days.constFirst(), days.constFirst().addDays(days.size()) }));
+        QCOMPARE(model.polls().pollDraftWithin(),
+            std::optional(Span { days.constFirst(), days.constFirst().addDays(days.size()) }));
         QVERIFY(block.withinRow()->isOn());
         QVERIFY(block.startField()->isVisibleTo(&block) && block.startField()->parentWidget()->isEnabled());
         block.setWithin(false);
-        QVERIFY(!model.pollDraftWithin());
+        QVERIFY(!model.polls().pollDraftWithin());
         QVERIFY(!block.startField()->parentWidget()->isEnabled());
     }
 
@@ -388,19 +391,20 @@ private Q_SLOTS:
         page.slug = u"intro"_s;
         page.title = u"Intro call"_s;
         page.defaultLength = Length::ofMinutes(30);
-        model.startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
+        model.polls().startPoll(u"Chat"_s, { Span { berlin(17, 9), berlin(17, 10) } }, {}, std::nullopt, std::nullopt,
             std::nullopt, std::nullopt, std::nullopt);
         PopulateSlots block(model);
         block.pick(page, u"s1"_s, std::nullopt);
         QTest::qWait(20);
-        QVERIFY(model.pollDraftQuick()); // no window to ask in: taken as dismissed
-        QCOMPARE(model.pollDraft()->options.size(), 1);
+        QVERIFY(model.polls().pollDraftQuick()); // no window to ask in: taken as dismissed
+        QCOMPARE(model.polls().pollDraft()->options.size(), 1);
 
-        model.startPoll(u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+        model.polls().startPoll(
+            u"Chat"_s, {}, {}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
         block.pick(page, u"s1"_s, std::nullopt);
-        QTRY_VERIFY(!model.pollDraftQuick());
-        QCOMPARE(model.pollDraft()->page, u"intro"_s);
-        QCOMPARE(model.pollDraft()->title, u"Chat"_s);
+        QTRY_VERIFY(!model.polls().pollDraftQuick());
+        QCOMPARE(model.polls().pollDraft()->page, u"intro"_s);
+        QCOMPARE(model.polls().pollDraft()->title, u"Chat"_s);
     }
 
     // ---- The new-poll modal ----

@@ -19,6 +19,7 @@
 #include "model/UndoSection.h"
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
+#include "model/PollsSection.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -143,7 +144,7 @@ private:
         m_model = std::make_unique<CalendarModel>();
         m_model->setQuestions(&m_questions);
         m_model->setWindow(&m_window);
-        m_model->setNewPollQuestion(&m_pollQuestion);
+        m_model->polls().setNewPollQuestion(&m_pollQuestion);
         m_model->setConnection(connectionTo(m_server));
         m_host = std::make_unique<QWidget>();
         new QVBoxLayout(m_host.get());
@@ -160,7 +161,7 @@ private:
         overview.timezone = u"Europe/Berlin"_s;
         overview.sites = structures;
         m_model->setOverview(overview);
-        m_model->setPolls(polls);
+        m_model->polls().setPolls(polls);
         m_model->setPrivateLinks(privateLinks);
     }
 
@@ -571,7 +572,7 @@ private Q_SLOTS:
 
         // Cards stay the same widgets across changes.
         QPointer<PageCard> kept = sheet->pageCard(u"p1"_s);
-        m_model->setPolls({ pollWith(u"coffee"_s) });
+        m_model->polls().setPolls({ pollWith(u"coffee"_s) });
         m_env.settle();
         QVERIFY(!sheet->noPolls()->isVisible());
         QVERIFY(sheet->pollCard(u"coffee"_s));

@@ -17,6 +17,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/PreferencesSection.h"
+#include "model/PollsSection.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/style/Animator.h"
 #include "ui/style/ColorScheme.h"
@@ -118,7 +119,7 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(list.hiddenRow(u"birthdays"_s));
 
-        const QList<Poll> quick = model->activeQuickPolls();
+        const QList<Poll> quick = model->polls().activeQuickPolls();
         QCOMPARE(quick.size(), 1);
         QCOMPARE(quick.first().title, u"Coffee chat"_s);
         QuickPollsPeek polls(*model, 14, [] {});
@@ -159,7 +160,7 @@ private Q_SLOTS:
         const auto model = loaded();
         QVERIFY(model);
         QCOMPARE(model->order(), order);
-        QVERIFY(model->activeQuickPolls().isEmpty());
+        QVERIFY(model->polls().activeQuickPolls().isEmpty());
         QCOMPARE(model->structure(u"consult"_s)->pages.size(), 1);
     }
 

@@ -7,6 +7,7 @@
 #include "app/sidebar/PeekRow.h"
 #include "app/sidebar/PopulatePeek.h"
 #include "app/sidebar/QuickPollsPeek.h"
+#include "model/PollsSection.h"
 #include "ui/controls/TolvaPopover.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/FrameClock.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
         Poll plain = quick;
         plain.id = u"p3"_s;
         plain.kind = std::nullopt;
-        model.setPolls({ quick, booked, plain });
+        model.polls().setPolls({ quick, booked, plain });
         int done = 0;
         QuickPollsPeek peek(model, 14, [&] { ++done; });
         QCOMPARE(peek.rows().size(), 1);
@@ -183,7 +184,7 @@ private Q_SLOTS:
         QMenu linked;
         peek.fillMenu(&linked, quick);
         QCOMPARE(texts(linked), (QStringList { u"Copy link"_s, u"-"_s, u"Delete Poll…"_s }));
-        model.setPolls({});
+        model.polls().setPolls({});
         ModelEnvironment::settle();
         QVERIFY(peek.rows().isEmpty());
     }

@@ -15,6 +15,7 @@
 #include "app/sheets/SheetView.h"
 #include "model/StructuresSection.h"
 #include "model/RangePanelSection.h"
+#include "model/PollsSection.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -331,11 +332,11 @@ void addLinksRows(const Row& row)
             QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Open, 5'000);
             s.key(Qt::Key_Escape);
             QTRY_COMPARE_WITH_TIMEOUT(WindowModal::shared().state(), WindowModal::State::Closed, 5'000);
-            QVERIFY(!s.model().pollDraft());
+            QVERIFY(!s.model().polls().pollDraft());
             linkspage::close(s);
             s.server->keepPolls(linkspage::savedPolls());
             s.model().refresh();
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().isEmpty(), 10'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().polls().list().isEmpty(), 10'000);
         });
 
     // The sheet host over the window, as the configure sheet shows it.

@@ -11,6 +11,7 @@
 #include "app/range/SlotsDropdown.h"
 #include "model/GridEditsSection.h"
 #include "model/PeekPreview.h"
+#include "model/PollsSection.h"
 #include "model/RangeMessage.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkspacesSection.h"
@@ -460,7 +461,8 @@ void addRangePanelRows(const Row& row)
                 child<RowLine>(s, u"rowLine:poll"_s) && child<RowLine>(s, u"rowLine:poll"_s)->row().enabled, 3'000);
             clickFound([&s] { return child<RowLine>(s, u"rowLine:poll"_s); });
             // The page's slots of the week are the draft's, all of them outside and off.
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().pollDraft() && !s.model().pollDraft()->options.isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().polls().pollDraft() && !s.model().polls().pollDraft()->options.isEmpty(), 5'000);
         },
         [](Scene& s) {
             // Whatever this row finds, the rows after it start without the draft.
@@ -468,18 +470,19 @@ void addRangePanelRows(const Row& row)
                 Scene& s;
                 ~Leave()
                 {
-                    if (s.model().pollDraft())
-                        s.model().cancelPollDraft();
+                    if (s.model().polls().pollDraft())
+                        s.model().polls().cancelPollDraft();
                     s.model().rangePanel().setRangeSlotsPick(std::nullopt);
                 }
             } leave { s };
             const Span range { QDateTime(s.monday(), QTime(14, 0)), QDateTime(s.monday(), QTime(15, 0)) };
             // A named copy: a loop over a member of the returned temporary
             // would read the list after the temporary is gone.
-            const std::optional<Poll> draft = s.model().pollDraft();
+            const std::optional<Poll> draft = s.model().polls().pollDraft();
             QVERIFY(draft);
             for (const Poll::Option& option : draft->options)
-                QVERIFY(option.disabled.value_or(false) && s.model().pollDraftOutside().contains(option.optionId));
+                QVERIFY(
+                    option.disabled.value_or(false) && s.model().polls().pollDraftOutside().contains(option.optionId));
             QTest::qWait(300); // the canvas has drawn the draft
             for (const GridItem& mark : s.canvas().snapshot().marks)
                 QVERIFY2(mark.start >= range.start && mark.end <= range.end, qPrintable(mark.start.toString()));
@@ -495,7 +498,7 @@ void addRangePanelRows(const Row& row)
             QTRY_VERIFY_WITH_TIMEOUT(!panel->creating(), 3'000);
             QVERIFY(s.server->requestsTo(u"/api/v1/admin/polls"_s).isEmpty());
             // The draft stays with its footer on screen, under its editor.
-            QVERIFY(s.model().pollDraft());
+            QVERIFY(s.model().polls().pollDraft());
             QCOMPARE(panel->footerTitles(), (QStringList { u"Cancel"_s, u"Create poll"_s }));
             TolvaButton* create = panel->footerButton(u"Create poll"_s);
             QTRY_VERIFY(create->isVisible() && create->height() > 20);

@@ -12,6 +12,7 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/BookingsSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
@@ -403,7 +404,7 @@ void addWorkspacePageRows(const Row& row)
             back.insert(u"state"_s, toString(was));
             for (const ResourceBooking& booking : list->rows())
                 if (booking.id == u"rb-kai"_s)
-                    s.model().changeBooking(booking, u"room4"_s, back);
+                    s.model().bookings().changeBooking(booking, u"room4"_s, back);
             QTRY_COMPARE_WITH_TIMEOUT(
                 s.demo->workspaceServer().booking(u"room4"_s, u"rb-kai"_s).value(u"state"_s).toString(), toString(was),
                 5'000);

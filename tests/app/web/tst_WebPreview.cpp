@@ -9,6 +9,7 @@
 #include "app/pane/CalendarPane.h"
 #include "app/web/WebViews.h"
 #include "canvas/CalendarCanvas.h"
+#include "model/PollsSection.h"
 
 #include <QTest>
 
@@ -25,7 +26,7 @@ private Q_SLOTS:
         CalendarModel model;
         Poll shared = panetest::poll(u"p1"_s, {});
         shared.shareUrl = u"http://127.0.0.1:9/p/1"_s;
-        model.setPolls({ shared });
+        model.polls().setPolls({ shared });
         model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         CalendarPane pane(model);
         pane.resize(900, 700);

@@ -1,5 +1,7 @@
-// CalendarModel: the questions asked before an edit touches a resource
+// BookingsSection: the questions asked before an edit touches a resource
 // booking, and before events move to another calendar.
+#include "model/BookingsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
@@ -18,18 +20,18 @@ QString bookingQuestionTime(const QDateTime& instant)
 
 } // namespace
 
-QCoro::Task<bool> CalendarModel::confirm(Ask ask)
+QCoro::Task<bool> BookingsSection::confirm(Ask ask)
 {
-    co_return co_await ask.asked(questions());
+    co_return co_await ask.asked(core().questions());
 }
 
-QString CalendarModel::askWhen(const QDateTime& start, const QDateTime& end) const
+QString BookingsSection::askWhen(const QDateTime& start, const QDateTime& end) const
 {
     // The end's day is never named, also when it falls on a later day.
     return skeletonText(start, "EEEdMMM") + u", "_s + bookingQuestionTime(start) + u"–"_s + bookingQuestionTime(end);
 }
 
-std::optional<QString> CalendarModel::bookerName(const EventBooking& booking) const
+std::optional<QString> BookingsSection::bookerName(const EventBooking& booking) const
 {
     if (!booking.memberId)
         return std::nullopt;
@@ -38,9 +40,9 @@ std::optional<QString> CalendarModel::bookerName(const EventBooking& booking) co
     return u"The booker"_s;
 }
 
-QString CalendarModel::approver(const Resource& resource) const
+QString BookingsSection::approver(const Resource& resource) const
 {
-    if (const std::optional<Workspace> workspace = m_workspaces->workspace(resource.workspaceId))
+    if (const std::optional<Workspace> workspace = core().workspaces().workspace(resource.workspaceId))
         return workspace->name;
     return resource.name;
 }
@@ -59,7 +61,7 @@ QString waitingNote(const QString& when)
 
 } // namespace
 
-QCoro::Task<bool> CalendarModel::askToBook(Resource resource, QDateTime start, QDateTime end)
+QCoro::Task<bool> BookingsSection::askToBook(Resource resource, QDateTime start, QDateTime end)
 {
     const QString when = askWhen(start, end);
     const std::optional<Span> nothingKept;
@@ -75,12 +77,13 @@ QCoro::Task<bool> CalendarModel::askToBook(Resource resource, QDateTime start, Q
     co_return co_await confirm(ask);
 }
 
-QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
+QCoro::Task<bool> BookingsSection::askToMoveBooking(EventRef ref, QDateTime start, QDateTime end)
 {
     // A booking a member made: its booker hears of the move. The index keeps
     // the look-ups of a group move from scanning the events once per event.
-    if (const CalendarEvent* loaded = indexedEvent(eventIdIndex(), m_events, ref)) {
-        if (const std::optional<EventBooking> booking = m_workspaces->booking(*loaded)) {
+    const QList<CalendarEvent> events = core().events();
+    if (const CalendarEvent* loaded = indexedEvent(core().eventIdIndex(), events, ref)) {
+        if (const std::optional<EventBooking> booking = core().workspaces().booking(*loaded)) {
             if (const std::optional<QString> booker = bookerName(*booking)) {
                 if (loaded->start == start && loaded->end == end)
                     co_return true;
@@ -120,12 +123,12 @@ QCoro::Task<bool> CalendarModel::askToMoveBooking(EventRef ref, QDateTime start,
     co_return co_await confirm(ask);
 }
 
-QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
+QCoro::Task<bool> BookingsSection::askToRemove(EventRef ref)
 {
-    const std::optional<CalendarEvent> loaded = event(ref);
+    const std::optional<CalendarEvent> loaded = core().event(ref);
     if (!loaded)
         co_return true;
-    if (const std::optional<EventBooking> booking = m_workspaces->booking(*loaded)) {
+    if (const std::optional<EventBooking> booking = core().workspaces().booking(*loaded)) {
         const QString when = askWhen(loaded->start, loaded->end);
         const std::optional<QString> booker = bookerName(*booking);
         Ask ask;
@@ -159,7 +162,7 @@ QCoro::Task<bool> CalendarModel::askToRemove(EventRef ref)
     co_return co_await confirm(ask);
 }
 
-QCoro::Task<bool> CalendarModel::askToUnbook(EventRef ref)
+QCoro::Task<bool> BookingsSection::askToUnbook(EventRef ref)
 {
     const std::optional<LinkedBooking> linked = linkedBooking(ref);
     if (!linked)
@@ -177,7 +180,7 @@ QCoro::Task<bool> CalendarModel::askToUnbook(EventRef ref)
     co_return co_await confirm(ask);
 }
 
-QCoro::Task<bool> CalendarModel::askToRestate(EventBooking booking, CalendarEvent of, BookingState to)
+QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEvent of, BookingState to)
 {
     if (to == booking.state)
         co_return true;
@@ -194,17 +197,18 @@ QCoro::Task<bool> CalendarModel::askToRestate(EventBooking booking, CalendarEven
     co_return co_await confirm(ask);
 }
 
-QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
+QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
 {
     QString target = u"this calendar"_s;
-    for (const CalendarInfo& info : std::as_const(m_calendarInfos))
+    const QList<CalendarInfo> infos = core().calendarInfos();
+    for (const CalendarInfo& info : infos)
         if (info.id == calendarId) {
             target = info.summary;
             break;
         }
     QString title;
     if (refs.size() == 1) {
-        const std::optional<CalendarEvent> loaded = event(refs.first());
+        const std::optional<CalendarEvent> loaded = core().event(refs.first());
         title = u"Move “"_s + (loaded ? loaded->title : u"event"_s) + u"” to "_s + target + u"?"_s;
     } else {
         title = u"Move "_s + QString::number(refs.size()) + u" events to "_s + target + u"?"_s;

@@ -1,6 +1,8 @@
-// CalendarModel: the bookings behind calendar events: which events stand for
+// BookingsSection: the bookings behind calendar events: which events stand for
 // a booking, deleting a page booking listed as an event, and opening the
 // booking behind an event in the bookings manager.
+#include "model/BookingsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
@@ -91,22 +93,27 @@ QCoro::Task<void> showEventBooking(
 
 } // namespace
 
-bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
+BookingsSection::BookingsSection(CalendarModel& core)
+    : ModelSection(core)
 {
-    return event.eventId && !event.hold.value_or(false) && bookingsCalendarIds().contains(event.calendarId);
 }
 
-bool CalendarModel::isListedBooking(const CalendarEvent& event) const
+bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
+{
+    return event.eventId && !event.hold.value_or(false) && core().bookingsCalendarIds().contains(event.calendarId);
+}
+
+bool BookingsSection::isListedBooking(const CalendarEvent& event) const
 {
     return event.calendarId == u"bookings"_s && event.bookingId.has_value();
 }
 
-QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent event)
+QCoro::Task<void> BookingsSection::deleteListedBooking(CalendarEvent event)
 {
-    if (!m_connection || !event.bookingId)
+    if (!core().connection() || !event.bookingId)
         co_return;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     const QString bookingId = *event.bookingId;
     try {
         // The client is not told: the owner removes a booking from their own calendar.
@@ -115,7 +122,7 @@ QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent event)
         throw;
     } catch (...) {
         if (!begun.ended())
-            begun->showToast(failureText(std::current_exception()));
+            begun->showToast(CalendarModel::failureText(std::current_exception()));
         co_return;
     }
     if (begun.ended())
@@ -129,13 +136,13 @@ QCoro::Task<void> CalendarModel::deleteListedBooking(CalendarEvent event)
     co_await begun->reload();
 }
 
-void CalendarModel::showBooking(const CalendarEvent& event)
+void BookingsSection::showBooking(const CalendarEvent& event)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     if (isListedBooking(event)) {
-        showListedBooking(this, api, *event.bookingId);
+        showListedBooking(&core(), api, *event.bookingId);
         return;
     }
     if (!event.eventId)
@@ -143,7 +150,7 @@ void CalendarModel::showBooking(const CalendarEvent& event)
     std::optional<QString> resourceId;
     if (event.resourceBooking)
         resourceId = event.resourceBooking->resourceId;
-    else if (const std::optional<EventBooking> booking = m_workspaces->booking(event))
+    else if (const std::optional<EventBooking> booking = core().workspaces().booking(event))
         resourceId = booking->resource.id;
-    showEventBooking(this, api, event, resourceId);
+    showEventBooking(&core(), api, event, resourceId);
 }

@@ -1,5 +1,7 @@
-// CalendarModel: the resource booking behind an own event, and whether a
+// BookingsSection: the resource booking behind an own event, and whether a
 // resource booking goes through at once or waits for approval.
+#include "model/BookingsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
@@ -28,27 +30,21 @@ std::optional<std::pair<QString, QString>> linkedPieces(const QString& link)
 
 } // namespace
 
-const EventIdIndex& CalendarModel::eventIdIndex() const
+std::optional<LinkedBooking> BookingsSection::linkedBooking(const EventRef& ref) const
 {
-    if (!m_eventIdIndex)
-        m_eventIdIndex = EventIdIndex::of(m_events);
-    return *m_eventIdIndex;
-}
-
-std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) const
-{
-    const EventIdIndex& index = eventIdIndex();
-    const CalendarEvent* linked = indexedEvent(index, m_events, ref);
+    const EventIdIndex& index = core().eventIdIndex();
+    const QList<CalendarEvent> events = core().events();
+    const CalendarEvent* linked = indexedEvent(index, events, ref);
     if (!linked || !linked->resourceLink)
         return std::nullopt;
     const std::optional<std::pair<QString, QString>> pieces = linkedPieces(*linked->resourceLink);
     if (!pieces)
         return std::nullopt;
-    const std::optional<Resource> resource = m_workspaces->resource(pieces->first);
+    const std::optional<Resource> resource = core().workspaces().resource(pieces->first);
     if (!resource)
         return std::nullopt;
-    const QSet<QString>& bookingCalendars = m_workspaces->bookingsCalendarIds();
-    const CalendarEvent* bookingEvent = index.find(m_events, pieces->second,
+    const QSet<QString>& bookingCalendars = core().workspaces().bookingsCalendarIds();
+    const CalendarEvent* bookingEvent = index.find(events, pieces->second,
         [&](const CalendarEvent& event) { return bookingCalendars.contains(event.calendarId); });
     LinkedBooking booking { *resource, pieces->second, BookingState::Confirmed, linked->start, linked->end };
     if (bookingEvent) {
@@ -60,15 +56,15 @@ std::optional<LinkedBooking> CalendarModel::linkedBooking(const EventRef& ref) c
     return booking;
 }
 
-QCoro::Task<bool> CalendarModel::booksDirectly(
+QCoro::Task<bool> BookingsSection::booksDirectly(
     Resource resource, QDateTime start, QDateTime end, std::optional<Span> keeping)
 {
-    if (!resource.canBook() || !m_connection)
+    if (!resource.canBook() || !core().connection())
         co_return false;
-    const AdminAPI api = m_scope.api();
-    const QString from = dayKey(start);
-    const std::optional<QDateTime> dayAfter = calendar().addDays(end, 1);
-    const QString to = dayKey(dayAfter ? *dayAfter : end);
+    const AdminAPI api = core().scope().api();
+    const QString from = CalendarModel::dayKey(start);
+    const std::optional<QDateTime> dayAfter = core().calendar().addDays(end, 1);
+    const QString to = CalendarModel::dayKey(dayAfter ? *dayAfter : end);
     QList<Span> spans;
     try {
         const ResourceAvailability availability = co_await api.resourceAvailability(resource.id, from, to);
@@ -95,7 +91,7 @@ QCoro::Task<bool> CalendarModel::booksDirectly(
     co_return cursor >= end;
 }
 
-std::optional<Resource> CalendarModel::resourceFor(const QString& location) const
+std::optional<Resource> BookingsSection::resourceFor(const QString& location) const
 {
-    return m_workspaces->resourceForLocation(location);
+    return core().workspaces().resourceForLocation(location);
 }

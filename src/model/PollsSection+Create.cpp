@@ -1,5 +1,7 @@
-// CalendarModel: creating the poll draft on the server and bringing the new
+// PollsSection: creating the poll draft on the server and bringing the new
 // poll into line with it.
+#include "model/PollsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 
@@ -59,16 +61,16 @@ QJsonObject timesBody(const QString& key, const QJsonArray& values)
 
 } // namespace
 
-QCoro::Task<void> CalendarModel::createPollDraft()
+QCoro::Task<void> PollsSection::createPollDraft()
 {
-    if (editsRefused())
+    if (core().editsRefused())
         co_return;
-    if (!m_pollDraft || !m_connection)
+    if (!m_pollDraft || !core().connection())
         co_return;
     // One run at a time: a second one while the first is in flight would make a second poll.
     if (!m_pollDraftRuns.beginCreate())
         co_return;
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     struct EndRun {
         QPointer<CalendarModel> model;
         PollDraftRuns* runs;
@@ -84,7 +86,7 @@ QCoro::Task<void> CalendarModel::createPollDraft()
     if (!m_pollDraftMark)
         m_pollDraftMark = QUuid::createUuid();
     const QUuid mark = *m_pollDraftMark;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
     const QDateTime now = Clock::shared().now();
     Poll copy = *m_pollDraft;
     copy.options.removeIf([&](const Poll::Option& option) { return option.start <= now; });
@@ -141,7 +143,7 @@ QCoro::Task<void> CalendarModel::createPollDraft()
                 } else if (within) {
                     if (own.isEmpty()) {
                         // Nothing to make; the user is told why and the draft stays.
-                        showToast(u"No slots of the page in the picked ranges"_s);
+                        core().showToast(u"No slots of the page in the picked ranges"_s);
                         co_return;
                     }
                     populated = false;
@@ -160,7 +162,7 @@ QCoro::Task<void> CalendarModel::createPollDraft()
             throw;
         } catch (...) {
             if (self)
-                self->setError(failureText(std::current_exception()));
+                self->setError(CalendarModel::failureText(std::current_exception()));
             co_return;
         }
         if (!self)
@@ -262,8 +264,8 @@ QCoro::Task<void> CalendarModel::createPollDraft()
             co_return;
         // The poll exists: file it, and let a new run pick up at this step
         // rather than make a second poll.
-        const QString failure = failureText(std::current_exception());
-        self->m_pollDraftRuns.setMade(PollDraftRuns::Made { mark, working, step });
+        const QString failure = CalendarModel::failureText(std::current_exception());
+        self->polls().m_pollDraftRuns.setMade(PollDraftRuns::Made { mark, working, step });
         self->replacePoll(working);
         self->setError(
             failure + u"\nThe poll was created, but "_s + undoneText(step) + u". Create it again to finish."_s);
@@ -271,30 +273,31 @@ QCoro::Task<void> CalendarModel::createPollDraft()
     }
     if (!self)
         co_return;
-    self->m_pollDraftRuns.setMade(std::nullopt);
+    self->polls().m_pollDraftRuns.setMade(std::nullopt);
 
     // A draft started or thrown away meanwhile is not this run's to finish.
-    const bool stillOurs = self->m_pollDraft && self->m_pollDraftMark == mark;
+    const bool stillOurs = self->polls().m_pollDraft && self->polls().m_pollDraftMark == mark;
     if (!stillOurs) {
         self->replacePoll(working);
         co_return;
     }
-    QHash<QString, RGB> colors = self->m_quickPollColors;
-    const std::optional<RGB> color
-        = colors.contains(draftPoll()) ? std::optional(colors.take(draftPoll())) : std::nullopt;
+    QHash<QString, RGB> colors = self->polls().m_quickPollColors;
+    const std::optional<RGB> color = colors.contains(CalendarModel::draftPoll())
+        ? std::optional(colors.take(CalendarModel::draftPoll()))
+        : std::nullopt;
     if (color)
         colors.insert(working.id, *color);
     else
         colors.remove(working.id);
-    self->setQuickPollColors(colors);
+    self->polls().setQuickPollColors(colors);
     self->replacePoll(working);
-    self->setPollDraft(std::nullopt);
-    self->m_pollDraftFromSlots = false;
-    self->storePollDraftWithin(std::nullopt);
-    self->m_pollDraftWindows.clear();
+    self->polls().setPollDraft(std::nullopt);
+    self->polls().m_pollDraftFromSlots = false;
+    self->polls().storePollDraftWithin(std::nullopt);
+    self->polls().m_pollDraftWindows.clear();
     self->openPollEditor(working);
-    const QList<EventRef> sources = self->m_pollDraftSources;
-    self->m_pollDraftSources.clear();
+    const QList<EventRef> sources = self->polls().m_pollDraftSources;
+    self->polls().m_pollDraftSources.clear();
     if (!sources.isEmpty())
         self->gridEdits().deleteEvents(sources);
     co_await self->refreshStructures(false);

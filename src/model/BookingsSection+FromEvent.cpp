@@ -1,6 +1,8 @@
-// CalendarModel: the owner's own booking made from an existing event, for the
+// BookingsSection: the owner's own booking made from an existing event, for the
 // event's guest, which replaces the event once booked; the page it goes on,
 // and the booking of one slot of the page being edited.
+#include "model/BookingsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 
@@ -45,21 +47,22 @@ QString slotKeyOf(const Span& slot)
 
 } // namespace
 
-bool CalendarModel::canBook(const CalendarEvent& event) const
+bool BookingsSection::canBook(const CalendarEvent& event) const
 {
     const std::optional<EventRef> ref = event.ref();
-    if (!ref || !writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
-        || isAvailabilityCalendar(ref->calendarId))
+    if (!ref || !core().writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
+        || core().isAvailabilityCalendar(ref->calendarId))
         return false;
-    const QList<Structure> all = structures().list();
+    const QList<Structure> all = core().structures().list();
     return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });
 }
 
-std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
+std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
     const QDateTime& start, const QDateTime& end) const
 {
     // A structure listed over the span (touching does not count).
-    for (const StructureLayer& layer : std::as_const(m_layers)) {
+    const QList<StructureLayer> layers = core().layers();
+    for (const StructureLayer& layer : layers) {
         const QList<AdminPage> live = layer.structure.livePages();
         if (live.isEmpty())
             continue;
@@ -68,9 +71,9 @@ std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
                 return std::pair(layer.structure.id, live.first());
     }
     // The page last booked from an event, or its structure's first live page.
-    const QString last = m_defaults.string(kLastBookedPage).value_or(QString());
+    const QString last = core().defaults().string(kLastBookedPage).value_or(QString());
     if (const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(last)) {
-        if (const std::optional<Structure> structure = this->structure(pieces->first)) {
+        if (const std::optional<Structure> structure = core().structure(pieces->first)) {
             const QList<AdminPage> live = structure->livePages();
             for (const AdminPage& page : live)
                 if (page.stableId() == pieces->second)
@@ -79,12 +82,12 @@ std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = structure(m_lastStructureId)) {
+    if (const std::optional<Structure> edited = core().structure(core().lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
     }
-    for (const Structure& structure : structures().list()) {
+    for (const Structure& structure : core().structures().list()) {
         const QList<AdminPage> live = structure.livePages();
         if (!live.isEmpty())
             return std::pair(structure.id, live.first());
@@ -92,7 +95,7 @@ std::optional<std::pair<QString, AdminPage>> CalendarModel::bookingPage(
     return std::nullopt;
 }
 
-void CalendarModel::startBooking(const CalendarEvent& from)
+void BookingsSection::startBooking(const CalendarEvent& from)
 {
     if (!from.ref())
         return;
@@ -102,33 +105,33 @@ void CalendarModel::startBooking(const CalendarEvent& from)
     startBookingFrom(from, page->first, page->second);
 }
 
-void CalendarModel::startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page)
+void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString& structureId, const AdminPage& page)
 {
-    if (m_settingsDrafts->settingsDraft()) {
+    if (core().settingsDrafts().settingsDraft()) {
         // The booking started once the draft is answered is still this
         // event's: its span, its guest and its replacement.
-        QPointer<CalendarModel> self(this);
-        leaveEditor(std::nullopt, [self, event, structureId, page] {
+        QPointer<CalendarModel> self(&core());
+        core().leaveEditor(std::nullopt, [self, event, structureId, page] {
             if (self)
-                self->startBookingFrom(event, structureId, page);
+                self->bookings().startBookingFrom(event, structureId, page);
         });
         return;
     }
     const std::optional<EventRef> ref = event.ref();
     if (!ref)
         return;
-    structures().startBooking(page, structureId);
-    if (!m_ownBooking)
+    core().startBooking(page, structureId);
+    if (!core().ownBooking())
         return;
-    OwnBooking booking = *m_ownBooking;
+    OwnBooking booking = *core().ownBooking();
     booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
     booking.chosen = Span { event.start, event.end };
-    setOwnBooking(booking);
-    if (m_connection)
-        fillFromDetail(this, m_scope.api(), *ref);
+    core().setOwnBooking(booking);
+    if (core().connection())
+        fillFromDetail(&core(), core().scope().api(), *ref);
 }
 
-QCoro::Task<void> CalendarModel::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
+QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model, AdminAPI api, EventRef ref)
 {
     const ServerScope begun = ServerScope::of(model);
     std::optional<EventDetail> detail;
@@ -164,34 +167,34 @@ QCoro::Task<void> CalendarModel::fillFromDetail(QPointer<CalendarModel> model, A
     begun->setOwnBooking(booking);
 }
 
-void CalendarModel::startBooking(const QString& slotKey)
+void BookingsSection::startBooking(const QString& slotKey)
 {
-    const std::optional<Structure> structure = m_gridEdits->editStructure();
-    const std::optional<AdminPage> page = editPage();
+    const std::optional<Structure> structure = core().gridEdits().editStructure();
+    const std::optional<AdminPage> page = core().editPage();
     if (!structure || !page)
         return;
-    const QList<Span> slots = m_pageSlots;
+    const QList<Span> slots = core().pageSlots();
     const auto slot
         = std::find_if(slots.cbegin(), slots.cend(), [&](const Span& span) { return slotKeyOf(span) == slotKey; });
     if (slot == slots.cend())
         return;
     const Span chosen = *slot;
     // Read before the editor is left.
-    const Length length = m_editLength.value_or(page->defaultLength);
-    structures().startBooking(*page, structure->id);
-    if (!m_ownBooking)
+    const Length length = core().editLength().value_or(page->defaultLength);
+    core().startBooking(*page, structure->id);
+    if (!core().ownBooking())
         return;
-    OwnBooking booking = *m_ownBooking;
+    OwnBooking booking = *core().ownBooking();
     booking.length = length;
     booking.slots = slots;
     booking.chosen = chosen;
-    setOwnBooking(booking);
+    core().setOwnBooking(booking);
 }
 
-QList<std::pair<QString, QString>> CalendarModel::bookingPages() const
+QList<std::pair<QString, QString>> BookingsSection::bookingPages() const
 {
     QList<std::pair<QString, QString>> pages;
-    for (const Structure& structure : structures().list()) {
+    for (const Structure& structure : core().structures().list()) {
         const QList<AdminPage> live = structure.livePages();
         for (const AdminPage& page : live)
             pages.append({ pageIdOf(structure.id, page),
@@ -200,37 +203,37 @@ QList<std::pair<QString, QString>> CalendarModel::bookingPages() const
     return pages;
 }
 
-void CalendarModel::setBookingPage(const QString& id)
+void BookingsSection::setBookingPage(const QString& id)
 {
     const std::optional<std::pair<QString, QString>> pieces = pageIdPieces(id);
     if (!pieces)
         return;
-    const std::optional<Structure> structure = this->structure(pieces->first);
+    const std::optional<Structure> structure = core().structure(pieces->first);
     if (!structure)
         return;
     for (const AdminPage& page : structure->livePages()) {
         if (page.stableId() != pieces->second)
             continue;
-        if (!m_ownBooking)
+        if (!core().ownBooking())
             return;
-        OwnBooking booking = *m_ownBooking;
+        OwnBooking booking = *core().ownBooking();
         booking.structureId = structure->id;
         booking.page = page;
         booking.length = page.defaultLength;
-        setOwnBooking(booking);
+        core().setOwnBooking(booking);
         return;
     }
 }
 
-QCoro::Task<bool> CalendarModel::confirmEventBooking(
+QCoro::Task<bool> BookingsSection::confirmEventBooking(
     QString name, QString email, QString phone, QString notes, QString location)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
-    const std::optional<OwnBooking> booking = m_ownBooking;
-    if (!booking || !booking->from || !booking->chosen || !m_connection)
+    const std::optional<OwnBooking> booking = core().ownBooking();
+    if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     const QString place = location.trimmed();
     // The customer is sent once, however the guest list spells their address.
     const QString customer = email.toLower();
@@ -253,7 +256,7 @@ QCoro::Task<bool> CalendarModel::confirmEventBooking(
     } catch (...) {
         // The form stays as it was, to be corrected and sent again.
         if (!begun.ended())
-            begun->setError(failureText(std::current_exception()));
+            begun->setError(CalendarModel::failureText(std::current_exception()));
         co_return false;
     }
     if (begun.ended())

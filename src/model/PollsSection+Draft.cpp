@@ -1,6 +1,8 @@
-// CalendarModel: the poll drafted on the calendar before it exists on the
+// PollsSection: the poll drafted on the calendar before it exists on the
 // server: starting it, filling it from a booking page's slots, its window and
 // its settings.
+#include "model/PollsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -55,14 +57,14 @@ QList<Poll::Option> handAdded(const QList<Poll::Option>& options)
 
 } // namespace
 
-void CalendarModel::setPollDraft(const std::optional<Poll>& draft)
+void PollsSection::setPollDraft(const std::optional<Poll>& draft)
 {
-    store(m_pollDraft, draft, Field::PollDraft);
+    store(m_pollDraft, draft, ModelField::PollDraft);
     pollDraftChanged();
 }
 
 // A time that has begun can no longer be offered.
-void CalendarModel::pollDraftChanged()
+void PollsSection::pollDraftChanged()
 {
     if (!m_pollDraft) {
         m_pollDraftMark.reset();
@@ -81,17 +83,17 @@ void CalendarModel::pollDraftChanged()
     setPollDraft(draft);
 }
 
-void CalendarModel::setQuickPollColors(const QHash<QString, RGB>& colors)
+void PollsSection::setQuickPollColors(const QHash<QString, RGB>& colors)
 {
-    store(m_quickPollColors, colors, Field::QuickPollColors);
+    store(m_quickPollColors, colors, ModelField::QuickPollColors);
 }
 
-void CalendarModel::storePollDraftWithin(const std::optional<Span>& within)
+void PollsSection::storePollDraftWithin(const std::optional<Span>& within)
 {
-    store(m_pollDraftWithin, within, Field::PollDraftWithin);
+    store(m_pollDraftWithin, within, ModelField::PollDraftWithin);
 }
 
-QString CalendarModel::nextPollName() const
+QString PollsSection::nextPollName() const
 {
     QSet<qint64> used;
     for (const Poll& poll : m_polls)
@@ -104,28 +106,28 @@ QString CalendarModel::nextPollName() const
     return u"Poll "_s + QString::number(next);
 }
 
-void CalendarModel::clearForPollDraft()
+void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
-    setSheet(std::nullopt);
-    setOwnBooking(std::nullopt);
-    setSelection(std::nullopt);
-    setEditCursor(std::nullopt);
-    setEditRange(std::nullopt);
+    core().setSheet(std::nullopt);
+    core().setOwnBooking(std::nullopt);
+    core().setSelection(std::nullopt);
+    core().setEditCursor(std::nullopt);
+    core().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
-void CalendarModel::startPoll(const std::optional<QString>& title, const QList<Span>& times,
-    const QList<EventRef>& from, const std::optional<AdminPage>& page, const std::optional<QString>& of,
-    const std::optional<Length>& length, std::optional<int> minutes, const std::optional<QList<Span>>& within)
+void PollsSection::startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+    const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
+    std::optional<int> minutes, const std::optional<QList<Span>>& within)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    if (m_settingsDrafts->settingsDraft()) {
-        QPointer<CalendarModel> self(this);
-        leaveEditor(std::nullopt, [self, title, times, from, page, of, length, minutes, within] {
+    if (core().settingsDrafts().settingsDraft()) {
+        QPointer<CalendarModel> self(&core());
+        core().leaveEditor(std::nullopt, [self, title, times, from, page, of, length, minutes, within] {
             if (self)
-                self->startPoll(title, times, from, page, of, length, minutes, within);
+                self->polls().startPoll(title, times, from, page, of, length, minutes, within);
         });
         return;
     }
@@ -133,9 +135,11 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
     if (times.isEmpty()) {
         if (within)
             ranges = *within;
-        else
-            for (const PickedRange& picked : std::as_const(m_editRanges))
+        else {
+            const QList<PickedRange> editRanges = core().editRanges();
+            for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
+        }
     }
     clearForPollDraft();
     setPollDraft(std::nullopt);
@@ -153,14 +157,14 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
 
     m_pollDraftQuick = true;
     for (const EventRef& ref : from)
-        if (writable(ref.calendarId))
+        if (core().writable(ref.calendarId))
             m_pollDraftSources.append(ref);
     QHash<QString, RGB> colors = m_quickPollColors;
-    const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : event(from.constFirst());
+    const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(draftPoll(), color(*source));
+        colors.insert(CalendarModel::draftPoll(), core().color(*source));
     else
-        colors.remove(draftPoll());
+        colors.remove(CalendarModel::draftPoll());
     setQuickPollColors(colors);
 
     QList<Span> sorted = times;
@@ -172,7 +176,7 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
         length_ = sorted.constFirst().start.secsTo(sorted.constFirst().end) / 60;
 
     Poll draft;
-    draft.id = draftPoll();
+    draft.id = CalendarModel::draftPoll();
     draft.kind = u"quick"_s;
     draft.avoid = Poll::Avoid { 15, 15 };
     draft.title = title.value_or(QString());
@@ -193,13 +197,13 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    assignEdit(EditState { Poll::quickType(), EditView::Poll, std::nullopt, draftPoll() });
+    core().assignEdit(EditState { Poll::quickType(), EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
 }
 
-void CalendarModel::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
     std::optional<int> minutes, std::function<void()> confirmed)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     int proposed = 60;
     if (minutes)
@@ -208,32 +212,33 @@ void CalendarModel::askPoll(const std::optional<QString>& title, const QList<Spa
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    for (const PickedRange& picked : std::as_const(m_editRanges))
+    const QList<PickedRange> editRanges = core().editRanges();
+    for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
         return;
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     m_newPollQuestion->ask(
         title.value_or(QString()), proposed, [self, times, from, ranges, confirmed](const QString& name, int chosen) {
             if (confirmed)
                 confirmed();
             if (!self)
                 return;
-            self->startPoll(name.isEmpty() ? std::nullopt : std::optional(name), times, from, std::nullopt,
+            self->polls().startPoll(name.isEmpty() ? std::nullopt : std::optional(name), times, from, std::nullopt,
                 std::nullopt, std::nullopt, chosen, ranges);
         });
 }
 
-void CalendarModel::populatePollDraft(const AdminPage& page, const QString& structureId,
+void PollsSection::populatePollDraft(const AdminPage& page, const QString& structureId,
     const std::optional<Length>& length, const std::optional<QString>& title)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     Poll draft;
     if (m_pollDraft) {
         draft = *m_pollDraft;
     } else {
-        draft.id = draftPoll();
+        draft.id = CalendarModel::draftPoll();
         draft.status = u"draft"_s;
         draft.holdMode = u"all"_s;
         draft.holdBusy = true;
@@ -261,28 +266,28 @@ void CalendarModel::populatePollDraft(const AdminPage& page, const QString& stru
     m_pollDraftQuick = false;
     m_pollDraftSources.clear();
     QHash<QString, RGB> colors = m_quickPollColors;
-    colors.remove(draftPoll());
+    colors.remove(CalendarModel::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    assignEdit(EditState { structureId, EditView::Poll, page.stableId(), draftPoll() });
+    core().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), CalendarModel::draftPoll() });
     loadDraftSlots();
 }
 
-bool CalendarModel::pollDraftHasOwnTimes() const
+bool PollsSection::pollDraftHasOwnTimes() const
 {
     return m_pollDraftQuick && m_pollDraft && !m_pollDraft->options.isEmpty();
 }
 
-QCoro::Task<void> CalendarModel::loadDraftSlots()
+QCoro::Task<void> PollsSection::loadDraftSlots()
 {
-    if (m_pollDraftQuick || !m_pollDraft || !m_pollDraft->page || !m_connection)
+    if (m_pollDraftQuick || !m_pollDraft || !m_pollDraft->page || !core().connection())
         co_return;
     const QString page = *m_pollDraft->page;
-    const AdminAPI api = m_scope.api();
-    const std::optional<std::pair<QString, QString>> range = viewRange();
+    const AdminAPI api = core().scope().api();
+    const std::optional<std::pair<QString, QString>> range = core().viewRange();
     if (!range)
         co_return;
-    const std::optional<Structure> owner = structure(m_pollDraft->bookingType.id);
+    const std::optional<Structure> owner = core().structure(m_pollDraft->bookingType.id);
     if (!owner)
         co_return;
     std::optional<AdminPage> live;
@@ -300,7 +305,7 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
     // Loads overlap (every window or length change starts one); only the
     // newest may decide the slot times, whatever order the answers come in.
     const quint64 load = m_pollDraftRuns.beginSlotLoad();
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     QList<Span> slots;
     try {
         slots = co_await api.pageSlots(owner->id, live->stableId(), range->first, range->second, asked);
@@ -309,16 +314,16 @@ QCoro::Task<void> CalendarModel::loadDraftSlots()
     } catch (...) {
         co_return;
     }
-    if (!self || !self->m_pollDraftRuns.newestSlotLoad(load))
+    if (!self || !self->polls().m_pollDraftRuns.newestSlotLoad(load))
         co_return;
-    const std::optional<QString> pageNow = self->m_pollDraft ? self->m_pollDraft->page : std::nullopt;
+    const std::optional<QString> pageNow = self->polls().m_pollDraft ? self->polls().m_pollDraft->page : std::nullopt;
     if (pageNow != page)
         co_return;
 
-    self->applyDraftSlots(slots);
+    self->polls().applyDraftSlots(slots);
 }
 
-void CalendarModel::applyDraftSlots(const QList<Span>& slots)
+void PollsSection::applyDraftSlots(const QList<Span>& slots)
 {
     // The window is read now, when the answer has come.
     const std::optional<Span> within = m_pollDraftWithin;
@@ -369,29 +374,29 @@ void CalendarModel::applyDraftSlots(const QList<Span>& slots)
     setPollDraft(draft);
 }
 
-void CalendarModel::setPollDraftWithin(const std::optional<Span>& within)
+void PollsSection::setPollDraftWithin(const std::optional<Span>& within)
 {
     storePollDraftWithin(within);
     m_pollDraftWindows.clear();
     loadDraftSlots();
 }
 
-void CalendarModel::setPollDraftWithinRanges(const QList<Span>& ranges)
+void PollsSection::setPollDraftWithinRanges(const QList<Span>& ranges)
 {
     storePollDraftWithin(PickedRange::bounds(ranges));
     m_pollDraftWindows = ranges.size() >= 2 ? ranges : QList<Span> {};
     loadDraftSlots();
 }
 
-bool CalendarModel::changePollDraft(const QJsonObject& change)
+bool PollsSection::changePollDraft(const QJsonObject& change)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return false;
     if (!m_pollDraft)
         return false;
     QStringList keys = change.keys();
     std::sort(keys.begin(), keys.end());
-    undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
+    core().undoHistory().recordDraft(u"Poll Change"_s, keys.join(u','));
 
     Poll draft = *m_pollDraft;
     // "page" goes first: it clears the length, which a "length" in the same change sets again.
@@ -407,7 +412,7 @@ bool CalendarModel::changePollDraft(const QJsonObject& change)
                 draft.page = value.toString();
             draft.length.reset();
             bool found = false;
-            for (const Structure& owner : structures().list()) {
+            for (const Structure& owner : core().structures().list()) {
                 for (const AdminPage& page : owner.livePages())
                     if (draft.page && page.slug == *draft.page) {
                         draft.pageTitle = page.title;
@@ -430,7 +435,7 @@ bool CalendarModel::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = settingsDrafts().applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = settingsDrafts().CalendarModel::applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

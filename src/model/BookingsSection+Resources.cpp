@@ -1,6 +1,8 @@
-// CalendarModel: reading and changing the bookings of workspace resources.
+// BookingsSection: reading and changing the bookings of workspace resources.
 // Nothing changes locally before the server answers; every write is
 // followed by a reload of the resource's bookings and the store's layers.
+#include "model/BookingsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
@@ -18,13 +20,13 @@ QList<ResourceBooking> resourceBookingsCached(const WorkspaceStore& store, const
 
 } // namespace
 
-QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resourceId)
+QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resourceId)
 {
-    const std::optional<std::pair<QString, QString>> range = this->range();
-    if (!m_connection || !range)
-        co_return resourceBookingsCached(*m_workspaces, resourceId);
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const std::optional<std::pair<QString, QString>> range = core().range();
+    if (!core().connection() || !range)
+        co_return resourceBookingsCached(*core().workspaces(), resourceId);
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<QList<ResourceBooking>> loaded;
     try {
         loaded = co_await api.resourceBookings(resourceId, range->first, range->second);
@@ -35,18 +37,18 @@ QCoro::Task<QList<ResourceBooking>> CalendarModel::loadBookings(QString resource
     if (begun.ended())
         co_return {};
     if (!loaded)
-        co_return resourceBookingsCached(*m_workspaces, resourceId);
-    m_workspaces->setBookings(*loaded, resourceId);
+        co_return resourceBookingsCached(*core().workspaces(), resourceId);
+    core().workspaces().setBookings(*loaded, resourceId);
     co_return *loaded;
 }
 
-QCoro::Task<std::optional<ResourceBooking>> CalendarModel::book(QString resourceId, QDateTime start, QDateTime end,
+QCoro::Task<std::optional<ResourceBooking>> BookingsSection::book(QString resourceId, QDateTime start, QDateTime end,
     std::optional<QString> who, std::optional<BookingState> state, std::optional<QString> notes)
 {
-    if (!m_connection)
+    if (!core().connection())
         co_return std::nullopt;
-    const ServerScope begun = scope();
-    const AdminAPI api = m_scope.api();
+    const ServerScope begun = core().scope();
+    const AdminAPI api = core().scope().api();
     std::optional<ResourceBooking> made;
     std::exception_ptr failure;
     try {
@@ -59,47 +61,48 @@ QCoro::Task<std::optional<ResourceBooking>> CalendarModel::book(QString resource
     if (begun.ended())
         co_return std::nullopt;
     if (failure) {
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
         co_return std::nullopt;
     }
     co_await afterBooking(resourceId, api);
     co_return made;
 }
 
-void CalendarModel::changeBooking(const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change)
+void BookingsSection::changeBooking(
+    const ResourceBooking& booking, const QString& resourceId, const QJsonObject& change)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
-    const auto run = [](CalendarModel* model, AdminAPI api, QString id, QString resourceId,
+    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId,
                          QJsonObject change) -> QCoro::Task<void> {
         const std::function<QCoro::Task<void>()> write
             = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(id, resourceId, change); };
-        co_await model->writeBooking(api, resourceId, write);
+        co_await section->writeBooking(api, resourceId, write);
     };
-    run(this, m_scope.api(), booking.id, resourceId, change);
+    run(this, core().scope().api(), booking.id, resourceId, change);
 }
 
-void CalendarModel::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
+void BookingsSection::cancelBooking(const ResourceBooking& booking, const QString& resourceId)
 {
-    if (!m_connection)
+    if (!core().connection())
         return;
-    const auto run = [](CalendarModel* model, AdminAPI api, QString id, QString resourceId) -> QCoro::Task<void> {
+    const auto run = [](BookingsSection* section, AdminAPI api, QString id, QString resourceId) -> QCoro::Task<void> {
         const std::function<QCoro::Task<void>()> write
             = [&]() -> QCoro::Task<void> { co_await api.deleteResourceBooking(id, resourceId); };
-        co_await model->writeBooking(api, resourceId, write);
+        co_await section->writeBooking(api, resourceId, write);
     };
-    run(this, m_scope.api(), booking.id, resourceId);
+    run(this, core().scope().api(), booking.id, resourceId);
 }
 
-void CalendarModel::setState(BookingState state, const CalendarEvent& event)
+void BookingsSection::setState(BookingState state, const CalendarEvent& event)
 {
-    const std::optional<EventBooking> booking = m_workspaces->booking(event);
-    if (!booking || !event.eventId || !m_connection)
+    const std::optional<EventBooking> booking = core().workspaces().booking(event);
+    if (!booking || !event.eventId || !core().connection())
         return;
-    const auto run = [](CalendarModel* model, AdminAPI api, EventBooking booking, CalendarEvent event,
+    const auto run = [](BookingsSection* section, AdminAPI api, EventBooking booking, CalendarEvent event,
                          BookingState state) -> QCoro::Task<void> {
-        const ServerScope begun = ServerScope::of(model);
-        const bool goAhead = co_await model->askToRestate(booking, event, state);
+        const ServerScope begun = ServerScope::of(&section->core());
+        const bool goAhead = co_await section->askToRestate(booking, event, state);
         if (!goAhead || begun.ended())
             co_return;
         const QString eventId = *event.eventId;
@@ -108,18 +111,18 @@ void CalendarModel::setState(BookingState state, const CalendarEvent& event)
         change.insert(u"state"_s, toString(state));
         const std::function<QCoro::Task<void>()> write
             = [&]() -> QCoro::Task<void> { co_await api.patchResourceBooking(eventId, resourceId, change); };
-        co_await model->writeBooking(api, resourceId, write);
+        co_await section->writeBooking(api, resourceId, write);
         if (begun.ended())
             co_return;
-        co_await model->refreshStructures(true);
+        co_await section->core().refreshStructures(true);
     };
-    run(this, m_scope.api(), *booking, event, state);
+    run(this, core().scope().api(), *booking, event, state);
 }
 
-QCoro::Task<void> CalendarModel::writeBooking(
+QCoro::Task<void> BookingsSection::writeBooking(
     AdminAPI api, QString resourceId, std::function<QCoro::Task<void>()> write)
 {
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     std::exception_ptr failure;
     try {
         co_await write();
@@ -132,19 +135,19 @@ QCoro::Task<void> CalendarModel::writeBooking(
         co_return;
     // A refused write still reloads: the store shows the server's state again.
     if (failure)
-        setError(failureText(failure));
+        core().setError(CalendarModel::failureText(failure));
     co_await afterBooking(resourceId, api);
 }
 
-QCoro::Task<void> CalendarModel::afterBooking(QString resourceId, AdminAPI api)
+QCoro::Task<void> BookingsSection::afterBooking(QString resourceId, AdminAPI api)
 {
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
     co_await loadBookings(resourceId);
     // The write's server is no longer the one shown: its layers would land
     // in another server's store.
     if (begun.ended())
         co_return;
-    const std::optional<std::pair<QString, QString>> range = this->range();
+    const std::optional<std::pair<QString, QString>> range = core().range();
     if (range)
-        co_await m_workspaces->loadLayers(api, *range);
+        co_await core().workspaces().loadLayers(api, *range);
 }

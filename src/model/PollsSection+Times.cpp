@@ -1,4 +1,6 @@
-// CalendarModel: the edited page and poll, and the commands on a poll's selected times.
+// PollsSection: the edited poll, the commands on its selected times and its grid times.
+#include "model/PollsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 #include "model/GridEditsSection.h"
@@ -163,39 +165,28 @@ QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll
 
 } // namespace
 
-std::optional<AdminPage> CalendarModel::editPage() const
+std::optional<Poll> PollsSection::editPoll() const
 {
-    if (!m_edit || !m_edit->pageId)
+    const std::optional<EditState> edit = core().edit();
+    if (!edit || !edit->pollId)
         return std::nullopt;
-    const std::optional<Structure> structure = m_gridEdits->editStructure();
-    if (!structure)
-        return std::nullopt;
-    for (const AdminPage& page : structure->livePages())
-        if (page.stableId() == *m_edit->pageId)
-            return page;
-    return std::nullopt;
-}
-
-std::optional<Poll> CalendarModel::editPoll() const
-{
-    if (!m_edit || !m_edit->pollId)
-        return std::nullopt;
-    if (*m_edit->pollId == draftPoll())
+    if (*edit->pollId == CalendarModel::draftPoll())
         return m_pollDraft;
     for (const Poll& poll : m_polls)
-        if (poll.id == *m_edit->pollId)
+        if (poll.id == *edit->pollId)
             return poll;
     return std::nullopt;
 }
 
-bool CalendarModel::selectionEnables() const
+bool PollsSection::selectionEnables() const
 {
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
+    const QSet<QString> selectedOptions = core().selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
-        if (!m_selectedOptions.contains(option.optionId))
+        if (!selectedOptions.contains(option.optionId))
             continue;
         any = true;
         if (!option.disabled.value_or(false))
@@ -204,44 +195,45 @@ bool CalendarModel::selectionEnables() const
     return any;
 }
 
-void CalendarModel::changeSelected(const QString& action)
+void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    if (!poll || m_selectedOptions.isEmpty() || !m_connection)
+    const QSet<QString> selectedOptions = core().selectedOptions();
+    if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
-    const AdminAPI api = m_scope.api();
+    const AdminAPI api = core().scope().api();
 
-    if (poll->id == draftPoll()) {
-        undoHistory().recordDraft(timesName(action));
+    if (poll->id == CalendarModel::draftPoll()) {
+        core().undoHistory().recordDraft(timesName(action));
         Poll draft = *poll;
         if (action == kRemove) {
             draft.options.removeIf(
-                [&](const Poll::Option& option) { return m_selectedOptions.contains(option.optionId); });
+                [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            setSelectedOptions({});
+            core().setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
-            if (m_selectedOptions.contains(option.optionId))
+            if (selectedOptions.contains(option.optionId))
                 option.disabled = action == kEnable ? std::nullopt : std::optional<bool>(true);
         }
         setPollDraft(draft);
         return;
     }
 
-    const QStringList ids = m_selectedOptions.values();
+    const QStringList ids = selectedOptions.values();
     QList<Poll::Option> selected;
     for (const Poll::Option& option : poll->options)
-        if (m_selectedOptions.contains(option.optionId))
+        if (selectedOptions.contains(option.optionId))
             selected.append(option);
 
     std::optional<UndoStep> step;
     if (action == kRemove) {
         QList<UndoStep> adds;
         for (const Poll::Option& option : std::as_const(selected))
-            adds.append(undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
+            adds.append(core().undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
-            step = undoHistory().group(adds, timesName(action));
+            step = core().group(adds, timesName(action));
     } else {
         const bool enabling = action == kEnable;
         QStringList changing;
@@ -249,37 +241,37 @@ void CalendarModel::changeSelected(const QString& action)
             if (option.disabled.value_or(false) == enabling)
                 changing.append(option.optionId);
         if (!changing.isEmpty())
-            step = undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
+            step = core().undoHistory().pollSwitchStep(poll->id, enabling ? u"disable"_s : kEnable, changing, action);
     }
-    sendPollTimes(this, api, poll->id, action, ids, step);
+    sendPollTimes(&core(), api, poll->id, action, ids, step);
 }
 
-void CalendarModel::populatePoll()
+void PollsSection::populatePoll()
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
-    if (!poll || !m_connection)
+    if (!poll || !core().connection())
         return;
-    sendPopulate(this, m_scope.api(), *poll);
+    sendPopulate(&core(), core().scope().api(), *poll);
 }
 
-void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
+void PollsSection::addPollTime(const QDateTime& start, const std::optional<QDateTime>& end)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
-    if (!poll || !m_connection)
+    if (!poll || !core().connection())
         return;
-    if (poll->id != draftPoll()) {
+    if (poll->id != CalendarModel::draftPoll()) {
         // Nothing changes here before the server answers.
-        sendAddedTime(this, m_scope.api(), *poll, start, end);
+        sendAddedTime(&core(), core().scope().api(), *poll, start, end);
         return;
     }
     const auto sameStart = [&](const Poll::Option& option) { return option.start == start; };
     if (std::any_of(poll->options.cbegin(), poll->options.cend(), sameStart))
         return;
-    undoHistory().recordDraft(u"Add Time"_s);
+    core().undoHistory().recordDraft(u"Add Time"_s);
     Poll draft = *poll;
     Poll::Option added;
     added.start = start;
@@ -310,16 +302,16 @@ void CalendarModel::addPollTime(const QDateTime& start, const std::optional<QDat
     setPollDraft(draft);
 }
 
-void CalendarModel::movePollTime(const QString& id, const QDateTime& start, const QDateTime& end)
+void PollsSection::movePollTime(const QString& id, const QDateTime& start, const QDateTime& end)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
     const std::optional<Poll> poll = editPoll();
-    if (!poll || !m_connection)
+    if (!poll || !core().connection())
         return;
-    if (poll->id != draftPoll()) {
+    if (poll->id != CalendarModel::draftPoll()) {
         std::optional<QString> name;
-        Times from;
+        CalendarModel::Times from;
         for (const Poll::Option& option : poll->options)
             if (option.optionId == id) {
                 const bool resize = option.start.msecsTo(option.end) != start.msecsTo(end);
@@ -328,10 +320,10 @@ void CalendarModel::movePollTime(const QString& id, const QDateTime& start, cons
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = m_dropped;
+        QHash<QString, Span> dropped = core().dropped();
         dropped.insert(id, Span { start, end });
-        setDropped(dropped);
-        sendMovedTime(this, m_scope.api(), poll->id, id, from, { start, end }, name, true, false);
+        core().setDropped(dropped);
+        sendMovedTime(&core(), core().scope().api(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }
     Poll draft = *poll;
@@ -342,7 +334,7 @@ void CalendarModel::movePollTime(const QString& id, const QDateTime& start, cons
     const Poll::Option old = *found;
     const qint64 oldLength = old.start.msecsTo(old.end);
     const bool resize = start.msecsTo(end) != oldLength && (!draft.isQuick() || draft.lengthMode == u"free"_s);
-    undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
+    core().undoHistory().recordDraft(resize ? u"Resize Time"_s : u"Move Time"_s);
     // A slot time remembers where it first was, so creating the poll can find it again.
     if (id.startsWith(u'd') && !id.contains(u'@'))
         found->optionId = id + u'@' + QString::number(old.start.toSecsSinceEpoch());
@@ -351,18 +343,18 @@ void CalendarModel::movePollTime(const QString& id, const QDateTime& start, cons
     setPollDraft(draft);
 }
 
-void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end)
+void PollsSection::moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end)
 {
     const QString pollId = ref.calendarId.mid(5);
-    if (!m_connection)
+    if (!core().connection())
         return;
-    std::optional<Times> from;
+    std::optional<CalendarModel::Times> from;
     for (const Poll& poll : std::as_const(m_polls)) {
         if (poll.id != pollId)
             continue;
         for (const Poll::Option& option : poll.options)
             if (option.optionId == ref.eventId) {
-                from = Times { option.start, option.end };
+                from = CalendarModel::Times { option.start, option.end };
                 break;
             }
         break;
@@ -370,13 +362,14 @@ void CalendarModel::moveHeldTime(const EventRef& ref, const QDateTime& start, co
     if (!from)
         return;
     // The hold event stays where it was dropped until the reload.
-    QList<CalendarEvent> events = m_events;
+    QList<CalendarEvent> events = core().events();
     for (CalendarEvent& event : events)
         if (event.calendarId == ref.calendarId && event.eventId == ref.eventId) {
             event.start = start;
             event.end = end;
-            setEvents(events);
+            core().setEvents(events);
             break;
         }
-    sendMovedTime(this, m_scope.api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
+    sendMovedTime(
+        &core(), core().scope().api(), pollId, ref.eventId, *from, { start, end }, u"Move Time"_s, false, true);
 }

@@ -1,0 +1,92 @@
+// PollsSection: the polls and a poll's state as a whole: throwing the draft
+// away, closing, reopening and opening polls, the running quick polls, and
+// what a change of connection drops.
+#include "model/PollsSection.h"
+
+#include "model/CalendarModel.h"
+#include "model/UndoSection.h"
+
+using namespace Qt::StringLiterals;
+
+PollsSection::PollsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
+void PollsSection::setPolls(const QList<Poll>& polls)
+{
+    store(m_polls, polls, ModelField::Polls);
+}
+
+QList<Poll> PollsSection::of(const Structure& structure) const
+{
+    QList<Poll> found;
+    for (const Poll& poll : m_polls)
+        if (poll.bookingType.id == structure.id && poll.status != u"booked"_s)
+            found.append(poll);
+    return found;
+}
+
+void PollsSection::reset()
+{
+    cancelPollDraft();
+    m_pollDraftRuns = PollDraftRuns();
+    m_pollDraftMark.reset();
+    m_pollDraftChanges.clear();
+    m_pollDraftOutside.clear();
+}
+
+QList<Poll> PollsSection::activeQuickPolls() const
+{
+    QList<Poll> result;
+    for (const Poll& poll : m_polls)
+        if (poll.isQuick() && poll.status != u"booked"_s)
+            result.append(poll);
+    return result;
+}
+
+void PollsSection::cancelPollDraft()
+{
+    m_pollDraftQuick = false;
+    m_pollDraftFromSlots = false;
+    m_pollDraftSources.clear();
+    setPollDraft(std::nullopt);
+    storePollDraftWithin(std::nullopt);
+    m_pollDraftWindows.clear();
+    if (const std::optional<EditState> edit = core().edit(); edit && edit->pollId == CalendarModel::draftPoll())
+        core().assignEdit(std::nullopt);
+}
+
+void PollsSection::setPollOpen(const QString& id, bool open)
+{
+    if (core().editsRefused())
+        return;
+    const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
+    const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };
+    // The new status arrives with the refresh that follows a success.
+    if (open)
+        core().undoHistory().perform(u"Reopen Poll"_s, reopen, close);
+    else
+        core().undoHistory().perform(u"Close Poll"_s, close, reopen);
+}
+
+void PollsSection::openPoll(const Poll& poll)
+{
+    core().setSheet(std::nullopt);
+    core().setOwnBooking(std::nullopt);
+    // Opening a created poll throws an open draft away.
+    if (poll.id != CalendarModel::draftPoll())
+        setPollDraft(std::nullopt);
+    core().setSelection(std::nullopt);
+    core().setEditCursor(std::nullopt);
+    core().setEditRange(std::nullopt);
+    std::optional<QString> pageId;
+    if (const std::optional<Structure> owner = core().structure(poll.bookingType.id)) {
+        for (const AdminPage& page : owner->livePages())
+            if (poll.page && page.slug == *poll.page) {
+                pageId = page.stableId();
+                break;
+            }
+    }
+    core().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "base/RGB.h"
+#include "model/ModelSection.h"
+#include "model/NewPollQuestion.h"
+#include "model/PollDraftRuns.h"
+#include "records/AdminPage.h"
+#include "records/EventRef.h"
+#include "records/Length.h"
+#include "records/Poll.h"
+#include "records/Span.h"
+#include "records/Structure.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <QCoroTask>
+
+#include <concepts>
+#include <functional>
+#include <optional>
+#include <utility>
+
+/// Polls: the account's polls, the poll drafted on the calendar before it
+/// exists on the server (its state, its slots and its creation), the commands
+/// on a poll as a whole and on its times in the calendar pane, and the poll
+/// the editor edits.
+///
+/// Each command that changes a poll passes the edits-off gate first; a
+/// created poll's change reaches the model's state once the server answers,
+/// a draft's at once.
+class PollsSection final : private ModelSection {
+public:
+    explicit PollsSection(CalendarModel& core);
+
+    // ===== The polls (tracked as `Polls`) =====
+
+    /// The account's polls, as the server last listed them.
+    QList<Poll> list() const { return m_polls; }
+    void setPolls(const QList<Poll>& polls);
+    /// The structure's polls that are not booked.
+    QList<Poll> of(const Structure& structure) const;
+
+    // ===== Poll draft state (PollsSection+Draft.cpp) =====
+
+    std::optional<Poll> pollDraft() const { return m_pollDraft; }
+    /// Options that have started are disabled as the draft is stored.
+    void setPollDraft(const std::optional<Poll>& draft);
+    std::optional<QUuid> pollDraftMark() const { return m_pollDraftMark; }
+    void setPollDraftMark(const std::optional<QUuid>& mark) { m_pollDraftMark = mark; }
+    bool pollDraftQuick() const { return m_pollDraftQuick; }
+    void setPollDraftQuick(bool quick) { m_pollDraftQuick = quick; }
+    QList<EventRef> pollDraftSources() const { return m_pollDraftSources; }
+    void setPollDraftSources(const QList<EventRef>& sources) { m_pollDraftSources = sources; }
+    QHash<QString, RGB> quickPollColors() const { return m_quickPollColors; }
+    void setQuickPollColors(const QHash<QString, RGB>& colors);
+    QVariantMap pollDraftChanges() const { return m_pollDraftChanges; }
+    void setPollDraftChanges(const QVariantMap& changes) { m_pollDraftChanges = changes; }
+    std::optional<Span> pollDraftWithin() const { return m_pollDraftWithin; }
+    /// Stores the window without reloading the slots (see `setPollDraftWithin`).
+    void storePollDraftWithin(const std::optional<Span>& within);
+    QList<Span> pollDraftWindows() const { return m_pollDraftWindows; }
+    void setPollDraftWindows(const QList<Span>& windows) { m_pollDraftWindows = windows; }
+    QSet<QString> pollDraftOutside() const { return m_pollDraftOutside; }
+    void setPollDraftOutside(const QSet<QString>& ids) { m_pollDraftOutside = ids; }
+    bool pollDraftFromSlots() const { return m_pollDraftFromSlots; }
+    void setPollDraftFromSlots(bool fromSlots) { m_pollDraftFromSlots = fromSlots; }
+    std::optional<qint64> pollDraftAskedMinutes() const { return m_pollDraftAskedMinutes; }
+    void setPollDraftAskedMinutes(std::optional<qint64> minutes) { m_pollDraftAskedMinutes = minutes; }
+
+    // ===== Calendar pane: the edited poll and its selected times (PollsSection+Times.cpp) =====
+
+    /// The poll draft when the editor edits it, else the first poll with the edited id.
+    std::optional<Poll> editPoll() const;
+    /// Whether the selected times are all switched off, so "Enable" applies.
+    bool selectionEnables() const;
+    /// "enable", "disable" or "remove" on the selected times of the edited poll.
+    void changeSelected(const QString& action);
+    /// Asks the server to add the template's times to the edited poll.
+    void populatePoll();
+
+    // ===== Poll commands: grid times, poll state, drafts and their creation =====
+    // (PollsSection+Times.cpp, +State.cpp, +Draft.cpp, +Create.cpp; PollDraftRuns.h)
+
+    /// Adds a time to the edited poll: to the draft at once, to a created poll
+    /// on the server. Without `end` the poll's length decides.
+    void addPollTime(const QDateTime& start, const std::optional<QDateTime>& end);
+    /// Moves or resizes a time of the edited poll.
+    void movePollTime(const QString& id, const QDateTime& start, const QDateTime& end);
+    /// Moves the created poll's time behind a hold event; the caller has passed the edits gate.
+    void moveHeldTime(const EventRef& ref, const QDateTime& start, const QDateTime& end);
+    /// The quick polls not yet booked, in the model's order.
+    QList<Poll> activeQuickPolls() const;
+    /// Throws the poll draft away; its settings changes stay for the next start to clear.
+    void cancelPollDraft();
+    /// Closes (`open` false) or reopens a created poll, as an undoable step.
+    void setPollOpen(const QString& id, bool open);
+    /// Opens the poll in the editor; opening a created poll throws an open draft away.
+    void openPoll(const Poll& poll);
+    /// Starts a new draft: a page poll when `page` and `of` are given, else a
+    /// quick poll over `times` (or over `within`, else the picked ranges).
+    void startPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
+        const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
+        std::optional<int> minutes, const std::optional<QList<Span>>& within);
+    /// Asks for the new poll's name and length, then starts a quick draft.
+    void askPoll(const std::optional<QString>& title = std::nullopt, const QList<Span>& times = {},
+        const QList<EventRef>& from = {}, std::optional<int> minutes = std::nullopt,
+        std::function<void()> confirmed = {});
+    /// "Poll <n>": the smallest n from 1 that no open poll's title uses.
+    QString nextPollName() const;
+    /// Makes the draft a poll of `page` of structure `structureId` and loads its slots.
+    void populatePollDraft(const AdminPage& page, const QString& structureId,
+        const std::optional<Length>& length = std::nullopt, const std::optional<QString>& title = std::nullopt);
+    /// Whether populating would drop times of the draft's own (a quick draft's times).
+    bool pollDraftHasOwnTimes() const;
+    /// Reads the page's slots over the shown days into the draft. Only the
+    /// newest load's answer is applied; a failure changes nothing.
+    QCoro::Task<void> loadDraftSlots();
+    /// Makes the draft's slot times from a slot answer: those outside the
+    /// window are off and listed outside; hand-added times stay; sorted by start.
+    void applyDraftSlots(const QList<Span>& slots);
+    /// Sets the draft's window (none clears it) and reloads the slots.
+    void setPollDraftWithin(const std::optional<Span>& within);
+    /// Sets the window to the ranges' bounds (each range a window of its own
+    /// when there are two or more) and reloads the slots.
+    void setPollDraftWithinRanges(const QList<Span>& ranges);
+    /// Changes the draft's settings by server key, as one undoable "Poll
+    /// Change". False when not taken (edits off, no draft).
+    bool changePollDraft(const QJsonObject& change);
+    /// Creates the draft on the server and brings the new poll into line with
+    /// it; a failure after the poll exists files it and a new run resumes there.
+    QCoro::Task<void> createPollDraft();
+    /// The new-poll question the window installs.
+    void setNewPollQuestion(NewPollQuestion* question) { m_newPollQuestion = question; }
+    const PollDraftRuns& pollDraftRuns() const { return m_pollDraftRuns; }
+
+    /// A change of connection: the draft goes (its page and source events are
+    /// the old server's), with its runs, its session mark, its settings
+    /// changes and its times outside the window.
+    void reset();
+
+private:
+    /// Clears what a new draft must not inherit.
+    void clearForPollDraft();
+    /// The draft's change effect: a time that has begun can no longer be offered.
+    void pollDraftChanged();
+    /// Stores `value`, marks `field` when it differs (always, for types
+    /// without equality) and returns the old value.
+    template <typename T> T store(T& member, const T& value, ModelField field);
+
+    QList<Poll> m_polls;
+    PollDraftRuns m_pollDraftRuns;
+    NewPollQuestion* m_newPollQuestion = nullptr;
+    std::optional<Poll> m_pollDraft;
+    std::optional<QUuid> m_pollDraftMark;
+    bool m_pollDraftQuick = false;
+    QList<EventRef> m_pollDraftSources;
+    QHash<QString, RGB> m_quickPollColors;
+    QVariantMap m_pollDraftChanges;
+    std::optional<Span> m_pollDraftWithin;
+    QList<Span> m_pollDraftWindows;
+    QSet<QString> m_pollDraftOutside;
+    bool m_pollDraftFromSlots = false;
+    std::optional<qint64> m_pollDraftAskedMinutes;
+};
+
+template <typename T> T PollsSection::store(T& member, const T& value, ModelField field)
+{
+    T old = std::exchange(member, value);
+    if constexpr (std::equality_comparable<T>) {
+        if (old == member)
+            return old;
+    }
+    mark(field);
+    return old;
+}
