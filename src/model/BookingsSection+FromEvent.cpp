@@ -120,7 +120,7 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     const std::optional<EventRef> ref = event.ref();
     if (!ref)
         return;
-    core().startBooking(page, structureId);
+    core().structures().startBooking(page, structureId);
     if (!core().ownBooking())
         return;
     OwnBooking booking = *core().ownBooking();
@@ -181,7 +181,7 @@ void BookingsSection::startBooking(const QString& slotKey)
     const Span chosen = *slot;
     // Read before the editor is left.
     const Length length = core().editLength().value_or(page->defaultLength);
-    core().startBooking(*page, structure->id);
+    core().structures().startBooking(*page, structure->id);
     if (!core().ownBooking())
         return;
     OwnBooking booking = *core().ownBooking();

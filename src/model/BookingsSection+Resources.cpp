@@ -24,7 +24,7 @@ QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resour
 {
     const std::optional<std::pair<QString, QString>> range = core().range();
     if (!core().connection() || !range)
-        co_return resourceBookingsCached(*core().workspaces(), resourceId);
+        co_return resourceBookingsCached(core().workspaces(), resourceId);
     const ServerScope begun = core().scope();
     const AdminAPI api = core().scope().api();
     std::optional<QList<ResourceBooking>> loaded;
@@ -37,7 +37,7 @@ QCoro::Task<QList<ResourceBooking>> BookingsSection::loadBookings(QString resour
     if (begun.ended())
         co_return {};
     if (!loaded)
-        co_return resourceBookingsCached(*core().workspaces(), resourceId);
+        co_return resourceBookingsCached(core().workspaces(), resourceId);
     core().workspaces().setBookings(*loaded, resourceId);
     co_return *loaded;
 }

@@ -1,5 +1,6 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
+#include "model/UndoSection.h"
 #include "model/LiveSection.h"
 #include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"

@@ -35,8 +35,7 @@ std::optional<std::pair<Poll, Poll::Option>> GridEditsSection::heldTime(const Ca
     if (!event.hold.value_or(false) || !event.eventId || !event.calendarId.startsWith(u"hold:"_s))
         return std::nullopt;
     const QString pollId = event.calendarId.mid(5);
-    const QList<Poll> polls = core().polls();
-    const QList<Poll> polls = m_polls->list();
+    const QList<Poll> polls = core().polls().list();
     for (const Poll& poll : polls) {
         if (poll.id != pollId)
             continue;

@@ -6,6 +6,8 @@
 
 #include "base/Perf.h"
 #include "model/CalendarModel.h"
+#include "model/BookingsSection.h"
+#include "model/WorkspacesSection.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>

@@ -435,7 +435,7 @@ bool PollsSection::changePollDraft(const QJsonObject& change)
             }
         } else {
             // The other keys read as a created poll's settings do.
-            draft = settingsDrafts().CalendarModel::applyingPollSettings(QJsonObject { { key, value } }, draft);
+            draft = SettingsDraftsSection::applyingPollSettings(QJsonObject { { key, value } }, draft);
         }
     }
     setPollDraft(draft);

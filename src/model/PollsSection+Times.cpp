@@ -233,7 +233,7 @@ void PollsSection::changeSelected(const QString& action)
         for (const Poll::Option& option : std::as_const(selected))
             adds.append(core().undoHistory().pollTimeAddStep(poll->id, option.start, option.end));
         if (!adds.isEmpty())
-            step = core().group(adds, timesName(action));
+            step = core().undoHistory().group(adds, timesName(action));
     } else {
         const bool enabling = action == kEnable;
         QStringList changing;

@@ -216,8 +216,7 @@ void SettingsDraftsSection::saveStructureDraft(const SettingsDraft& draft)
 void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
 {
     setSettingsDraft(std::nullopt);
-    const QList<Poll> polls = core().polls();
-    const QList<Poll> polls = m_polls->list();
+    const QList<Poll> polls = core().polls().list();
     const auto stored
         = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& poll) { return poll.id == draft.target.id; });
     // A poll that is gone, or nothing to send: the draft ends here.

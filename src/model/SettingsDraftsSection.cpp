@@ -407,8 +407,7 @@ bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& chang
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)
         return false;
-    const QList<Poll> polls = core().polls();
-    const QList<Poll> polls = m_polls->list();
+    const QList<Poll> polls = core().polls().list();
     const auto stored
         = std::find_if(polls.cbegin(), polls.cend(), [&](const Poll& each) { return each.id == poll.id; });
     if (stored == polls.cend())

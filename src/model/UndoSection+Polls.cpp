@@ -322,7 +322,6 @@ QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
 void UndoSection::recordDraft(const QString& name, const std::optional<QString>& merging)
 {
     const std::optional<Poll> draft = core().polls().pollDraft();
-    const std::optional<Poll> draft = m_polls->pollDraft();
     if (!draft)
         return;
     const QUuid mark = core().polls().pollDraftMark().value_or(QUuid::createUuid());
