@@ -6,7 +6,7 @@
 //   Observation: Changes, changed(), the setter helpers   CalendarModel.cpp
 //   Core: stores, load state, caches, reloads, statics     CalendarModel.cpp
 //   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
-//   Sections: edit queue, live updates                     EditQueue.cpp, LiveUpdates.cpp
+//   Sections with state of their own: the edit queue       EditQueue.cpp
 //   Sections with their commands, each reached through one accessor and
 //   built on ModelSection: people and sharing (people())   PeopleSection.h
 //   in-app notifications (notifications())                 NotificationsSection.h
@@ -57,7 +57,7 @@
 //                                                          CalendarModel+KeptTimes.cpp, Occurrences.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //   Selection observer                                     CalendarModel+Drafts.cpp
-//   Event and listing lookups, the poll list's entries     CalendarModel+EventLookups.cpp, +PollList.cpp
+//   Event and listing lookups                              CalendarModel+EventLookups.cpp
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -577,12 +577,6 @@ public:
     /// The availability listing that stands for the event, in `layers`, then `resourceLayers`.
     std::optional<Listings::Listing> listing(const EventRef& ref) const;
 
-    // ===== The poll list's entries (CalendarModel+PollList.cpp) =====
-
-    /// Puts a poll into `polls`: replaces the one with its id, or appends it.
-    void replacePoll(const Poll& poll);
-
-
     // ===== Loading and refresh =====
     // Every run takes the connection it began with and writes nothing once
     // the model's connection is another one.
@@ -998,7 +992,7 @@ public:
     std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
     void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
 
-    // ===== Calendar pane: the edited page (CalendarModel+EditTarget.cpp) =====
+    // ===== Calendar pane: the edited page (CalendarModel+Editing.cpp) =====
 
     /// The live booking page of the edited structure that the editor names.
     std::optional<AdminPage> editPage() const;

@@ -64,7 +64,7 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
         }
         if (!model)
             co_return;
-        model->replacePoll(settled);
+        model->polls().replacePoll(settled);
         const std::optional<EditState> edit = model->edit();
         if (edit && edit->pollId == pollId)
             model->assignEdit(std::nullopt);

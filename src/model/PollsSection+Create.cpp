@@ -266,7 +266,7 @@ QCoro::Task<void> PollsSection::createPollDraft()
         // rather than make a second poll.
         const QString failure = CalendarModel::failureText(std::current_exception());
         self->polls().m_pollDraftRuns.setMade(PollDraftRuns::Made { mark, working, step });
-        self->replacePoll(working);
+        self->polls().replacePoll(working);
         self->setError(
             failure + u"\nThe poll was created, but "_s + undoneText(step) + u". Create it again to finish."_s);
         co_return;
@@ -278,7 +278,7 @@ QCoro::Task<void> PollsSection::createPollDraft()
     // A draft started or thrown away meanwhile is not this run's to finish.
     const bool stillOurs = self->polls().m_pollDraft && self->polls().m_pollDraftMark == mark;
     if (!stillOurs) {
-        self->replacePoll(working);
+        self->polls().replacePoll(working);
         co_return;
     }
     QHash<QString, RGB> colors = self->polls().m_quickPollColors;
@@ -290,7 +290,7 @@ QCoro::Task<void> PollsSection::createPollDraft()
     else
         colors.remove(working.id);
     self->polls().setQuickPollColors(colors);
-    self->replacePoll(working);
+    self->polls().replacePoll(working);
     self->polls().setPollDraft(std::nullopt);
     self->polls().m_pollDraftFromSlots = false;
     self->polls().storePollDraftWithin(std::nullopt);

@@ -6,6 +6,8 @@
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 PollsSection::PollsSection(CalendarModel& core)
@@ -16,6 +18,17 @@ PollsSection::PollsSection(CalendarModel& core)
 void PollsSection::setPolls(const QList<Poll>& polls)
 {
     store(m_polls, polls, ModelField::Polls);
+}
+
+void PollsSection::replacePoll(const Poll& poll)
+{
+    QList<Poll> polls = m_polls;
+    const auto same = std::find_if(polls.begin(), polls.end(), [&](const Poll& p) { return p.id == poll.id; });
+    if (same != polls.end())
+        *same = poll;
+    else
+        polls.append(poll);
+    setPolls(polls);
 }
 
 QList<Poll> PollsSection::of(const Structure& structure) const

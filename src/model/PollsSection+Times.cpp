@@ -2,8 +2,8 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
 
 #include "base/IsoDate.h"
 
@@ -47,7 +47,7 @@ QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QSt
         co_return;
     if (step)
         model->undoHistory().record(*step);
-    model->replacePoll(changed);
+    model->polls().replacePoll(changed);
     if (action == kRemove)
         model->setSelectedOptions({});
 }
@@ -101,7 +101,7 @@ QCoro::Task<void> sendAddedTime(
             model->undoHistory().pollTimeRemoveStep(poll.id, option.optionId, option.start, option.end));
         break;
     }
-    model->replacePoll(answered);
+    model->polls().replacePoll(answered);
 }
 
 /// Moves a time of a created poll. Its step is recorded only once the server
@@ -125,7 +125,7 @@ QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QSt
     if (answered) {
         if (stepName)
             model->undoHistory().record(model->undoHistory().pollTimeMoveStep(pollId, id, from, to, *stepName));
-        model->replacePoll(*answered);
+        model->polls().replacePoll(*answered);
     }
     if (dropping) {
         QHash<QString, Span> dropped = model->dropped();
@@ -160,7 +160,7 @@ QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll
             added.append(option.optionId);
     if (!added.isEmpty())
         model->undoHistory().record(model->undoHistory().pollFillStep(poll.id, added));
-    model->replacePoll(filled);
+    model->polls().replacePoll(filled);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ public:
     /// The account's polls, as the server last listed them.
     QList<Poll> list() const { return m_polls; }
     void setPolls(const QList<Poll>& polls);
+    /// Puts a poll into the list: replaces the one with its id, or appends it.
+    void replacePoll(const Poll& poll);
     /// The structure's polls that are not booked.
     QList<Poll> of(const Structure& structure) const;
 

@@ -4,10 +4,10 @@
 #include "model/SettingsDraftsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/PollsSection.h"
+#include "model/StructuresSection.h"
+#include "model/UndoSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -56,7 +56,7 @@ QCoro::Task<void> savePoll(QPointer<CalendarModel> model, ServerScope begun, Pol
         const QList<Poll> polls = model->polls().list();
         for (const Poll& shown : polls)
             if (shown.id == poll.id && shown == applied)
-                model->replacePoll(poll);
+                model->polls().replacePoll(poll);
         refused();
     }
 }
@@ -98,10 +98,11 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(workspace);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), core().workspaces().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
-            if (self)
-                self->settingsDrafts().restoreDraft(draft);
-        });
+        saveElsewhere(
+            core().scope(), core().workspaces().updateWorkspace(draft.target.id, draft.body, change), [self, draft] {
+                if (self)
+                    self->settingsDrafts().restoreDraft(draft);
+            });
         return;
     }
     case Kind::Resource: {
@@ -112,10 +113,11 @@ void SettingsDraftsSection::saveSettingsDraft()
                 each(resource);
         };
         QPointer<CalendarModel> self(&core());
-        saveElsewhere(core().scope(), core().workspaces().updateResource(draft.target.id, draft.body, change), [self, draft] {
-            if (self)
-                self->settingsDrafts().restoreDraft(draft);
-        });
+        saveElsewhere(
+            core().scope(), core().workspaces().updateResource(draft.target.id, draft.body, change), [self, draft] {
+                if (self)
+                    self->settingsDrafts().restoreDraft(draft);
+            });
         return;
     }
     }
@@ -224,7 +226,7 @@ void SettingsDraftsSection::savePollDraft(const SettingsDraft& draft)
         return;
     const Poll poll = *stored;
     const Poll applied = applyingPollSettings(draft.body, poll);
-    core().replacePoll(applied);
+    core().polls().replacePoll(applied);
     QPointer<CalendarModel> self(&core());
     savePoll(self, core().scope(), poll, applied, draft.body, [self, draft] {
         if (self)

@@ -51,7 +51,7 @@ QCoro::Task<std::optional<Poll>> changeTimes(CalendarModel& model, QString pollI
         const Poll poll = co_await api.changePollTimes(pollId, body);
         if (!guard)
             co_return std::nullopt;
-        guard->replacePoll(poll);
+        guard->polls().replacePoll(poll);
         co_return poll;
     } catch (const ScopeEnded&) {
         throw;
@@ -88,7 +88,7 @@ QCoro::Task<std::optional<UndoStep>> runPoll(CalendarModel& model, QString pollI
         const Poll poll = co_await api.savePoll(pollId, set);
         if (!guard)
             co_return std::nullopt;
-        guard->replacePoll(poll);
+        guard->polls().replacePoll(poll);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
@@ -315,7 +315,7 @@ QCoro::Task<void> UndoSection::savePollSettings(Poll poll, QJsonObject changes)
     if (begun.ended())
         co_return;
     self->undoHistory().record(self->undoHistory().pollStep(poll.id, previous, changes), merging);
-    self->replacePoll(saved);
+    self->polls().replacePoll(saved);
     co_await self->refreshStructures();
 }
 

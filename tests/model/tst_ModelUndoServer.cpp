@@ -346,7 +346,8 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         const AdminAPI api = connectionTo(m_server).api();
-        model.replacePoll(*nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
+        model.polls().replacePoll(
+            *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
         model.setSelectedOptions({ u"o1"_s, u"x"_s });
         std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
