@@ -1,5 +1,6 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -96,9 +97,9 @@ void fill(CalendarModel& model)
     model.showResources(
         { u"resource:r0-0"_s, u"resource:r1-0"_s, u"resource:r2-0"_s, u"resource:r3-0"_s, u"resource:r4-0"_s }, false);
     model.showAvailability(u"s3"_s);
-    QSet<QString> shown = *model.shownStructures();
+    QSet<QString> shown = *model.overlay().shownStructures();
     shown.insert(u"bookings:r1-0"_s);
-    model.setShownStructures(shown);
+    model.overlay().setShownStructures(shown);
 }
 
 struct Environment {

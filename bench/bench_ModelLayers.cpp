@@ -1,5 +1,6 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -83,7 +84,7 @@ static void BM_SnapshotAfterOverlayChange(benchmark::State& state)
     bool latched = false;
     for (auto _ : state) {
         latched = !latched;
-        model.setOverlayLatched(latched);
+        model.overlay().setOverlayLatched(latched);
         benchmark::DoNotOptimize(model.visibleEvents());
         benchmark::DoNotOptimize(model.calendarLayersShown());
     }

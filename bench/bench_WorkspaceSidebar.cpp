@@ -9,6 +9,7 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animator.h"
 
@@ -87,7 +88,7 @@ void WorkspaceSidebarUpdate(benchmark::State& state)
         if (turn % 2 == 0)
             model.showResources({ structures[which] }, false);
         else
-            model.showStructures({ resources[which].bookingsId() }, false);
+            model.overlay().showStructures({ resources[which].bookingsId() }, false);
         model.deliverChanges();
         image.fill(Qt::transparent);
         list.render(&image, QPoint(), QRegion(visible));

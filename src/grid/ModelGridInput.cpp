@@ -1,4 +1,5 @@
 #include "grid/ModelGridInput.h"
+#include "model/OverlaySection.h"
 
 #include "base/Clock.h"
 #include "net/ServerReach.h"
@@ -45,11 +46,11 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_shownLayers(model.shownLayers())
     , m_structures(model.structures())
     , m_hiddenStructures(model.hiddenStructures())
-    , m_hoverStructures(model.hoverStructures())
-    , m_overlayStructures(model.overlayStructures())
+    , m_hoverStructures(model.overlay().hoverStructures())
+    , m_overlayStructures(model.overlay().overlayStructures())
     , m_activeStructure(model.activeStructure())
     , m_peekStructure(model.peekStructure())
-    , m_overlayOn(model.overlayOn())
+    , m_overlayOn(model.overlay().overlayOn())
     , m_edit(model.edit())
     , m_editStructure(model.editStructure())
     , m_editPage(model.editPage())

@@ -2,6 +2,7 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -22,7 +23,7 @@ public:
     const QList<QDateTime>& days() const override { return m_days; }
     DayRange loadedDays() const override { return m_loadedDays; }
     double hourHeight() const override { return m.hourHeight(); }
-    int overlayWeekTurns() const override { return m.overlayWeekTurns(); }
+    int overlayWeekTurns() const override { return m.overlay().overlayWeekTurns(); }
     const std::optional<GridReveal>& reveal() const override { return m_reveal; }
     int loadVersion() const override { return m.loadVersion(); }
     int undoVersion() const override { return m.undoVersion(); }
@@ -50,11 +51,11 @@ public:
     bool bookingsAsMarquee(const QString& resourceId) const override { return m.bookingsAsMarquee(resourceId); }
 
     bool overlayOn() const override { return m_overlayOn; }
-    bool structureEventsShown() const override { return m.structureEventsShown(); }
-    bool focusOverlay() const override { return m.focusOverlay(); }
-    bool overlayHeld() const override { return m.overlayHeld(); }
-    double othersOpacity() const override { return m.othersOpacity(); }
-    EventStyle currentStyle() const override { return m.currentStyle(); }
+    bool structureEventsShown() const override { return m.overlay().structureEventsShown(); }
+    bool focusOverlay() const override { return m.overlay().focusOverlay(); }
+    bool overlayHeld() const override { return m.overlay().overlayHeld(); }
+    double othersOpacity() const override { return m.overlay().othersOpacity(); }
+    EventStyle currentStyle() const override { return m.overlay().currentStyle(); }
 
     const std::optional<EditState>& edit() const override { return m_edit; }
     const std::optional<Structure>& editStructure() const override { return m_editStructure; }

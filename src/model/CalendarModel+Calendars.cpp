@@ -1,6 +1,7 @@
 // CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
 // the sidebar's calendar list and the calendar commands.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -55,19 +56,19 @@ void CalendarModel::activeCalendarChanged(const std::optional<QString>& old)
 {
     if (old == m_activeCalendar)
         return;
-    if (picksForAWhile(m_activeCalendar)) {
-        if (!picksForAWhile(old))
-            m_overlay.setCalendarBefore(old);
-        holdCalendar();
+    if (overlay().picksForAWhile(m_activeCalendar)) {
+        if (!overlay().picksForAWhile(old))
+            overlay().setCalendarBefore(old);
+        overlay().holdCalendar();
         return;
     }
-    m_overlay.setCalendarRevert(std::nullopt);
+    overlay().setCalendarRevert(std::nullopt);
     if (m_activeCalendar)
         m_defaults.set(u"activeCalendar"_s, *m_activeCalendar);
     else
         m_defaults.remove(u"activeCalendar"_s);
-    if (old && !picksForAWhile(old))
-        m_overlay.setPreviousCalendar(old);
+    if (old && !overlay().picksForAWhile(old))
+        overlay().setPreviousCalendar(old);
 }
 
 // ---- Derived values ----

@@ -2,6 +2,7 @@
 // move that answers whether it went ahead, and the held times of polls.
 
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"
@@ -17,8 +18,8 @@ QCoro::Task<bool> CalendarModel::commitMoveReporting(
     if (!m_connection)
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    if (shownStructures())
-        holdStructure();
+    if (overlay().shownStructures())
+        overlay().holdStructure();
     const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;

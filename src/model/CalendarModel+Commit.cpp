@@ -2,6 +2,7 @@
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -26,8 +27,8 @@ QCoro::Task<void> CalendarModel::commit(GridEdit edit, bool recording, bool aski
     const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
     const AdminAPI api = m_scope.api();
-    if (shownStructures())
-        holdStructure();
+    if (overlay().shownStructures())
+        overlay().holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
         const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);

@@ -1,5 +1,6 @@
 // CalendarModel: the selection observer and the new-event draft's fate when the selection moves on.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "base/Perf.h"
 #include "model/ServerScope.h"
@@ -141,8 +142,8 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
         m_pasteAt.reset();
     if (m_selection && editRange())
         setEditRange(std::nullopt);
-    if (!m_selection && m_overlay.overlayLatched())
-        setOverlayLatched(false);
+    if (!m_selection && overlay().overlayLatched())
+        overlay().setOverlayLatched(false);
 
     const bool wasDraft = old && old->isDraft();
     if (m_selection && m_selection->isDraft()) {

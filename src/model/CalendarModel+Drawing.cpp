@@ -1,5 +1,6 @@
 // CalendarModel: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include <QPointer>
 
@@ -21,7 +22,7 @@ void CalendarModel::draw(const QDateTime& start, const QDateTime& end, const QRe
     // Over a picked availability with a calendar, the span is a block at once.
     if (const std::optional<Structure> picked = structure(m_activeStructure)) {
         if (const std::optional<QString> calendar = availabilityCalendar(*picked)) {
-            holdStructure();
+            overlay().holdStructure();
             setSelection(std::nullopt);
             commitCreation(this, GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
             return;
@@ -31,8 +32,8 @@ void CalendarModel::draw(const QDateTime& start, const QDateTime& end, const QRe
     setDraftUnplaced(false);
     setDraftCalendar(std::nullopt);
     setDraftStructure(m_activeStructure);
-    if (m_activeStructure || shownStructures())
-        holdStructure();
+    if (m_activeStructure || overlay().shownStructures())
+        overlay().holdStructure();
     setSelection(Selection::draft(start, end, rect));
 }
 

@@ -1,5 +1,6 @@
 // CalendarModel: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +22,7 @@ bool CalendarModel::canDraw() const
     if (editsOff())
         return false;
     if (!m_edit)
-        return !shiftHeld() && !overlayLatched() && !overlayHeld() && !m_ownBooking;
+        return !overlay().shiftHeld() && !overlay().overlayLatched() && !overlay().overlayHeld() && !m_ownBooking;
     switch (m_edit->view) {
     case EditView::Structure:
         return editStructure().has_value();
@@ -42,7 +43,7 @@ bool CalendarModel::clickPicksTime() const
 
 bool CalendarModel::canDrawUnheld() const
 {
-    return m_edit ? canDraw() : !overlayHeld();
+    return m_edit ? canDraw() : !overlay().overlayHeld();
 }
 
 std::optional<EventRef> CalendarModel::ref(const Listings::Listing& listing) const
@@ -75,7 +76,7 @@ bool CalendarModel::editable(const CalendarEvent& event, bool allDay) const
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
         return true;
-    return !overlayOn();
+    return !overlay().overlayOn();
 }
 
 bool CalendarModel::editable(const QString& structureId) const

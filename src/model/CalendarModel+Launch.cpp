@@ -1,5 +1,6 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "shared/AppProfile.h"
 
@@ -135,7 +136,7 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
     QPointer<CalendarModel> self(this);
 
     if (name == u"eye"_s || name == u"pinned"_s) {
-        setOverlayHeld(true);
+        overlay().setOverlayHeld(true);
     } else if (name == u"sidebar"_s) {
         setSidebarShown(true);
     } else if (const auto sheet = sheetFromString(name); sheet && *sheet != Sheet::Configure) {

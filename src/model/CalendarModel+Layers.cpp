@@ -1,5 +1,6 @@
 // CalendarModel: which availability layers and which events the calendar draws, and the peeks.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 #include "model/Selection.h"
@@ -53,7 +54,7 @@ QString CalendarModel::spanKey(const QDateTime& start, const QDateTime& end)
 QList<StructureLayer> CalendarModel::calendarLayersShown() const
 {
     const std::optional<QString> peek = m_edit ? std::nullopt : m_peekStructure;
-    const std::optional<QSet<QString>> overlay = overlayStructures();
+    const std::optional<QSet<QString>> overlay = this->overlay().overlayStructures();
     QList<StructureLayer> kept;
     const auto consider = [&](const StructureLayer& layer) {
         const QString id = layer.id();
@@ -74,7 +75,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
     for (const StructureLayer& layer : resourceLayers())
         consider(layer);
 
-    if (!m_edit && !m_overlay.hoverStructures()) {
+    if (!m_edit && !this->overlay().hoverStructures()) {
         if (const std::optional<StructureLayer>& combinedLayer = this->combinedLayer()) {
             const QSet<QString>& resources = resourceStructureIds();
             const std::optional<Structure>& availability = pickedAvailability();
@@ -96,7 +97,7 @@ QList<StructureLayer> CalendarModel::calendarLayersShown() const
 
     QString chosen;
     const std::optional<QString> candidates[] = { m_edit ? std::optional(m_edit->structureId) : std::nullopt, peek,
-        m_activeStructure, lastPickedStructure() };
+        m_activeStructure, this->overlay().lastPickedStructure() };
     for (const auto& candidate : candidates)
         if (candidate && marquees.contains(*candidate)) {
             chosen = *candidate;
@@ -161,10 +162,10 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
     }
     const SpanIds& listed = *m_listedSpans;
     const SpanIds& own = *m_ownSpans;
-    const bool shown = structureEventsShown();
+    const bool shown = this->overlay().structureEventsShown();
     const QSet<QString>& workspaceAvailability = m_workspaces.availabilityCalendarIds();
     const QSet<QString>& workspaceBookings = m_workspaces.bookingsCalendarIds();
-    const std::optional<QSet<QString>> overlay = overlayStructures();
+    const std::optional<QSet<QString>> overlay = this->overlay().overlayStructures();
     const QSet<QString>& shownBookings = m_workspaces.shownBookings();
 
     const auto keep = [&](const CalendarEvent& event) {

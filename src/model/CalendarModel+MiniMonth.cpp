@@ -1,5 +1,6 @@
 // CalendarModel: the sidebar's mini month: the month it shows, browsing it and its title.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "base/MonthYearText.h"
 
@@ -19,7 +20,7 @@ void CalendarModel::shiftMiniMonth(int months)
         setMiniMonth(std::nullopt);
     else
         setMiniMonth(target);
-    keepPicks();
+    overlay().keepPicks();
 }
 
 std::optional<QString> CalendarModel::miniMonthTitle() const

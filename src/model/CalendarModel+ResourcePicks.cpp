@@ -1,6 +1,7 @@
 // CalendarModel: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
@@ -126,7 +127,7 @@ const QList<Resource>& CalendarModel::pickedResources() const
 {
     if (!m_resourcePicks.pickedResources) {
         QList<Resource> picked;
-        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
+        if (const std::optional<QSet<QString>>& shown = this->overlay().shownStructures()) {
             const QList<Structure> own = structures();
             const QList<Resource> all = m_workspaces.resources();
             for (const Resource& resource : all) {
@@ -144,7 +145,7 @@ const std::optional<Structure>& CalendarModel::pickedAvailability() const
 {
     if (!m_resourcePicks.pickedAvailability) {
         std::optional<Structure> picked;
-        if (const std::optional<QSet<QString>>& shown = m_overlay.shownStructures()) {
+        if (const std::optional<QSet<QString>>& shown = this->overlay().shownStructures()) {
             const QSet<QString>& resources = resourceStructureIds();
             for (const Structure& structure : structures())
                 if (!structure.resourceId && !resources.contains(structure.id) && shown->contains(structure.id)) {
@@ -170,7 +171,7 @@ void CalendarModel::showResources(const QStringList& ids, bool adding)
             keep = m_edit->structureId;
         setEdit(std::nullopt);
     }
-    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    const std::optional<QSet<QString>> shown = this->overlay().shownStructures();
     const QSet<QString> picked = QSet<QString>(resources).intersect(shown.value_or(QSet<QString>()));
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QSet<QString> result;
@@ -186,14 +187,14 @@ void CalendarModel::showResources(const QStringList& ids, bool adding)
         for (const QString& id : *shown)
             if (picksIsBookingsId(id))
                 result.insert(id);
-    setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
-    keepPicks();
+    this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    this->overlay().keepPicks();
 }
 
 void CalendarModel::showAvailability(const QString& id)
 {
     const QSet<QString> resources = resourceStructureIds();
-    const std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    const std::optional<QSet<QString>> shown = this->overlay().shownStructures();
     const bool wasShown = shown && shown->contains(id);
     QSet<QString> result;
     if (shown)
@@ -202,24 +203,24 @@ void CalendarModel::showAvailability(const QString& id)
                 result.insert(picked);
     if (!wasShown)
         result.insert(id);
-    setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
         if (m_activeStructure == id)
             setActiveStructure(std::nullopt);
     } else {
         setActiveStructure(id);
-        setLastPickedStructure(id);
+        this->overlay().setLastPickedStructure(id);
     }
-    keepPicks();
+    this->overlay().keepPicks();
 }
 
 void CalendarModel::unpick(const QString& id)
 {
-    std::optional<QSet<QString>> shown = m_overlay.shownStructures();
+    std::optional<QSet<QString>> shown = this->overlay().shownStructures();
     if (!shown)
         return;
     shown->remove(id);
-    setShownStructures(shown->isEmpty() ? std::nullopt : shown);
+    this->overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
     if (m_activeStructure == id)
         setActiveStructure(std::nullopt);
 }
@@ -317,7 +318,7 @@ const QList<BookedEvent>& CalendarModel::overlayBookings() const
     if (m_resourcePicks.overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
-    const std::optional<QSet<QString>> overlay = overlayStructures();
+    const std::optional<QSet<QString>> overlay = this->overlay().overlayStructures();
     if (overlay && std::any_of(overlay->cbegin(), overlay->cend(), picksIsBookingsId)) {
         const QSet<QString>& calendars = m_workspaces.bookingsCalendarIds();
         for (const CalendarEvent& event : m_events) {
@@ -339,7 +340,7 @@ const QList<BookedEvent>& CalendarModel::marqueeBookings() const
     QList<BookedEvent> found;
     const QSet<QString>& calendars = m_workspaces.bookingsCalendarIds();
     if (!calendars.isEmpty()) {
-        const std::optional<QSet<QString>> overlay = overlayStructures();
+        const std::optional<QSet<QString>> overlay = this->overlay().overlayStructures();
         const QSet<QString>& shownBookings = m_workspaces.shownBookings();
         QHash<QString, bool> marquee;
         for (const CalendarEvent& event : m_events) {

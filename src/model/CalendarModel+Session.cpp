@@ -1,6 +1,7 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 #include "net/OfflineCache.h"
@@ -90,9 +91,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Picked structures are the old server's; the setters let go of what the
     // picks hold (the overlay week among them) before the overlay forgets them.
-    setShownStructures(std::nullopt);
-    setHoverStructures(std::nullopt);
-    m_overlay.reset();
+    overlay().setShownStructures(std::nullopt);
+    overlay().setHoverStructures(std::nullopt);
+    overlay().reset();
 
     setOverview(std::nullopt);
     setCalendarInfos({});

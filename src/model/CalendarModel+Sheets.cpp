@@ -1,5 +1,6 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -178,10 +179,10 @@ void CalendarModel::escape()
         return leaveEditor(std::nullopt, [this] { m_workspaces.setEditing(std::nullopt); });
     if (!m_selectedOptions.isEmpty())
         return setSelectedOptions({});
-    if (letGoOfPicks())
+    if (overlay().letGoOfPicks())
         return;
-    if (m_overlay.overlayHeld())
-        setOverlayHeld(false);
+    if (overlay().overlayHeld())
+        overlay().setOverlayHeld(false);
 }
 
 bool CalendarModel::leaveModes()

@@ -1,6 +1,7 @@
 // CalendarModel: the server data the model holds (overview, structures, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include <limits>
 
@@ -127,9 +128,9 @@ QList<Poll> CalendarModel::polls(const Structure& structure) const
 void CalendarModel::touchedStructureEvent(const EventRef& ref)
 {
     if (m_activeCalendar && *m_activeCalendar == ref.calendarId && isAvailabilityCalendar(ref.calendarId))
-        holdCalendar();
-    if (m_overlay.shownStructures()) {
-        holdStructure();
+        overlay().holdCalendar();
+    if (overlay().shownStructures()) {
+        overlay().holdStructure();
         return;
     }
     if (!m_activeStructure)
@@ -140,7 +141,7 @@ void CalendarModel::touchedStructureEvent(const EventRef& ref)
         const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
             [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
         if (listed)
-            holdStructure();
+            overlay().holdStructure();
         return;
     }
 }

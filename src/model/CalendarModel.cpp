@@ -1,6 +1,7 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 #include "model/OutboxWriter.h"
@@ -86,6 +87,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_rangePanel(m_defaults)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_overlay(std::make_unique<OverlaySection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

@@ -16,8 +16,7 @@
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
 //   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
-//   Availability overlay and picks                         CalendarModel+Overlay.cpp,
-//                                                          AvailabilityOverlay.cpp
+//   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
 //   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
 //   Local display preferences                              CalendarModel+Preferences.cpp
 //   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
@@ -77,7 +76,6 @@
 #include "base/Defaults.h"
 #include "model/Ask.h"
 #include "model/AvailabilityDialogs.h"
-#include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
 #include "model/DraftReading.h"
@@ -167,7 +165,9 @@
 #include <vector>
 
 class NotificationsSection;
+class OverlaySection;
 class PeopleSection;
+struct OverlayWeekReturn;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -1181,67 +1181,11 @@ public:
     /// The kept lengths in seconds by event id.
     QHash<QString, double> keptLengths() const;
 
-    // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
+    // ===== Availability overlay and picks (OverlaySection.h) =====
 
-    /// The overlay's state: its keys and picks are stored there through the setters below; its
-    /// bookkeeping (the automatic pick, the overlay week, the holds, the calendar picks) is read there.
-    const AvailabilityOverlay& overlay() const { return m_overlay; }
-    /// How often the overlay switched the view to its week or back (read by the grid, not observed).
-    int overlayWeekTurns() const { return m_overlay.overlayWeekTurns(); }
-
-    bool overlayHeld() const { return m_overlay.overlayHeld(); }
-    /// The eye; its effect takes or gives back the overlay pick and the overlay week.
-    void setOverlayHeld(bool held);
-    bool commandHeld() const { return m_overlay.commandHeld(); }
-    void setCommandHeld(bool held);
-    bool shiftHeld() const { return m_overlay.shiftHeld(); }
-    void setShiftHeld(bool held);
-    bool overlayLatched() const { return m_overlay.overlayLatched(); }
-    void setOverlayLatched(bool latched);
-    /// Structures picked to be shown for a while; never an empty set.
-    std::optional<QSet<QString>> shownStructures() const { return m_overlay.shownStructures(); }
-    void setShownStructures(const std::optional<QSet<QString>>& ids);
-    std::optional<QSet<QString>> hoverStructures() const { return m_overlay.hoverStructures(); }
-    void setHoverStructures(const std::optional<QSet<QString>>& ids);
-    /// The structure the user last picked, kept in the profile's "lastPickedStructure".
-    std::optional<QString> lastPickedStructure() const;
-    void setLastPickedStructure(const std::optional<QString>& id);
-    /// The view the overlay week replaced; navigation keeps it in step while the week is shown.
-    void setBeforeOverlayWeek(const std::optional<OverlayWeekReturn>& before)
-    {
-        m_overlay.setBeforeOverlayWeek(before);
-    }
-
-    std::optional<QSet<QString>> overlayStructures() const;
-    /// A structure or one of its pages is being edited.
-    bool settingUp() const;
-    bool eyeOpen() const;
-    bool overlayOn() const;
-    bool structureEventsShown() const { return overlayOn(); }
-    bool focusOverlay() const;
-    EventStyle currentStyle() const;
-    /// The opacity of the events outside the overlay's focus.
-    double othersOpacity() const;
-
-    void pressEye();
-    /// Ends the modes, the structure picks, a temporary calendar pick and any
-    /// hover preview; tells whether anything was released.
-    bool letGoOfPicks();
-    /// Picks `ids` to be shown, or with `adding` toggles them within the pick.
-    void showStructures(const QStringList& ids, bool adding);
-    /// Renews the timed holds, at most every 0.5 s.
-    void keepPicks();
-    /// Whether picking this calendar is only for a while.
-    bool picksForAWhile(const std::optional<QString>& id) const;
-    void holdStructure();
-    void holdCalendar();
-    void syncOverlayPick();
-    void syncOverlayWeek();
-    void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
-    void pointerOffSidebar();
-    void pickPreviousCalendar();
-    /// While booking an own page or editing a poll, moves that preview to structure `id`.
-    bool switchOverlay(const QString& id);
+    /// The overlay, its keys and picks, and their commands.
+    OverlaySection& overlay() { return *m_overlay; }
+    const OverlaySection& overlay() const { return *m_overlay; }
 
     // ===== Shown layers, peeks and visible events (CalendarModel+Layers.cpp) =====
 
@@ -2161,8 +2105,6 @@ private:
     QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
     QCoro::Task<void> sendCalendarChange(
         AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
-    /// The picked structure ids that the overlay week and picks follow.
-    bool overlayWeek() const;
 
     // Launch
     void startUp();
@@ -2282,7 +2224,7 @@ private:
     std::optional<QString> m_error;
 
     // ---- Overlay and picks ----
-    AvailabilityOverlay m_overlay;
+    std::unique_ptr<OverlaySection> m_overlay;
 
     // ---- Layers and peeks ----
     std::optional<PeekPreview> m_peekPreview;

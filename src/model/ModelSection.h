@@ -2,6 +2,11 @@
 
 #include "model/ModelChanges.h"
 
+#include <chrono>
+#include <concepts>
+#include <functional>
+#include <utility>
+
 class CalendarModel;
 
 /// The base of a model section: one feature's state and commands in a class
@@ -25,6 +30,20 @@ protected:
     /// Marks tracked fields as changed, as the model's own setters do; views
     /// hear of them at the end of the event-loop turn.
     void mark(ModelChanges changes) const;
+    /// Stores `value`, marks `field` when it differs (always, for types
+    /// without equality) and returns the old value.
+    template <typename T> T store(T& member, const T& value, ModelField field) const
+    {
+        T old = std::exchange(member, value);
+        if constexpr (std::equality_comparable<T>) {
+            if (old == member)
+                return old;
+        }
+        mark(field);
+        return old;
+    }
+    /// Calls `action` after `delay`, unless the model is gone by then.
+    void after(std::chrono::milliseconds delay, std::function<void()> action) const;
 
 private:
     CalendarModel& m_core;

@@ -29,6 +29,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/InviteInbox.h"
+#include "model/OverlaySection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 
@@ -228,22 +229,22 @@ void AppWiringTest::shiftClickLatchesTheOverlay()
 {
     CalendarModel& model = m_app->model();
     MainWindow& window = m_app->window();
-    model.setOverlayHeld(true);
-    QVERIFY(model.focusOverlay());
-    QVERIFY(!model.overlayLatched());
+    model.overlay().setOverlayHeld(true);
+    QVERIFY(model.overlay().focusOverlay());
+    QVERIFY(!model.overlay().overlayLatched());
     const QPoint inCanvas = canvas()->mapTo(&window, QPoint(canvas()->width() / 2, canvas()->height() - 30));
     const QWidget* under = window.childAt(inCanvas);
     QVERIFY(under == canvas() || canvas()->isAncestorOf(under));
     const QPoint inTopBar(inCanvas.x(), 20);
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inTopBar);
-    QVERIFY(!model.overlayLatched());
+    QVERIFY(!model.overlay().overlayLatched());
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inTopBar);
-    QVERIFY(model.focusOverlay());
+    QVERIFY(model.overlay().focusOverlay());
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inCanvas);
-    QVERIFY(model.overlayLatched());
+    QVERIFY(model.overlay().overlayLatched());
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inCanvas);
-    model.setOverlayLatched(false);
-    model.setOverlayHeld(false);
+    model.overlay().setOverlayLatched(false);
+    model.overlay().setOverlayHeld(false);
 }
 
 // An invitation link, while connected, opens the sign-in sheet over the

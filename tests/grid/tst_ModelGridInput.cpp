@@ -2,6 +2,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/ModelTestSupport.h"
+#include "model/OverlaySection.h"
 
 #include <QTest>
 
@@ -86,7 +87,7 @@ void ModelGridInputTest::rightsComeFromTheModel()
         listing.calendarId = u"auto"_s;
         QCOMPARE(input.ref(listing), std::optional(EventRef { u"A"_s, u"x"_s }));
     }
-    model.setShiftHeld(true);
+    model.overlay().setShiftHeld(true);
     const ModelGridInput input(model);
     const GridSnapshot shot = SnapshotBuilder::snapshot(input, false, GridBuildSettings { calendar });
     QVERIFY(!shot.canDraw);

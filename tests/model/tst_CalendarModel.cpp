@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 #include "net/NetworkError.h"
@@ -276,7 +277,7 @@ private Q_SLOTS:
         CalendarModel model;
         QCOMPARE(model.dayCount(), dayCount);
         QCOMPARE(model.month(), month);
-        QCOMPARE(model.overlayHeld(), overlayHeld);
+        QCOMPARE(model.overlay().overlayHeld(), overlayHeld);
         QCOMPARE(model.sheet() ? toString(*model.sheet()) : QString(), sheet);
         QCOMPARE(model.editorKey().value_or(QString()), editKey);
     }

@@ -3,6 +3,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
+#include "model/OverlaySection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -162,10 +163,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         model.setSelection(std::nullopt);
         QVERIFY(model.picked().isEmpty());
-        QVERIFY(!model.overlayLatched());
+        QVERIFY(!model.overlay().overlayLatched());
     }
 
     // Moving from a draft to anything else ends its live preview.

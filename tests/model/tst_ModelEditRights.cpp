@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 namespace {
 
@@ -52,13 +53,13 @@ void apply(CalendarModel& model, Setup setup)
     case Setup::Nothing:
         break;
     case Setup::ShiftHeld:
-        model.setShiftHeld(true);
+        model.overlay().setShiftHeld(true);
         break;
     case Setup::Latched:
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         break;
     case Setup::EyePinned:
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         break;
     case Setup::OwnBooking:
         model.setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 namespace {
@@ -93,11 +94,11 @@ private Q_SLOTS:
         setWorkspace(
             model, situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s);
         if (situation == u"eye"_s)
-            model.setOverlayHeld(true);
+            model.overlay().setOverlayHeld(true);
         else if (situation == u"edit"_s)
             model.assignEdit(EditState { u"s1"_s });
         else if (situation == u"bookingsOverlay"_s)
-            model.showStructures({ u"bookings:r1"_s }, false);
+            model.overlay().showStructures({ u"bookings:r1"_s }, false);
         else if (situation == u"marquee"_s)
             model.setBookingsAsMarquee(true, u"r1"_s);
         else if (situation == u"unhidden"_s)
@@ -129,7 +130,7 @@ private Q_SLOTS:
         setWorkspace(model, true);
         QVERIFY(titles().contains(u"res-unheld"_s));
         QCOMPARE(told, 2);
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         QVERIFY(titles().contains(u"avail-shifted"_s));
         QCOMPARE(told, 3);
         QList<CalendarEvent> events = model.events();
@@ -207,7 +208,7 @@ private Q_SLOTS:
         if (situation == u"active"_s)
             model.setActiveStructure(u"s3"_s);
         else if (situation == u"lastPicked"_s)
-            model.setLastPickedStructure(u"s3"_s);
+            model.overlay().setLastPickedStructure(u"s3"_s);
         else if (situation == u"peek"_s) {
             model.setActiveStructure(u"s2"_s);
             model.setPeekStructure(u"s3"_s);
@@ -218,9 +219,9 @@ private Q_SLOTS:
             model.assignEdit(EditState { u"s1"_s });
         } else if (situation == u"picked"_s) {
             model.setHiddenStructures({ u"s3"_s });
-            model.showStructures({ u"s3"_s }, false);
+            model.overlay().showStructures({ u"s3"_s }, false);
         } else if (situation == u"pickedEdit"_s) {
-            model.showStructures({ u"s3"_s }, false);
+            model.overlay().showStructures({ u"s3"_s }, false);
             model.assignEdit(EditState { u"s1"_s });
         }
         QCOMPARE(idsOf(model.calendarLayersShown()), ids);

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -684,7 +685,7 @@ private Q_SLOTS:
         overview.sites = { marquee };
         model.setOverview(overview);
         model.setLayers({ StructureLayer { marquee, {}, spans({ { 8, 10 } }) } });
-        model.showStructures({ u"s1"_s }, false);
+        model.overlay().showStructures({ u"s1"_s }, false);
         model.setDisplay(StructureDisplay::Marquee, u"s1"_s);
         const std::optional<IntersectionStatus> status = model.people().intersectionStatus();
         QVERIFY(status);

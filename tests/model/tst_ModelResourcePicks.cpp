@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/OverlaySection.h"
 
 namespace {
 
@@ -92,13 +93,13 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         CalendarModel model;
         fill(model);
-        model.setShownStructures(pickOf(before));
+        model.overlay().setShownStructures(pickOf(before));
         if (editing == u"structure"_s)
             model.assignEdit(EditState { u"m"_s });
         else if (editing == u"poll"_s)
             model.assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
         model.showResources(ids, adding);
-        QCOMPARE(model.shownStructures(), pickOf(after));
+        QCOMPARE(model.overlay().shownStructures(), pickOf(after));
         // A structure editor closes; a poll editor stays.
         QCOMPARE(model.edit().has_value(), editing == u"poll"_s);
     }
@@ -108,18 +109,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fill(model);
-        model.setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
+        model.overlay().setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
         model.showAvailability(u"m"_s);
-        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
+        QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
         QCOMPARE(model.activeStructure(), std::optional(u"m"_s));
-        QCOMPARE(model.lastPickedStructure(), std::optional(u"m"_s));
+        QCOMPARE(model.overlay().lastPickedStructure(), std::optional(u"m"_s));
         QCOMPARE(model.pickedAvailability()->id, u"m"_s);
         model.showAvailability(u"m"_s);
-        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s }));
+        QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s }));
         QCOMPARE(model.activeStructure(), std::nullopt);
         QVERIFY(!model.pickedAvailability());
         model.unpick(u"resource:a"_s);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
         QVERIFY(model.pickedResources().isEmpty());
     }
 
@@ -164,7 +165,7 @@ private Q_SLOTS:
             StructureLayer { own[1], {}, { { modelResourcePicksAt(12, 30), modelResourcePicksAt(14) } } } });
         model.setHiddenStructures(idSet(hidden));
         QVERIFY(!model.combinedLayer());
-        model.setShownStructures(pickOf(picks));
+        model.overlay().setShownStructures(pickOf(picks));
         const std::optional<StructureLayer> combined = model.combinedLayer();
         QVERIFY(combined);
         QCOMPARE(combined->id(), CalendarModel::combinedLayerId());
@@ -187,7 +188,7 @@ private Q_SLOTS:
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }) });
         model.setLayers({ StructureLayer {
             model.structures()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
-        model.setShownStructures(idSet({ u"resource:a"_s }));
+        model.overlay().setShownStructures(idSet({ u"resource:a"_s }));
         QCOMPARE(model.combinedLayer()->open, (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
         model.workspaces().setLayers(
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(14), modelResourcePicksAt(15) } }) });
@@ -259,7 +260,7 @@ private Q_SLOTS:
         model.workspaces().setShownBookings({ u"r1"_s });
         QCOMPARE(titles(model.marqueeBookings()), QStringList { u"timed"_s });
         QVERIFY(model.overlayBookings().isEmpty());
-        model.setShownStructures(idSet({ room.bookingsId() }));
+        model.overlay().setShownStructures(idSet({ room.bookingsId() }));
         QCOMPARE(titles(model.overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
         model.setBookingsAsMarquee(false, u"r1"_s);
         QVERIFY(model.marqueeBookings().isEmpty());

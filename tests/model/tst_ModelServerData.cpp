@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/OverlaySection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -413,11 +414,11 @@ private Q_SLOTS:
             { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"w"_s, u"writer"_s), calendarOf(u"r"_s, u"reader"_s) });
         model.setActiveCalendar(u"r"_s);
         model.setActiveCalendar(u"p"_s);
-        model.pickPreviousCalendar();
+        model.overlay().pickPreviousCalendar();
         QCOMPARE(model.activeCalendar(), std::optional(u"p"_s));
         model.setActiveCalendar(u"w"_s);
         model.setActiveCalendar(u"r"_s);
-        model.pickPreviousCalendar();
+        model.overlay().pickPreviousCalendar();
         QCOMPARE(model.activeCalendar(), std::optional(u"w"_s));
     }
 

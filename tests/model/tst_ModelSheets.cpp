@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s });
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         model.setSelectedOptions({ u"o1"_s });
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.setSheet(Sheet::Bookings);
@@ -50,7 +51,7 @@ private Q_SLOTS:
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
             { u"selected marks"_s, [&] { return !model.selectedOptions().isEmpty(); } },
             { u"editor"_s, [&] { return model.edit().has_value(); } },
-            { u"held overlay"_s, [&] { return model.overlayHeld(); } },
+            { u"held overlay"_s, [&] { return model.overlay().overlayHeld(); } },
         };
         for (qsizetype press = 0; press < rungs.size(); ++press) {
             model.escape();
@@ -59,7 +60,7 @@ private Q_SLOTS:
                     rungs[i].second() == (i > press), qPrintable(u"press %1, %2"_s.arg(press + 1).arg(rungs[i].first)));
         }
         model.escape();
-        QVERIFY(!model.overlayHeld());
+        QVERIFY(!model.overlay().overlayHeld());
     }
 
     // The rungs that cannot stand beside the ones above: closing a peek also

@@ -12,6 +12,7 @@
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>
@@ -42,7 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && m_model)
-            m_model->letGoOfPicks();
+            m_model->overlay().letGoOfPicks();
         event->accept();
     }
 
@@ -151,7 +152,7 @@ void Sidebar::changeEvent(QEvent* event)
 void Sidebar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_model)
-        m_model->letGoOfPicks();
+        m_model->overlay().letGoOfPicks();
     event->accept();
 }
 

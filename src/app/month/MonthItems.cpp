@@ -4,6 +4,7 @@
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include <QHash>
 
@@ -82,7 +83,7 @@ std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar&
 
 std::vector<Item> buildItems(const CalendarModel& model)
 {
-    return buildItems(model.visibleEvents(), model.calendar(), model.structureEventsShown(),
+    return buildItems(model.visibleEvents(), model.calendar(), model.overlay().structureEventsShown(),
         [&model](const CalendarEvent& event) { return model.color(event); });
 }
 

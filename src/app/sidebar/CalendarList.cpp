@@ -1,5 +1,6 @@
 // CalendarList: the sidebar's sections, their rows kept by id, the drag and the rename.
 #include "app/sidebar/CalendarList.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarMenu.h"
 #include "app/sidebar/CalendarRow.h"
@@ -99,7 +100,7 @@ CalendarList::CalendarList(
     setAttribute(Qt::WA_NoSystemBackground);
     new ClickFilter(m_availabilityHeading, [this] {
         if (m_model)
-            m_model->pressEye();
+            m_model->overlay().pressEye();
     });
     connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
     // The workspace views read the model themselves; the list places them
@@ -248,9 +249,9 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                 if (!m_model)
                     return;
                 if (inside)
-                    m_model->hoverSidebar(m_blocks.value(id).structures, true);
+                    m_model->overlay().hoverSidebar(m_blocks.value(id).structures, true);
                 else
-                    m_model->hoverSidebar(std::nullopt, true);
+                    m_model->overlay().hoverSidebar(std::nullopt, true);
             };
             ListMover::Setup setup;
             setup.id = id;
@@ -321,7 +322,7 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
 void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
 {
     const QString& id = entry.id;
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     block.heading->setText(shortName(entry).name);
     const bool picked
         = m_model->activeCalendar() == id && shown && !block.structures.isEmpty() && *shown == idSet(block.structures);
@@ -398,13 +399,13 @@ void CalendarList::selectCalendar(const QString& id)
     if (m_model->moveSelectedToCalendar(id))
         return;
     if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
-        m_model->pickPreviousCalendar();
-        m_model->setShownStructures(std::nullopt);
+        m_model->overlay().pickPreviousCalendar();
+        m_model->overlay().setShownStructures(std::nullopt);
         return;
     }
     m_model->setActiveCalendar(id);
     m_model->setActiveStructure(std::nullopt);
-    m_model->setShownStructures(std::nullopt);
+    m_model->overlay().setShownStructures(std::nullopt);
 }
 
 void CalendarList::selectBlock(const QString& id, bool command)
@@ -414,28 +415,28 @@ void CalendarList::selectBlock(const QString& id, bool command)
     if (m_model->selection())
         m_model->closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (!command && m_model->activeCalendar() == id && shown && *shown == idSet(ids)) {
-        m_model->letGoOfPicks();
+        m_model->overlay().letGoOfPicks();
         return;
     }
     if (command) {
-        m_model->showStructures(ids, true);
+        m_model->overlay().showStructures(ids, true);
         const std::optional<QString> active = m_model->activeStructure();
-        const std::optional<QSet<QString>> now = m_model->shownStructures();
+        const std::optional<QSet<QString>> now = m_model->overlay().shownStructures();
         if (active && (!now || !now->contains(*active)))
             m_model->setActiveStructure(std::nullopt);
         return;
     }
     m_model->setActiveCalendar(id);
     std::optional<QString> active;
-    const std::optional<QString> last = m_model->lastPickedStructure();
+    const std::optional<QString> last = m_model->overlay().lastPickedStructure();
     if (last && ids.contains(*last))
         active = last;
     else if (!ids.isEmpty())
         active = ids.first();
     m_model->setActiveStructure(active);
-    m_model->showStructures(ids, false);
+    m_model->overlay().showStructures(ids, false);
 }
 
 void CalendarList::reorderCalendars(const QStringList& group)

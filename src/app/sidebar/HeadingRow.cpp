@@ -2,6 +2,7 @@
 #include "app/sidebar/HeadingRow.h"
 
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "ui/list/ListKit.h"
 
 QList<HeadingRow::Call> HeadingRow::click(const Click& c)
@@ -46,9 +47,9 @@ HeadingRow::HeadingRow(
         if (!m_model)
             return;
         if (inside)
-            m_model->hoverSidebar(m_ids, true);
+            m_model->overlay().hoverSidebar(m_ids, true);
         else
-            m_model->hoverSidebar(std::nullopt, true);
+            m_model->overlay().hoverSidebar(std::nullopt, true);
     };
 }
 
@@ -80,7 +81,7 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
     if (!m_model)
         return c;
     c.selectionPresent = m_model->selection().has_value();
-    c.shownStructures = m_model->shownStructures();
+    c.shownStructures = m_model->overlay().shownStructures();
     c.activeCalendar = m_model->activeCalendar();
     return c;
 }
@@ -97,7 +98,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->closeSelection();
             break;
         case Kind::letGoOfPicks:
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
             break;
         case Kind::setActiveCalendar:
             model->setActiveCalendar(call.id);
@@ -109,7 +110,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->showResources(call.ids, call.adding);
             break;
         case Kind::showStructures:
-            model->showStructures(call.ids, call.adding);
+            model->overlay().showStructures(call.ids, call.adding);
             break;
         }
     }

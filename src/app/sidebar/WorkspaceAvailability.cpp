@@ -1,5 +1,6 @@
 // WorkspaceAvailability: the workspaces' resource availability rows, their headings and their drag.
 #include "app/sidebar/WorkspaceAvailability.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/HeadingRow.h"
 #include "ui/list/Branched.h"
@@ -76,7 +77,7 @@ void WorkspaceAvailability::refresh(CalendarModel::Changes changes)
         rebuild();
     else
         refreshLooks(changes);
-    m_picks = m_model->shownStructures();
+    m_picks = m_model->overlay().shownStructures();
 }
 
 void WorkspaceAvailability::refreshLooks(CalendarModel::Changes changes)
@@ -86,15 +87,15 @@ void WorkspaceAvailability::refreshLooks(CalendarModel::Changes changes)
             heading->refresh();
     // A change of the picks alone, with no overlay held, changes only the
     // rows picked before or now.
-    const bool picksAlone = !changes.intersects(availabilityLooksBeyondPicks) && !m_model->overlayHeld()
-        && !m_model->shiftHeld() && !m_model->overlayLatched();
+    const bool picksAlone = !changes.intersects(availabilityLooksBeyondPicks) && !m_model->overlay().overlayHeld()
+        && !m_model->overlay().shiftHeld() && !m_model->overlay().overlayLatched();
     if (!picksAlone) {
         for (StructureRow* row : std::as_const(m_rows))
             row->refreshPicks();
         return;
     }
     QSet<QString> touched = m_picks.value_or(QSet<QString>());
-    touched.unite(m_model->shownStructures().value_or(QSet<QString>()));
+    touched.unite(m_model->overlay().shownStructures().value_or(QSet<QString>()));
     for (const QString& id : std::as_const(touched))
         if (StructureRow* row = m_byStructure.value(id))
             row->refreshPicks();

@@ -15,6 +15,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowSheets.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/modal/TolvaModal.h"
@@ -778,7 +779,7 @@ void ContentView::appeared()
         if (!model)
             return;
         if (!model->fullScreen())
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
         else if (fullScreenCloser())
             fullScreenCloser()(model);
         else

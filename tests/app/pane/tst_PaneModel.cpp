@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 #include "app/pane/PaneActions.h"
 
@@ -187,16 +188,16 @@ void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
     loadEvents(model);
     const GridActions actions = paneActions(model);
     model.setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.setOverlayLatched(true);
+    model.overlay().setOverlayLatched(true);
     actions.pressEnded();
-    QVERIFY2(model.overlayLatched(), "a selection keeps the latch");
+    QVERIFY2(model.overlay().overlayLatched(), "a selection keeps the latch");
     model.setSelection(std::nullopt);
-    model.setOverlayLatched(true);
+    model.overlay().setOverlayLatched(true);
     actions.pressEnded();
-    QVERIFY(!model.overlayLatched());
-    model.setOverlayLatched(true);
+    QVERIFY(!model.overlay().overlayLatched());
+    model.overlay().setOverlayLatched(true);
     actions.openStructure(u"s1"_s);
-    QVERIFY(!model.overlayLatched());
+    QVERIFY(!model.overlay().overlayLatched());
 }
 
 void PaneModelTest::drewOpensADraftAndLeavesTheRangeKey()

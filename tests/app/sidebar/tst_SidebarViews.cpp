@@ -1,6 +1,7 @@
 // The sidebar's views over a model: rows kept by id, picks, menus, rename, drags, the fold and the mini month.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(list.row(u"home"_s)->selectable());
         QVERIFY(!list.row(u"ro"_s)->selectable());
 
-        model.setShownStructures(QSet<QString> { u"a1"_s, u"a2"_s });
+        model.overlay().setShownStructures(QSet<QString> { u"a1"_s, u"a2"_s });
         ModelEnvironment::settle();
         QVERIFY(!list.subheading(u"auto"_s)->selected());
         model.setActiveCalendar(u"auto"_s);
@@ -190,11 +191,11 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         CalendarList list(model);
-        model.setShownStructures(QSet<QString> { u"a1"_s });
+        model.overlay().setShownStructures(QSet<QString> { u"a1"_s });
         list.selectCalendar(u"home"_s);
         QCOMPARE(model.activeCalendar(), std::optional(u"home"_s));
         QCOMPARE(model.activeStructure(), std::nullopt);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
     // The subheading picks its block's structures; a second click releases them.
@@ -205,10 +206,10 @@ private Q_SLOTS:
         CalendarList list(model);
         list.selectBlock(u"auto"_s, false);
         QCOMPARE(model.activeCalendar(), std::optional(u"auto"_s));
-        QCOMPARE(model.shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
+        QCOMPARE(model.overlay().shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
         QCOMPARE(model.activeStructure(), std::optional(u"a1"_s));
         list.selectBlock(u"auto"_s, false);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
     // Reordering calendar rows keeps the places of calendars the list does not show.
