@@ -5,6 +5,7 @@
 #include "app/panel/PanelOverlay.h"
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
@@ -50,7 +51,7 @@ void InspectorOpen(benchmark::State& state)
     window.resize(1400, 900);
     window.show();
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     model.setCalendarFrame(QRectF(300, 46, 1100, 854));
     QList<CalendarEvent> events;
     for (int i = 0; i < 170; ++i)
@@ -89,7 +90,7 @@ BENCHMARK(InspectorOpen)->Unit(benchmark::kMicrosecond);
 void CanvasMenuBuild(benchmark::State& state)
 {
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     QList<CalendarEvent> events;
     QList<Selection> picked;
     for (int i = 0; i < 1000; ++i) {

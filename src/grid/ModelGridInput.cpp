@@ -1,4 +1,5 @@
 #include "grid/ModelGridInput.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "base/Clock.h"
@@ -39,8 +40,8 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_reveal(model.reveal())
     , m_events(model.events())
     , m_visibleEvents(model.visibleEvents())
-    , m_calendarInfos(model.calendarInfos())
-    , m_defaultCalendar(model.defaultCalendar())
+    , m_calendarInfos(model.calendars().calendarInfos())
+    , m_defaultCalendar(model.calendars().defaultCalendar())
     , m_pastBefore(model.pastBefore())
     , m_layers(model.layers())
     , m_shownLayers(model.shownLayers())

@@ -2,6 +2,7 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
@@ -32,8 +33,8 @@ public:
     const QList<CalendarEvent>& visibleEvents() const override { return m_visibleEvents; }
     const QList<CalendarInfo>& calendarInfos() const override { return m_calendarInfos; }
     const std::optional<QString>& defaultCalendar() const override { return m_defaultCalendar; }
-    bool writable(const QString& calendarId) const override { return m.writable(calendarId); }
-    RGB color(const CalendarEvent& event) const override { return m.color(event); }
+    bool writable(const QString& calendarId) const override { return m.calendars().writable(calendarId); }
+    RGB color(const CalendarEvent& event) const override { return m.calendars().color(event); }
     const QDateTime& pastBefore() const override { return m_pastBefore; }
     bool gridOverEvents() const override { return m.gridOverEvents(); }
 

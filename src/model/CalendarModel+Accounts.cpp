@@ -1,5 +1,6 @@
 // CalendarModel: the account's links to Google, iCloud and Zoom.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "net/APIError.h"
 
@@ -35,9 +36,11 @@ QCoro::Task<void> openZoomPage(ServerScope begun)
 
 bool CalendarModel::lacksOwnCalendars() const
 {
-    if (!m_google || !m_google->connected.value_or(false) || m_google->needsReconnect.value_or(false))
+    if (!calendars().google() || !calendars().google()->connected.value_or(false)
+        || calendars().google()->needsReconnect.value_or(false))
         return false;
-    return !m_google->availabilityCalendar || !m_google->manualCalendar || !m_google->bookingsCalendar;
+    return !calendars().google()->availabilityCalendar || !calendars().google()->manualCalendar
+        || !calendars().google()->bookingsCalendar;
 }
 
 bool CalendarModel::openable(const QUrl& address)
@@ -70,7 +73,7 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     }
     if (begun.ended())
         co_return;
-    self->setGoogle(status);
+    self->calendars().setGoogle(status);
     std::optional<QList<CalendarInfo>> calendars;
     try {
         calendars = co_await api.calendars();
@@ -81,7 +84,7 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     if (begun.ended())
         co_return;
     if (calendars)
-        self->setCalendarInfos(*calendars);
+        self->calendars().setCalendarInfos(*calendars);
     self->dropUndodgeable();
 }
 
@@ -99,7 +102,7 @@ QCoro::Task<void> CalendarModel::reloadICloud()
     } catch (...) {
     }
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::readZoom()
@@ -129,7 +132,7 @@ QCoro::Task<void> CalendarModel::connectICloud(QString username, QString passwor
     // The password goes into the request's body and nowhere else.
     const ICloudStatus status = co_await begun.api().connectICloud(username, password);
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::disconnectICloud()
@@ -140,7 +143,7 @@ QCoro::Task<void> CalendarModel::disconnectICloud()
     const ServerScope begun = scope();
     const ICloudStatus status = co_await begun.api().disconnectICloud();
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::createOwnCalendars()
@@ -152,7 +155,7 @@ QCoro::Task<void> CalendarModel::createOwnCalendars()
     const GoogleStatus status = co_await begun.api().createGoogleCalendars();
     if (begun.ended())
         co_return;
-    self->setGoogle(status);
+    self->calendars().setGoogle(status);
     co_await self->reloadGoogle();
     if (begun.ended())
         co_return;

@@ -1,6 +1,7 @@
 // CalendarModel: the account-wide avoid-overlap setting: reading, saving one save at a time,
 // and cleaning calendars that cannot be avoided out of it and out of the structures' own lists.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 
@@ -84,16 +85,17 @@ QCoro::Task<void> CalendarModel::readAvoidOverlap(AdminAPI api)
 
 bool CalendarModel::dodgeable(const CalendarInfo& calendar) const
 {
-    return !calendar.informational() && !isAvailabilityCalendar(calendar.id)
+    return !calendar.informational() && !calendars().isAvailabilityCalendar(calendar.id)
         && !m_workspaces.bookingsCalendarIds().contains(calendar.id);
 }
 
 void CalendarModel::dropUndodgeable()
 {
-    if (editsOff() || !m_google)
+    if (editsOff() || !calendars().google())
         return;
     const QSet<QString> bookings = m_workspaces.bookingsCalendarIds();
-    const auto passes = [&](const QString& id) { return !isAvailabilityCalendar(id) && !bookings.contains(id); };
+    const auto passes
+        = [&](const QString& id) { return !calendars().isAvailabilityCalendar(id) && !bookings.contains(id); };
 
     if (!m_avoidOverlap.isAll()) {
         const QStringList ids = m_avoidOverlap.ids();

@@ -2,6 +2,7 @@
 // event's guest, which replaces the event once booked; the page it goes on,
 // and the booking of one slot of the page being edited.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -45,8 +46,8 @@ QString slotKeyOf(const Span& slot)
 bool CalendarModel::canBook(const CalendarEvent& event) const
 {
     const std::optional<EventRef> ref = event.ref();
-    if (!ref || !writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
-        || isAvailabilityCalendar(ref->calendarId))
+    if (!ref || !calendars().writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
+        || calendars().isAvailabilityCalendar(ref->calendarId))
         return false;
     const QList<Structure> all = structures();
     return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });

@@ -2,6 +2,7 @@
 // a booking, deleting a page booking listed as an event, and opening the
 // booking behind an event in the bookings manager.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -92,7 +93,7 @@ QCoro::Task<void> showEventBooking(
 
 bool CalendarModel::isBookingEvent(const CalendarEvent& event) const
 {
-    return event.eventId && !event.hold.value_or(false) && bookingsCalendarIds().contains(event.calendarId);
+    return event.eventId && !event.hold.value_or(false) && calendars().bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool CalendarModel::isListedBooking(const CalendarEvent& event) const

@@ -1,6 +1,7 @@
 // CalendarModel: the questions asked before an edit touches a resource
 // booking, and before events move to another calendar.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "base/SkeletonText.h"
 
@@ -196,7 +197,7 @@ QCoro::Task<bool> CalendarModel::askToRestate(EventBooking booking, CalendarEven
 QCoro::Task<bool> CalendarModel::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
 {
     QString target = u"this calendar"_s;
-    for (const CalendarInfo& info : std::as_const(m_calendarInfos))
+    for (const CalendarInfo& info : std::as_const(calendars().calendarInfos()))
         if (info.id == calendarId) {
             target = info.summary;
             break;

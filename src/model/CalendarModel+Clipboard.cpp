@@ -1,6 +1,7 @@
 // CalendarModel: the event clipboard: copying selected events, pasting them at
 // the cursor or the pointer, duplicating them, and making the new events.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -53,7 +54,7 @@ std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
 {
     if (const auto* item = std::get_if<Selection::Event>(&selection.item)) {
         const std::optional<EventRef> ref = item->event.ref();
-        if (!ref || !writable(ref->calendarId))
+        if (!ref || !calendars().writable(ref->calendarId))
             return std::nullopt;
         EventCopy copy { ref->calendarId, item->event.title, item->event.start, item->event.end, false, ref };
         if (item->event.allDay) {
@@ -68,7 +69,7 @@ std::optional<EventCopy> CalendarModel::copyOf(const Selection& selection) const
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
             ref = this->ref(item->listing);
-        if (!ref || !writable(ref->calendarId))
+        if (!ref || !calendars().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
     }
@@ -216,7 +217,7 @@ QCoro::Task<void> CalendarModel::make(QList<EventCopy> copies, QString name)
         self->record(self->group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
     if (failure)
         self->setError(failure);
-    const AvailabilityIds ids = self->availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = self->calendars().availabilityIds();
     const bool structures = std::any_of(copies.cbegin(), copies.cend(),
         [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
     co_await self->reloadAfterEdit(structures);

@@ -2,6 +2,7 @@
 // new events made from the grid, moves of several events at once, and the
 // draft given back when a new event could not be made.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "base/Perf.h"
@@ -173,14 +174,15 @@ QCoro::Task<CalendarModel::CreateResult> CalendarModel::commitCreate(GridEdit::C
         std::optional<QString> colorId;
         bool allDay = false;
         if (availabilityRoad) {
-            const std::optional<QString> calendar = availabilityCalendar(*structure);
+            const std::optional<QString> calendar = calendars().availabilityCalendar(*structure);
             if (!calendar)
                 throw APIError::server(u"Choose an availability calendar in Settings first."_s);
             calendarId = *calendar;
             if (title.isEmpty())
                 title = structure->eventName;
         } else {
-            const std::optional<QString> calendar = create.calendarId ? create.calendarId : defaultCalendar();
+            const std::optional<QString> calendar
+                = create.calendarId ? create.calendarId : calendars().defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
                 preview(std::nullopt);

@@ -1,5 +1,6 @@
 // CalendarModel: renaming and deleting events.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -40,7 +41,7 @@ void CalendarModel::rename(const EventRef& ref, const QString& title)
 {
     // Events of availability calendars take their titles from their structure.
     // Edits off does not stop a rename: it waits in the queue like any change.
-    if (isAvailabilityCalendar(ref.calendarId))
+    if (calendars().isAvailabilityCalendar(ref.calendarId))
         return;
     renameNow(this, ref, title);
 }

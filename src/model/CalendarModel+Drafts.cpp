@@ -1,5 +1,6 @@
 // CalendarModel: the selection observer and the new-event draft's fate when the selection moves on.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "base/Perf.h"
@@ -209,7 +210,8 @@ void CalendarModel::makeDraft()
         qCDebug(lcPerf).noquote() << u"location made: “"_s + draft.location + u"” resource "_s
                 + (resource ? resource->id : u"-"_s);
 
-    const std::optional<QString> calendarId = availability ? availabilityCalendar(*availability) : draft.calendarId;
+    const std::optional<QString> calendarId
+        = availability ? calendars().availabilityCalendar(*availability) : draft.calendarId;
     const std::optional<Resource> toBook = m_workspaces.resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;
     if (draft.rule)

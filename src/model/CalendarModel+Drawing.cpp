@@ -1,5 +1,6 @@
 // CalendarModel: drawing, moving and dropping new-event drafts on the grid, and picking days and ranges.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ void CalendarModel::draw(const QDateTime& start, const QDateTime& end, const QRe
 {
     // Over a picked availability with a calendar, the span is a block at once.
     if (const std::optional<Structure> picked = structure(m_activeStructure)) {
-        if (const std::optional<QString> calendar = availabilityCalendar(*picked)) {
+        if (const std::optional<QString> calendar = calendars().availabilityCalendar(*picked)) {
             overlay().holdStructure();
             setSelection(std::nullopt);
             commitCreation(this, GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
@@ -30,7 +31,7 @@ void CalendarModel::draw(const QDateTime& start, const QDateTime& end, const QRe
     }
     setDraftStartsAllDay(false);
     setDraftUnplaced(false);
-    setDraftCalendar(std::nullopt);
+    calendars().setDraftCalendar(std::nullopt);
     setDraftStructure(m_activeStructure);
     if (m_activeStructure || overlay().shownStructures())
         overlay().holdStructure();
@@ -44,7 +45,7 @@ void CalendarModel::drawAllDay(const QDateTime& first, const std::optional<QDate
     const QDateTime last = days.startOfDay(through.value_or(first));
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
     setDraftStartsAllDay(true);
-    setDraftCalendar(std::nullopt);
+    calendars().setDraftCalendar(std::nullopt);
     setSelection(Selection::draft(start, end, rect));
 }
 
@@ -67,7 +68,7 @@ void CalendarModel::drop(const QString& title, const QDateTime& start, const QDa
 {
     if (editsRefused())
         return;
-    const std::optional<QString> calendar = defaultCalendar();
+    const std::optional<QString> calendar = calendars().defaultCalendar();
     if (!calendar)
         return;
     setSelection(std::nullopt);

@@ -1,5 +1,6 @@
 // CalendarModel: what gestures on the grid may do (drawing, picking, moving) and which event a listing names.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
@@ -52,9 +53,9 @@ std::optional<EventRef> CalendarModel::ref(const Listings::Listing& listing) con
         return std::nullopt;
     std::optional<QString> calendarId = listing.calendarId;
     if (calendarId == u"auto"_s)
-        calendarId = availabilityIds().autoId;
+        calendarId = calendars().availabilityIds().autoId;
     else if (calendarId == u"manual"_s)
-        calendarId = availabilityIds().manualId;
+        calendarId = calendars().availabilityIds().manualId;
     if (calendarId)
         return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
     // Without a calendar, the loaded availability event over the same span.
@@ -66,7 +67,7 @@ std::optional<EventRef> CalendarModel::ref(const Listings::Listing& listing) con
 
 bool CalendarModel::editable(const CalendarEvent& event, bool allDay) const
 {
-    if (event.hold.value_or(false) || editsOff() || !event.eventId || !writable(event.calendarId))
+    if (event.hold.value_or(false) || editsOff() || !event.eventId || !calendars().writable(event.calendarId))
         return false;
     if (event.allDay && !allDay)
         return false;

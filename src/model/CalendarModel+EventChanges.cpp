@@ -1,6 +1,7 @@
 // CalendarModel: changing an event's fields and the switch between all-day
 // and timed.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/EventSnapshot.h"
 #include "model/ServerScope.h"
@@ -37,7 +38,7 @@ std::optional<QString> CalendarModel::colorFor(const QJsonValue& colorId, const 
     if (colorId.isString())
         if (const std::optional<QString> hex = EventColors::hex(colorId.toString()))
             return hex;
-    for (const CalendarInfo& info : m_calendarInfos)
+    for (const CalendarInfo& info : calendars().calendarInfos())
         if (info.id == calendarId)
             return info.backgroundColor;
     return std::nullopt;
@@ -173,7 +174,7 @@ QCoro::Task<bool> CalendarModel::changeEventGoingAhead(EventRef ref, std::option
     if (movesCalendar && old) {
         const QString target = calendarTo.toString();
         const auto infoOf = [this](const QString& id) -> const CalendarInfo* {
-            for (const CalendarInfo& info : m_calendarInfos)
+            for (const CalendarInfo& info : calendars().calendarInfos())
                 if (info.id == id)
                     return &info;
             return nullptr;

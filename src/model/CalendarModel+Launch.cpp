@@ -1,5 +1,6 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "shared/AppProfile.h"
@@ -58,7 +59,7 @@ void CalendarModel::startUp()
     m_hiddenStructures = storedSet(m_defaults, u"hiddenStructures"_s);
     m_calendarOrder = storedList(m_defaults, u"calendarOrder"_s);
     m_hiddenFolded = m_defaults.boolean(u"hiddenFolded"_s).value_or(true);
-    m_activeCalendar = m_defaults.string(u"activeCalendar"_s);
+    calendars().restoreActiveCalendar();
 
     // 2. The saved connection, through the property: resets the model for
     //    that server and asks for the first load.

@@ -1,5 +1,6 @@
 // New events started without drawing, and the reading of a draft's typed title.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
 #include "platform/PlaceSearch.h"
 
@@ -27,7 +28,7 @@ void CalendarModel::newEvent(const QRectF& rect)
     }
 
     if (span) {
-        setDraftCalendar(std::nullopt);
+        calendars().setDraftCalendar(std::nullopt);
         setDraftStructure(std::nullopt);
         setDraftStartsAllDay(span->allDay);
         setSelection(Selection::draft(span->start, span->end, rect));
@@ -53,7 +54,7 @@ void CalendarModel::newEvent(const QRectF& rect)
         start = cal.at(cal.dateOf(first), QTime(9, 0)).value_or(today);
     }
     setDraftStartsAllDay(false);
-    setDraftCalendar(std::nullopt);
+    calendars().setDraftCalendar(std::nullopt);
     setDraftStructure(std::nullopt);
     setSelection(Selection::draft(start, start.addSecs(3600), rect));
     setDraftUnplaced(true);

@@ -1,6 +1,7 @@
 // CalendarModel: creating an availability, after the offer to create the
 // account's availability calendars when they are missing.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include <QPointer>
 
@@ -8,8 +9,8 @@ using namespace Qt::StringLiterals;
 
 bool CalendarModel::lacksAvailabilityCalendars() const
 {
-    return m_google && m_google->connected.value_or(false) && !m_google->needsReconnect.value_or(false)
-        && !m_google->availabilityCalendar;
+    return calendars().google() && calendars().google()->connected.value_or(false)
+        && !calendars().google()->needsReconnect.value_or(false) && !calendars().google()->availabilityCalendar;
 }
 
 void CalendarModel::askNewStructure(bool manual, std::function<void(const Structure&)> made)

@@ -8,6 +8,7 @@
 // answer made up from kept copies would write the year's mark without a year
 // read, or end the watch every 15 s with a load from kept copies.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -140,7 +141,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
-        setCalendarInfos(*infos);
+        calendars().setCalendarInfos(*infos);
     if (!on())
         co_return;
     if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)

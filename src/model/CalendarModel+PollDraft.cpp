@@ -2,6 +2,7 @@
 // server: starting it, filling it from a booking page's slots, its window and
 // its settings.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include <QPointer>
 
@@ -150,12 +151,12 @@ void CalendarModel::startPoll(const std::optional<QString>& title, const QList<S
 
     m_pollDraftQuick = true;
     for (const EventRef& ref : from)
-        if (writable(ref.calendarId))
+        if (calendars().writable(ref.calendarId))
             m_pollDraftSources.append(ref);
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : event(from.constFirst());
     if (source)
-        colors.insert(draftPoll(), color(*source));
+        colors.insert(draftPoll(), calendars().color(*source));
     else
         colors.remove(draftPoll());
     setQuickPollColors(colors);

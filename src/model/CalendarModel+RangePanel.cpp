@@ -2,6 +2,7 @@
 // typing over a picked range, the menu for a picked time, the panel's rows
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "base/TimeText.h"
 
@@ -102,7 +103,7 @@ QList<TimeChoice> CalendarModel::timeChoices(
             model->setSelection(Selection::draft(start, start.addSecs(3600), at));
             return;
         }
-        model->setDraftCalendar(std::nullopt);
+        model->calendars().setDraftCalendar(std::nullopt);
         model->setDraftStructure(std::nullopt);
         model->setDraftStartsAllDay(wholeDays);
         model->setDraftUnplaced(false);

@@ -1,6 +1,7 @@
 // CalendarModel: duplicating an event and moving the selected events to
 // another calendar or availability.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -47,12 +48,12 @@ bool CalendarModel::moveSelectedToCalendar(const QString& calendarId)
         if (!picked)
             continue;
         const std::optional<EventRef> ref = picked->event.ref();
-        if (ref && writable(ref->calendarId))
+        if (ref && calendars().writable(ref->calendarId))
             refs.append(*ref);
     }
     if (refs.isEmpty())
         return false;
-    if (writable(calendarId) && !isAvailabilityCalendar(calendarId)) {
+    if (calendars().writable(calendarId) && !calendars().isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
         // The move asks first: while edits are off neither the question nor the move happens.
         if (!refs.isEmpty() && !editsRefused())
@@ -71,7 +72,7 @@ bool CalendarModel::moveSelectedToStructure(const QString& structureId)
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
         target = ref(block->listing);
-    if (!target || !writable(target->calendarId))
+    if (!target || !calendars().writable(target->calendarId))
         return false;
     if (block->id == structureId)
         return true;
@@ -79,7 +80,7 @@ bool CalendarModel::moveSelectedToStructure(const QString& structureId)
     if (!structure)
         return true;
     QJsonObject props;
-    const std::optional<QString> calendarId = availabilityCalendar(*structure);
+    const std::optional<QString> calendarId = calendars().availabilityCalendar(*structure);
     if (calendarId && *calendarId != target->calendarId)
         props.insert(u"calendarTo"_s, *calendarId);
     const QString title = block->event ? block->event->title : block->listing.title;

@@ -1,5 +1,6 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
@@ -96,11 +97,11 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     overlay().reset();
 
     setOverview(std::nullopt);
-    setCalendarInfos({});
+    calendars().setCalendarInfos({});
     setEvents({});
     setLayers({});
     setPolls({});
-    setSeenCalendars({});
+    calendars().setSeenCalendars({});
     setLoadedRange(std::nullopt);
     setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
@@ -110,8 +111,8 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
-    setGoogle(std::nullopt);
-    setICloud(std::nullopt);
+    calendars().setGoogle(std::nullopt);
+    calendars().setICloud(std::nullopt);
     setVideoCallStatus(std::nullopt);
     setRawStructures({});
     setOrder({});

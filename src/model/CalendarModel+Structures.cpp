@@ -1,6 +1,7 @@
 // CalendarModel: the server data the model holds (overview, structures, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include <limits>
@@ -103,7 +104,7 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
 
 QList<Structure> CalendarModel::structuresUnder(const QString& calendarId) const
 {
-    const AvailabilityIds ids = availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = calendars().availabilityIds();
     QList<Structure> under;
     for (const Structure& structure : structures()) {
         if (structure.status == u"archived"_s || structure.resourceId)
@@ -127,7 +128,8 @@ QList<Poll> CalendarModel::polls(const Structure& structure) const
 
 void CalendarModel::touchedStructureEvent(const EventRef& ref)
 {
-    if (m_activeCalendar && *m_activeCalendar == ref.calendarId && isAvailabilityCalendar(ref.calendarId))
+    if (calendars().activeCalendar() && *calendars().activeCalendar() == ref.calendarId
+        && calendars().isAvailabilityCalendar(ref.calendarId))
         overlay().holdCalendar();
     if (overlay().shownStructures()) {
         overlay().holdStructure();

@@ -5,6 +5,7 @@
 // calendar only through `showDrawing`. Failures are silent: the calendar
 // then shows what the server last sent.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -208,7 +209,7 @@ void CalendarModel::preview(const std::optional<WorkbenchHolder::LiveDrag>& drag
 
 QList<QJsonObject> CalendarModel::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
-    const AvailabilityIds ids = availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
     const QJsonValue end(ms(drag.end));
@@ -220,7 +221,7 @@ QList<QJsonObject> CalendarModel::workbenchChanges(const WorkbenchHolder::LiveDr
         else
             target = structure(m_draftStructure ? m_draftStructure : m_activeStructure);
         if (!target) {
-            const std::optional<QString> calendar = defaultCalendar();
+            const std::optional<QString> calendar = calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
                 return {};
             return { QJsonObject {

@@ -1,5 +1,6 @@
 // CalendarModel: the calendar entries that the workspace group headings of the sidebar show.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +13,7 @@ CalendarEntry CalendarModel::workspaceEntry(const std::optional<QString>& calend
     entry.availability = true;
     std::optional<RGB> colour;
     if (calendarId) {
-        for (const CalendarEntry& each : calendarEntries()) {
+        for (const CalendarEntry& each : calendars().calendarEntries()) {
             if (each.id == *calendarId) {
                 colour = each.rgb;
                 break;

@@ -1,5 +1,6 @@
 // CalendarModel: observation, the core properties, the reload routines and the statics.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
@@ -88,6 +89,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
+    , m_calendars(std::make_unique<CalendarsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
 {

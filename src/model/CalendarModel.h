@@ -21,7 +21,7 @@
 //   Local display preferences                              CalendarModel+Preferences.cpp
 //   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
 //   Avoid-overlap setting                                  CalendarModel+AvoidOverlap.cpp
-//   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
+//   Calendar list and calendar choice (calendars())        CalendarsSection.h
 //   Server data and structures                             CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Edit target                                            CalendarModel+EditTarget.cpp
@@ -118,8 +118,6 @@
 #include "records/DisplayPrefs.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
-#include "records/GoogleStatus.h"
-#include "records/ICloudStatus.h"
 #include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
@@ -164,6 +162,7 @@
 #include <variant>
 #include <vector>
 
+class CalendarsSection;
 class NotificationsSection;
 class OverlaySection;
 class PeopleSection;
@@ -1285,40 +1284,11 @@ public:
     /// Whether a save of the setting is waiting or under way.
     bool avoidOverlapSaving() const { return m_avoidSaving; }
 
-    // ===== Calendar list and calendar choice (CalendarModel+Calendars.cpp) =====
+    // ===== Calendar list and calendar choice (CalendarsSection.h) =====
 
-    struct AvailabilityIds {
-        std::optional<QString> autoId;
-        std::optional<QString> manualId;
-    };
-
-    QList<CalendarInfo> calendarInfos() const { return m_calendarInfos; }
-    void setCalendarInfos(const QList<CalendarInfo>& infos);
-    std::optional<GoogleStatus> google() const { return m_google; }
-    void setGoogle(const std::optional<GoogleStatus>& google);
-    std::optional<ICloudStatus> icloud() const { return m_icloud; }
-    void setICloud(const std::optional<ICloudStatus>& icloud);
-    std::optional<QString> activeCalendar() const { return m_activeCalendar; }
-    void setActiveCalendar(const std::optional<QString>& id);
-    QHash<QString, CalendarEntry> seenCalendars() const { return m_seenCalendars; }
-    void setSeenCalendars(const QHash<QString, CalendarEntry>& seen);
-    std::optional<QString> draftCalendar() const { return m_draftCalendar; }
-    void setDraftCalendar(const std::optional<QString>& id);
-
-    /// The calendar new events go to: the picked one when writable, else a
-    /// writable primary, else the first writable, else a read-only primary.
-    std::optional<QString> defaultCalendar() const;
-    bool writable(const QString& calendarId) const;
-    bool isAvailabilityCalendar(const std::optional<QString>& id) const;
-    AvailabilityIds availabilityIds() const;
-    QSet<QString> bookingsCalendarIds() const;
-    std::optional<QString> availabilityCalendar(const Structure& structure) const;
-    /// The sidebar's calendars in display order, gone ones included.
-    QList<CalendarEntry> calendarEntries() const;
-    void changeCalendar(const QString& id, const std::optional<QString>& name, const std::optional<QString>& color);
-    void moveCalendar(const QString& id, const QString& target);
-    void toggleCalendar(const QString& id);
-    RGB color(const CalendarEvent& event) const;
+    /// The account's calendars, the calendar choice and the calendar commands.
+    CalendarsSection& calendars() { return *m_calendars; }
+    const CalendarsSection& calendars() const { return *m_calendars; }
 
     // ===== Server data and structures (CalendarModel+Structures.cpp) =====
 
@@ -2093,7 +2063,6 @@ private:
     void errorChanged(const std::optional<QString>& old);
     void editChanged(const std::optional<EditState>& old);
     void selectionChanged(const std::optional<Selection>& old);
-    void activeCalendarChanged(const std::optional<QString>& old);
     void editRangesChanged();
     void pollDraftChanged();
 
@@ -2103,8 +2072,6 @@ private:
     QCoro::Task<void> sendDisplayPrefs(ModelTask task, AdminAPI api);
     void setDisplayPrefsUnsent(const QUrl& origin, bool unsent);
     QCoro::Task<void> saveAvoidOverlaps(AdminAPI api);
-    QCoro::Task<void> sendCalendarChange(
-        AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
 
     // Launch
     void startUp();
@@ -2278,12 +2245,7 @@ private:
     bool m_avoidSaving = false;
 
     // ---- Calendars ----
-    QList<CalendarInfo> m_calendarInfos;
-    std::optional<GoogleStatus> m_google;
-    std::optional<ICloudStatus> m_icloud;
-    std::optional<QString> m_activeCalendar;
-    QHash<QString, CalendarEntry> m_seenCalendars;
-    std::optional<QString> m_draftCalendar;
+    std::unique_ptr<CalendarsSection> m_calendars;
 
     // ---- Server data and structures ----
     std::optional<Overview> m_overview;

@@ -133,7 +133,7 @@ void OverlaySection::syncOverlayPick()
         if (core().activeStructure())
             return;
         QList<Structure> candidates;
-        for (const CalendarEntry& entry : core().calendarEntries())
+        for (const CalendarEntry& entry : core().calendars().calendarEntries())
             if (entry.availability)
                 candidates += core().structuresUnder(entry.id);
         if (candidates.isEmpty())
@@ -220,13 +220,13 @@ void OverlaySection::holdStructure()
 void OverlaySection::holdCalendar()
 {
     setCalendarRevert(std::nullopt);
-    if (!picksForAWhile(core().activeCalendar()))
+    if (!picksForAWhile(core().calendars().activeCalendar()))
         return;
     ModelTask task;
     setCalendarRevert(task);
     after(AvailabilityOverlay::pickHold, [this, task] {
         if (!task.isCancelled())
-            core().setActiveCalendar(calendarBefore());
+            core().calendars().setActiveCalendar(calendarBefore());
     });
 }
 
@@ -236,13 +236,14 @@ void OverlaySection::keepPicks()
         return;
     if (shownStructures() || core().activeStructure())
         holdStructure();
-    if (picksForAWhile(core().activeCalendar()))
+    if (picksForAWhile(core().calendars().activeCalendar()))
         holdCalendar();
 }
 
 bool OverlaySection::picksForAWhile(const std::optional<QString>& id) const
 {
-    return core().isAvailabilityCalendar(id) || (id && core().workspaces().bookingsCalendarIds().contains(*id));
+    return core().calendars().isAvailabilityCalendar(id)
+        || (id && core().workspaces().bookingsCalendarIds().contains(*id));
 }
 
 bool OverlaySection::letGoOfPicks()
@@ -255,9 +256,9 @@ bool OverlaySection::letGoOfPicks()
             core().setActiveStructure(std::nullopt);
         released = true;
     }
-    if (picksForAWhile(core().activeCalendar())) {
+    if (picksForAWhile(core().calendars().activeCalendar())) {
         setCalendarRevert(std::nullopt);
-        core().setActiveCalendar(calendarBefore());
+        core().calendars().setActiveCalendar(calendarBefore());
         released = true;
     }
     setHoverStructures(std::nullopt);
@@ -290,10 +291,10 @@ void OverlaySection::pointerOffSidebar()
 void OverlaySection::pickPreviousCalendar()
 {
     const std::optional<QString> previous = previousCalendar();
-    if (!previous || previous == core().defaultCalendar())
+    if (!previous || previous == core().calendars().defaultCalendar())
         return;
-    if (core().writable(*previous))
-        core().setActiveCalendar(previous);
+    if (core().calendars().writable(*previous))
+        core().calendars().setActiveCalendar(previous);
 }
 
 bool OverlaySection::switchOverlay(const QString& id)

@@ -1,6 +1,7 @@
 #include "model/PeopleSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/ServerScope.h"
 
 #include "base/QuotedText.h"
@@ -75,7 +76,7 @@ std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
 
 void PeopleSection::dropUndodgeableSharing()
 {
-    if (core().editsOff() || !core().google() || !core().overview() || !sharing())
+    if (core().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
         return;
     const PeopleSharing& sharing = *this->sharing();
     if (!sharing.busyOwn || sharing.busyAll)
@@ -83,7 +84,7 @@ void PeopleSection::dropUndodgeableSharing()
     const QSet<QString>& bookings = core().workspaces().bookingsCalendarIds();
     QStringList kept;
     for (const QString& id : sharing.busyIds)
-        if (!core().isAvailabilityCalendar(id) && !bookings.contains(id))
+        if (!core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id))
             kept.append(id);
     if (kept.size() == sharing.busyIds.size())
         return;

@@ -28,6 +28,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/InviteInbox.h"
 #include "model/OverlaySection.h"
 #include "ui/controls/TolvaLineEdit.h"
@@ -153,7 +154,7 @@ CalendarCanvas* AppWiringTest::canvas()
 std::optional<CalendarEvent> AppWiringTest::writableEvent(const QString& title)
 {
     for (const CalendarEvent& event : m_app->model().events())
-        if (event.title == title && event.ref() && m_app->model().writable(event.ref()->calendarId))
+        if (event.title == title && event.ref() && m_app->model().calendars().writable(event.ref()->calendarId))
             return event;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
+#include "model/CalendarsSection.h"
 #include "model/ModelTestSupport.h"
 #include "model/OverlaySection.h"
 
@@ -74,7 +75,7 @@ void ModelGridInputTest::rightsComeFromTheModel()
     ModelEnvironment::settle();
     GoogleStatus google;
     google.availabilityCalendar = GoogleStatus::Calendar { u"A"_s, std::nullopt };
-    model.setGoogle(google);
+    model.calendars().setGoogle(google);
     Calendar calendar;
     calendar.firstWeekday = model.firstWeekday();
     {

@@ -3,6 +3,7 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 using namespace bookingtest;
 
@@ -30,7 +31,7 @@ private:
         model.setQuestions(&questions);
         model.workspaces().setWorkspaces(workspaces());
         model.setEvents(events);
-        model.setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true, std::nullopt, u"Work"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true, std::nullopt, u"Work"_s),
             calendarOf(u"c2"_s, u"owner"_s, false, std::nullopt, u"Home"_s) });
     }
     void serveFree(const QList<Span>& free)

@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 namespace {
@@ -176,7 +177,7 @@ private Q_SLOTS:
         QFETCH(bool, manualKnown);
         QFETCH(std::optional<EventRef>, expected);
         CalendarModel model;
-        model.setGoogle(googleWith(u"A"_s, manualKnown ? std::optional(u"M"_s) : std::nullopt));
+        model.calendars().setGoogle(googleWith(u"A"_s, manualKnown ? std::optional(u"M"_s) : std::nullopt));
         // An ordinary event over the same span comes first and is passed over.
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)),
             eventOf(u"Open"_s, u"avail"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), true, u"held"_s) });
@@ -238,7 +239,7 @@ private Q_SLOTS:
         QFETCH(bool, allDayLane);
         QFETCH(bool, editable);
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
         apply(model, setup);
         QCOMPARE(model.editable(event, allDayLane), editable);
     }

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/CalendarsSection.h"
 
 #include "phrase/RepeatRule.h"
 
@@ -379,7 +380,7 @@ private Q_SLOTS:
         open(model, { timed(u"a"_s, 16, 9), timed(u"v"_s, 16, 11, u"avail"_s) });
         GoogleStatus google;
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, std::nullopt };
-        model.setGoogle(google);
+        model.calendars().setGoogle(google);
         model.rename(refOf(u"a"_s), u"Renamed"_s);
         model.rename(refOf(u"v"_s, u"avail"_s), u"Nope"_s);
         QCOMPARE(find(model, u"a"_s)->title, u"Renamed"_s);

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/CalendarsSection.h"
 
 #include "phrase/RepeatRule.h"
 #include "shared/AppProfile.h"
@@ -296,7 +297,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.setCalendarInfos({});
+        model.calendars().setCalendarInfos({});
         await(model.commit(CalendarModel::GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
         QVERIFY(sent(u"POST"_s).isEmpty());
         QVERIFY(model.bench().lastPreview());

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 namespace {
@@ -19,8 +20,9 @@ private:
     /// An account with an availability calendar and two structures under it.
     void fillAvailability(CalendarModel& model)
     {
-        model.setGoogle(googleWith(u"avail"_s));
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"avail"_s, u"owner"_s) });
+        model.calendars().setGoogle(googleWith(u"avail"_s));
+        model.calendars().setCalendarInfos(
+            { calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"avail"_s, u"owner"_s) });
         Overview overview;
         overview.sites = { structureOf(u"A"_s, u"Alpha"_s), structureOf(u"B"_s, u"Beta"_s) };
         model.setOverview(overview);
@@ -259,16 +261,16 @@ private Q_SLOTS:
     void calendarHold()
     {
         CalendarModel model;
-        model.setGoogle(googleWith(u"avail"_s, u"manual"_s));
-        model.setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
-        model.setActiveCalendar(u"N"_s);
-        model.setActiveCalendar(u"avail"_s);
+        model.calendars().setGoogle(googleWith(u"avail"_s, u"manual"_s));
+        model.calendars().setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
+        model.calendars().setActiveCalendar(u"N"_s);
+        model.calendars().setActiveCalendar(u"avail"_s);
         QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
-        model.setActiveCalendar(u"manual"_s);
+        model.calendars().setActiveCalendar(u"manual"_s);
         QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
         QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"N"_s));
         m_env.clock->advance(10s);
-        QCOMPARE(model.activeCalendar(), std::optional(u"N"_s));
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"N"_s));
     }
 
     // A change of connection drops the old server's structure picks; the

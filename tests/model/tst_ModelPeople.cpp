@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 
@@ -513,9 +514,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         quiet();
-        GoogleStatus google = model.google().value_or(GoogleStatus());
+        GoogleStatus google = model.calendars().google().value_or(GoogleStatus());
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, u"Availability"_s };
-        model.setGoogle(google);
+        model.calendars().setGoogle(google);
         model.setOverview(model.overview().value_or(Overview()));
         QCOMPARE(nettest::runVoid(model.people().reloadPeople(true)).failure(), u"value"_s);
         quiet();

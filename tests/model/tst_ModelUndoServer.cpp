@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,7 +55,8 @@ private:
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         // What the finished load starts in turn ends before the test begins.
         settleRequests(50);
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos(
+            { calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
     }
     /// Moves the clock on until `done`, letting the replies in between.
     bool finish(const std::function<bool()>& done)

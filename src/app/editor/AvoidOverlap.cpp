@@ -2,6 +2,7 @@
 
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -30,7 +31,7 @@ AvoidCalendarsSelect::Options AvoidCalendarsSelect::options(const CalendarModel&
 {
     Options options;
     const QSet<QString> hidden = model.sidebarHidden();
-    for (const CalendarInfo& info : model.calendarInfos()) {
+    for (const CalendarInfo& info : model.calendars().calendarInfos()) {
         if (!model.dodgeable(info))
             continue;
         const SEOption option { info.id, info.summary, RGB::fromHex(info.backgroundColor) };

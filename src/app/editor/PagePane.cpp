@@ -3,6 +3,7 @@
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PageUpTo.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -85,8 +86,8 @@ pageedits::Shown PagePane::work() const
 {
     if (!m_model)
         return pageedits::worked(m_structure, m_page, {}, std::nullopt, false);
-    return pageedits::worked(
-        m_structure, m_page, m_model->calendarInfos(), m_model->google(), !m_model->workspaces().resources().isEmpty());
+    return pageedits::worked(m_structure, m_page, m_model->calendars().calendarInfos(), m_model->calendars().google(),
+        !m_model->workspaces().resources().isEmpty());
 }
 
 void PagePane::setPage(const Structure& structure, const AdminPage& page)

@@ -8,6 +8,7 @@
 #include "base/TimeText.h"
 #include "grid/GridRange.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/ModelHosts.h"
 #include "model/ServerScope.h"
 
@@ -96,7 +97,7 @@ namespace {
 
     bool writableRef(const CalendarModel& model, const std::optional<EventRef>& ref)
     {
-        return ref && model.writable(ref->calendarId);
+        return ref && model.calendars().writable(ref->calendarId);
     }
 
     /// "Rename…" for an event of a writable calendar; events of availability
@@ -105,7 +106,7 @@ namespace {
     void renameItem(Builder& b, const CalendarEvent& event)
     {
         const std::optional<EventRef> ref = event.ref();
-        if (!writableRef(b.model, ref) || b.model.isAvailabilityCalendar(ref->calendarId))
+        if (!writableRef(b.model, ref) || b.model.calendars().isAvailabilityCalendar(ref->calendarId))
             return;
         b.item(u"Rename…"_s, [ref = *ref, old = event.title](CalendarModel& m) {
             [](QPointer<CalendarModel> weak, EventRef ref, QString old) -> QCoro::Task<void> {

@@ -1,5 +1,6 @@
 // CalendarList: the sidebar's sections, their rows kept by id, the drag and the rename.
 #include "app/sidebar/CalendarList.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarMenu.h"
@@ -120,7 +121,8 @@ CalendarList::~CalendarList() = default;
 CalendarEntry CalendarList::shortName(const CalendarEntry& entry) const
 {
     CalendarEntry named = entry;
-    const CalendarModel::AvailabilityIds ids = m_model ? m_model->availabilityIds() : CalendarModel::AvailabilityIds {};
+    const CalendarsSection::AvailabilityIds ids
+        = m_model ? m_model->calendars().availabilityIds() : CalendarsSection::AvailabilityIds {};
     if (ids.autoId == entry.id)
         named.name = u"Divided"_s;
     else if (ids.manualId == entry.id)
@@ -148,7 +150,7 @@ void CalendarList::refresh(CalendarModel::Changes changes)
         refreshHidden(m_groups);
         return;
     }
-    m_groups = SidebarRules::group(m_model->calendarEntries(),
+    m_groups = SidebarRules::group(m_model->calendars().calendarEntries(),
         m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
         m_model->sidebarHidden());
     refreshCalendars(m_groups, true);
@@ -163,7 +165,7 @@ CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
     auto* row = new CalendarRow(m_rowHeight, m_fontSize, this);
     row->toggle = [this, id] {
         if (m_model)
-            m_model->toggleCalendar(id);
+            m_model->calendars().toggleCalendar(id);
     };
     if (!hidden)
         row->select = [this, id](const QMouseEvent*) { selectCalendar(id); };
@@ -175,7 +177,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
 {
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->hiddenCalendars();
-    const std::optional<QString> chosen = m_model->defaultCalendar();
+    const std::optional<QString> chosen = m_model->calendars().defaultCalendar();
     const bool noStructure = !m_model->activeStructure();
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
@@ -203,7 +205,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
                 if (m_model)
                     CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
             };
-        const bool writable = fresh || made ? m_model->writable(id) : row->selectable();
+        const bool writable = fresh || made ? m_model->calendars().writable(id) : row->selectable();
         row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, writable);
     }
     pruneUnseen(m_rows, seen, [&](const QString&, auto& row) {
@@ -215,7 +217,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
 
 void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
 {
-    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = m_model->calendars().availabilityIds();
     QSet<QString> seenBlocks;
     QSet<QString> seenStructures;
     m_branched = false;
@@ -324,10 +326,10 @@ void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
     const QString& id = entry.id;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     block.heading->setText(shortName(entry).name);
-    const bool picked
-        = m_model->activeCalendar() == id && shown && !block.structures.isEmpty() && *shown == idSet(block.structures);
-    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->defaultCalendar() == id));
-    block.heading->setSelectable(m_model->writable(id));
+    const bool picked = m_model->calendars().activeCalendar() == id && shown && !block.structures.isEmpty()
+        && *shown == idSet(block.structures);
+    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id));
+    block.heading->setSelectable(m_model->calendars().writable(id));
 }
 
 void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
@@ -393,17 +395,17 @@ void CalendarList::selectCalendar(const QString& id)
         return;
     if (m_model->drafting()) {
         if (!m_model->draftStructure())
-            m_model->setDraftCalendar(id);
+            m_model->calendars().setDraftCalendar(id);
         return;
     }
     if (m_model->moveSelectedToCalendar(id))
         return;
-    if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
+    if (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id) {
         m_model->overlay().pickPreviousCalendar();
         m_model->overlay().setShownStructures(std::nullopt);
         return;
     }
-    m_model->setActiveCalendar(id);
+    m_model->calendars().setActiveCalendar(id);
     m_model->setActiveStructure(std::nullopt);
     m_model->overlay().setShownStructures(std::nullopt);
 }
@@ -416,7 +418,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
         m_model->closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
-    if (!command && m_model->activeCalendar() == id && shown && *shown == idSet(ids)) {
+    if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {
         m_model->overlay().letGoOfPicks();
         return;
     }
@@ -428,7 +430,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
             m_model->setActiveStructure(std::nullopt);
         return;
     }
-    m_model->setActiveCalendar(id);
+    m_model->calendars().setActiveCalendar(id);
     std::optional<QString> active;
     const std::optional<QString> last = m_model->overlay().lastPickedStructure();
     if (last && ids.contains(*last))
@@ -445,14 +447,15 @@ void CalendarList::reorderCalendars(const QStringList& group)
         return;
     // The dragged group is re-sequenced inside the full order, so calendars the
     // list does not show (hidden, workspace, held) keep their places.
-    m_model->setCalendarOrder(SidebarRules::calendarOrder(group, m_model->calendarOrder(), m_model->calendarEntries()));
+    m_model->setCalendarOrder(
+        SidebarRules::calendarOrder(group, m_model->calendarOrder(), m_model->calendars().calendarEntries()));
 }
 
 bool CalendarList::switchMode(const Structure& structure, const QString& from, double at)
 {
     if (!m_model)
         return false;
-    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = m_model->calendars().availabilityIds();
     SidebarRules::ModeDrop drop;
     drop.structureId = structure.id;
     drop.from = from;
@@ -502,9 +505,9 @@ void CalendarList::finishRename(bool commit)
     m_renameField = nullptr;
     if (!id || !commit || name.isEmpty() || !m_model)
         return;
-    for (const CalendarEntry& entry : m_model->calendarEntries())
+    for (const CalendarEntry& entry : m_model->calendars().calendarEntries())
         if (entry.id == *id && entry.name != name)
-            m_model->changeCalendar(*id, name, std::nullopt);
+            m_model->calendars().changeCalendar(*id, name, std::nullopt);
 }
 
 // ---- Layout ----

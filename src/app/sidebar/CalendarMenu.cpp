@@ -2,6 +2,7 @@
 #include "app/sidebar/CalendarMenu.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "records/EventColors.h"
 #include "ui/style/Color.h"
 
@@ -41,7 +42,7 @@ void CalendarMenu::fill(
         action->setData(colour);
         QObject::connect(action, &QAction::triggered, menu, [target, id, colour] {
             if (target)
-                target->changeCalendar(id, std::nullopt, colour);
+                target->calendars().changeCalendar(id, std::nullopt, colour);
         });
     }
     menu->addSeparator();

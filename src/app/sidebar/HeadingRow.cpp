@@ -2,6 +2,7 @@
 #include "app/sidebar/HeadingRow.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "ui/list/ListKit.h"
 
@@ -67,7 +68,8 @@ void HeadingRow::refresh()
 {
     if (!m_model)
         return;
-    setSelected(selectedFor(m_calendar, m_model->activeStructure().has_value(), m_model->activeCalendar(), m_entry.id));
+    setSelected(selectedFor(
+        m_calendar, m_model->activeStructure().has_value(), m_model->calendars().activeCalendar(), m_entry.id));
 }
 
 HeadingRow::Click HeadingRow::clickState(bool command) const
@@ -82,7 +84,7 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
         return c;
     c.selectionPresent = m_model->selection().has_value();
     c.shownStructures = m_model->overlay().shownStructures();
-    c.activeCalendar = m_model->activeCalendar();
+    c.activeCalendar = m_model->calendars().activeCalendar();
     return c;
 }
 
@@ -101,7 +103,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->overlay().letGoOfPicks();
             break;
         case Kind::setActiveCalendar:
-            model->setActiveCalendar(call.id);
+            model->calendars().setActiveCalendar(call.id);
             break;
         case Kind::clearActiveStructure:
             model->setActiveStructure(std::nullopt);

@@ -1,5 +1,6 @@
 // WorkspaceAvailability: the workspaces' resource availability rows, their headings and their drag.
 #include "app/sidebar/WorkspaceAvailability.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/sidebar/HeadingRow.h"
@@ -131,7 +132,7 @@ HeadingRow* WorkspaceAvailability::makeHeading(const QString& workspaceId, bool 
 void WorkspaceAvailability::rebuild()
 {
     QSet<QString> calendars;
-    for (const CalendarInfo& info : m_model->calendarInfos())
+    for (const CalendarInfo& info : m_model->calendars().calendarInfos())
         calendars.insert(info.id);
     const QSet<QString> hidden = m_model->hiddenStructures();
     QSet<QString> seenBlocks;

@@ -1,5 +1,6 @@
 // WorkspaceSections: the workspaces' headings and bookings groups, kept by id.
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
@@ -106,7 +107,7 @@ void WorkspaceSections::rebuild()
     WorkspaceStore& store = m_model->workspaces();
     m_picks = m_model->overlay().shownStructures();
     QSet<QString> calendars;
-    for (const CalendarInfo& info : m_model->calendarInfos())
+    for (const CalendarInfo& info : m_model->calendars().calendarInfos())
         calendars.insert(info.id);
     QSet<QString> seenBlocks;
     QSet<QString> seenRows;

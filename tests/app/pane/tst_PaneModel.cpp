@@ -4,6 +4,7 @@
 #include "ModelServerSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/pane/PaneActions.h"
@@ -37,7 +38,7 @@ private:
     /// An event in "own" (writable) and one in "shared" (read-only).
     void loadEvents(CalendarModel& model)
     {
-        model.setCalendarInfos({ calendar(u"own"_s, u"owner"_s), calendar(u"shared"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos({ calendar(u"own"_s, u"owner"_s), calendar(u"shared"_s, u"reader"_s) });
         m_own = calendarEvent(u"own"_s, u"e1"_s, u"Review"_s, at(16, 9), at(16, 10));
         m_shared = calendarEvent(u"shared"_s, u"e2"_s, u"Talk"_s, at(16, 11), at(16, 12));
         m_hold = calendarEvent(u"own"_s, u"h1"_s, u"Held"_s, at(16, 13), at(16, 14));

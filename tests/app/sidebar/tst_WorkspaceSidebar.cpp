@@ -5,6 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
@@ -612,7 +613,7 @@ private Q_SLOTS:
         CalendarModel model;
         CalendarInfo bookings = calendarOf(u"wb"_s, u"owner"_s);
         bookings.backgroundColor = u"#ef4444"_s;
-        model.setCalendarInfos({ bookings });
+        model.calendars().setCalendarInfos({ bookings });
         Workspace hq = workspacetest::workspace({});
         hq.color = colour;
         const CalendarEntry entry = model.workspaceEntry(

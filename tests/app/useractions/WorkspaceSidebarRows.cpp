@@ -5,6 +5,7 @@
 // heading's menu. Each row puts the demo's workspaces back as the other rows
 // know them.
 #include "../UserActionsScene.h"
+#include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/chrome/Sidebar.h"
@@ -131,11 +132,11 @@ void addWorkspaceSidebarRows(const Row& row)
             inView(s, heading);
             if (QTest::currentTestFailed())
                 return;
-            s.seen.append(s.model().activeCalendar().value_or(QString()));
+            s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
             clickAt(s, heading, heading->rect().center());
             const std::optional<QSet<QString>> picked = s.model().overlay().shownStructures();
             s.seen.append(picked ? QStringList(picked->begin(), picked->end()).join(u',') : QString());
-            s.seen.append(s.model().activeCalendar().value_or(QString()));
+            s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
             clickAt(s, heading, heading->rect().center());
             s.seen.append(s.model().overlay().shownStructures() ? u"picked"_s : u"let go"_s);
         },
@@ -147,7 +148,7 @@ void addWorkspaceSidebarRows(const Row& row)
             QCOMPARE(s.seen.value(2), s.seen.value(0));
             QCOMPARE(s.seen.value(3), u"let go"_s);
             if (!s.seen.value(0).isEmpty())
-                s.model().setActiveCalendar(s.seen.value(0));
+                s.model().calendars().setActiveCalendar(s.seen.value(0));
         });
 
     // Room 4's box lays its bookings over the calendar and picks nothing; a
