@@ -1,6 +1,7 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -114,7 +115,7 @@ struct Environment {
 
 void readAll(CalendarModel& model)
 {
-    benchmark::DoNotOptimize(model.calendarLayersShown());
+    benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     benchmark::DoNotOptimize(model.resourceLayers());
     benchmark::DoNotOptimize(model.combinedLayer());
     benchmark::DoNotOptimize(model.overlayBookings());

@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +71,7 @@ static void BM_SnapshotLayersAndEvents(benchmark::State& state)
     fill(model);
     for (auto _ : state) {
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.calendarLayersShown());
+        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotLayersAndEvents)->Unit(benchmark::kMicrosecond);
@@ -86,7 +87,7 @@ static void BM_SnapshotAfterOverlayChange(benchmark::State& state)
         latched = !latched;
         model.overlay().setOverlayLatched(latched);
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.calendarLayersShown());
+        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotAfterOverlayChange)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "grid/ModelGridInput.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 #include "base/Clock.h"
 #include "net/ServerReach.h"
@@ -44,13 +45,13 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_defaultCalendar(model.calendars().defaultCalendar())
     , m_pastBefore(model.pastBefore())
     , m_layers(model.layers())
-    , m_shownLayers(model.shownLayers())
+    , m_shownLayers(model.peeks().shownLayers())
     , m_structures(model.structures())
     , m_hiddenStructures(model.hiddenStructures())
     , m_hoverStructures(model.overlay().hoverStructures())
     , m_overlayStructures(model.overlay().overlayStructures())
     , m_activeStructure(model.activeStructure())
-    , m_peekStructure(model.peekStructure())
+    , m_peekStructure(model.peeks().peekStructure())
     , m_overlayOn(model.overlay().overlayOn())
     , m_edit(model.edit())
     , m_editStructure(model.editStructure())
@@ -69,7 +70,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_selectedOptions(model.selectedOptions())
     , m_pageSlots(model.pageSlots())
     , m_privateLinks(model.privateLinks())
-    , m_peekPreview(model.peekPreview())
+    , m_peekPreview(model.peeks().peekPreview())
     , m_ownBooking(model.ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
     , m_resourceLayers(model.resourceLayers())

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -82,7 +83,7 @@ public:
     const QList<Span>& pageSlots() const override { return m_pageSlots; }
     const QList<PrivateLink>& privateLinks() const override { return m_privateLinks; }
     const std::optional<PeekPreview>& peekPreview() const override { return m_peekPreview; }
-    bool peekPillsHidden() const override { return m.peekPillsHidden(); }
+    bool peekPillsHidden() const override { return m.peeks().peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
     bool canDraw() const override { return m.canDraw(); }

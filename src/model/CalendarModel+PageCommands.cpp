@@ -1,6 +1,7 @@
 // CalendarModel: the commands on single booking pages, the slot counts and
 // the page previews over the calendar.
 #include "model/CalendarModel.h"
+#include "model/PeeksSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SlotCountTask.h"
@@ -232,13 +233,13 @@ void CalendarModel::previewPage(const AdminPage& page, const QString& structureI
     const std::optional<std::pair<QString, QString>> view = viewRange();
     if (!view)
         return;
-    setPeekLength(length);
+    peeks().setPeekLength(length);
     const QString key = previewKey(structureId, page.slug, view->first, length);
-    if (const auto kept = m_peekSlots.constFind(key); kept != m_peekSlots.cend()) {
-        setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
+    if (const auto kept = peeks().peekSlots().constFind(key); kept != peeks().peekSlots().cend()) {
+        peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
         return;
     }
-    setPeekPreview(PeekPreview::page(structureId, page.slug));
+    peeks().setPeekPreview(PeekPreview::page(structureId, page.slug));
     if (!m_connection)
         return;
     [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
@@ -255,16 +256,16 @@ void CalendarModel::previewPage(const AdminPage& page, const QString& structureI
         // An answer asked before the kept answers were forgotten may be stale.
         if (begun.ended() || model->structureSaves().previewEpoch() != epoch)
             co_return;
-        model->peekSlots().insert(key, slots);
-        const std::optional<PeekPreview> shown = model->peekPreview();
+        model->peeks().peekSlots().insert(key, slots);
+        const std::optional<PeekPreview> shown = model->peeks().peekPreview();
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
-            && shown->slug == page.slug && model->peekLength() == length)
-            model->setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
+            && shown->slug == page.slug && model->peeks().peekLength() == length)
+            model->peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
     }(this, scope(), m_structureSaves.previewEpoch(), page, structureId, length, *view, key);
 }
 
 void CalendarModel::forgetPagePreviews()
 {
-    m_peekSlots.clear();
+    peeks().peekSlots().clear();
     m_structureSaves.forgetPreviews();
 }

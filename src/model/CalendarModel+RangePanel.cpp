@@ -3,6 +3,7 @@
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/PeeksSection.h"
 
 #include "base/TimeText.h"
 
@@ -346,6 +347,6 @@ void CalendarModel::previewRangeSlots(bool on)
         previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
-    if (m_peekPreview && m_peekPreview->kind == PeekPreview::Kind::Page)
-        setPeekPreview(std::nullopt);
+    if (peeks().peekPreview() && peeks().peekPreview()->kind == PeekPreview::Kind::Page)
+        peeks().setPeekPreview(std::nullopt);
 }

@@ -1,6 +1,7 @@
 // CalendarModel: sheets, full-screen pages, leaving an editor, Escape, toasts, tips and the error line.
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -161,12 +162,12 @@ void CalendarModel::escape()
         return stayInEditor();
     if (m_structureListShown)
         return setStructureListShown(false);
-    if (m_peekStructure)
-        return setPeekStructure(std::nullopt);
+    if (peeks().peekStructure())
+        return peeks().setPeekStructure(std::nullopt);
     if (m_ownBooking)
         return setOwnBooking(std::nullopt);
-    if (m_peekPreview)
-        return setPeekPreview(std::nullopt);
+    if (peeks().peekPreview())
+        return peeks().setPeekPreview(std::nullopt);
     if (m_selection)
         return closeSelection();
     if (m_editCursor)

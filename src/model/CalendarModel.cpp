@@ -3,6 +3,7 @@
 #include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 
 #include "model/OutboxWriter.h"
@@ -89,6 +90,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
     , m_overlay(std::make_unique<OverlaySection>(*this))
+    , m_peeks(std::make_unique<PeeksSection>(*this))
     , m_calendars(std::make_unique<CalendarsSection>(*this))
     , m_undoHistory([this] { markChanged(Field::UndoVersion); })
     , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })

@@ -17,7 +17,8 @@
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
 //   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
 //   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
-//   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
+//   Shown layers and peeks (peeks())                       PeeksSection.h
+//   Visible events                                         CalendarModel+VisibleEvents.cpp
 //   Local display preferences                              CalendarModel+Preferences.cpp
 //   Server-synced display preferences                      CalendarModel+SyncedPrefs.cpp
 //   Avoid-overlap setting                                  CalendarModel+AvoidOverlap.cpp
@@ -92,7 +93,6 @@
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
 #include "model/NewPollQuestion.h"
-#include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
 #include "model/PollDraftRuns.h"
 #include "model/RangeMessage.h"
@@ -165,6 +165,7 @@
 class CalendarsSection;
 class NotificationsSection;
 class OverlaySection;
+class PeeksSection;
 class PeopleSection;
 struct OverlayWeekReturn;
 
@@ -1186,32 +1187,18 @@ public:
     OverlaySection& overlay() { return *m_overlay; }
     const OverlaySection& overlay() const { return *m_overlay; }
 
-    // ===== Shown layers, peeks and visible events (CalendarModel+Layers.cpp) =====
+    // ===== Shown layers and peeks (PeeksSection.h); visible events (CalendarModel+VisibleEvents.cpp) =====
 
-    using PeekPreview = ::PeekPreview;
+    /// The layers the calendar shows and the peeks over it.
+    PeeksSection& peeks() { return *m_peeks; }
+    const PeeksSection& peeks() const { return *m_peeks; }
 
-    std::optional<PeekPreview> peekPreview() const { return m_peekPreview; }
-    void setPeekPreview(const std::optional<PeekPreview>& preview);
-    bool peekPillsHidden() const { return m_peekPillsHidden; }
-    void setPeekPillsHidden(bool hidden);
-    QHash<QString, QList<Span>>& peekSlots() { return m_peekSlots; }
-    std::optional<Length> peekLength() const { return m_peekLength; }
-    void setPeekLength(const std::optional<Length>& length) { m_peekLength = length; }
-    std::optional<QString> peekStructure() const { return m_peekStructure; }
-    void setPeekStructure(const std::optional<QString>& id);
-
-    /// The layers to draw, in drawing order, before the people overlay.
-    QList<StructureLayer> calendarLayersShown() const;
-    /// The layers the snapshot draws.
-    QList<StructureLayer> shownLayers() const;
     /// The events the snapshot and the month view draw, in the order of `events`.
     /// Kept until a field of `visibleEventsInputs` changes.
     QList<CalendarEvent> visibleEvents() const;
     /// The fields `visibleEvents` is made from: a change of any of them drops
     /// the kept answer, and a view that draws the events observes these.
     static const Changes visibleEventsInputs;
-    /// The key of a span: equal exactly when both instants are.
-    static QString spanKey(const QDateTime& start, const QDateTime& end);
 
     // ===== Local display preferences (CalendarModel+Preferences.cpp) =====
 
@@ -2194,11 +2181,7 @@ private:
     std::unique_ptr<OverlaySection> m_overlay;
 
     // ---- Layers and peeks ----
-    std::optional<PeekPreview> m_peekPreview;
-    bool m_peekPillsHidden = false;
-    QHash<QString, QList<Span>> m_peekSlots;
-    std::optional<Length> m_peekLength;
-    std::optional<QString> m_peekStructure;
+    std::unique_ptr<PeeksSection> m_peeks;
     // What `visibleEvents` last answered; `markChanged` drops it when a field
     // of `visibleEventsInputs` changes.
     mutable std::optional<QList<CalendarEvent>> m_visibleEvents;

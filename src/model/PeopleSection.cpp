@@ -2,6 +2,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/PeeksSection.h"
 #include "model/ServerScope.h"
 
 #include "base/QuotedText.h"
@@ -456,7 +457,7 @@ std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
     if (core().edit() || !overlaid())
         return std::nullopt;
-    const QList<StructureLayer> layers = core().calendarLayersShown();
+    const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
         [&](const StructureLayer& layer) { return core().display(layer.id()) == StructureDisplay::Marquee; });
     const QStringList names = pickedNames();

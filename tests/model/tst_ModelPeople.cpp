@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -693,7 +694,7 @@ private Q_SLOTS:
         QCOMPARE(status->people, QStringList { u"Ana"_s });
         QCOMPARE(status->availability->name, u"Office hours"_s);
         QCOMPARE(status->availability->rgb.hex(), u"#238be6"_s);
-        QCOMPARE(model.shownLayers().last().open, spans({ { 9, 10 } }));
+        QCOMPARE(model.peeks().shownLayers().last().open, spans({ { 9, 10 } }));
 
         model.assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.people().intersectionStatus());

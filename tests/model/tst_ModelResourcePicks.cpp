@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 namespace {
 
@@ -174,9 +175,9 @@ private Q_SLOTS:
         QCOMPARE(combined->open, open);
         QVERIFY(model.showsCombination());
         // The calendar draws the combined layer in place of what it combines.
-        QCOMPARE(idsOf(model.calendarLayersShown()).last(), CalendarModel::combinedLayerId());
+        QCOMPARE(idsOf(model.peeks().calendarLayersShown()).last(), CalendarModel::combinedLayerId());
         for (const QString& id : picks)
-            QVERIFY(!idsOf(model.calendarLayersShown()).contains(id));
+            QVERIFY(!idsOf(model.peeks().calendarLayersShown()).contains(id));
     }
 
     // A kept answer follows a change of what it is made from.

@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ private Q_SLOTS:
         model.setSelection(eventSelection());
         model.setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
         model.setOwnBooking(OwnBooking {});
-        model.setPeekStructure(u"s2"_s);
+        model.peeks().setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
 
         const QList<std::pair<QString, std::function<bool()>>> rungs {
             { u"structure list"_s, [&] { return model.structureListShown(); } },
-            { u"peeked structure"_s, [&] { return model.peekStructure().has_value(); } },
+            { u"peeked structure"_s, [&] { return model.peeks().peekStructure().has_value(); } },
             { u"own booking"_s, [&] { return model.ownBooking().has_value(); } },
             { u"selection"_s, [&] { return model.selection().has_value(); } },
             { u"cursor"_s, [&] { return model.editCursor().has_value(); } },
@@ -71,9 +72,9 @@ private Q_SLOTS:
         model.setSheet(Sheet::Bookings);
         model.setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
-        model.setPeekPreview(PeekPreview {});
+        model.peeks().setPeekPreview(PeekPreview {});
         model.escape();
-        QVERIFY(!model.peekPreview());
+        QVERIFY(!model.peeks().peekPreview());
         QVERIFY(model.editRange());
         model.escape();
         QVERIFY(!model.editRange());

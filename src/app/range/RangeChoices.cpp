@@ -5,6 +5,7 @@
 #include "app/range/RangePanel.h"
 #include "app/range/SlotsDropdown.h"
 #include "model/CalendarModel.h"
+#include "model/PeeksSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -127,7 +128,7 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
         if (!m_model || m_model->rangeSlotsPick() == m_pick)
             return;
         m_pick = m_model->rangeSlotsPick();
-        const std::optional<PeekPreview> preview = m_model->peekPreview();
+        const std::optional<PeekPreview> preview = m_model->peeks().peekPreview();
         if (m_shown && preview && preview->kind == PeekPreview::Kind::Page)
             m_model->previewRangeSlots(true);
     });

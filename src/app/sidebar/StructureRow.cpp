@@ -5,6 +5,7 @@
 #include "app/sidebar/ResourceMenuItems.h"
 #include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -93,7 +94,7 @@ void StructureRow::readPicks(Look& look) const
     look.lit = lit();
     look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
-        for (const StructureLayer& layer : m_model->calendarLayersShown())
+        for (const StructureLayer& layer : m_model->peeks().calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
 }
 
