@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "shared/AppProfile.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ inline void prepare(CalendarModel& model, int count)
         info.accessRole = u"owner"_s;
         calendars.append(info);
     }
-    model.setCalendarInfos(calendars);
+    model.calendars().setCalendarInfos(calendars);
     model.setEvents(events(model, count));
 }
 

@@ -2,6 +2,8 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -98,9 +100,9 @@ void fill(CalendarModel& model)
     model.workspaces().showResources(
         { u"resource:r0-0"_s, u"resource:r1-0"_s, u"resource:r2-0"_s, u"resource:r3-0"_s, u"resource:r4-0"_s }, false);
     model.workspaces().showAvailability(u"s3"_s);
-    QSet<QString> shown = *model.shownStructures();
+    QSet<QString> shown = *model.overlay().shownStructures();
     shown.insert(u"bookings:r1-0"_s);
-    model.setShownStructures(shown);
+    model.overlay().setShownStructures(shown);
 }
 
 struct Environment {
@@ -115,7 +117,7 @@ struct Environment {
 
 void readAll(CalendarModel& model)
 {
-    benchmark::DoNotOptimize(model.calendarLayersShown());
+    benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     benchmark::DoNotOptimize(model.workspaces().resourceLayers());
     benchmark::DoNotOptimize(model.workspaces().combinedLayer());
     benchmark::DoNotOptimize(model.workspaces().overlayBookings());

@@ -5,6 +5,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
 #include "ui/style/FrameClock.h"
@@ -46,7 +47,7 @@ QDateTime weekStart(const CalendarModel& model)
 /// A week of 170 events in three writable calendars.
 void fill(CalendarModel& model)
 {
-    model.setCalendarInfos({ writable(u"mine"_s, u"Mine"_s, true), writable(u"team"_s, u"Team"_s, false),
+    model.calendars().setCalendarInfos({ writable(u"mine"_s, u"Mine"_s, true), writable(u"team"_s, u"Team"_s, false),
         writable(u"home"_s, u"Home"_s, false) });
     model.goToToday();
     const QDateTime week = weekStart(model);

@@ -5,6 +5,7 @@
 #include "app/panel/DetailSection.h"
 #include "app/panel/EventCard.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
@@ -90,7 +91,7 @@ void InspectorDetailRows(benchmark::State& state)
 {
     FrameClock::shared().setManual(true);
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     const CalendarEvent event = busyEvent();
     model.setEvents({ event });
     const Selection selection { event.key(), Selection::Event { event }, QRectF(500, 200, 100, 40) };
@@ -123,7 +124,7 @@ void InspectorDetailSwatchClick(benchmark::State& state)
 {
     FrameClock::shared().setManual(true);
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     const CalendarEvent event = busyEvent();
     model.setEvents({ event });
     const Selection selection { event.key(), Selection::Event { event }, QRectF(500, 200, 100, 40) };

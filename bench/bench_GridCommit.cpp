@@ -1,5 +1,6 @@
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +79,7 @@ void prepare(CalendarModel& model, int count)
     CalendarInfo work;
     work.id = u"work"_s;
     work.accessRole = u"owner"_s;
-    model.setCalendarInfos({ work });
+    model.calendars().setCalendarInfos({ work });
     model.setEvents(events(count));
     model.setLayers(layers());
 }

@@ -1,6 +1,8 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +72,7 @@ static void BM_SnapshotLayersAndEvents(benchmark::State& state)
     fill(model);
     for (auto _ : state) {
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.calendarLayersShown());
+        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotLayersAndEvents)->Unit(benchmark::kMicrosecond);
@@ -84,9 +86,9 @@ static void BM_SnapshotAfterOverlayChange(benchmark::State& state)
     bool latched = false;
     for (auto _ : state) {
         latched = !latched;
-        model.setOverlayLatched(latched);
+        model.overlay().setOverlayLatched(latched);
         benchmark::DoNotOptimize(model.visibleEvents());
-        benchmark::DoNotOptimize(model.calendarLayersShown());
+        benchmark::DoNotOptimize(model.peeks().calendarLayersShown());
     }
 }
 BENCHMARK(BM_SnapshotAfterOverlayChange)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 
@@ -51,7 +52,7 @@ void InspectorOpen(benchmark::State& state)
     window.resize(1400, 900);
     window.show();
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     model.setCalendarFrame(QRectF(300, 46, 1100, 854));
     QList<CalendarEvent> events;
     for (int i = 0; i < 170; ++i)
@@ -90,7 +91,7 @@ BENCHMARK(InspectorOpen)->Unit(benchmark::kMicrosecond);
 void CanvasMenuBuild(benchmark::State& state)
 {
     CalendarModel model;
-    model.setCalendarInfos({ writable() });
+    model.calendars().setCalendarInfos({ writable() });
     QList<CalendarEvent> events;
     QList<Selection> picked;
     for (int i = 0; i < 1000; ++i) {

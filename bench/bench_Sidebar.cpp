@@ -8,6 +8,7 @@
 #include "app/sidebar/MiniMonth.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "shared/AppProfile.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Animator.h"
@@ -40,11 +41,11 @@ void fill(CalendarModel& model, int calendars, int structures)
         info.backgroundColor = u"#3b82f6"_s;
         infos.append(info);
     }
-    model.setCalendarInfos(infos);
+    model.calendars().setCalendarInfos(infos);
     GoogleStatus google;
     google.availabilityCalendar = GoogleStatus::Calendar { u"auto"_s, std::nullopt };
     google.manualCalendar = GoogleStatus::Calendar { u"manual"_s, std::nullopt };
-    model.setGoogle(google);
+    model.calendars().setGoogle(google);
     Overview overview;
     QStringList order;
     for (int i = 0; i < structures; ++i) {
@@ -120,9 +121,9 @@ void SidebarListUpdate(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (turn % 2 == 0)
-            model.toggleCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
+            model.calendars().toggleCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
         else
-            model.setActiveCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
+            model.calendars().setActiveCalendar(u"cal%1"_s.arg(2 + turn % (calendars - 2)));
         model.deliverChanges();
         scrolled.scroll.render(&scrolled.image);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());

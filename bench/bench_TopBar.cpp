@@ -2,6 +2,7 @@
 #include "app/chrome/TopBar.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/Animator.h"
 
@@ -73,7 +74,7 @@ static void SidebarScrollFrame(benchmark::State& state)
     for (int i = 0; i < 200; ++i)
         calendars.append(
             CalendarInfo { u"c%1"_s.arg(i), u"Calendar %1"_s.arg(i + 1), u"owner"_s, i == 0, u"#4285f4"_s });
-    model.setCalendarInfos(calendars);
+    model.calendars().setCalendarInfos(calendars);
     sidebar.resize(int(Sidebar::width), 900);
     sidebar.show();
     QCoreApplication::sendPostedEvents();

@@ -10,6 +10,7 @@
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animator.h"
 
@@ -88,7 +89,7 @@ void WorkspaceSidebarUpdate(benchmark::State& state)
         if (turn % 2 == 0)
             model.workspaces().showResources({ structures[which] }, false);
         else
-            model.showStructures({ resources[which].bookingsId() }, false);
+            model.overlay().showStructures({ resources[which].bookingsId() }, false);
         model.deliverChanges();
         image.fill(Qt::transparent);
         list.render(&image, QPoint(), QRegion(visible));

@@ -7,6 +7,7 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
 #include "net/Connection.h"
 
 #include <QAction>
@@ -415,7 +416,7 @@ void CalendarCommands::buildCalendarMenu()
     add(menu, u"Links"_s, QKeySequence(Qt::CTRL | Qt::Key_2), [this] { m_model.toggle(Sheet::Links); });
     add(menu, u"Bookings"_s, QKeySequence(Qt::CTRL | Qt::Key_3), [this] { m_model.toggle(Sheet::Bookings); });
     add(menu, u"Show Availability Layer"_s, QKeySequence(Qt::CTRL | Qt::Key_4), [this] {
-        m_model.pressEye();
+        m_model.overlay().pressEye();
     })->setObjectName(u"Availability Layer"_s);
     menu->addSeparator();
     add(menu, u"Create Poll"_s, {}, [this] { run(m_targets.askPoll); });
@@ -493,7 +494,7 @@ void CalendarCommands::refresh()
     if (QAction* sidebar = action(u"Sidebar"_s))
         sidebar->setText(m_model.sidebarShown() ? u"Hide Sidebar"_s : u"Show Sidebar"_s);
     if (QAction* layer = action(u"Availability Layer"_s))
-        layer->setText(m_model.overlayHeld() ? u"Hide Availability Layer"_s : u"Show Availability Layer"_s);
+        layer->setText(m_model.overlay().overlayHeld() ? u"Hide Availability Layer"_s : u"Show Availability Layer"_s);
 
     for (QAction* item : m_days->actions())
         item->setChecked(item->data().toInt() == m_model.dayCount());

@@ -9,6 +9,7 @@
 #include "canvas/WheelClassifier.h"
 #include "model/CalendarModel.h"
 #include "model/MonthViewSection.h"
+#include "model/OverlaySection.h"
 #include "ui/controls/TolvaPopover.h"
 
 #include <QApplication>
@@ -149,8 +150,8 @@ void HeaderSwipe::follow(const Scroll& event)
         m_onHours = hoursColumn(event.at, true);
     }
     // A swipe with Ctrl ends the display of shortcut keys a lone Ctrl turned on.
-    if (event.command && m_model->commandHeld())
-        m_model->setCommandHeld(false);
+    if (event.command && m_model->overlay().commandHeld())
+        m_model->overlay().setCommandHeld(false);
     if (!m_tracking && moves(event.phase))
         decide(event);
     if (m_tracking == true) {
@@ -182,8 +183,8 @@ void HeaderSwipe::decide(const Scroll& event)
     if (std::abs(dx) > std::abs(dy) && !m_model->sidebarAway() && rightWay) {
         m_tracking = true;
         m_shown = shownNow ? width : 0;
-        if (m_model->commandHeld())
-            m_model->setCommandHeld(false);
+        if (m_model->overlay().commandHeld())
+            m_model->overlay().setCommandHeld(false);
         return;
     }
     m_tracking = false;

@@ -9,6 +9,7 @@
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
 #include "model/GridEditsSection.h"
+#include "model/OverlaySection.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -362,10 +363,10 @@ void KeyMonitor::modifiersChanged(QKeyEvent* event, QWindow*)
     if (!held.testFlag(Qt::ControlModifier))
         m_spent = false;
     const bool alone = held == Qt::ControlModifier && !m_spent && !CalendarCommands::typing();
-    if (alone != model->commandHeld())
-        model->setCommandHeld(alone);
-    if (model->shiftHeld())
-        model->setShiftHeld(false);
+    if (alone != model->overlay().commandHeld())
+        model->overlay().setCommandHeld(alone);
+    if (model->overlay().shiftHeld())
+        model->overlay().setShiftHeld(false);
 }
 
 bool KeyMonitor::keyPressed(QKeyEvent* event, QWindow* window)
@@ -382,11 +383,11 @@ void KeyMonitor::apply(const Decision& decision)
     CalendarModel* model = m_model;
     if (!model)
         return;
-    if (decision.spendShift && model->shiftHeld())
-        model->setShiftHeld(false);
+    if (decision.spendShift && model->overlay().shiftHeld())
+        model->overlay().setShiftHeld(false);
     if (decision.spendCommand) {
-        if (model->commandHeld())
-            model->setCommandHeld(false);
+        if (model->overlay().commandHeld())
+            model->overlay().setCommandHeld(false);
         m_spent = true;
     }
     const auto call = [](const auto& target, auto... arguments) {
@@ -432,7 +433,7 @@ void KeyMonitor::apply(const Decision& decision)
             call(m_targets.typeOverRange, QString());
         break;
     case Action::PressEye:
-        model->pressEye();
+        model->overlay().pressEye();
         break;
     case Action::Escape:
         model->escape();
@@ -477,17 +478,17 @@ bool KeyMonitor::mousePressed(QMouseEvent* event, QWindow* window)
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (mods.testFlag(Qt::ShiftModifier) && model) {
         // A Shift-click into the calendar keeps the overlay on; elsewhere it spends Shift.
-        if (model->focusOverlay()) {
+        if (model->overlay().focusOverlay()) {
             if (m_targets.canvasAt && m_targets.canvasAt(window, event->position()))
-                model->setOverlayLatched(true);
-        } else if (model->shiftHeld()) {
-            model->setShiftHeld(false);
+                model->overlay().setOverlayLatched(true);
+        } else if (model->overlay().shiftHeld()) {
+            model->overlay().setShiftHeld(false);
         }
     }
     if (mods.testFlag(Qt::ControlModifier)) {
         m_spent = true;
-        if (model && model->commandHeld())
-            model->setCommandHeld(false);
+        if (model && model->overlay().commandHeld())
+            model->overlay().setCommandHeld(false);
     }
     // While a page is open, a press on the window's chrome closes it. The
     // modal is a panel of its own: presses on it are its own.
@@ -514,8 +515,8 @@ void KeyMonitor::deactivated()
     // Leaving the application for another sends what waits in the queue now,
     // rather than at the end of the edit wait, in case the program ends unseen.
     model->flushEdits();
-    if (model->commandHeld())
-        model->setCommandHeld(false);
-    if (model->shiftHeld())
-        model->setShiftHeld(false);
+    if (model->overlay().commandHeld())
+        model->overlay().setCommandHeld(false);
+    if (model->overlay().shiftHeld())
+        model->overlay().setShiftHeld(false);
 }

@@ -1,4 +1,7 @@
 #include "grid/ModelGridInput.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 #include "base/Clock.h"
 #include "model/PreferencesSection.h"
@@ -43,18 +46,18 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_reveal(model.reveal())
     , m_events(model.events())
     , m_visibleEvents(model.visibleEvents())
-    , m_calendarInfos(model.calendarInfos())
-    , m_defaultCalendar(model.defaultCalendar())
+    , m_calendarInfos(model.calendars().calendarInfos())
+    , m_defaultCalendar(model.calendars().defaultCalendar())
     , m_pastBefore(model.pastBefore())
     , m_layers(model.layers())
-    , m_shownLayers(model.shownLayers())
+    , m_shownLayers(model.peeks().shownLayers())
     , m_structures(model.structures().list())
     , m_hiddenStructures(model.preferences().hiddenStructures())
-    , m_hoverStructures(model.hoverStructures())
-    , m_overlayStructures(model.overlayStructures())
+    , m_hoverStructures(model.overlay().hoverStructures())
+    , m_overlayStructures(model.overlay().overlayStructures())
     , m_activeStructure(model.activeStructure())
-    , m_peekStructure(model.peekStructure())
-    , m_overlayOn(model.overlayOn())
+    , m_peekStructure(model.peeks().peekStructure())
+    , m_overlayOn(model.overlay().overlayOn())
     , m_edit(model.edit())
     , m_editStructure(model.gridEdits().editStructure())
     , m_editPage(model.editPage())
@@ -72,7 +75,7 @@ ModelGridInput::ModelGridInput(CalendarModel& model)
     , m_selectedOptions(model.selectedOptions())
     , m_pageSlots(model.pageSlots())
     , m_privateLinks(model.privateLinks())
-    , m_peekPreview(model.peekPreview())
+    , m_peekPreview(model.peeks().peekPreview())
     , m_ownBooking(model.ownBooking())
     , m_bookingsCalendarIds(model.workspaces().bookingsCalendarIds())
     , m_resourceLayers(model.workspaces().resourceLayers())

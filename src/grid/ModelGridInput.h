@@ -7,6 +7,9 @@
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).
@@ -27,7 +30,7 @@ public:
     const QList<QDateTime>& days() const override { return m_days; }
     DayRange loadedDays() const override { return m_loadedDays; }
     double hourHeight() const override { return m.hourHeight(); }
-    int overlayWeekTurns() const override { return m.overlayWeekTurns(); }
+    int overlayWeekTurns() const override { return m.overlay().overlayWeekTurns(); }
     const std::optional<GridReveal>& reveal() const override { return m_reveal; }
     int loadVersion() const override { return m.loadVersion(); }
     int undoVersion() const override { return m.undoVersion(); }
@@ -36,8 +39,8 @@ public:
     const QList<CalendarEvent>& visibleEvents() const override { return m_visibleEvents; }
     const QList<CalendarInfo>& calendarInfos() const override { return m_calendarInfos; }
     const std::optional<QString>& defaultCalendar() const override { return m_defaultCalendar; }
-    bool writable(const QString& calendarId) const override { return m.writable(calendarId); }
-    RGB color(const CalendarEvent& event) const override { return m.color(event); }
+    bool writable(const QString& calendarId) const override { return m.calendars().writable(calendarId); }
+    RGB color(const CalendarEvent& event) const override { return m.calendars().color(event); }
     const QDateTime& pastBefore() const override { return m_pastBefore; }
     bool gridOverEvents() const override { return m.preferences().gridOverEvents(); }
 
@@ -58,11 +61,11 @@ public:
     }
 
     bool overlayOn() const override { return m_overlayOn; }
-    bool structureEventsShown() const override { return m.structureEventsShown(); }
-    bool focusOverlay() const override { return m.focusOverlay(); }
-    bool overlayHeld() const override { return m.overlayHeld(); }
-    double othersOpacity() const override { return m.othersOpacity(); }
-    EventStyle currentStyle() const override { return m.currentStyle(); }
+    bool structureEventsShown() const override { return m.overlay().structureEventsShown(); }
+    bool focusOverlay() const override { return m.overlay().focusOverlay(); }
+    bool overlayHeld() const override { return m.overlay().overlayHeld(); }
+    double othersOpacity() const override { return m.overlay().othersOpacity(); }
+    EventStyle currentStyle() const override { return m.overlay().currentStyle(); }
 
     const std::optional<EditState>& edit() const override { return m_edit; }
     const std::optional<Structure>& editStructure() const override { return m_editStructure; }
@@ -88,7 +91,7 @@ public:
     const QList<Span>& pageSlots() const override { return m_pageSlots; }
     const QList<PrivateLink>& privateLinks() const override { return m_privateLinks; }
     const std::optional<PeekPreview>& peekPreview() const override { return m_peekPreview; }
-    bool peekPillsHidden() const override { return m.peekPillsHidden(); }
+    bool peekPillsHidden() const override { return m.peeks().peekPillsHidden(); }
     const std::optional<OwnBooking>& ownBooking() const override { return m_ownBooking; }
 
     bool canDraw() const override { return m.gridEdits().canDraw(); }

@@ -20,13 +20,13 @@ struct OverlayWeekReturn {
 /// The availability overlay and its picks: the keys and the eye that show
 /// it, the structures picked (for a while) or hovered, the automatic pick it
 /// makes, the week it shows in place of the user's view, and the holds that
-/// put timed picks back. The model owns one and reaches it through
-/// `CalendarModel::overlay()`.
+/// put timed picks back. The model's section `OverlaySection` (reached
+/// through `CalendarModel::overlay()`) is built on it.
 ///
-/// The first six values are tracked model fields: the model's setters of the
+/// The first six values are tracked model fields: the section's setters of the
 /// same names store them here (each setter here tells whether the value
 /// changed), mark the field and run their effects. Everything else is the
-/// model's bookkeeping, not observed by views.
+/// section's bookkeeping, not observed by views.
 class AvailabilityOverlay {
 public:
     /// How long a timed pick is held after the last sign of use.

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 
@@ -100,7 +101,7 @@ BookingsSection::BookingsSection(CalendarModel& core)
 
 bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
 {
-    return event.eventId && !event.hold.value_or(false) && core().bookingsCalendarIds().contains(event.calendarId);
+    return event.eventId && !event.hold.value_or(false) && core().calendars().bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool BookingsSection::isListedBooking(const CalendarEvent& event) const

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"
@@ -50,8 +51,8 @@ QString slotKeyOf(const Span& slot)
 bool BookingsSection::canBook(const CalendarEvent& event) const
 {
     const std::optional<EventRef> ref = event.ref();
-    if (!ref || !core().writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
-        || core().isAvailabilityCalendar(ref->calendarId))
+    if (!ref || !core().calendars().writable(ref->calendarId) || event.allDay || event.hold.value_or(false)
+        || core().calendars().isAvailabilityCalendar(ref->calendarId))
         return false;
     const QList<Structure> all = core().structures().list();
     return std::any_of(all.cbegin(), all.cend(), [](const Structure& s) { return !s.livePages().isEmpty(); });

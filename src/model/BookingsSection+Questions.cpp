@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 
 #include "base/SkeletonText.h"
 
@@ -200,7 +201,7 @@ QCoro::Task<bool> BookingsSection::askToRestate(EventBooking booking, CalendarEv
 QCoro::Task<bool> BookingsSection::askToMoveCalendar(QList<EventRef> refs, QString calendarId)
 {
     QString target = u"this calendar"_s;
-    const QList<CalendarInfo> infos = core().calendarInfos();
+    const QList<CalendarInfo> infos = core().calendars().calendarInfos();
     for (const CalendarInfo& info : infos)
         if (info.id == calendarId) {
             target = info.summary;

@@ -1,6 +1,7 @@
 // CalendarModel: the account's links to Google, iCloud and Zoom.
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 
 #include "net/APIError.h"
 
@@ -36,9 +37,11 @@ QCoro::Task<void> openZoomPage(ServerScope begun)
 
 bool CalendarModel::lacksOwnCalendars() const
 {
-    if (!m_google || !m_google->connected.value_or(false) || m_google->needsReconnect.value_or(false))
+    if (!calendars().google() || !calendars().google()->connected.value_or(false)
+        || calendars().google()->needsReconnect.value_or(false))
         return false;
-    return !m_google->availabilityCalendar || !m_google->manualCalendar || !m_google->bookingsCalendar;
+    return !calendars().google()->availabilityCalendar || !calendars().google()->manualCalendar
+        || !calendars().google()->bookingsCalendar;
 }
 
 bool CalendarModel::openable(const QUrl& address)
@@ -71,7 +74,7 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     }
     if (begun.ended())
         co_return;
-    self->setGoogle(status);
+    self->calendars().setGoogle(status);
     std::optional<QList<CalendarInfo>> calendars;
     try {
         calendars = co_await api.calendars();
@@ -82,7 +85,7 @@ QCoro::Task<void> CalendarModel::reloadGoogle()
     if (begun.ended())
         co_return;
     if (calendars)
-        self->setCalendarInfos(*calendars);
+        self->calendars().setCalendarInfos(*calendars);
     self->preferences().dropUndodgeable();
 }
 
@@ -100,7 +103,7 @@ QCoro::Task<void> CalendarModel::reloadICloud()
     } catch (...) {
     }
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::readZoom()
@@ -130,7 +133,7 @@ QCoro::Task<void> CalendarModel::connectICloud(QString username, QString passwor
     // The password goes into the request's body and nowhere else.
     const ICloudStatus status = co_await begun.api().connectICloud(username, password);
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::disconnectICloud()
@@ -141,7 +144,7 @@ QCoro::Task<void> CalendarModel::disconnectICloud()
     const ServerScope begun = scope();
     const ICloudStatus status = co_await begun.api().disconnectICloud();
     if (!begun.ended())
-        self->setICloud(status);
+        self->calendars().setICloud(status);
 }
 
 QCoro::Task<void> CalendarModel::createOwnCalendars()
@@ -153,7 +156,7 @@ QCoro::Task<void> CalendarModel::createOwnCalendars()
     const GoogleStatus status = co_await begun.api().createGoogleCalendars();
     if (begun.ended())
         co_return;
-    self->setGoogle(status);
+    self->calendars().setGoogle(status);
     co_await self->reloadGoogle();
     if (begun.ended())
         co_return;

@@ -2,6 +2,8 @@
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "model/GridEditsSection.h"
 
@@ -30,8 +32,8 @@ void CalendarModel::selectionChanged(const std::optional<Selection>& old)
         m_pasteAt.reset();
     if (m_selection && editRange())
         setEditRange(std::nullopt);
-    if (!m_selection && m_overlay.overlayLatched())
-        setOverlayLatched(false);
+    if (!m_selection && overlay().overlayLatched())
+        overlay().setOverlayLatched(false);
 
     const bool wasDraft = old && old->isDraft();
     if (m_selection && m_selection->isDraft()) {

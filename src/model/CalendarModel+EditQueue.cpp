@@ -1,6 +1,7 @@
 // CalendarModel: queuing event edits, the edit wait, local application of
 // edits and the placeholders of new events.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/IdMatch.h"
 
 #include "records/EventColors.h"
@@ -163,19 +164,19 @@ void CalendarModel::applyToSeries(
 QUuid CalendarModel::showMade(const QString& calendarId, const QString& title, const QDateTime& start,
     const QDateTime& end, const std::optional<QString>& colorId, bool allDay)
 {
-    const auto info = std::find_if(m_calendarInfos.cbegin(), m_calendarInfos.cend(),
+    const auto info = std::find_if(calendars().calendarInfos().cbegin(), calendars().calendarInfos().cend(),
         [&](const CalendarInfo& calendar) { return calendar.id == calendarId; });
     CalendarEvent made;
     made.calendarId = calendarId;
-    made.calendar = info != m_calendarInfos.cend() ? info->summary : QString();
+    made.calendar = info != calendars().calendarInfos().cend() ? info->summary : QString();
     made.color = EventColors::hex(colorId);
-    if (!made.color && info != m_calendarInfos.cend())
+    if (!made.color && info != calendars().calendarInfos().cend())
         made.color = info->backgroundColor;
     made.title = title;
     made.start = start;
     made.end = end;
     made.allDay = allDay;
-    if (isAvailabilityCalendar(calendarId))
+    if (calendars().isAvailabilityCalendar(calendarId))
         made.availability = true;
     setEvents(m_events + QList<CalendarEvent> { made });
     holdMade(made.id);
@@ -190,11 +191,11 @@ void CalendarModel::holdMade(const QUuid& id)
 void CalendarModel::showListing(
     const QString& calendar, const QString& title, const QDateTime& start, const QDateTime& end)
 {
-    if (!isAvailabilityCalendar(calendar))
+    if (!calendars().isAvailabilityCalendar(calendar))
         return;
     QList<StructureLayer> layers = m_layers;
     for (StructureLayer& layer : layers) {
-        if (layer.structure.eventName != title || availabilityCalendar(layer.structure) != calendar)
+        if (layer.structure.eventName != title || calendars().availabilityCalendar(layer.structure) != calendar)
             continue;
         Listings::Listing listing;
         listing.start = start;

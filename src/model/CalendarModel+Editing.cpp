@@ -1,6 +1,7 @@
 // CalendarModel: what the edit column edits and the state that hangs off it.
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,8 +14,8 @@ void CalendarModel::assignEdit(const std::optional<EditState>& edit)
 // Runs after every assignment, also of the same target.
 void CalendarModel::editChanged(const std::optional<EditState>& old)
 {
-    syncOverlayPick();
-    syncOverlayWeek();
+    overlay().syncOverlayPick();
+    overlay().syncOverlayWeek();
     if (m_edit)
         setLastStructureId(m_edit->structureId);
     if (old.has_value() != m_edit.has_value())
@@ -66,7 +67,7 @@ void CalendarModel::setActiveStructure(const std::optional<QString>& id)
 {
     const std::optional<QString> old = store(m_activeStructure, id, Field::ActiveStructure);
     if (old != m_activeStructure)
-        holdStructure();
+        overlay().holdStructure();
 }
 
 void CalendarModel::setOwnBooking(const std::optional<OwnBooking>& booking)

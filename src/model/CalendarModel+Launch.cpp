@@ -2,6 +2,8 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "shared/AppProfile.h"
 
@@ -37,7 +39,7 @@ void CalendarModel::startUp()
     m_pastBefore = Clock::shared().now();
     m_firstWeekday = tolvaFirstWeekday();
     m_preferences->readStored();
-    m_activeCalendar = m_defaults.string(u"activeCalendar"_s);
+    calendars().restoreActiveCalendar();
 
     // 2. The saved connection, through the property: resets the model for
     //    that server and asks for the first load.
@@ -115,7 +117,7 @@ void CalendarModel::applyLaunchItem(const QStringList& parts)
     QPointer<CalendarModel> self(this);
 
     if (name == u"eye"_s || name == u"pinned"_s) {
-        setOverlayHeld(true);
+        overlay().setOverlayHeld(true);
     } else if (name == u"sidebar"_s) {
         setSidebarShown(true);
     } else if (const auto sheet = sheetFromString(name); sheet && *sheet != Sheet::Configure) {

@@ -1,6 +1,7 @@
 // CalendarModel: settling of accepted edits, and laying the edits still on
 // their way over every list the server sends.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "records/EventColors.h"
 
@@ -161,7 +162,7 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
             CalendarEvent copy = *event;
             for (const QueuedEdit& edit : std::as_const(in.edits))
                 if (edit.ref.eventId == id)
-                    apply(edit, copy, m_calendarInfos);
+                    apply(edit, copy, calendars().calendarInfos());
             result.append(copy);
         }
     }

@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
 #include "model/LiveSection.h"
+#include "model/CalendarsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -181,7 +182,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             if (!live())
                 throw RunStopped {};
             if (calendarsAnswer)
-                setCalendarInfos(*calendarsAnswer);
+                this->calendars().setCalendarInfos(*calendarsAnswer);
             const std::optional<QStringList> orderAnswer = co_await std::move(order);
             if (!live())
                 throw RunStopped {};
@@ -200,7 +201,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             const std::optional<GoogleStatus> googleAnswer = co_await std::move(google);
             if (!live())
                 throw RunStopped {};
-            setGoogle(googleAnswer);
+            this->calendars().setGoogle(googleAnswer);
             co_await m_preferences->readAvoidOverlap(api);
             if (!live())
                 throw RunStopped {};
@@ -251,17 +252,18 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         setLoadVersion(m_loadVersion + 1);
         setLayers(keepingQueued(inStructureOrder(layers)));
         setPageSlots(slots);
-        QHash<QString, CalendarEntry> seen = m_seenCalendars;
+        QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
         bool added = false;
         for (const CalendarEvent& event : std::as_const(fetched)) {
             if (seen.contains(event.calendarId))
                 continue;
             seen.insert(event.calendarId,
-                CalendarEntry { event.calendarId, event.calendar, color(event), event.availability.value_or(false) });
+                CalendarEntry {
+                    event.calendarId, event.calendar, calendars().color(event), event.availability.value_or(false) });
             added = true;
         }
         if (added)
-            setSeenCalendars(seen);
+            calendars().setSeenCalendars(seen);
         setLoadedRange(key);
         setError(std::nullopt);
         if (!offline())

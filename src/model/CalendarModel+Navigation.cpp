@@ -1,5 +1,6 @@
 // CalendarModel: navigation state, the commands that move the calendar, the title and the text keys.
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "shared/AppProfile.h"
 
@@ -105,7 +106,7 @@ void CalendarModel::dayCountChanged(int old)
         return;
     }
     // While the overlay week is on show the settings keep the user's own view.
-    if (!m_overlay.beforeOverlayWeek()) {
+    if (!overlay().beforeOverlayWeek()) {
         m_defaults.set(u"dayCount"_s, m_dayCount);
         if (m_dayCount > 1)
             m_defaults.set(u"weekDays"_s, m_dayCount);
@@ -129,7 +130,7 @@ void CalendarModel::monthChanged(bool old)
 {
     if (old == m_month)
         return;
-    if (!m_overlay.beforeOverlayWeek())
+    if (!overlay().beforeOverlayWeek())
         m_defaults.set(u"monthView"_s, m_month);
     if (m_month) {
         m_weekAnchor = m_anchor;
@@ -161,7 +162,7 @@ void CalendarModel::setAnchor(const QDateTime& anchor)
 void CalendarModel::anchorChanged(const QDateTime& old)
 {
     if (old != m_anchor)
-        keepPicks();
+        overlay().keepPicks();
 }
 
 void CalendarModel::setViewingFirst(const std::optional<QDateTime>& first)
@@ -178,7 +179,7 @@ void CalendarModel::setHourHeight(double height)
 void CalendarModel::hourHeightChanged(double)
 {
     m_defaults.set(u"hourHeight"_s, m_hourHeight);
-    keepPicks();
+    overlay().keepPicks();
 }
 
 void CalendarModel::setScrollKey(int key)
@@ -286,7 +287,7 @@ void CalendarModel::go(const QDateTime& date)
 
 void CalendarModel::goToToday()
 {
-    letGoOfPicks();
+    overlay().letGoOfPicks();
     go(Clock::shared().now());
     setScrollKey(m_scrollKey + 1);
 }

@@ -10,6 +10,7 @@
 #include "model/CalendarModel.h"
 #include "model/LiveSection.h"
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -143,7 +144,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     if (!on())
         co_return;
     if (const std::optional<QList<CalendarInfo>> infos = co_await offlineRead::orNone(kept.calendars()); on() && infos)
-        setCalendarInfos(*infos);
+        calendars().setCalendarInfos(*infos);
     if (!on())
         co_return;
     if (const std::optional<QStringList> order = co_await offlineRead::orNone(kept.structuresOrder()); on() && order)

@@ -3,7 +3,9 @@
 #include "model/UndoSection.h"
 #include "model/LiveSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -98,16 +100,16 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Picked structures are the old server's; the setters let go of what the
     // picks hold (the overlay week among them) before the overlay forgets them.
-    setShownStructures(std::nullopt);
-    setHoverStructures(std::nullopt);
-    m_overlay.reset();
+    overlay().setShownStructures(std::nullopt);
+    overlay().setHoverStructures(std::nullopt);
+    overlay().reset();
 
     setOverview(std::nullopt);
-    setCalendarInfos({});
+    calendars().setCalendarInfos({});
     setEvents({});
     setLayers({});
     m_polls->setPolls({});
-    setSeenCalendars({});
+    calendars().setSeenCalendars({});
     setLoadedRange(std::nullopt);
     settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
@@ -117,8 +119,8 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
-    setGoogle(std::nullopt);
-    setICloud(std::nullopt);
+    calendars().setGoogle(std::nullopt);
+    calendars().setICloud(std::nullopt);
     setVideoCallStatus(std::nullopt);
     structures().setRawStructures({});
     setOrder({});

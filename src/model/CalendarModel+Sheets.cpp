@@ -6,6 +6,8 @@
 #include "model/StructuresSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -178,12 +180,12 @@ void CalendarModel::escape()
         return stayInEditor();
     if (m_structureListShown)
         return setStructureListShown(false);
-    if (m_peekStructure)
-        return setPeekStructure(std::nullopt);
+    if (peeks().peekStructure())
+        return peeks().setPeekStructure(std::nullopt);
     if (m_ownBooking)
         return setOwnBooking(std::nullopt);
-    if (m_peekPreview)
-        return setPeekPreview(std::nullopt);
+    if (peeks().peekPreview())
+        return peeks().setPeekPreview(std::nullopt);
     if (m_selection)
         return closeSelection();
     if (m_editCursor)
@@ -196,10 +198,10 @@ void CalendarModel::escape()
         return leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
     if (!m_selectedOptions.isEmpty())
         return setSelectedOptions({});
-    if (letGoOfPicks())
+    if (overlay().letGoOfPicks())
         return;
-    if (m_overlay.overlayHeld())
-        setOverlayHeld(false);
+    if (overlay().overlayHeld())
+        overlay().setOverlayHeld(false);
 }
 
 bool CalendarModel::leaveModes()

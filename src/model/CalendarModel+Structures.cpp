@@ -1,6 +1,8 @@
 // CalendarModel: the server data the model holds (overview, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"#include "model/OverlaySection.h"
+
 #include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
@@ -62,10 +64,11 @@ std::optional<Structure> CalendarModel::structure(const std::optional<QString>& 
 
 void CalendarModel::touchedStructureEvent(const EventRef& ref)
 {
-    if (m_activeCalendar && *m_activeCalendar == ref.calendarId && isAvailabilityCalendar(ref.calendarId))
-        holdCalendar();
-    if (m_overlay.shownStructures()) {
-        holdStructure();
+    if (calendars().activeCalendar() && *calendars().activeCalendar() == ref.calendarId
+        && calendars().isAvailabilityCalendar(ref.calendarId))
+        overlay().holdCalendar();
+    if (overlay().shownStructures()) {
+        overlay().holdStructure();
         return;
     }
     if (!m_activeStructure)
@@ -76,7 +79,7 @@ void CalendarModel::touchedStructureEvent(const EventRef& ref)
         const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
             [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });
         if (listed)
-            holdStructure();
+            overlay().holdStructure();
         return;
     }
 }

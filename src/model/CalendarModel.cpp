@@ -5,7 +5,10 @@
 #include "model/MonthViewSection.h"
 #include "model/GridEditsSection.h"
 #include "model/BookingsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
@@ -97,6 +100,9 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_people(std::make_unique<PeopleSection>(*this, m_defaults))
     , m_bench(std::make_unique<WorkbenchSection>(*this))
     , m_notifications(std::make_unique<NotificationsSection>(*this))
+    , m_overlay(std::make_unique<OverlaySection>(*this))
+    , m_peeks(std::make_unique<PeeksSection>(*this))
+    , m_calendars(std::make_unique<CalendarsSection>(*this))
     , m_preferences(std::make_unique<PreferencesSection>(*this, m_defaults))
     , m_structures(std::make_unique<StructuresSection>(*this))
     , m_settingsDrafts(std::make_unique<SettingsDraftsSection>(*this))

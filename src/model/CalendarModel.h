@@ -38,10 +38,10 @@
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
 //   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
-//   Availability overlay and picks                         CalendarModel+Overlay.cpp,
-//                                                          AvailabilityOverlay.cpp
-//   Shown layers, peeks and visible events                 CalendarModel+Layers.cpp
-//   Calendar list and calendar choice                      CalendarModel+Calendars.cpp
+//   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
+//   Shown layers and peeks (peeks())                       PeeksSection.h
+//   Visible events                                         CalendarModel+VisibleEvents.cpp
+//   Calendar list and calendar choice (calendars())        CalendarsSection.h
 //   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
 //   Edit state                                             CalendarModel+Editing.cpp
 //   Grid draft and range state                             CalendarModel+GridDraft.cpp
@@ -80,7 +80,6 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/AvailabilityOverlay.h"
 #include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
 #include "model/EditQueue.h"
@@ -92,7 +91,6 @@
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
-#include "model/PeekPreview.h"
 #include "model/PendingRepeat.h"
 #include "model/Selection.h"
 #include "model/ServerScope.h"
@@ -106,8 +104,6 @@
 #include "records/DisplayPrefs.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
-#include "records/GoogleStatus.h"
-#include "records/ICloudStatus.h"
 #include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
@@ -157,7 +153,10 @@ class LiveSection;
 class MonthViewSection;
 class GridEditsSection;
 class BookingsSection;
+class CalendarsSection;
 class NotificationsSection;
+class OverlaySection;
+class PeeksSection;
 class PeopleSection;
 class UndoSection;
 class PreferencesSection;
@@ -168,6 +167,7 @@ class WorkspacesSection;
 class RemindersSection;
 class WorkbenchSection;
 class PollsSection;
+struct OverlayWeekReturn;
 
 class CalendarModel final : public QObject {
     Q_OBJECT
@@ -773,129 +773,30 @@ public:
     /// Remembers a timed event's times under "keptTimes" before it becomes all-day.
     void keepTimes(const CalendarEvent& event);
 
-    // ===== Availability overlay and picks (CalendarModel+Overlay.cpp) =====
+    // ===== Availability overlay and picks (OverlaySection.h) =====
 
-    /// The overlay's state: its keys and picks are stored there through the setters below; its
-    /// bookkeeping (the automatic pick, the overlay week, the holds, the calendar picks) is read there.
-    const AvailabilityOverlay& overlay() const { return m_overlay; }
-    /// How often the overlay switched the view to its week or back (read by the grid, not observed).
-    int overlayWeekTurns() const { return m_overlay.overlayWeekTurns(); }
+    /// The overlay, its keys and picks, and their commands.
+    OverlaySection& overlay() { return *m_overlay; }
+    const OverlaySection& overlay() const { return *m_overlay; }
 
-    bool overlayHeld() const { return m_overlay.overlayHeld(); }
-    /// The eye; its effect takes or gives back the overlay pick and the overlay week.
-    void setOverlayHeld(bool held);
-    bool commandHeld() const { return m_overlay.commandHeld(); }
-    void setCommandHeld(bool held);
-    bool shiftHeld() const { return m_overlay.shiftHeld(); }
-    void setShiftHeld(bool held);
-    bool overlayLatched() const { return m_overlay.overlayLatched(); }
-    void setOverlayLatched(bool latched);
-    /// Structures picked to be shown for a while; never an empty set.
-    std::optional<QSet<QString>> shownStructures() const { return m_overlay.shownStructures(); }
-    void setShownStructures(const std::optional<QSet<QString>>& ids);
-    std::optional<QSet<QString>> hoverStructures() const { return m_overlay.hoverStructures(); }
-    void setHoverStructures(const std::optional<QSet<QString>>& ids);
-    /// The structure the user last picked, kept in the profile's "lastPickedStructure".
-    std::optional<QString> lastPickedStructure() const;
-    void setLastPickedStructure(const std::optional<QString>& id);
-    /// The view the overlay week replaced; navigation keeps it in step while the week is shown.
-    void setBeforeOverlayWeek(const std::optional<OverlayWeekReturn>& before)
-    {
-        m_overlay.setBeforeOverlayWeek(before);
-    }
+    // ===== Shown layers and peeks (PeeksSection.h); visible events (CalendarModel+VisibleEvents.cpp) =====
 
-    std::optional<QSet<QString>> overlayStructures() const;
-    /// A structure or one of its pages is being edited.
-    bool settingUp() const;
-    bool eyeOpen() const;
-    bool overlayOn() const;
-    bool structureEventsShown() const { return overlayOn(); }
-    bool focusOverlay() const;
-    EventStyle currentStyle() const;
-    /// The opacity of the events outside the overlay's focus.
-    double othersOpacity() const;
+    /// The layers the calendar shows and the peeks over it.
+    PeeksSection& peeks() { return *m_peeks; }
+    const PeeksSection& peeks() const { return *m_peeks; }
 
-    void pressEye();
-    /// Ends the modes, the structure picks, a temporary calendar pick and any
-    /// hover preview; tells whether anything was released.
-    bool letGoOfPicks();
-    /// Picks `ids` to be shown, or with `adding` toggles them within the pick.
-    void showStructures(const QStringList& ids, bool adding);
-    /// Renews the timed holds, at most every 0.5 s.
-    void keepPicks();
-    /// Whether picking this calendar is only for a while.
-    bool picksForAWhile(const std::optional<QString>& id) const;
-    void holdStructure();
-    void holdCalendar();
-    void syncOverlayPick();
-    void syncOverlayWeek();
-    void hoverSidebar(const std::optional<QStringList>& ids, bool whole = false);
-    void pointerOffSidebar();
-    void pickPreviousCalendar();
-    /// While booking an own page or editing a poll, moves that preview to structure `id`.
-    bool switchOverlay(const QString& id);
-
-    // ===== Shown layers, peeks and visible events (CalendarModel+Layers.cpp) =====
-
-    using PeekPreview = ::PeekPreview;
-
-    std::optional<PeekPreview> peekPreview() const { return m_peekPreview; }
-    void setPeekPreview(const std::optional<PeekPreview>& preview);
-    bool peekPillsHidden() const { return m_peekPillsHidden; }
-    void setPeekPillsHidden(bool hidden);
-    QHash<QString, QList<Span>>& peekSlots() { return m_peekSlots; }
-    std::optional<Length> peekLength() const { return m_peekLength; }
-    void setPeekLength(const std::optional<Length>& length) { m_peekLength = length; }
-    std::optional<QString> peekStructure() const { return m_peekStructure; }
-    void setPeekStructure(const std::optional<QString>& id);
-
-    /// The layers to draw, in drawing order, before the people overlay.
-    QList<StructureLayer> calendarLayersShown() const;
-    /// The layers the snapshot draws.
-    QList<StructureLayer> shownLayers() const;
     /// The events the snapshot and the month view draw, in the order of `events`.
     /// Kept until a field of `visibleEventsInputs` changes.
     QList<CalendarEvent> visibleEvents() const;
     /// The fields `visibleEvents` is made from: a change of any of them drops
     /// the kept answer, and a view that draws the events observes these.
     static const Changes visibleEventsInputs;
-    /// The key of a span: equal exactly when both instants are.
-    static QString spanKey(const QDateTime& start, const QDateTime& end);
 
-    // ===== Calendar list and calendar choice (CalendarModel+Calendars.cpp) =====
+    // ===== Calendar list and calendar choice (CalendarsSection.h) =====
 
-    struct AvailabilityIds {
-        std::optional<QString> autoId;
-        std::optional<QString> manualId;
-    };
-
-    QList<CalendarInfo> calendarInfos() const { return m_calendarInfos; }
-    void setCalendarInfos(const QList<CalendarInfo>& infos);
-    std::optional<GoogleStatus> google() const { return m_google; }
-    void setGoogle(const std::optional<GoogleStatus>& google);
-    std::optional<ICloudStatus> icloud() const { return m_icloud; }
-    void setICloud(const std::optional<ICloudStatus>& icloud);
-    std::optional<QString> activeCalendar() const { return m_activeCalendar; }
-    void setActiveCalendar(const std::optional<QString>& id);
-    QHash<QString, CalendarEntry> seenCalendars() const { return m_seenCalendars; }
-    void setSeenCalendars(const QHash<QString, CalendarEntry>& seen);
-    std::optional<QString> draftCalendar() const { return m_draftCalendar; }
-    void setDraftCalendar(const std::optional<QString>& id);
-
-    /// The calendar new events go to: the picked one when writable, else a
-    /// writable primary, else the first writable, else a read-only primary.
-    std::optional<QString> defaultCalendar() const;
-    bool writable(const QString& calendarId) const;
-    bool isAvailabilityCalendar(const std::optional<QString>& id) const;
-    AvailabilityIds availabilityIds() const;
-    QSet<QString> bookingsCalendarIds() const;
-    std::optional<QString> availabilityCalendar(const Structure& structure) const;
-    /// The sidebar's calendars in display order, gone ones included.
-    QList<CalendarEntry> calendarEntries() const;
-    void changeCalendar(const QString& id, const std::optional<QString>& name, const std::optional<QString>& color);
-    void moveCalendar(const QString& id, const QString& target);
-    void toggleCalendar(const QString& id);
-    RGB color(const CalendarEvent& event) const;
+    /// The account's calendars, the calendar choice and the calendar commands.
+    CalendarsSection& calendars() { return *m_calendars; }
+    const CalendarsSection& calendars() const { return *m_calendars; }
 
     // ===== Server data and structures (CalendarModel+Structures.cpp) =====
 
@@ -1035,14 +936,9 @@ private:
     void errorChanged(const std::optional<QString>& old);
     void editChanged(const std::optional<EditState>& old);
     void selectionChanged(const std::optional<Selection>& old);
-    void activeCalendarChanged(const std::optional<QString>& old);
     void editRangesChanged();
 
     // Preferences and their server copy
-    QCoro::Task<void> sendCalendarChange(
-        AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color);
-    /// The picked structure ids that the overlay week and picks follow.
-    bool overlayWeek() const;
 
     // Launch
     void startUp();
@@ -1150,14 +1046,10 @@ private:
     std::optional<QString> m_error;
 
     // ---- Overlay and picks ----
-    AvailabilityOverlay m_overlay;
+    std::unique_ptr<OverlaySection> m_overlay;
 
     // ---- Layers and peeks ----
-    std::optional<PeekPreview> m_peekPreview;
-    bool m_peekPillsHidden = false;
-    QHash<QString, QList<Span>> m_peekSlots;
-    std::optional<Length> m_peekLength;
-    std::optional<QString> m_peekStructure;
+    std::unique_ptr<PeeksSection> m_peeks;
     // What `visibleEvents` last answered; `markChanged` drops it when a field
     // of `visibleEventsInputs` changes.
     mutable std::optional<QList<CalendarEvent>> m_visibleEvents;
@@ -1170,12 +1062,7 @@ private:
     static const Changes ownSpansInputs;
 
     // ---- Calendars ----
-    QList<CalendarInfo> m_calendarInfos;
-    std::optional<GoogleStatus> m_google;
-    std::optional<ICloudStatus> m_icloud;
-    std::optional<QString> m_activeCalendar;
-    QHash<QString, CalendarEntry> m_seenCalendars;
-    std::optional<QString> m_draftCalendar;
+    std::unique_ptr<CalendarsSection> m_calendars;
 
     // ---- Server data and structures ----
     std::optional<Overview> m_overview;

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/OverlaySection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"
@@ -20,8 +21,8 @@ QCoro::Task<bool> GridEditsSection::commitMoveReporting(
     if (!core().connection())
         co_return false;
     const ServerScope begun = ServerScope::of(self);
-    if (core().shownStructures())
-        core().holdStructure();
+    if (core().overlay().shownStructures())
+        core().overlay().holdStructure();
     const MoveOutcome outcome = co_await commitMove(move, recording, asking, from);
     if (begun.ended() || outcome == MoveOutcome::Dropped)
         co_return false;

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -57,7 +58,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
 {
     if (const auto* item = std::get_if<Selection::Event>(&selection.item)) {
         const std::optional<EventRef> ref = item->event.ref();
-        if (!ref || !core().writable(ref->calendarId))
+        if (!ref || !core().calendars().writable(ref->calendarId))
             return std::nullopt;
         EventCopy copy { ref->calendarId, item->event.title, item->event.start, item->event.end, false, ref };
         if (item->event.allDay) {
@@ -72,7 +73,7 @@ std::optional<EventCopy> GridEditsSection::copyOf(const Selection& selection) co
         std::optional<EventRef> ref = item->event ? item->event->ref() : std::nullopt;
         if (!ref)
             ref = this->ref(item->listing);
-        if (!ref || !core().writable(ref->calendarId))
+        if (!ref || !core().calendars().writable(ref->calendarId))
             return std::nullopt;
         return EventCopy { ref->calendarId, item->listing.title, item->listing.start, item->listing.end, false, ref };
     }
@@ -224,7 +225,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
             self->undoHistory().group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
     if (failure)
         self->setError(failure);
-    const CalendarModel::AvailabilityIds ids = self->availabilityIds();
+    const CalendarModel::CalendarsSection::AvailabilityIds ids = self->calendars().availabilityIds();
     const bool structures = std::any_of(copies.cbegin(), copies.cend(),
         [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
     co_await self->reloadAfterEdit(structures);

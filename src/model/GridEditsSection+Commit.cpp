@@ -7,6 +7,8 @@
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "base/Perf.h"
 #include "model/BookingsSection.h"
@@ -32,8 +34,8 @@ QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool a
     const ServerScope begun = ServerScope::of(self);
     // The client of the start makes the new event, whatever happens meanwhile.
     const AdminAPI api = core().scope().api();
-    if (core().shownStructures())
-        core().holdStructure();
+    if (core().overlay().shownStructures())
+        core().overlay().holdStructure();
 
     if (const GridEdit::Move* move = edit.asMove()) {
         const MoveOutcome outcome = co_await commitMove(*move, recording, asking, std::nullopt);
@@ -178,14 +180,15 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         std::optional<QString> colorId;
         bool allDay = false;
         if (availabilityRoad) {
-            const std::optional<QString> calendar = core().availabilityCalendar(*structure);
+            const std::optional<QString> calendar = core().calendars().availabilityCalendar(*structure);
             if (!calendar)
                 throw APIError::server(u"Choose an availability calendar in Settings first."_s);
             calendarId = *calendar;
             if (title.isEmpty())
                 title = structure->eventName;
         } else {
-            const std::optional<QString> calendar = create.calendarId ? create.calendarId : core().defaultCalendar();
+            const std::optional<QString> calendar
+                = create.calendarId ? create.calendarId : core().calendars().defaultCalendar();
             if (!calendar) {
                 // Nowhere to make it: the drawn span goes, the draft comes back.
                 core().workbench().preview(std::nullopt);

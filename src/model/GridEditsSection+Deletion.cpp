@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -44,7 +45,7 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
 {
     // Events of availability calendars take their titles from their structure.
     // Edits off does not stop a rename: it waits in the queue like any change.
-    if (core().isAvailabilityCalendar(ref.calendarId))
+    if (core().calendars().isAvailabilityCalendar(ref.calendarId))
         return;
     renameNow(&core(), ref, title);
 }

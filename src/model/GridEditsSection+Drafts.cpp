@@ -6,6 +6,7 @@
 
 #include "base/Perf.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/BookingsSection.h"
 #include "model/WorkspacesSection.h"
 #include "model/ServerScope.h"
@@ -156,7 +157,7 @@ void GridEditsSection::makeDraft()
                 + (resource ? resource->id : u"-"_s);
 
     const std::optional<QString> calendarId
-        = availability ? core().availabilityCalendar(*availability) : draft.calendarId;
+        = availability ? core().calendars().availabilityCalendar(*availability) : draft.calendarId;
     const std::optional<Resource> toBook
         = core().workspaces().resource(resource ? std::optional(resource->id) : std::nullopt);
     std::optional<QStringList> recurrence;

@@ -2,6 +2,8 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 #include "model/WorkbenchSection.h"
 
 #include <QPointer>
@@ -23,8 +25,8 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
 {
     // Over a picked availability with a calendar, the span is a block at once.
     if (const std::optional<Structure> picked = core().structure(core().activeStructure())) {
-        if (const std::optional<QString> calendar = core().availabilityCalendar(*picked)) {
-            core().holdStructure();
+        if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
+            core().overlay().holdStructure();
             core().setSelection(std::nullopt);
             commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
             return;
@@ -32,10 +34,10 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     }
     core().setDraftStartsAllDay(false);
     core().setDraftUnplaced(false);
-    core().setDraftCalendar(std::nullopt);
+    core().calendars().setDraftCalendar(std::nullopt);
     core().setDraftStructure(core().activeStructure());
     if (core().activeStructure() || core().shownStructures())
-        core().holdStructure();
+        core().overlay().holdStructure();
     core().setSelection(Selection::draft(start, end, rect));
 }
 
@@ -46,7 +48,7 @@ void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QD
     const QDateTime last = days.startOfDay(through.value_or(first));
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
     core().setDraftStartsAllDay(true);
-    core().setDraftCalendar(std::nullopt);
+    core().calendars().setDraftCalendar(std::nullopt);
     core().setSelection(Selection::draft(start, end, rect));
 }
 
@@ -70,7 +72,7 @@ void GridEditsSection::drop(const QString& title, const QDateTime& start, const 
 {
     if (core().editsRefused())
         return;
-    const std::optional<QString> calendar = core().defaultCalendar();
+    const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)
         return;
     core().setSelection(std::nullopt);

@@ -3,6 +3,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,7 +27,7 @@ bool GridEditsSection::canDraw() const
         return false;
     const std::optional<EditState> edit = core().edit();
     if (!edit)
-        return !core().shiftHeld() && !core().overlayLatched() && !core().overlayHeld() && !core().ownBooking();
+        return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld() && !core().ownBooking();
     switch (edit->view) {
     case EditView::Structure:
         return editStructure().has_value();
@@ -46,7 +48,7 @@ bool GridEditsSection::clickPicksTime() const
 
 bool GridEditsSection::canDrawUnheld() const
 {
-    return core().edit() ? canDraw() : !core().overlayHeld();
+    return core().edit() ? canDraw() : !core().overlay().overlayHeld();
 }
 
 std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
@@ -55,9 +57,9 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
         return std::nullopt;
     std::optional<QString> calendarId = listing.calendarId;
     if (calendarId == u"auto"_s)
-        calendarId = core().availabilityIds().autoId;
+        calendarId = core().calendars().availabilityIds().autoId;
     else if (calendarId == u"manual"_s)
-        calendarId = core().availabilityIds().manualId;
+        calendarId = core().calendars().availabilityIds().manualId;
     if (calendarId)
         return EventRef { *calendarId, eventIdIn(*listing.eventId, *calendarId) };
     // Without a calendar, the loaded availability event over the same span.
@@ -70,7 +72,7 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
 
 bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
 {
-    if (event.hold.value_or(false) || core().editsOff() || !event.eventId || !core().writable(event.calendarId))
+    if (event.hold.value_or(false) || core().editsOff() || !event.eventId || !core().calendars().writable(event.calendarId))
         return false;
     if (event.allDay && !allDay)
         return false;
@@ -80,7 +82,7 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
         return true;
-    return !core().overlayOn();
+    return !core().overlay().overlayOn();
 }
 
 bool GridEditsSection::editable(const QString& structureId) const

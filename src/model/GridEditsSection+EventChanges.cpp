@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/EventSnapshot.h"
 #include "model/ServerScope.h"
@@ -40,7 +41,7 @@ std::optional<QString> GridEditsSection::colorFor(const QJsonValue& colorId, con
     if (colorId.isString())
         if (const std::optional<QString> hex = EventColors::hex(colorId.toString()))
             return hex;
-    const QList<CalendarInfo> infos = core().calendarInfos();
+    const QList<CalendarInfo> infos = core().calendars().calendarInfos();
     for (const CalendarInfo& info : infos)
         if (info.id == calendarId)
             return info.backgroundColor;
@@ -178,7 +179,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
 
     if (movesCalendar && old) {
         const QString target = calendarTo.toString();
-        const QList<CalendarInfo> infos = core().calendarInfos();
+        const QList<CalendarInfo> infos = core().calendars().calendarInfos();
         const auto infoOf = [&infos](const QString& id) -> const CalendarInfo* {
             for (const CalendarInfo& info : infos)
                 if (info.id == id)

@@ -2,6 +2,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
 #include "platform/PlaceSearch.h"
 
@@ -31,7 +32,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
     }
 
     if (span) {
-        core().setDraftCalendar(std::nullopt);
+        core().calendars().setDraftCalendar(std::nullopt);
         core().setDraftStructure(std::nullopt);
         core().setDraftStartsAllDay(span->allDay);
         core().setSelection(Selection::draft(span->start, span->end, rect));
@@ -57,7 +58,7 @@ void GridEditsSection::newEvent(const QRectF& rect)
         start = cal.at(cal.dateOf(first), QTime(9, 0)).value_or(today);
     }
     core().setDraftStartsAllDay(false);
-    core().setDraftCalendar(std::nullopt);
+    core().calendars().setDraftCalendar(std::nullopt);
     core().setDraftStructure(std::nullopt);
     core().setSelection(Selection::draft(start, start.addSecs(3600), rect));
     core().setDraftUnplaced(true);

@@ -3,6 +3,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -50,12 +51,12 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
         if (!picked)
             continue;
         const std::optional<EventRef> ref = picked->event.ref();
-        if (ref && core().writable(ref->calendarId))
+        if (ref && core().calendars().writable(ref->calendarId))
             refs.append(*ref);
     }
     if (refs.isEmpty())
         return false;
-    if (core().writable(calendarId) && !core().isAvailabilityCalendar(calendarId)) {
+    if (core().calendars().writable(calendarId) && !core().calendars().isAvailabilityCalendar(calendarId)) {
         refs.removeIf([&](const EventRef& ref) { return ref.calendarId == calendarId; });
         // The move asks first: while edits are off neither the question nor the move happens.
         if (!refs.isEmpty() && !core().editsRefused())
@@ -75,7 +76,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
     std::optional<EventRef> target = block->event ? block->event->ref() : std::nullopt;
     if (!target)
         target = ref(block->listing);
-    if (!target || !core().writable(target->calendarId))
+    if (!target || !core().calendars().writable(target->calendarId))
         return false;
     if (block->id == structureId)
         return true;
@@ -83,7 +84,7 @@ bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
     if (!structure)
         return true;
     QJsonObject props;
-    const std::optional<QString> calendarId = core().availabilityCalendar(*structure);
+    const std::optional<QString> calendarId = core().calendars().availabilityCalendar(*structure);
     if (calendarId && *calendarId != target->calendarId)
         props.insert(u"calendarTo"_s, *calendarId);
     const QString title = block->event ? block->event->title : block->listing.title;

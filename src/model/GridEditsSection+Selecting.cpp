@@ -2,6 +2,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,13 +32,13 @@ std::optional<EventRef> writableRef(
         if (!holds && event->event.hold.value_or(false))
             return std::nullopt;
         const std::optional<EventRef> ref = event->event.ref();
-        return ref && model.writable(ref->calendarId) ? ref : std::nullopt;
+        return ref && model.calendars().writable(ref->calendarId) ? ref : std::nullopt;
     }
     if (const auto* structure = std::get_if<Selection::Structure>(&selected.item)) {
         std::optional<EventRef> candidate = structure->event ? structure->event->ref() : std::nullopt;
         if (!candidate)
             candidate = edits.ref(structure->listing);
-        return candidate && model.writable(candidate->calendarId) ? candidate : std::nullopt;
+        return candidate && model.calendars().writable(candidate->calendarId) ? candidate : std::nullopt;
     }
     return std::nullopt;
 }

@@ -6,3 +6,8 @@ void ModelSection::mark(ModelChanges changes) const
 {
     m_core.markChanged(changes);
 }
+
+void ModelSection::after(std::chrono::milliseconds delay, std::function<void()> action) const
+{
+    m_core.after(delay, std::move(action));
+}

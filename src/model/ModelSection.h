@@ -5,6 +5,11 @@
 #include <concepts>
 #include <utility>
 
+#include <chrono>
+#include <concepts>
+#include <functional>
+#include <utility>
+
 class CalendarModel;
 
 /// The base of a model section: one feature's state and commands in a class
@@ -40,6 +45,20 @@ protected:
         mark(field);
         return old;
     }
+    /// Stores `value`, marks `field` when it differs (always, for types
+    /// without equality) and returns the old value.
+    template <typename T> T store(T& member, const T& value, ModelField field) const
+    {
+        T old = std::exchange(member, value);
+        if constexpr (std::equality_comparable<T>) {
+            if (old == member)
+                return old;
+        }
+        mark(field);
+        return old;
+    }
+    /// Calls `action` after `delay`, unless the model is gone by then.
+    void after(std::chrono::milliseconds delay, std::function<void()> action) const;
 
 private:
     CalendarModel& m_core;

@@ -2,6 +2,7 @@
 #include "model/MonthViewSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 
 #include "base/MonthYearText.h"
 
@@ -34,7 +35,7 @@ void MonthViewSection::shiftMiniMonth(int months)
         setMiniMonth(std::nullopt);
     else
         setMiniMonth(target);
-    core().keepPicks();
+    core().overlay().keepPicks();
 }
 
 std::optional<QString> MonthViewSection::miniMonthTitle() const

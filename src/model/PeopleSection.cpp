@@ -3,6 +3,8 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
+#include "model/PeeksSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 
@@ -78,7 +80,7 @@ std::optional<std::pair<QDateTime, QDateTime>> PeopleSection::peopleRange()
 
 void PeopleSection::dropUndodgeableSharing()
 {
-    if (core().editsOff() || !core().google() || !core().overview() || !sharing())
+    if (core().editsOff() || !core().calendars().google() || !core().overview() || !sharing())
         return;
     const PeopleSharing& sharing = *this->sharing();
     if (!sharing.busyOwn || sharing.busyAll)
@@ -86,7 +88,7 @@ void PeopleSection::dropUndodgeableSharing()
     const QSet<QString>& bookings = core().workspaces().bookingsCalendarIds();
     QStringList kept;
     for (const QString& id : sharing.busyIds)
-        if (!core().isAvailabilityCalendar(id) && !bookings.contains(id))
+        if (!core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id))
             kept.append(id);
     if (kept.size() == sharing.busyIds.size())
         return;
@@ -458,7 +460,7 @@ std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
     if (core().edit() || !overlaid())
         return std::nullopt;
-    const QList<StructureLayer> layers = core().calendarLayersShown();
+    const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
         return core().preferences().display(layer.id()) == StructureDisplay::Marquee;
     });

@@ -7,6 +7,7 @@
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QPointer>
 
@@ -157,12 +158,12 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
 
     m_pollDraftQuick = true;
     for (const EventRef& ref : from)
-        if (core().writable(ref.calendarId))
+        if (core().calendars().writable(ref.calendarId))
             m_pollDraftSources.append(ref);
     QHash<QString, RGB> colors = m_quickPollColors;
     const std::optional<CalendarEvent> source = from.isEmpty() ? std::nullopt : core().event(from.constFirst());
     if (source)
-        colors.insert(CalendarModel::draftPoll(), core().color(*source));
+        colors.insert(CalendarModel::draftPoll(), core().calendars().color(*source));
     else
         colors.remove(CalendarModel::draftPoll());
     setQuickPollColors(colors);

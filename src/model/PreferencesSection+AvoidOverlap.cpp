@@ -6,6 +6,7 @@
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 
@@ -89,16 +90,17 @@ QCoro::Task<void> PreferencesSection::readAvoidOverlap(AdminAPI api)
 
 bool PreferencesSection::dodgeable(const CalendarInfo& calendar) const
 {
-    return !calendar.informational() && !core().isAvailabilityCalendar(calendar.id)
+    return !calendar.informational() && !core().calendars().isAvailabilityCalendar(calendar.id)
         && !core().workspaces().bookingsCalendarIds().contains(calendar.id);
 }
 
 void PreferencesSection::dropUndodgeable()
 {
-    if (core().editsOff() || !core().google())
+    if (core().editsOff() || !core().calendars().google())
         return;
     const QSet<QString> bookings = core().workspaces().bookingsCalendarIds();
-    const auto passes = [&](const QString& id) { return !core().isAvailabilityCalendar(id) && !bookings.contains(id); };
+    const auto passes
+        = [&](const QString& id) { return !core().calendars().isAvailabilityCalendar(id) && !bookings.contains(id); };
 
     if (!m_avoidOverlap.isAll()) {
         const QStringList ids = m_avoidOverlap.ids();

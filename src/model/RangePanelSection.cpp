@@ -4,6 +4,8 @@
 #include "model/RangePanelSection.h"
 #include "model/StructuresSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/PeeksSection.h"
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
@@ -119,7 +121,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             model->setSelection(Selection::draft(start, start.addSecs(3600), at));
             return;
         }
-        model->setDraftCalendar(std::nullopt);
+        model->calendars().setDraftCalendar(std::nullopt);
         model->setDraftStructure(std::nullopt);
         model->setDraftStartsAllDay(wholeDays);
         model->setDraftUnplaced(false);
@@ -363,7 +365,7 @@ void RangePanelSection::previewRangeSlots(bool on)
         core().structures().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
-    if (const std::optional<PeekPreview> preview = core().peekPreview();
+    if (const std::optional<PeekPreview> preview = core().peeks().peekPreview();
         preview && preview->kind == PeekPreview::Kind::Page)
-        core().setPeekPreview(std::nullopt);
+        core().peeks().setPeekPreview(std::nullopt);
 }

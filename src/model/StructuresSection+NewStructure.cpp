@@ -3,6 +3,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 #include <QPointer>
 
@@ -10,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 bool StructuresSection::lacksAvailabilityCalendars() const
 {
-    return core().google() && core().google()->connected.value_or(false)
-        && !core().google()->needsReconnect.value_or(false) && !core().google()->availabilityCalendar;
+    return core().calendars().google() && core().calendars().google()->connected.value_or(false)
+        && !core().calendars().google()->needsReconnect.value_or(false) && !core().calendars().google()->availabilityCalendar;
 }
 
 void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
+#include "model/PeeksSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SlotCountTask.h"
@@ -236,13 +237,13 @@ void StructuresSection::previewPage(
     const std::optional<std::pair<QString, QString>> view = core().viewRange();
     if (!view)
         return;
-    core().setPeekLength(length);
+    core().peeks().setPeekLength(length);
     const QString key = previewKey(structureId, page.slug, view->first, length);
-    if (const auto kept = core().peekSlots().constFind(key); kept != core().peekSlots().cend()) {
-        core().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
+    if (const auto kept = core().peeks().peekSlots().constFind(key); kept != core().peeks().peekSlots().cend()) {
+        core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, *kept));
         return;
     }
-    core().setPeekPreview(PeekPreview::page(structureId, page.slug));
+    core().peeks().setPeekPreview(PeekPreview::page(structureId, page.slug));
     if (!core().connection())
         return;
     [](QPointer<CalendarModel> model, ServerScope begun, int epoch, AdminPage page, QString structureId,
@@ -259,16 +260,16 @@ void StructuresSection::previewPage(
         // An answer asked before the kept answers were forgotten may be stale.
         if (begun.ended() || model->structures().previewEpoch() != epoch)
             co_return;
-        model->peekSlots().insert(key, slots);
-        const std::optional<PeekPreview> shown = model->peekPreview();
+        model->peeks().peekSlots().insert(key, slots);
+        const std::optional<PeekPreview> shown = model->peeks().peekPreview();
         if (shown && shown->kind == PeekPreview::Kind::Page && shown->structureId == structureId
-            && shown->slug == page.slug && model->peekLength() == length)
-            model->setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
+            && shown->slug == page.slug && model->peeks().peekLength() == length)
+            model->peeks().setPeekPreview(PeekPreview::page(structureId, page.slug, slots));
     }(&core(), core().scope(), previewEpoch(), page, structureId, length, *view, key);
 }
 
 void StructuresSection::forgetPagePreviews()
 {
-    core().peekSlots().clear();
+    core().peeks().peekSlots().clear();
     forgetPreviews();
 }

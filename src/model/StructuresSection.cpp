@@ -4,6 +4,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkbenchSection.h"
@@ -118,7 +119,7 @@ QList<Structure> StructuresSection::list() const
 
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
-    const CalendarModel::AvailabilityIds ids = core().availabilityIds();
+    const CalendarModel::AvailabilityIds ids = core().calendars().availabilityIds();
     QList<Structure> under;
     for (const Structure& structure : list()) {
         if (structure.status == u"archived"_s || structure.resourceId)

@@ -9,6 +9,7 @@
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"
@@ -223,7 +224,7 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
 {
     CalendarModel& model = core();
     const std::optional<EditState> edit = model.edit();
-    const CalendarModel::AvailabilityIds ids = model.availabilityIds();
+    const CalendarModel::CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
     const QJsonValue end(ms(drag.end));
@@ -235,7 +236,7 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
         else
             target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
         if (!target) {
-            const std::optional<QString> calendar = model.defaultCalendar();
+            const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
                 return {};
             return { QJsonObject {

@@ -3,6 +3,7 @@
 #include "model/WorkspacesSection.h"
 #include "model/PreferencesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/OverlaySection.h"
 
 #include "model/CalendarModel.h"
 #include "model/OpenSpans.h"
@@ -190,8 +191,8 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
         for (const QString& id : *shown)
             if (picksIsBookingsId(id))
                 result.insert(id);
-    core().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
-    core().keepPicks();
+    core().this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().this->overlay().keepPicks();
 }
 
 void WorkspacesSection::showAvailability(const QString& id)
@@ -206,15 +207,15 @@ void WorkspacesSection::showAvailability(const QString& id)
                 result.insert(picked);
     if (!wasShown)
         result.insert(id);
-    core().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
         if (core().activeStructure() == id)
             core().setActiveStructure(std::nullopt);
     } else {
         core().setActiveStructure(id);
-        core().setLastPickedStructure(id);
+        core().this->overlay().setLastPickedStructure(id);
     }
-    core().keepPicks();
+    core().this->overlay().keepPicks();
 }
 
 void WorkspacesSection::unpick(const QString& id)
@@ -223,7 +224,7 @@ void WorkspacesSection::unpick(const QString& id)
     if (!shown)
         return;
     shown->remove(id);
-    core().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
+    core().this->overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
     if (core().activeStructure() == id)
         core().setActiveStructure(std::nullopt);
 }
@@ -323,7 +324,7 @@ const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
     if (m_resourcePicks.overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
-    const std::optional<QSet<QString>> overlay = core().overlayStructures();
+    const std::optional<QSet<QString>> overlay = core().this->overlay().overlayStructures();
     if (overlay && std::any_of(overlay->cbegin(), overlay->cend(), picksIsBookingsId)) {
         const QSet<QString>& calendars = bookingsCalendarIds();
         const QList<CalendarEvent> events = core().events();
@@ -346,7 +347,7 @@ const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
     QList<BookedEvent> found;
     const QSet<QString>& calendars = bookingsCalendarIds();
     if (!calendars.isEmpty()) {
-        const std::optional<QSet<QString>> overlay = core().overlayStructures();
+        const std::optional<QSet<QString>> overlay = core().this->overlay().overlayStructures();
         const QSet<QString>& shownBookings = this->shownBookings();
         QHash<QString, bool> marquee;
         const QList<CalendarEvent> events = core().events();

@@ -2,6 +2,7 @@
 #include "model/WorkspacesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +15,7 @@ CalendarEntry WorkspacesSection::workspaceEntry(const std::optional<QString>& ca
     entry.availability = true;
     std::optional<RGB> colour;
     if (calendarId) {
-        for (const CalendarEntry& each : core().calendarEntries()) {
+        for (const CalendarEntry& each : core().calendars().calendarEntries()) {
             if (each.id == *calendarId) {
                 colour = each.rgb;
                 break;

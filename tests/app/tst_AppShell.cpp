@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 #include "app/CalendarCommands.h"
 #include "app/KeyMonitor.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(commands.action(u"Sidebar"_s)->text(), u"Hide Sidebar"_s);
         QCOMPARE(commands.action(u"Availability Layer"_s)->text(), u"Show Availability Layer"_s);
         model.setSidebarShown(false);
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         ModelEnvironment::settle();
         QCOMPARE(commands.action(u"Sidebar"_s)->text(), u"Show Sidebar"_s);
         QCOMPARE(commands.action(u"Availability Layer"_s)->text(), u"Hide Availability Layer"_s);
@@ -367,26 +368,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!CalendarCommands::typing());
 
         press(Qt::Key_Control);
-        QVERIFY(model.commandHeld());
+        QVERIFY(model.overlay().commandHeld());
         release(Qt::Key_Control, ctrl);
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
 
         // A key with Ctrl spends the hold, also across another modifier.
         press(Qt::Key_Control);
         press(Qt::Key_Right, ctrl);
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
         press(Qt::Key_Shift, ctrl);
         release(Qt::Key_Shift, ctrl | Qt::ShiftModifier);
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
         release(Qt::Key_Control, ctrl);
         press(Qt::Key_Control);
-        QVERIFY(model.commandHeld());
+        QVERIFY(model.overlay().commandHeld());
 
         // Ctrl then Shift clears it; releasing Shift sets it again.
         press(Qt::Key_Shift, ctrl);
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
         release(Qt::Key_Shift, ctrl | Qt::ShiftModifier);
-        QVERIFY(model.commandHeld());
+        QVERIFY(model.overlay().commandHeld());
         // Deactivating the application clears it.
         release(Qt::Key_Control, ctrl);
 
@@ -394,7 +395,7 @@ private Q_SLOTS:
         m_field->setFocus();
         QTRY_VERIFY(CalendarCommands::typing());
         press(Qt::Key_Control);
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
         release(Qt::Key_Control, ctrl);
     }
 
@@ -409,12 +410,12 @@ private Q_SLOTS:
             asked << point;
             return at == window && point.x() > 100;
         };
-        model.setOverlayHeld(true);
-        QVERIFY(model.focusOverlay());
+        model.overlay().setOverlayHeld(true);
+        QVERIFY(model.overlay().focusOverlay());
         QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 50));
-        QVERIFY(!model.overlayLatched());
+        QVERIFY(!model.overlay().overlayLatched());
         QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, QPoint(150, 50));
-        QVERIFY(model.overlayLatched());
+        QVERIFY(model.overlay().overlayLatched());
         QCOMPARE(asked.size(), 2);
         // Without Shift nothing is asked.
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(150, 50));
@@ -424,9 +425,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!CalendarCommands::typing());
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &ctrl);
-        QVERIFY(model.commandHeld());
+        QVERIFY(model.overlay().commandHeld());
         QTest::mousePress(window, Qt::LeftButton, Qt::ControlModifier, QPoint(50, 50));
-        QVERIFY(!model.commandHeld());
+        QVERIFY(!model.overlay().commandHeld());
         QVERIFY(m_app->keys().spent());
         QTest::mouseRelease(window, Qt::LeftButton, Qt::ControlModifier, QPoint(50, 50));
     }

@@ -29,8 +29,10 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/InviteInbox.h"
 #include "model/UndoSection.h"
+#include "model/OverlaySection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 
@@ -154,7 +156,7 @@ CalendarCanvas* AppWiringTest::canvas()
 std::optional<CalendarEvent> AppWiringTest::writableEvent(const QString& title)
 {
     for (const CalendarEvent& event : m_app->model().events())
-        if (event.title == title && event.ref() && m_app->model().writable(event.ref()->calendarId))
+        if (event.title == title && event.ref() && m_app->model().calendars().writable(event.ref()->calendarId))
             return event;
     return std::nullopt;
 }
@@ -230,22 +232,22 @@ void AppWiringTest::shiftClickLatchesTheOverlay()
 {
     CalendarModel& model = m_app->model();
     MainWindow& window = m_app->window();
-    model.setOverlayHeld(true);
-    QVERIFY(model.focusOverlay());
-    QVERIFY(!model.overlayLatched());
+    model.overlay().setOverlayHeld(true);
+    QVERIFY(model.overlay().focusOverlay());
+    QVERIFY(!model.overlay().overlayLatched());
     const QPoint inCanvas = canvas()->mapTo(&window, QPoint(canvas()->width() / 2, canvas()->height() - 30));
     const QWidget* under = window.childAt(inCanvas);
     QVERIFY(under == canvas() || canvas()->isAncestorOf(under));
     const QPoint inTopBar(inCanvas.x(), 20);
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inTopBar);
-    QVERIFY(!model.overlayLatched());
+    QVERIFY(!model.overlay().overlayLatched());
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inTopBar);
-    QVERIFY(model.focusOverlay());
+    QVERIFY(model.overlay().focusOverlay());
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inCanvas);
-    QVERIFY(model.overlayLatched());
+    QVERIFY(model.overlay().overlayLatched());
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inCanvas);
-    model.setOverlayLatched(false);
-    model.setOverlayHeld(false);
+    model.overlay().setOverlayLatched(false);
+    model.overlay().setOverlayHeld(false);
 }
 
 // An invitation link, while connected, opens the sign-in sheet over the

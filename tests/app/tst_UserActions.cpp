@@ -9,6 +9,7 @@
 #include "TestMain.h"
 #include "UserActionsScene.h"
 #include "model/GridEditsSection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
@@ -400,7 +401,7 @@ void UserActionsTest::init()
     s.model().setSelection(std::nullopt);
     s.model().setEditRanges({});
     s.model().setOwnBooking(std::nullopt);
-    s.model().setPeekPreview(std::nullopt);
+    s.model().peeks().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
         s.model().useServer(s.server->origin());
         s.waitForLoad();
@@ -851,10 +852,11 @@ void UserActionsTest::userActions_data()
             s.chooseInStructureMenu(u"consult"_s, u"Preview “Consultation”"_s);
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && !s.model().peekPreview()->slots.isEmpty(), 5'000);
-            QCOMPARE(s.model().peekPreview()->slug, u"consult"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().peeks().peekPreview() && !s.model().peeks().peekPreview()->slots.isEmpty(), 5'000);
+            QCOMPARE(s.model().peeks().peekPreview()->slug, u"consult"_s);
             // Tuesday's open afternoon, in half hours.
-            QVERIFY(s.model().peekPreview()->slots.contains(
+            QVERIFY(s.model().peeks().peekPreview()->slots.contains(
                 Span { QDateTime(s.tuesday, QTime(13, 0)), QDateTime(s.tuesday, QTime(13, 30)) }));
             s.pictureBothSchemes(u"end-to-end-actions-page-preview"_s);
             s.key(Qt::Key_Escape);
@@ -1656,7 +1658,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY_WITH_TIMEOUT(s.model().people().overlaid(), 10'000);
             QTRY_VERIFY(s.model().people().intersectionStatus());
             QCOMPARE(s.model().people().intersectionStatus()->people, (QStringList { u"Ana Lima"_s, u"Ben Okafor"_s }));
-            const QList<StructureLayer> layers = s.model().shownLayers();
+            const QList<StructureLayer> layers = s.model().peeks().shownLayers();
             QVERIFY(!layers.isEmpty() && layers.last().id() == u"people:work"_s);
             QVERIFY(!layers.last().open.isEmpty());
             QTest::qWait(300);

@@ -1,7 +1,9 @@
 #include "TestMain.h"
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
+#include "model/CalendarsSection.h"
 #include "model/ModelTestSupport.h"
+#include "model/OverlaySection.h"
 
 #include <QTest>
 
@@ -73,7 +75,7 @@ void ModelGridInputTest::rightsComeFromTheModel()
     ModelEnvironment::settle();
     GoogleStatus google;
     google.availabilityCalendar = GoogleStatus::Calendar { u"A"_s, std::nullopt };
-    model.setGoogle(google);
+    model.calendars().setGoogle(google);
     Calendar calendar;
     calendar.firstWeekday = model.firstWeekday();
     {
@@ -86,7 +88,7 @@ void ModelGridInputTest::rightsComeFromTheModel()
         listing.calendarId = u"auto"_s;
         QCOMPARE(input.ref(listing), std::optional(EventRef { u"A"_s, u"x"_s }));
     }
-    model.setShiftHeld(true);
+    model.overlay().setShiftHeld(true);
     const ModelGridInput input(model);
     const GridSnapshot shot = SnapshotBuilder::snapshot(input, false, GridBuildSettings { calendar });
     QVERIFY(!shot.canDraw);

@@ -5,6 +5,7 @@
 
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
+#include "model/CalendarsSection.h"
 
 #include "model/UndoSection.h"
 
@@ -39,7 +40,7 @@ protected:
         m_env.clock->advance(std::chrono::seconds(1));
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         settleRequests(50);
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#111111"_s, u"Work"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#111111"_s, u"Work"_s),
             calendarOf(u"home"_s, u"writer"_s, false, u"#222222"_s, u"Home"_s), calendarOf(u"ro"_s, u"reader"_s) });
         model.setEvents(events);
         m_server.clearRequests();

@@ -3,6 +3,7 @@
 #include "model/LiveSection.h"
 #include "model/GridEditsSection.h"
 #include "model/NotificationsSection.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -282,7 +283,7 @@ private Q_SLOTS:
         CalendarModel model;
         QCOMPARE(model.dayCount(), dayCount);
         QCOMPARE(model.month(), month);
-        QCOMPARE(model.overlayHeld(), overlayHeld);
+        QCOMPARE(model.overlay().overlayHeld(), overlayHeld);
         QCOMPARE(model.sheet() ? toString(*model.sheet()) : QString(), sheet);
         QCOMPARE(model.settingsDrafts().editorKey().value_or(QString()), editKey);
     }

@@ -3,6 +3,7 @@
 // availability and new bookable slots, against the test server.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "model/Catchphrase.h"
 #include "model/UndoSection.h"
@@ -480,7 +481,8 @@ private Q_SLOTS:
         questions.fallback = u"Cancel"_s;
         model.setQuestions(&questions);
         model.structures().setAvailabilityDialogs(&m_dialogs);
-        model.setGoogle(google.isEmpty() ? std::nullopt : std::optional(json::decode<GoogleStatus>(google.toUtf8())));
+        model.calendars().setGoogle(
+            google.isEmpty() ? std::nullopt : std::optional(json::decode<GoogleStatus>(google.toUtf8())));
         QCOMPARE(model.structures().lacksAvailabilityCalendars(), asked);
         model.structures().askNewStructure(false, {});
         QTest::qWait(20);
@@ -506,7 +508,7 @@ private Q_SLOTS:
         questions.answers = { u"Create calendars"_s, u"OK"_s };
         model.setQuestions(&questions);
         connectLoaded(model);
-        model.setGoogle(json::decode<GoogleStatus>(QByteArray(R"({"connected":true})")));
+        model.calendars().setGoogle(json::decode<GoogleStatus>(QByteArray(R"({"connected":true})")));
         if (fails)
             m_server.failNextTo(u"POST"_s, FakeServer::adminPath(u"google/create-calendars"_s),
                 FakeServer::Reply::error(500, u"No calendar access."_s));

@@ -4,6 +4,7 @@
 #include "BookingQuestionsSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "base/IsoDate.h"
 #include "model/SettingsDraftsSection.h"
@@ -110,7 +111,7 @@ private:
     void prepare(CalendarModel& model, const QList<CalendarEvent>& events)
     {
         model.workspaces().setWorkspaces(workspaces());
-        model.setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true), calendarOf(u"ro"_s, u"reader"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true), calendarOf(u"ro"_s, u"reader"_s),
             calendarOf(u"avail"_s, u"owner"_s) });
         model.setOverview(pagesOverview());
         model.setOrder({ u"s1"_s, u"s2"_s });
@@ -358,7 +359,7 @@ private Q_SLOTS:
         QFETCH(bool, bookable);
         CalendarModel model;
         prepare(model, {});
-        model.setGoogle(googleWith(u"avail"_s));
+        model.calendars().setGoogle(googleWith(u"avail"_s));
         if (!pages) {
             Overview overview = pagesOverview();
             for (Structure& structure : overview.sites)

@@ -6,6 +6,7 @@
 #include "model/WorkspacesSection.h"
 
 #include "model/BookingsSection.h"
+#include "model/CalendarsSection.h"
 
 using namespace bookingtest;
 
@@ -33,7 +34,7 @@ private:
         model.setQuestions(&questions);
         model.workspaces().setWorkspaces(workspaces());
         model.setEvents(events);
-        model.setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true, std::nullopt, u"Work"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true, std::nullopt, u"Work"_s),
             calendarOf(u"c2"_s, u"owner"_s, false, std::nullopt, u"Home"_s) });
     }
     void serveFree(const QList<Span>& free)

@@ -6,6 +6,8 @@
 #include "model/WorkspacesSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -84,7 +86,7 @@ private:
     {
         model.setConnection(connectionTo(m_server));
         QVERIFY(nettest::pumpUntil([&] { return !model.loading(); }));
-        model.setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true), calendarOf(u"c2"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"c1"_s, u"owner"_s, true), calendarOf(u"c2"_s, u"reader"_s) });
     }
     /// The bodies of the creations the server received.
     QList<QJsonObject> made() const
@@ -165,10 +167,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         model.setSelection(std::nullopt);
         QVERIFY(model.picked().isEmpty());
-        QVERIFY(!model.overlayLatched());
+        QVERIFY(!model.overlay().overlayLatched());
     }
 
     // Moving from a draft to anything else ends its live preview.
@@ -513,14 +515,14 @@ private Q_SLOTS:
         Overview overview;
         overview.sites = { bare };
         model.setOverview(overview);
-        model.setDraftCalendar(u"c2"_s);
+        model.calendars().setDraftCalendar(u"c2"_s);
         model.setDraftStartsAllDay(true);
         model.setDraftUnplaced(true);
         model.setActiveStructure(u"s2"_s);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
         QCOMPARE(model.selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
-        QVERIFY(!model.draftCalendar());
+        QVERIFY(!model.calendars().draftCalendar());
         QVERIFY(!model.draftStartsAllDay());
         QVERIFY(!model.draftUnplaced());
         QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
@@ -547,11 +549,11 @@ private Q_SLOTS:
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, end);
         CalendarModel model;
-        model.setDraftCalendar(u"c2"_s);
+        model.calendars().setDraftCalendar(u"c2"_s);
         model.gridEdits().drawAllDay(first, through, QRectF());
         QCOMPARE(model.selection(), std::optional(Selection::draft(start, end, QRectF())));
         QVERIFY(model.draftStartsAllDay());
-        QVERIFY(!model.draftCalendar());
+        QVERIFY(!model.calendars().draftCalendar());
     }
 
     // Moving before any field exists makes a fresh draft; every move counts,
@@ -618,7 +620,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.setCalendarInfos({});
+        model.calendars().setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
         model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         QVERIFY(model.selection());

@@ -3,6 +3,8 @@
 #include "model/GridEditsSection.h"
 
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 namespace {
 
@@ -55,13 +57,13 @@ void apply(CalendarModel& model, Setup setup)
     case Setup::Nothing:
         break;
     case Setup::ShiftHeld:
-        model.setShiftHeld(true);
+        model.overlay().setShiftHeld(true);
         break;
     case Setup::Latched:
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         break;
     case Setup::EyePinned:
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         break;
     case Setup::OwnBooking:
         model.setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
@@ -178,7 +180,7 @@ private Q_SLOTS:
         QFETCH(bool, manualKnown);
         QFETCH(std::optional<EventRef>, expected);
         CalendarModel model;
-        model.setGoogle(googleWith(u"A"_s, manualKnown ? std::optional(u"M"_s) : std::nullopt));
+        model.calendars().setGoogle(googleWith(u"A"_s, manualKnown ? std::optional(u"M"_s) : std::nullopt));
         // An ordinary event over the same span comes first and is passed over.
         model.setEvents({ eventOf(u"Lunch"_s, u"c1"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10)),
             eventOf(u"Open"_s, u"avail"_s, modelEditRightsAt(17, 9), modelEditRightsAt(17, 10), true, u"held"_s) });
@@ -240,7 +242,7 @@ private Q_SLOTS:
         QFETCH(bool, allDayLane);
         QFETCH(bool, editable);
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"own"_s, u"writer"_s), calendarOf(u"reader"_s, u"reader"_s) });
         apply(model, setup);
         QCOMPARE(model.gridEdits().editable(event, allDayLane), editable);
     }

@@ -8,6 +8,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 
@@ -59,7 +60,7 @@ private:
         parts.append(model.draftPreview() ? u"draft"_s : u"no draft"_s);
         parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
         parts.append(u"steps "_s + stepNames(model).join(u','));
-        for (const CalendarInfo& info : model.calendarInfos())
+        for (const CalendarInfo& info : model.calendars().calendarInfos())
             parts.append(info.id + u' ' + info.summary + u' ' + info.backgroundColor.value_or(QString()));
         const StructureSettings::CalendarIds avoid = model.preferences().avoidOverlap();
         parts.append(avoid.isAll() ? u"avoid all"_s : u"avoid "_s + avoid.ids().join(u','));
@@ -105,7 +106,7 @@ private:
         } else if (command == u"move to calendar"_s) {
             QVERIFY(model.gridEdits().moveSelectedToCalendar(u"home"_s));
         } else if (command == u"change calendar"_s) {
-            model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+            model.calendars().changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
         } else if (command == u"avoid overlap"_s) {
             model.preferences().setAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s }));
         } else if (command == u"save settings draft"_s) {
@@ -373,7 +374,7 @@ private Q_SLOTS:
         const CalendarEvent a = *find(model, u"a"_s);
         QVERIFY(model.gridEdits().canDraw());
         QVERIFY(model.gridEdits().editable(a));
-        model.setGoogle(googleWith(u"avail"_s));
+        model.calendars().setGoogle(googleWith(u"avail"_s));
         model.preferences().assignAvoidOverlap(StructureSettings::CalendarIds::some({ u"work"_s, u"avail"_s }));
         turnEditsOff(why);
         QVERIFY(!model.gridEdits().canDraw());

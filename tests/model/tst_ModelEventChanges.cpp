@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -383,7 +384,7 @@ private Q_SLOTS:
         open(model, { timed(u"a"_s, 16, 9), timed(u"v"_s, 16, 11, u"avail"_s) });
         GoogleStatus google;
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, std::nullopt };
-        model.setGoogle(google);
+        model.calendars().setGoogle(google);
         model.gridEdits().rename(refOf(u"a"_s), u"Renamed"_s);
         model.gridEdits().rename(refOf(u"v"_s, u"avail"_s), u"Nope"_s);
         QCOMPARE(find(model, u"a"_s)->title, u"Renamed"_s);

@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/LiveSection.h"
+#include "model/CalendarsSection.h"
 
 #include "net/ServerReach.h"
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         QFETCH(GoogleStatus, google);
         QFETCH(bool, lacks);
         CalendarModel model;
-        model.setGoogle(hasGoogle ? std::optional<GoogleStatus>(google) : std::nullopt);
+        model.calendars().setGoogle(hasGoogle ? std::optional<GoogleStatus>(google) : std::nullopt);
         QCOMPARE(model.lacksOwnCalendars(), lacks);
     }
 
@@ -238,14 +239,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.setGoogle(googleOf(true, std::nullopt, 0));
-        model.setCalendarInfos({ calendarOf(u"kept"_s, u"owner"_s) });
+        model.calendars().setGoogle(googleOf(true, std::nullopt, 0));
+        model.calendars().setCalendarInfos({ calendarOf(u"kept"_s, u"owner"_s) });
         m_server.onAdmin(u"GET"_s, u"google"_s, FakeServer::Reply::error(500, u"x"_s));
         m_server.onAdmin(u"GET"_s, u"google/calendars"_s, FakeServer::Reply::error(500, u"x"_s));
         nettest::runVoid(model.reloadGoogle());
-        QVERIFY(!model.google());
-        QCOMPARE(model.calendarInfos().size(), 1);
-        QCOMPARE(model.calendarInfos().first().id, u"kept"_s);
+        QVERIFY(!model.calendars().google());
+        QCOMPARE(model.calendars().calendarInfos().size(), 1);
+        QCOMPARE(model.calendars().calendarInfos().first().id, u"kept"_s);
     }
 
     // A refused iCloud link throws the server's message and keeps the state
@@ -256,11 +257,11 @@ private Q_SLOTS:
         const auto without = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(without.failure().startsWith(u"api:unreachable"_s));
         model.setConnection(connectionTo(m_server));
-        model.setICloud(ICloudStatus {});
+        model.calendars().setICloud(ICloudStatus {});
         m_server.onAdmin(u"POST"_s, u"icloud"_s, FakeServer::Reply::error(401, u"Wrong app password"_s));
         const auto refused = nettest::runVoid(model.connectICloud(u"me"_s, u"secret-pw"_s));
         QVERIFY(refused.error);
-        QVERIFY(model.icloud());
+        QVERIFY(model.calendars().icloud());
         QVERIFY(!model.error());
         const QList<FakeServer::Request> sent = m_server.requestsTo(FakeServer::adminPath(u"icloud"_s));
         QCOMPARE(sent.size(), 1);

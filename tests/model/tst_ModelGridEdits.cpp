@@ -3,6 +3,7 @@
 #include "WorkspaceTestSupport.h"
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
@@ -299,7 +300,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.setCalendarInfos({});
+        model.calendars().setCalendarInfos({});
         await(model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, std::nullopt)));
         QVERIFY(sent(u"POST"_s).isEmpty());
         QVERIFY(model.workbench().lastPreview());

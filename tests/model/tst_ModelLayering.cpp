@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "records/EventColors.h"
 
@@ -136,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QString, calendar);
         QFETCH(std::optional<QString>, color);
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s) });
         model.queueChange(refOf(u"a"_s, calendar), u"New"_s, std::nullopt, std::nullopt, std::nullopt,
             QJsonObject { { u"colorId"_s, colorId }, { u"free"_s, true }, { u"location"_s, u"Here"_s } });
         CalendarEvent server = serverEvent(u"a"_s, u"Old"_s, kNine, calendar);
@@ -239,7 +240,7 @@ private Q_SLOTS:
     void madeAsSettles()
     {
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s, u"Work"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s, u"Work"_s) });
         const QUuid id = model.showMade(u"work"_s, u"New"_s, kNine, kNine.addSecs(1800), u"99"_s);
         QCOMPARE(model.events().first().calendar, u"Work"_s);
         QCOMPARE(model.events().first().color, std::optional(u"#336699"_s));

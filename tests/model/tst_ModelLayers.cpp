@@ -1,6 +1,8 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -95,11 +97,11 @@ private Q_SLOTS:
         setWorkspace(
             model, situation == u"bookings"_s || situation == u"bookingsOverlay"_s || situation == u"marquee"_s);
         if (situation == u"eye"_s)
-            model.setOverlayHeld(true);
+            model.overlay().setOverlayHeld(true);
         else if (situation == u"edit"_s)
             model.assignEdit(EditState { u"s1"_s });
         else if (situation == u"bookingsOverlay"_s)
-            model.showStructures({ u"bookings:r1"_s }, false);
+            model.overlay().showStructures({ u"bookings:r1"_s }, false);
         else if (situation == u"marquee"_s)
             model.preferences().setBookingsAsMarquee(true, u"r1"_s);
         else if (situation == u"unhidden"_s)
@@ -131,7 +133,7 @@ private Q_SLOTS:
         setWorkspace(model, true);
         QVERIFY(titles().contains(u"res-unheld"_s));
         QCOMPARE(told, 2);
-        model.setOverlayLatched(true);
+        model.overlay().setOverlayLatched(true);
         QVERIFY(titles().contains(u"avail-shifted"_s));
         QCOMPARE(told, 3);
         QList<CalendarEvent> events = model.events();
@@ -209,10 +211,10 @@ private Q_SLOTS:
         if (situation == u"active"_s)
             model.setActiveStructure(u"s3"_s);
         else if (situation == u"lastPicked"_s)
-            model.setLastPickedStructure(u"s3"_s);
+            model.overlay().setLastPickedStructure(u"s3"_s);
         else if (situation == u"peek"_s) {
             model.setActiveStructure(u"s2"_s);
-            model.setPeekStructure(u"s3"_s);
+            model.peeks().setPeekStructure(u"s3"_s);
         } else if (situation == u"hidden"_s)
             model.preferences().setHiddenStructures({ u"s1"_s, u"s3"_s, u"resource:ra"_s });
         else if (situation == u"editHidden"_s) {
@@ -220,12 +222,12 @@ private Q_SLOTS:
             model.assignEdit(EditState { u"s1"_s });
         } else if (situation == u"picked"_s) {
             model.preferences().setHiddenStructures({ u"s3"_s });
-            model.showStructures({ u"s3"_s }, false);
+            model.overlay().showStructures({ u"s3"_s }, false);
         } else if (situation == u"pickedEdit"_s) {
-            model.showStructures({ u"s3"_s }, false);
+            model.overlay().showStructures({ u"s3"_s }, false);
             model.assignEdit(EditState { u"s1"_s });
         }
-        QCOMPARE(idsOf(model.calendarLayersShown()), ids);
+        QCOMPARE(idsOf(model.peeks().calendarLayersShown()), ids);
     }
 
     // The people layer takes the marquee layer's place, cut to its open times.
@@ -243,35 +245,35 @@ private Q_SLOTS:
         model.people().setOpen(true);
         model.people().setPicked({ 1 });
         model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), { Span { at(11), at(14) } } } }, {});
-        const QList<StructureLayer> shown = model.shownLayers();
+        const QList<StructureLayer> shown = model.peeks().shownLayers();
         QCOMPARE(idsOf(shown), (QStringList { u"s1"_s, u"people:work"_s }));
         QCOMPARE(shown.last().open, (QList<Span> { Span { at(11), at(12) } }));
         model.assignEdit(EditState { u"s1"_s });
-        QCOMPARE(idsOf(model.shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
+        QCOMPARE(idsOf(model.peeks().shownLayers()), (QStringList { u"s1"_s, u"m"_s }));
     }
 
     // A new page hides no pills kept for the same page; the peek closing ends the preview.
     void peeks()
     {
         CalendarModel model;
-        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s));
-        model.setPeekPillsHidden(true);
-        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s, { Span { at(9), at(10) } }));
-        QVERIFY(model.peekPillsHidden());
-        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"other"_s));
-        QVERIFY(!model.peekPillsHidden());
-        model.setPeekStructure(u"quickPolls"_s);
-        QVERIFY(model.peekPreview());
-        model.setPeekStructure(std::nullopt);
-        QVERIFY(!model.peekPreview());
+        model.peeks().setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s));
+        model.peeks().setPeekPillsHidden(true);
+        model.peeks().setPeekPreview(PeekPreview::page(u"s1"_s, u"intro"_s, { Span { at(9), at(10) } }));
+        QVERIFY(model.peeks().peekPillsHidden());
+        model.peeks().setPeekPreview(PeekPreview::page(u"s1"_s, u"other"_s));
+        QVERIFY(!model.peeks().peekPillsHidden());
+        model.peeks().setPeekStructure(u"quickPolls"_s);
+        QVERIFY(model.peeks().peekPreview());
+        model.peeks().setPeekStructure(std::nullopt);
+        QVERIFY(!model.peeks().peekPreview());
     }
 
     // Span keys are equal exactly when both instants are.
     void spanKeys()
     {
-        QCOMPARE(CalendarModel::spanKey(at(9), at(10)), CalendarModel::spanKey(at(9), at(10)));
-        QVERIFY(CalendarModel::spanKey(at(9), at(10)) != CalendarModel::spanKey(at(9, 0, 1), at(10)));
-        QVERIFY(CalendarModel::spanKey(at(9), at(10)) != CalendarModel::spanKey(at(9), at(10).addMSecs(1)));
+        QCOMPARE(PeeksSection::spanKey(at(9), at(10)), PeeksSection::spanKey(at(9), at(10)));
+        QVERIFY(PeeksSection::spanKey(at(9), at(10)) != PeeksSection::spanKey(at(9, 0, 1), at(10)));
+        QVERIFY(PeeksSection::spanKey(at(9), at(10)) != PeeksSection::spanKey(at(9), at(10).addMSecs(1)));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "model/LiveSection.h"
 
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,8 +117,8 @@ private Q_SLOTS:
                 .join(u'|'));
         QVERIFY(!model->loading());
         QCOMPARE(model->loadVersion(), 1);
-        QCOMPARE(model->calendarInfos().size(), 2);
-        QVERIFY(model->google());
+        QCOMPARE(model->calendars().calendarInfos().size(), 2);
+        QVERIFY(model->calendars().google());
         QVERIFY(!model->error());
     }
 
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(!model->loadedRange());
         QCOMPARE(model->loadVersion(), 0);
         QVERIFY(!model->loading());
-        QCOMPARE(model->calendarInfos().size(), 2);
+        QCOMPARE(model->calendars().calendarInfos().size(), 2);
         QVERIFY(model->overview());
         // The overview is held now, so the next run is light; it succeeds and clears the error.
         m_server.onAdmin(u"GET"_s, u"structures/s2/listings"_s, FakeServer::Reply::json(listingsJson(u"s2"_s)));
@@ -211,9 +212,9 @@ private Q_SLOTS:
     {
         m_server.onAdmin(u"GET"_s, u"google"_s, FakeServer::Reply::error(500, u"no"_s));
         auto model = connectedModel();
-        model->setGoogle(GoogleStatus {});
+        model->calendars().setGoogle(GoogleStatus {});
         load(*model);
-        QVERIFY(!model->google());
+        QVERIFY(!model->calendars().google());
         QVERIFY(model->loadedRange());
         QVERIFY(!model->error());
     }
@@ -259,12 +260,12 @@ private Q_SLOTS:
                     u"Second name"_s) })));
         auto model = connectedModel();
         load(*model);
-        QCOMPARE(model->seenCalendars().value(u"cx"_s).name, u"First name"_s);
+        QCOMPARE(model->calendars().seenCalendars().value(u"cx"_s).name, u"First name"_s);
         m_server.onAdmin(u"GET"_s, u"week-events"_s,
             FakeServer::Reply::json(eventsJson({ eventJson(
                 u"a"_s, u"A"_s, u"2026-12-16T09:00:00Z"_s, u"2026-12-16T10:00:00Z"_s, u"cx"_s, u"Renamed"_s) })));
         nettest::runVoid(model->reload());
-        QCOMPARE(model->seenCalendars().value(u"cx"_s).name, u"First name"_s);
+        QCOMPARE(model->calendars().seenCalendars().value(u"cx"_s).name, u"First name"_s);
     }
 
     // ---- Reloads ----
@@ -583,10 +584,10 @@ private Q_SLOTS:
         QVERIFY(!model->overview());
         QVERIFY(model->events().isEmpty());
         QVERIFY(model->layers().isEmpty());
-        QVERIFY(model->calendarInfos().isEmpty());
+        QVERIFY(model->calendars().calendarInfos().isEmpty());
         QVERIFY(model->order().isEmpty());
         QVERIFY(model->polls().list().isEmpty());
-        QVERIFY(!model->google());
+        QVERIFY(!model->calendars().google());
         QVERIFY(model->privateLinks().isEmpty());
         QVERIFY(model->detailCache().isEmpty());
         QVERIFY(!model->loadedRange());

@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 
 #include <QScopeGuard>
 
@@ -52,7 +53,8 @@ private Q_SLOTS:
         CalendarModel model;
         connectUnloaded(model);
         if (overlayWeek)
-            model.setBeforeOverlayWeek(CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
+            model.overlay().setBeforeOverlayWeek(
+                CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
         const int loads = model.generation();
         model.setDayCount(assigned);
         QCOMPARE(model.dayCount(), stored);
@@ -183,10 +185,11 @@ private Q_SLOTS:
     void monthNotSavedInOverlayWeek()
     {
         CalendarModel model;
-        model.setBeforeOverlayWeek(CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
+        model.overlay().setBeforeOverlayWeek(
+            CalendarModel::OverlayWeekReturn { 7, false, model.anchor(), std::nullopt });
         model.setMonth(true);
         QVERIFY(!m_env.settings().contains(u"monthView"_s));
-        model.setBeforeOverlayWeek(std::nullopt);
+        model.overlay().setBeforeOverlayWeek(std::nullopt);
         model.setMonth(false);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional(false));
     }

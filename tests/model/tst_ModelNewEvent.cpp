@@ -1,5 +1,6 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "model/DraftReading.h"
 #include "model/GridEditsSection.h"
@@ -115,7 +116,7 @@ void TestModelNewEvent::newEvent()
     CalendarModel model;
     model.setDayCount(1);
     model.setAnchor(local(shownFrom, 0));
-    model.setDraftCalendar(u"work"_s);
+    model.calendars().setDraftCalendar(u"work"_s);
     model.setDraftStructure(u"s1"_s);
     if (setup == u"range")
         model.setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
@@ -137,7 +138,7 @@ void TestModelNewEvent::newEvent()
     QCOMPARE(model.selection()->rect, rect);
     QCOMPARE(model.draftStartsAllDay(), allDay);
     QCOMPARE(model.draftUnplaced(), unplaced);
-    QCOMPARE(model.draftCalendar(), std::nullopt);
+    QCOMPARE(model.calendars().draftCalendar(), std::nullopt);
     QCOMPARE(model.draftStructure(), std::nullopt);
     QCOMPARE(model.anchor(), local(shownFrom, 0)); // the shown days stay
 }

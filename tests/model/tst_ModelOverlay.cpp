@@ -3,6 +3,8 @@
 #include "WorkspaceTestSupport.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 namespace {
 
@@ -20,8 +22,9 @@ private:
     /// An account with an availability calendar and two structures under it.
     void fillAvailability(CalendarModel& model)
     {
-        model.setGoogle(googleWith(u"avail"_s));
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"avail"_s, u"owner"_s) });
+        model.calendars().setGoogle(googleWith(u"avail"_s));
+        model.calendars().setCalendarInfos(
+            { calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"avail"_s, u"owner"_s) });
         Overview overview;
         overview.sites = { structureOf(u"A"_s, u"Alpha"_s), structureOf(u"B"_s, u"Beta"_s) };
         model.setOverview(overview);
@@ -56,23 +59,23 @@ private Q_SLOTS:
         model.preferences().setStyle(EventStyle::Classic, StyleContext::Pinned);
         model.preferences().setStyle(EventStyle::White, StyleContext::Overlay);
         if (situation == u"eye"_s)
-            model.setOverlayHeld(true);
+            model.overlay().setOverlayHeld(true);
         else if (situation == u"latched"_s)
-            model.setOverlayLatched(true);
+            model.overlay().setOverlayLatched(true);
         else if (situation == u"picked"_s)
-            model.showStructures({ u"A"_s }, false);
+            model.overlay().showStructures({ u"A"_s }, false);
         else if (situation == u"structure"_s)
             model.assignEdit(EditState { u"A"_s });
         else if (situation == u"page"_s) {
-            model.setOverlayHeld(true);
+            model.overlay().setOverlayHeld(true);
             model.assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
         } else if (situation == u"poll"_s)
             model.assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
-        QCOMPARE(model.overlayOn(), on);
-        QCOMPARE(model.structureEventsShown(), on);
-        QCOMPARE(model.focusOverlay(), focus);
-        QCOMPARE(model.othersOpacity(), opacity);
-        QVERIFY(model.currentStyle() == model.preferences().style(StyleContext(context)));
+        QCOMPARE(model.overlay().overlayOn(), on);
+        QCOMPARE(model.overlay().structureEventsShown(), on);
+        QCOMPARE(model.overlay().focusOverlay(), focus);
+        QCOMPARE(model.overlay().othersOpacity(), opacity);
+        QVERIFY(model.overlay().currentStyle() == model.preferences().style(StyleContext(context)));
     }
 
     // The eye in the month view shows a week and gives the month back, settings untouched.
@@ -81,18 +84,18 @@ private Q_SLOTS:
         CalendarModel model;
         model.setMonth(true);
         const QDateTime monthAnchor = model.anchor();
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         QVERIFY(!model.month());
         QCOMPARE(model.dayCount(), 7);
         QVERIFY(model.overlay().beforeOverlayWeek());
         QVERIFY(model.overlay().beforeOverlayWeek()->month);
-        QCOMPARE(model.overlayWeekTurns(), 1);
+        QCOMPARE(model.overlay().overlayWeekTurns(), 1);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
-        model.setOverlayHeld(false);
+        model.overlay().setOverlayHeld(false);
         QVERIFY(model.month());
         QCOMPARE(model.anchor(), monthAnchor);
         QVERIFY(!model.overlay().beforeOverlayWeek());
-        QCOMPARE(model.overlayWeekTurns(), 2);
+        QCOMPARE(model.overlay().overlayWeekTurns(), 2);
         QCOMPARE(m_env.settings().boolean(u"monthView"_s), std::optional<bool>(true));
     }
 
@@ -101,10 +104,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setDayCount(3);
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         QCOMPARE(model.dayCount(), 7);
         model.setDayCount(5);
-        model.setOverlayHeld(false);
+        model.overlay().setOverlayHeld(false);
         QCOMPARE(model.dayCount(), 3);
         QCOMPARE(m_env.settings().integer(u"dayCount"_s), std::optional<qint64>(3));
     }
@@ -128,12 +131,12 @@ private Q_SLOTS:
         model.observe(&view,
             { CalendarModel::Field::DayCount, CalendarModel::Field::Month, CalendarModel::Field::Anchor },
             [&] { ++viewChanges; });
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         QCOMPARE(model.dayCount(), days);
         QVERIFY(!model.overlay().beforeOverlayWeek());
-        QCOMPARE(model.overlayWeekTurns(), 0);
+        QCOMPARE(model.overlay().overlayWeekTurns(), 0);
         ModelEnvironment::settle();
-        model.setOverlayHeld(false);
+        model.overlay().setOverlayHeld(false);
         QCOMPARE(model.dayCount(), days);
         QCOMPARE(model.anchor(), anchor);
         ModelEnvironment::settle();
@@ -145,12 +148,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setDayCount(3);
-        model.setOverlayHeld(true);
-        model.showStructures({ u"A"_s }, false);
-        model.setOverlayHeld(false);
+        model.overlay().setOverlayHeld(true);
+        model.overlay().showStructures({ u"A"_s }, false);
+        model.overlay().setOverlayHeld(false);
         QCOMPARE(model.dayCount(), 7);
         m_env.clock->advance(10s);
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
         QCOMPARE(model.dayCount(), 3);
     }
 
@@ -158,15 +161,15 @@ private Q_SLOTS:
     void pickHolds()
     {
         CalendarModel model;
-        model.showStructures({ u"A"_s }, false);
+        model.overlay().showStructures({ u"A"_s }, false);
         m_env.clock->advance(4s);
-        model.keepPicks();
+        model.overlay().keepPicks();
         m_env.clock->advance(400ms);
-        model.keepPicks(); // within 0.5 s of the last renewal: ignored
+        model.overlay().keepPicks(); // within 0.5 s of the last renewal: ignored
         m_env.clock->advance(9500ms); // 13.9 s
-        QVERIFY(model.shownStructures());
+        QVERIFY(model.overlay().shownStructures());
         m_env.clock->advance(200ms); // 14.1 s
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
     }
 
     // A pick holding a resource's availability is not dropped by time.
@@ -174,9 +177,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.workspaces().setWorkspaces({ workspacetest::workspace({ workspacetest::resource(u"r1"_s, u"Van"_s) }) });
-        model.showStructures({ u"resource:r1"_s }, false);
+        model.overlay().showStructures({ u"resource:r1"_s }, false);
         m_env.clock->advance(30s);
-        QCOMPARE(model.shownStructures(), std::optional(setOf({ u"resource:r1"_s })));
+        QCOMPARE(model.overlay().shownStructures(), std::optional(setOf({ u"resource:r1"_s })));
     }
 
     // Adding toggles within the pick; an empty pick is none.
@@ -201,22 +204,22 @@ private Q_SLOTS:
         QFETCH(bool, adding);
         QFETCH(QStringList, after);
         CalendarModel model;
-        model.showStructures(before, false);
-        model.showStructures(ids, adding);
+        model.overlay().showStructures(before, false);
+        model.overlay().showStructures(ids, adding);
         const std::optional<QSet<QString>> expected = after.isEmpty() ? std::nullopt : std::optional(setOf(after));
-        QCOMPARE(model.shownStructures(), expected);
+        QCOMPARE(model.overlay().shownStructures(), expected);
     }
 
     // The first press lets go of picks, the second turns the eye on.
     void pressEyeReleasesFirst()
     {
         CalendarModel model;
-        model.showStructures({ u"A"_s }, false);
-        model.pressEye();
-        QVERIFY(!model.shownStructures());
-        QVERIFY(!model.overlayHeld());
-        model.pressEye();
-        QVERIFY(model.overlayHeld());
+        model.overlay().showStructures({ u"A"_s }, false);
+        model.overlay().pressEye();
+        QVERIFY(!model.overlay().shownStructures());
+        QVERIFY(!model.overlay().overlayHeld());
+        model.overlay().pressEye();
+        QVERIFY(model.overlay().overlayHeld());
     }
 
     // The eye picks the remembered structure under an availability calendar, else the first, and gives it back.
@@ -233,12 +236,12 @@ private Q_SLOTS:
         QFETCH(QString, picked);
         CalendarModel model;
         fillAvailability(model);
-        model.setLastPickedStructure(remembered);
-        model.setOverlayHeld(true);
+        model.overlay().setLastPickedStructure(remembered);
+        model.overlay().setOverlayHeld(true);
         QCOMPARE(model.activeStructure(), std::optional(picked));
         m_env.clock->advance(20s); // the overlay's own pick has no timed hold
         QCOMPARE(model.activeStructure(), std::optional(picked));
-        model.setOverlayHeld(false);
+        model.overlay().setOverlayHeld(false);
         QCOMPARE(model.activeStructure(), std::nullopt);
     }
 
@@ -247,11 +250,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fillAvailability(model);
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
         model.assignEdit(EditState { u"B"_s });
         QCOMPARE(model.activeStructure(), std::nullopt);
-        QCOMPARE(model.othersOpacity(), 0.28);
+        QCOMPARE(model.overlay().othersOpacity(), 0.28);
         model.assignEdit(std::nullopt);
         QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
     }
@@ -260,16 +263,16 @@ private Q_SLOTS:
     void calendarHold()
     {
         CalendarModel model;
-        model.setGoogle(googleWith(u"avail"_s, u"manual"_s));
-        model.setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
-        model.setActiveCalendar(u"N"_s);
-        model.setActiveCalendar(u"avail"_s);
+        model.calendars().setGoogle(googleWith(u"avail"_s, u"manual"_s));
+        model.calendars().setCalendarInfos({ calendarOf(u"N"_s, u"owner"_s) });
+        model.calendars().setActiveCalendar(u"N"_s);
+        model.calendars().setActiveCalendar(u"avail"_s);
         QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
-        model.setActiveCalendar(u"manual"_s);
+        model.calendars().setActiveCalendar(u"manual"_s);
         QCOMPARE(model.overlay().calendarBefore(), std::optional(u"N"_s));
         QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"N"_s));
         m_env.clock->advance(10s);
-        QCOMPARE(model.activeCalendar(), std::optional(u"N"_s));
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"N"_s));
     }
 
     // A change of connection drops the old server's structure picks; the
@@ -281,8 +284,8 @@ private Q_SLOTS:
         // changes start end quickly.
         model.setConnection(Connection { QUrl(u"http://127.0.0.1:1"_s), u"key"_s, false });
         model.setDayCount(3);
-        model.showStructures({ u"A"_s }, false);
-        model.setHoverStructures(setOf({ u"B"_s }));
+        model.overlay().showStructures({ u"A"_s }, false);
+        model.overlay().setHoverStructures(setOf({ u"B"_s }));
         QCOMPARE(model.dayCount(), 7);
         QTRY_VERIFY(!model.loading());
         ModelEnvironment::settle();
@@ -290,8 +293,8 @@ private Q_SLOTS:
 
         model.setConnection(Connection { QUrl(u"http://127.0.0.1:2"_s), u"key"_s, false });
 
-        QVERIFY(!model.shownStructures());
-        QVERIFY(!model.hoverStructures());
+        QVERIFY(!model.overlay().shownStructures());
+        QVERIFY(!model.overlay().hoverStructures());
         QCOMPARE(model.dayCount(), 3);
         ModelEnvironment::settle();
         // The new server's loads end when its refusal arrives, in this turn or
@@ -315,21 +318,21 @@ private Q_SLOTS:
     void hoverClears()
     {
         CalendarModel model;
-        model.setHoverStructures(setOf({ u"A"_s }));
-        model.hoverSidebar(QStringList { u"A"_s });
+        model.overlay().setHoverStructures(setOf({ u"A"_s }));
+        model.overlay().hoverSidebar(QStringList { u"A"_s });
         m_env.clock->advance(100ms);
-        model.hoverSidebar(std::nullopt);
+        model.overlay().hoverSidebar(std::nullopt);
         m_env.clock->advance(100ms);
-        QVERIFY(model.hoverStructures());
+        QVERIFY(model.overlay().hoverStructures());
         m_env.clock->advance(60ms);
-        QVERIFY(!model.hoverStructures());
+        QVERIFY(!model.overlay().hoverStructures());
     }
 
     void switchOverlayNeedsBookingOrPoll()
     {
         CalendarModel model;
         fillAvailability(model);
-        QVERIFY(!model.switchOverlay(u"A"_s));
+        QVERIFY(!model.overlay().switchOverlay(u"A"_s));
         QVERIFY(!model.ownBooking());
     }
 };

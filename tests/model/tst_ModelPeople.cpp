@@ -1,5 +1,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
 
 #include "fakeserver/PeopleServer.h"
@@ -513,9 +516,9 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
         quiet();
-        GoogleStatus google = model.google().value_or(GoogleStatus());
+        GoogleStatus google = model.calendars().google().value_or(GoogleStatus());
         google.availabilityCalendar = GoogleStatus::Calendar { u"avail"_s, u"Availability"_s };
-        model.setGoogle(google);
+        model.calendars().setGoogle(google);
         model.setOverview(model.overview().value_or(Overview()));
         QCOMPARE(nettest::runVoid(model.people().reloadPeople(true)).failure(), u"value"_s);
         quiet();
@@ -685,14 +688,14 @@ private Q_SLOTS:
         overview.sites = { marquee };
         model.setOverview(overview);
         model.setLayers({ StructureLayer { marquee, {}, spans({ { 8, 10 } }) } });
-        model.showStructures({ u"s1"_s }, false);
+        model.overlay().showStructures({ u"s1"_s }, false);
         model.preferences().setDisplay(StructureDisplay::Marquee, u"s1"_s);
         const std::optional<IntersectionStatus> status = model.people().intersectionStatus();
         QVERIFY(status);
         QCOMPARE(status->people, QStringList { u"Ana"_s });
         QCOMPARE(status->availability->name, u"Office hours"_s);
         QCOMPARE(status->availability->rgb.hex(), u"#238be6"_s);
-        QCOMPARE(model.shownLayers().last().open, spans({ { 9, 10 } }));
+        QCOMPARE(model.peeks().shownLayers().last().open, spans({ { 9, 10 } }));
 
         model.assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.people().intersectionStatus());

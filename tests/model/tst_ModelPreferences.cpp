@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,11 +168,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.toggleCalendar(u"c1"_s);
+        model.calendars().toggleCalendar(u"c1"_s);
         m_env.clock->advance(200ms);
-        model.toggleCalendar(u"c2"_s);
+        model.calendars().toggleCalendar(u"c2"_s);
         m_env.clock->advance(200ms);
-        model.toggleCalendar(u"c3"_s);
+        model.calendars().toggleCalendar(u"c3"_s);
         m_env.clock->advance(900ms);
         QCOMPARE(puts(m_server).size(), 0);
         sendWaiting(model);

@@ -5,6 +5,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/PeeksSection.h"
 
 #include "model/GridEditsSection.h"
 #include "model/RangeMessage.h"
@@ -306,12 +307,12 @@ private Q_SLOTS:
     void previewOffLeavesAPollPreview()
     {
         CalendarModel model;
-        model.setPeekPreview(PeekPreview::poll(u"q1"_s));
+        model.peeks().setPeekPreview(PeekPreview::poll(u"q1"_s));
         model.rangePanel().previewRangeSlots(false);
-        QCOMPARE(model.peekPreview(), std::optional(PeekPreview::poll(u"q1"_s)));
-        model.setPeekPreview(PeekPreview::page(u"s1"_s, u"p"_s));
+        QCOMPARE(model.peeks().peekPreview(), std::optional(PeekPreview::poll(u"q1"_s)));
+        model.peeks().setPeekPreview(PeekPreview::page(u"s1"_s, u"p"_s));
         model.rangePanel().previewRangeSlots(false);
-        QCOMPARE(model.peekPreview(), std::nullopt);
+        QCOMPARE(model.peeks().peekPreview(), std::nullopt);
     }
 
     // ---- Rows ----

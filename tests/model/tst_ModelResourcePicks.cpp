@@ -4,6 +4,8 @@
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 namespace {
 
@@ -95,13 +97,13 @@ private Q_SLOTS:
         QFETCH(QStringList, after);
         CalendarModel model;
         fill(model);
-        model.setShownStructures(pickOf(before));
+        model.overlay().setShownStructures(pickOf(before));
         if (editing == u"structure"_s)
             model.assignEdit(EditState { u"m"_s });
         else if (editing == u"poll"_s)
             model.assignEdit(EditState { u"m"_s, EditView::Poll, std::nullopt, u"p1"_s });
         model.workspaces().showResources(ids, adding);
-        QCOMPARE(model.shownStructures(), pickOf(after));
+        QCOMPARE(model.overlay().shownStructures(), pickOf(after));
         // A structure editor closes; a poll editor stays.
         QCOMPARE(model.edit().has_value(), editing == u"poll"_s);
     }
@@ -111,18 +113,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         fill(model);
-        model.setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
+        model.overlay().setShownStructures(idSet({ u"resource:a"_s, u"n"_s }));
         model.workspaces().showAvailability(u"m"_s);
-        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
+        QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s, u"m"_s }));
         QCOMPARE(model.activeStructure(), std::optional(u"m"_s));
-        QCOMPARE(model.lastPickedStructure(), std::optional(u"m"_s));
+        QCOMPARE(model.overlay().lastPickedStructure(), std::optional(u"m"_s));
         QCOMPARE(model.workspaces().pickedAvailability()->id, u"m"_s);
         model.workspaces().showAvailability(u"m"_s);
-        QCOMPARE(model.shownStructures(), pickOf({ u"resource:a"_s }));
+        QCOMPARE(model.overlay().shownStructures(), pickOf({ u"resource:a"_s }));
         QCOMPARE(model.activeStructure(), std::nullopt);
         QVERIFY(!model.workspaces().pickedAvailability());
         model.workspaces().unpick(u"resource:a"_s);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
         QVERIFY(model.workspaces().pickedResources().isEmpty());
     }
 
@@ -167,7 +169,7 @@ private Q_SLOTS:
             StructureLayer { own[1], {}, { { modelResourcePicksAt(12, 30), modelResourcePicksAt(14) } } } });
         model.preferences().setHiddenStructures(idSet(hidden));
         QVERIFY(!model.workspaces().combinedLayer());
-        model.setShownStructures(pickOf(picks));
+        model.overlay().setShownStructures(pickOf(picks));
         const std::optional<StructureLayer> combined = model.workspaces().combinedLayer();
         QVERIFY(combined);
         QCOMPARE(combined->id(), WorkspacesSection::combinedLayerId());
@@ -176,9 +178,9 @@ private Q_SLOTS:
         QCOMPARE(combined->open, open);
         QVERIFY(model.workspaces().showsCombination());
         // The calendar draws the combined layer in place of what it combines.
-        QCOMPARE(idsOf(model.calendarLayersShown()).last(), WorkspacesSection::combinedLayerId());
+        QCOMPARE(idsOf(model.peeks().calendarLayersShown()).last(), WorkspacesSection::combinedLayerId());
         for (const QString& id : picks)
-            QVERIFY(!idsOf(model.calendarLayersShown()).contains(id));
+            QVERIFY(!idsOf(model.peeks().calendarLayersShown()).contains(id));
     }
 
     // A kept answer follows a change of what it is made from.
@@ -190,7 +192,7 @@ private Q_SLOTS:
             { resourceLayer(u"a"_s, { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }) });
         model.setLayers({ StructureLayer {
             model.structures().list()[0], {}, { { modelResourcePicksAt(8), modelResourcePicksAt(18) } } } });
-        model.setShownStructures(idSet({ u"resource:a"_s }));
+        model.overlay().setShownStructures(idSet({ u"resource:a"_s }));
         QCOMPARE(model.workspaces().combinedLayer()->open,
             (QList<Span> { { modelResourcePicksAt(9), modelResourcePicksAt(11) } }));
         model.workspaces().setLayers(
@@ -264,7 +266,7 @@ private Q_SLOTS:
         model.workspaces().setShownBookings({ u"r1"_s });
         QCOMPARE(titles(model.workspaces().marqueeBookings()), QStringList { u"timed"_s });
         QVERIFY(model.workspaces().overlayBookings().isEmpty());
-        model.setShownStructures(idSet({ room.bookingsId() }));
+        model.overlay().setShownStructures(idSet({ room.bookingsId() }));
         QCOMPARE(titles(model.workspaces().overlayBookings()), (QStringList { u"timed"_s, u"allDay"_s, u"held"_s }));
         model.preferences().setBookingsAsMarquee(false, u"r1"_s);
         QVERIFY(model.workspaces().marqueeBookings().isEmpty());

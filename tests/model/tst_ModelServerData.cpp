@@ -7,6 +7,8 @@
 #include "model/WorkspacesSection.h"
 
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(avoidBodies(m_server).size(), 0);
         QVERIFY(structurePatches(m_server).isEmpty());
 
-        model.setGoogle(googleWith(u"av"_s));
+        model.calendars().setGoogle(googleWith(u"av"_s));
         model.preferences().dropUndodgeable();
         QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({ u"c1"_s, u"c2"_s }));
         // Read before the saved setting's structures refresh brings the server's copies.
@@ -239,7 +241,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.setGoogle(googleWith(u"av"_s));
+        model.calendars().setGoogle(googleWith(u"av"_s));
         model.preferences().assignAvoidOverlap(CalendarIds::some({ u"av"_s }));
         model.preferences().dropUndodgeable();
         QVERIFY(model.preferences().avoidOverlap() == CalendarIds::some({}));
@@ -283,21 +285,21 @@ private Q_SLOTS:
         QFETCH(QString, active);
         QFETCH(QString, expected);
         CalendarModel model;
-        model.setCalendarInfos(infos);
+        model.calendars().setCalendarInfos(infos);
         if (!active.isEmpty())
-            model.setActiveCalendar(active);
-        QCOMPARE(model.defaultCalendar(), expected.isEmpty() ? std::nullopt : std::optional(expected));
+            model.calendars().setActiveCalendar(active);
+        QCOMPARE(model.calendars().defaultCalendar(), expected.isEmpty() ? std::nullopt : std::optional(expected));
     }
 
     // Normal picks reach the settings and remember the calendar left.
     void activeCalendarSettings()
     {
         CalendarModel model;
-        model.setActiveCalendar(u"a"_s);
-        model.setActiveCalendar(u"b"_s);
+        model.calendars().setActiveCalendar(u"a"_s);
+        model.calendars().setActiveCalendar(u"b"_s);
         QCOMPARE(m_env.settings().string(u"activeCalendar"_s), std::optional(u"b"_s));
         QCOMPARE(model.overlay().previousCalendar(), std::optional(u"a"_s));
-        model.setActiveCalendar(std::nullopt);
+        model.calendars().setActiveCalendar(std::nullopt);
         QVERIFY(!m_env.settings().contains(u"activeCalendar"_s));
         QCOMPARE(model.overlay().previousCalendar(), std::optional(u"b"_s));
     }
@@ -306,20 +308,21 @@ private Q_SLOTS:
     void calendarEntries()
     {
         CalendarModel model;
-        model.setGoogle(googleWith(u"C"_s));
-        model.setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s, false, u"#ff0000"_s),
+        model.calendars().setGoogle(googleWith(u"C"_s));
+        model.calendars().setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s, false, u"#ff0000"_s),
             calendarOf(u"B"_s, u"owner"_s, false, u"nonsense"_s), calendarOf(u"C"_s, u"owner"_s) });
-        model.setSeenCalendars({ { u"Z"_s, CalendarEntry { u"Z"_s, u"Zeta"_s, RGB {}, false } },
+        model.calendars().setSeenCalendars({ { u"Z"_s, CalendarEntry { u"Z"_s, u"Zeta"_s, RGB {}, false } },
             { u"Y"_s, CalendarEntry { u"Y"_s, u"Alpha"_s, RGB {}, true } } });
         model.preferences().setCalendarOrder({ u"B"_s, u"A"_s, u"B"_s });
-        const QList<CalendarEntry> entries = model.calendarEntries();
+        const QList<CalendarEntry> entries = model.calendars().calendarEntries();
         QCOMPARE(entryIds(entries), (QStringList { u"B"_s, u"A"_s, u"C"_s, u"Y"_s, u"Z"_s }));
         QCOMPARE(entries[0].rgb, RGB::fallback());
         QCOMPARE(entries[1].rgb, *RGB::fromHex(QStringView(u"#ff0000")));
         QVERIFY(entries[2].availability);
         QVERIFY(entries[3].availability);
         model.preferences().setCalendarOrder({ u"Z"_s });
-        QCOMPARE(entryIds(model.calendarEntries()), (QStringList { u"Z"_s, u"A"_s, u"B"_s, u"C"_s, u"Y"_s }));
+        QCOMPARE(
+            entryIds(model.calendars().calendarEntries()), (QStringList { u"Z"_s, u"A"_s, u"B"_s, u"C"_s, u"Y"_s }));
     }
 
     // Moving down lands after the target, moving up before it.
@@ -339,9 +342,9 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(QStringList, order);
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s), calendarOf(u"B"_s, u"owner"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"A"_s, u"owner"_s), calendarOf(u"B"_s, u"owner"_s),
             calendarOf(u"C"_s, u"owner"_s), calendarOf(u"D"_s, u"owner"_s) });
-        model.moveCalendar(moved, target);
+        model.calendars().moveCalendar(moved, target);
         QCOMPARE(model.preferences().calendarOrder(), order);
     }
 
@@ -350,28 +353,28 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connection());
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
         model.setLoadedRange(u"range"_s);
-        model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
-        QCOMPARE(model.calendarInfos().first().summary, u"Job"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.calendarInfos().size() > 1; }));
+        model.calendars().changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+        QCOMPARE(model.calendars().calendarInfos().first().summary, u"Job"_s);
+        QVERIFY(nettest::pumpUntil([&] { return model.calendars().calendarInfos().size() > 1; }));
         QCOMPARE(model.loadedRange(), std::optional(u"range"_s));
 
-        model.changeCalendar(model.calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
+        model.calendars().changeCalendar(model.calendars().calendarInfos().first().id, std::nullopt, u"#00ff00"_s);
         QVERIFY(nettest::pumpUntil([&] { return !model.loadedRange(); }));
         // The load that follows, with its background reads, ends before a failure is set up.
         QVERIFY(nettest::pumpUntil([&] { return model.loadedRange() && !model.privateLinks().isEmpty(); }));
 
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s) });
         // The change itself fails; the live stream's attempts after the load go their own way.
         m_server.failNextTo(
             u"PATCH"_s, FakeServer::adminPath(u"google/calendars"_s), FakeServer::Reply::error(403, u"Not yours"_s));
-        model.changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return model.calendarInfos().size() > 1; }));
+        model.calendars().changeCalendar(u"work"_s, u"Job"_s, std::nullopt);
+        QVERIFY(nettest::pumpUntil([&] { return model.calendars().calendarInfos().size() > 1; }));
         QVERIFY(model.error() && model.error()->contains(u"Not yours"_s));
 
         m_server.clearRequests();
-        model.changeCalendar(u"nothing-here"_s, u"X"_s, std::nullopt);
+        model.calendars().changeCalendar(u"nothing-here"_s, u"X"_s, std::nullopt);
         nettest::pumpUntil([] { return false; }, 50);
         QVERIFY(m_server.requests().isEmpty());
     }
@@ -380,14 +383,14 @@ private Q_SLOTS:
     void eventColor()
     {
         CalendarModel model;
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, false, u"#00ff00"_s) });
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, false, u"#00ff00"_s) });
         CalendarEvent event = eventOf(u"e"_s, u"work"_s, QDateTime(), QDateTime());
-        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#00ff00")));
+        QCOMPARE(model.calendars().color(event), *RGB::fromHex(QStringView(u"#00ff00")));
         event.color = u"#0000ff"_s;
-        QCOMPARE(model.color(event), *RGB::fromHex(QStringView(u"#0000ff")));
+        QCOMPARE(model.calendars().color(event), *RGB::fromHex(QStringView(u"#0000ff")));
         event.color = u"blue"_s;
         event.calendarId = u"elsewhere"_s;
-        QCOMPARE(model.color(event), RGB::fallback());
+        QCOMPARE(model.calendars().color(event), RGB::fallback());
     }
 
     // Every calendar that holds bookings: workspaces', Google's and the structures' and pages'.
@@ -398,7 +401,7 @@ private Q_SLOTS:
         GoogleStatus google;
         google.bookingsCalendar = GoogleStatus::Calendar { u"g"_s, std::nullopt };
         google.bookingsCalendars = QList<GoogleStatus::Calendar> { { u"g2"_s, std::nullopt } };
-        model.setGoogle(google);
+        model.calendars().setGoogle(google);
         Overview overview;
         Structure structure = structureOf(u"s"_s);
         structure.bookingsCalendarId = u"sb"_s;
@@ -407,34 +410,36 @@ private Q_SLOTS:
         structure.pages = { page };
         overview.sites = { structure };
         model.setOverview(overview);
-        QCOMPARE(model.bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
+        QCOMPARE(
+            model.calendars().bookingsCalendarIds(), (QSet<QString> { u"ws"_s, u"g"_s, u"g2"_s, u"sb"_s, u"pb"_s }));
     }
 
     // Going back to the previous calendar skips the default and read-only ones.
     void pickPreviousCalendar()
     {
         CalendarModel model;
-        model.setCalendarInfos(
+        model.calendars().setCalendarInfos(
             { calendarOf(u"p"_s, u"owner"_s, true), calendarOf(u"w"_s, u"writer"_s), calendarOf(u"r"_s, u"reader"_s) });
-        model.setActiveCalendar(u"r"_s);
-        model.setActiveCalendar(u"p"_s);
-        model.pickPreviousCalendar();
-        QCOMPARE(model.activeCalendar(), std::optional(u"p"_s));
-        model.setActiveCalendar(u"w"_s);
-        model.setActiveCalendar(u"r"_s);
-        model.pickPreviousCalendar();
-        QCOMPARE(model.activeCalendar(), std::optional(u"w"_s));
+        model.calendars().setActiveCalendar(u"r"_s);
+        model.calendars().setActiveCalendar(u"p"_s);
+        model.overlay().pickPreviousCalendar();
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"p"_s));
+        model.calendars().setActiveCalendar(u"w"_s);
+        model.calendars().setActiveCalendar(u"r"_s);
+        model.overlay().pickPreviousCalendar();
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"w"_s));
     }
 
     void availabilityCalendarOf()
     {
         CalendarModel model;
-        model.setGoogle(googleWith(u"auto-cal"_s));
-        QCOMPARE(model.availabilityCalendar(structureOf(u"s"_s, {}, u"manual"_s)), std::optional(u"auto-cal"_s));
+        model.calendars().setGoogle(googleWith(u"auto-cal"_s));
+        QCOMPARE(
+            model.calendars().availabilityCalendar(structureOf(u"s"_s, {}, u"manual"_s)), std::optional(u"auto-cal"_s));
         Structure own = structureOf(u"o"_s);
         own.availabilityCalendarId = u"own-cal"_s;
-        QCOMPARE(model.availabilityCalendar(own), std::optional(u"own-cal"_s));
-        QVERIFY(!model.isAvailabilityCalendar(std::nullopt));
+        QCOMPARE(model.calendars().availabilityCalendar(own), std::optional(u"own-cal"_s));
+        QVERIFY(!model.calendars().isAvailabilityCalendar(std::nullopt));
     }
 
     // ---- Structures ----
@@ -460,7 +465,7 @@ private Q_SLOTS:
     void structuresUnder()
     {
         CalendarModel model;
-        model.setGoogle(googleWith(u"auto"_s));
+        model.calendars().setGoogle(googleWith(u"auto"_s));
         Overview overview;
         Structure archived = structureOf(u"arch"_s, u"b"_s);
         archived.status = u"archived"_s;
@@ -470,7 +475,7 @@ private Q_SLOTS:
             archived, resource };
         model.setOverview(overview);
         QCOMPARE(idsOf(model.structures().structuresUnder(u"auto"_s)), (QStringList { u"auto1"_s, u"man"_s }));
-        model.setGoogle(googleWith(u"auto"_s, u"manual"_s));
+        model.calendars().setGoogle(googleWith(u"auto"_s, u"manual"_s));
         QCOMPARE(idsOf(model.structures().structuresUnder(u"auto"_s)), QStringList { u"auto1"_s });
         QCOMPARE(idsOf(model.structures().structuresUnder(u"manual"_s)), QStringList { u"man"_s });
     }

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
 #include "model/BookingsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
@@ -163,7 +164,7 @@ private Q_SLOTS:
             return booking;
         };
         const ModelServerScopeCheck noOldCalendar = [](const CalendarModel& m) {
-            const QList<CalendarInfo> infos = m.calendarInfos();
+            const QList<CalendarInfo> infos = m.calendars().calendarInfos();
             return std::none_of(
                 infos.cbegin(), infos.cend(), [](const CalendarInfo& info) { return info.id == u"old-cal"_s; });
         };
@@ -174,10 +175,12 @@ private Q_SLOTS:
             },
             { u"calendar-events"_s });
         rows(
-            "rename calendar", [](CalendarModel& m) { m.changeCalendar(u"work"_s, u"Renamed"_s, std::nullopt); },
+            "rename calendar",
+            [](CalendarModel& m) { m.calendars().changeCalendar(u"work"_s, u"Renamed"_s, std::nullopt); },
             { u"google/calendars"_s }, oldCalendars, noOldCalendar);
         rows(
-            "recolour calendar", [](CalendarModel& m) { m.changeCalendar(u"work"_s, std::nullopt, u"#ff0000"_s); },
+            "recolour calendar",
+            [](CalendarModel& m) { m.calendars().changeCalendar(u"work"_s, std::nullopt, u"#ff0000"_s); },
             { u"google/calendars"_s }, oldCalendars, noOldCalendar);
         rows("new availability",
             [](CalendarModel& m) { m.structures().newStructure(u"Office hours"_s, u"Office hours"_s, false); },

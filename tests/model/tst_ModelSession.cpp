@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "model/LiveSection.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/PeopleSection.h"
 #include "model/UndoSection.h"
 #include "model/PollsSection.h"
@@ -54,11 +55,11 @@ void fillServerState(CalendarModel& model)
     model.setLayers({ StructureLayer { structure, {}, {} } });
     model.polls().setPolls({ poll });
     model.setOverview(overview);
-    model.setCalendarInfos({ CalendarInfo {} });
-    model.setSeenCalendars({ { u"work"_s, CalendarEntry { u"work"_s, u"Work"_s, RGB {}, false } } });
+    model.calendars().setCalendarInfos({ CalendarInfo {} });
+    model.calendars().setSeenCalendars({ { u"work"_s, CalendarEntry { u"work"_s, u"Work"_s, RGB {}, false } } });
     model.setLoadedRange(u"range"_s);
-    model.setGoogle(GoogleStatus {});
-    model.setICloud(ICloudStatus {});
+    model.calendars().setGoogle(GoogleStatus {});
+    model.calendars().setICloud(ICloudStatus {});
     model.setVideoCallStatus(AdminAPI::ZoomStatus { true, true, u"me@x"_s });
     model.structures().setRawStructures({ { u"s1"_s, QJsonObject { { u"id"_s, u"s1"_s } } } });
     model.setOrder({ u"s1"_s });
@@ -176,8 +177,8 @@ private Q_SLOTS:
         QVERIFY(model.layers().isEmpty());
         QVERIFY(model.polls().list().isEmpty());
         QVERIFY(!model.overview());
-        QVERIFY(model.calendarInfos().isEmpty());
-        QVERIFY(model.seenCalendars().isEmpty());
+        QVERIFY(model.calendars().calendarInfos().isEmpty());
+        QVERIFY(model.calendars().seenCalendars().isEmpty());
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
@@ -208,8 +209,8 @@ private Q_SLOTS:
         // The hold of a repeat change ends with its server.
         QVERIFY(!model.editQueue().pendingTask());
         // The old server's statuses, structures, orders, links, slots and caches.
-        QVERIFY(!model.google());
-        QVERIFY(!model.icloud());
+        QVERIFY(!model.calendars().google());
+        QVERIFY(!model.calendars().icloud());
         QVERIFY(!model.videoCallStatus());
         QVERIFY(model.structures().rawStructures().isEmpty());
         QVERIFY(model.order().isEmpty());

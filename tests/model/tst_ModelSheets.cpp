@@ -3,6 +3,8 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 
 namespace {
 
@@ -33,19 +35,19 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.assignEdit(EditState { u"s1"_s });
-        model.setOverlayHeld(true);
+        model.overlay().setOverlayHeld(true);
         model.setSelectedOptions({ u"o1"_s });
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.setSheet(Sheet::Bookings);
         model.setSelection(eventSelection());
         model.setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
         model.setOwnBooking(OwnBooking {});
-        model.setPeekStructure(u"s2"_s);
+        model.peeks().setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
 
         const QList<std::pair<QString, std::function<bool()>>> rungs {
             { u"structure list"_s, [&] { return model.structureListShown(); } },
-            { u"peeked structure"_s, [&] { return model.peekStructure().has_value(); } },
+            { u"peeked structure"_s, [&] { return model.peeks().peekStructure().has_value(); } },
             { u"own booking"_s, [&] { return model.ownBooking().has_value(); } },
             { u"selection"_s, [&] { return model.selection().has_value(); } },
             { u"cursor"_s, [&] { return model.editCursor().has_value(); } },
@@ -53,7 +55,7 @@ private Q_SLOTS:
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
             { u"selected marks"_s, [&] { return !model.selectedOptions().isEmpty(); } },
             { u"editor"_s, [&] { return model.edit().has_value(); } },
-            { u"held overlay"_s, [&] { return model.overlayHeld(); } },
+            { u"held overlay"_s, [&] { return model.overlay().overlayHeld(); } },
         };
         for (qsizetype press = 0; press < rungs.size(); ++press) {
             model.escape();
@@ -62,7 +64,7 @@ private Q_SLOTS:
                     rungs[i].second() == (i > press), qPrintable(u"press %1, %2"_s.arg(press + 1).arg(rungs[i].first)));
         }
         model.escape();
-        QVERIFY(!model.overlayHeld());
+        QVERIFY(!model.overlay().overlayHeld());
     }
 
     // The rungs that cannot stand beside the ones above: closing a peek also
@@ -73,9 +75,9 @@ private Q_SLOTS:
         model.setSheet(Sheet::Bookings);
         model.setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
-        model.setPeekPreview(PeekPreview {});
+        model.peeks().setPeekPreview(PeekPreview {});
         model.escape();
-        QVERIFY(!model.peekPreview());
+        QVERIFY(!model.peeks().peekPreview());
         QVERIFY(model.editRange());
         model.escape();
         QVERIFY(!model.editRange());

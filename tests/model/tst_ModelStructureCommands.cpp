@@ -3,6 +3,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/PeeksSection.h"
 
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
@@ -533,12 +534,13 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
-        QCOMPARE(model.peekPreview(), std::optional(PeekPreview::page(u"s1"_s, u"intro"_s)));
-        QVERIFY(nettest::pumpUntil([&] { return model.peekPreview() && !model.peekPreview()->slots.isEmpty(); }));
+        QCOMPARE(model.peeks().peekPreview(), std::optional(PeekPreview::page(u"s1"_s, u"intro"_s)));
+        QVERIFY(nettest::pumpUntil(
+            [&] { return model.peeks().peekPreview() && !model.peeks().peekPreview()->slots.isEmpty(); }));
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
-        model.setPeekPreview(std::nullopt);
+        model.peeks().setPeekPreview(std::nullopt);
         model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
-        QCOMPARE(model.peekPreview()->slots.size(), 2);
+        QCOMPARE(model.peeks().peekPreview()->slots.size(), 2);
         quiet();
         QCOMPARE(m_server.requestsTo(m_slotsPath).size(), 1);
     }
@@ -560,10 +562,10 @@ private Q_SLOTS:
         model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(30));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         model.structures().previewPage(introPage(), u"s1"_s, Length::ofMinutes(60));
-        QVERIFY(nettest::pumpUntil([&] { return model.peekPreview()->slots.size() == 1; }));
+        QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekPreview()->slots.size() == 1; }));
         m_server.release();
-        QVERIFY(nettest::pumpUntil([&] { return model.peekSlots().size() == 2; }));
-        QCOMPARE(model.peekPreview()->slots.size(), 1);
+        QVERIFY(nettest::pumpUntil([&] { return model.peeks().peekSlots().size() == 2; }));
+        QCOMPARE(model.peeks().peekPreview()->slots.size(), 1);
     }
 
     // Kept answers are forgotten with a refresh of the structures, a live
@@ -588,15 +590,15 @@ private Q_SLOTS:
         model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 1; }));
         if (answerFirst)
-            QVERIFY(nettest::pumpUntil([&] { return !model.peekSlots().isEmpty(); }));
+            QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         if (clear == u"refresh"_s)
             model.refreshStructures();
         else
             model.structures().forgetPagePreviews();
-        QVERIFY(model.peekSlots().isEmpty());
+        QVERIFY(model.peeks().peekSlots().isEmpty());
         m_server.release();
         quiet();
-        QVERIFY(model.peekSlots().isEmpty());
+        QVERIFY(model.peeks().peekSlots().isEmpty());
         model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return m_server.requestsTo(m_slotsPath).size() == 2; }));
     }
@@ -607,9 +609,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.structures().previewPage(introPage(), u"s1"_s, std::nullopt);
-        QVERIFY(nettest::pumpUntil([&] { return !model.peekSlots().isEmpty(); }));
+        QVERIFY(nettest::pumpUntil([&] { return !model.peeks().peekSlots().isEmpty(); }));
         model.setConnection(connectionTo(m_other));
-        QVERIFY(model.peekSlots().isEmpty());
+        QVERIFY(model.peeks().peekSlots().isEmpty());
     }
 
     // Counting every structure's pages keeps six requests under way at most.

@@ -6,6 +6,7 @@
 #include "model/UndoSection.h"
 
 #include "model/PollsSection.h"
+#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,7 +60,8 @@ private:
         QVERIFY(nettest::pumpUntil([&] { return model.loadVersion() > 0 && !model.loading(); }));
         // What the finished load starts in turn ends before the test begins.
         settleRequests(50);
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos(
+            { calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
     }
     /// Moves the clock on until `done`, letting the replies in between.
     bool finish(const std::function<bool()>& done)

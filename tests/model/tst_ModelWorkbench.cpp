@@ -6,6 +6,7 @@
 #include "fakeserver/DemoServer.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/CalendarsSection.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonArray>
@@ -267,8 +268,8 @@ private Q_SLOTS:
         CalendarModel model;
         const QStringList ids = calendars.split(u',');
         const auto idOf = [](const QString& id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
-        model.setGoogle(benchGoogle(idOf(ids.value(0)), idOf(ids.value(1))));
-        model.setCalendarInfos({ benchCalendar(u"work"_s) });
+        model.calendars().setGoogle(benchGoogle(idOf(ids.value(0)), idOf(ids.value(1))));
+        model.calendars().setCalendarInfos({ benchCalendar(u"work"_s) });
         Overview overview;
         Structure structure = structureOf(u"s1"_s, u"One"_s, target.isEmpty() ? std::nullopt : std::optional(target));
         structure.eventName = u"Open s1"_s;

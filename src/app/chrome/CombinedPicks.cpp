@@ -2,6 +2,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/Color.h"
@@ -178,7 +179,7 @@ CombinedPicks::CombinedPicks(CalendarModel& model, QWidget* parent)
     outer->addWidget(m_clear, 0, Qt::AlignVCenter);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
         if (m_model)
-            m_model->letGoOfPicks();
+            m_model->overlay().letGoOfPicks();
     });
     connect(&model, &CalendarModel::changed, this, [this](CalendarModel::Changes changes) {
         if (changes.intersects({ CalendarModel::Field::ShownStructures, CalendarModel::Field::Workspaces,

@@ -2,6 +2,7 @@
 
 #include "app/chrome/ToolbarButton.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 
@@ -13,11 +14,11 @@ ToolbarButtonLook eyeLook(const CalendarModel& model)
 {
     ToolbarButtonLook look;
     look.icon = Icon::layers();
-    look.tip = EyeButton::tipFor(model.overlayHeld());
+    look.tip = EyeButton::tipFor(model.overlay().overlayHeld());
     look.key = u"4"_s;
     look.width = 32;
     look.iconSize = 18;
-    look.inverted = model.eyeOpen();
+    look.inverted = model.overlay().eyeOpen();
     look.shiftKey = true;
     return look;
 }
@@ -29,7 +30,7 @@ EyeButton::EyeButton(CalendarModel& model, QWidget* parent)
     , m_model(&model)
     , m_button(new ToolbarButton(model, eyeLook(model), [this] {
         if (m_model)
-            m_model->pressEye();
+            m_model->overlay().pressEye();
     }))
 {
     addWidget(m_button);

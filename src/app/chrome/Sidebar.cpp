@@ -14,6 +14,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>
@@ -44,7 +45,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && m_model)
-            m_model->letGoOfPicks();
+            m_model->overlay().letGoOfPicks();
         event->accept();
     }
 
@@ -153,7 +154,7 @@ void Sidebar::changeEvent(QEvent* event)
 void Sidebar::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && m_model)
-        m_model->letGoOfPicks();
+        m_model->overlay().letGoOfPicks();
     event->accept();
 }
 

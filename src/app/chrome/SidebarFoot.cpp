@@ -10,6 +10,7 @@
 #include "app/sidebar/QuickPollsPeek.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/PeeksSection.h"
 #include "ui/icons/IconView.h"
 #include "ui/icons/SystemSymbol.h"
 #include "ui/style/ColorScheme.h"
@@ -79,7 +80,7 @@ PollsButton::PollsButton(CalendarModel& model, QWidget* parent)
 
 bool PollsButton::polls() const
 {
-    return m_model && m_model->peekStructure() == pollsId();
+    return m_model && m_model->peeks().peekStructure() == pollsId();
 }
 
 void PollsButton::follow()
@@ -114,7 +115,7 @@ void PollsButton::closePolls()
         return;
     if (polls())
         PeekPopovers::noteDismissed(pollsId());
-    m_model->setPeekStructure(std::nullopt);
+    m_model->peeks().setPeekStructure(std::nullopt);
 }
 
 void PollsButton::pressed()
@@ -125,7 +126,7 @@ void PollsButton::pressed()
     // The press that closed the peek from outside must not open it again.
     if (!open && PeekPopovers::ignoresClick(pollsId()))
         return;
-    m_model->setPeekStructure(open ? std::nullopt : std::optional<QString>(pollsId()));
+    m_model->peeks().setPeekStructure(open ? std::nullopt : std::optional<QString>(pollsId()));
 }
 
 SidebarFoot::SidebarFoot(CalendarModel& model, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "app/chrome/ToolbarGroup.h"
 #include "app/window/HoverTip.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "ui/icons/IconView.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -112,7 +113,8 @@ void ToolbarButton::changeEvent(QEvent* event)
 
 void ToolbarButton::followKeys(bool animated)
 {
-    const bool shown = m_look.key && m_model && m_look.keyShown(m_model->commandHeld(), m_model->shiftHeld());
+    const bool shown
+        = m_look.key && m_model && m_look.keyShown(m_model->overlay().commandHeld(), m_model->overlay().shiftHeld());
     const double to = shown ? 1 : 0;
     if (animated)
         m_badge.animateTo(to, Animation::easeOut(0.12), [this] { update(); });

@@ -3,6 +3,7 @@
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"
@@ -31,7 +32,7 @@ AvoidCalendarsSelect::Options AvoidCalendarsSelect::options(const CalendarModel&
 {
     Options options;
     const QSet<QString> hidden = model.preferences().sidebarHidden();
-    for (const CalendarInfo& info : model.calendarInfos()) {
+    for (const CalendarInfo& info : model.calendars().calendarInfos()) {
         if (!model.preferences().dodgeable(info))
             continue;
         const SEOption option { info.id, info.summary, RGB::fromHex(info.backgroundColor) };

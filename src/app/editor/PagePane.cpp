@@ -5,6 +5,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -87,8 +88,8 @@ pageedits::Shown PagePane::work() const
 {
     if (!m_model)
         return pageedits::worked(m_structure, m_page, {}, std::nullopt, false);
-    return pageedits::worked(
-        m_structure, m_page, m_model->calendarInfos(), m_model->google(), !m_model->workspaces().resources().isEmpty());
+    return pageedits::worked(m_structure, m_page, m_model->calendars().calendarInfos(), m_model->calendars().google(),
+        !m_model->workspaces().resources().isEmpty());
 }
 
 void PagePane::setPage(const Structure& structure, const AdminPage& page)

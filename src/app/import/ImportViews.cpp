@@ -6,6 +6,7 @@
 
 #include "base/SkeletonText.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "net/AdminAPI.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -89,7 +90,7 @@ QCoro::Task<QList<CalendarInfo>> offeredCalendars(QPointer<CalendarModel> model)
 {
     if (!model)
         co_return {};
-    QList<CalendarInfo> all = model->calendarInfos();
+    QList<CalendarInfo> all = model->calendars().calendarInfos();
     if (all.isEmpty() && model->connection()) {
         const AdminAPI api = model->scope().api();
         try {

@@ -4,6 +4,8 @@
 #include "base/TimeText.h"
 #include "grid/AllDayRange.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include <QHash>
 
@@ -82,8 +84,8 @@ std::vector<Item> buildItems(const QList<CalendarEvent>& events, const Calendar&
 
 std::vector<Item> buildItems(const CalendarModel& model)
 {
-    return buildItems(model.visibleEvents(), model.calendar(), model.structureEventsShown(),
-        [&model](const CalendarEvent& event) { return model.color(event); });
+    return buildItems(model.visibleEvents(), model.calendar(), model.overlay().structureEventsShown(),
+        [&model](const CalendarEvent& event) { return model.calendars().color(event); });
 }
 
 int shownCount(int count, double height)

@@ -9,6 +9,7 @@
 #include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/OverlaySection.h"
 
 #include <QPointer>
 
@@ -135,8 +136,8 @@ GridActions paneActions(CalendarModel& model)
         if (!m->edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
             m->setLastStructureId(id);
     };
-    a.pointerOver = [m] { m->pointerOffSidebar(); };
-    a.touched = [m] { m->keepPicks(); };
+    a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
+    a.touched = [m] { m->overlay().keepPicks(); };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
     a.pointerAt = [m](const std::optional<QDateTime>& at) { m->setPointerTime(at); };
     a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
@@ -204,11 +205,11 @@ GridActions paneActions(CalendarModel& model)
         m->setRangeDraftKey(std::nullopt);
     };
     a.pressEnded = [m] {
-        if (m->overlayLatched() && !m->selection())
-            m->setOverlayLatched(false);
+        if (m->overlay().overlayLatched() && !m->selection())
+            m->overlay().setOverlayLatched(false);
     };
     a.openStructure = [m](const QString& id) {
-        m->setOverlayLatched(false);
+        m->overlay().setOverlayLatched(false);
         m->openStructure(id);
     };
     a.allDaySpan = [m](const EventRef& ref, const QDateTime& first, const QDateTime& after) {

@@ -10,6 +10,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
 #include "model/ModelHosts.h"
 #include "model/RangePanelSection.h"
 #include "model/PollsSection.h"
@@ -101,7 +102,7 @@ namespace {
 
     bool writableRef(const CalendarModel& model, const std::optional<EventRef>& ref)
     {
-        return ref && model.writable(ref->calendarId);
+        return ref && model.calendars().writable(ref->calendarId);
     }
 
     /// "Rename…" for an event of a writable calendar; events of availability
@@ -110,7 +111,7 @@ namespace {
     void renameItem(Builder& b, const CalendarEvent& event)
     {
         const std::optional<EventRef> ref = event.ref();
-        if (!writableRef(b.model, ref) || b.model.isAvailabilityCalendar(ref->calendarId))
+        if (!writableRef(b.model, ref) || b.model.calendars().isAvailabilityCalendar(ref->calendarId))
             return;
         b.item(u"Rename…"_s, [ref = *ref, old = event.title](CalendarModel& m) {
             [](QPointer<CalendarModel> weak, EventRef ref, QString old) -> QCoro::Task<void> {

@@ -1,4 +1,5 @@
 #include "app/panel/CardView.h"
+#include "model/CalendarsSection.h"
 
 #include "base/Clock.h"
 #include "model/PreferencesSection.h"
@@ -71,13 +72,13 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     if (isDraft()) {
         row.currentId = m_calendarId;
         if (!row.currentId && !m_model->edit())
-            row.currentId = m_model->defaultCalendar();
+            row.currentId = m_model->calendars().defaultCalendar();
     } else if (const std::optional<EventRef> eventRef = ref()) {
         row.currentId = eventRef->calendarId;
     } else if (shown) {
         row.currentId = shown->calendarId;
     }
-    const QList<CalendarInfo> infos = m_model->calendarInfos();
+    const QList<CalendarInfo> infos = m_model->calendars().calendarInfos();
     if (row.currentId)
         for (const CalendarInfo& info : infos)
             if (info.id == *row.currentId) {
@@ -93,10 +94,10 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     row.colour = (row.current ? RGB::fromHex(row.current->backgroundColor) : std::nullopt).value_or(RGB::fallback());
 
     for (const CalendarInfo& info : infos)
-        if (info.writable() && !info.informational() && !m_model->isAvailabilityCalendar(info.id))
+        if (info.writable() && !info.informational() && !m_model->calendars().isAvailabilityCalendar(info.id))
             row.options.append(info);
     QStringList order;
-    for (const CalendarEntry& entry : m_model->calendarEntries())
+    for (const CalendarEntry& entry : m_model->calendars().calendarEntries())
         order.append(entry.id);
     const auto keyOf = [&](const CalendarInfo& info) {
         const qsizetype at = order.indexOf(info.id);

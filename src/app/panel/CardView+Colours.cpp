@@ -1,5 +1,6 @@
 // InspectorView: the colour row: its swatches for an event and for a draft, and the row of an event.
 #include "app/panel/CardView.h"
+#include "model/CalendarsSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
@@ -25,7 +26,7 @@ RGB calendarColour(const QList<CalendarInfo>& calendars, const std::optional<QSt
 
 QList<InspectorView::Swatch> InspectorView::colourSwatches(const EventDetail& detail) const
 {
-    const QList<CalendarInfo> calendars = m_model ? m_model->calendarInfos() : QList<CalendarInfo> {};
+    const QList<CalendarInfo> calendars = m_model ? m_model->calendars().calendarInfos() : QList<CalendarInfo> {};
     const std::optional<RGB> label = detail.colorId ? std::nullopt : RGB::fromHex(detail.labelColor);
     QPointer<InspectorView> self(const_cast<InspectorView*>(this));
     QList<Swatch> swatches;
@@ -51,11 +52,11 @@ RGB InspectorView::draftCalendarColour() const
     if (!m_model)
         return RGB::fallback();
     if (m_calendarId)
-        return calendarColour(m_model->calendarInfos(), m_calendarId);
+        return calendarColour(m_model->calendars().calendarInfos(), m_calendarId);
     // While an editor is open the draft names no calendar of its own.
     if (m_model->edit())
         return RGB::fallback();
-    return calendarColour(m_model->calendarInfos(), m_model->defaultCalendar());
+    return calendarColour(m_model->calendars().calendarInfos(), m_model->calendars().defaultCalendar());
 }
 
 QList<InspectorView::Swatch> InspectorView::draftSwatches() const

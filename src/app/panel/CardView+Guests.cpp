@@ -1,5 +1,6 @@
 // InspectorView: the participants row's operations: adding, removing, the notify question, answering, polls.
 #include "app/panel/CardView.h"
+#include "model/CalendarsSection.h"
 
 #include "app/panel/GuestRows.h"
 #include "model/PollsSection.h"
@@ -99,7 +100,7 @@ void InspectorView::addGuests()
     if (addresses.isEmpty() || !m_detail || !m_model)
         return;
     const QList<EventDetail::Attendee> guests
-        = withAddresses(m_detail->attendees, m_detail->organizer, m_model->calendarInfos(), addresses);
+        = withAddresses(m_detail->attendees, m_detail->organizer, m_model->calendars().calendarInfos(), addresses);
     sendGuests(this, guests, true, m_guest);
 }
 

@@ -1,4 +1,5 @@
 #include "app/panel/CardView.h"
+#include "model/CalendarsSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
@@ -105,7 +106,7 @@ void InspectorView::appear()
     m_lastSpan = span();
     if (m_model) {
         m_lastDraftMove = m_model->draftMove();
-        m_lastDraftCalendar = m_model->draftCalendar();
+        m_lastDraftCalendar = m_model->calendars().draftCalendar();
         if (!m_model->videoCallStatus())
             m_model->readZoom();
         // The handlers below run only on changes, never for the first value.
@@ -118,7 +119,7 @@ void InspectorView::appear()
                 setTimes(move->start, move->end);
         });
         m_model->observe(this, CalendarModel::Changes { CalendarModel::Field::DraftCalendar }, [this] {
-            const std::optional<QString> chosen = m_model->draftCalendar();
+            const std::optional<QString> chosen = m_model->calendars().draftCalendar();
             if (chosen == m_lastDraftCalendar)
                 return;
             m_lastDraftCalendar = chosen;
@@ -346,12 +347,13 @@ bool InspectorView::restricted() const
     if (isListingSlot())
         return true;
     if (const auto* item = std::get_if<Selection::Event>(&m_selection.item))
-        return item->event.availability.value_or(false) || m_model->isAvailabilityCalendar(item->event.calendarId);
+        return item->event.availability.value_or(false)
+            || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
     if (m_model->draftStructure())
         return true;
     if (m_model->gridEdits().editStructure() && m_model->edit() && m_model->edit()->view == EditView::Structure)
         return true;
-    return m_model->isAvailabilityCalendar(m_calendarId);
+    return m_model->calendars().isAvailabilityCalendar(m_calendarId);
 }
 
 bool InspectorView::editable() const

@@ -6,6 +6,7 @@
 #include "app/range/SlotsDropdown.h"
 #include "model/CalendarModel.h"
 #include "model/RangePanelSection.h"
+#include "model/PeeksSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/icons/Icon.h"
 #include "ui/icons/IconView.h"
@@ -128,7 +129,7 @@ RangeChoices::RangeChoices(CalendarModel& model, QWidget* parent)
         if (!m_model || m_model->rangePanel().rangeSlotsPick() == m_pick)
             return;
         m_pick = m_model->rangePanel().rangeSlotsPick();
-        const std::optional<PeekPreview> preview = m_model->peekPreview();
+        const std::optional<PeekPreview> preview = m_model->peeks().peekPreview();
         if (m_shown && preview && preview->kind == PeekPreview::Kind::Page)
             m_model->rangePanel().previewRangeSlots(true);
     });

@@ -3,6 +3,7 @@
 #include "app/settings/Checklist.h"
 #include "app/settings/ErrorLine.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -142,7 +143,7 @@ void CalendarsCard::setGoogle(const GoogleStatus& google)
 
 void CalendarsCard::refresh()
 {
-    const QList<CalendarInfo> calendars = m_model ? m_model->calendarInfos() : QList<CalendarInfo>();
+    const QList<CalendarInfo> calendars = m_model ? m_model->calendars().calendarInfos() : QList<CalendarInfo>();
     m_divided->setOptions(calendarsCardOptions(settingschoices::dividedOptions(calendars, m_choices), m_google));
     m_divided->setSelected(m_choices.autoId);
     m_whole->setOptions(calendarsCardOptions(settingschoices::wholeOptions(calendars, m_choices), m_google));

@@ -4,6 +4,7 @@
 #include "app/settings/ErrorLine.h"
 #include "app/settings/SettingsChoices.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorRow.h"
 
 #include <QVBoxLayout>
@@ -67,8 +68,8 @@ void CalendarsInUse::setGoogle(const GoogleStatus& google)
 
 void CalendarsInUse::refresh()
 {
-    const QList<CalendarInfo> listed
-        = settingschoices::listedCalendars(m_model ? m_model->calendarInfos() : QList<CalendarInfo>(), m_google);
+    const QList<CalendarInfo> listed = settingschoices::listedCalendars(
+        m_model ? m_model->calendars().calendarInfos() : QList<CalendarInfo>(), m_google);
     QStringList included;
     for (const CalendarInfo& calendar : listed)
         if (!m_off.contains(calendar.id))
@@ -83,7 +84,7 @@ void CalendarsInUse::change(const QStringList& included)
 {
     if (!m_model || !m_model->connection())
         return;
-    const QList<CalendarInfo> listed = settingschoices::listedCalendars(m_model->calendarInfos(), m_google);
+    const QList<CalendarInfo> listed = settingschoices::listedCalendars(m_model->calendars().calendarInfos(), m_google);
     m_off = settingschoices::nextDisabled(listed, m_off, included);
     m_waiting = m_off;
     refresh();

@@ -15,6 +15,7 @@
 #include "app/update/AppUpdater.h"
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/EditorSection.h"
@@ -86,7 +87,7 @@ void SettingsSheet::followModel()
             return;
         }
         // The same parts: the ones that show the status take the newer one.
-        if (const std::optional<GoogleStatus> google = m_model->google()) {
+        if (const std::optional<GoogleStatus> google = m_model->calendars().google()) {
             if (m_calendarsCard)
                 m_calendarsCard->setGoogle(*google);
             if (m_inUse)
@@ -113,8 +114,8 @@ void SettingsSheet::followModel()
 
 QString SettingsSheet::shape() const
 {
-    const std::optional<GoogleStatus> google = m_model->google();
-    const std::optional<ICloudStatus> icloud = m_model->icloud();
+    const std::optional<GoogleStatus> google = m_model->calendars().google();
+    const std::optional<ICloudStatus> icloud = m_model->calendars().icloud();
     QStringList parts
         = settingschoices::tabContents(m_tab, google, icloud, m_model->lacksOwnCalendars(), m_instanceAdmin);
     if (m_tab == SettingsTab::calendars) {
@@ -218,8 +219,8 @@ void SettingsSheet::rebuild()
         return;
     CalendarModel& model = *m_model;
     m_shape = shape();
-    const std::optional<GoogleStatus> google = model.google();
-    const std::optional<ICloudStatus> icloud = model.icloud();
+    const std::optional<GoogleStatus> google = model.calendars().google();
+    const std::optional<ICloudStatus> icloud = model.calendars().icloud();
     m_contents = settingschoices::tabContents(m_tab, google, icloud, model.lacksOwnCalendars(), m_instanceAdmin);
 
     // Out with the old content (later: a click inside it may still be running).

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"
@@ -92,7 +93,7 @@ BookingsRow::Look BookingsRow::readLook() const
     if (!m_model)
         return look;
     look.shown = m_model->workspaces().shownBookings().contains(m_resource.id);
-    const std::optional<QSet<QString>> picks = m_model->shownStructures();
+    const std::optional<QSet<QString>> picks = m_model->overlay().shownStructures();
     look.picked = picks && picks->contains(m_layerId);
     return look;
 }
@@ -149,7 +150,7 @@ void BookingsRow::enterEvent(QEnterEvent*)
     m_hover = true;
     update();
     if (m_model)
-        m_model->hoverSidebar(QStringList { m_resource.bookingsId() }, false);
+        m_model->overlay().hoverSidebar(QStringList { m_resource.bookingsId() }, false);
 }
 
 void BookingsRow::leaveEvent(QEvent*)
@@ -157,7 +158,7 @@ void BookingsRow::leaveEvent(QEvent*)
     m_hover = false;
     update();
     if (m_model)
-        m_model->hoverSidebar(std::nullopt, false);
+        m_model->overlay().hoverSidebar(std::nullopt, false);
 }
 
 void BookingsRow::mousePressEvent(QMouseEvent* event)
@@ -193,7 +194,7 @@ BookingsRow::Click BookingsRow::clickState(bool onBox, bool command) const
     if (!m_model)
         return c;
     c.selectionPresent = m_model->selection().has_value();
-    c.shownStructures = m_model->shownStructures();
+    c.shownStructures = m_model->overlay().shownStructures();
     return c;
 }
 
@@ -218,10 +219,10 @@ void BookingsRow::perform(const QList<Call>& calls)
             model->closeSelection();
             break;
         case Kind::letGoOfPicks:
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
             break;
         case Kind::showStructures:
-            model->showStructures(QStringList { call.id }, call.adding);
+            model->overlay().showStructures(QStringList { call.id }, call.adding);
             break;
         }
     }

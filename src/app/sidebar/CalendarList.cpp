@@ -1,5 +1,7 @@
 // CalendarList: the sidebar's sections, their rows kept by id, the drag and the rename.
 #include "app/sidebar/CalendarList.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarMenu.h"
 #include "app/sidebar/CalendarRow.h"
@@ -103,7 +105,7 @@ CalendarList::CalendarList(
     setAttribute(Qt::WA_NoSystemBackground);
     new ClickFilter(m_availabilityHeading, [this] {
         if (m_model)
-            m_model->pressEye();
+            m_model->overlay().pressEye();
     });
     connect(&m_drag, &ListDragState::changed, this, &CalendarList::dragChanged);
     // The workspace views read the model themselves; the list places them
@@ -123,7 +125,8 @@ CalendarList::~CalendarList() = default;
 CalendarEntry CalendarList::shortName(const CalendarEntry& entry) const
 {
     CalendarEntry named = entry;
-    const CalendarModel::AvailabilityIds ids = m_model ? m_model->availabilityIds() : CalendarModel::AvailabilityIds {};
+    const CalendarsSection::AvailabilityIds ids
+        = m_model ? m_model->calendars().availabilityIds() : CalendarsSection::AvailabilityIds {};
     if (ids.autoId == entry.id)
         named.name = u"Divided"_s;
     else if (ids.manualId == entry.id)
@@ -151,7 +154,7 @@ void CalendarList::refresh(CalendarModel::Changes changes)
         refreshHidden(m_groups);
         return;
     }
-    m_groups = SidebarRules::group(m_model->calendarEntries(),
+    m_groups = SidebarRules::group(m_model->calendars().calendarEntries(),
         m_model->workspaces().bookingsCalendarIds() + m_model->workspaces().availabilityCalendarIds(),
         m_model->preferences().sidebarHidden());
     refreshCalendars(m_groups, true);
@@ -166,7 +169,7 @@ CalendarRow* CalendarList::makeRow(const QString& id, bool hidden)
     auto* row = new CalendarRow(m_rowHeight, m_fontSize, this);
     row->toggle = [this, id] {
         if (m_model)
-            m_model->toggleCalendar(id);
+            m_model->calendars().toggleCalendar(id);
     };
     if (!hidden)
         row->select = [this, id](const QMouseEvent*) { selectCalendar(id); };
@@ -178,7 +181,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
 {
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->preferences().hiddenCalendars();
-    const std::optional<QString> chosen = m_model->defaultCalendar();
+    const std::optional<QString> chosen = m_model->calendars().defaultCalendar();
     const bool noStructure = !m_model->activeStructure();
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
@@ -206,7 +209,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
                 if (m_model)
                     CalendarMenu::popup(this, at, *m_model, entry, false, [this, entry] { startRename(entry); });
             };
-        const bool writable = fresh || made ? m_model->writable(id) : row->selectable();
+        const bool writable = fresh || made ? m_model->calendars().writable(id) : row->selectable();
         row->setState(entry, !hiddenOnCanvas.contains(id), noStructure && chosen == id, writable);
     }
     pruneUnseen(m_rows, seen, [&](const QString&, auto& row) {
@@ -218,7 +221,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
 
 void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
 {
-    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = m_model->calendars().availabilityIds();
     QSet<QString> seenBlocks;
     QSet<QString> seenStructures;
     m_branched = false;
@@ -252,9 +255,9 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
                 if (!m_model)
                     return;
                 if (inside)
-                    m_model->hoverSidebar(m_blocks.value(id).structures, true);
+                    m_model->overlay().hoverSidebar(m_blocks.value(id).structures, true);
                 else
-                    m_model->hoverSidebar(std::nullopt, true);
+                    m_model->overlay().hoverSidebar(std::nullopt, true);
             };
             ListMover::Setup setup;
             setup.id = id;
@@ -325,12 +328,12 @@ void CalendarList::refreshBlocks(const SidebarRules::Groups& groups)
 void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
 {
     const QString& id = entry.id;
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     block.heading->setText(shortName(entry).name);
-    const bool picked
-        = m_model->activeCalendar() == id && shown && !block.structures.isEmpty() && *shown == idSet(block.structures);
-    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->defaultCalendar() == id));
-    block.heading->setSelectable(m_model->writable(id));
+    const bool picked = m_model->calendars().activeCalendar() == id && shown && !block.structures.isEmpty()
+        && *shown == idSet(block.structures);
+    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id));
+    block.heading->setSelectable(m_model->calendars().writable(id));
 }
 
 void CalendarList::refreshHidden(const SidebarRules::Groups& groups)
@@ -396,19 +399,19 @@ void CalendarList::selectCalendar(const QString& id)
         return;
     if (m_model->drafting()) {
         if (!m_model->draftStructure())
-            m_model->setDraftCalendar(id);
+            m_model->calendars().setDraftCalendar(id);
         return;
     }
     if (m_model->gridEdits().moveSelectedToCalendar(id))
         return;
-    if (!m_model->activeStructure() && m_model->defaultCalendar() == id) {
-        m_model->pickPreviousCalendar();
-        m_model->setShownStructures(std::nullopt);
+    if (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id) {
+        m_model->overlay().pickPreviousCalendar();
+        m_model->overlay().setShownStructures(std::nullopt);
         return;
     }
-    m_model->setActiveCalendar(id);
+    m_model->calendars().setActiveCalendar(id);
     m_model->setActiveStructure(std::nullopt);
-    m_model->setShownStructures(std::nullopt);
+    m_model->overlay().setShownStructures(std::nullopt);
 }
 
 void CalendarList::selectBlock(const QString& id, bool command)
@@ -418,28 +421,28 @@ void CalendarList::selectBlock(const QString& id, bool command)
     if (m_model->selection())
         m_model->closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
-    if (!command && m_model->activeCalendar() == id && shown && *shown == idSet(ids)) {
-        m_model->letGoOfPicks();
+    const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
+    if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {
+        m_model->overlay().letGoOfPicks();
         return;
     }
     if (command) {
-        m_model->showStructures(ids, true);
+        m_model->overlay().showStructures(ids, true);
         const std::optional<QString> active = m_model->activeStructure();
-        const std::optional<QSet<QString>> now = m_model->shownStructures();
+        const std::optional<QSet<QString>> now = m_model->overlay().shownStructures();
         if (active && (!now || !now->contains(*active)))
             m_model->setActiveStructure(std::nullopt);
         return;
     }
-    m_model->setActiveCalendar(id);
+    m_model->calendars().setActiveCalendar(id);
     std::optional<QString> active;
-    const std::optional<QString> last = m_model->lastPickedStructure();
+    const std::optional<QString> last = m_model->overlay().lastPickedStructure();
     if (last && ids.contains(*last))
         active = last;
     else if (!ids.isEmpty())
         active = ids.first();
     m_model->setActiveStructure(active);
-    m_model->showStructures(ids, false);
+    m_model->overlay().showStructures(ids, false);
 }
 
 void CalendarList::reorderCalendars(const QStringList& group)
@@ -449,14 +452,14 @@ void CalendarList::reorderCalendars(const QStringList& group)
     // The dragged group is re-sequenced inside the full order, so calendars the
     // list does not show (hidden, workspace, held) keep their places.
     m_model->preferences().setCalendarOrder(
-        SidebarRules::calendarOrder(group, m_model->preferences().calendarOrder(), m_model->calendarEntries()));
+        SidebarRules::calendarOrder(group, m_model->preferences().calendarOrder(), m_model->calendars().calendarEntries()));
 }
 
 bool CalendarList::switchMode(const Structure& structure, const QString& from, double at)
 {
     if (!m_model)
         return false;
-    const CalendarModel::AvailabilityIds ids = m_model->availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = m_model->calendars().availabilityIds();
     SidebarRules::ModeDrop drop;
     drop.structureId = structure.id;
     drop.from = from;
@@ -506,9 +509,9 @@ void CalendarList::finishRename(bool commit)
     m_renameField = nullptr;
     if (!id || !commit || name.isEmpty() || !m_model)
         return;
-    for (const CalendarEntry& entry : m_model->calendarEntries())
+    for (const CalendarEntry& entry : m_model->calendars().calendarEntries())
         if (entry.id == *id && entry.name != name)
-            m_model->changeCalendar(*id, name, std::nullopt);
+            m_model->calendars().changeCalendar(*id, name, std::nullopt);
 }
 
 // ---- Layout ----

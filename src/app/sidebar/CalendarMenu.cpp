@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
+#include "model/CalendarsSection.h"
 #include "records/EventColors.h"
 #include "ui/style/Color.h"
 
@@ -42,7 +43,7 @@ void CalendarMenu::fill(
         action->setData(colour);
         QObject::connect(action, &QAction::triggered, menu, [target, id, colour] {
             if (target)
-                target->changeCalendar(id, std::nullopt, colour);
+                target->calendars().changeCalendar(id, std::nullopt, colour);
         });
     }
     menu->addSeparator();

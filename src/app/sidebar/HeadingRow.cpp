@@ -3,6 +3,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 #include "ui/list/ListKit.h"
 
 QList<HeadingRow::Call> HeadingRow::click(const Click& c)
@@ -47,9 +49,9 @@ HeadingRow::HeadingRow(
         if (!m_model)
             return;
         if (inside)
-            m_model->hoverSidebar(m_ids, true);
+            m_model->overlay().hoverSidebar(m_ids, true);
         else
-            m_model->hoverSidebar(std::nullopt, true);
+            m_model->overlay().hoverSidebar(std::nullopt, true);
     };
 }
 
@@ -67,7 +69,8 @@ void HeadingRow::refresh()
 {
     if (!m_model)
         return;
-    setSelected(selectedFor(m_calendar, m_model->activeStructure().has_value(), m_model->activeCalendar(), m_entry.id));
+    setSelected(selectedFor(
+        m_calendar, m_model->activeStructure().has_value(), m_model->calendars().activeCalendar(), m_entry.id));
 }
 
 HeadingRow::Click HeadingRow::clickState(bool command) const
@@ -81,8 +84,8 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
     if (!m_model)
         return c;
     c.selectionPresent = m_model->selection().has_value();
-    c.shownStructures = m_model->shownStructures();
-    c.activeCalendar = m_model->activeCalendar();
+    c.shownStructures = m_model->overlay().shownStructures();
+    c.activeCalendar = m_model->calendars().activeCalendar();
     return c;
 }
 
@@ -98,10 +101,10 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->closeSelection();
             break;
         case Kind::letGoOfPicks:
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
             break;
         case Kind::setActiveCalendar:
-            model->setActiveCalendar(call.id);
+            model->calendars().setActiveCalendar(call.id);
             break;
         case Kind::clearActiveStructure:
             model->setActiveStructure(std::nullopt);
@@ -110,7 +113,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->workspaces().showResources(call.ids, call.adding);
             break;
         case Kind::showStructures:
-            model->showStructures(call.ids, call.adding);
+            model->overlay().showStructures(call.ids, call.adding);
             break;
         }
     }

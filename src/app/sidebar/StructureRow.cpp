@@ -9,6 +9,8 @@
 #include "model/WorkspacesSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "ui/list/ListMover.h"
 #include "ui/style/Color.h"
 #include "ui/style/ColorScheme.h"
@@ -97,7 +99,7 @@ void StructureRow::readPicks(Look& look) const
     look.lit = lit();
     look.drawnAsMarquee = false;
     if (look.marquee && !look.current)
-        for (const StructureLayer& layer : m_model->calendarLayersShown())
+        for (const StructureLayer& layer : m_model->peeks().calendarLayersShown())
             look.drawnAsMarquee = look.drawnAsMarquee || layer.id() == m_structure.id;
 }
 
@@ -120,11 +122,11 @@ bool StructureRow::lit() const
 {
     if (!m_model)
         return false;
-    const std::optional<QSet<QString>> shown = m_model->shownStructures();
+    const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (shown && shown->contains(m_structure.id))
         return true;
-    const bool overlayOn = !m_model->overlayStructures()
-        && (m_model->overlayHeld() || m_model->shiftHeld() || m_model->overlayLatched());
+    const bool overlayOn = !m_model->overlay().overlayStructures()
+        && (m_model->overlay().overlayHeld() || m_model->overlay().shiftHeld() || m_model->overlay().overlayLatched());
     return overlayOn && !m_model->preferences().hiddenStructures().contains(m_structure.id);
 }
 
@@ -201,7 +203,7 @@ void StructureRow::enterEvent(QEnterEvent*)
     m_hover = true;
     update();
     if (m_model)
-        m_model->hoverSidebar(QStringList { m_structure.id }, false);
+        m_model->overlay().hoverSidebar(QStringList { m_structure.id }, false);
 }
 
 void StructureRow::leaveEvent(QEvent*)
@@ -209,7 +211,7 @@ void StructureRow::leaveEvent(QEvent*)
     m_hover = false;
     update();
     if (m_model)
-        m_model->hoverSidebar(std::nullopt, false);
+        m_model->overlay().hoverSidebar(std::nullopt, false);
 }
 
 void StructureRow::mousePressEvent(QMouseEvent* event)
@@ -255,8 +257,8 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);
     const std::optional<Selection> selection = m_model->selection();
     c.selectionIsEvent = selection && std::holds_alternative<Selection::Event>(selection->item);
-    c.overlayHeld = m_model->overlayHeld();
-    c.shownStructures = m_model->shownStructures();
+    c.overlayHeld = m_model->overlay().overlayHeld();
+    c.shownStructures = m_model->overlay().shownStructures();
     c.activeStructure = m_model->activeStructure();
     for (const Structure& structure : m_model->structures().list())
         c.structures.append(structure.id);
@@ -284,7 +286,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             });
             break;
         case Kind::switchOverlay:
-            if (model->switchOverlay(id))
+            if (model->overlay().switchOverlay(id))
                 return;
             break;
         case Kind::moveSelectedToStructure:
@@ -298,7 +300,7 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->setActiveStructure(call.id);
             break;
         case Kind::setLastPickedStructure:
-            model->setLastPickedStructure(call.id);
+            model->overlay().setLastPickedStructure(call.id);
             break;
         case Kind::closeSelection:
             model->closeSelection();
@@ -313,13 +315,13 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             pressedSetup();
             break;
         case Kind::letGoOfPicks:
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
             break;
         case Kind::keepPicks:
-            model->keepPicks();
+            model->overlay().keepPicks();
             break;
         case Kind::showStructures:
-            model->showStructures(call.ids, call.adding);
+            model->overlay().showStructures(call.ids, call.adding);
             break;
         }
     }

@@ -1,5 +1,7 @@
 // WorkspaceAvailability: the workspaces' resource availability rows, their headings and their drag.
 #include "app/sidebar/WorkspaceAvailability.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/HeadingRow.h"
 #include "model/PreferencesSection.h"
@@ -78,7 +80,7 @@ void WorkspaceAvailability::refresh(CalendarModel::Changes changes)
         rebuild();
     else
         refreshLooks(changes);
-    m_picks = m_model->shownStructures();
+    m_picks = m_model->overlay().shownStructures();
 }
 
 void WorkspaceAvailability::refreshLooks(CalendarModel::Changes changes)
@@ -88,15 +90,15 @@ void WorkspaceAvailability::refreshLooks(CalendarModel::Changes changes)
             heading->refresh();
     // A change of the picks alone, with no overlay held, changes only the
     // rows picked before or now.
-    const bool picksAlone = !changes.intersects(availabilityLooksBeyondPicks) && !m_model->overlayHeld()
-        && !m_model->shiftHeld() && !m_model->overlayLatched();
+    const bool picksAlone = !changes.intersects(availabilityLooksBeyondPicks) && !m_model->overlay().overlayHeld()
+        && !m_model->overlay().shiftHeld() && !m_model->overlay().overlayLatched();
     if (!picksAlone) {
         for (StructureRow* row : std::as_const(m_rows))
             row->refreshPicks();
         return;
     }
     QSet<QString> touched = m_picks.value_or(QSet<QString>());
-    touched.unite(m_model->shownStructures().value_or(QSet<QString>()));
+    touched.unite(m_model->overlay().shownStructures().value_or(QSet<QString>()));
     for (const QString& id : std::as_const(touched))
         if (StructureRow* row = m_byStructure.value(id))
             row->refreshPicks();
@@ -132,7 +134,7 @@ HeadingRow* WorkspaceAvailability::makeHeading(const QString& workspaceId, bool 
 void WorkspaceAvailability::rebuild()
 {
     QSet<QString> calendars;
-    for (const CalendarInfo& info : m_model->calendarInfos())
+    for (const CalendarInfo& info : m_model->calendars().calendarInfos())
         calendars.insert(info.id);
     const QSet<QString> hidden = m_model->preferences().hiddenStructures();
     QSet<QString> seenBlocks;

@@ -1,5 +1,7 @@
 // WorkspaceSections: the workspaces' headings and bookings groups, kept by id.
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/HeadingRow.h"
@@ -84,7 +86,7 @@ void WorkspaceSections::refreshLooks()
         if (HeadingRow* bookings = m_blocks.value(id).bookings)
             bookings->refresh();
     // Only the rows of the layers picked before or now change their look.
-    const std::optional<QSet<QString>> picks = m_model->shownStructures();
+    const std::optional<QSet<QString>> picks = m_model->overlay().shownStructures();
     QSet<QString> touched = m_picks.value_or(QSet<QString>());
     touched.unite(picks.value_or(QSet<QString>()));
     const QString prefix = Resource::bookingsPrefix();
@@ -104,9 +106,9 @@ void WorkspaceSections::lookOf(BookingsRow* row, const std::optional<QSet<QStrin
 void WorkspaceSections::rebuild()
 {
     WorkspaceStore& store = m_model->workspaces();
-    m_picks = m_model->shownStructures();
+    m_picks = m_model->overlay().shownStructures();
     QSet<QString> calendars;
-    for (const CalendarInfo& info : m_model->calendarInfos())
+    for (const CalendarInfo& info : m_model->calendars().calendarInfos())
         calendars.insert(info.id);
     QSet<QString> seenBlocks;
     QSet<QString> seenRows;

@@ -15,6 +15,7 @@
 #include "app/window/WindowDragArea.h"
 #include "app/window/WindowSheets.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
 #include "model/PreferencesSection.h"
 #include "ui/controls/TolvaButton.h"
@@ -780,7 +781,7 @@ void ContentView::appeared()
         if (!model)
             return;
         if (!model->fullScreen())
-            model->letGoOfPicks();
+            model->overlay().letGoOfPicks();
         else if (fullScreenCloser())
             fullScreenCloser()(model);
         else

@@ -4,6 +4,7 @@
 #include "app/workspaces/PaneParts.h"
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorLabel.h"
 #include "ui/controls/EditorRow.h"
 #include "ui/controls/TolvaButton.h"
@@ -147,8 +148,9 @@ void NewWorkspaceModal::create()
 
 void NewWorkspaceModal::refresh()
 {
-    const QList<TolvaOptionsDropdown::Option> options
-        = m_model ? workspaces::calendarChoices(m_model->calendarInfos()) : QList<TolvaOptionsDropdown::Option>();
+    const QList<TolvaOptionsDropdown::Option> options = m_model
+        ? workspaces::calendarChoices(m_model->calendars().calendarInfos())
+        : QList<TolvaOptionsDropdown::Option>();
     m_availabilityMenu->setOptions(options);
     m_bookingsMenu->setOptions(options);
     m_availabilityMenu->setSelected(workspaces::formGiven(m_availability));

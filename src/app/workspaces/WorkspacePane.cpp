@@ -8,6 +8,7 @@
 #include "model/CalendarModel.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/CalendarsSection.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"
 #include "ui/controls/EditorRow.h"
@@ -165,8 +166,9 @@ void WorkspacePane::showWorkspace(const Workspace& workspace)
     m_prefix->editor()->setPlaceholderText(prefix);
     m_swatches->setSelected(workspace.color);
     m_swatches->setEnabled(editable);
-    const QList<TolvaOptionsDropdown::Option> choices
-        = m_model ? workspaces::calendarChoices(m_model->calendarInfos()) : QList<TolvaOptionsDropdown::Option>();
+    const QList<TolvaOptionsDropdown::Option> choices = m_model
+        ? workspaces::calendarChoices(m_model->calendars().calendarInfos())
+        : QList<TolvaOptionsDropdown::Option>();
     for (TolvaOptionsDropdown* dropdown : { m_availability, m_bookings })
         dropdown->setOptions(choices);
     m_availability->setSelected(workspace.availabilityCalendarId);

@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(picks->clearButton()->toolTip(), u"Clear"_s);
         QTest::mouseClick(picks->clearButton(), Qt::LeftButton);
         QVERIFY(model.workspaces().pickedResources().isEmpty());
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
         QVERIFY(!model.workspaces().showsCombination());
     }
 

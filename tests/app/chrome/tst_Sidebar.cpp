@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 
@@ -38,7 +39,7 @@ void fillCalendars(CalendarModel& model, int count)
     for (int i = 0; i < count; ++i)
         calendars.append(
             CalendarInfo { u"c%1"_s.arg(i), u"Calendar %1"_s.arg(i + 1), u"owner"_s, i == 0, u"#4285f4"_s });
-    model.setCalendarInfos(calendars);
+    model.calendars().setCalendarInfos(calendars);
 }
 
 /// Whether a picture shows more than one colour.

@@ -4,6 +4,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/MonthViewSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/chrome/EditingPill.h"
 #include "app/chrome/EyeButton.h"
@@ -203,13 +204,13 @@ private Q_SLOTS:
         ToolbarButtonLook none = keyed(true);
         none.key.reset();
         ToolbarButton keyless(model, none, {});
-        model.setShiftHeld(true);
+        model.overlay().setShiftHeld(true);
         ModelEnvironment::settle();
         QCOMPARE(plain.badgeAmount(), 0.0);
         QCOMPARE(shifted.badgeAmount(), 1.0);
         QCOMPARE(keyless.badgeAmount(), 0.0);
-        model.setShiftHeld(false);
-        model.setCommandHeld(true);
+        model.overlay().setShiftHeld(false);
+        model.overlay().setCommandHeld(true);
         ModelEnvironment::settle();
         QCOMPARE(plain.badgeAmount(), 1.0);
         QCOMPARE(shifted.badgeAmount(), 1.0);
@@ -376,18 +377,18 @@ private Q_SLOTS:
         CalendarModel model;
         EyeButton eye(model);
         QCOMPARE(eye.redAmount(), 0.0);
-        model.setShiftHeld(true);
+        model.overlay().setShiftHeld(true);
         ModelEnvironment::settle();
         QCOMPARE(eye.redAmount(), 1.0);
         QVERIFY(eye.button()->look().inverted);
         QCOMPARE(eye.button()->badgeAmount(), 1.0);
         QCOMPARE(eye.button()->look().tip, u"Show availability layer"_s);
-        model.setShiftHeld(false);
+        model.overlay().setShiftHeld(false);
         ModelEnvironment::settle();
         QCOMPARE(eye.redAmount(), 0.0);
         eye.button()->click();
         ModelEnvironment::settle();
-        QVERIFY(model.overlayHeld());
+        QVERIFY(model.overlay().overlayHeld());
         QCOMPARE(eye.button()->look().tip, u"Hide availability layer"_s);
         QCOMPARE(eye.redAmount(), 1.0);
     }

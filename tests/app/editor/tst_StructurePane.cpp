@@ -3,6 +3,7 @@
 // way to the settings, and the edit column's choice of pane.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
@@ -282,8 +283,8 @@ private Q_SLOTS:
     // hidden calendars in their group; disabled with nothing to avoid.
     void checklist()
     {
-        m_model->setCalendarInfos({ avoidable(u"a"_s, u"A"_s), avoidable(u"b"_s, u"B"_s), avoidable(u"c"_s, u"C"_s),
-            avoidable(u"d"_s, u"D"_s), avoidable(u"e"_s, u"E"_s),
+        m_model->calendars().setCalendarInfos({ avoidable(u"a"_s, u"A"_s), avoidable(u"b"_s, u"B"_s),
+            avoidable(u"c"_s, u"C"_s), avoidable(u"d"_s, u"D"_s), avoidable(u"e"_s, u"E"_s),
             avoidable(u"en.usa#holiday@group.v.calendar.google.com"_s, u"Holidays"_s) });
         m_model->preferences().setSidebarHidden({ u"e"_s });
         const AvoidCalendarsSelect::Options options = AvoidCalendarsSelect::options(*m_model);
@@ -306,7 +307,8 @@ private Q_SLOTS:
         Q_EMIT four.select()->changed({ u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s });
         QCOMPARE(reported.last(), Ids::all());
 
-        m_model->setCalendarInfos({ avoidable(u"en.usa#holiday@group.v.calendar.google.com"_s, u"Holidays"_s) });
+        m_model->calendars().setCalendarInfos(
+            { avoidable(u"en.usa#holiday@group.v.calendar.google.com"_s, u"Holidays"_s) });
         ModelEnvironment::settle();
         QCOMPARE(all.select()->text(), u"0 calendars"_s);
         all.select()->open();

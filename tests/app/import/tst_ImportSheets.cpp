@@ -5,6 +5,7 @@
 #include "ImportTestSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/import/ImportSheets.h"
 #include "app/import/ImportViews.h"
@@ -63,7 +64,7 @@ class TestImportSheets : public ServerModelSuite {
     {
         auto model = std::make_unique<CalendarModel>();
         model->setConnection(connectionTo(m_server));
-        model->setCalendarInfos(infos);
+        model->calendars().setCalendarInfos(infos);
         return model;
     }
 
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QTRY_VERIFY(view->loaded());
         QCOMPARE(requestsTo(u"google/calendars"_s).size(), 1);
         QVERIFY(!view->calendars().isEmpty());
-        QVERIFY(model->calendarInfos().isEmpty());
+        QVERIFY(model->calendars().calendarInfos().isEmpty());
     }
 
     // ---- Files ----
@@ -601,7 +602,7 @@ private Q_SLOTS:
         QVERIFY(!content.sheets().isUp(ImportSheets::subscriptionsSheet()));
 
         model.setConnection(connectionTo(m_server));
-        model.setCalendarInfos(calendars());
+        model.calendars().setCalendarInfos(calendars());
         QTRY_VERIFY(content.sheets().isUp(ImportSheets::openedSheet()));
         QTRY_VERIFY(content.sheets().isUp(ImportSheets::subscriptionsSheet()));
         const QPointer<OpenedView> first = host->openedView();

@@ -5,6 +5,8 @@
 #include "PaneTestSupport.h"
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/pane/PaneActions.h"
 #include "model/PollsSection.h"
@@ -38,7 +40,7 @@ private:
     /// An event in "own" (writable) and one in "shared" (read-only).
     void loadEvents(CalendarModel& model)
     {
-        model.setCalendarInfos({ calendar(u"own"_s, u"owner"_s), calendar(u"shared"_s, u"reader"_s) });
+        model.calendars().setCalendarInfos({ calendar(u"own"_s, u"owner"_s), calendar(u"shared"_s, u"reader"_s) });
         m_own = calendarEvent(u"own"_s, u"e1"_s, u"Review"_s, at(16, 9), at(16, 10));
         m_shared = calendarEvent(u"shared"_s, u"e2"_s, u"Talk"_s, at(16, 11), at(16, 12));
         m_hold = calendarEvent(u"own"_s, u"h1"_s, u"Held"_s, at(16, 13), at(16, 14));
@@ -189,16 +191,16 @@ void PaneModelTest::pressEndedAndOpenStructureLetGoOfTheLatch()
     loadEvents(model);
     const GridActions actions = paneActions(model);
     model.setSelection(Selection { u"e:own:e1"_s, Selection::Event { m_own }, {} });
-    model.setOverlayLatched(true);
+    model.overlay().setOverlayLatched(true);
     actions.pressEnded();
-    QVERIFY2(model.overlayLatched(), "a selection keeps the latch");
+    QVERIFY2(model.overlay().overlayLatched(), "a selection keeps the latch");
     model.setSelection(std::nullopt);
-    model.setOverlayLatched(true);
+    model.overlay().setOverlayLatched(true);
     actions.pressEnded();
-    QVERIFY(!model.overlayLatched());
-    model.setOverlayLatched(true);
+    QVERIFY(!model.overlay().overlayLatched());
+    model.overlay().setOverlayLatched(true);
     actions.openStructure(u"s1"_s);
-    QVERIFY(!model.overlayLatched());
+    QVERIFY(!model.overlay().overlayLatched());
 }
 
 void PaneModelTest::drewOpensADraftAndLeavesTheRangeKey()

@@ -1,6 +1,7 @@
 // The calendar canvas's context menu: its items for each kind of hit.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/panel/CanvasMenu.h"
 #include "app/panel/ClosureMenuItem.h"
@@ -76,7 +77,8 @@ protected:
     void setUpTest() override
     {
         m_model = std::make_unique<CalendarModel>();
-        m_model->setCalendarInfos({ calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
+        m_model->calendars().setCalendarInfos(
+            { calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"shared"_s, u"reader"_s) });
         m_model->setAnchor(canvasMenuAt(14, 0));
         m_copied.clear();
         Pasteboard::install([this](const QString& text) { m_copied.append(text); });
@@ -146,12 +148,13 @@ private Q_SLOTS:
     // availability calendar takes its title from its structure and cannot.
     void renameItem()
     {
-        m_model->setCalendarInfos({ calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"auto"_s, u"owner"_s) });
-        m_model->setGoogle(googleWith(u"auto"_s));
+        m_model->calendars().setCalendarInfos(
+            { calendarOf(u"mine"_s, u"owner"_s, true), calendarOf(u"auto"_s, u"owner"_s) });
+        m_model->calendars().setGoogle(googleWith(u"auto"_s));
         const CalendarEvent event = eventOf(u"Review"_s, u"mine"_s, canvasMenuAt(16, 11), canvasMenuAt(16, 12));
         QVERIFY(find(CanvasMenu::entries(*m_model, itemHit(event)), u"Rename…"_s));
         const CalendarEvent slot = eventOf(u"Open"_s, u"auto"_s, canvasMenuAt(16, 13), canvasMenuAt(16, 14));
-        QVERIFY(m_model->writable(u"auto"_s));
+        QVERIFY(m_model->calendars().writable(u"auto"_s));
         QVERIFY(!find(CanvasMenu::entries(*m_model, itemHit(slot)), u"Rename…"_s));
     }
 

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -894,8 +895,8 @@ private Q_SLOTS:
         card.draftSwatches().first().action();
         QCOMPARE(card.draftColour(), std::nullopt);
         QVERIFY(sent(u"PATCH"_s).isEmpty());
-        model.setCalendarInfos({ calendarOf(u"other"_s, u"owner"_s, true, u"#333333"_s) });
-        model.setDraftCalendar(u"gone"_s);
+        model.calendars().setCalendarInfos({ calendarOf(u"other"_s, u"owner"_s, true, u"#333333"_s) });
+        model.calendars().setDraftCalendar(u"gone"_s);
         ModelEnvironment::settle();
         QCOMPARE(card.draftSwatches().first().colour, RGB::fallback());
     }

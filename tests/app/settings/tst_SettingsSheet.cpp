@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/settings/ArchivedSection.h"
@@ -200,9 +201,9 @@ private Q_SLOTS:
 
         QTest::keyClicks(modal->passwordField(), u" d "_s);
         modal->connectAccount();
-        QTRY_VERIFY(model.icloud() && model.icloud()->connected);
+        QTRY_VERIFY(model.calendars().icloud() && model.calendars().icloud()->connected);
         QCOMPARE(m_demo->icloudPassword(), u"abc d "_s);
-        QCOMPARE(model.icloud()->username, std::optional(u"me@icloud.test "_s));
+        QCOMPARE(model.calendars().icloud()->username, std::optional(u"me@icloud.test "_s));
         QTRY_VERIFY(!WindowModal::shared().isUp());
     }
 
@@ -225,7 +226,7 @@ private Q_SLOTS:
         WindowModal::shared().show(
             &model, [] {}, other);
         QCOMPARE(m_server->release(), 1);
-        QTRY_VERIFY(model.icloud() && model.icloud()->connected);
+        QTRY_VERIFY(model.calendars().icloud() && model.calendars().icloud()->connected);
         ModelEnvironment::settle();
         QVERIFY(WindowModal::shared().isUp());
         QCOMPARE(WindowModal::shared().content(), other);
@@ -238,8 +239,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(demoConnection());
         model.reloadGoogle();
-        QTRY_VERIFY(model.google() && !model.calendarInfos().isEmpty());
-        GoogleStatus google = *model.google();
+        QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
+        GoogleStatus google = *model.calendars().google();
         google.disabledCalendars = QStringList { u"avail-whole"_s, u"gone"_s };
         CalendarsInUse section(model, google);
         QVERIFY(section.checklist()->isEnabled());
@@ -273,8 +274,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(demoConnection());
         model.reloadGoogle();
-        QTRY_VERIFY(model.google() && !model.calendarInfos().isEmpty());
-        CalendarsInUse section(model, *model.google());
+        QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
+        CalendarsInUse section(model, *model.calendars().google());
         const QStringList all = section.checklist()->selected();
         QVERIFY(all.contains(u"home"_s) && all.contains(u"work"_s));
         const QString path = FakeServer::adminPath(u"google/disabled-calendars"_s);
@@ -338,7 +339,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setConnection(demoConnection());
         model.reloadGoogle();
-        QTRY_VERIFY(model.google() && !model.calendarInfos().isEmpty());
+        QTRY_VERIFY(model.calendars().google() && !model.calendars().calendarInfos().isEmpty());
         SettingsSheet sheet(model, SettingsTab::calendars);
         QTRY_VERIFY(sheet.calendarsCard());
         QPointer<CalendarsCard> card = sheet.calendarsCard();

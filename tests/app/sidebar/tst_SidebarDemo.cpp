@@ -5,6 +5,7 @@
 #include "NetTestSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarRow.h"
@@ -100,7 +101,7 @@ private Q_SLOTS:
         const auto model = loaded();
         QVERIFY(model);
         int availability = 0;
-        for (const CalendarEntry& entry : model->calendarEntries())
+        for (const CalendarEntry& entry : model->calendars().calendarEntries())
             availability += entry.availability ? 1 : 0;
         QCOMPARE(availability, 2);
         QVERIFY(model->preferences().sidebarHidden().contains(u"birthdays"_s));

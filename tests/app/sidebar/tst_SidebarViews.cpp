@@ -2,6 +2,8 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/MonthViewSection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarList.h"
 #include "app/sidebar/CalendarMenu.h"
@@ -29,10 +31,10 @@ protected:
     /// the two availability calendars with one structure each.
     static void fill(CalendarModel& model)
     {
-        model.setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"home"_s, u"owner"_s),
+        model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true), calendarOf(u"home"_s, u"owner"_s),
             calendarOf(u"ro"_s, u"reader"_s), calendarOf(u"gone"_s, u"owner"_s), calendarOf(u"hold:x"_s, u"owner"_s),
             calendarOf(u"auto"_s, u"owner"_s), calendarOf(u"manual"_s, u"owner"_s) });
-        model.setGoogle(googleWith(u"auto"_s, u"manual"_s));
+        model.calendars().setGoogle(googleWith(u"auto"_s, u"manual"_s));
         Overview overview;
         overview.sites = { structureOf(u"a1"_s, u"Office"_s), structureOf(u"a2"_s, u"Calls"_s),
             structureOf(u"m1"_s, u"Mornings"_s, u"manual"_s) };
@@ -90,29 +92,29 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QVERIFY(list.hiddenRow(u"gone"_s));
         QCOMPARE(list.hiddenRow(u"gone"_s)->on(), std::optional(true));
-        model.toggleCalendar(u"gone"_s);
+        model.calendars().toggleCalendar(u"gone"_s);
         ModelEnvironment::settle();
         QCOMPARE(list.hiddenRow(u"gone"_s)->on(), std::optional(false));
-        model.toggleCalendar(u"home"_s);
+        model.calendars().toggleCalendar(u"home"_s);
         ModelEnvironment::settle();
         QCOMPARE(list.row(u"home"_s)->on(), std::optional(false));
         QCOMPARE(list.row(u"work"_s)->on(), std::optional(true));
 
-        model.setActiveCalendar(u"home"_s);
+        model.calendars().setActiveCalendar(u"home"_s);
         ModelEnvironment::settle();
         QVERIFY(list.row(u"home"_s)->selected());
         QVERIFY(!list.row(u"work"_s)->selected());
         QVERIFY(list.row(u"home"_s)->selectable());
         QVERIFY(!list.row(u"ro"_s)->selectable());
 
-        model.setShownStructures(QSet<QString> { u"a1"_s, u"a2"_s });
+        model.overlay().setShownStructures(QSet<QString> { u"a1"_s, u"a2"_s });
         ModelEnvironment::settle();
         QVERIFY(!list.subheading(u"auto"_s)->selected());
-        model.setActiveCalendar(u"auto"_s);
+        model.calendars().setActiveCalendar(u"auto"_s);
         ModelEnvironment::settle();
         QVERIFY(list.subheading(u"auto"_s)->selected());
         QVERIFY(!list.row(u"home"_s)->selected());
-        model.setActiveCalendar(u"work"_s);
+        model.calendars().setActiveCalendar(u"work"_s);
         ModelEnvironment::settle();
         QVERIFY(!list.subheading(u"auto"_s)->selected());
         QVERIFY(list.row(u"work"_s)->selected());
@@ -193,11 +195,11 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         CalendarList list(model);
-        model.setShownStructures(QSet<QString> { u"a1"_s });
+        model.overlay().setShownStructures(QSet<QString> { u"a1"_s });
         list.selectCalendar(u"home"_s);
-        QCOMPARE(model.activeCalendar(), std::optional(u"home"_s));
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"home"_s));
         QCOMPARE(model.activeStructure(), std::nullopt);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
     // The subheading picks its block's structures; a second click releases them.
@@ -207,11 +209,11 @@ private Q_SLOTS:
         fill(model);
         CalendarList list(model);
         list.selectBlock(u"auto"_s, false);
-        QCOMPARE(model.activeCalendar(), std::optional(u"auto"_s));
-        QCOMPARE(model.shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
+        QCOMPARE(model.calendars().activeCalendar(), std::optional(u"auto"_s));
+        QCOMPARE(model.overlay().shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
         QCOMPARE(model.activeStructure(), std::optional(u"a1"_s));
         list.selectBlock(u"auto"_s, false);
-        QCOMPARE(model.shownStructures(), std::nullopt);
+        QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
     // Reordering calendar rows keeps the places of calendars the list does not show.
@@ -323,7 +325,7 @@ private Q_SLOTS:
         CalendarModel model;
         fill(model);
         CalendarList list(model);
-        const CalendarEntry work = model.calendarEntries().first();
+        const CalendarEntry work = model.calendars().calendarEntries().first();
         list.startRename(work);
         QCOMPARE(list.renaming(), std::optional(u"work"_s));
         list.finishRename(true);

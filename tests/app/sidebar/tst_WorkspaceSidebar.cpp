@@ -5,6 +5,8 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/sidebar/BookingsRow.h"
 #include "app/sidebar/CalendarList.h"
@@ -302,16 +304,16 @@ private Q_SLOTS:
         QCOMPARE(BookingsRow::rowColor(room).hex(), u"#238be6"_s);
         QTest::mouseClick(&row, Qt::LeftButton, {}, row.checkboxFrame().center().toPoint());
         QVERIFY(model.workspaces().shownBookings().contains(u"r1"_s));
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
         ModelEnvironment::settle();
         row.refresh();
         QVERIFY(row.shown() && !row.picked());
         QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(150, 17));
-        QCOMPARE(model.shownStructures(), std::optional(QSet<QString> { u"bookings:r1"_s }));
+        QCOMPARE(model.overlay().shownStructures(), std::optional(QSet<QString> { u"bookings:r1"_s }));
         row.refresh();
         QVERIFY(row.picked());
         QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(150, 17));
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
         QVERIFY(model.workspaces().shownBookings().contains(u"r1"_s));
     }
 
@@ -584,11 +586,11 @@ private Q_SLOTS:
         QCOMPARE(sections.row(u"r1"_s), room);
         QVERIFY(room->shown());
         QVERIFY(sections.leaves(u"w1"_s)[0].shown);
-        model.showStructures({ u"bookings:r1"_s, u"bookings:r2"_s }, false);
+        model.overlay().showStructures({ u"bookings:r1"_s, u"bookings:r2"_s }, false);
         ModelEnvironment::settle();
         QVERIFY(!bookings->selected());
         QTest::mouseClick(bookings, Qt::LeftButton, {}, bookings->rect().center());
-        QVERIFY(!model.shownStructures());
+        QVERIFY(!model.overlay().shownStructures());
     }
 
     void workspaceEntry_data()
@@ -613,7 +615,7 @@ private Q_SLOTS:
         CalendarModel model;
         CalendarInfo bookings = calendarOf(u"wb"_s, u"owner"_s);
         bookings.backgroundColor = u"#ef4444"_s;
-        model.setCalendarInfos({ bookings });
+        model.calendars().setCalendarInfos({ bookings });
         Workspace hq = workspacetest::workspace({});
         hq.color = colour;
         const CalendarEntry entry = model.workspaces().workspaceEntry(
@@ -737,14 +739,14 @@ private Q_SLOTS:
         model.workspaces().showResources({ van }, false);
         ModelEnvironment::settle();
         QVERIFY(!rows.row(u"r1"_s)->drawnLit() && rows.row(u"r2"_s)->drawnLit());
-        model.showStructures({ u"bookings:r1"_s }, false);
+        model.overlay().showStructures({ u"bookings:r1"_s }, false);
         ModelEnvironment::settle();
         QVERIFY(sections.row(u"r1"_s)->picked() && !sections.row(u"r2"_s)->picked());
         QVERIFY(!rows.row(u"r2"_s)->drawnLit());
-        model.showStructures({ u"bookings:r2"_s }, false);
+        model.overlay().showStructures({ u"bookings:r2"_s }, false);
         ModelEnvironment::settle();
         QVERIFY(!sections.row(u"r1"_s)->picked() && sections.row(u"r2"_s)->picked());
-        model.letGoOfPicks();
+        model.overlay().letGoOfPicks();
         ModelEnvironment::settle();
         QVERIFY(!sections.row(u"r2"_s)->picked());
     }

@@ -5,6 +5,7 @@
 // the picked rooms and drops the one whose pill is clicked; "Copy Invite
 // Link" copies the link and says so.
 #include "../UserActionsScene.h"
+#include "model/OverlaySection.h"
 
 #include "app/chrome/CombinedPicks.h"
 #include "app/chrome/Sidebar.h"
@@ -223,7 +224,7 @@ void addLocationRows(const Row& row)
             QTRY_COMPARE(strip(s)->sequence(), (QStringList { u"Podcast Booth"_s, u"∩"_s, u"Me"_s }));
             Scene::click(strip(s)->clearButton());
             QTRY_VERIFY_WITH_TIMEOUT(!strip(s), 3'000);
-            QVERIFY(!s.model().shownStructures());
+            QVERIFY(!s.model().overlay().shownStructures());
         });
 
     // Room 4's row in the sidebar: its menu opens with the resource's entries,

@@ -3,6 +3,7 @@
 // the page chooser, the copy rows and the private link work against the demo
 // server; a right click in the range opens the menu for that time.
 #include "UserActionsScene.h"
+#include "model/PeeksSection.h"
 
 #include "app/panel/EditPanel.h"
 #include "app/range/RangeCard.h"
@@ -555,17 +556,19 @@ void addRangePanelRows(const Row& row)
             QTest::mouseMove(s.window().windowHandle(), QPoint(4, 4));
             QTest::qWait(50);
             QTest::mouseMove(section, QPoint(section->width() / 2, 4));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"consult"_s, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().peeks().peekPreview() && s.model().peeks().peekPreview()->slug == u"consult"_s, 3'000);
             s.model().rangePanel().setRangeSlotsPick(
                 RangeSlotsPick { u"consult"_s, u"consult-priority"_s, Length::ofMinutes(60) });
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().peekPreview() && s.model().peekPreview()->slug == u"priority"_s, 3'000);
-            QCOMPARE(s.model().peekPreview()->kind, PeekPreview::Kind::Page);
-            QCOMPARE(s.model().peekPreview()->structureId, u"consult"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().peeks().peekPreview() && s.model().peeks().peekPreview()->slug == u"priority"_s, 3'000);
+            QCOMPARE(s.model().peeks().peekPreview()->kind, PeekPreview::Kind::Page);
+            QCOMPARE(s.model().peeks().peekPreview()->structureId, u"consult"_s);
             s.model().rangePanel().previewRangeSlots(false);
             s.model().rangePanel().setRangeSlotsPick(std::nullopt);
-            QVERIFY(!s.model().peekPreview());
+            QVERIFY(!s.model().peeks().peekPreview());
         });
 
     // A right click inside a picked range offers each bookable resource:

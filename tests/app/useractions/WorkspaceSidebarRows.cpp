@@ -5,6 +5,8 @@
 // heading's menu. Each row puts the demo's workspaces back as the other rows
 // know them.
 #include "../UserActionsScene.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "app/chrome/Sidebar.h"
 #include "app/modal/WindowModal.h"
@@ -44,7 +46,7 @@ namespace workspacesidebarrows {
         QTRY_VERIFY_WITH_TIMEOUT(s.model().workspaces().resource(u"booth"_s), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.model().loading() && !s.model().refreshing(), 8'000);
         QTRY_VERIFY_WITH_TIMEOUT(sidebar(s), 5'000);
-        s.model().letGoOfPicks();
+        s.model().overlay().letGoOfPicks();
         s.settle();
         s.server->clearRequests();
     }
@@ -131,13 +133,13 @@ void addWorkspaceSidebarRows(const Row& row)
             inView(s, heading);
             if (QTest::currentTestFailed())
                 return;
-            s.seen.append(s.model().activeCalendar().value_or(QString()));
+            s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
             clickAt(s, heading, heading->rect().center());
-            const std::optional<QSet<QString>> picked = s.model().shownStructures();
+            const std::optional<QSet<QString>> picked = s.model().overlay().shownStructures();
             s.seen.append(picked ? QStringList(picked->begin(), picked->end()).join(u',') : QString());
-            s.seen.append(s.model().activeCalendar().value_or(QString()));
+            s.seen.append(s.model().calendars().activeCalendar().value_or(QString()));
             clickAt(s, heading, heading->rect().center());
-            s.seen.append(s.model().shownStructures() ? u"picked"_s : u"let go"_s);
+            s.seen.append(s.model().overlay().shownStructures() ? u"picked"_s : u"let go"_s);
         },
         [](Scene& s) {
             QStringList picked = s.seen.value(1).split(u',');
@@ -147,7 +149,7 @@ void addWorkspaceSidebarRows(const Row& row)
             QCOMPARE(s.seen.value(2), s.seen.value(0));
             QCOMPARE(s.seen.value(3), u"let go"_s);
             if (!s.seen.value(0).isEmpty())
-                s.model().setActiveCalendar(s.seen.value(0));
+                s.model().calendars().setActiveCalendar(s.seen.value(0));
         });
 
     // Room 4's box lays its bookings over the calendar and picks nothing; a
@@ -171,17 +173,17 @@ void addWorkspaceSidebarRows(const Row& row)
                 return;
             clickAt(s, room, room->checkboxFrame().center().toPoint());
             QTRY_VERIFY(s.model().workspaces().shownBookings().contains(u"room4"_s));
-            s.seen.append(s.model().shownStructures() ? u"picked"_s : u"none"_s);
+            s.seen.append(s.model().overlay().shownStructures() ? u"picked"_s : u"none"_s);
             clickAt(s, room, QPoint(room->width() - 30, room->height() / 2));
             clickAt(s, booth, QPoint(booth->width() - 30, booth->height() / 2), Qt::ControlModifier);
         },
         [](Scene& s) {
             QCOMPARE(s.seen.value(0), u"none"_s);
-            QCOMPARE(
-                s.model().shownStructures(), std::optional(QSet<QString> { u"bookings:room4"_s, u"bookings:booth"_s }));
+            QCOMPARE(s.model().overlay().shownStructures(),
+                std::optional(QSet<QString> { u"bookings:room4"_s, u"bookings:booth"_s }));
             QTRY_VERIFY(sections(s)->row(u"room4"_s)->picked() && sections(s)->row(u"room4"_s)->shown());
             QVERIFY(!sections(s)->row(u"booth"_s)->shown());
-            s.model().letGoOfPicks();
+            s.model().overlay().letGoOfPicks();
             s.model().workspaces().setShownBookings({});
         });
 
@@ -347,7 +349,7 @@ void addWorkspaceSidebarRows(const Row& row)
             Sidebar* bar = sidebar(s);
             QVERIFY(bar);
             s.pictureBothSchemes(u"end-to-end-workspace-sidebar-sections"_s);
-            s.model().letGoOfPicks();
+            s.model().overlay().letGoOfPicks();
             s.model().workspaces().setShownBookings({});
             bar->scrollArea()->verticalScrollBar()->setValue(0);
         });

@@ -3,6 +3,7 @@
 // modal or the connection changed under it.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/modal/WindowModal.h"
 #include "app/workspaces/NewResourceModal.h"
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QFETCH(QString, bookings);
         QFETCH(bool, enabled);
         CalendarModel model;
-        model.setCalendarInfos({ formsCalendar(u"c1"_s, u"owner"_s), formsCalendar(u"ro"_s, u"reader"_s),
+        model.calendars().setCalendarInfos({ formsCalendar(u"c1"_s, u"owner"_s), formsCalendar(u"ro"_s, u"reader"_s),
             formsCalendar(u"c2"_s, u"writer"_s),
             formsCalendar(u"en.german#holiday@group.v.calendar.google.com"_s, u"owner"_s) });
         NewWorkspaceModal form(model, {});

@@ -3,6 +3,7 @@
 // sends.
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/CalendarsSection.h"
 
 #include "app/pages/SavedEditorScroll.h"
 #include "app/workspaces/MembersList.h"
@@ -119,7 +120,7 @@ private:
         m_env.clock->advance(1s);
         QVERIFY(nettest::pumpUntil([&] { return model.workspaces().workspace(u"w1"_s).has_value(); }));
         settleRequests(50);
-        model.setCalendarInfos({ paneCalendar(u"avail"_s, u"Availability"_s, u"owner"_s),
+        model.calendars().setCalendarInfos({ paneCalendar(u"avail"_s, u"Availability"_s, u"owner"_s),
             paneCalendar(u"book"_s, u"Bookings"_s, u"writer"_s), paneCalendar(u"ro"_s, u"Shared"_s, u"reader"_s),
             paneCalendar(u"en.german#holiday@group.v.calendar.google.com"_s, u"Holidays"_s, u"owner"_s) });
         model.workspaces().openWorkspace(u"w1"_s);

@@ -1,15 +1,20 @@
-// CalendarModel: the account's calendars, the picked calendar and the calendar new events go to,
+// CalendarsSection: the account's calendars, the picked calendar and the calendar new events go to,
 // the sidebar's calendar list and the calendar commands.
+#include "model/CalendarsSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "model/OverlaySection.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const CalendarInfo* findCalendar(const QList<CalendarInfo>& infos, const QString& id)
+const CalendarInfo* findListedCalendar(const QList<CalendarInfo>& infos, const QString& id)
 {
     for (const CalendarInfo& info : infos)
         if (info.id == id)
@@ -19,65 +24,75 @@ const CalendarInfo* findCalendar(const QList<CalendarInfo>& infos, const QString
 
 } // namespace
 
+CalendarsSection::CalendarsSection(CalendarModel& core)
+    : ModelSection(core)
+{
+}
+
 // ---- Stored values ----
 
-void CalendarModel::setCalendarInfos(const QList<CalendarInfo>& infos)
+void CalendarsSection::setCalendarInfos(const QList<CalendarInfo>& infos)
 {
-    store(m_calendarInfos, infos, Field::CalendarInfos);
+    store(m_calendarInfos, infos, ModelField::CalendarInfos);
 }
 
-void CalendarModel::setGoogle(const std::optional<GoogleStatus>& google)
+void CalendarsSection::setGoogle(const std::optional<GoogleStatus>& google)
 {
-    store(m_google, google, Field::Google);
+    store(m_google, google, ModelField::Google);
 }
 
-void CalendarModel::setICloud(const std::optional<ICloudStatus>& icloud)
+void CalendarsSection::setICloud(const std::optional<ICloudStatus>& icloud)
 {
-    store(m_icloud, icloud, Field::ICloud);
+    store(m_icloud, icloud, ModelField::ICloud);
 }
 
-void CalendarModel::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
+void CalendarsSection::setSeenCalendars(const QHash<QString, CalendarEntry>& seen)
 {
-    store(m_seenCalendars, seen, Field::SeenCalendars);
+    store(m_seenCalendars, seen, ModelField::SeenCalendars);
 }
 
-void CalendarModel::setDraftCalendar(const std::optional<QString>& id)
+void CalendarsSection::setDraftCalendar(const std::optional<QString>& id)
 {
-    store(m_draftCalendar, id, Field::DraftCalendar);
+    store(m_draftCalendar, id, ModelField::DraftCalendar);
 }
 
-void CalendarModel::setActiveCalendar(const std::optional<QString>& id)
+void CalendarsSection::setActiveCalendar(const std::optional<QString>& id)
 {
-    const std::optional<QString> old = store(m_activeCalendar, id, Field::ActiveCalendar);
+    const std::optional<QString> old = store(m_activeCalendar, id, ModelField::ActiveCalendar);
     activeCalendarChanged(old);
+}
+
+void CalendarsSection::restoreActiveCalendar()
+{
+    m_activeCalendar = core().defaults().string(u"activeCalendar"_s);
 }
 
 // A temporary pick (an availability or bookings calendar) never reaches the
 // settings and is put back after its hold; a normal pick ends any hold.
-void CalendarModel::activeCalendarChanged(const std::optional<QString>& old)
+void CalendarsSection::activeCalendarChanged(const std::optional<QString>& old)
 {
     if (old == m_activeCalendar)
         return;
-    if (picksForAWhile(m_activeCalendar)) {
-        if (!picksForAWhile(old))
-            m_overlay.setCalendarBefore(old);
-        holdCalendar();
+    if (core().overlay().picksForAWhile(m_activeCalendar)) {
+        if (!core().overlay().picksForAWhile(old))
+            core().overlay().setCalendarBefore(old);
+        core().overlay().holdCalendar();
         return;
     }
-    m_overlay.setCalendarRevert(std::nullopt);
+    core().overlay().setCalendarRevert(std::nullopt);
     if (m_activeCalendar)
-        m_defaults.set(u"activeCalendar"_s, *m_activeCalendar);
+        core().defaults().set(u"activeCalendar"_s, *m_activeCalendar);
     else
-        m_defaults.remove(u"activeCalendar"_s);
-    if (old && !picksForAWhile(old))
-        m_overlay.setPreviousCalendar(old);
+        core().defaults().remove(u"activeCalendar"_s);
+    if (old && !core().overlay().picksForAWhile(old))
+        core().overlay().setPreviousCalendar(old);
 }
 
 // ---- Derived values ----
 
 // New events go to a calendar that takes them: a read-only primary calendar
 // is the default only when the account has no writable calendar at all.
-std::optional<QString> CalendarModel::defaultCalendar() const
+std::optional<QString> CalendarsSection::defaultCalendar() const
 {
     if (m_activeCalendar && writable(*m_activeCalendar))
         return m_activeCalendar;
@@ -98,13 +113,13 @@ std::optional<QString> CalendarModel::defaultCalendar() const
     return std::nullopt;
 }
 
-bool CalendarModel::writable(const QString& calendarId) const
+bool CalendarsSection::writable(const QString& calendarId) const
 {
-    const CalendarInfo* info = findCalendar(m_calendarInfos, calendarId);
+    const CalendarInfo* info = findListedCalendar(m_calendarInfos, calendarId);
     return info && (info->accessRole == u"owner"_s || info->accessRole == u"writer"_s);
 }
 
-CalendarModel::AvailabilityIds CalendarModel::availabilityIds() const
+CalendarsSection::AvailabilityIds CalendarsSection::availabilityIds() const
 {
     AvailabilityIds ids;
     if (!m_google)
@@ -116,19 +131,19 @@ CalendarModel::AvailabilityIds CalendarModel::availabilityIds() const
     return ids;
 }
 
-bool CalendarModel::isAvailabilityCalendar(const std::optional<QString>& id) const
+bool CalendarsSection::isAvailabilityCalendar(const std::optional<QString>& id) const
 {
     if (!id)
         return false;
     const AvailabilityIds ids = availabilityIds();
     if ((ids.autoId && *ids.autoId == *id) || (ids.manualId && *ids.manualId == *id))
         return true;
-    return m_workspaces->availabilityCalendarIds().contains(*id);
+    return core().workspaces().availabilityCalendarIds().contains(*id);
 }
 
-QSet<QString> CalendarModel::bookingsCalendarIds() const
+QSet<QString> CalendarsSection::bookingsCalendarIds() const
 {
-    QSet<QString> ids = m_workspaces->bookingsCalendarIds();
+    QSet<QString> ids = core().workspaces().bookingsCalendarIds();
     if (m_google) {
         if (m_google->bookingsCalendar)
             ids.insert(m_google->bookingsCalendar->id);
@@ -136,7 +151,7 @@ QSet<QString> CalendarModel::bookingsCalendarIds() const
             for (const GoogleStatus::Calendar& calendar : *m_google->bookingsCalendars)
                 ids.insert(calendar.id);
     }
-    for (const Structure& structure : structures().list()) {
+    for (const Structure& structure : core().structures().list()) {
         if (structure.bookingsCalendarId)
             ids.insert(*structure.bookingsCalendarId);
         for (const AdminPage& page : structure.pages)
@@ -146,7 +161,7 @@ QSet<QString> CalendarModel::bookingsCalendarIds() const
     return ids;
 }
 
-std::optional<QString> CalendarModel::availabilityCalendar(const Structure& structure) const
+std::optional<QString> CalendarsSection::availabilityCalendar(const Structure& structure) const
 {
     if (structure.availabilityCalendarId)
         return structure.availabilityCalendarId;
@@ -156,7 +171,7 @@ std::optional<QString> CalendarModel::availabilityCalendar(const Structure& stru
     return ids.autoId;
 }
 
-QList<CalendarEntry> CalendarModel::calendarEntries() const
+QList<CalendarEntry> CalendarsSection::calendarEntries() const
 {
     const AvailabilityIds ids = availabilityIds();
     const auto isAvailabilityId
@@ -181,6 +196,7 @@ QList<CalendarEntry> CalendarModel::calendarEntries() const
     entries += gone;
 
     const QStringList order = m_preferences->calendarOrder();
+    const QStringList order = core().preferences().calendarOrder();
     QHash<QString, qsizetype> position;
     for (qsizetype i = 0; i < order.size(); ++i)
         position.insert(order.at(i), position.value(order.at(i), i));
@@ -194,11 +210,11 @@ QList<CalendarEntry> CalendarModel::calendarEntries() const
     return ordered;
 }
 
-RGB CalendarModel::color(const CalendarEvent& event) const
+RGB CalendarsSection::color(const CalendarEvent& event) const
 {
     if (const auto own = RGB::fromHex(event.color))
         return *own;
-    if (const CalendarInfo* info = findCalendar(m_calendarInfos, event.calendarId))
+    if (const CalendarInfo* info = findListedCalendar(m_calendarInfos, event.calendarId))
         if (const auto calendar = RGB::fromHex(info->backgroundColor))
             return *calendar;
     return RGB::fallback();
@@ -206,15 +222,15 @@ RGB CalendarModel::color(const CalendarEvent& event) const
 
 // ---- Commands ----
 
-void CalendarModel::toggleCalendar(const QString& id)
+void CalendarsSection::toggleCalendar(const QString& id)
 {
     QSet<QString> hidden = m_preferences->hiddenCalendars();
     if (!hidden.remove(id))
         hidden.insert(id);
-    m_preferences->setHiddenCalendars(hidden);
+    core().preferences().setHiddenCalendars(hidden);
 }
 
-void CalendarModel::moveCalendar(const QString& id, const QString& target)
+void CalendarsSection::moveCalendar(const QString& id, const QString& target)
 {
     QStringList ids;
     for (const CalendarEntry& entry : calendarEntries())
@@ -225,15 +241,15 @@ void CalendarModel::moveCalendar(const QString& id, const QString& target)
         return;
     ids.removeAt(from);
     ids.insert(to, id);
-    m_preferences->setCalendarOrder(ids);
+    core().preferences().setCalendarOrder(ids);
 }
 
-void CalendarModel::changeCalendar(
+void CalendarsSection::changeCalendar(
     const QString& id, const std::optional<QString>& name, const std::optional<QString>& color)
 {
-    if (editsRefused())
+    if (core().editsRefused())
         return;
-    if (!m_connection)
+    if (!core().connection())
         return;
     QList<CalendarInfo> infos = m_calendarInfos;
     const auto found
@@ -245,19 +261,19 @@ void CalendarModel::changeCalendar(
     if (color)
         found->backgroundColor = *color;
     setCalendarInfos(infos);
-    sendCalendarChange(m_scope.api(), id, name, color);
+    sendCalendarChange(core().scope().api(), id, name, color);
 }
 
-QCoro::Task<void> CalendarModel::sendCalendarChange(
+QCoro::Task<void> CalendarsSection::sendCalendarChange(
     AdminAPI api, QString id, std::optional<QString> name, std::optional<QString> color)
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     std::exception_ptr failure;
     try {
         const QList<CalendarInfo> answer = co_await api.changeCalendar(id, name, color);
         if (!self)
             co_return;
-        self->setCalendarInfos(answer);
+        setCalendarInfos(answer);
         if (color) {
             self->setLoadedRange(std::nullopt);
             co_await self->load();
@@ -270,15 +286,15 @@ QCoro::Task<void> CalendarModel::sendCalendarChange(
     }
     if (!self)
         co_return;
-    self->setError(failureText(failure));
+    self->setError(CalendarModel::failureText(failure));
     try {
         const QList<CalendarInfo> listed = co_await api.calendars();
         if (self)
-            self->setCalendarInfos(listed);
+            setCalendarInfos(listed);
     } catch (const ScopeEnded&) {
         throw;
     } catch (...) {
         if (self)
-            self->markChanged(Field::CalendarInfos);
+            mark(ModelField::CalendarInfos);
     }
 }

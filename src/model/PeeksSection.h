@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/ModelSection.h"
+#include "model/PeekPreview.h"
+#include "model/StructureLayer.h"
+#include "records/Length.h"
+#include "records/Span.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// The availability layers the calendar draws and the peeks over it: the
+/// previewed page or poll, its pills, the bookable slots read for page
+/// previews, the peeked length and the peeked structure; which layers are
+/// shown, in drawing order, with the combined layer and one marquee layer at
+/// most, and the people overlay on top.
+///
+/// Which events are drawn (`visibleEvents`) stays with the model: it is made
+/// from the loaded events and layers and kept until one of its inputs changes.
+class PeeksSection final : private ModelSection {
+public:
+    explicit PeeksSection(CalendarModel& core);
+
+    std::optional<PeekPreview> peekPreview() const { return m_peekPreview; }
+    void setPeekPreview(const std::optional<PeekPreview>& preview);
+    bool peekPillsHidden() const { return m_peekPillsHidden; }
+    void setPeekPillsHidden(bool hidden);
+    QHash<QString, QList<Span>>& peekSlots() { return m_peekSlots; }
+    std::optional<Length> peekLength() const { return m_peekLength; }
+    void setPeekLength(const std::optional<Length>& length) { m_peekLength = length; }
+    std::optional<QString> peekStructure() const { return m_peekStructure; }
+    void setPeekStructure(const std::optional<QString>& id);
+
+    /// The layers to draw, in drawing order, before the people overlay.
+    QList<StructureLayer> calendarLayersShown() const;
+    /// The layers the snapshot draws.
+    QList<StructureLayer> shownLayers() const;
+    /// The key of a span: equal exactly when both instants are.
+    static QString spanKey(const QDateTime& start, const QDateTime& end);
+
+private:
+    std::optional<PeekPreview> m_peekPreview;
+    bool m_peekPillsHidden = false;
+    QHash<QString, QList<Span>> m_peekSlots;
+    std::optional<Length> m_peekLength;
+    std::optional<QString> m_peekStructure;
+};
