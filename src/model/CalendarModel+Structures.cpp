@@ -1,7 +1,8 @@
 // CalendarModel: the server data the model holds (overview, orders, events, layers,
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
-#include "model/CalendarsSection.h"#include "model/OverlaySection.h"
+#include "model/CalendarsSection.h"
+#include "model/OverlaySection.h"
 
 #include "model/WorkspacesSection.h"
 

@@ -1,5 +1,6 @@
 // CalendarModel: which events the calendar draws.
 #include "model/CalendarModel.h"
+#include "model/WorkspacesSection.h"
 #include "model/PreferencesSection.h"
 #include "model/OverlaySection.h"
 
@@ -32,7 +33,7 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
 
     if (!m_listedSpans) {
         SpanIds listed;
-        for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces.layers() })
+        for (const QList<StructureLayer>* layers : { &m_layers, &m_workspaces->layers() })
             for (const StructureLayer& layer : *layers)
                 for (const Listings::Listing& listing : layer.listings)
                     listed.insert(spanId(listing.start, listing.end));
@@ -48,14 +49,14 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
     const SpanIds& listed = *m_listedSpans;
     const SpanIds& own = *m_ownSpans;
     const bool shown = this->overlay().structureEventsShown();
-    const QSet<QString>& workspaceAvailability = m_workspaces.availabilityCalendarIds();
-    const QSet<QString>& workspaceBookings = m_workspaces.bookingsCalendarIds();
+    const QSet<QString>& workspaceAvailability = m_workspaces->availabilityCalendarIds();
+    const QSet<QString>& workspaceBookings = m_workspaces->bookingsCalendarIds();
     const std::optional<QSet<QString>> overlay = this->overlay().overlayStructures();
-    const QSet<QString>& shownBookings = m_workspaces.shownBookings();
+    const QSet<QString>& shownBookings = m_workspaces->shownBookings();
 
     const auto keep = [&](const CalendarEvent& event) {
         if (workspaceBookings.contains(event.calendarId)) {
-            const auto booking = m_workspaces.booking(event);
+            const auto booking = m_workspaces->booking(event);
             if (!booking || !booking->resource.showsBookings())
                 return false;
             if (booking->held)
@@ -67,7 +68,7 @@ QList<CalendarEvent> CalendarModel::visibleEvents() const
         }
         if (workspaceAvailability.contains(event.calendarId))
             return shown && !listed.contains(spanId(event.start, event.end));
-        if (m_hiddenCalendars.contains(event.calendarId))
+        if (m_preferences->hiddenCalendars().contains(event.calendarId))
             return false;
         if (event.calendarId == kBookings && own.contains(spanId(event.start, event.end)))
             return false;

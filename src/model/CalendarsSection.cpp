@@ -195,7 +195,6 @@ QList<CalendarEntry> CalendarsSection::calendarEntries() const
     });
     entries += gone;
 
-    const QStringList order = m_preferences->calendarOrder();
     const QStringList order = core().preferences().calendarOrder();
     QHash<QString, qsizetype> position;
     for (qsizetype i = 0; i < order.size(); ++i)
@@ -224,7 +223,7 @@ RGB CalendarsSection::color(const CalendarEvent& event) const
 
 void CalendarsSection::toggleCalendar(const QString& id)
 {
-    QSet<QString> hidden = m_preferences->hiddenCalendars();
+    QSet<QString> hidden = core().preferences().hiddenCalendars();
     if (!hidden.remove(id))
         hidden.insert(id);
     core().preferences().setHiddenCalendars(hidden);

@@ -225,7 +225,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
             self->undoHistory().group(steps, name + u' ' + QString::number(copies.size()) + u" Events"_s));
     if (failure)
         self->setError(failure);
-    const CalendarModel::CalendarsSection::AvailabilityIds ids = self->calendars().availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = self->calendars().availabilityIds();
     const bool structures = std::any_of(copies.cbegin(), copies.cend(),
         [&](const EventCopy& copy) { return copy.calendarId == ids.autoId || copy.calendarId == ids.manualId; });
     co_await self->reloadAfterEdit(structures);

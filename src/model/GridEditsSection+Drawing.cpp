@@ -36,7 +36,7 @@ void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const 
     core().setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
     core().setDraftStructure(core().activeStructure());
-    if (core().activeStructure() || core().shownStructures())
+    if (core().activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
     core().setSelection(Selection::draft(start, end, rect));
 }

@@ -45,18 +45,6 @@ protected:
         mark(field);
         return old;
     }
-    /// Stores `value`, marks `field` when it differs (always, for types
-    /// without equality) and returns the old value.
-    template <typename T> T store(T& member, const T& value, ModelField field) const
-    {
-        T old = std::exchange(member, value);
-        if constexpr (std::equality_comparable<T>) {
-            if (old == member)
-                return old;
-        }
-        mark(field);
-        return old;
-    }
     /// Calls `action` after `delay`, unless the model is gone by then.
     void after(std::chrono::milliseconds delay, std::function<void()> action) const;
 

@@ -312,17 +312,17 @@ bool OverlaySection::switchOverlay(const QString& id)
         return false;
     const QList<AdminPage> pages = found->livePages();
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
-    const QList<Poll> open = core().polls(*found);
+    const QList<Poll> open = core().polls().of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
     if (core().ownBooking()) {
         if (page)
-            core().startBooking(*page, found->id);
+            core().structures().startBooking(*page, found->id);
         else if (poll)
             core().polls().openPoll(*poll);
     } else if (poll) {
         core().polls().openPoll(*poll);
     } else if (page) {
-        core().startBooking(*page, found->id);
+        core().structures().startBooking(*page, found->id);
     }
     return true;
 }

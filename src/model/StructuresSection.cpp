@@ -119,7 +119,7 @@ QList<Structure> StructuresSection::list() const
 
 QList<Structure> StructuresSection::structuresUnder(const QString& calendarId) const
 {
-    const CalendarModel::AvailabilityIds ids = core().calendars().availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = core().calendars().availabilityIds();
     QList<Structure> under;
     for (const Structure& structure : list()) {
         if (structure.status == u"archived"_s || structure.resourceId)

@@ -224,7 +224,7 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
 {
     CalendarModel& model = core();
     const std::optional<EditState> edit = model.edit();
-    const CalendarModel::CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
+    const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
     const QJsonValue end(ms(drag.end));

@@ -191,8 +191,8 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
         for (const QString& id : *shown)
             if (picksIsBookingsId(id))
                 result.insert(id);
-    core().this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
-    core().this->overlay().keepPicks();
+    core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().overlay().keepPicks();
 }
 
 void WorkspacesSection::showAvailability(const QString& id)
@@ -207,15 +207,15 @@ void WorkspacesSection::showAvailability(const QString& id)
                 result.insert(picked);
     if (!wasShown)
         result.insert(id);
-    core().this->overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
+    core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
         if (core().activeStructure() == id)
             core().setActiveStructure(std::nullopt);
     } else {
         core().setActiveStructure(id);
-        core().this->overlay().setLastPickedStructure(id);
+        core().overlay().setLastPickedStructure(id);
     }
-    core().this->overlay().keepPicks();
+    core().overlay().keepPicks();
 }
 
 void WorkspacesSection::unpick(const QString& id)
@@ -224,7 +224,7 @@ void WorkspacesSection::unpick(const QString& id)
     if (!shown)
         return;
     shown->remove(id);
-    core().this->overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
+    core().overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
     if (core().activeStructure() == id)
         core().setActiveStructure(std::nullopt);
 }
@@ -324,7 +324,7 @@ const QList<BookedEvent>& WorkspacesSection::overlayBookings() const
     if (m_resourcePicks.overlayBookings)
         return *m_resourcePicks.overlayBookings;
     QList<BookedEvent> found;
-    const std::optional<QSet<QString>> overlay = core().this->overlay().overlayStructures();
+    const std::optional<QSet<QString>> overlay = core().overlay().overlayStructures();
     if (overlay && std::any_of(overlay->cbegin(), overlay->cend(), picksIsBookingsId)) {
         const QSet<QString>& calendars = bookingsCalendarIds();
         const QList<CalendarEvent> events = core().events();
@@ -347,7 +347,7 @@ const QList<BookedEvent>& WorkspacesSection::marqueeBookings() const
     QList<BookedEvent> found;
     const QSet<QString>& calendars = bookingsCalendarIds();
     if (!calendars.isEmpty()) {
-        const std::optional<QSet<QString>> overlay = core().this->overlay().overlayStructures();
+        const std::optional<QSet<QString>> overlay = core().overlay().overlayStructures();
         const QSet<QString>& shownBookings = this->shownBookings();
         QHash<QString, bool> marquee;
         const QList<CalendarEvent> events = core().events();
