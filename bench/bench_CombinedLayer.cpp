@@ -1,9 +1,9 @@
 #include "BenchStats.h"
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

@@ -3,8 +3,8 @@
 
 #include "app/sheets/LinksSheet.h"
 #include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
 #include "model/PollsSection.h"
+#include "model/StructuresSection.h"
 #include "ui/style/Animator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PreferencesSection.h"
 #include "shared/AppProfile.h"
 
 #include <benchmark/benchmark.h>

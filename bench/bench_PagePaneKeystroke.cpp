@@ -9,10 +9,10 @@
 
 #include "app/editor/PagePane.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
-#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/fields/PrefixedField.h"

@@ -5,8 +5,8 @@
 #include "app/panel/PanelOverlay.h"
 #include "grid/GridItem.h"
 #include "model/CalendarModel.h"
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PollsSection.h"
 #include "records/CalendarInfo.h"
 #include "ui/style/FrameClock.h"
 

@@ -8,9 +8,9 @@
 
 #include "app/editor/StructurePane.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/GridEditsSection.h"
 #include "net/AdminAPI.h"
 #include "shared/AppProfile.h"
 #include "ui/controls/EditorCard.h"

@@ -9,8 +9,8 @@
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/OverlaySection.h"
+#include "model/WorkspacesSection.h"
 #include "shared/AppProfile.h"
 #include "ui/style/Animator.h"
 

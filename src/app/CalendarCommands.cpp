@@ -4,10 +4,10 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
 #include "net/Connection.h"
 
 #include <QAction>

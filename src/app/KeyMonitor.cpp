@@ -7,9 +7,9 @@
 #include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
-#include "model/RangePanelSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/RangePanelSection.h"
 
 #include <QApplication>
 #include <QGuiApplication>

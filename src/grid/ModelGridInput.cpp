@@ -4,11 +4,11 @@
 #include "model/PeeksSection.h"
 
 #include "base/Clock.h"
+#include "model/GridEditsSection.h"
+#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PollsSection.h"
 #include "net/ServerReach.h"
 
 using namespace Qt::StringLiterals;

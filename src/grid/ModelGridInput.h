@@ -2,14 +2,14 @@
 
 #include "grid/GridInput.h"
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
+#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
-#include "model/GridEditsSection.h"
-#include "model/PollsSection.h"
-#include "model/CalendarsSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).

@@ -4,8 +4,8 @@
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/ServerScope.h"
 
@@ -101,7 +101,8 @@ BookingsSection::BookingsSection(CalendarModel& core)
 
 bool BookingsSection::isBookingEvent(const CalendarEvent& event) const
 {
-    return event.eventId && !event.hold.value_or(false) && core().calendars().bookingsCalendarIds().contains(event.calendarId);
+    return event.eventId && !event.hold.value_or(false)
+        && core().calendars().bookingsCalendarIds().contains(event.calendarId);
 }
 
 bool BookingsSection::isListedBooking(const CalendarEvent& event) const

@@ -4,8 +4,8 @@
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SettingsDraftsSection.h"

@@ -3,8 +3,8 @@
 #include "model/BookingsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/SkeletonText.h"
 

@@ -1,7 +1,7 @@
 // CalendarModel: the account's links to Google, iCloud and Zoom.
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PreferencesSection.h"
 
 #include "net/APIError.h"
 

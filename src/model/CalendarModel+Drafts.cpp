@@ -1,9 +1,9 @@
 // CalendarModel: the selection observer, which hands a draft left behind to its fate.
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
-#include "model/WorkbenchSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/GridEditsSection.h"
 

@@ -1,9 +1,9 @@
 // CalendarModel: start-up in its fixed order, the launch-state string and the minute timer.
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "shared/AppProfile.h"
 

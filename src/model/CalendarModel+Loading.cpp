@@ -5,14 +5,14 @@
 // and failure. A run also keeps the connection it began with: once the model
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
-#include "model/LiveSection.h"
 #include "model/CalendarsSection.h"
+#include "model/LiveSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkbenchSection.h"
-#include "model/PollsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/LoadFanout.h"
 #include "model/StructuresSection.h"

@@ -8,9 +8,9 @@
 // answer made up from kept copies would write the year's mark without a year
 // read, or end the watch every 15 s with a load from kept copies.
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/LiveSection.h"
 #include "model/PollsSection.h"
-#include "model/CalendarsSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"

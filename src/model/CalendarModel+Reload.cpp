@@ -6,8 +6,8 @@
 
 #include "model/ClockSleep.h"
 #include "model/LoadFanout.h"
-#include "model/StructuresSection.h"
 #include "model/PollsSection.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 

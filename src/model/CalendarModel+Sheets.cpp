@@ -2,12 +2,12 @@
 #include "model/CalendarModel.h"
 #include "model/WorkspacesSection.h"
 
-#include "model/SettingsDraftsSection.h"
-#include "model/StructuresSection.h"
 #include "model/GridEditsSection.h"
-#include "model/PollsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
+#include "model/PollsSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/StructuresSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -1,8 +1,8 @@
 // CalendarModel: which events the calendar draws.
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
-#include "model/PreferencesSection.h"
 #include "model/OverlaySection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,10 @@
 #include "model/CalendarsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
 
 #include <QPointer>
 

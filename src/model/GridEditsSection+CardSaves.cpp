@@ -4,8 +4,8 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/PollsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
 
 #include "model/ServerScope.h"
 #include "net/AdminAPI.h"

@@ -3,8 +3,8 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/CalendarsSection.h"
+#include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"

@@ -4,11 +4,11 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
-#include "model/WorkbenchSection.h"
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
+#include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "base/Perf.h"
 #include "model/BookingsSection.h"

@@ -2,8 +2,8 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/CalendarsSection.h"
+#include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
 #include "model/ServerScope.h"
@@ -114,7 +114,8 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
         }
         if (begun.ended())
             co_return;
-        core().undoHistory().record(core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
+        core().undoHistory().record(
+            core().undoHistory().createStep(EventSnapshot(*loaded, detail, core().calendar()), ref, u"Delete"_s));
     } else if (!loaded && listed) {
         core().undoHistory().record(core().undoHistory().createStep(
             EventSnapshot(ref.calendarId, listed->title, listed->start, listed->end), ref, u"Delete"_s));

@@ -5,11 +5,11 @@
 #include "model/GridEditsSection.h"
 
 #include "base/Perf.h"
+#include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/BookingsSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/ServerScope.h"
+#include "model/WorkspacesSection.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -2,9 +2,9 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +27,8 @@ bool GridEditsSection::canDraw() const
         return false;
     const std::optional<EditState> edit = core().edit();
     if (!edit)
-        return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld() && !core().ownBooking();
+        return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
+            && !core().ownBooking();
     switch (edit->view) {
     case EditView::Structure:
         return editStructure().has_value();
@@ -72,7 +73,8 @@ std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) 
 
 bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
 {
-    if (event.hold.value_or(false) || core().editsOff() || !event.eventId || !core().calendars().writable(event.calendarId))
+    if (event.hold.value_or(false) || core().editsOff() || !event.eventId
+        || !core().calendars().writable(event.calendarId))
         return false;
     if (event.allDay && !allDay)
         return false;

@@ -6,11 +6,11 @@
 #include "model/CalendarModel.h"
 #include "model/NotificationsSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/RemindersSection.h"
-#include "model/PollsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"

@@ -2,8 +2,8 @@
 
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/PollsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 

@@ -2,11 +2,11 @@
 #include "model/OverlaySection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/CalendarsSection.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

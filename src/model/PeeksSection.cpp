@@ -2,10 +2,10 @@
 #include "model/PeeksSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/Selection.h"
 
@@ -116,8 +116,9 @@ QList<StructureLayer> PeeksSection::shownLayers() const
     QList<StructureLayer> layers = calendarLayersShown();
     if (core().edit())
         return layers;
-    const auto marquee = std::find_if(layers.cbegin(), layers.cend(),
-        [&](const StructureLayer& layer) { return core().preferences().display(layer.id()) == StructureDisplay::Marquee; });
+    const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {
+        return core().preferences().display(layer.id()) == StructureDisplay::Marquee;
+    });
     const bool hasMarquee = marquee != layers.cend();
     const std::optional<StructureLayer> people
         = core().people().overlay(hasMarquee ? std::optional(marquee->open) : std::nullopt);

@@ -2,9 +2,9 @@
 
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
 #include "model/CalendarsSection.h"
 #include "model/PeeksSection.h"
+#include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 

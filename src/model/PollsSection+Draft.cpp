@@ -4,10 +4,10 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
+#include "model/CalendarsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/CalendarsSection.h"
+#include "model/UndoSection.h"
 
 #include <QPointer>
 

@@ -3,10 +3,10 @@
 #include "model/PreferencesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/CalendarsSection.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/CalendarsSection.h"
 
 #include <QJsonArray>
 

@@ -2,15 +2,15 @@
 // typing over a picked range, the menu for a picked time, the panel's rows
 // with their keyboard stepping, and the page chosen for the slot actions.
 #include "model/RangePanelSection.h"
-#include "model/StructuresSection.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
+#include "model/StructuresSection.h"
 
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/PollsSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QPointer>
 
@@ -362,7 +362,8 @@ void RangePanelSection::previewRangeSlots(bool on)
         if (!page)
             return;
         const std::optional<RangeSlotsPick> pick = slotsPick();
-        core().structures().previewPage(page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
+        core().structures().previewPage(
+            page->second, page->first.id, pick ? std::optional(pick->length) : std::nullopt);
         return;
     }
     if (const std::optional<PeekPreview> preview = core().peeks().peekPreview();

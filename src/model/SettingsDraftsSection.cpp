@@ -3,11 +3,11 @@
 #include "model/SettingsDraftsSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
-#include "model/StructuresSection.h"
-#include "model/WorkspacesSection.h"
-#include "model/WorkbenchSection.h"
 #include "model/PollsSection.h"
+#include "model/StructuresSection.h"
+#include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "base/IsoDate.h"
 

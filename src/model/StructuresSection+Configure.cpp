@@ -4,8 +4,8 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/UndoSection.h"
 
 #include <QPointer>
 

@@ -3,9 +3,9 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/GridEditsSection.h"
 
 #include <QPointer>
 

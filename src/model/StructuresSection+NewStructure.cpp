@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 bool StructuresSection::lacksAvailabilityCalendars() const
 {
     return core().calendars().google() && core().calendars().google()->connected.value_or(false)
-        && !core().calendars().google()->needsReconnect.value_or(false) && !core().calendars().google()->availabilityCalendar;
+        && !core().calendars().google()->needsReconnect.value_or(false)
+        && !core().calendars().google()->availabilityCalendar;
 }
 
 void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)

@@ -3,8 +3,8 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/PeeksSection.h"
+#include "model/UndoSection.h"
 
 #include "model/ServerScope.h"
 #include "model/SlotCountTask.h"

@@ -5,8 +5,8 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
-#include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
+#include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/ServerScope.h"
@@ -315,7 +315,8 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
     if (core().edit() && core().edit()->structureId == id)
         core().assignEdit(std::nullopt);
     if (permanently) {
-        core().undoHistory().perform([id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
+        core().undoHistory().perform(
+            [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });
         return;
     }
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };

@@ -1,8 +1,8 @@
 // UndoSection: the undo steps of events (move, change, delete and make
 // again, all-day and timed, calendar, repetition) and the earlier values of a
 // change's properties.
-#include "model/UndoSection.h"
 #include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/ServerScope.h"

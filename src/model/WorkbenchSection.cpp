@@ -7,9 +7,9 @@
 #include "model/WorkbenchSection.h"
 
 #include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
+#include "model/StructuresSection.h"
 
 #include "base/Clock.h"
 #include "net/AdminAPI.h"

@@ -6,8 +6,8 @@
 #include "base/QuotedText.h"
 
 #include "model/Ask.h"
-#include "model/CalendarModel.h"
 #include "model/BookingsSection.h"
+#include "model/CalendarModel.h"
 #include "model/ServerScope.h"
 
 using namespace Qt::StringLiterals;

@@ -1,9 +1,9 @@
 // WorkspacesSection: workspace resources on the calendar: their layers, the picks,
 // the combined availability and the bookings drawn over the calendar.
-#include "model/WorkspacesSection.h"
-#include "model/PreferencesSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/CalendarModel.h"
 #include "model/OpenSpans.h"

@@ -28,11 +28,11 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/InviteInbox.h"
-#include "model/UndoSection.h"
 #include "model/OverlaySection.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/controls/TolvaTextField.h"
 

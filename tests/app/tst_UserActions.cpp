@@ -11,10 +11,10 @@
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
+#include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
-#include "model/PollsSection.h"
 
 #include "app/settings/Updates.h"
 
@@ -818,7 +818,8 @@ void UserActionsTest::userActions_data()
                     at = QPoint(x, 0);
             }
             QTRY_VERIFY_WITH_TIMEOUT(s.model().settingsDrafts().settingsDirty(), 3'000);
-            s.seen.append(s.model().settingsDrafts().drafted(*s.model().gridEdits().editStructure()).color.value_or(QString()));
+            s.seen.append(
+                s.model().settingsDrafts().drafted(*s.model().gridEdits().editStructure()).color.value_or(QString()));
             QVERIFY(s.seen.last() != before);
             s.key(Qt::Key_E, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(WindowModal::shared().isUp(&s.window()), 3'000);

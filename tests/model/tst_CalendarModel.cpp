@@ -1,14 +1,14 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/LiveSection.h"
 #include "model/GridEditsSection.h"
+#include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeopleSection.h"
-#include "model/UndoSection.h"
 #include "model/SettingsDraftsSection.h"
-#include "model/WorkspacesSection.h"
+#include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "net/NetworkError.h"
 

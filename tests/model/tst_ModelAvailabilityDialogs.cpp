@@ -6,10 +6,10 @@
 #include "model/CalendarsSection.h"
 
 #include "model/Catchphrase.h"
-#include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
 #include "net/ServerReach.h"
 
 #include <QJsonArray>

@@ -7,10 +7,10 @@
 #include "model/CalendarsSection.h"
 
 #include "base/IsoDate.h"
+#include "model/BookingsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/BookingsSection.h"
 
 using namespace bookingtest;
 

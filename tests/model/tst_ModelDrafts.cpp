@@ -3,11 +3,11 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "base/Perf.h"
-#include "model/WorkspacesSection.h"
-#include "model/WorkbenchSection.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
+#include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>

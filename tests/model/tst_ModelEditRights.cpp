@@ -2,9 +2,9 @@
 #include "TestMain.h"
 #include "model/GridEditsSection.h"
 
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
 
 namespace {
 

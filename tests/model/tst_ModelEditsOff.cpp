@@ -3,12 +3,12 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
+#include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
-#include "model/GridEditsSection.h"
 
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 
@@ -120,7 +120,8 @@ private:
         } else if (command == u"draft page patch"_s) {
             model.settingsDrafts().draftPagePatch(u"s1"_s, u"p1"_s, u"password"_s, QJsonValue(u"secret"_s));
         } else if (command == u"draft poll"_s) {
-            model.settingsDrafts().draftPoll(model.polls().list().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
+            model.settingsDrafts().draftPoll(
+                model.polls().list().first(), QJsonObject { { u"title"_s, u"Drafted"_s } });
         } else if (command == u"put structure"_s) {
             QJsonObject record = model.structures().rawStructures().value(u"s1"_s);
             record.insert(u"name"_s, u"Put"_s);

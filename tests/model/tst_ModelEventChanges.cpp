@@ -1,8 +1,8 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"

@@ -1,8 +1,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/LiveSection.h"
 #include "model/CalendarsSection.h"
+#include "model/LiveSection.h"
 
 #include "net/ServerReach.h"
 

@@ -1,9 +1,9 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/WorkbenchSection.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
+#include "model/WorkbenchSection.h"
 
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"

@@ -3,8 +3,8 @@
 #include "TestMain.h"
 #include "model/LiveSection.h"
 
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

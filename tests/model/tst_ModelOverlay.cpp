@@ -1,10 +1,10 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
-#include "model/PreferencesSection.h"
-#include "model/WorkspacesSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PreferencesSection.h"
+#include "model/WorkspacesSection.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "model/GridEditsSection.h"
 
 #include "fakeserver/FakeServer.h"
-#include "model/UndoSection.h"
-#include "model/SettingsDraftsSection.h"
 #include "model/PollsSection.h"
+#include "model/SettingsDraftsSection.h"
+#include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 #include <QJsonArray>
@@ -310,7 +310,8 @@ private Q_SLOTS:
             model.polls().setPollDraft(draft);
         } else {
             model.polls().populatePollDraft(introPage(), u"s1"_s);
-            model.polls().setPollDraft(SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
+            model.polls().setPollDraft(
+                SettingsDraftsSection::applyingPollSettings(settings, *model.polls().pollDraft()));
             if (settings.contains(u"length"_s))
                 model.polls().changePollDraft(QJsonObject { { u"length"_s, settings[u"length"_s] } });
         }

@@ -1,8 +1,8 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
-#include "model/PreferencesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PreferencesSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 
 namespace {
 

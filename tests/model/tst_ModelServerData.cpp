@@ -6,9 +6,9 @@
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

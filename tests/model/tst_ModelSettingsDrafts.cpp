@@ -7,10 +7,10 @@
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 
-#include "model/UndoSection.h"
-#include "model/WorkspacesSection.h"
-#include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
+#include "model/WorkbenchSection.h"
+#include "model/WorkspacesSection.h"
 
 #include "model/PollsSection.h"
 

@@ -1,10 +1,10 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/OverlaySection.h"
+#include "model/PeeksSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
-#include "model/PeeksSection.h"
 
 namespace {
 

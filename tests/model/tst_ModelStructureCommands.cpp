@@ -7,8 +7,8 @@
 
 #include "model/SettingsDraftsSection.h"
 #include "model/SlotCountTask.h"
-#include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/UndoSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 #include "TestMain.h"
 
 #include "model/ClockSleep.h"
-#include "model/UndoSection.h"
 #include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
 #include "net/NetTestSupport.h"
 
 namespace {

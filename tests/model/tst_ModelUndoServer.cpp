@@ -5,8 +5,8 @@
 
 #include "model/UndoSection.h"
 
-#include "model/PollsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PollsSection.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,9 +4,9 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "fakeserver/DemoServer.h"
+#include "model/CalendarsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkbenchSection.h"
-#include "model/CalendarsSection.h"
 #include "net/AdminAPI.h"
 
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 #include "TestMain.h"
 
 #include "fakeserver/WorkspaceServer.h"
-#include "model/WorkspacesSection.h"
 #include "model/BookingsSection.h"
+#include "model/WorkspacesSection.h"
 #include "net/ServerReach.h"
 
 #include <QCoroSignal>

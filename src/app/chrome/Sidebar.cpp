@@ -12,9 +12,9 @@
 #include "app/chrome/SidebarFoot.h"
 #include "app/window/ViewEnvironment.h"
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
 #include "ui/style/ColorScheme.h"
 
 #include <QAccessible>

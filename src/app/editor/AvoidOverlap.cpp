@@ -2,8 +2,8 @@
 
 #include "app/pages/SettingsTab.h"
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PreferencesSection.h"
 #include "ui/controls/TolvaButton.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaSwitch.h"

@@ -2,9 +2,9 @@
 #include "app/month/MonthCanvas.h"
 
 #include "model/CalendarModel.h"
-#include "model/RangePanelSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -4,12 +4,12 @@
 #include "app/pane/PaneMenus.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
-#include "model/StructuresSection.h"
-#include "model/RangePanelSection.h"
-#include "model/WorkbenchSection.h"
 #include "model/GridEditsSection.h"
-#include "model/PollsSection.h"
 #include "model/OverlaySection.h"
+#include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
+#include "model/StructuresSection.h"
+#include "model/WorkbenchSection.h"
 
 #include <QPointer>
 

@@ -9,11 +9,11 @@
 #include "grid/GridRange.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/ModelHosts.h"
-#include "model/RangePanelSection.h"
 #include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 

@@ -2,8 +2,8 @@
 #include "model/CalendarsSection.h"
 
 #include "base/Clock.h"
-#include "model/PreferencesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/PreferencesSection.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,8 +5,8 @@
 #include "app/panel/CardView.h"
 
 #include "model/ClockSleep.h"
-#include "model/WorkspacesSection.h"
 #include "model/GridEditsSection.h"
+#include "model/WorkspacesSection.h"
 
 using namespace std::chrono_literals;
 

@@ -3,9 +3,9 @@
 #include "app/panel/CardView.h"
 
 #include "base/Perf.h"
+#include "model/GridEditsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/GridEditsSection.h"
 
 #include <QJsonValue>
 #include <QPointer>

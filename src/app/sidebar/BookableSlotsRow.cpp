@@ -4,9 +4,9 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
-#include "model/StructuresSection.h"
 #include "model/PollsSection.h"
+#include "model/StructuresSection.h"
+#include "model/UndoSection.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QMenu>

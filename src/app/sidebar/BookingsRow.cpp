@@ -2,9 +2,9 @@
 #include "app/sidebar/BookingsRow.h"
 
 #include "model/CalendarModel.h"
+#include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/OverlaySection.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaPalette.h"

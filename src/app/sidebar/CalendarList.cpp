@@ -8,10 +8,10 @@
 #include "app/sidebar/RenameField.h"
 #include "app/sidebar/WorkspaceAvailability.h"
 #include "app/sidebar/WorkspaceSections.h"
+#include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/GridEditsSection.h"
 #include "ui/list/Branched.h"
 #include "ui/list/ListHeadings.h"
 #include "ui/list/ListKit.h"
@@ -451,8 +451,8 @@ void CalendarList::reorderCalendars(const QStringList& group)
         return;
     // The dragged group is re-sequenced inside the full order, so calendars the
     // list does not show (hidden, workspace, held) keep their places.
-    m_model->preferences().setCalendarOrder(
-        SidebarRules::calendarOrder(group, m_model->preferences().calendarOrder(), m_model->calendars().calendarEntries()));
+    m_model->preferences().setCalendarOrder(SidebarRules::calendarOrder(
+        group, m_model->preferences().calendarOrder(), m_model->calendars().calendarEntries()));
 }
 
 bool CalendarList::switchMode(const Structure& structure, const QString& from, double at)

@@ -2,8 +2,8 @@
 #include "app/sidebar/CalendarMenu.h"
 
 #include "model/CalendarModel.h"
-#include "model/PreferencesSection.h"
 #include "model/CalendarsSection.h"
+#include "model/PreferencesSection.h"
 #include "records/EventColors.h"
 #include "ui/style/Color.h"
 

@@ -2,9 +2,9 @@
 #include "app/sidebar/HeadingRow.h"
 
 #include "model/CalendarModel.h"
-#include "model/WorkspacesSection.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
 
 QList<HeadingRow::Call> HeadingRow::click(const Click& c)

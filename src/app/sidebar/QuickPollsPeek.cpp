@@ -4,8 +4,8 @@
 #include "app/modal/WindowModal.h"
 #include "app/sidebar/PeekRow.h"
 #include "model/CalendarModel.h"
-#include "model/UndoSection.h"
 #include "model/PollsSection.h"
+#include "model/UndoSection.h"
 #include "ui/list/ListHeadings.h"
 
 #include <QHBoxLayout>

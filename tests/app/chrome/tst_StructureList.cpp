@@ -7,8 +7,8 @@
 
 #include "app/chrome/StructureList.h"
 #include "app/chrome/StructureListRow.h"
-#include "model/UndoSection.h"
 #include "model/StructuresSection.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaLineEdit.h"
 #include "ui/style/Animator.h"
 #include "ui/style/Color.h"

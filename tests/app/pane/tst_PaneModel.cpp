@@ -4,8 +4,8 @@
 #include "ModelServerSupport.h"
 #include "PaneTestSupport.h"
 #include "TestMain.h"
-#include "model/GridEditsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/pane/PaneActions.h"

@@ -3,9 +3,9 @@
 #include "model/GridEditsSection.h"
 
 #include "app/panel/CardView.h"
+#include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/UndoSection.h"
-#include "model/PollsSection.h"
 #include "phrase/RepeatRule.h"
 
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // The sidebar's views over a model: rows kept by id, picks, menus, rename, drags, the fold and the mini month.
 #include "ModelDataSupport.h"
 #include "TestMain.h"
-#include "model/MonthViewSection.h"
 #include "model/CalendarsSection.h"
+#include "model/MonthViewSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/sidebar/CalendarList.h"

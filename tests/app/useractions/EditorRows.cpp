@@ -8,10 +8,10 @@
 #include "app/editor/NewSlotsModal.h"
 #include "app/editor/OverridesSection.h"
 #include "app/editor/PagePane.h"
-#include "model/UndoSection.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
-#include "model/GridEditsSection.h"
+#include "model/UndoSection.h"
 #include "ui/controls/TolvaValueField.h"
 #include "ui/list/ListKit.h"
 

@@ -13,9 +13,9 @@
 #include "app/sheets/PrivateLinkCard.h"
 #include "app/sheets/SheetHeader.h"
 #include "app/sheets/SheetView.h"
-#include "model/StructuresSection.h"
-#include "model/RangePanelSection.h"
 #include "model/PollsSection.h"
+#include "model/RangePanelSection.h"
+#include "model/StructuresSection.h"
 
 #include <QPointer>
 #include <QScrollBar>

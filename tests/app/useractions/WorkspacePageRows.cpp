@@ -9,10 +9,10 @@
 #include "app/workspaces/BookingsList.h"
 #include "app/workspaces/ResourcePane.h"
 #include "app/workspaces/WorkspacePane.h"
+#include "model/BookingsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/WorkspacesSection.h"
-#include "model/GridEditsSection.h"
-#include "model/BookingsSection.h"
 #include "ui/controls/TolvaLabel.h"
 #include "ui/controls/TolvaValueField.h"
 
