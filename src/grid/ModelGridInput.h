@@ -10,6 +10,7 @@
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
 #include "model/WorkbenchSection.h"
+#include "records/ResourceBooking.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
 /// model once when made (lists are shared, so each costs a reference count).

@@ -1,6 +1,7 @@
 #include "model/BookingFinder.h"
 
 #include "model/CalendarModel.h"
+#include "records/ResourceBooking.h"
 
 #include <QPointer>
 

@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
+#include "records/Workspace.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

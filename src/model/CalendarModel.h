@@ -76,17 +76,14 @@
 // Code with no model at hand reads them where it is; the grid build takes them
 // as arguments, so one build depends only on what it is given.
 
-#include "base/Appearance.h"
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/CalendarEntry.h"
 #include "model/DraftPreview.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
-#include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
@@ -101,7 +98,6 @@
 #include "net/Connection.h"
 #include "records/CalendarEvent.h"
 #include "records/CalendarInfo.h"
-#include "records/DisplayPrefs.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/Length.h"
@@ -109,44 +105,33 @@
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
 #include "records/RepeatScope.h"
-#include "records/ResourceBooking.h"
 #include "records/Span.h"
-#include "records/StructureSettings.h"
-#include "records/Workspace.h"
+#include "records/Structure.h"
 
 #include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QUuid>
-#include <QVariantMap>
 
 #include <QCoroTask>
 
 #include <coroutine>
 
-#include <array>
-#include <bit>
 #include <chrono>
 #include <concepts>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <utility>
-#include <variant>
-#include <vector>
 
 class LinksSection;
 class LiveSection;

@@ -5,6 +5,7 @@
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
+#include "records/Workspace.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,9 +2,6 @@
 
 #include "model/ModelChanges.h"
 
-#include <concepts>
-#include <utility>
-
 #include <chrono>
 #include <concepts>
 #include <functional>

@@ -6,6 +6,7 @@
 #include "model/CalendarModel.h"
 #include "model/RangeMessage.h"
 #include "model/WorkspacesSection.h"
+#include "records/ResourceBooking.h"
 
 #include <QPointer>
 

@@ -9,6 +9,7 @@
 #include "model/OpenSpans.h"
 #include "model/ServerScope.h"
 #include "model/StructuresSection.h"
+#include "records/ResourceBooking.h"
 
 using namespace Qt::StringLiterals;
 

@@ -9,6 +9,7 @@
 #include "base/TimeText.h"
 #include "model/CalendarModel.h"
 #include "phrase/WhenTyping.h"
+#include "records/Workspace.h"
 #include "ui/controls/ControlAccessibility.h"
 #include "ui/controls/EditorCard.h"
 #include "ui/controls/EditorHeader.h"

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
+#include "records/ResourceBooking.h"
 #include "ui/style/Color.h"
 #include "ui/style/Theme.h"
 #include "ui/style/TolvaFont.h"

@@ -15,6 +15,7 @@
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
 #include "records/Poll.h"
+#include "records/Workspace.h"
 
 #include <QDateTime>
 #include <QJsonArray>

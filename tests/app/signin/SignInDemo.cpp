@@ -4,6 +4,7 @@
 // sheet over a stand-in calendar) and says which connection was taken.
 
 #include "app/signin/ConnectView.h"
+#include "base/Appearance.h"
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/ModelHosts.h"
