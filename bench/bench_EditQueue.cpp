@@ -1,5 +1,6 @@
 #include "model/CalendarModel.h"
 #include "model/EditQueue.h"
+#include "model/EditQueueSection.h"
 #include "model/Occurrences.h"
 #include "model/OutboxWriter.h"
 #include "shared/AppProfile.h"
@@ -103,16 +104,16 @@ void Layered(benchmark::State& state)
     for (int i = 0; i < edits; ++i) {
         const EventRef ref { server.at(i * 7).calendarId, *server.at(i * 7).eventId };
         if (i % 2 == 0)
-            model.queueChange(ref, u"Edited %1"_s.arg(i), std::nullopt, std::nullopt, std::nullopt);
+            model.editQueue().queueChange(ref, u"Edited %1"_s.arg(i), std::nullopt, std::nullopt, std::nullopt);
         else
-            model.settle(ref);
+            model.editQueue().settle(ref);
     }
     std::vector<double> samples;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        benchmark::DoNotOptimize(model.layered(server));
-        benchmark::DoNotOptimize(model.keepingQueued(fresh));
+        benchmark::DoNotOptimize(model.editQueue().layered(server));
+        benchmark::DoNotOptimize(model.editQueue().keepingQueued(fresh));
         samples.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     state.counters["p50_us"] = percentile(samples, 0.5);
@@ -139,7 +140,7 @@ void OutboxSave(benchmark::State& state)
     Environment environment;
     CalendarModel model;
     model.setConnection(Connection { QUrl(u"https://bench.example"_s), u"k"_s });
-    model.restoreOutbox();
+    model.editQueue().restoreOutbox();
     QList<QueuedEdit> edits;
     for (int i = 0; i < state.range(0); ++i) {
         QueuedEdit edit;

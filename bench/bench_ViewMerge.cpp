@@ -2,6 +2,7 @@
 // Goals: p99 at most 8 ms at 10,000 events (half a frame), and 10,000 events
 // at most 12 times 1,000 (one pass, nothing quadratic).
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/LiveUpdates.h"
 #include "shared/AppProfile.h"
 
@@ -109,9 +110,10 @@ void ViewMerge(benchmark::State& state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        benchmark::DoNotOptimize(model.layered(CalendarModel::viewMerge(heldEvents, fetchedEvents, kFirst, kAfter)));
         benchmark::DoNotOptimize(
-            model.keepingQueued(CalendarModel::viewMerge(heldLayers, fetchedLayers, kFirst, kAfter)));
+            model.editQueue().layered(CalendarModel::viewMerge(heldEvents, fetchedEvents, kFirst, kAfter)));
+        benchmark::DoNotOptimize(
+            model.editQueue().keepingQueued(CalendarModel::viewMerge(heldLayers, fetchedLayers, kFirst, kAfter)));
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     report(state, micros);
@@ -133,7 +135,7 @@ void FeedSplice(benchmark::State& state)
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
-        benchmark::DoNotOptimize(model.layered(LiveUpdates::splice(held, answer)));
+        benchmark::DoNotOptimize(model.editQueue().layered(LiveUpdates::splice(held, answer)));
         micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
     report(state, micros);

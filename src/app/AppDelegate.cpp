@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/PreferencesSection.h"
 
 #include <QAction>
@@ -125,8 +126,8 @@ void AppDelegate::requestQuit(QuitCause cause)
 
 QCoro::Task<void> AppDelegate::settle(QPointer<CalendarModel> model)
 {
-    if (model && model->hasUnsentEdits())
-        co_await model->flushForQuit();
+    if (model && model->editQueue().hasUnsentEdits())
+        co_await model->editQueue().flushForQuit();
     // A send already under way finishes on its own; wait for it too.
     while (model && model->preferences().displayPrefsSending()) {
         co_await model->preferences().flushDisplayPrefs();

@@ -7,6 +7,7 @@
 #include "app/pages/FullScreenHost.h"
 #include "app/pages/FullScreenPage.h"
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/RangePanelSection.h"
@@ -514,7 +515,7 @@ void KeyMonitor::deactivated()
         return;
     // Leaving the application for another sends what waits in the queue now,
     // rather than at the end of the edit wait, in case the program ends unseen.
-    model->flushEdits();
+    model->editQueue().flushEdits();
     if (model->overlay().commandHeld())
         model->overlay().setCommandHeld(false);
     if (model->overlay().shiftHeld())

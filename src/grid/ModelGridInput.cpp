@@ -1,5 +1,6 @@
 #include "grid/ModelGridInput.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 
@@ -109,7 +110,7 @@ CalendarModel::Changes ModelGridInput::fields()
 const QHash<QString, double>& ModelGridInput::keptLengths() const
 {
     if (!m_keptLengths)
-        m_keptLengths = m.keptLengths();
+        m_keptLengths = m.editQueue().keptLengths();
     return *m_keptLengths;
 }
 

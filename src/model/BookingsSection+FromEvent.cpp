@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/ServerScope.h"
@@ -268,7 +269,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     // about a series or a resource booking, and may be declined.
     begun->gridEdits().deleteEvent(booking->from->ref);
     begun->showToast(u"Booked"_s);
-    co_await begun->sendQueued();
+    co_await begun->editQueue().sendQueued();
     if (begun.ended())
         co_return true;
     co_await begun->reloadView();

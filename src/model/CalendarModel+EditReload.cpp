@@ -1,6 +1,7 @@
 // CalendarModel: reading the view back after edits reached the server, once
 // per burst of edits and once more a little later.
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/ClockSleep.h"
@@ -24,7 +25,7 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
     QPointer<CalendarModel> self(this);
     m_editBurst.structures = m_editBurst.structures || structures;
     // The sender calls again once the queued edits have gone.
-    if (!m_editQueue.queuedEdits().isEmpty())
+    if (!m_editQueue->queuedEdits().isEmpty())
         co_return;
     const int ticket = ++m_editBurst.count;
     co_await ClockSleep(kBurstWait);
@@ -39,7 +40,7 @@ QCoro::Task<void> CalendarModel::reloadAfterEdit(bool structures)
     if (!self)
         co_return;
     co_await ClockSleep(kSecondPass);
-    if (!self || self->m_editBurst.count != ticket || !self->m_editQueue.queuedEdits().isEmpty())
+    if (!self || self->m_editBurst.count != ticket || !self->m_editQueue->queuedEdits().isEmpty())
         co_return;
     if (touched)
         co_await self->refreshStructures(true);

@@ -1,5 +1,6 @@
 // CalendarModel: the lookups of a loaded event and of the availability
-// listing that stands for it.
+// listing that stands for it, the events by event id, and the writes of the
+// loaded lists in place.
 #include "model/CalendarModel.h"
 #include "model/GridEditsSection.h"
 #include "model/IdMatch.h"
@@ -22,4 +23,31 @@ std::optional<Listings::Listing> CalendarModel::listing(const EventRef& ref) con
                 if (m_gridEdits->ref(listing) == ref)
                     return listing;
     return std::nullopt;
+}
+
+// ---- The events by event id ----
+
+const EventIdIndex& CalendarModel::eventIdIndex() const
+{
+    if (!m_eventIdIndex)
+        m_eventIdIndex = EventIdIndex::of(m_events);
+    return *m_eventIdIndex;
+}
+
+// ---- Writes in place ----
+
+void CalendarModel::writeEvents(const std::function<bool(QList<CalendarEvent>&)>& write)
+{
+    std::optional<EventIdIndex> kept;
+    if (write(m_events))
+        kept = std::move(m_eventIdIndex);
+    markChanged(Field::Events);
+    if (kept)
+        m_eventIdIndex = std::move(kept);
+}
+
+void CalendarModel::writeLayers(const std::function<void(QList<StructureLayer>&)>& write)
+{
+    write(m_layers);
+    markChanged(Field::Layers);
 }

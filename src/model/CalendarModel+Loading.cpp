@@ -6,6 +6,7 @@
 // has another one (or none), the run writes and reports nothing more.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
@@ -111,7 +112,7 @@ QCoro::Task<void> CalendarModel::load()
 QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 {
     QPointer<CalendarModel> self(this);
-    restoreOutbox();
+    m_editQueue->restoreOutbox();
     if (m_ownBooking)
         loadBookingSlots();
     if (!m_connection)
@@ -248,9 +249,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     const bool applied = !stopped && !failure && current();
     if (applied) {
-        setEvents(layered(fetched));
+        setEvents(m_editQueue->layered(fetched));
         setLoadVersion(m_loadVersion + 1);
-        setLayers(keepingQueued(inStructureOrder(layers)));
+        setLayers(m_editQueue->keepingQueued(inStructureOrder(layers)));
         setPageSlots(slots);
         QHash<QString, CalendarEntry> seen = calendars().seenCalendars();
         bool added = false;

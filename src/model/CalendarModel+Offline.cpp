@@ -9,6 +9,7 @@
 // read, or end the watch every 15 s with a load from kept copies.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/LiveSection.h"
 #include "model/PollsSection.h"
 
@@ -194,7 +195,7 @@ QCoro::Task<void> CalendarModel::showKept(std::pair<QString, QString> range)
     // A load that the server answered meanwhile is newer than anything kept.
     if (!m_events.isEmpty())
         co_return;
-    setEvents(layered(events));
+    setEvents(m_editQueue->layered(events));
     setLayers(inStructureOrder(layers));
     setLoadVersion(m_loadVersion + 1);
     m_overviewStale = true;
@@ -262,7 +263,7 @@ QCoro::Task<void> CalendarModel::watchLoop(ModelTask task)
         co_await self->load();
         if (!self)
             co_return;
-        co_await self->flushEdits();
+        co_await self->editQueue().flushEdits();
         co_return;
     }
 }

@@ -1,6 +1,7 @@
 // CalendarModel: the session: the current server, switching servers and signing out.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/NotificationsSection.h"
@@ -51,11 +52,11 @@ void CalendarModel::leaveServer()
     // A held change of a repeating event joins this server's queue, and so its
     // outbox, which is sent when the server is used again. An outbox not read
     // back yet is read first, so that what waits here joins it on disk.
-    const EditQueue& queue = m_editQueue;
+    const EditQueue& queue = *m_editQueue;
     if (!queue.outboxRestored()
         && (queue.pendingRepeat() || !queue.queuedEdits().isEmpty() || !queue.sendingEdits().isEmpty()))
-        restoreOutbox();
-    sendPending();
+        m_editQueue->restoreOutbox();
+    m_editQueue->sendPending();
     // Display preferences waiting to go to this server go there now, with
     // the values of this moment, before the next server's values replace them.
     m_preferences->flushDisplayPrefs();
@@ -92,7 +93,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Emptying the queues must not touch the old server's outbox file: it is
     // restored when that server is loaded again.
-    m_editQueue.reset();
+    m_editQueue->reset();
 
     // Undo steps name the old server's events; run against another server
     // they would change the wrong data.

@@ -1,6 +1,7 @@
 // CalendarModel: the view reload, which re-reads only the laid-out days and
 // merges them into the loaded range.
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
@@ -123,9 +124,9 @@ QCoro::Task<void> CalendarModel::reloadView()
         self->setError(failureText(failure));
         co_return;
     }
-    self->setEvents(self->layered(viewMerge(self->m_events, fetched, dates->first, dates->second)));
-    self->setLayers(
-        self->keepingQueued(self->inStructureOrder(viewMerge(self->m_layers, layers, dates->first, dates->second))));
+    self->setEvents(self->editQueue().layered(viewMerge(self->m_events, fetched, dates->first, dates->second)));
+    self->setLayers(self->editQueue().keepingQueued(
+        self->inStructureOrder(viewMerge(self->m_layers, layers, dates->first, dates->second))));
     if (slots)
         self->setPageSlots(*slots);
     self->setLoadVersion(self->m_loadVersion + 1);

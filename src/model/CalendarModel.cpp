@@ -2,6 +2,7 @@
 #include "model/CalendarModel.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LinksSection.h"
 #include "model/LiveSection.h"
@@ -113,7 +114,7 @@ CalendarModel::CalendarModel(QObject* parent)
     , m_peeks(std::make_unique<PeeksSection>(*this))
     , m_calendars(std::make_unique<CalendarsSection>(*this))
     , m_undo(std::make_unique<UndoSection>(*this))
-    , m_editQueue([this] { saveOutbox(); }, [this] { markChanged(Field::StuckEdits); })
+    , m_editQueue(std::make_unique<EditQueueSection>(*this))
     , m_liveUpdates(std::make_unique<LiveSection>(*this))
 {
     m_scope = ServerScope::open(this, std::nullopt);

@@ -6,7 +6,6 @@
 //   Observation: Changes, changed(), the setter helpers   CalendarModel.cpp
 //   Core: stores, load state, caches, reloads, statics     CalendarModel.cpp
 //   Start-up, launch state, minute timer                   CalendarModel+Launch.cpp
-//   Sections with state of their own: the edit queue       EditQueue.cpp
 //   Sections with their commands, each reached through one accessor and
 //   built on ModelSection: people and sharing (people())   PeopleSection.h
 //   in-app notifications (notifications())                 NotificationsSection.h
@@ -33,6 +32,10 @@
 //   bookings behind events, booking questions, the own     BookingsSection.h
 //   booking from an event, resource bookings (bookings())
 //   polls, the poll draft, poll commands (polls())         PollsSection.h
+//   the edit queue: queueing, the edit wait, local edits,  EditQueueSection.h,
+//   placeholders, sending, refused edits, quitting,        EditQueueSection+*.cpp,
+//   settling and layering, the outbox file, pending        EditQueue.h, Occurrences.cpp
+//   repeat changes, kept times (editQueue())
 //   Session and connection                                 CalendarModel+Session.cpp
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
@@ -49,15 +52,10 @@
 //   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
 //   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
 //                                                          +Accounts.cpp, +ReadAhead.cpp
-//   Edit queue: queue, wait, local edits, placeholders     CalendarModel+EditQueue.cpp, EditQueue.cpp
-//   Sending the queue, refused edits, quitting             CalendarModel+Sending.cpp
-//   Settling and layering                                  CalendarModel+Layering.cpp
-//   Outbox file                                            CalendarModel+Outbox.cpp
-//   Pending repeat changes, kept times                     CalendarModel+PendingRepeat.cpp,
-//                                                          CalendarModel+KeptTimes.cpp, Occurrences.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
 //   Selection observer                                     CalendarModel+Drafts.cpp
-//   Event and listing lookups                              CalendarModel+EventLookups.cpp
+//   Event and listing lookups, the events by event id,     CalendarModel+EventLookups.cpp
+//   writes of the loaded lists in place
 //
 // Every stored property is declared here, grouped by feature. A tracked
 // property has a getter, a setter and a field in `Changes`; setters store,
@@ -80,7 +78,6 @@
 #include "base/Clock.h"
 #include "base/Defaults.h"
 #include "model/DraftPreview.h"
-#include "model/EditQueue.h"
 #include "model/EditState.h"
 #include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
@@ -88,7 +85,6 @@
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
-#include "model/PendingRepeat.h"
 #include "model/Selection.h"
 #include "model/ServerScope.h"
 #include "model/StructureLayer.h"
@@ -104,7 +100,6 @@
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
-#include "records/RepeatScope.h"
 #include "records/Span.h"
 #include "records/Structure.h"
 
@@ -152,6 +147,7 @@ class WorkspacesSection;
 class RemindersSection;
 class WorkbenchSection;
 class PollsSection;
+class EditQueueSection;
 struct OverlayWeekReturn;
 
 class CalendarModel final : public QObject {
@@ -277,18 +273,19 @@ public:
     /// ended since the last move.
     void passTime();
 
-    // ===== Sections with state of their own (EditQueue, LiveUpdates) =====
+    // ===== Sections over a state class of their own (UndoHistory, EditQueue, LiveUpdates) =====
     // Each is owned by the model and reset by it when the connection changes;
-    // the commands that work on them are the model's.
+    // each section holds the commands that work on its state.
 
     /// Undo and redo: the stacks and the undo steps. Their `version` is the
     /// tracked `undoVersion`.
     UndoSection& undoHistory() { return *m_undo; }
     const UndoSection& undoHistory() const { return *m_undo; }
     int undoVersion() const;
-    /// The edits on their way to the server, with the outbox lists and the held repeat change.
-    EditQueue& editQueue() { return m_editQueue; }
-    const EditQueue& editQueue() const { return m_editQueue; }
+    /// The edit queue: the edits on their way to the server, with the outbox
+    /// lists and the held repeat change, and their commands.
+    EditQueueSection& editQueue() { return *m_editQueue; }
+    const EditQueueSection& editQueue() const { return *m_editQueue; }
     /// The live stream, the change feed and the offline watch, with the
     /// live stream's and the change feed's commands.
     LiveSection& liveUpdates() { return *m_liveUpdates; }
@@ -646,118 +643,6 @@ public:
     void readAhead(const EventRef& ref);
     QCoro::Task<void> loadPrivateLinks();
     QCoro::Task<void> loadBookingSlots();
-    // ===== Edit queue: queue, wait, local edits, placeholders (CalendarModel+EditQueue.cpp) =====
-
-    /// The queue is sent this long after the last edit.
-    static constexpr std::chrono::milliseconds editWait { 1000 };
-    /// Queues a change of an event: merged into the last queued edit when both
-    /// are plain changes of the event with the same scope; restarts the edit wait.
-    void queueChange(const EventRef& ref, const std::optional<QString>& title, const std::optional<QDateTime>& start,
-        const std::optional<QDateTime>& end, const std::optional<QStringList>& recurrence,
-        const QJsonObject& props = {}, std::optional<RepeatScope> scope = std::nullopt, bool notify = false);
-    /// Queues a deletion, dropping the event's queued plain changes; restarts the edit wait.
-    void queueDelete(const EventRef& ref, std::optional<RepeatScope> scope = std::nullopt);
-    /// Whether the server's copy of the event is about to change: an edit of it
-    /// (by event id) is queued or being sent, or the held repeat change covers it.
-    bool editsWaiting(const EventRef& ref) const;
-    /// Changes (or with `remove`, removes) the loaded copies of the event and
-    /// the listings that show it.
-    void applyLocally(const EventRef& ref, bool remove = false, const std::function<void(CalendarEvent&)>& change = {},
-        const std::function<void(Listings::Listing&)>& listing = {});
-    /// Changes the other loaded occurrences of the edited occurrence's series
-    /// that `scope` covers (`following`: from its current start on).
-    void applyToSeries(
-        const EventRef& ref, std::optional<RepeatScope> scope, const std::function<void(CalendarEvent&)>& change);
-    /// How long a placeholder of a new event is kept at most.
-    static constexpr std::chrono::seconds madeFor { 30 };
-    /// Shows a new event at once as a placeholder; its local id.
-    QUuid showMade(const QString& calendarId, const QString& title, const QDateTime& start, const QDateTime& end,
-        const std::optional<QString>& colorId, bool allDay = false);
-    /// Keeps the placeholder `id` for `madeFor` from now.
-    void holdMade(const QUuid& id);
-    /// Shows a placeholder listing on the first layer whose structure makes
-    /// events named `title` in the availability calendar `calendar`.
-    void showListing(const QString& calendar, const QString& title, const QDateTime& start, const QDateTime& end);
-    /// The server made the placeholder's event: its mark goes, and a single
-    /// event takes the server's ids and settles.
-    void madeAs(const QUuid& id, const std::optional<EventRef>& ref, bool repeating = false);
-
-    // ===== Sending the queue, refused edits, quitting (CalendarModel+Sending.cpp) =====
-
-    /// A passing failure is tried again this long after it.
-    static constexpr std::chrono::milliseconds retryWait { 10'000 };
-    /// Sends the queued edits, one request each, in queue order (after a send
-    /// already under way); true when the server accepted at least one.
-    QCoro::Task<bool> sendQueued();
-    /// Sends the queue and reloads after accepted edits.
-    QCoro::Task<void> flushEdits();
-    /// Whether a failed send is worth trying again (the transport's own
-    /// failures, an unreachable server, a refused sign-in, a Google lapse).
-    static bool worthRetrying(const std::exception_ptr& failure);
-    /// The edits the server refused, kept aside (tracked: `StuckEdits`).
-    const QList<QueuedEdit>& stuckEdits() const { return m_editQueue.stuckEdits(); }
-    /// Puts the refused edits at the front of the queue and sends it.
-    void retryStuckEdits();
-    /// Drops the refused edits for good.
-    void discardStuckEdits();
-    /// Queues a held repeat change and sends the queue now (quit, deactivation).
-    QCoro::Task<void> flushForQuit();
-    /// Whether edits are queued or a repeat change is held.
-    bool hasUnsentEdits() const;
-
-    // ===== Settling and layering (CalendarModel+Layering.cpp) =====
-
-    /// How long an accepted edit's copy is shown at most.
-    static constexpr std::chrono::seconds settleFor { 20 };
-    /// The server accepted an edit of the event: its current copy (none when
-    /// gone) is shown until the server agrees, at most `settleFor`.
-    void settle(const EventRef& ref);
-    /// The server's events with the queued, sending and settling edits and the
-    /// placeholders laid over them; prunes settling copies and placeholders.
-    QList<CalendarEvent> layered(const QList<CalendarEvent>& server);
-    /// One event's detail with its queued and sending changes laid over it.
-    EventDetail layered(const EventDetail& detail, const EventRef& ref) const;
-    /// Fresh layers with the model's own listings of edited events kept.
-    QList<StructureLayer> keepingQueued(const QList<StructureLayer>& fresh) const;
-    /// Lays one edit over a copy of a server event.
-    static void apply(const QueuedEdit& edit, CalendarEvent& event, const QList<CalendarInfo>& calendars);
-    /// The series an event id belongs to: its first non-empty part before "_".
-    static QString seriesId(const QString& eventId);
-
-    // ===== Outbox file (CalendarModel+Outbox.cpp) =====
-
-    /// Writes the three edit lists to the current server's outbox, or removes
-    /// it when all are empty; only once the outbox has been read back.
-    void saveOutbox();
-    /// Reads the outbox back once per connection: stuck edits replace the
-    /// stuck list, waiting ones go before the queue and are sent.
-    void restoreOutbox();
-    /// The current server's outbox file (creating the support folder); none
-    /// without a connection.
-    std::optional<QString> outboxFile() const;
-    /// "outbox-<server>.json": the host, with scheme and port unless https on its default port.
-    static QString outboxName(const QUrl& origin);
-
-    // ===== Pending repeat changes, kept times (CalendarModel+PendingRepeat.cpp, +KeptTimes.cpp) =====
-
-    /// A held repeat change is queued this long after the last related edit.
-    static constexpr std::chrono::milliseconds repeatHold { 3500 };
-    /// Replaces the occurrences the held change covers by its shown copies.
-    void layOutPending();
-    /// Starts the hold anew: the held change is sent `repeatHold` from now.
-    void holdPending();
-    /// Takes the held change out and queues it as one edit on the current
-    /// server; without a connection it is dropped (there is no server to send
-    /// it to). A change of connection queues it on the old server first.
-    void sendPending();
-    /// The kept times of an event made all-day, placed on `day`.
-    std::optional<std::pair<QDateTime, QDateTime>> keptTimes(
-        const std::optional<QString>& eventId, const QDateTime& day) const;
-    /// The kept lengths in seconds by event id.
-    QHash<QString, double> keptLengths() const;
-    /// Remembers a timed event's times under "keptTimes" before it becomes all-day.
-    void keepTimes(const CalendarEvent& event);
-
     // ===== Availability overlay and picks (OverlaySection.h) =====
 
     /// The overlay, its keys and picks, and their commands.
@@ -931,10 +816,6 @@ private:
     void scheduleMinuteTimer();
     void snapFirstDay();
 
-    // Edit queue
-    void restartEditWait();
-    void armRetry();
-
     // Edits-off gate
     /// Passes the real changes of the shared reachability state on as fields.
     void watchReach();
@@ -1092,7 +973,7 @@ private:
 
     // ---- Sections: edit queue, undo history, live updates ----
     std::unique_ptr<UndoSection> m_undo;
-    EditQueue m_editQueue;
+    std::unique_ptr<EditQueueSection> m_editQueue;
     std::unique_ptr<LiveSection> m_liveUpdates;
 
     // ---- Bookkeeping of observation and timers ----
@@ -1102,11 +983,17 @@ private:
     quint64 m_nextTimer = 0;
 
 public:
-    // ---- The events by event id, for the bookings behind events and the edit queue ----
+    // ---- The events by event id, for the bookings and the edit queue (CalendarModel+EventLookups.cpp) ----
     /// The positions in `events` of each event id, in list order; made on
     /// first use after a change of `events`, so looking up the events of a
     /// group move costs no scan per event.
     const EventIdIndex& eventIdIndex() const;
+    /// Writes the loaded events in place, as one change of `events`: `write`
+    /// changes the list and answers whether every event kept its event id in
+    /// its place, in which case the id index stays.
+    void writeEvents(const std::function<bool(QList<CalendarEvent>&)>& write);
+    /// Writes the loaded layers in place, as one change of `layers`.
+    void writeLayers(const std::function<void(QList<StructureLayer>&)>& write);
 
 private:
     mutable std::optional<EventIdIndex> m_eventIdIndex;

@@ -22,14 +22,14 @@
 
 /// The edits on their way to the server: the queue and its outbox lists, the
 /// edit wait, the settling copies of accepted edits, the placeholders of new
-/// events and the held change of a repeating event. The model owns one; its
-/// edit commands work on it. Views see only the stuck list, through the
-/// model's tracked `stuckEdits`.
+/// events and the held change of a repeating event. The model owns one as
+/// its section `EditQueueSection`, which adds the edit commands. Views see
+/// only the stuck list, `stuckEdits`, tracked as `StuckEdits`.
 class EditQueue {
 public:
     /// `listsChanged` runs after every change of one of the three outbox lists
-    /// (the model saves the outbox there); `stuckChanged` after every change of
-    /// the stuck list (the model tells views).
+    /// (the section saves the outbox there); `stuckChanged` after every change
+    /// of the stuck list (the section tells views).
     explicit EditQueue(std::function<void()> listsChanged = {}, std::function<void()> stuckChanged = {});
 
     /// Edits waiting to be sent, oldest first.

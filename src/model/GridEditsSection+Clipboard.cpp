@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -153,11 +154,11 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
     QList<QUuid> placeholders;
     for (const EventCopy& copy : copies)
         placeholders.append(
-            core().showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
+            core().editQueue().showMade(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, copy.allDay));
     for (const EventCopy& copy : copies)
         if (!copy.allDay)
-            core().showListing(copy.calendarId, copy.title, copy.start, copy.end);
-    co_await core().sendQueued();
+            core().editQueue().showListing(copy.calendarId, copy.title, copy.start, copy.end);
+    co_await core().editQueue().sendQueued();
     // Begun on a server that is no longer the model's: nothing more is shown or recorded here.
     if (begun.ended())
         co_return;
@@ -211,7 +212,7 @@ QCoro::Task<void> GridEditsSection::make(QList<EventCopy> copies, QString name)
         }
         if (begun.ended())
             co_return;
-        self->madeAs(placeholders[i], made);
+        self->editQueue().madeAs(placeholders[i], made);
         if (made)
             steps.append(self->undoHistory().deleteStep(
                 *made, EventSnapshot(copy.calendarId, copy.title, copy.start, copy.end, std::nullopt, props), name));

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
 #include "model/UndoSection.h"
@@ -80,8 +81,8 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         shifted.base.start = shifted.base.start.addSecs(was->first.secsTo(move.start));
         shifted.base.end = shifted.base.end.addSecs(was->second.secsTo(move.end));
         core().editQueue().setPendingRepeat(shifted);
-        core().layOutPending();
-        core().holdPending();
+        core().editQueue().layOutPending();
+        core().editQueue().holdPending();
         co_return MoveOutcome::Held;
     }
     core().touchedStructureEvent(ref);
@@ -120,7 +121,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (recording && !scope && old)
         core().undoHistory().record(core().undoHistory().moveStep(ref, { move.start, move.end }, *old, u"Move"_s));
 
-    core().applyLocally(
+    core().editQueue().applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             event.start = move.start;
@@ -133,7 +134,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
     if (before && old) {
         const qint64 startShift = old->first.secsTo(move.start);
         const qint64 endShift = old->second.secsTo(move.end);
-        core().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
             other.start = other.start.addSecs(startShift);
             other.end = other.end.addSecs(endShift);
         });
@@ -145,7 +146,7 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         if (item && item->event.ref() == ref && moved)
             core().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
-    core().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
+    core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
 }
 
@@ -201,11 +202,11 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
                 colorId = color.toString();
             allDay = create.props.contains(u"allDay"_s);
         }
-        placeholder = core().showMade(calendarId, title, create.start, create.end, colorId, allDay);
-        core().showListing(calendarId, title, create.start, create.end);
+        placeholder = core().editQueue().showMade(calendarId, title, create.start, create.end, colorId, allDay);
+        core().editQueue().showListing(calendarId, title, create.start, create.end);
         listed = std::pair(calendarId, title);
 
-        co_await core().sendQueued();
+        co_await core().editQueue().sendQueued();
         // Asked for on the server it was drawn on, even when the model has
         // moved to another meanwhile: the event is made there, and only there.
         if (!self)
@@ -214,7 +215,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
             calendarId, title, create.start, create.end, create.recurrence, create.props, false);
         if (begun.ended())
             co_return CreateResult {};
-        core().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
+        core().editQueue().madeAs(*placeholder, made, create.recurrence && !create.recurrence->isEmpty());
         if (made)
             core().undoHistory().record(core().undoHistory().deleteStep(*made,
                 EventSnapshot(calendarId, title, create.start, create.end, create.recurrence, create.props),

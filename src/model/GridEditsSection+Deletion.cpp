@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -33,10 +34,10 @@ QCoro::Task<void> renameNow(QPointer<CalendarModel> model, EventRef ref, QString
         }
     }
     // Only this occurrence changes here; the others follow with the next read.
-    model->applyLocally(
+    model->editQueue().applyLocally(
         ref, false, [&](CalendarEvent& event) { event.title = title; },
         [&](Listings::Listing& listing) { listing.title = title; });
-    model->queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
+    model->editQueue().queueChange(ref, title, std::nullopt, std::nullopt, std::nullopt, {}, scope, false);
 }
 
 } // namespace
@@ -77,7 +78,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
 {
     const ServerScope begun = core().scope();
     if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
-        core().sendPending();
+        core().editQueue().sendPending();
         // An occurrence shown for the held change exists only on this screen.
         if (held->isStandIn(ref.eventId))
             co_return;
@@ -95,10 +96,10 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     core().setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
-    core().applyLocally(ref, true);
+    core().editQueue().applyLocally(ref, true);
     // Queued before the detail is read: should the model move to another
     // server meanwhile, the deletion stays in this server's outbox.
-    core().queueDelete(ref, scope);
+    core().editQueue().queueDelete(ref, scope);
 
     if (scope)
         co_return; // a repeating event's deletion is not undone

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
@@ -69,12 +70,12 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     core().touchedStructureEvent(ref);
     if (props.contains(u"allDay"_s))
         if (const std::optional<CalendarEvent> loaded = core().event(ref))
-            core().keepTimes(*loaded);
+            core().editQueue().keepTimes(*loaded);
 
     if (const std::optional<PendingRepeat> held = core().editQueue().pendingRepeat(); held && held->covers(ref)) {
         const std::optional<CalendarEvent> loaded = core().event(ref);
         if (!foldable(props) || !loaded) {
-            core().sendPending();
+            core().editQueue().sendPending();
             co_return co_await changeEventGoingAhead(ref, title, start, end, props, notify, undoProps, goingAhead);
         }
         PendingRepeat folded = *held;
@@ -90,8 +91,8 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             folded.base.free = props.value(u"free"_s).toBool();
         mergeInto(folded.props, props);
         core().editQueue().setPendingRepeat(folded);
-        core().layOutPending();
-        core().holdPending();
+        core().editQueue().layOutPending();
+        core().editQueue().holdPending();
         co_return true;
     }
 
@@ -126,7 +127,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         }
     }
 
-    core().applyLocally(
+    core().editQueue().applyLocally(
         ref, false,
         [&](CalendarEvent& event) {
             if (title)
@@ -165,7 +166,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     if (old) {
         const qint64 startShift = start ? old->start.msecsTo(*start) : 0;
         const qint64 endShift = end ? old->end.msecsTo(*end) : 0;
-        core().applyToSeries(ref, scope, [&](CalendarEvent& other) {
+        core().editQueue().applyToSeries(ref, scope, [&](CalendarEvent& other) {
             if (title)
                 other.title = *title;
             other.start = other.start.addMSecs(startShift);
@@ -189,7 +190,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         const CalendarInfo* from = infoOf(ref.calendarId);
         const CalendarInfo* to = infoOf(target);
         const bool ownColor = old->color && old->color != (from ? from->backgroundColor : std::nullopt);
-        core().applyLocally(ref, false, [&](CalendarEvent& event) {
+        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
             event.calendarId = target;
             if (to)
                 event.calendar = to->summary;
@@ -207,11 +208,11 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
         }
     }
 
-    core().queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
+    core().editQueue().queueChange(ref, title, start, end, std::nullopt, props, scope, notify);
     // The server makes the video call and sends the invitations without the queue's wait.
     // Nothing is written after this wait, so it needs no check of its own.
     if (props.contains(u"meet"_s) || props.contains(u"attendees"_s))
-        co_await core().sendQueued();
+        co_await core().editQueue().sendQueued();
     co_return true;
 }
 
@@ -237,7 +238,7 @@ QCoro::Task<void> GridEditsSection::setAllDay(EventRef ref, QDateTime first, QDa
                 core().undoHistory().record(core().undoHistory().timedStep(ref, loaded->start, loaded->end));
             }
         }
-        core().applyLocally(ref, false, [&](CalendarEvent& event) {
+        core().editQueue().applyLocally(ref, false, [&](CalendarEvent& event) {
             event.allDay = true;
             event.startDate = days.value(u"startDate"_s).toString();
             event.endDate = days.value(u"endDate"_s).toString();
@@ -258,7 +259,7 @@ QCoro::Task<void> GridEditsSection::setTimed(EventRef ref, QDateTime start, QDat
             const auto present = allDayDays(*loaded);
             core().undoHistory().record(core().undoHistory().allDayStep(ref, present.first, present.second));
         }
-        core().applyLocally(ref, false, [](CalendarEvent& event) {
+        core().editQueue().applyLocally(ref, false, [](CalendarEvent& event) {
             event.allDay = false;
             event.startDate.reset();
             event.endDate.reset();

@@ -2,6 +2,7 @@
 #include "model/GridEditsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 
 #include "model/ServerScope.h"
 
@@ -13,11 +14,11 @@ QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<Repeat
         changed.rule = rule;
         changed.kept = kept;
         core().editQueue().setPendingRepeat(changed);
-        core().layOutPending();
-        core().holdPending();
+        core().editQueue().layOutPending();
+        core().editQueue().holdPending();
         co_return true;
     }
-    core().sendPending();
+    core().editQueue().sendPending();
 
     std::optional<RepeatScope> scope;
     if (isRepeating(ref)) {
@@ -42,9 +43,9 @@ QCoro::Task<bool> GridEditsSection::setRepeat(EventRef ref, std::optional<Repeat
     }
     // A change another call made while the question was open goes first,
     // rather than being replaced unsent.
-    core().sendPending();
+    core().editQueue().sendPending();
     core().editQueue().setPendingRepeat(PendingRepeat { ref, scope, rule, kept, *loaded, *loaded, series, anchor, {} });
-    core().layOutPending();
-    core().holdPending();
+    core().editQueue().layOutPending();
+    core().editQueue().holdPending();
     co_return true;
 }

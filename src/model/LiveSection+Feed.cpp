@@ -8,6 +8,7 @@
 #include "model/LiveSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 
 #include "base/Perf.h"
 #include "model/ClockSleep.h"
@@ -81,7 +82,7 @@ QCoro::Task<void> LiveSection::syncFeed()
         live.setFeedCursor(cursor);
         co_return;
     }
-    self->setEvents(self->layered(LiveUpdates::splice(self->events(), *answer)));
+    self->setEvents(self->editQueue().layered(LiveUpdates::splice(self->events(), *answer)));
     self->setLoadVersion(self->loadVersion() + 1);
     Perf::note(u"feed: %1 changed, %2 gone"_s.arg(answer->events.size()).arg(answer->gone.size()));
     const bool structures = !answer->gone.isEmpty()

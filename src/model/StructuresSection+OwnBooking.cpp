@@ -2,6 +2,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 
@@ -93,7 +94,7 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
         co_return true;
     begun->setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
-    co_await begun->sendQueued();
+    co_await begun->editQueue().sendQueued();
     if (begun.ended())
         co_return true;
     co_await begun->reloadView();

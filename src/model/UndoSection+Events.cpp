@@ -5,6 +5,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/EditQueueSection.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>
@@ -51,8 +52,8 @@ QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef re
         if (item && item->event.ref() == r)
             model.setSelection(std::nullopt);
     }
-    model.applyLocally(r, true);
-    model.queueDelete(r);
+    model.editQueue().applyLocally(r, true);
+    model.editQueue().queueDelete(r);
     co_await model.reloadAfterEdit(true);
     if (!guard)
         co_return std::nullopt;
@@ -68,10 +69,11 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
         co_return std::nullopt;
     const AdminAPI api = begun.api();
     const QJsonValue color = snapshot.props.value(u"colorId"_s);
-    const QUuid placeholder = model.showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
-        color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
+    const QUuid placeholder
+        = model.editQueue().showMade(snapshot.calendarId, snapshot.title, snapshot.start, snapshot.end,
+            color.isString() ? std::optional(color.toString()) : std::nullopt, snapshot.props.contains(u"allDay"_s));
     // Queued edits, such as the deletion this reverses, reach the server first.
-    co_await model.sendQueued();
+    co_await model.editQueue().sendQueued();
     // Made again on the server it was deleted from, even when the model has
     // moved to another meanwhile; nothing of it shows there.
     if (!guard)
@@ -89,7 +91,7 @@ QCoro::Task<std::optional<UndoStep>> runCreate(
     }
     if (begun.ended())
         co_return std::nullopt;
-    guard->madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
+    guard->editQueue().madeAs(placeholder, made, snapshot.recurrence && !snapshot.recurrence->isEmpty());
     co_await guard->reloadAfterEdit(true);
     if (begun.ended() || !made)
         co_return std::nullopt;
@@ -150,7 +152,7 @@ QCoro::Task<std::optional<UndoStep>> runRepeat(CalendarModel& model, EventRef re
     QPointer<CalendarModel> guard(&model);
     if (!model.connection())
         co_return std::nullopt;
-    model.queueChange(model.undoHistory().current(ref), title, start, end, lines);
+    model.editQueue().queueChange(model.undoHistory().current(ref), title, start, end, lines);
     co_await model.reloadAfterEdit(true);
     if (!guard)
         co_return std::nullopt;

@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/ConnectionTasks.h"
 #include "app/QuitSignals.h"
+#include "model/EditQueueSection.h"
 #include "model/PreferencesSection.h"
 
 #include <QFile>
@@ -148,8 +149,9 @@ private Q_SLOTS:
         QFETCH(bool, event);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.queueChange(EventRef { u"work"_s, u"e1"_s }, u"Renamed"_s, std::nullopt, std::nullopt, std::nullopt);
-        QVERIFY(model.hasUnsentEdits());
+        model.editQueue().queueChange(
+            EventRef { u"work"_s, u"e1"_s }, u"Renamed"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(model.editQueue().hasUnsentEdits());
         Quitting quitting;
         int patchesAtExit = -1;
         quitting.delegate.exitProgram = [&] {
@@ -172,7 +174,7 @@ private Q_SLOTS:
         }
         QCOMPARE(quitting.exits, 1);
         QCOMPARE(patchesAtExit, 1);
-        QVERIFY(!model.hasUnsentEdits());
+        QVERIFY(!model.editQueue().hasUnsentEdits());
     }
 
     // The terminal the program was started from going away asks it to end

@@ -29,6 +29,7 @@
 #include "fakeserver/FakeServer.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/InviteInbox.h"
 #include "model/OverlaySection.h"
@@ -369,11 +370,11 @@ void AppWiringTest::leavingTheApplicationSendsQueuedEdits()
     m_clock = std::make_unique<ManualClock>(QDateTime::currentDateTimeUtc());
     Clock::install(m_clock.get());
     model.gridEdits().rename(*event->ref(), u"Lunch with Alex"_s);
-    QTRY_VERIFY(model.hasUnsentEdits());
+    QTRY_VERIFY(model.editQueue().hasUnsentEdits());
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
     QTRY_COMPARE_WITH_TIMEOUT(
         m_demo->event(event->ref()->eventId).value(u"title"_s).toString(), u"Lunch with Alex"_s, 10'000);
-    QVERIFY(!model.hasUnsentEdits());
+    QVERIFY(!model.editQueue().hasUnsentEdits());
 }
 
 TOLVA_TEST_MAIN(AppWiringTest)

@@ -8,6 +8,7 @@
 
 #include "TestMain.h"
 #include "UserActionsScene.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PeopleSection.h"
@@ -616,7 +617,7 @@ void UserActionsTest::userActions_data()
             s.switchTo(*s.other);
         },
         [](Scene& s) {
-            s.settle(CalendarModel::editWait.count() + 1'000);
+            s.settle(EditQueueSection::editWait.count() + 1'000);
             for (const FakeServer::Request& request : s.other->requests())
                 QVERIFY2(!request.body.contains("Board meeting"), qPrintable(describe({ request })));
             QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
@@ -635,7 +636,7 @@ void UserActionsTest::userActions_data()
             s.server->release(kDetail);
         },
         [](Scene& s) {
-            s.settle(CalendarModel::editWait.count() + 1'000);
+            s.settle(EditQueueSection::editWait.count() + 1'000);
             QVERIFY2(s.other->requestsTo(kEventWrites).isEmpty(), qPrintable(describe(writes(*s.other))));
             QVERIFY(!s.otherDemo->event(u"dentist"_s).isEmpty());
         });
@@ -916,7 +917,7 @@ void UserActionsTest::userActions_data()
                 toast->isVisible() && toast->text() == kOfflineNote && s.content().rect().contains(toast->geometry()),
                 3'000);
             QVERIFY(keepPicture(s.window(), u"end-to-end-actions-offline-note.png"_s).isEmpty());
-            s.settle(CalendarModel::editWait.count() + 1'000);
+            s.settle(EditQueueSection::editWait.count() + 1'000);
             // The inspector may try to read the event's details again; no change goes out.
             QVERIFY2(writes(*s.server).isEmpty(), qPrintable(describe(writes(*s.server))));
             QVERIFY(s.model().editQueue().inFlight().isEmpty());

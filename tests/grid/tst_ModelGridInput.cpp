@@ -2,6 +2,7 @@
 #include "grid/ModelGridInput.h"
 #include "grid/SnapshotBuilder.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/ModelTestSupport.h"
 #include "model/OverlaySection.h"
 
@@ -139,7 +140,7 @@ void ModelGridInputTest::allDayBarsTakeTheKeptLengths()
     kept.title = u"kept"_s;
     kept.start = day.addSecs(9 * 3600);
     kept.end = day.addSecs(10 * 3600 + 30 * 60);
-    model.keepTimes(kept); // 90 minutes, remembered as it becomes all-day
+    model.editQueue().keepTimes(kept); // 90 minutes, remembered as it becomes all-day
     kept.allDay = true;
     kept.start = day;
     kept.end = *calendar.addDays(day, 1);

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
@@ -215,16 +216,16 @@ private Q_SLOTS:
         CalendarEvent early = timed(u"early"_s, 16, 9);
         early.start = QDateTime::fromSecsSinceEpoch(10, Qt::UTC);
         early.end = QDateTime::fromSecsSinceEpoch(20, Qt::UTC);
-        model.keepTimes(early);
+        model.editQueue().keepTimes(early);
         QVariantMap now = model.defaults().value(u"keptTimes"_s).toMap();
         QCOMPARE(now.size(), 200);
         QVERIFY(now.contains(u"early"_s));
         QVERIFY(!now.contains(u"k0"_s));
-        model.keepTimes(early);
+        model.editQueue().keepTimes(early);
         QCOMPARE(model.defaults().value(u"keptTimes"_s).toMap().size(), 200);
         CalendarEvent allDay = timed(u"whole"_s, 16, 9);
         allDay.allDay = true;
-        model.keepTimes(allDay);
+        model.editQueue().keepTimes(allDay);
         QVERIFY(!model.defaults().value(u"keptTimes"_s).toMap().contains(u"whole"_s));
     }
 
@@ -247,10 +248,10 @@ private Q_SLOTS:
         CalendarModel model;
         model.defaults().set(u"keptTimes"_s, stored);
         const CalendarEvent event = timed(u"e1"_s, 16, 9);
-        model.keepTimes(event);
+        model.editQueue().keepTimes(event);
         QCOMPARE(model.defaults().value(u"keptTimes"_s).toMap().keys(), QStringList { u"e1"_s });
-        QCOMPARE(model.keptLengths(), (QHash<QString, double> { { u"e1"_s, 3600.0 } }));
-        const auto kept = model.keptTimes(u"e1"_s, at(18, 12));
+        QCOMPARE(model.editQueue().keptLengths(), (QHash<QString, double> { { u"e1"_s, 3600.0 } }));
+        const auto kept = model.editQueue().keptTimes(u"e1"_s, at(18, 12));
         QVERIFY(kept);
         QCOMPARE(kept->first, at(18, 9));
         QCOMPARE(kept->second, at(18, 10));

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/WorkbenchSection.h"
 

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 
 #include "records/EventColors.h"
 
@@ -38,7 +39,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         const QList<CalendarEvent> server { serverEvent(u"b"_s, u"B"_s), serverEvent(u"a"_s, u"A"_s) };
-        const QList<CalendarEvent> shown = model.layered(server);
+        const QList<CalendarEvent> shown = model.editQueue().layered(server);
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).id, server.at(0).id);
         QCOMPARE(shown.at(1).id, server.at(1).id);
@@ -67,7 +68,7 @@ private Q_SLOTS:
         CalendarModel model;
         CalendarEvent mine = serverEvent(u"a"_s, u"New"_s);
         model.setEvents({ mine });
-        model.settle(refOf(u"a"_s));
+        model.editQueue().settle(refOf(u"a"_s));
 
         CalendarEvent server = mine;
         server.id = QUuid::createUuid();
@@ -82,7 +83,7 @@ private Q_SLOTS:
         else
             server.color = u"#ff0000"_s;
         advance(std::chrono::milliseconds(afterSeconds < 100 ? afterSeconds * 1000 : afterSeconds));
-        const QList<CalendarEvent> result = model.layered({ server });
+        const QList<CalendarEvent> result = model.editQueue().layered({ server });
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.first().id, shown == u"server"_s ? server.id : mine.id);
         QCOMPARE(model.editQueue().settling().contains(u"a"_s), shown != u"server"_s);
@@ -92,11 +93,11 @@ private Q_SLOTS:
     void settlingDeletion()
     {
         CalendarModel model;
-        model.settle(refOf(u"a"_s)); // not among the events: a deletion
-        QVERIFY(model.layered({ serverEvent(u"a"_s, u"A"_s) }).isEmpty());
-        QCOMPARE(model.layered({}).size(), 0);
+        model.editQueue().settle(refOf(u"a"_s)); // not among the events: a deletion
+        QVERIFY(model.editQueue().layered({ serverEvent(u"a"_s, u"A"_s) }).isEmpty());
+        QCOMPARE(model.editQueue().layered({}).size(), 0);
         QVERIFY(model.editQueue().settling().isEmpty());
-        QCOMPARE(model.layered({ serverEvent(u"a"_s, u"A"_s) }).size(), 1);
+        QCOMPARE(model.editQueue().layered({ serverEvent(u"a"_s, u"A"_s) }).size(), 1);
     }
 
     // The series an event id belongs to.
@@ -114,7 +115,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QString, series);
-        QCOMPARE(CalendarModel::seriesId(id), series);
+        QCOMPARE(EditQueueSection::seriesId(id), series);
     }
 
     // A queued change of an event the model does not hold is laid over the
@@ -138,11 +139,11 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, color);
         CalendarModel model;
         model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s) });
-        model.queueChange(refOf(u"a"_s, calendar), u"New"_s, std::nullopt, std::nullopt, std::nullopt,
+        model.editQueue().queueChange(refOf(u"a"_s, calendar), u"New"_s, std::nullopt, std::nullopt, std::nullopt,
             QJsonObject { { u"colorId"_s, colorId }, { u"free"_s, true }, { u"location"_s, u"Here"_s } });
         CalendarEvent server = serverEvent(u"a"_s, u"Old"_s, kNine, calendar);
         server.color = u"#000000"_s;
-        const QList<CalendarEvent> result = model.layered({ server });
+        const QList<CalendarEvent> result = model.editQueue().layered({ server });
         QCOMPARE(result.size(), 1);
         QCOMPARE(result.first().title, u"New"_s);
         QCOMPARE(result.first().color, color);
@@ -154,8 +155,8 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setEvents({ serverEvent(u"a"_s, u"A"_s), serverEvent(u"b"_s, u"B"_s) });
-        model.queueChange(refOf(u"a"_s), u"A2"_s, std::nullopt, std::nullopt, std::nullopt);
-        QCOMPARE(titlesOf(model.layered({})), QStringList { u"A"_s });
+        model.editQueue().queueChange(refOf(u"a"_s), u"A2"_s, std::nullopt, std::nullopt, std::nullopt);
+        QCOMPARE(titlesOf(model.editQueue().layered({})), QStringList { u"A"_s });
     }
 
     // A queued deletion with scope `following` hides the deleted occurrence
@@ -177,16 +178,16 @@ private Q_SLOTS:
         for (int day = 1; day <= 5; ++day)
             if (listed || day != 3)
                 server.append(occurrence(u"s"_s, day));
-        model.queueDelete(refOf(u"s_20261213"_s), RepeatScope::Following);
-        QCOMPARE(titlesOf(model.layered(server)), shown);
+        model.editQueue().queueDelete(refOf(u"s_20261213"_s), RepeatScope::Following);
+        QCOMPARE(titlesOf(model.editQueue().layered(server)), shown);
     }
 
     // A deletion of the whole series hides every occurrence.
     void allDeletionHidesSeries()
     {
         CalendarModel model;
-        model.queueDelete(refOf(u"s_20261213"_s), RepeatScope::All);
-        QVERIFY(model.layered({ occurrence(u"s"_s, 1), occurrence(u"s"_s, 5) }).isEmpty());
+        model.editQueue().queueDelete(refOf(u"s_20261213"_s), RepeatScope::All);
+        QVERIFY(model.editQueue().layered({ occurrence(u"s"_s, 1), occurrence(u"s"_s, 5) }).isEmpty());
     }
 
     // Two held events with one id in two calendars each show the model's copy
@@ -195,10 +196,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setEvents({ serverEvent(u"a"_s, u"Work copy"_s), serverEvent(u"a"_s, u"Home copy"_s, kNine, u"home"_s) });
-        model.queueChange(refOf(u"a"_s), u"Edited"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().queueChange(refOf(u"a"_s), u"Edited"_s, std::nullopt, std::nullopt, std::nullopt);
         const QList<CalendarEvent> server { serverEvent(u"a"_s, u"W"_s), serverEvent(u"a"_s, u"H"_s, kNine, u"home"_s),
             serverEvent(u"a"_s, u"M"_s, kNine, u"moved"_s) };
-        QCOMPARE(titlesOf(model.layered(server)), (QStringList { u"Work copy"_s, u"Home copy"_s, u"Work copy"_s }));
+        QCOMPARE(titlesOf(model.editQueue().layered(server)),
+            (QStringList { u"Work copy"_s, u"Home copy"_s, u"Work copy"_s }));
     }
 
     // A change of the whole series holds every server occurrence: those the
@@ -209,11 +211,11 @@ private Q_SLOTS:
         CalendarEvent mine = occurrence(u"s"_s, 1);
         mine.title = u"Mine"_s;
         model.setEvents({ mine });
-        model.queueChange(
+        model.editQueue().queueChange(
             refOf(u"s_20261211"_s), u"Mine"_s, std::nullopt, std::nullopt, std::nullopt, {}, RepeatScope::All);
         const QList<CalendarEvent> server { serverEvent(u"x"_s, u"Other"_s), occurrence(u"s"_s, 1),
             occurrence(u"s"_s, 2) };
-        QCOMPARE(titlesOf(model.layered(server)), (QStringList { u"Other"_s, u"Mine"_s, u"Standup 2"_s }));
+        QCOMPARE(titlesOf(model.editQueue().layered(server)), (QStringList { u"Other"_s, u"Mine"_s, u"Standup 2"_s }));
     }
 
     // A placeholder of a new event is carried over for 30 s at most.
@@ -230,10 +232,10 @@ private Q_SLOTS:
         QFETCH(bool, kept);
         CalendarModel model;
         model.setEvents({ serverEvent(u"a"_s, u"A"_s) });
-        model.showMade(u"work"_s, u"New"_s, kNine, kNine.addSecs(1800), std::nullopt);
+        model.editQueue().showMade(u"work"_s, u"New"_s, kNine, kNine.addSecs(1800), std::nullopt);
         advance(std::chrono::seconds(afterSeconds));
         const QStringList expected = kept ? QStringList { u"A"_s, u"New"_s } : QStringList { u"A"_s };
-        QCOMPARE(titlesOf(model.layered({ serverEvent(u"a"_s, u"A"_s) })), expected);
+        QCOMPARE(titlesOf(model.editQueue().layered({ serverEvent(u"a"_s, u"A"_s) })), expected);
     }
 
     // A placeholder takes the server's ids and settles once it is made.
@@ -241,16 +243,16 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.calendars().setCalendarInfos({ calendarOf(u"work"_s, u"owner"_s, true, u"#336699"_s, u"Work"_s) });
-        const QUuid id = model.showMade(u"work"_s, u"New"_s, kNine, kNine.addSecs(1800), u"99"_s);
+        const QUuid id = model.editQueue().showMade(u"work"_s, u"New"_s, kNine, kNine.addSecs(1800), u"99"_s);
         QCOMPARE(model.events().first().calendar, u"Work"_s);
         QCOMPARE(model.events().first().color, std::optional(u"#336699"_s));
         QVERIFY(!model.events().first().availability);
-        model.madeAs(id, refOf(u"n1"_s));
+        model.editQueue().madeAs(id, refOf(u"n1"_s));
         QVERIFY(model.editQueue().madeShown().isEmpty());
         QCOMPARE(model.events().first().eventId, std::optional(u"n1"_s));
         QVERIFY(model.editQueue().settling().contains(u"n1"_s));
         // The server's stale copy does not replace the made one while it settles.
-        QCOMPARE(titlesOf(model.layered({ serverEvent(u"n1"_s, u"Old"_s) })), QStringList { u"New"_s });
+        QCOMPARE(titlesOf(model.editQueue().layered({ serverEvent(u"n1"_s, u"Old"_s) })), QStringList { u"New"_s });
     }
 
     // Listings of edited events are kept from the model's own layers.
@@ -261,14 +263,15 @@ private Q_SLOTS:
         model.setLayers({ StructureLayer { structure,
             { listingOf(kNine.addSecs(7200), kNine.addSecs(9000), u"a"_s), listingOf(kNine, kNine.addSecs(60)) },
             {} } });
-        model.queueChange(refOf(u"a"_s), std::nullopt, kNine.addSecs(7200), kNine.addSecs(9000), std::nullopt);
+        model.editQueue().queueChange(
+            refOf(u"a"_s), std::nullopt, kNine.addSecs(7200), kNine.addSecs(9000), std::nullopt);
         const QList<StructureLayer> fresh {
             StructureLayer { structure,
                 { listingOf(kNine, kNine.addSecs(1800), u"a"_s), listingOf(kNine, kNine.addSecs(600), u"b"_s) },
                 { Span { kNine, kNine.addSecs(3600) } } },
             StructureLayer { structureOf(u"s2"_s), { listingOf(kNine, kNine.addSecs(1800), u"a"_s) }, {} }
         };
-        const QList<StructureLayer> kept = model.keepingQueued(fresh);
+        const QList<StructureLayer> kept = model.editQueue().keepingQueued(fresh);
         QCOMPARE(kept.size(), 2);
         QCOMPARE(kept.at(0).listings.size(), 2);
         QCOMPARE(kept.at(0).listings.at(0).eventId, std::optional(u"b"_s));
@@ -284,10 +287,11 @@ private Q_SLOTS:
         EventDetail detail;
         detail.title = u"Old"_s;
         detail.colorId = u"4"_s;
-        model.queueChange(refOf(u"a"_s), u"New"_s, std::nullopt, std::nullopt, QStringList { u"RRULE:FREQ=DAILY"_s },
+        model.editQueue().queueChange(refOf(u"a"_s), u"New"_s, std::nullopt, std::nullopt,
+            QStringList { u"RRULE:FREQ=DAILY"_s },
             QJsonObject { { u"colorId"_s, QJsonValue() }, { u"location"_s, u"Room"_s } });
-        model.queueDelete(refOf(u"a"_s));
-        const EventDetail shown = model.layered(detail, refOf(u"a"_s, u"home"_s));
+        model.editQueue().queueDelete(refOf(u"a"_s));
+        const EventDetail shown = model.editQueue().layered(detail, refOf(u"a"_s, u"home"_s));
         QCOMPARE(shown.title, u"New"_s);
         QCOMPARE(shown.location, u"Room"_s);
         QVERIFY(!shown.colorId);
@@ -305,7 +309,7 @@ private Q_SLOTS:
             { listingOf(kNine, kNine.addSecs(60), u"a"_s), listingOf(kNine, kNine.addSecs(60)) }, {} } });
         ModelEnvironment::settle();
         QSignalSpy changed(&model, &CalendarModel::changed);
-        model.applyLocally(
+        model.editQueue().applyLocally(
             refOf(u"a"_s), false, [](CalendarEvent& event) { event.title += u"!"_s; },
             [](Listings::Listing& listing) { listing.title = u"moved"_s; });
         QCOMPARE(titlesOf(model.events()), (QStringList { u"A!"_s, u"A again!"_s, u"Other calendar"_s }));
@@ -314,9 +318,42 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(changed.size(), 1);
 
-        model.applyLocally(refOf(u"a"_s), true);
+        model.editQueue().applyLocally(refOf(u"a"_s), true);
         QCOMPARE(titlesOf(model.events()), QStringList { u"Other calendar"_s });
         QCOMPARE(model.layers().first().listings.size(), 1);
+    }
+
+    // The events are found through the id index: after an edit that gives an
+    // event another id, or removes one, the next edit finds the events by
+    // their ids as they are now.
+    void applyLocallyAfterIdChanges_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("new id") << false << QStringList { u"B!"_s, u"C!"_s };
+        QTest::newRow("removed") << true << QStringList { u"C!"_s };
+    }
+    void applyLocallyAfterIdChanges()
+    {
+        QFETCH(bool, remove);
+        QFETCH(QStringList, titles);
+        CalendarModel model;
+        model.setEvents({ serverEvent(u"a"_s, u"A"_s), serverEvent(u"c"_s, u"C"_s) });
+        const auto exclaim = [](CalendarEvent& event) { event.title += u"!"_s; };
+        // An edit that keeps the ids keeps the index it was found through.
+        model.editQueue().applyLocally(refOf(u"c"_s), false, [](CalendarEvent&) {});
+        if (remove) {
+            model.editQueue().applyLocally(refOf(u"a"_s), true);
+        } else {
+            model.editQueue().applyLocally(refOf(u"a"_s), false, [](CalendarEvent& event) {
+                event.eventId = u"b"_s;
+                event.title = u"B"_s;
+            });
+            model.editQueue().applyLocally(refOf(u"b"_s), false, exclaim);
+        }
+        model.editQueue().applyLocally(refOf(u"a"_s), false, exclaim);
+        model.editQueue().applyLocally(refOf(u"c"_s), false, exclaim);
+        QCOMPARE(titlesOf(model.events()), titles);
     }
 
     // A series change moves the other loaded occurrences its scope covers.
@@ -338,7 +375,7 @@ private Q_SLOTS:
         elsewhere.calendarId = u"home"_s;
         model.setEvents({ occurrence(u"s"_s, 1), occurrence(u"s"_s, 3), occurrence(u"s"_s, 4), elsewhere });
         const QList<CalendarEvent> before = model.events();
-        model.applyToSeries(
+        model.editQueue().applyToSeries(
             refOf(u"s_20261213"_s), scope, [](CalendarEvent& event) { event.start = event.start.addSecs(7200); });
         QStringList shifted;
         for (qsizetype i = 0; i < before.size(); ++i)

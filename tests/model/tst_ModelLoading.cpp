@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/LiveSection.h"
 
 #include "model/CalendarsSection.h"

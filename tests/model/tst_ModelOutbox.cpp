@@ -1,5 +1,6 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/OutboxWriter.h"
 
 #include <QDir>
@@ -140,7 +141,7 @@ private Q_SLOTS:
     {
         QFETCH(QUrl, origin);
         QFETCH(QString, name);
-        QCOMPARE(CalendarModel::outboxName(origin), name);
+        QCOMPARE(EditQueueSection::outboxName(origin), name);
     }
 
     // Two servers on one host keep their own outboxes.
@@ -148,18 +149,18 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QString first = *model.outboxFile();
+        const QString first = *model.editQueue().outboxFile();
         model.setConnection(connectionTo(m_other));
-        QVERIFY(*model.outboxFile() != first);
+        QVERIFY(*model.editQueue().outboxFile() != first);
     }
 
     // Without a connection nothing is read or written, and a later restore still reads.
     void noConnection()
     {
         CalendarModel model;
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(!model.editQueue().outboxRestored());
-        QVERIFY(!model.outboxFile());
+        QVERIFY(!model.editQueue().outboxFile());
     }
 
     // Nothing is written before the restore; after it the lists are on disk
@@ -168,10 +169,10 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QString path = *model.outboxFile();
+        const QString path = *model.editQueue().outboxFile();
         model.editQueue().setQueuedEdits({ titled(u"a"_s, u"A"_s) });
         QVERIFY(!QFile::exists(path));
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         OutboxWriter::shared().waitForDone();
         const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
         QCOMPARE(saved.value(u"waiting"_s).toArray().size(), 1);
@@ -187,24 +188,24 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QString path = *model.outboxFile();
+        const QString path = *model.editQueue().outboxFile();
         const QJsonObject outbox { { u"waiting"_s,
                                        QJsonArray { entry(titled(u"w1"_s, u"W1"_s)), entry(titled(u"w2"_s, u"W2"_s)),
                                            QJsonObject { { u"eventId"_s, u"no calendar"_s } } } },
             { u"stuck"_s, QJsonArray { entry(titled(u"s1"_s, u"S1"_s)) } } };
         writeFile(path, QJsonDocument(outbox).toJson());
-        model.queueChange(refOf(u"q"_s), u"Q"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().queueChange(refOf(u"q"_s), u"Q"_s, std::nullopt, std::nullopt, std::nullopt);
         model.editQueue().setStuckEdits({ titled(u"old"_s, u"Old"_s) });
 
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QCOMPARE(modelOutboxTitlesOf(model.editQueue().queuedEdits()), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
-        QCOMPARE(modelOutboxTitlesOf(model.stuckEdits()), QStringList { u"S1"_s });
+        QCOMPARE(modelOutboxTitlesOf(model.editQueue().stuckEdits()), QStringList { u"S1"_s });
         QVERIFY(nettest::pumpUntil([&] { return sentTitles().size() == 3; }));
         QCOMPARE(sentTitles(), (QStringList { u"W1"_s, u"W2"_s, u"Q"_s }));
 
         // A second restore for the same connection does nothing.
         writeFile(path, QJsonDocument(outbox).toJson());
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
     }
 
@@ -214,15 +215,15 @@ private Q_SLOTS:
         {
             CalendarModel model;
             model.setConnection(connectionTo(m_server));
-            model.restoreOutbox();
-            model.queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
+            model.editQueue().restoreOutbox();
+            model.editQueue().queueChange(refOf(u"a"_s), u"Kept"_s, std::nullopt, std::nullopt, std::nullopt);
         }
         QVERIFY(m_server.requests().isEmpty());
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return sentTitles() == QStringList { u"Kept"_s }; }));
-        QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(*model.outboxFile()); }));
+        QVERIFY(nettest::pumpUntil([&] { return !QFile::exists(*model.editQueue().outboxFile()); }));
     }
 
     // An outbox that cannot be parsed is moved aside with its bytes, not deleted.
@@ -237,9 +238,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         CalendarModel model;
         model.setConnection(connectionTo(m_server));
-        const QString path = *model.outboxFile();
+        const QString path = *model.editQueue().outboxFile();
         writeFile(path, bytes);
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
 
         QVERIFY(model.editQueue().outboxRestored());
         QVERIFY(!QFile::exists(path));

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 
+#include "model/EditQueueSection.h"
 #include "model/UndoSection.h"
 #include "phrase/RepeatRule.h"
 
@@ -52,7 +53,7 @@ private Q_SLOTS:
         const CalendarEvent event = single();
         model.setEvents({ event, eventOf(u"Other"_s, u"home"_s, event.start, event.end, false, u"abc"_s) });
         model.editQueue().setPendingRepeat(madeToRepeat(event));
-        model.layOutPending();
+        model.editQueue().layOutPending();
         const QList<CalendarEvent> events = model.events();
         QCOMPARE(events.first().calendarId, u"home"_s); // another calendar's event stays
         QVERIFY(events.size() > 10);
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(events.at(2).recurringEventId, std::optional(u"abc"_s));
         // A second layout replaces the first one's copies.
         const qsizetype count = events.size();
-        model.layOutPending();
+        model.editQueue().layOutPending();
         QCOMPARE(model.events().size(), count);
     }
 
@@ -83,7 +84,7 @@ private Q_SLOTS:
         change.scope = RepeatScope::All;
         change.anchor = change.base.start.addMSecs(offsetMs);
         model.editQueue().setPendingRepeat(change);
-        model.layOutPending();
+        model.editQueue().layOutPending();
         QCOMPARE(model.events().first().eventId, std::optional(firstId));
     }
 
@@ -106,7 +107,7 @@ private Q_SLOTS:
         change.scope = RepeatScope::All;
         change.anchor = series.at(1).start;
         model.editQueue().setPendingRepeat(change);
-        model.layOutPending();
+        model.editQueue().layOutPending();
         QCOMPARE(idsOf(model.events()), (QStringList { u"s_0"_s, u"s_2"_s }));
         QVERIFY(!model.events().last().recurringEventId);
     }
@@ -144,9 +145,9 @@ private Q_SLOTS:
         if (withProps)
             change.props = QJsonObject { { u"colorId"_s, u"3"_s } };
         model.editQueue().setPendingRepeat(change);
-        model.holdPending();
+        model.editQueue().holdPending();
 
-        model.sendPending();
+        model.editQueue().sendPending();
 
         QVERIFY(!model.editQueue().pendingRepeat());
         QVERIFY(!model.editQueue().pendingTask());
@@ -172,7 +173,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.editQueue().setPendingRepeat(madeToRepeat(single()));
-        model.holdPending();
+        model.editQueue().holdPending();
         m_env.clock->advance(3500ms);
         QVERIFY(!model.editQueue().pendingRepeat());
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
@@ -185,7 +186,7 @@ private Q_SLOTS:
         connect(model);
         model.editQueue().setPendingRepeat(madeToRepeat(single()));
         for (int i = 0; i < 3; ++i) {
-            model.holdPending();
+            model.editQueue().holdPending();
             m_env.clock->advance(2s);
         }
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
@@ -216,12 +217,12 @@ private Q_SLOTS:
         CalendarModel model;
         const double first = double(keptStart.toSecsSinceEpoch());
         model.defaults().set(u"keptTimes"_s, QVariantMap { { u"e1"_s, QVariantList { first, first + 4500 } } });
-        const auto placed = model.keptTimes(u"e1"_s, day);
+        const auto placed = model.editQueue().keptTimes(u"e1"_s, day);
         QVERIFY(placed);
         QCOMPARE(placed->first, start);
         QCOMPARE(placed->second, start.addSecs(4500));
-        QVERIFY(!model.keptTimes(std::nullopt, day));
-        QVERIFY(!model.keptTimes(u"e2"_s, day));
+        QVERIFY(!model.editQueue().keptTimes(std::nullopt, day));
+        QVERIFY(!model.editQueue().keptTimes(u"e2"_s, day));
     }
 
     // Entries that are not two numbers are ignored; a store that does not
@@ -232,11 +233,11 @@ private Q_SLOTS:
         model.defaults().set(u"keptTimes"_s,
             QVariantMap { { u"a"_s, QVariantList { 100.0, 1900.0 } }, { u"same"_s, QVariantList { 5.0, 5.0 } },
                 { u"three"_s, QVariantList { 1.0, 2.0, 3.0 } } });
-        QCOMPARE(model.keptLengths(), (QHash<QString, double> { { u"a"_s, 1800.0 } }));
-        QVERIFY(!model.keptTimes(u"three"_s, ModelEnvironment::start()));
+        QCOMPARE(model.editQueue().keptLengths(), (QHash<QString, double> { { u"a"_s, 1800.0 } }));
+        QVERIFY(!model.editQueue().keptTimes(u"three"_s, ModelEnvironment::start()));
         model.defaults().set(u"keptTimes"_s,
             QVariantMap { { u"a"_s, QVariantList { 100.0, 1900.0 } }, { u"bad"_s, QVariantList { u"x"_s } } });
-        QVERIFY(model.keptLengths().isEmpty());
+        QVERIFY(model.editQueue().keptLengths().isEmpty());
     }
 };
 

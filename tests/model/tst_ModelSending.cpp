@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 
+#include "model/EditQueueSection.h"
 #include "model/OutboxWriter.h"
 #include "phrase/RepeatRule.h"
 
@@ -90,11 +91,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
         advance(400ms);
-        model.queueChange(refOf(u"b"_s), u"B"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().queueChange(refOf(u"b"_s), u"B"_s, std::nullopt, std::nullopt, std::nullopt);
         advance(400ms);
-        model.queueChange(refOf(u"c"_s), u"C"_s, std::nullopt, std::nullopt, std::nullopt);
+        model.editQueue().queueChange(refOf(u"c"_s), u"C"_s, std::nullopt, std::nullopt, std::nullopt);
         advance(999ms);
         QVERIFY(sent().isEmpty());
         advance(1ms);
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH b"_s, u"PATCH c"_s }));
         // (Whether "b" still settles depends on the reloads that follow: the test
         // server lists no such event, so its copy settles as soon as one answers.)
-        QVERIFY(!model.editsWaiting(refOf(u"b"_s)));
+        QVERIFY(!model.editQueue().editsWaiting(refOf(u"b"_s)));
         advance(5s);
         QCOMPARE(sent().size(), 3);
     }
@@ -115,9 +116,9 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         for (const QString& id : { u"a"_s, u"b"_s, u"c"_s })
-            model.queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
-        auto call = nettest::start(model.sendQueued());
-        model.queueChange(refOf(u"d"_s), u"D"_s, std::nullopt, std::nullopt, std::nullopt);
+            model.editQueue().queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
+        auto call = nettest::start(model.editQueue().sendQueued());
+        model.editQueue().queueChange(refOf(u"d"_s), u"D"_s, std::nullopt, std::nullopt, std::nullopt);
         QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
 
         QCOMPARE(call->outcome->value, std::optional(true));
@@ -142,19 +143,19 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         for (const QString& id : { u"a"_s, u"b"_s, u"c"_s })
-            model.queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
+            model.editQueue().queueChange(refOf(id), id.toUpper(), std::nullopt, std::nullopt, std::nullopt);
         QSignalSpy changed(&model, &CalendarModel::changed);
-        const auto outcome = nettest::run(model.sendQueued());
+        const auto outcome = nettest::run(model.editQueue().sendQueued());
 
         QCOMPARE(outcome.value, std::optional(true));
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH b"_s, u"PATCH c"_s }));
-        QCOMPARE(modelSendingTitlesOf(model.stuckEdits()), QStringList { u"B"_s });
+        QCOMPARE(modelSendingTitlesOf(model.editQueue().stuckEdits()), QStringList { u"B"_s });
         QCOMPARE(model.error(), std::optional(u"A change couldn’t be saved (Event not found). It’s kept, not lost."_s));
         QVERIFY(model.editQueue().settling().contains(u"a"_s));
         QVERIFY(model.editQueue().settling().contains(u"c"_s));
         QVERIFY(!model.editQueue().settling().contains(u"b"_s));
         QVERIFY(model.editQueue().sendingEdits().isEmpty());
-        QVERIFY(!model.editsWaiting(refOf(u"b"_s)));
+        QVERIFY(!model.editQueue().editsWaiting(refOf(u"b"_s)));
         ModelEnvironment::settle();
         const bool heard = std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant>& args) {
             return args.at(0).value<CalendarModel::Changes>().has(CalendarModel::Field::StuckEdits);
@@ -168,19 +169,19 @@ private Q_SLOTS:
         failFor(u"a"_s, FakeServer::Reply::error(422, u"Busy"_s));
         CalendarModel model;
         connectLoaded(model);
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
-        QCOMPARE(nettest::run(model.sendQueued()).value, std::optional(false));
-        QCOMPARE(model.stuckEdits().size(), 1);
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        QCOMPARE(nettest::run(model.editQueue().sendQueued()).value, std::optional(false));
+        QCOMPARE(model.editQueue().stuckEdits().size(), 1);
 
         m_server.serveCatalogue();
-        model.retryStuckEdits();
+        model.editQueue().retryStuckEdits();
         QVERIFY(nettest::pumpUntil([&] { return sent().size() == 2 && model.editQueue().sendingEdits().isEmpty(); }));
-        QVERIFY(model.stuckEdits().isEmpty());
+        QVERIFY(model.editQueue().stuckEdits().isEmpty());
         QVERIFY(model.editQueue().settling().contains(u"a"_s));
 
         model.editQueue().setStuckEdits({ QueuedEdit::deletion(refOf(u"x"_s), std::nullopt) });
-        model.discardStuckEdits();
-        QVERIFY(model.stuckEdits().isEmpty());
+        model.editQueue().discardStuckEdits();
+        QVERIFY(model.editQueue().stuckEdits().isEmpty());
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
     }
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
     {
         QFETCH(std::exception_ptr, failure);
         QFETCH(bool, retry);
-        QCOMPARE(CalendarModel::worthRetrying(failure), retry);
+        QCOMPARE(EditQueueSection::worthRetrying(failure), retry);
     }
 
     // A change and a later deletion of one event, in two overlapping sends,
@@ -223,10 +224,10 @@ private Q_SLOTS:
         });
         CalendarModel model;
         connectLoaded(model);
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
-        auto first = nettest::start(model.sendQueued());
-        model.queueDelete(refOf(u"a"_s));
-        auto second = nettest::start(model.sendQueued());
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        auto first = nettest::start(model.editQueue().sendQueued());
+        model.editQueue().queueDelete(refOf(u"a"_s));
+        auto second = nettest::start(model.editQueue().sendQueued());
         QVERIFY(nettest::pumpUntil([&] { return first->outcome->done && second->outcome->done; }));
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"DELETE a"_s }));
         QVERIFY2(deletionAfter >= 250, qPrintable(QString::number(deletionAfter)));
@@ -241,16 +242,16 @@ private Q_SLOTS:
         m_server.onAdmin(u"PATCH"_s, u"calendar-events"_s, FakeServer::Reply::error(422, u"Refused"_s).after(200ms));
         CalendarModel model;
         connectLoaded(model);
-        model.restoreOutbox();
-        const QString outbox = *model.outboxFile();
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
-        auto call = nettest::start(model.sendQueued());
+        model.editQueue().restoreOutbox();
+        const QString outbox = *model.editQueue().outboxFile();
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        auto call = nettest::start(model.editQueue().sendQueued());
         QVERIFY(nettest::pumpUntil([&] { return !sent().isEmpty(); }));
         model.setConnection(connectionTo(m_other));
         QVERIFY(nettest::pumpUntil([&] { return call->outcome->done; }));
 
         QCOMPARE(call->outcome->value, std::optional(false));
-        QVERIFY(model.stuckEdits().isEmpty());
+        QVERIFY(model.editQueue().stuckEdits().isEmpty());
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(model.editQueue().settling().isEmpty());
         QVERIFY(!model.error());
@@ -267,8 +268,8 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         ServerReach::shared().google(GoogleLapse { u"Out of step"_s, std::nullopt });
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
-        QCOMPARE(nettest::run(model.sendQueued()).value, std::optional(false));
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        QCOMPARE(nettest::run(model.editQueue().sendQueued()).value, std::optional(false));
         QCOMPARE(model.editQueue().queuedEdits().size(), 1);
         QVERIFY(!model.editQueue().editFlush());
         QVERIFY(sent().isEmpty());
@@ -296,11 +297,11 @@ private Q_SLOTS:
         }
         CalendarModel model;
         connectLoaded(model);
-        model.queueChange(refOf(u"abcdefghijk"_s), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        model.editQueue().queueChange(refOf(u"abcdefghijk"_s), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             QJsonObject { { u"location"_s, u"Room 1"_s } });
         {
             LogCapture capture;
-            nettest::run(model.sendQueued());
+            nettest::run(model.editQueue().sendQueued());
             if (debug)
                 QLoggingCategory::installFilter(plain);
             QList<std::pair<QtMsgType, QString>> located;
@@ -320,20 +321,20 @@ private Q_SLOTS:
     {
         CalendarModel model;
         connectLoaded(model);
-        QVERIFY(!model.hasUnsentEdits());
+        QVERIFY(!model.editQueue().hasUnsentEdits());
         PendingRepeat held;
         held.ref = refOf(u"r"_s);
         held.rule = RepeatRule::daily();
         held.original.title = u"Standup"_s;
         held.base.title = u"Standup"_s;
         model.editQueue().setPendingRepeat(held);
-        QVERIFY(model.hasUnsentEdits());
-        model.queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
+        QVERIFY(model.editQueue().hasUnsentEdits());
+        model.editQueue().queueChange(refOf(u"a"_s), u"A"_s, std::nullopt, std::nullopt, std::nullopt);
 
-        nettest::runVoid(model.flushForQuit());
+        nettest::runVoid(model.editQueue().flushForQuit());
 
         QCOMPARE(sentIds(), (QStringList { u"PATCH a"_s, u"PATCH r"_s }));
-        QVERIFY(!model.hasUnsentEdits());
+        QVERIFY(!model.editQueue().hasUnsentEdits());
         QVERIFY(model.editQueue().sendingEdits().isEmpty());
     }
 };

@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
 
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/OutboxWriter.h"
 #include "model/UndoSection.h"
@@ -127,7 +128,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
-        const QString outbox = *model.outboxFile();
+        const QString outbox = *model.editQueue().outboxFile();
         const QString detail = FakeServer::adminPath(u"calendar-events/detail"_s);
         m_server.holdNext(detail);
         model.gridEdits().deleteEvent(EventRef { u"work"_s, u"a"_s });
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(waiting.first()[u"delete"_s].toBool(), true);
 
         model.setConnection(connectionTo(m_server));
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return !writesTo(m_server).isEmpty(); }));
         QCOMPARE(writesTo(m_server).first().method, u"DELETE"_s);
         QVERIFY(writesTo(m_other).isEmpty());

@@ -1,6 +1,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
@@ -246,7 +247,7 @@ private Q_SLOTS:
         CalendarModel model;
         if (fromA)
             model.setConnection(connectionTo(serverA));
-        const QString outboxA = CalendarModel::outboxName(serverA.origin());
+        const QString outboxA = EditQueueSection::outboxName(serverA.origin());
         ModelTask hold;
         PendingRepeat held;
         held.ref = EventRef { u"work"_s, u"r1"_s };
@@ -273,7 +274,7 @@ private Q_SLOTS:
             return;
 
         model.setConnection(connectionTo(serverA));
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return !serverA.requestsTo(eventsPath).isEmpty(); }));
         const FakeServer::Request sent = serverA.requestsTo(eventsPath).constFirst();
         QCOMPARE(sent.method, u"PATCH"_s);
@@ -303,10 +304,10 @@ private Q_SLOTS:
         QVERIFY(!model.error());
 
         model.setConnection(connectionTo(m_server));
-        model.restoreOutbox();
+        model.editQueue().restoreOutbox();
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QVERIFY2(model.error()->contains(u"Event not found"_s), qPrintable(*model.error()));
-        QCOMPARE(model.stuckEdits().size(), 1);
+        QCOMPARE(model.editQueue().stuckEdits().size(), 1);
         QVERIFY(m_other.requestsTo(FakeServer::adminPath(u"calendar-events"_s)).isEmpty());
     }
 

@@ -1,6 +1,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 
 #include "model/UndoSection.h"
@@ -122,8 +123,8 @@ private Q_SLOTS:
         const CalendarEvent event
             = eventOf(u"Review"_s, u"work"_s, berlin(12, 16, 9), berlin(12, 16, 10), false, u"e1"_s);
         const EventSnapshot snapshot(event, fullDetail(), model.calendar());
-        model.applyLocally(first, true);
-        model.queueDelete(first);
+        model.editQueue().applyLocally(first, true);
+        model.editQueue().queueDelete(first);
         model.undoHistory().record(model.undoHistory().createStep(snapshot, first, u"Delete"_s));
 
         model.undoHistory().undo();

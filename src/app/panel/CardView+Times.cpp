@@ -4,6 +4,7 @@
 #include "base/Calendar.h"
 #include "base/TimeText.h"
 #include "model/ClockSleep.h"
+#include "model/EditQueueSection.h"
 #include "model/GridEditsSection.h"
 #include "model/ServerScope.h"
 #include "phrase/WhenTyping.h"
@@ -218,7 +219,7 @@ void InspectorView::saveTimes()
     const Times times { m_start, m_end };
     // The first change of a burst remembers where the event was.
     const Times before = m_timesSave ? m_timesSave->before : modelTimes(*eventRef);
-    m_model->applyLocally(
+    m_model->editQueue().applyLocally(
         *eventRef, false,
         [times](CalendarEvent& shown) {
             shown.start = times.start;
@@ -272,7 +273,7 @@ QCoro::Task<void> InspectorView::sendTimes(
         co_return;
     // Refused, cancelled or unsent: grid and card go back to what the server has.
     const Times before = pending.before;
-    model->applyLocally(
+    model->editQueue().applyLocally(
         pending.ref, false,
         [before](CalendarEvent& shown) {
             shown.start = before.start;
@@ -351,7 +352,8 @@ void InspectorView::setAllDay(bool on)
     }
     std::optional<Times> kept;
     if (!isDraft())
-        if (const auto times = m_model->keptTimes(eventRef ? std::optional(eventRef->eventId) : std::nullopt, m_start))
+        if (const auto times
+            = m_model->editQueue().keptTimes(eventRef ? std::optional(eventRef->eventId) : std::nullopt, m_start))
             kept = Times { times->first, times->second };
     const Times chosen = kept ? *kept : restored ? *restored : Times { nine, nine.addSecs(3600) };
     m_start = chosen.start;

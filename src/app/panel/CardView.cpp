@@ -1,5 +1,6 @@
 #include "app/panel/CardView.h"
 #include "model/CalendarsSection.h"
+#include "model/EditQueueSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
@@ -524,10 +525,10 @@ QCoro::Task<void> InspectorView::loadDetail()
     // An answer for a selection the card no longer shows is not applied.
     if (!self || self->m_selection.key != key)
         co_return;
-    const EventDetail shown = model->layered(*fetched, *eventRef);
+    const EventDetail shown = model->editQueue().layered(*fetched, *eventRef);
     qCDebug(lcInspector).noquote() << u"location read: %1 “%2” (shown “%3”, waiting %4)"_s.arg(
         eventRef->eventId.left(8), shown.location, self->m_location,
-        model->editsWaiting(*eventRef) ? u"true"_s : u"false"_s);
+        model->editQueue().editsWaiting(*eventRef) ? u"true"_s : u"false"_s);
     self->m_detail = shown;
     self->mark(DetailField);
     if (!self->m_zoneChanged) {

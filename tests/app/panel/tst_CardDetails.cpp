@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/EditQueueSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"

@@ -5,6 +5,7 @@
 // the picked rooms and drops the one whose pill is clicked; "Copy Invite
 // Link" copies the link and says so.
 #include "../UserActionsScene.h"
+#include "model/EditQueueSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/chrome/CombinedPicks.h"
@@ -182,7 +183,7 @@ void addLocationRows(const Row& row)
             for (int i = 0; i < 8; ++i)
                 QTest::keyClick(field(s)->editor(), Qt::Key_Backspace);
             QCOMPARE(field(s)->text(), QString());
-            s.settle(CalendarModel::editWait.count() + 500);
+            s.settle(EditQueueSection::editWait.count() + 500);
             s.seen = QStringList { describe(writes(*s.server)) };
             QVERIFY(!WindowModal::shared().isUp(&s.window()));
             QTest::keyClicks(field(s)->editor(), u"Pier 4"_s);

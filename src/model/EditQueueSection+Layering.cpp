@@ -1,5 +1,7 @@
-// CalendarModel: settling of accepted edits, and laying the edits still on
+// EditQueueSection: settling of accepted edits, and laying the edits still on
 // their way over every list the server sends.
+#include "model/EditQueueSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 
@@ -30,14 +32,14 @@ InFlight inFlightOf(const EditQueue& queue)
         in.touched.insert(edit.ref.eventId);
         const bool wide = edit.scope == RepeatScope::Following || edit.scope == RepeatScope::All;
         if (wide)
-            in.editedSeries.insert(CalendarModel::seriesId(edit.ref.eventId));
+            in.editedSeries.insert(EditQueueSection::seriesId(edit.ref.eventId));
         if (!edit.remove)
             continue;
         in.deleted.insert(edit.ref.eventId);
         if (edit.scope == RepeatScope::All)
-            in.seriesDeletedAll.insert(CalendarModel::seriesId(edit.ref.eventId));
+            in.seriesDeletedAll.insert(EditQueueSection::seriesId(edit.ref.eventId));
         else if (edit.scope == RepeatScope::Following)
-            in.seriesDeletedFollowing[CalendarModel::seriesId(edit.ref.eventId)].append(edit.ref.eventId);
+            in.seriesDeletedFollowing[EditQueueSection::seriesId(edit.ref.eventId)].append(edit.ref.eventId);
     }
     for (auto it = queue.settling().cbegin(); it != queue.settling().cend(); ++it)
         in.touched.insert(it.key());
@@ -48,16 +50,16 @@ InFlight inFlightOf(const EditQueue& queue)
 
 // ---- Settling ----
 
-void CalendarModel::settle(const EventRef& ref)
+void EditQueueSection::settle(const EventRef& ref)
 {
-    const std::optional<CalendarEvent> current = event(ref);
-    m_editQueue.settle(
+    const std::optional<CalendarEvent> current = core().event(ref);
+    EditQueue::settle(
         ref.eventId, current, Clock::shared().now().addMSecs(std::chrono::milliseconds(settleFor).count()));
 }
 
 // ---- Event lists ----
 
-QString CalendarModel::seriesId(const QString& eventId)
+QString EditQueueSection::seriesId(const QString& eventId)
 {
     qsizetype from = 0;
     while (from < eventId.size()) {
@@ -70,14 +72,14 @@ QString CalendarModel::seriesId(const QString& eventId)
     return eventId;
 }
 
-QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
+QList<CalendarEvent> EditQueueSection::layered(const QList<CalendarEvent>& server)
 {
     const QDateTime now = Clock::shared().now();
-    m_editQueue.settleAgainst(server, now);
-    m_editQueue.pruneMade(now);
-    const InFlight in = inFlightOf(m_editQueue);
-    const QHash<QString, SettlingEvent>& settling = m_editQueue.settling();
-    const QHash<QUuid, QDateTime>& made = m_editQueue.madeShown();
+    settleAgainst(server, now);
+    pruneMade(now);
+    const InFlight in = inFlightOf(*this);
+    const QHash<QString, SettlingEvent>& settling = this->settling();
+    const QHash<QUuid, QDateTime>& made = madeShown();
     if (in.touched.isEmpty() && in.editedSeries.isEmpty() && made.isEmpty())
         return server;
 
@@ -107,9 +109,10 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
         if (!listed.contains(*event.eventId))
             listed.insert(*event.eventId, &event);
     }
+    const QList<CalendarEvent> shown = core().events();
     QHash<EventRef, const CalendarEvent*> currentByRef;
     QHash<QString, const CalendarEvent*> currentById;
-    for (const CalendarEvent& event : std::as_const(m_events)) {
+    for (const CalendarEvent& event : shown) {
         if (!held(event))
             continue;
         const EventRef ref { event.calendarId, *event.eventId };
@@ -162,13 +165,13 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
             CalendarEvent copy = *event;
             for (const QueuedEdit& edit : std::as_const(in.edits))
                 if (edit.ref.eventId == id)
-                    apply(edit, copy, calendars().calendarInfos());
+                    apply(edit, copy, core().calendars().calendarInfos());
             result.append(copy);
         }
     }
     // Edited events the server's answer does not list stay visible.
     QSet<EventRef> kept;
-    for (const CalendarEvent& event : std::as_const(m_events)) {
+    for (const CalendarEvent& event : shown) {
         if (!event.eventId || listed.contains(*event.eventId) || in.deleted.contains(*event.eventId) || !held(event))
             continue;
         const EventRef ref { event.calendarId, *event.eventId };
@@ -178,13 +181,13 @@ QList<CalendarEvent> CalendarModel::layered(const QList<CalendarEvent>& server)
         result.append(event);
     }
     if (!made.isEmpty())
-        for (const CalendarEvent& event : std::as_const(m_events))
+        for (const CalendarEvent& event : shown)
             if (!event.eventId && made.contains(event.id))
                 result.append(event);
     return result;
 }
 
-void CalendarModel::apply(const QueuedEdit& edit, CalendarEvent& event, const QList<CalendarInfo>& calendars)
+void EditQueueSection::apply(const QueuedEdit& edit, CalendarEvent& event, const QList<CalendarInfo>& calendars)
 {
     if (edit.title)
         event.title = *edit.title;
@@ -209,10 +212,10 @@ void CalendarModel::apply(const QueuedEdit& edit, CalendarEvent& event, const QL
 
 // ---- One event's detail ----
 
-EventDetail CalendarModel::layered(const EventDetail& detail, const EventRef& ref) const
+EventDetail EditQueueSection::layered(const EventDetail& detail, const EventRef& ref) const
 {
     EventDetail copy = detail;
-    for (const QueuedEdit& edit : m_editQueue.inFlight()) {
+    for (const QueuedEdit& edit : inFlight()) {
         if (edit.ref.eventId != ref.eventId || edit.remove)
             continue;
         if (edit.title)
@@ -242,15 +245,16 @@ EventDetail CalendarModel::layered(const EventDetail& detail, const EventRef& re
 
 // ---- Structure layers ----
 
-QList<StructureLayer> CalendarModel::keepingQueued(const QList<StructureLayer>& fresh) const
+QList<StructureLayer> EditQueueSection::keepingQueued(const QList<StructureLayer>& fresh) const
 {
-    if (m_editQueue.queuedEdits().isEmpty() && m_editQueue.sendingEdits().isEmpty() && m_editQueue.settling().isEmpty())
+    if (queuedEdits().isEmpty() && sendingEdits().isEmpty() && settling().isEmpty())
         return fresh;
-    const InFlight in = inFlightOf(m_editQueue);
+    const InFlight in = inFlightOf(*this);
     const auto touched
         = [&](const Listings::Listing& listing) { return listing.eventId && in.touched.contains(*listing.eventId); };
+    const QList<StructureLayer> layers = core().layers();
     QHash<QString, const StructureLayer*> current;
-    for (const StructureLayer& layer : m_layers)
+    for (const StructureLayer& layer : layers)
         if (!current.contains(layer.id()))
             current.insert(layer.id(), &layer);
 

@@ -1,5 +1,7 @@
-// CalendarModel: the outbox file that keeps the edits not yet accepted across
+// EditQueueSection: the outbox file that keeps the edits not yet accepted across
 // quits, crashes and lost connections, one file per server.
+#include "model/EditQueueSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/OutboxWriter.h"
 
@@ -52,41 +54,42 @@ bool setAside(const QString& path)
 
 } // namespace
 
-QString CalendarModel::outboxName(const QUrl& origin)
+QString EditQueueSection::outboxName(const QUrl& origin)
 {
     return u"outbox-"_s + OfflineCache::serverName(origin) + u".json"_s;
 }
 
-std::optional<QString> CalendarModel::outboxFile() const
+std::optional<QString> EditQueueSection::outboxFile() const
 {
-    if (!m_connection)
+    const std::optional<Connection> connection = core().connection();
+    if (!connection)
         return std::nullopt;
     const QString folder = AppProfile::supportFolder();
     QDir().mkpath(folder);
-    return folder + u'/' + outboxName(m_connection->origin);
+    return folder + u'/' + outboxName(connection->origin);
 }
 
-void CalendarModel::saveOutbox()
+void EditQueueSection::saveOutbox()
 {
-    if (!m_editQueue.outboxRestored())
+    if (!outboxRestored())
         return;
-    if (!m_connection)
+    const std::optional<Connection> connection = core().connection();
+    if (!connection)
         return;
     // The lists are shared, not copied; the writer makes the folder and the
     // bytes behind the UI thread.
-    const QString file = AppProfile::supportFolder() + u'/' + outboxName(m_connection->origin);
-    OutboxWriter::shared().write(
-        file, OutboxWriter::Lists { m_editQueue.sendingEdits(), m_editQueue.queuedEdits(), m_editQueue.stuckEdits() });
+    const QString file = AppProfile::supportFolder() + u'/' + outboxName(connection->origin);
+    OutboxWriter::shared().write(file, OutboxWriter::Lists { sendingEdits(), queuedEdits(), stuckEdits() });
 }
 
-void CalendarModel::restoreOutbox()
+void EditQueueSection::restoreOutbox()
 {
-    if (m_editQueue.outboxRestored())
+    if (outboxRestored())
         return;
     const std::optional<QString> file = outboxFile();
     if (!file)
         return;
-    m_editQueue.setOutboxRestored(true);
+    setOutboxRestored(true);
     // A write to this file asked for before a change of connection lands first.
     OutboxWriter::shared().waitForDone();
 
@@ -102,7 +105,7 @@ void CalendarModel::restoreOutbox()
             // Its edits can't be taken, but its bytes are not lost: the file
             // is kept aside, or, when that fails, left for the next load.
             if (!setAside(*file)) {
-                m_editQueue.setOutboxRestored(false);
+                setOutboxRestored(false);
                 return;
             }
         } else {
@@ -112,13 +115,13 @@ void CalendarModel::restoreOutbox()
     }
     const QList<QueuedEdit> waiting = editsOf(outbox.value(u"waiting"_s));
     if (read)
-        m_editQueue.setStuckEdits(editsOf(outbox.value(u"stuck"_s)));
+        setStuckEdits(editsOf(outbox.value(u"stuck"_s)));
     if (waiting.isEmpty()) {
         saveOutbox();
         return;
     }
     Perf::note(u"outbox: "_s + QString::number(waiting.size()) + u" edits from last time, sending"_s);
-    m_editQueue.setQueuedEdits(waiting + m_editQueue.queuedEdits());
+    setQueuedEdits(waiting + queuedEdits());
     saveOutbox();
-    nextTurn([this] { flushEdits(); });
+    core().nextTurn([this] { flushEdits(); });
 }

@@ -1,5 +1,7 @@
-// CalendarModel: the held change of an event's repeat rule: its shown copies,
+// EditQueueSection: the held change of an event's repeat rule: its shown copies,
 // its hold and its sending.
+#include "model/EditQueueSection.h"
+
 #include "model/CalendarModel.h"
 #include "model/UndoSection.h"
 
@@ -7,14 +9,14 @@
 
 #include <cstdlib>
 
-void CalendarModel::layOutPending()
+void EditQueueSection::layOutPending()
 {
-    if (!m_editQueue.pendingRepeat())
+    if (!pendingRepeat())
         return;
-    const PendingRepeat p = *m_editQueue.pendingRepeat();
+    const PendingRepeat p = *pendingRepeat();
     const QString key = p.seriesKey();
 
-    QList<CalendarEvent> events = m_events;
+    QList<CalendarEvent> events = core().events();
     events.removeIf([&](const CalendarEvent& event) {
         if (event.calendarId != p.ref.calendarId)
             return false;
@@ -26,8 +28,8 @@ void CalendarModel::layOutPending()
     const qint64 shift = p.original.start.msecsTo(p.base.start);
     const QDateTime first = p.scope == RepeatScope::Following ? p.base.start : p.anchor.addMSecs(shift);
     const qint64 length = p.base.start.msecsTo(p.base.end);
-    const Calendar cal = calendar();
-    const std::optional<QDateTime> laidOutEnd = cal.addDays(m_anchor, loadedDays().upper);
+    const Calendar cal = core().calendar();
+    const std::optional<QDateTime> laidOutEnd = cal.addDays(core().anchor(), core().loadedDays().upper);
     const QDateTime end = laidOutEnd ? std::max(*laidOutEnd, p.base.end) : p.base.end;
     const QList<QDateTime> starts = p.rule ? Occurrences::of(*p.rule, first, end, cal) : QList { p.base.start };
 
@@ -48,28 +50,28 @@ void CalendarModel::layOutPending()
             copy.recurringEventId = key;
         events.append(copy);
     }
-    setEvents(events);
+    core().setEvents(events);
 }
 
-void CalendarModel::holdPending()
+void EditQueueSection::holdPending()
 {
     const ModelTask hold;
-    m_editQueue.setPendingTask(hold);
+    setPendingTask(hold);
     after(repeatHold, [this, hold] {
         if (!hold.isCancelled())
             sendPending();
     });
 }
 
-void CalendarModel::sendPending()
+void EditQueueSection::sendPending()
 {
-    const std::optional<PendingRepeat> held = m_editQueue.takePendingRepeat();
-    if (!held || !m_connection)
+    const std::optional<PendingRepeat> held = takePendingRepeat();
+    if (!held || !core().connection())
         return; // without a server there is nowhere to send it
     const PendingRepeat& p = *held;
     QStringList lines;
     if (p.rule)
-        lines = QStringList { p.rule->line(calendar()) } + p.kept;
+        lines = QStringList { p.rule->line(core().calendar()) } + p.kept;
     const bool moved = p.base.start != p.original.start || p.base.end != p.original.end;
 
     QueuedEdit edit;
@@ -86,10 +88,10 @@ void CalendarModel::sendPending()
 
     // A single event made to repeat, with nothing else folded in, can be undone.
     if (!p.scope && !p.series && p.props.isEmpty() && !lines.isEmpty())
-        undoHistory().record(undoHistory().repeatStep(p.ref, p.original.title, p.original.start, p.original.end, {},
-            RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
+        core().undoHistory().record(core().undoHistory().repeatStep(p.ref, p.original.title, p.original.start,
+            p.original.end, {}, RepeatBack { p.base.title, p.base.start, p.base.end, lines }));
     queueChange(edit.ref, edit.title, edit.start, edit.end, edit.recurrence, edit.props, edit.scope, false);
     // The new rule's occurrences beyond the laid-out days come only with a
     // full load of the window.
-    setLoadedRange(std::nullopt);
+    core().setLoadedRange(std::nullopt);
 }

@@ -1,5 +1,7 @@
-// CalendarModel: the times kept for events made all-day, read back when an
+// EditQueueSection: the times kept for events made all-day, read back when an
 // event is made timed again.
+#include "model/EditQueueSection.h"
+
 #include "model/CalendarModel.h"
 
 #include <limits>
@@ -35,13 +37,13 @@ QHash<QString, QList<double>> keptStore(const Defaults& defaults)
 
 } // namespace
 
-void CalendarModel::keepTimes(const CalendarEvent& event)
+void EditQueueSection::keepTimes(const CalendarEvent& event)
 {
     if (event.allDay || !event.eventId)
         return;
     // Read as the readers read it: a store they can't read starts afresh
     // rather than carrying its bad entry along for ever.
-    QHash<QString, QList<double>> kept = keptStore(m_defaults);
+    QHash<QString, QList<double>> kept = keptStore(core().defaults());
     const QString id = *event.eventId;
     kept.insert(id,
         QList<double> {
@@ -69,18 +71,18 @@ void CalendarModel::keepTimes(const CalendarEvent& event)
             numbers.append(seconds);
         stored.insert(it.key(), numbers);
     }
-    m_defaults.set(u"keptTimes"_s, stored);
+    core().defaults().set(u"keptTimes"_s, stored);
 }
 
-std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::keptTimes(
+std::optional<std::pair<QDateTime, QDateTime>> EditQueueSection::keptTimes(
     const std::optional<QString>& eventId, const QDateTime& day) const
 {
     if (!eventId)
         return std::nullopt;
-    const QList<double> entry = keptStore(m_defaults).value(*eventId);
+    const QList<double> entry = keptStore(core().defaults()).value(*eventId);
     if (entry.size() != 2)
         return std::nullopt;
-    const Calendar cal = calendar();
+    const Calendar cal = core().calendar();
     const QDateTime kept = QDateTime::fromMSecsSinceEpoch(qint64(entry.at(0) * 1000), Qt::UTC);
     const QTime time = cal.timeOf(kept);
     // A time the day skips becomes the next existing time, a repeated one its first.
@@ -91,10 +93,10 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarModel::keptTimes(
     return std::pair(*start, start->addMSecs(qint64((entry.at(1) - entry.at(0)) * 1000)));
 }
 
-QHash<QString, double> CalendarModel::keptLengths() const
+QHash<QString, double> EditQueueSection::keptLengths() const
 {
     QHash<QString, double> lengths;
-    const QHash<QString, QList<double>> store = keptStore(m_defaults);
+    const QHash<QString, QList<double>> store = keptStore(core().defaults());
     for (auto it = store.cbegin(); it != store.cend(); ++it)
         if (it.value().size() == 2 && it.value().at(0) < it.value().at(1))
             lengths.insert(it.key(), it.value().at(1) - it.value().at(0));

@@ -1,5 +1,7 @@
-// CalendarModel: sending the queue, passing failures and refused edits, and
+// EditQueueSection: sending the queue, passing failures and refused edits, and
 // sending what is left when the application quits.
+#include "model/EditQueueSection.h"
+
 #include "model/CalendarModel.h"
 
 #include "base/Perf.h"
@@ -35,25 +37,25 @@ bool sameSent(const QueuedEdit& a, const QueuedEdit& b)
 
 // ---- Sending ----
 
-QCoro::Task<bool> CalendarModel::sendQueued()
+QCoro::Task<bool> EditQueueSection::sendQueued()
 {
-    QPointer<CalendarModel> self(this);
-    m_editQueue.setEditFlush(std::nullopt);
-    if (m_editQueue.queuedEdits().isEmpty() || !m_connection)
+    QPointer<CalendarModel> self(&core());
+    setEditFlush(std::nullopt);
+    if (queuedEdits().isEmpty() || !core().connection())
         co_return false;
-    const ServerScope begun = scope();
+    const ServerScope begun = core().scope();
 
     // Sends run one after another, so two edits of one event in two batches
     // reach the server in queue order.
-    while (const std::optional<QFuture<void>> earlier = self->m_editQueue.sendUnderWay()) {
+    while (const std::optional<QFuture<void>> earlier = self->editQueue().sendUnderWay()) {
         co_await *earlier;
         if (begun.ended())
             co_return false;
         // An earlier send met a passing failure: its retry sends these too.
-        if (self->m_editQueue.retryArmed())
+        if (self->editQueue().retryArmed())
             co_return false;
     }
-    EditQueue& queue = self->m_editQueue;
+    EditQueue& queue = self->editQueue();
     if (queue.queuedEdits().isEmpty() || ServerReach::shared().googleLapse())
         co_return false;
 
@@ -66,7 +68,7 @@ QCoro::Task<bool> CalendarModel::sendQueued()
         ~TurnEnd()
         {
             if (model)
-                model->m_editQueue.endSend(turn);
+                model->editQueue().endSend(turn);
             else
                 turn->finish();
         }
@@ -98,17 +100,17 @@ QCoro::Task<bool> CalendarModel::sendQueued()
         }
         if (begun.ended())
             co_return false;
-        EditQueue& lists = self->m_editQueue;
+        EditQueue& lists = self->editQueue();
         QList<QueuedEdit> sending = lists.sendingEdits();
 
         if (!failure) {
-            self->settle(edit.ref);
+            self->editQueue().settle(edit.ref);
             ++accepted;
             sending.removeIf([&](const QueuedEdit& other) { return sameSent(other, edit); });
             lists.setSendingEdits(sending);
             continue;
         }
-        const QString reason = failureText(failure);
+        const QString reason = CalendarModel::failureText(failure);
         if (worthRetrying(failure)) {
             const QList<QueuedEdit> rest = batch.mid(i);
             QSet<EventRef> restRefs;
@@ -119,7 +121,7 @@ QCoro::Task<bool> CalendarModel::sendQueued()
             lists.setQueuedEdits(rest + lists.queuedEdits());
             Perf::note(
                 u"outbox: "_s + QString::number(rest.size()) + u" edits kept to try again ("_s + reason + u")"_s);
-            self->armRetry();
+            self->editQueue().armRetry();
             co_return accepted > 0;
         }
         sending.removeIf([&](const QueuedEdit& other) { return other.ref == edit.ref; });
@@ -131,27 +133,27 @@ QCoro::Task<bool> CalendarModel::sendQueued()
     co_return accepted > 0;
 }
 
-void CalendarModel::armRetry()
+void EditQueueSection::armRetry()
 {
     const ModelTask wait;
-    m_editQueue.setEditFlush(wait, true);
+    setEditFlush(wait, true);
     after(retryWait, [this, wait] {
         if (wait.isCancelled())
             return;
-        m_editQueue.setEditFlush(std::nullopt);
+        setEditFlush(std::nullopt);
         flushEdits();
     });
 }
 
-QCoro::Task<void> CalendarModel::flushEdits()
+QCoro::Task<void> EditQueueSection::flushEdits()
 {
-    QPointer<CalendarModel> self(this);
+    QPointer<CalendarModel> self(&core());
     const bool accepted = co_await sendQueued();
     if (accepted && self)
         co_await self->reloadAfterEdit(true);
 }
 
-bool CalendarModel::worthRetrying(const std::exception_ptr& failure)
+bool EditQueueSection::worthRetrying(const std::exception_ptr& failure)
 {
     if (!failure)
         return false;
@@ -179,29 +181,29 @@ bool CalendarModel::worthRetrying(const std::exception_ptr& failure)
 
 // ---- Refused edits ----
 
-void CalendarModel::retryStuckEdits()
+void EditQueueSection::retryStuckEdits()
 {
-    if (m_editQueue.stuckEdits().isEmpty())
+    if (stuckEdits().isEmpty())
         return;
-    m_editQueue.retryStuck();
+    retryStuck();
     flushEdits();
 }
 
-void CalendarModel::discardStuckEdits()
+void EditQueueSection::discardStuckEdits()
 {
-    if (!m_editQueue.stuckEdits().isEmpty())
-        m_editQueue.setStuckEdits({});
+    if (!stuckEdits().isEmpty())
+        setStuckEdits({});
 }
 
 // ---- Quitting ----
 
-QCoro::Task<void> CalendarModel::flushForQuit()
+QCoro::Task<void> EditQueueSection::flushForQuit()
 {
     sendPending();
     co_await flushEdits();
 }
 
-bool CalendarModel::hasUnsentEdits() const
+bool EditQueueSection::hasUnsentEdits() const
 {
-    return !m_editQueue.queuedEdits().isEmpty() || m_editQueue.pendingRepeat().has_value();
+    return !queuedEdits().isEmpty() || pendingRepeat().has_value();
 }
