@@ -75,7 +75,7 @@ void PagePaneKeystroke(benchmark::State& state)
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
     model.setOrder({ u"s1"_s });
-    model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
+    model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p7"_s, std::nullopt });
 
     PagePane pane(model, model.settingsDrafts().drafted(structure), keystrokePage(structure, u"p7"_s));
     pane.resize(368, pane.sizeHint().height());

@@ -44,12 +44,12 @@ double rangeMorphThreadMicros()
 /// Picks a range on the first shown day and types over it: the panel's draft comes, and its morph starts.
 void rangeMorphStart(CalendarModel& model)
 {
-    if (model.drafting())
+    if (model.gridEdits().drafting())
         model.gridEdits().deleteSelection();
-    model.setSelection(std::nullopt);
+    model.gridEdits().setSelection(std::nullopt);
     const QDateTime day = model.days().value(0);
-    model.setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
-    model.setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.gridEdits().setEditRanges({ { day.addSecs(19 * 3600), day.addSecs(20 * 3600) } });
+    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     // Nobody answers at the bench's server: it counts as reached, or the draft is refused.
     ServerReach::shared().answered();
@@ -80,8 +80,9 @@ void RangeMorphFrame(benchmark::State& state)
     FrameClock& clock = FrameClock::shared();
     clock.setManual(true);
     // The panel over the week, where the host would float it.
-    model.setEditRanges({ { model.days().value(0).addSecs(19 * 3600), model.days().value(0).addSecs(20 * 3600) } });
-    model.setEditRangeRect(QRectF(600, 500, 200, 48));
+    model.gridEdits().setEditRanges(
+        { { model.days().value(0).addSecs(19 * 3600), model.days().value(0).addSecs(20 * 3600) } });
+    model.gridEdits().setEditRangeRect(QRectF(600, 500, 200, 48));
     windowbench::settle(20);
     auto* panel = qobject_cast<RangePanel*>(inspectorcontent::rangePanel(model, false));
     panel->setParent(&window);

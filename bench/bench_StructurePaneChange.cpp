@@ -75,7 +75,7 @@ void StructurePaneChange(benchmark::State& state)
     model.setOverview(overview);
     model.structures().setRawStructures({ { u"s1"_s, record } });
     model.setOrder({ u"s1"_s });
-    model.assignEdit(EditState { u"s1"_s });
+    model.gridEdits().assignEdit(EditState { u"s1"_s });
 
     StructurePane pane(model, model.settingsDrafts().drafted(structure));
     pane.resize(368, pane.sizeHint().height());

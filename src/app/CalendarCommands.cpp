@@ -4,6 +4,7 @@
 #include "app/ProfileLauncher.h"
 #include "app/UndoItems.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -305,7 +306,7 @@ void CalendarCommands::paste()
 
 void CalendarCommands::duplicate()
 {
-    if (typing() || !m_model.selection())
+    if (typing() || !m_model.gridEdits().selection())
         return;
     if (m_targets.duplicateSelection)
         m_targets.duplicateSelection();

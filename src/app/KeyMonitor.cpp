@@ -298,7 +298,7 @@ KeyMonitor::Context KeyMonitor::contextFor(QWindow* window) const
         context.fullScreenPage = model->fullScreen().has_value();
         context.dayCount = model->dayCount();
         context.month = model->month();
-        context.hasSelection = model->selection().has_value();
+        context.hasSelection = model->gridEdits().selection().has_value();
         context.anySelected = !model->gridEdits().allSelected().isEmpty();
         context.rangePanelShown = model->rangePanel().rangePanelShown();
     }

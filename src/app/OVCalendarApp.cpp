@@ -171,7 +171,8 @@ OVCalendarApp::OVCalendarApp(const LaunchOptions& options, QObject* parent)
     // Delete and Backspace over the calendar delete what is selected.
     m_keys.targets().deleteSelection = [this] { m_model->gridEdits().deleteSelection(); };
     // The inspector panel: typing into a new draft, and clicks on the calendar ending a field's editing.
-    m_keys.targets().inspectorTakesTyping = [this] { return Inspector::shared().pinned() && m_model->drafting(); };
+    m_keys.targets().inspectorTakesTyping
+        = [this] { return Inspector::shared().pinned() && m_model->gridEdits().drafting(); };
     m_keys.targets().passTyping = [](const QString& text) { Inspector::shared().passTyping(text); };
     m_keys.targets().passDelete = [] { Inspector::shared().passTyping(std::nullopt); };
     // The range panel: typing over the picked range, stepping and running its rows.

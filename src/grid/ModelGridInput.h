@@ -74,11 +74,11 @@ public:
     const std::optional<Poll>& editPoll() const override { return m_editPoll; }
     const QString& nextPollName() const override { return m_nextPollName; }
     const std::optional<Selection>& selection() const override { return m_selection; }
-    bool drafting() const override { return m.drafting(); }
+    bool drafting() const override { return m.gridEdits().drafting(); }
     bool isSelected(const QString& key) const override;
     const std::optional<DraftPreview>& draftPreview() const override { return m_draftPreview; }
-    bool draftStartsAllDay() const override { return m.draftStartsAllDay(); }
-    bool draftUnplaced() const override { return m.draftUnplaced(); }
+    bool draftStartsAllDay() const override { return m.gridEdits().draftStartsAllDay(); }
+    bool draftUnplaced() const override { return m.gridEdits().draftUnplaced(); }
     const std::optional<QString>& draftStructure() const override { return m_draftStructure; }
     const std::optional<QString>& draftFallbackTitle() const override { return m_draftFallbackTitle; }
     const QList<PickedRange>& editRanges() const override { return m_editRanges; }

@@ -84,7 +84,7 @@ std::optional<std::pair<QString, AdminPage>> BookingsSection::bookingPage(
                 return std::pair(structure->id, live.first());
         }
     }
-    if (const std::optional<Structure> edited = core().structure(core().lastStructureId())) {
+    if (const std::optional<Structure> edited = core().structure(core().gridEdits().lastStructureId())) {
         const QList<AdminPage> live = edited->livePages();
         if (!live.isEmpty())
             return std::pair(edited->id, live.first());
@@ -123,12 +123,12 @@ void BookingsSection::startBookingFrom(const CalendarEvent& event, const QString
     if (!ref)
         return;
     core().structures().startBooking(page, structureId);
-    if (!core().ownBooking())
+    if (!core().gridEdits().ownBooking())
         return;
-    OwnBooking booking = *core().ownBooking();
+    OwnBooking booking = *core().gridEdits().ownBooking();
     booking.from = FromEvent { *ref, event.title, {}, {}, {}, {}, {} };
     booking.chosen = Span { event.start, event.end };
-    core().setOwnBooking(booking);
+    core().gridEdits().setOwnBooking(booking);
     if (core().connection())
         fillFromDetail(&core(), core().scope().api(), *ref);
 }
@@ -147,7 +147,7 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
     }
     if (begun.ended())
         co_return;
-    std::optional<OwnBooking> booking = begun->ownBooking();
+    std::optional<OwnBooking> booking = begun->gridEdits().ownBooking();
     // A late answer for a booking that has ended or moved to another event changes nothing.
     if (!booking || !booking->from || booking->from->ref != ref)
         co_return;
@@ -166,13 +166,13 @@ QCoro::Task<void> BookingsSection::fillFromDetail(QPointer<CalendarModel> model,
     from.guests.clear();
     for (const EventDetail::Attendee& guest : std::as_const(guests))
         from.guests.append(FromEvent::Guest { guest.name.value_or(guest.email), guest.email });
-    begun->setOwnBooking(booking);
+    begun->gridEdits().setOwnBooking(booking);
 }
 
 void BookingsSection::startBooking(const QString& slotKey)
 {
     const std::optional<Structure> structure = core().gridEdits().editStructure();
-    const std::optional<AdminPage> page = core().editPage();
+    const std::optional<AdminPage> page = core().gridEdits().editPage();
     if (!structure || !page)
         return;
     const QList<Span> slots = core().pageSlots();
@@ -182,15 +182,15 @@ void BookingsSection::startBooking(const QString& slotKey)
         return;
     const Span chosen = *slot;
     // Read before the editor is left.
-    const Length length = core().editLength().value_or(page->defaultLength);
+    const Length length = core().gridEdits().editLength().value_or(page->defaultLength);
     core().structures().startBooking(*page, structure->id);
-    if (!core().ownBooking())
+    if (!core().gridEdits().ownBooking())
         return;
-    OwnBooking booking = *core().ownBooking();
+    OwnBooking booking = *core().gridEdits().ownBooking();
     booking.length = length;
     booking.slots = slots;
     booking.chosen = chosen;
-    core().setOwnBooking(booking);
+    core().gridEdits().setOwnBooking(booking);
 }
 
 QList<std::pair<QString, QString>> BookingsSection::bookingPages() const
@@ -216,13 +216,13 @@ void BookingsSection::setBookingPage(const QString& id)
     for (const AdminPage& page : structure->livePages()) {
         if (page.stableId() != pieces->second)
             continue;
-        if (!core().ownBooking())
+        if (!core().gridEdits().ownBooking())
             return;
-        OwnBooking booking = *core().ownBooking();
+        OwnBooking booking = *core().gridEdits().ownBooking();
         booking.structureId = structure->id;
         booking.page = page;
         booking.length = page.defaultLength;
-        core().setOwnBooking(booking);
+        core().gridEdits().setOwnBooking(booking);
         return;
     }
 }
@@ -231,7 +231,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     QString name, QString email, QString phone, QString notes, QString location)
 {
     // The booking as it is now: whatever happens to the form meanwhile, this is what is sent.
-    const std::optional<OwnBooking> booking = core().ownBooking();
+    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
     if (!booking || !booking->from || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -264,7 +264,7 @@ QCoro::Task<bool> BookingsSection::confirmEventBooking(
     if (begun.ended())
         co_return true;
     begun->defaults().set(kLastBookedPage, pageIdOf(booking->structureId, booking->page));
-    begun->setOwnBooking(std::nullopt);
+    begun->gridEdits().setOwnBooking(std::nullopt);
     // The booking takes the event's place; the ordinary deletion still asks
     // about a series or a resource booking, and may be declined.
     begun->gridEdits().deleteEvent(booking->from->ref);

@@ -7,6 +7,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/EditQueueSection.h"
+#include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
@@ -60,16 +61,18 @@ QCoro::Task<void> refreshPageSlots(
 
 QString CalendarModel::loadKey(const Connection& connection, const std::pair<QString, QString>& window) const
 {
-    const QString structure = m_edit ? m_edit->structureId : QString();
-    const QString page = m_edit ? m_edit->pageId.value_or(QString()) : QString();
+    const std::optional<EditState> edit = gridEdits().edit();
+    const QString structure = edit ? edit->structureId : QString();
+    const QString page = edit ? edit->pageId.value_or(QString()) : QString();
     return QStringList { connection.origin.toString(), window.first, window.second, structure, page }.join(u'|');
 }
 
 QList<Structure> CalendarModel::chosenStructures() const
 {
     QList<Structure> chosen;
+    const std::optional<EditState> edit = gridEdits().edit();
     for (const Structure& structure : structures().list())
-        if (structure.status == u"live"_s || (m_edit && structure.id == m_edit->structureId))
+        if (structure.status == u"live"_s || (edit && structure.id == edit->structureId))
             chosen.append(structure);
     return chosen;
 }
@@ -113,7 +116,7 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 {
     QPointer<CalendarModel> self(this);
     m_editQueue->restoreOutbox();
-    if (m_ownBooking)
+    if (gridEdits().ownBooking())
         loadBookingSlots();
     if (!m_connection)
         co_return;
@@ -136,8 +139,9 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
-        if (m_edit && m_edit->pageId)
-            refreshPageSlots(begun, m_edit->structureId, *m_edit->pageId, view->first, view->second, m_editLength);
+        if (const std::optional<EditState> edit = gridEdits().edit(); edit && edit->pageId)
+            refreshPageSlots(
+                begun, edit->structureId, *edit->pageId, view->first, view->second, gridEdits().editLength());
         co_return;
     }
 
@@ -214,10 +218,10 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
 
         // Events and listings together; the first failure stops the rest.
         const QList<Structure> chosen = chosenStructures();
-        const std::optional<QString> editedStructure
-            = m_edit ? std::optional<QString>(m_edit->structureId) : std::nullopt;
-        const std::optional<QString> editedPage = m_edit ? m_edit->pageId : std::nullopt;
-        const std::optional<Length> length = m_editLength;
+        const std::optional<EditState> edit = gridEdits().edit();
+        const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
+        const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
+        const std::optional<Length> length = gridEdits().editLength();
         QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(window->first, window->second), run);
         std::vector<QCoro::Task<StructureLayer>> listings;
         listings.reserve(std::size_t(chosen.size()));

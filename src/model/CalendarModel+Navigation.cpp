@@ -1,5 +1,6 @@
 // CalendarModel: navigation state, the commands that move the calendar, the title and the text keys.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
 #include "shared/AppProfile.h"
@@ -80,11 +81,11 @@ QDateTime CalendarModel::monthStart(const QDateTime& instant) const
 
 std::optional<QDateTime> CalendarModel::editFocusDay() const
 {
-    if (m_selection)
-        return m_selection->start();
-    if (m_editCursor)
-        return m_editCursor;
-    if (const auto range = editRange())
+    if (const std::optional<Selection> selection = gridEdits().selection())
+        return selection->start();
+    if (const std::optional<QDateTime> cursor = gridEdits().editCursor())
+        return cursor;
+    if (const auto range = gridEdits().editRange())
         return range->start;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // CalendarModel: the small loaders outside the full load: event details read
 // ahead under the pointer, the private links and the own booking's slots.
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 
 #include <QPointer>
 
@@ -53,7 +54,7 @@ QCoro::Task<void> CalendarModel::loadPrivateLinks()
 
 QCoro::Task<void> CalendarModel::loadBookingSlots()
 {
-    const std::optional<OwnBooking> booking = m_ownBooking;
+    const std::optional<OwnBooking> booking = gridEdits().ownBooking();
     if (!booking || booking->from || !m_connection)
         co_return;
     const std::optional<std::pair<QString, QString>> view = viewRange();
@@ -80,11 +81,11 @@ QCoro::Task<void> CalendarModel::loadBookingSlots()
     // An answer for a booking that has ended or changed page or length is
     // dropped, as is one for a booking since taken over by an event, whose
     // span is the event's and needs no slot.
-    std::optional<OwnBooking> now = self->m_ownBooking;
+    std::optional<OwnBooking> now = self->gridEdits().ownBooking();
     if (!now || now->from || now->page.slug != booking->page.slug || !(now->length == booking->length))
         co_return;
     now->slots = slots;
     if (now->chosen && !slots.contains(*now->chosen))
         now->chosen.reset();
-    self->setOwnBooking(now);
+    self->gridEdits().setOwnBooking(now);
 }

@@ -63,18 +63,18 @@ void CalendarModel::leaveServer()
 
     // A failed creation's draft waiting to come back belongs to this server.
     m_gridEdits->reset();
-    if (!m_selection || !m_selection->isDraft())
+    if (!gridEdits().drafting())
         return;
     // A draft of an availability's editor goes with the editor, unasked. An
     // ordinary draft is left as any other leaving leaves it: a titled one is
     // made, here, through this server's client.
-    if (m_draftInEditor) {
-        m_draftInEditor.reset();
-        setDraftPreview(std::nullopt);
-        m_draftFallbackTitle.reset();
+    if (gridEdits().draftInEditor()) {
+        gridEdits().setDraftInEditor(std::nullopt);
+        gridEdits().setDraftPreview(std::nullopt);
+        gridEdits().setDraftFallbackTitle(std::nullopt);
         setDraftStructure(std::nullopt);
     }
-    setSelection(std::nullopt);
+    gridEdits().setSelection(std::nullopt);
 }
 
 // Nothing of one server may be shown on, or sent to, another.
@@ -115,9 +115,9 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
     settingsDrafts().setSettingsDraft(std::nullopt);
     m_leavingAction = nullptr;
     store(m_leaving, false, Field::Leaving);
-    assignEdit(std::nullopt);
+    gridEdits().assignEdit(std::nullopt);
     setSheet(std::nullopt);
-    setSelection(std::nullopt);
+    gridEdits().setSelection(std::nullopt);
 
     // The rest of the old server's data and caches.
     calendars().setGoogle(std::nullopt);
@@ -145,7 +145,7 @@ void CalendarModel::connectionChanged(const std::optional<Connection>& old)
 
     // Work begun for the old server and not yet sent goes with it: the own
     // booking names its page, the poll draft its page and source events.
-    setOwnBooking(std::nullopt);
+    gridEdits().setOwnBooking(std::nullopt);
     m_polls->reset();
 }
 

@@ -132,7 +132,7 @@ void CalendarModel::toggle(Sheet sheet)
     }
     setStructureListShown(false);
     if (m_sheet != sheet)
-        setOwnBooking(std::nullopt);
+        gridEdits().setOwnBooking(std::nullopt);
     setSheet(m_sheet == sheet ? std::nullopt : std::optional(sheet));
     if (m_sheet)
         m_workspaces->setEditing(std::nullopt);
@@ -157,7 +157,7 @@ void CalendarModel::openStructure(const QString& id)
     leaveEditor(u"structure:"_s + id, [this, id] {
         setSheet(std::nullopt);
         setStructureListShown(false);
-        assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        gridEdits().assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
     });
 }
 
@@ -165,7 +165,7 @@ void CalendarModel::openPage(const QString& page, const QString& structure)
 {
     leaveEditor(u"page:"_s + structure + u':' + page, [this, page, structure] {
         setSheet(std::nullopt);
-        assignEdit(EditState { structure, EditView::Page, page, std::nullopt });
+        gridEdits().assignEdit(EditState { structure, EditView::Page, page, std::nullopt });
     });
 }
 
@@ -182,22 +182,22 @@ void CalendarModel::escape()
         return setStructureListShown(false);
     if (peeks().peekStructure())
         return peeks().setPeekStructure(std::nullopt);
-    if (m_ownBooking)
-        return setOwnBooking(std::nullopt);
+    if (gridEdits().ownBooking())
+        return gridEdits().setOwnBooking(std::nullopt);
     if (peeks().peekPreview())
         return peeks().setPeekPreview(std::nullopt);
-    if (m_selection)
-        return closeSelection();
-    if (m_editCursor)
-        return setEditCursor(std::nullopt);
-    if (editRange())
-        return setEditRange(std::nullopt);
+    if (gridEdits().selection())
+        return gridEdits().closeSelection();
+    if (gridEdits().editCursor())
+        return gridEdits().setEditCursor(std::nullopt);
+    if (gridEdits().editRange())
+        return gridEdits().setEditRange(std::nullopt);
     if (m_sheet)
         return setSheet(std::nullopt);
     if (m_workspaces->editing())
         return leaveEditor(std::nullopt, [this] { m_workspaces->setEditing(std::nullopt); });
-    if (!m_selectedOptions.isEmpty())
-        return setSelectedOptions({});
+    if (!gridEdits().selectedOptions().isEmpty())
+        return gridEdits().setSelectedOptions({});
     if (overlay().letGoOfPicks())
         return;
     if (overlay().overlayHeld())
@@ -207,15 +207,16 @@ void CalendarModel::escape()
 bool CalendarModel::leaveModes()
 {
     bool acted = false;
-    if (m_ownBooking) {
-        setOwnBooking(std::nullopt);
+    if (gridEdits().ownBooking()) {
+        gridEdits().setOwnBooking(std::nullopt);
         acted = true;
     }
-    if (m_edit && m_edit->pollId == draftPoll()) {
+    const std::optional<EditState> edit = gridEdits().edit();
+    if (edit && edit->pollId == draftPoll()) {
         m_polls->cancelPollDraft();
         acted = true;
     }
-    if (m_edit) {
+    if (gridEdits().edit()) {
         m_gridEdits->setEdit(std::nullopt);
         acted = true;
     }

@@ -2,6 +2,7 @@
 // polls, links, slots) and the structure lookups.
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
 #include "model/WorkspacesSection.h"
@@ -72,10 +73,10 @@ void CalendarModel::touchedStructureEvent(const EventRef& ref)
         overlay().holdStructure();
         return;
     }
-    if (!m_activeStructure)
+    if (!gridEdits().activeStructure())
         return;
     for (const StructureLayer& layer : m_layers) {
-        if (layer.id() != *m_activeStructure)
+        if (layer.id() != *gridEdits().activeStructure())
             continue;
         const bool listed = std::any_of(layer.listings.cbegin(), layer.listings.cend(),
             [&](const Listings::Listing& listing) { return listing.eventId == ref.eventId; });

@@ -2,6 +2,7 @@
 // merges them into the loaded range.
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkbenchSection.h"
 
 #include "model/LoadFanout.h"
@@ -89,8 +90,9 @@ QCoro::Task<void> CalendarModel::reloadView()
     const int token = m_generation + 1;
     store(m_generation, token, Field::Generation);
     const QList<Structure> chosen = chosenStructures();
-    const std::optional<QString> editedStructure = m_edit ? std::optional<QString>(m_edit->structureId) : std::nullopt;
-    const std::optional<QString> editedPage = m_edit ? m_edit->pageId : std::nullopt;
+    const std::optional<EditState> edit = gridEdits().edit();
+    const std::optional<QString> editedStructure = edit ? std::optional<QString>(edit->structureId) : std::nullopt;
+    const std::optional<QString> editedPage = edit ? edit->pageId : std::nullopt;
 
     QCoro::Task<QList<CalendarEvent>> events = LoadFanout::guarded(api.events(view->first, view->second), run);
     std::vector<QCoro::Task<StructureLayer>> listings;
@@ -108,7 +110,7 @@ QCoro::Task<void> CalendarModel::reloadView()
         for (QCoro::Task<StructureLayer>& listing : listings)
             layers.append(co_await std::move(listing));
         if (editedStructure && editedPage && self) {
-            const std::optional<Length> length = self->m_editLength;
+            const std::optional<Length> length = self->gridEdits().editLength();
             slots = co_await orNone(api.pageSlots(*editedStructure, *editedPage, view->first, view->second, length));
         }
         fetched = co_await std::move(events);

@@ -25,8 +25,10 @@
 //   links of the "tolva" scheme (links())                  LinksSection.h
 //   workbench previews (workbench())                       WorkbenchSection.h
 //   the sidebar's mini month (monthView())                 MonthViewSection.h
-//   events and grid edits: edit rights, drafts, drawing,   GridEditsSection.h,
-//   event changes, quick entry, the repeat scope, card     GridEditsSection+*.cpp
+//   events and grid edits: the edit state and the edited   GridEditsSection.h,
+//   page, the selection and its observer, the grid draft   GridEditsSection+*.cpp
+//   and the picked ranges, edit rights, drafts, drawing,
+//   event changes, quick entry, the repeat scope, card
 //   saves, selection and deletion, the edit target, the
 //   event clipboard, multiple selection (gridEdits())
 //   bookings behind events, booking questions, the own     BookingsSection.h
@@ -46,14 +48,11 @@
 //   Visible events                                         CalendarModel+VisibleEvents.cpp
 //   Calendar list and calendar choice (calendars())        CalendarsSection.h
 //   Server data (overview, orders, events, layers, polls)  CalendarModel+Structures.cpp
-//   Edit state                                             CalendarModel+Editing.cpp
-//   Grid draft and range state                             CalendarModel+GridDraft.cpp
 //   Loading and refresh: load window, full load, reloads,  CalendarModel+LoadWindow.cpp,
 //   view reload, reload after edits, account links,        +Loading.cpp, +Reload.cpp,
 //   read-ahead and small loaders                           +ViewReload.cpp, +EditReload.cpp,
 //                                                          +Accounts.cpp, +ReadAhead.cpp
 //   Members of later subsystems the core calls (minimal)   CalendarModel+Later.cpp
-//   Selection observer                                     CalendarModel+Drafts.cpp
 //   Event and listing lookups, the events by event id,     CalendarModel+EventLookups.cpp
 //   writes of the loaded lists in place
 //
@@ -77,15 +76,12 @@
 #include "base/Calendar.h"
 #include "base/Clock.h"
 #include "base/Defaults.h"
-#include "model/DraftPreview.h"
-#include "model/EditState.h"
 #include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
 #include "model/LaterTypes.h"
 #include "model/ModelChanges.h"
 #include "model/ModelHosts.h"
 #include "model/ModelTask.h"
-#include "model/Selection.h"
 #include "model/ServerScope.h"
 #include "model/StructureLayer.h"
 #include "model/Tip.h"
@@ -96,7 +92,6 @@
 #include "records/CalendarInfo.h"
 #include "records/EventDetail.h"
 #include "records/EventRef.h"
-#include "records/Length.h"
 #include "records/Overview.h"
 #include "records/Poll.h"
 #include "records/PrivateLink.h"
@@ -216,7 +211,8 @@ public:
     /// The sidebar's mini month.
     MonthViewSection& monthView() { return *m_monthView; }
     const MonthViewSection& monthView() const { return *m_monthView; }
-    /// Events and grid edits: the grid's and the event card's commands, the
+    /// Events and grid edits: the edit state, the selection, the grid draft and
+    /// the picked ranges, the grid's and the event card's commands, the
     /// clipboard and the multiple selection.
     GridEditsSection& gridEdits() { return *m_gridEdits; }
     const GridEditsSection& gridEdits() const { return *m_gridEdits; }
@@ -503,8 +499,6 @@ public:
 
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
-    /// Ends the selection.
-    void closeSelection();
     static QString draftPoll() { return QStringLiteral("draft"); }
 
     // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
@@ -692,82 +686,6 @@ public:
     std::optional<Structure> structure(const std::optional<QString>& id) const;
     void touchedStructureEvent(const EventRef& ref);
 
-    // ===== Edit state (CalendarModel+Editing.cpp) =====
-
-    std::optional<EditState> edit() const { return m_edit; }
-    /// Assigns the edit target directly (its change effect runs); commands go through `gridEdits().setEdit`.
-    void assignEdit(const std::optional<EditState>& edit);
-    std::optional<QString> lastStructureId() const { return m_lastStructureId; }
-    void setLastStructureId(const std::optional<QString>& id);
-    std::optional<QRectF> markToolbar() const { return m_markToolbar; }
-    void setMarkToolbar(const std::optional<QRectF>& rect);
-    void placeMarkToolbar(const std::optional<QRectF>& rect);
-    QSet<QString> selectedOptions() const { return m_selectedOptions; }
-    void setSelectedOptions(const QSet<QString>& options);
-    std::optional<QString> activeStructure() const { return m_activeStructure; }
-    void setActiveStructure(const std::optional<QString>& id);
-    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
-    void setOwnBooking(const std::optional<OwnBooking>& booking);
-    std::optional<Length> editLength() const { return m_editLength; }
-    void setEditLength(const std::optional<Length>& length);
-    RGB editColor() const;
-    bool drafting() const;
-
-    // ===== Grid draft and range state (CalendarModel+GridDraft.cpp) =====
-
-    std::optional<Selection> selection() const { return m_selection; }
-    void setSelection(const std::optional<Selection>& selection);
-    QList<Selection> picked() const { return m_picked; }
-    void setPicked(const QList<Selection>& picked);
-    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
-    void setDraftPreview(const std::optional<DraftPreview>& preview);
-    bool draftStartsAllDay() const { return m_draftStartsAllDay; }
-    void setDraftStartsAllDay(bool allDay);
-    bool draftUnplaced() const { return m_draftUnplaced; }
-    void setDraftUnplaced(bool unplaced);
-    std::optional<DraftMove> draftMove() const { return m_draftMove; }
-    void setDraftMove(const std::optional<DraftMove>& move);
-    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
-    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
-    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
-    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
-    std::optional<QString> draftTyped() const { return m_draftTyped; }
-    void setDraftTyped(const std::optional<QString>& text) { m_draftTyped = text; }
-    /// The typed text when there is some; always clears it.
-    std::optional<QString> takeDraftTyped();
-    QStringList placeNames() const { return m_placeNames; }
-    QHash<QString, QString> peopleByName() const { return m_peopleByName; }
-    std::optional<GridReveal> reveal() const { return m_reveal; }
-    void setReveal(const std::optional<GridReveal>& reveal);
-    QHash<QString, Span> dropped() const { return m_dropped; }
-    void setDropped(const QHash<QString, Span>& dropped);
-    std::optional<QDateTime> editCursor() const { return m_editCursor; }
-    void setEditCursor(const std::optional<QDateTime>& cursor);
-    std::optional<QDateTime> pasteAt() const { return m_pasteAt; }
-    void setPasteAt(const std::optional<QDateTime>& at) { m_pasteAt = at; }
-    std::optional<QDateTime> pointerTime() const { return m_pointerTime; }
-    void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
-    /// Where a paste lands: the cursor, else the last cursor, else the pointer.
-    std::optional<QDateTime> pasteTarget() const;
-    QList<PickedRange> editRanges() const { return m_editRanges; }
-    /// Picking ranges clears the cursor and the selection.
-    void setEditRanges(const QList<PickedRange>& ranges);
-    /// The current picked range: the last of `editRanges`.
-    std::optional<PickedRange> editRange() const;
-    /// Replaces every picked range by one timed range, or none.
-    void setEditRange(const std::optional<PickedRange>& range);
-    bool editRangeAllDay() const;
-    void setEditRangeAllDay(bool allDay);
-    std::optional<QRectF> editRangeRect() const { return m_editRangeRect; }
-    void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
-    std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
-    void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
-
-    // ===== Calendar pane: the edited page (CalendarModel+Editing.cpp) =====
-
-    /// The live booking page of the edited structure that the editor names.
-    std::optional<AdminPage> editPage() const;
-
     // ===== Stand-ins of the booking, poll and link commands the pane calls (CalendarModel+Later.cpp) =====
 
 Q_SIGNALS:
@@ -804,9 +722,6 @@ private:
     void sidebarShownChanged(bool old);
     void sheetChanged(const std::optional<Sheet>& old);
     void errorChanged(const std::optional<QString>& old);
-    void editChanged(const std::optional<EditState>& old);
-    void selectionChanged(const std::optional<Selection>& old);
-    void editRangesChanged();
 
     // Preferences and their server copy
 
@@ -940,36 +855,6 @@ private:
     QList<Span> m_pageSlots;
     std::optional<QString> m_hoveredStructureId;
     std::optional<QString> m_draftStructure;
-
-    // ---- Edit state ----
-    std::optional<EditState> m_edit;
-    std::optional<QString> m_lastStructureId;
-    std::optional<QRectF> m_markToolbar;
-    QSet<QString> m_selectedOptions;
-    std::optional<QString> m_activeStructure;
-    std::optional<OwnBooking> m_ownBooking;
-    std::optional<Length> m_editLength;
-
-    // ---- Grid draft and ranges ----
-    std::optional<Selection> m_selection;
-    QList<Selection> m_picked;
-    std::optional<DraftPreview> m_draftPreview;
-    bool m_draftStartsAllDay = false;
-    bool m_draftUnplaced = false;
-    std::optional<DraftMove> m_draftMove;
-    std::optional<QString> m_draftInEditor;
-    std::optional<QString> m_draftFallbackTitle;
-    std::optional<QString> m_draftTyped;
-    QStringList m_placeNames;
-    QHash<QString, QString> m_peopleByName;
-    std::optional<GridReveal> m_reveal;
-    QHash<QString, Span> m_dropped;
-    std::optional<QDateTime> m_editCursor;
-    std::optional<QDateTime> m_pasteAt;
-    std::optional<QDateTime> m_pointerTime;
-    QList<PickedRange> m_editRanges;
-    std::optional<QRectF> m_editRangeRect;
-    std::optional<QString> m_rangeDraftKey;
 
     // ---- Sections: edit queue, undo history, live updates ----
     std::unique_ptr<UndoSection> m_undo;

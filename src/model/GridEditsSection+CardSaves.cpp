@@ -66,9 +66,9 @@ void GridEditsSection::pickWinner(const Poll& poll, const QString& optionId)
         if (!model)
             co_return;
         model->polls().replacePoll(settled);
-        const std::optional<EditState> edit = model->edit();
+        const std::optional<EditState> edit = model->gridEdits().edit();
         if (edit && edit->pollId == pollId)
-            model->assignEdit(std::nullopt);
+            model->gridEdits().assignEdit(std::nullopt);
         co_await model->reload();
     }(&core(), core().scope().api(), poll.id, optionId);
 }

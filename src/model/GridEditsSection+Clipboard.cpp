@@ -116,10 +116,10 @@ bool GridEditsSection::paste()
     if (m_clipboard.isEmpty())
         return false;
     const Calendar cal = core().calendar();
-    const std::optional<QDateTime> cursor = core().editCursor();
-    std::optional<QDateTime> target = cursor ? cursor : core().pasteAt();
-    if (!target && core().pointerTime())
-        target = quarterBefore(*core().pointerTime(), cal);
+    const std::optional<QDateTime> cursor = editCursor();
+    std::optional<QDateTime> target = cursor ? cursor : pasteAt();
+    if (!target && pointerTime())
+        target = quarterBefore(*pointerTime(), cal);
     QList<EventCopy> copies = m_clipboard;
     if (target) {
         const QDateTime earliest

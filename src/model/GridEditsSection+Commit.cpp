@@ -140,11 +140,11 @@ QCoro::Task<GridEditsSection::MoveOutcome> GridEditsSection::commitMove(
         });
     }
     // A selected event stays selected, with its new times.
-    if (const std::optional<Selection> selected = core().selection()) {
+    if (const std::optional<Selection> selected = selection()) {
         const auto* item = std::get_if<Selection::Event>(&selected->item);
         const std::optional<CalendarEvent> moved = core().event(ref);
         if (item && item->event.ref() == ref && moved)
-            core().setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
+            setSelection(Selection { selected->key, Selection::Event { *moved }, selected->rect });
     }
     core().editQueue().queueChange(ref, std::nullopt, move.start, move.end, std::nullopt, {}, scope, false);
     co_return MoveOutcome::Queued;
@@ -171,7 +171,7 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
         draft.allDay = create.props.contains(u"allDay"_s);
     }
     const std::optional<Structure> structure = editStructure();
-    const bool availabilityRoad = structure && core().edit() && core().edit()->view == EditView::Structure;
+    const bool availabilityRoad = structure && edit() && edit()->view == EditView::Structure;
 
     std::optional<QUuid> placeholder;
     std::optional<std::pair<QString, QString>> listed; // calendar, title of the placeholder listing
@@ -262,10 +262,10 @@ QCoro::Task<GridEditsSection::CreateResult> GridEditsSection::commitCreate(GridE
 void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 {
     const auto restore = [this](const DraftPreview& back) {
-        core().setDraftPreview(back);
-        core().setSelection(Selection::draft(back.start, back.end, QRectF()));
+        setDraftPreview(back);
+        setSelection(Selection::draft(back.start, back.end, QRectF()));
     };
-    const std::optional<Selection> selected = core().selection();
+    const std::optional<Selection> selected = selection();
     if (!selected || !selected->isDraft()) {
         restore(draft);
         return;
@@ -275,7 +275,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
     QObject::disconnect(m_draftBackWatch);
     const QString otherKey = selected->key;
     m_draftBackWatch = core().observe(&core(), Field::Selection, [this, otherKey, restore] {
-        if (const std::optional<Selection> now = core().selection(); now && now->key == otherKey)
+        if (const std::optional<Selection> now = selection(); now && now->key == otherKey)
             return;
         QObject::disconnect(m_draftBackWatch);
         if (const std::optional<DraftPreview> back = std::exchange(m_draftToGiveBack, std::nullopt))

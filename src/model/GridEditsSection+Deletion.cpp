@@ -93,7 +93,7 @@ QCoro::Task<void> GridEditsSection::deleteNow(EventRef ref)
     if (begun.ended() || !agreed)
         co_return;
 
-    core().setSelection(std::nullopt);
+    setSelection(std::nullopt);
     const std::optional<CalendarEvent> loaded = core().event(ref);
     const std::optional<Listings::Listing> listed = loaded ? std::nullopt : core().listing(ref);
     core().editQueue().applyLocally(ref, true);

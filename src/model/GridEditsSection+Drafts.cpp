@@ -101,28 +101,28 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
     if (answer == SaveAnswer::Discard)
         co_return;
 
-    const std::optional<EditState> edit = model->edit();
+    const std::optional<EditState> edit = model->gridEdits().edit();
     const bool editorOpen = edit && edit->view == EditView::Structure && edit->structureId == structureId;
-    if (answer == SaveAnswer::Cancel && editorOpen && !model->drafting()) {
+    if (answer == SaveAnswer::Cancel && editorOpen && !model->gridEdits().drafting()) {
         // Back to the draft at its place; the observer ties it to the editor again.
-        model->setDraftStartsAllDay(draft.allDay);
-        model->setDraftFallbackTitle(fallbackTitle);
+        model->gridEdits().setDraftStartsAllDay(draft.allDay);
+        model->gridEdits().setDraftFallbackTitle(fallbackTitle);
         model->setDraftStructure(draftStructure);
-        model->setSelection(Selection::draft(draft.start, draft.end, left.rect));
-        model->setDraftPreview(draft);
+        model->gridEdits().setSelection(Selection::draft(draft.start, draft.end, left.rect));
+        model->gridEdits().setDraftPreview(draft);
         co_return;
     }
 
     // Make the old draft, keeping a draft the user may have started meanwhile.
-    const std::optional<DraftPreview> keptPreview = model->draftPreview();
-    const std::optional<QString> keptFallback = model->draftFallbackTitle();
+    const std::optional<DraftPreview> keptPreview = model->gridEdits().draftPreview();
+    const std::optional<QString> keptFallback = model->gridEdits().draftFallbackTitle();
     const std::optional<QString> keptStructure = model->draftStructure();
-    model->setDraftPreview(draft);
-    model->setDraftFallbackTitle(fallbackTitle);
+    model->gridEdits().setDraftPreview(draft);
+    model->gridEdits().setDraftFallbackTitle(fallbackTitle);
     model->setDraftStructure(draftStructure ? draftStructure : std::optional(structureId));
     model->gridEdits().makeDraft();
-    model->setDraftPreview(keptPreview);
-    model->setDraftFallbackTitle(keptFallback);
+    model->gridEdits().setDraftPreview(keptPreview);
+    model->gridEdits().setDraftFallbackTitle(keptFallback);
     model->setDraftStructure(keptStructure);
 }
 
@@ -130,19 +130,19 @@ QCoro::Task<void> askSaveDraft(QPointer<CalendarModel> model, Selection left, QS
 
 void GridEditsSection::makeDraft()
 {
-    if (!core().draftPreview())
+    if (!draftPreview())
         return;
-    const DraftPreview draft = *core().draftPreview();
-    core().setDraftPreview(std::nullopt);
+    const DraftPreview draft = *draftPreview();
+    setDraftPreview(std::nullopt);
 
     QString title = draft.title.trimmed();
     const std::optional<Structure> availability = core().structure(core().draftStructure());
     core().setDraftStructure(std::nullopt);
     if (availability && title.isEmpty())
         title = availability->eventName;
-    if (title.isEmpty() && core().draftFallbackTitle())
-        title = *core().draftFallbackTitle();
-    core().setDraftFallbackTitle(std::nullopt);
+    if (title.isEmpty() && draftFallbackTitle())
+        title = *draftFallbackTitle();
+    setDraftFallbackTitle(std::nullopt);
     // Drafts are cheap to make and to drop: an untitled one is dropped.
     if (title.isEmpty())
         return;
@@ -174,13 +174,13 @@ void GridEditsSection::makeDraft()
 
 void GridEditsSection::leaveEditorDraft(const Selection& left, const QString& structureId)
 {
-    if (!core().draftPreview())
+    if (!draftPreview())
         return;
-    const DraftPreview draft = *core().draftPreview();
-    const std::optional<QString> fallbackTitle = core().draftFallbackTitle();
-    core().setDraftFallbackTitle(std::nullopt);
+    const DraftPreview draft = *draftPreview();
+    const std::optional<QString> fallbackTitle = draftFallbackTitle();
+    setDraftFallbackTitle(std::nullopt);
     const std::optional<QString> draftStructure = core().draftStructure();
-    core().setDraftPreview(std::nullopt);
+    setDraftPreview(std::nullopt);
     core().setDraftStructure(std::nullopt);
     askSaveDraft(&core(), left, structureId, draft, fallbackTitle, draftStructure);
 }

@@ -24,21 +24,21 @@ QCoro::Task<void> commitCreation(QPointer<CalendarModel> model, GridEdit edit)
 void GridEditsSection::draw(const QDateTime& start, const QDateTime& end, const QRectF& rect)
 {
     // Over a picked availability with a calendar, the span is a block at once.
-    if (const std::optional<Structure> picked = core().structure(core().activeStructure())) {
+    if (const std::optional<Structure> picked = core().structure(activeStructure())) {
         if (const std::optional<QString> calendar = core().calendars().availabilityCalendar(*picked)) {
             core().overlay().holdStructure();
-            core().setSelection(std::nullopt);
+            setSelection(std::nullopt);
             commitCreation(&core(), GridEdit::Create { start, end, picked->eventName, calendar, std::nullopt, {} });
             return;
         }
     }
-    core().setDraftStartsAllDay(false);
-    core().setDraftUnplaced(false);
+    setDraftStartsAllDay(false);
+    setDraftUnplaced(false);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setDraftStructure(core().activeStructure());
-    if (core().activeStructure() || core().overlay().shownStructures())
+    core().setDraftStructure(activeStructure());
+    if (activeStructure() || core().overlay().shownStructures())
         core().overlay().holdStructure();
-    core().setSelection(Selection::draft(start, end, rect));
+    setSelection(Selection::draft(start, end, rect));
 }
 
 void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QDateTime>& through, const QRectF& rect)
@@ -47,25 +47,25 @@ void GridEditsSection::drawAllDay(const QDateTime& first, const std::optional<QD
     const QDateTime start = days.startOfDay(first);
     const QDateTime last = days.startOfDay(through.value_or(first));
     const QDateTime end = days.addDays(last, 1).value_or(last.addDays(1));
-    core().setDraftStartsAllDay(true);
+    setDraftStartsAllDay(true);
     core().calendars().setDraftCalendar(std::nullopt);
-    core().setSelection(Selection::draft(start, end, rect));
+    setSelection(Selection::draft(start, end, rect));
 }
 
 void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 {
     DraftPreview draft;
-    if (const std::optional<DraftPreview> shown = core().draftPreview())
+    if (const std::optional<DraftPreview> shown = draftPreview())
         draft = *shown;
     else
-        draft.allDay = core().draftStartsAllDay();
+        draft.allDay = draftStartsAllDay();
     draft.start = start;
     draft.end = end;
-    core().setDraftPreview(draft);
+    setDraftPreview(draft);
     core().workbench().preview(WorkbenchHolder::LiveDrag { WorkbenchHolder::LiveDrag::Kind::Draw, start, end, {} });
     // The count tells two moves to the same times apart.
-    const std::optional<DraftMove> moving = core().draftMove();
-    core().setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
+    const std::optional<DraftMove> moving = draftMove();
+    setDraftMove(DraftMove { start, end, (moving ? moving->count : 0) + 1 });
 }
 
 void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
@@ -75,7 +75,7 @@ void GridEditsSection::drop(const QString& title, const QDateTime& start, const 
     const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)
         return;
-    core().setSelection(std::nullopt);
+    setSelection(std::nullopt);
     QJsonObject props;
     if (allDay)
         props.insert(u"allDay"_s,
@@ -96,5 +96,5 @@ void GridEditsSection::pickRange(const Span& range, bool allDay, bool adding)
     PickedRange picked { range.start, range.end, allDay };
     if (picked.end < picked.start)
         std::swap(picked.start, picked.end);
-    core().setEditRanges(PickedRange::adding(picked, adding ? core().editRanges() : QList<PickedRange>()));
+    setEditRanges(PickedRange::adding(picked, adding ? editRanges() : QList<PickedRange>()));
 }

@@ -26,10 +26,10 @@ bool GridEditsSection::canDraw() const
 {
     if (core().editsOff())
         return false;
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = this->edit();
     if (!edit)
         return !core().overlay().shiftHeld() && !core().overlay().overlayLatched() && !core().overlay().overlayHeld()
-            && !core().ownBooking();
+            && !ownBooking();
     switch (edit->view) {
     case EditView::Structure:
         return editStructure().has_value();
@@ -45,12 +45,12 @@ bool GridEditsSection::canDraw() const
 
 bool GridEditsSection::clickPicksTime() const
 {
-    return !core().edit() && !core().activeStructure() && canDraw();
+    return !edit() && !activeStructure() && canDraw();
 }
 
 bool GridEditsSection::canDrawUnheld() const
 {
-    return core().edit() ? canDraw() : !core().overlay().overlayHeld();
+    return edit() ? canDraw() : !core().overlay().overlayHeld();
 }
 
 std::optional<EventRef> GridEditsSection::ref(const Listings::Listing& listing) const
@@ -80,7 +80,7 @@ bool GridEditsSection::editable(const CalendarEvent& event, bool allDay) const
     if (event.allDay && !allDay)
         return false;
     // A booking page or a poll in the edit column freezes the events.
-    if (const std::optional<EditState> edit = core().edit(); edit && edit->view != EditView::Structure)
+    if (const std::optional<EditState> edit = this->edit(); edit && edit->view != EditView::Structure)
         return false;
     // Availability blocks stay editable under the overlay.
     if (event.availability.value_or(false))
@@ -92,7 +92,7 @@ bool GridEditsSection::editable(const QString& structureId) const
 {
     if (structureId.startsWith(Resource::layerPrefix()))
         return false;
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = this->edit();
     if (!edit)
         return true;
     return edit->view == EditView::Structure && edit->structureId == structureId;

@@ -9,12 +9,12 @@ using namespace Qt::StringLiterals;
 
 void GridEditsSection::setEdit(const std::optional<EditState>& edit)
 {
-    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { core().assignEdit(edit); });
+    core().leaveEditor(core().settingsDrafts().editorKey(edit), [this, edit] { assignEdit(edit); });
 }
 
 std::optional<Structure> GridEditsSection::editStructure() const
 {
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = this->edit();
     if (!edit)
         return std::nullopt;
     return core().structure(edit->structureId);
@@ -22,11 +22,11 @@ std::optional<Structure> GridEditsSection::editStructure() const
 
 void GridEditsSection::toggleEdit()
 {
-    if (core().edit()) {
+    if (edit()) {
         setEdit(std::nullopt);
         return;
     }
-    std::optional<Structure> opened = core().structure(core().lastStructureId());
+    std::optional<Structure> opened = core().structure(lastStructureId());
     if (!opened) {
         const QList<Structure> all = core().structures().list();
         if (all.isEmpty())
@@ -36,6 +36,6 @@ void GridEditsSection::toggleEdit()
     const QString id = opened->id;
     core().leaveEditor(u"structure:"_s + id, [this, id] {
         core().setSheet(std::nullopt);
-        core().assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
+        assignEdit(EditState { id, EditView::Structure, std::nullopt, std::nullopt });
     });
 }

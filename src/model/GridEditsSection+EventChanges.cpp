@@ -197,13 +197,13 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
             if (!ownColor)
                 event.color = to ? to->backgroundColor : std::nullopt;
         });
-        if (const std::optional<Selection> selected = core().selection()) {
+        if (const std::optional<Selection> selected = selection()) {
             const auto* item = std::get_if<Selection::Event>(&selected->item);
             const std::optional<CalendarEvent> moved = core().event(EventRef { target, ref.eventId });
             if (item && item->event.ref() == ref && moved) {
                 const QString key
                     = moved->allDay ? u"d:"_s + target + u':' + ref.eventId : CalendarModel::eventKey(*moved);
-                core().setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
+                setSelection(Selection { key, Selection::Event { *moved }, selected->rect });
             }
         }
     }

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 void GridEditsSection::keepSelectedKeys()
 {
     m_selectedKeys.clear();
-    const QList<Selection> picked = core().picked();
-    const std::optional<Selection> selected = core().selection();
+    const QList<Selection> picked = this->picked();
+    const std::optional<Selection> selected = selection();
     m_selectedKeys.reserve(picked.size() + 1);
     for (const Selection& item : picked)
         m_selectedKeys.insert(item.key);
@@ -22,8 +22,8 @@ void GridEditsSection::keepSelectedKeys()
 
 QList<Selection> GridEditsSection::allSelected() const
 {
-    QList<Selection> all = core().picked();
-    if (const std::optional<Selection> selected = core().selection())
+    QList<Selection> all = picked();
+    if (const std::optional<Selection> selected = selection())
         all.append(*selected);
     return all;
 }
@@ -51,12 +51,12 @@ void GridEditsSection::toggleSelect(
     else
         list.append(Selection { key, *item, rect });
     if (list.isEmpty()) {
-        core().setSelection(std::nullopt);
+        setSelection(std::nullopt);
         return;
     }
     const Selection last = list.takeLast();
-    core().setSelection(last);
-    core().setPicked(list);
+    setSelection(last);
+    setPicked(list);
 }
 
 void GridEditsSection::placeCursor(const QDateTime& date)
@@ -67,10 +67,10 @@ void GridEditsSection::placeCursor(const QDateTime& date)
     const QTime time = cal.timeOf(date);
     const double minutes = time.hour() * 60 + time.minute() + time.second() / 60.0;
     const int rounded = std::min(int(std::round(minutes / 30) * 30), 1410);
-    if (core().selection())
-        core().setSelection(std::nullopt);
-    if (core().editRange())
-        core().setEditRange(std::nullopt);
+    if (selection())
+        setSelection(std::nullopt);
+    if (editRange())
+        setEditRange(std::nullopt);
     // A time the day skips (a spring-forward gap) becomes the first time after it.
-    core().setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
+    setEditCursor(cal.atOrNext(day, QTime(rounded / 60, rounded % 60)).value_or(dayStart));
 }

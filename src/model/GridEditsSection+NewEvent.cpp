@@ -18,10 +18,10 @@ void GridEditsSection::newEvent(const QRectF& rect)
     // A span by rule: a picked range, the cursor with nothing selected, the
     // selected event or listing slot. A selected draft leaves the cursor unread.
     std::optional<PickedRange> span;
-    const std::optional<Selection> selected = core().selection();
-    const std::optional<QDateTime> cursor = core().editCursor();
-    if (const std::optional<PickedRange> range = core().editRange()) {
-        span = PickedRange { range->start, range->end, core().editRangeAllDay() };
+    const std::optional<Selection> selected = selection();
+    const std::optional<QDateTime> cursor = editCursor();
+    if (const std::optional<PickedRange> range = editRange()) {
+        span = PickedRange { range->start, range->end, editRangeAllDay() };
     } else if (!selected && cursor) {
         span = PickedRange { *cursor, cursor->addSecs(3600), false };
     } else if (selected) {
@@ -34,9 +34,9 @@ void GridEditsSection::newEvent(const QRectF& rect)
     if (span) {
         core().calendars().setDraftCalendar(std::nullopt);
         core().setDraftStructure(std::nullopt);
-        core().setDraftStartsAllDay(span->allDay);
-        core().setSelection(Selection::draft(span->start, span->end, rect));
-        core().setDraftUnplaced(false);
+        setDraftStartsAllDay(span->allDay);
+        setSelection(Selection::draft(span->start, span->end, rect));
+        setDraftUnplaced(false);
         return;
     }
 
@@ -57,22 +57,22 @@ void GridEditsSection::newEvent(const QRectF& rect)
         const QDateTime first = shown.isEmpty() ? today : shown.first();
         start = cal.at(cal.dateOf(first), QTime(9, 0)).value_or(today);
     }
-    core().setDraftStartsAllDay(false);
+    setDraftStartsAllDay(false);
     core().calendars().setDraftCalendar(std::nullopt);
     core().setDraftStructure(std::nullopt);
-    core().setSelection(Selection::draft(start, start.addSecs(3600), rect));
-    core().setDraftUnplaced(true);
+    setSelection(Selection::draft(start, start.addSecs(3600), rect));
+    setDraftUnplaced(true);
 }
 
 std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
     const QString& text, DraftReading& reading, QString& location, std::optional<RepeatRule>& rule)
 {
     const std::optional<DraftReading::Times> times
-        = reading.read(text, core().placeNames(), core().peopleByName(), location, rule, Clock::shared().now());
+        = reading.read(text, placeNames(), peopleByName(), location, rule, Clock::shared().now());
     if (const std::optional<EventPhrase>& phrase = reading.phrase) {
         if (phrase->day || phrase->endDay || phrase->from || phrase->to || phrase->duration || phrase->allDay
             || phrase->repeating)
-            core().setDraftUnplaced(false);
+            setDraftUnplaced(false);
     }
     return times;
 }
@@ -80,9 +80,9 @@ std::optional<DraftReading::Times> GridEditsSection::readDraftTitle(
 void GridEditsSection::draftTimesChanged(const DraftReading::Times& times, DraftReading& reading)
 {
     if (!reading.applied || times != *reading.applied)
-        core().setDraftUnplaced(false);
+        setDraftUnplaced(false);
     reading.timesChanged(times);
-    if (const std::optional<DraftMove> moving = core().draftMove();
+    if (const std::optional<DraftMove> moving = draftMove();
         moving && moving->start == times.start && moving->end == times.end)
         return; // the draft being moved on the grid is already there
     followDraft(times.start, times.end, times.allDay);
@@ -97,9 +97,9 @@ void GridEditsSection::followDraft(const QDateTime& start, const QDateTime& end,
         return;
     const double from = double(day.msecsTo(start)) / 60000.0;
     const double to = std::max(from, double(day.msecsTo(end)) / 60000.0);
-    const std::optional<GridReveal> revealed = core().reveal();
+    const std::optional<GridReveal> revealed = reveal();
     const int count = revealed ? revealed->count : 0;
-    core().setReveal(GridReveal { from, to, count + 1 });
+    setReveal(GridReveal { from, to, count + 1 });
 }
 
 QCoro::Task<std::optional<QString>> GridEditsSection::lookUpPlace(QString query)

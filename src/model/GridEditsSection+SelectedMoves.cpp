@@ -42,9 +42,9 @@ void GridEditsSection::duplicate(const CalendarEvent& event)
 bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 {
     QList<Selection> selected;
-    if (const std::optional<Selection> primary = core().selection())
+    if (const std::optional<Selection> primary = selection())
         selected.append(*primary);
-    selected += core().picked();
+    selected += picked();
     QList<EventRef> refs;
     for (const Selection& item : selected) {
         const auto* picked = std::get_if<Selection::Event>(&item.item);
@@ -67,7 +67,7 @@ bool GridEditsSection::moveSelectedToCalendar(const QString& calendarId)
 
 bool GridEditsSection::moveSelectedToStructure(const QString& structureId)
 {
-    const std::optional<Selection> selected = core().selection();
+    const std::optional<Selection> selected = selection();
     if (!selected)
         return false;
     const auto* block = std::get_if<Selection::Structure>(&selected->item);

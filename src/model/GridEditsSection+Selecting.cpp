@@ -9,17 +9,17 @@ using namespace Qt::StringLiterals;
 void GridEditsSection::select(const std::optional<GridPick>& item, const QRectF& rect)
 {
     if (!item) {
-        core().setSelection(std::nullopt);
+        setSelection(std::nullopt);
         return;
     }
     // The draft's own box is handled by the draft machinery.
     if (Selection::isDraftKey(item->key))
         return;
-    core().setPicked({});
+    setPicked({});
     // A mark is selected through the selected options; the selection stays.
     if (!item->item || std::holds_alternative<Selection::Draft>(*item->item))
         return;
-    core().setSelection(Selection { selectionKey(item->key), *item->item, rect });
+    setSelection(Selection { selectionKey(item->key), *item->item, rect });
 }
 
 namespace {
@@ -47,7 +47,7 @@ std::optional<EventRef> writableRef(
 
 std::optional<EventRef> GridEditsSection::selectionRef() const
 {
-    const std::optional<Selection> selected = core().selection();
+    const std::optional<Selection> selected = selection();
     if (!selected)
         return std::nullopt;
     return writableRef(core(), *this, *selected, true);
@@ -66,10 +66,9 @@ QList<EventRef> GridEditsSection::selectedRefs() const
 void GridEditsSection::deleteSelection()
 {
     // A lone draft is only local: it closes even while edits are off.
-    if (const std::optional<Selection> selected = core().selection();
-        selected && selected->isDraft() && core().picked().isEmpty()) {
-        core().setDraftPreview(std::nullopt);
-        core().setSelection(std::nullopt);
+    if (const std::optional<Selection> selected = selection(); selected && selected->isDraft() && picked().isEmpty()) {
+        setDraftPreview(std::nullopt);
+        setSelection(std::nullopt);
         return;
     }
     if (core().editsRefused())

@@ -1,23 +1,30 @@
 #pragma once
 
+#include "base/RGB.h"
 #include "model/DraftPreview.h"
 #include "model/DraftReading.h"
 #include "model/EditState.h"
 #include "model/EventCopy.h"
 #include "model/GridEdit.h"
 #include "model/GridPick.h"
+#include "model/GridReveal.h"
+#include "model/LaterTypes.h"
 #include "model/ModelSection.h"
 #include "model/Selection.h"
 #include "phrase/RepeatRule.h"
+#include "records/AdminPage.h"
 #include "records/CalendarEvent.h"
 #include "records/EventRef.h"
+#include "records/Length.h"
 #include "records/Listings.h"
+#include "records/PickedRange.h"
 #include "records/Poll.h"
 #include "records/RepeatScope.h"
 #include "records/Span.h"
 #include "records/Structure.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -25,6 +32,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -39,16 +47,104 @@
 /// the selection's references and deletion, the edit target, the event
 /// clipboard, and the multiple selection with the edit cursor.
 ///
-/// The state these commands work on (the edit target, the selection, the
-/// draft and the picked ranges) stays the model's tracked state; this section
-/// holds the clipboard, the keys of the multiple selection and a failed
-/// creation's draft waiting to come back.
+/// The section holds the state these commands work on: the edit target and
+/// what hangs off it (the last edited structure, the selected poll options,
+/// the active structure, the own booking, the edit length), the selection,
+/// the new-event draft and its flags, the grid's requests, the edit cursor and
+/// the picked ranges. Each is a tracked field of `ModelChanges`, marked when
+/// it changes; the edit target, the selection and the picked ranges run a
+/// change effect after every assignment. It also holds the clipboard, the
+/// keys of the multiple selection and a failed creation's draft waiting to
+/// come back.
 class GridEditsSection final : private ModelSection {
 public:
     explicit GridEditsSection(CalendarModel& core);
 
     using Times = std::pair<QDateTime, QDateTime>;
     using Field = ModelField;
+
+    // ===== Edit state (GridEditsSection+EditState.cpp) =====
+    // What the editor column edits and the state that hangs off it.
+
+    std::optional<EditState> edit() const { return m_edit; }
+    /// Assigns the edit target directly (its change effect runs); commands go through `setEdit`.
+    void assignEdit(const std::optional<EditState>& edit);
+    std::optional<QString> lastStructureId() const { return m_lastStructureId; }
+    void setLastStructureId(const std::optional<QString>& id);
+    /// Reads the last edited structure from the defaults at start-up; no change effect runs.
+    void restoreLastStructure();
+    std::optional<QRectF> markToolbar() const { return m_markToolbar; }
+    void setMarkToolbar(const std::optional<QRectF>& rect);
+    void placeMarkToolbar(const std::optional<QRectF>& rect);
+    QSet<QString> selectedOptions() const { return m_selectedOptions; }
+    void setSelectedOptions(const QSet<QString>& options);
+    std::optional<QString> activeStructure() const { return m_activeStructure; }
+    void setActiveStructure(const std::optional<QString>& id);
+    std::optional<OwnBooking> ownBooking() const { return m_ownBooking; }
+    void setOwnBooking(const std::optional<OwnBooking>& booking);
+    std::optional<Length> editLength() const { return m_editLength; }
+    void setEditLength(const std::optional<Length>& length);
+    RGB editColor() const;
+    bool drafting() const;
+
+    // ===== Calendar pane: the edited page (GridEditsSection+EditState.cpp) =====
+
+    /// The live booking page of the edited structure that the editor names.
+    std::optional<AdminPage> editPage() const;
+
+    // ===== Grid draft and range state (GridEditsSection+Draft.cpp) =====
+    // The selection, the new-event draft, grid requests, the time cursor and
+    // the picked ranges.
+
+    std::optional<Selection> selection() const { return m_selection; }
+    void setSelection(const std::optional<Selection>& selection);
+    QList<Selection> picked() const { return m_picked; }
+    void setPicked(const QList<Selection>& picked);
+    std::optional<DraftPreview> draftPreview() const { return m_draftPreview; }
+    void setDraftPreview(const std::optional<DraftPreview>& preview);
+    bool draftStartsAllDay() const { return m_draftStartsAllDay; }
+    void setDraftStartsAllDay(bool allDay);
+    bool draftUnplaced() const { return m_draftUnplaced; }
+    void setDraftUnplaced(bool unplaced);
+    std::optional<DraftMove> draftMove() const { return m_draftMove; }
+    void setDraftMove(const std::optional<DraftMove>& move);
+    std::optional<QString> draftInEditor() const { return m_draftInEditor; }
+    void setDraftInEditor(const std::optional<QString>& id) { m_draftInEditor = id; }
+    std::optional<QString> draftFallbackTitle() const { return m_draftFallbackTitle; }
+    void setDraftFallbackTitle(const std::optional<QString>& title) { m_draftFallbackTitle = title; }
+    std::optional<QString> draftTyped() const { return m_draftTyped; }
+    void setDraftTyped(const std::optional<QString>& text) { m_draftTyped = text; }
+    /// The typed text when there is some; always clears it.
+    std::optional<QString> takeDraftTyped();
+    QStringList placeNames() const { return m_placeNames; }
+    QHash<QString, QString> peopleByName() const { return m_peopleByName; }
+    std::optional<GridReveal> reveal() const { return m_reveal; }
+    void setReveal(const std::optional<GridReveal>& reveal);
+    QHash<QString, Span> dropped() const { return m_dropped; }
+    void setDropped(const QHash<QString, Span>& dropped);
+    std::optional<QDateTime> editCursor() const { return m_editCursor; }
+    void setEditCursor(const std::optional<QDateTime>& cursor);
+    std::optional<QDateTime> pasteAt() const { return m_pasteAt; }
+    void setPasteAt(const std::optional<QDateTime>& at) { m_pasteAt = at; }
+    std::optional<QDateTime> pointerTime() const { return m_pointerTime; }
+    void setPointerTime(const std::optional<QDateTime>& at) { m_pointerTime = at; }
+    /// Where a paste lands: the cursor, else the last cursor, else the pointer.
+    std::optional<QDateTime> pasteTarget() const;
+    QList<PickedRange> editRanges() const { return m_editRanges; }
+    /// Picking ranges clears the cursor and the selection.
+    void setEditRanges(const QList<PickedRange>& ranges);
+    /// The current picked range: the last of `editRanges`.
+    std::optional<PickedRange> editRange() const;
+    /// Replaces every picked range by one timed range, or none.
+    void setEditRange(const std::optional<PickedRange>& range);
+    bool editRangeAllDay() const;
+    void setEditRangeAllDay(bool allDay);
+    std::optional<QRectF> editRangeRect() const { return m_editRangeRect; }
+    void setEditRangeRect(const std::optional<QRectF>& rect) { m_editRangeRect = rect; }
+    std::optional<QString> rangeDraftKey() const { return m_rangeDraftKey; }
+    void setRangeDraftKey(const std::optional<QString>& key) { m_rangeDraftKey = key; }
+    /// Ends the selection.
+    void closeSelection();
 
     // ===== Drawing and edit rights (GridEditsSection+EditRights.cpp) =====
     // Pure reads that the grid's picture asks for every item: no allocation
@@ -235,14 +331,19 @@ public:
     /// The copied events; kept across connections, so copies may be pasted anywhere.
     QList<EventCopy> clipboard() const { return m_clipboard; }
     void setClipboard(const QList<EventCopy>& copies) { m_clipboard = copies; }
-    /// Renews the keys `isSelected` reads from `selection` and `picked`; the
-    /// model calls it whenever either is stored.
-    void keepSelectedKeys();
     /// A change of connection: a failed creation's draft waiting to come back
     /// stays with the server it was drawn for.
     void reset();
 
 private:
+    // Change effects (each sees the old value)
+    void editChanged(const std::optional<EditState>& old);
+    void selectionChanged(const std::optional<Selection>& old);
+    void editRangesChanged();
+    /// Renews the keys `isSelected` reads from `selection` and `picked`,
+    /// whenever either is stored.
+    void keepSelectedKeys();
+
     /// How the move part of a commit ended: queued, taken into a held change
     /// (of a repeating event, or a poll's held time), or dropped.
     enum class MoveOutcome { Queued, Held, Dropped };
@@ -267,6 +368,36 @@ private:
     void giveDraftBack(const DraftPreview& draft);
     /// The colour an event takes for a "colorId" value.
     std::optional<QString> colorFor(const QJsonValue& colorId, const QString& calendarId) const;
+
+    // ---- Edit state ----
+    std::optional<EditState> m_edit;
+    std::optional<QString> m_lastStructureId;
+    std::optional<QRectF> m_markToolbar;
+    QSet<QString> m_selectedOptions;
+    std::optional<QString> m_activeStructure;
+    std::optional<OwnBooking> m_ownBooking;
+    std::optional<Length> m_editLength;
+
+    // ---- Grid draft and ranges ----
+    std::optional<Selection> m_selection;
+    QList<Selection> m_picked;
+    std::optional<DraftPreview> m_draftPreview;
+    bool m_draftStartsAllDay = false;
+    bool m_draftUnplaced = false;
+    std::optional<DraftMove> m_draftMove;
+    std::optional<QString> m_draftInEditor;
+    std::optional<QString> m_draftFallbackTitle;
+    std::optional<QString> m_draftTyped;
+    QStringList m_placeNames;
+    QHash<QString, QString> m_peopleByName;
+    std::optional<GridReveal> m_reveal;
+    QHash<QString, Span> m_dropped;
+    std::optional<QDateTime> m_editCursor;
+    std::optional<QDateTime> m_pasteAt;
+    std::optional<QDateTime> m_pointerTime;
+    QList<PickedRange> m_editRanges;
+    std::optional<QRectF> m_editRangeRect;
+    std::optional<QString> m_rangeDraftKey;
 
     std::optional<DraftPreview> m_draftToGiveBack;
     QMetaObject::Connection m_draftBackWatch;

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
@@ -88,7 +89,7 @@ void OverlaySection::setLastPickedStructure(const std::optional<QString>& id)
 
 bool OverlaySection::settingUp() const
 {
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = core().gridEdits().edit();
     return edit && edit->view != EditView::Poll;
 }
 
@@ -99,7 +100,7 @@ bool OverlaySection::overlayOn() const
 
 bool OverlaySection::focusOverlay() const
 {
-    return eyeOpen() && !core().edit();
+    return eyeOpen() && !core().gridEdits().edit();
 }
 
 bool OverlaySection::overlayWeek() const
@@ -118,7 +119,7 @@ EventStyle OverlaySection::currentStyle() const
 
 double OverlaySection::othersOpacity() const
 {
-    if (const std::optional<EditState> edit = core().edit())
+    if (const std::optional<EditState> edit = core().gridEdits().edit())
         return edit->view == EditView::Structure ? 0.28 : 0.35;
     if (overlayHeld())
         return 0.15;
@@ -131,10 +132,10 @@ double OverlaySection::othersOpacity() const
 
 void OverlaySection::syncOverlayPick()
 {
-    const bool on = pickModeOn() && !core().edit();
+    const bool on = pickModeOn() && !core().gridEdits().edit();
     if (on && !overlayPick()) {
-        takeOverlayPick(core().activeStructure());
-        if (core().activeStructure())
+        takeOverlayPick(core().gridEdits().activeStructure());
+        if (core().gridEdits().activeStructure())
             return;
         QList<Structure> candidates;
         for (const CalendarEntry& entry : core().calendars().calendarEntries())
@@ -145,9 +146,9 @@ void OverlaySection::syncOverlayPick()
         const std::optional<QString> last = lastPickedStructure();
         const auto remembered = std::find_if(candidates.cbegin(), candidates.cend(),
             [&](const Structure& structure) { return last && structure.id == *last; });
-        core().setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
+        core().gridEdits().setActiveStructure(remembered != candidates.cend() ? remembered->id : candidates.first().id);
     } else if (!on && overlayPick()) {
-        core().setActiveStructure(giveBackOverlayPick());
+        core().gridEdits().setActiveStructure(giveBackOverlayPick());
     }
 }
 
@@ -205,7 +206,7 @@ void OverlaySection::showStructures(const QStringList& ids, bool adding)
 void OverlaySection::holdStructure()
 {
     setStructureRevert(std::nullopt);
-    if (!((core().activeStructure() && !overlayPick()) || shownStructures()))
+    if (!((core().gridEdits().activeStructure() && !overlayPick()) || shownStructures()))
         return;
     // A pick holding a resource stays until it is let go of.
     if (!core().workspaces().pickedResources().isEmpty())
@@ -217,7 +218,7 @@ void OverlaySection::holdStructure()
             return;
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().setActiveStructure(std::nullopt);
+            core().gridEdits().setActiveStructure(std::nullopt);
     });
 }
 
@@ -238,7 +239,7 @@ void OverlaySection::keepPicks()
 {
     if (!renewHolds(Clock::shared().now()))
         return;
-    if (shownStructures() || core().activeStructure())
+    if (shownStructures() || core().gridEdits().activeStructure())
         holdStructure();
     if (picksForAWhile(core().calendars().activeCalendar()))
         holdCalendar();
@@ -253,11 +254,11 @@ bool OverlaySection::picksForAWhile(const std::optional<QString>& id) const
 bool OverlaySection::letGoOfPicks()
 {
     bool released = core().leaveModes();
-    if (shownStructures() || (core().activeStructure() && !overlayPick())) {
+    if (shownStructures() || (core().gridEdits().activeStructure() && !overlayPick())) {
         setStructureRevert(std::nullopt);
         setShownStructures(std::nullopt);
         if (!overlayPick())
-            core().setActiveStructure(std::nullopt);
+            core().gridEdits().setActiveStructure(std::nullopt);
         released = true;
     }
     if (picksForAWhile(core().calendars().activeCalendar())) {
@@ -303,9 +304,9 @@ void OverlaySection::pickPreviousCalendar()
 
 bool OverlaySection::switchOverlay(const QString& id)
 {
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = core().gridEdits().edit();
     const bool pollEdited = edit && edit->view == EditView::Poll;
-    if (!core().ownBooking() && !pollEdited)
+    if (!core().gridEdits().ownBooking() && !pollEdited)
         return false;
     const std::optional<Structure> found = core().structure(id);
     if (!found)
@@ -314,7 +315,7 @@ bool OverlaySection::switchOverlay(const QString& id)
     const std::optional<AdminPage> page = pages.isEmpty() ? std::nullopt : std::optional(pages.first());
     const QList<Poll> open = core().polls().of(*found);
     const std::optional<Poll> poll = open.isEmpty() ? std::nullopt : std::optional(open.first());
-    if (core().ownBooking()) {
+    if (core().gridEdits().ownBooking()) {
         if (page)
             core().structures().startBooking(*page, found->id);
         else if (poll)

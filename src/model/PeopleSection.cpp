@@ -3,6 +3,7 @@
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PeeksSection.h"
 #include "model/PreferencesSection.h"
 #include "model/ServerScope.h"
@@ -458,7 +459,7 @@ QCoro::Task<void> PeopleSection::alreadyInGroup(QString name)
 
 std::optional<IntersectionStatus> PeopleSection::intersectionStatus() const
 {
-    if (core().edit() || !overlaid())
+    if (core().gridEdits().edit() || !overlaid())
         return std::nullopt;
     const QList<StructureLayer> layers = core().peeks().calendarLayersShown();
     const auto marquee = std::find_if(layers.cbegin(), layers.cend(), [&](const StructureLayer& layer) {

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -111,10 +112,10 @@ void PollsSection::clearForPollDraft()
 {
     m_pollDraftSources.clear();
     core().setSheet(std::nullopt);
-    core().setOwnBooking(std::nullopt);
-    core().setSelection(std::nullopt);
-    core().setEditCursor(std::nullopt);
-    core().setEditRange(std::nullopt);
+    core().gridEdits().setOwnBooking(std::nullopt);
+    core().gridEdits().setSelection(std::nullopt);
+    core().gridEdits().setEditCursor(std::nullopt);
+    core().gridEdits().setEditRange(std::nullopt);
     m_pollDraftChanges.clear();
 }
 
@@ -137,7 +138,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
         if (within)
             ranges = *within;
         else {
-            const QList<PickedRange> editRanges = core().editRanges();
+            const QList<PickedRange> editRanges = core().gridEdits().editRanges();
             for (const PickedRange& picked : editRanges)
                 ranges.append(Span { picked.start, picked.end });
         }
@@ -198,7 +199,8 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     setPollDraft(draft);
     if (!draft.title.isEmpty())
         m_pollDraftChanges.insert(u"title"_s, draft.title);
-    core().assignEdit(EditState { Poll::quickType(), EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+    core().gridEdits().assignEdit(
+        EditState { Poll::quickType(), EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
 }
 
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
@@ -213,7 +215,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
         proposed = int(times.constFirst().start.secsTo(times.constFirst().end) / 60);
     // The picked ranges as they are when the question opens.
     QList<Span> ranges;
-    const QList<PickedRange> editRanges = core().editRanges();
+    const QList<PickedRange> editRanges = core().gridEdits().editRanges();
     for (const PickedRange& picked : editRanges)
         ranges.append(Span { picked.start, picked.end });
     if (!m_newPollQuestion)
@@ -270,7 +272,8 @@ void PollsSection::populatePollDraft(const AdminPage& page, const QString& struc
     colors.remove(CalendarModel::draftPoll());
     setQuickPollColors(colors);
     setPollDraft(draft);
-    core().assignEdit(EditState { structureId, EditView::Poll, page.stableId(), CalendarModel::draftPoll() });
+    core().gridEdits().assignEdit(
+        EditState { structureId, EditView::Poll, page.stableId(), CalendarModel::draftPoll() });
     loadDraftSlots();
 }
 

@@ -4,6 +4,7 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/UndoSection.h"
 
 #include <algorithm>
@@ -66,8 +67,9 @@ void PollsSection::cancelPollDraft()
     setPollDraft(std::nullopt);
     storePollDraftWithin(std::nullopt);
     m_pollDraftWindows.clear();
-    if (const std::optional<EditState> edit = core().edit(); edit && edit->pollId == CalendarModel::draftPoll())
-        core().assignEdit(std::nullopt);
+    if (const std::optional<EditState> edit = core().gridEdits().edit();
+        edit && edit->pollId == CalendarModel::draftPoll())
+        core().gridEdits().assignEdit(std::nullopt);
 }
 
 void PollsSection::setPollOpen(const QString& id, bool open)
@@ -86,13 +88,13 @@ void PollsSection::setPollOpen(const QString& id, bool open)
 void PollsSection::openPoll(const Poll& poll)
 {
     core().setSheet(std::nullopt);
-    core().setOwnBooking(std::nullopt);
+    core().gridEdits().setOwnBooking(std::nullopt);
     // Opening a created poll throws an open draft away.
     if (poll.id != CalendarModel::draftPoll())
         setPollDraft(std::nullopt);
-    core().setSelection(std::nullopt);
-    core().setEditCursor(std::nullopt);
-    core().setEditRange(std::nullopt);
+    core().gridEdits().setSelection(std::nullopt);
+    core().gridEdits().setEditCursor(std::nullopt);
+    core().gridEdits().setEditRange(std::nullopt);
     std::optional<QString> pageId;
     if (const std::optional<Structure> owner = core().structure(poll.bookingType.id)) {
         for (const AdminPage& page : owner->livePages())
@@ -101,5 +103,5 @@ void PollsSection::openPoll(const Poll& poll)
                 break;
             }
     }
-    core().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
+    core().gridEdits().assignEdit(EditState { poll.bookingType.id, EditView::Poll, pageId, poll.id });
 }

@@ -49,7 +49,7 @@ QCoro::Task<void> sendPollTimes(QPointer<CalendarModel> model, AdminAPI api, QSt
         model->undoHistory().record(*step);
     model->polls().replacePoll(changed);
     if (action == kRemove)
-        model->setSelectedOptions({});
+        model->gridEdits().setSelectedOptions({});
 }
 
 /// A fresh option id: `prefix` and a new UUID in upper-case canonical form.
@@ -128,9 +128,9 @@ QCoro::Task<void> sendMovedTime(QPointer<CalendarModel> model, AdminAPI api, QSt
         model->polls().replacePoll(*answered);
     }
     if (dropping) {
-        QHash<QString, Span> dropped = model->dropped();
+        QHash<QString, Span> dropped = model->gridEdits().dropped();
         dropped.remove(id);
-        model->setDropped(dropped);
+        model->gridEdits().setDropped(dropped);
     }
     if (reloading)
         co_await model->reload();
@@ -167,7 +167,7 @@ QCoro::Task<void> sendPopulate(QPointer<CalendarModel> model, AdminAPI api, Poll
 
 std::optional<Poll> PollsSection::editPoll() const
 {
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = core().gridEdits().edit();
     if (!edit || !edit->pollId)
         return std::nullopt;
     if (*edit->pollId == CalendarModel::draftPoll())
@@ -183,7 +183,7 @@ bool PollsSection::selectionEnables() const
     const std::optional<Poll> poll = editPoll();
     if (!poll)
         return false;
-    const QSet<QString> selectedOptions = core().selectedOptions();
+    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
     bool any = false;
     for (const Poll::Option& option : poll->options) {
         if (!selectedOptions.contains(option.optionId))
@@ -198,7 +198,7 @@ bool PollsSection::selectionEnables() const
 void PollsSection::changeSelected(const QString& action)
 {
     const std::optional<Poll> poll = editPoll();
-    const QSet<QString> selectedOptions = core().selectedOptions();
+    const QSet<QString> selectedOptions = core().gridEdits().selectedOptions();
     if (!poll || selectedOptions.isEmpty() || !core().connection())
         return;
     const AdminAPI api = core().scope().api();
@@ -210,7 +210,7 @@ void PollsSection::changeSelected(const QString& action)
             draft.options.removeIf(
                 [&](const Poll::Option& option) { return selectedOptions.contains(option.optionId); });
             setPollDraft(draft);
-            core().setSelectedOptions({});
+            core().gridEdits().setSelectedOptions({});
             return;
         }
         for (Poll::Option& option : draft.options) {
@@ -320,9 +320,9 @@ void PollsSection::movePollTime(const QString& id, const QDateTime& start, const
                 break;
             }
         // Shown at the new place at once, so the mark does not jump back meanwhile.
-        QHash<QString, Span> dropped = core().dropped();
+        QHash<QString, Span> dropped = core().gridEdits().dropped();
         dropped.insert(id, Span { start, end });
-        core().setDropped(dropped);
+        core().gridEdits().setDropped(dropped);
         sendMovedTime(&core(), core().scope().api(), poll->id, id, from, { start, end }, name, true, false);
         return;
     }

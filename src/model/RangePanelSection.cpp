@@ -43,40 +43,40 @@ RangePanelSection::RangePanelSection(CalendarModel& core, Defaults defaults)
 
 bool RangePanelSection::rangePanelShown() const
 {
-    if (core().edit() || core().ownBooking())
+    if (core().gridEdits().edit() || core().gridEdits().ownBooking())
         return false;
-    const std::optional<Selection> selection = core().selection();
+    const std::optional<Selection> selection = core().gridEdits().selection();
     if (!selection)
-        return core().editRange().has_value() && core().gridEdits().clickPicksTime();
-    const std::optional<QString> draftKey = core().rangeDraftKey();
+        return core().gridEdits().editRange().has_value() && core().gridEdits().clickPicksTime();
+    const std::optional<QString> draftKey = core().gridEdits().rangeDraftKey();
     return draftKey && selection->key == *draftKey;
 }
 
 QRectF RangePanelSection::rangePanelRect() const
 {
-    if (const std::optional<Selection> selection = core().selection())
+    if (const std::optional<Selection> selection = core().gridEdits().selection())
         return selection->rect;
-    return core().editRangeRect().value_or(QRectF());
+    return core().gridEdits().editRangeRect().value_or(QRectF());
 }
 
 // ---- Typing over a range ----
 
 void RangePanelSection::typeOverRange(const QString& text)
 {
-    if (!core().editRange())
+    if (!core().gridEdits().editRange())
         return;
-    core().setDraftTyped(text);
+    core().gridEdits().setDraftTyped(text);
     clearTyping();
     setTyped(text);
     newEventLit = lit() == std::optional<QString>(u"new"_s);
     setLit(std::nullopt);
-    core().gridEdits().newEvent(core().editRangeRect().value_or(QRectF()));
-    if (core().drafting()) {
-        const std::optional<Selection> selection = core().selection();
-        core().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+    core().gridEdits().newEvent(core().gridEdits().editRangeRect().value_or(QRectF()));
+    if (core().gridEdits().drafting()) {
+        const std::optional<Selection> selection = core().gridEdits().selection();
+        core().gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     } else {
         // A refused draft (edits off) leaves no text for a later one.
-        core().setDraftTyped(std::nullopt);
+        core().gridEdits().setDraftTyped(std::nullopt);
     }
 }
 
@@ -88,7 +88,7 @@ QString RangePanelSection::rangeKey(const Span& range)
 QList<Span> RangePanelSection::pickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().editRanges();
+    const QList<PickedRange> ranges = core().gridEdits().editRanges();
     spans.reserve(ranges.size());
     for (const PickedRange& range : ranges)
         spans.append({ range.start, range.end });
@@ -98,7 +98,7 @@ QList<Span> RangePanelSection::pickedSpans() const
 QList<Span> RangePanelSection::timedPickedSpans() const
 {
     QList<Span> spans;
-    const QList<PickedRange> ranges = core().editRanges();
+    const QList<PickedRange> ranges = core().gridEdits().editRanges();
     for (const PickedRange& range : ranges)
         if (!range.allDay)
             spans.append({ range.start, range.end });
@@ -118,18 +118,18 @@ QList<TimeChoice> RangePanelSection::timeChoices(
             return;
         const QRectF at = rect ? rect() : QRectF();
         if (!inRange) {
-            model->setSelection(Selection::draft(start, start.addSecs(3600), at));
+            model->gridEdits().setSelection(Selection::draft(start, start.addSecs(3600), at));
             return;
         }
         model->calendars().setDraftCalendar(std::nullopt);
         model->setDraftStructure(std::nullopt);
-        model->setDraftStartsAllDay(wholeDays);
-        model->setDraftUnplaced(false);
-        model->setSelection(Selection::draft(inRange->start, inRange->end, at));
-        const std::optional<Selection> selection = model->selection();
-        model->setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
+        model->gridEdits().setDraftStartsAllDay(wholeDays);
+        model->gridEdits().setDraftUnplaced(false);
+        model->gridEdits().setSelection(Selection::draft(inRange->start, inRange->end, at));
+        const std::optional<Selection> selection = model->gridEdits().selection();
+        model->gridEdits().setRangeDraftKey(selection ? std::optional(selection->key) : std::nullopt);
     }));
-    if (!core().edit()) {
+    if (!core().gridEdits().edit()) {
         choices.append(TimeChoice::separator());
         choices.append(TimeChoice::header(u"Polls"_s));
         if (!inRange) {
@@ -139,7 +139,7 @@ QList<TimeChoice> RangePanelSection::timeChoices(
                     model->polls().askPoll(std::nullopt, one);
             }));
         } else {
-            const qsizetype picked = core().editRanges().size();
+            const qsizetype picked = core().gridEdits().editRanges().size();
             const QString label = picked < 2 ? u"time range: "_s + rangeText(inRange->start, inRange->end, wholeDays)
                                              : QString::number(picked) + u" time ranges"_s;
             choices.append(TimeChoice::action(u"Create poll within "_s + label, {}, [model] {
@@ -163,12 +163,12 @@ QList<TimeChoice> RangePanelSection::timeChoices(
         choices.append(TimeChoice::action(title, u"v"_s, [model, start] {
             if (!model)
                 return;
-            const std::optional<QDateTime> cursor = model->editCursor();
-            const std::optional<QDateTime> pasteAt = model->pasteAt();
-            model->setEditCursor(start);
+            const std::optional<QDateTime> cursor = model->gridEdits().editCursor();
+            const std::optional<QDateTime> pasteAt = model->gridEdits().pasteAt();
+            model->gridEdits().setEditCursor(start);
             model->gridEdits().paste();
-            model->setEditCursor(cursor);
-            model->setPasteAt(pasteAt);
+            model->gridEdits().setEditCursor(cursor);
+            model->gridEdits().setPasteAt(pasteAt);
         }));
     }
     return choices;
@@ -196,10 +196,10 @@ bool TimeChoice::printable(const QString& text)
 
 std::optional<RangeRows> RangePanelSection::rangeRows()
 {
-    const std::optional<PickedRange> last = core().editRange();
+    const std::optional<PickedRange> last = core().gridEdits().editRange();
     if (!last)
         return std::nullopt;
-    const bool allDay = core().editRangeAllDay();
+    const bool allDay = core().gridEdits().editRangeAllDay();
     const QList<Span> ranges = pickedSpans();
     const QList<Span> spans = timedPickedSpans();
     const qint64 pollMinutes = spans.isEmpty() ? 0 : spans.first().start.secsTo(spans.first().end) / 60;

@@ -3,6 +3,7 @@
 #include "model/SettingsDraftsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -169,12 +170,13 @@ std::optional<QString> SettingsDraftsSection::editorKey() const
             = editing->kind == WorkspaceStore::Editing::Kind::Workspace ? u"workspace:"_s : u"resource:"_s;
         return kind + editing->id;
     }
-    return editorKey(core().edit());
+    return editorKey(core().gridEdits().edit());
 }
 
 bool SettingsDraftsSection::settingsDirty() const
 {
-    return m_settingsDraft && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit());
+    return m_settingsDraft
+        && isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit());
 }
 
 QString SettingsDraftsSection::settingsDraftName() const
@@ -240,7 +242,7 @@ void SettingsDraftsSection::redrawStructure(const QString& id, const QJsonObject
 Structure SettingsDraftsSection::drafted(const Structure& structure) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::structure(structure.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
         return structure;
     return m_draftedStructures.readBack(*m_settingsDraft).value_or(structure);
 }
@@ -248,7 +250,7 @@ Structure SettingsDraftsSection::drafted(const Structure& structure) const
 Poll SettingsDraftsSection::drafted(const Poll& poll) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::poll(poll.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
         return poll;
     return applyingPollSettings(m_settingsDraft->body, poll);
 }
@@ -256,7 +258,7 @@ Poll SettingsDraftsSection::drafted(const Poll& poll) const
 Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::workspace(workspace.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
         return workspace;
     Workspace shown = workspace;
     for (const SettingsDraft::WorkspaceChange& change : m_settingsDraft->workspaceChanges)
@@ -267,7 +269,7 @@ Workspace SettingsDraftsSection::drafted(const Workspace& workspace) const
 Resource SettingsDraftsSection::drafted(const Resource& resource) const
 {
     if (!m_settingsDraft || m_settingsDraft->target != SettingsDraft::Target::resource(resource.id)
-        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().edit()))
+        || !isEditorKey(m_settingsDraft->key, core().workspaces().editing(), core().gridEdits().edit()))
         return resource;
     Resource shown = resource;
     for (const SettingsDraft::ResourceChange& change : m_settingsDraft->resourceChanges)
@@ -282,7 +284,7 @@ std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString
     if (core().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
-    if (!key || !core().edit() || core().edit()->structureId != id)
+    if (!key || !core().gridEdits().edit() || core().gridEdits().edit()->structureId != id)
         return std::nullopt;
     if (!key->startsWith(u"structure:"_s) && !key->startsWith(u"page:"_s))
         return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/EditQueueSection.h"
+#include "model/GridEditsSection.h"
 #include "model/PollsSection.h"
 #include "model/SettingsDraftsSection.h"
 
@@ -33,44 +34,44 @@ void StructuresSection::startBooking(const AdminPage& page, const QString& struc
         return;
     }
     core().setSheet(std::nullopt);
-    core().assignEdit(std::nullopt);
-    core().setSelection(std::nullopt);
-    core().setEditCursor(std::nullopt);
-    core().setEditRange(std::nullopt);
+    core().gridEdits().assignEdit(std::nullopt);
+    core().gridEdits().setSelection(std::nullopt);
+    core().gridEdits().setEditCursor(std::nullopt);
+    core().gridEdits().setEditRange(std::nullopt);
     core().polls().setPollDraft(std::nullopt);
-    core().setOwnBooking(
+    core().gridEdits().setOwnBooking(
         OwnBooking { structureId, page, page.defaultLength, {}, std::nullopt, std::nullopt, QString() });
     core().loadBookingSlots();
 }
 
 void StructuresSection::setBookingLength(const Length& length)
 {
-    if (!core().ownBooking() || core().ownBooking()->length == length)
+    if (!core().gridEdits().ownBooking() || core().gridEdits().ownBooking()->length == length)
         return;
-    OwnBooking booking = *core().ownBooking();
+    OwnBooking booking = *core().gridEdits().ownBooking();
     booking.length = length;
     booking.chosen.reset();
-    core().setOwnBooking(booking);
+    core().gridEdits().setOwnBooking(booking);
     core().loadBookingSlots();
 }
 
 void StructuresSection::chooseBookingSlot(const QDateTime& start)
 {
-    if (!core().ownBooking() || core().ownBooking()->from)
+    if (!core().gridEdits().ownBooking() || core().gridEdits().ownBooking()->from)
         return;
-    OwnBooking booking = *core().ownBooking();
+    OwnBooking booking = *core().gridEdits().ownBooking();
     booking.chosen.reset();
     for (const Span& slot : std::as_const(booking.slots))
         if (std::abs(slot.start.msecsTo(start)) < 30'000) {
             booking.chosen = slot;
             break;
         }
-    core().setOwnBooking(booking);
+    core().gridEdits().setOwnBooking(booking);
 }
 
 QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email, QString phone, QString notes)
 {
-    const std::optional<OwnBooking> booking = core().ownBooking();
+    const std::optional<OwnBooking> booking = core().gridEdits().ownBooking();
     if (!booking || !booking->chosen || !core().connection())
         co_return false;
     const ServerScope begun = core().scope();
@@ -92,7 +93,7 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
     }
     if (begun.ended())
         co_return true;
-    begun->setOwnBooking(std::nullopt);
+    begun->gridEdits().setOwnBooking(std::nullopt);
     begun->showToast(u"Booked"_s);
     co_await begun->editQueue().sendQueued();
     if (begun.ended())
@@ -103,12 +104,12 @@ QCoro::Task<bool> StructuresSection::confirmBooking(QString name, QString email,
 
 void StructuresSection::bookAsEvent()
 {
-    if (!core().ownBooking() || !core().ownBooking()->chosen)
+    if (!core().gridEdits().ownBooking() || !core().gridEdits().ownBooking()->chosen)
         return;
-    const OwnBooking booking = *core().ownBooking();
-    core().setOwnBooking(std::nullopt);
-    core().setDraftStartsAllDay(false);
+    const OwnBooking booking = *core().gridEdits().ownBooking();
+    core().gridEdits().setOwnBooking(std::nullopt);
+    core().gridEdits().setDraftStartsAllDay(false);
     core().setDraftStructure(std::nullopt);
-    core().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
-    core().setDraftFallbackTitle(booking.page.title);
+    core().gridEdits().setSelection(Selection::draft(booking.chosen->start, booking.chosen->end, QRectF()));
+    core().gridEdits().setDraftFallbackTitle(booking.page.title);
 }

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -312,8 +313,8 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
     if (core().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
-    if (core().edit() && core().edit()->structureId == id)
-        core().assignEdit(std::nullopt);
+    if (core().gridEdits().edit() && core().gridEdits().edit()->structureId == id)
+        core().gridEdits().assignEdit(std::nullopt);
     if (permanently) {
         core().undoHistory().perform(
             [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, true); });

@@ -47,10 +47,10 @@ QCoro::Task<std::optional<UndoStep>> runDelete(CalendarModel& model, EventRef re
     if (!model.connection())
         co_return std::nullopt;
     const EventRef r = model.undoHistory().current(ref);
-    if (const std::optional<Selection> selection = model.selection()) {
+    if (const std::optional<Selection> selection = model.gridEdits().selection()) {
         const auto* item = std::get_if<Selection::Event>(&selection->item);
         if (item && item->event.ref() == r)
-            model.setSelection(std::nullopt);
+            model.gridEdits().setSelection(std::nullopt);
     }
     model.editQueue().applyLocally(r, true);
     model.editQueue().queueDelete(r);

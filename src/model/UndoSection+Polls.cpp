@@ -3,6 +3,7 @@
 #include "model/UndoSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
 
 #include "base/IsoDate.h"
@@ -169,10 +170,10 @@ QCoro::Task<std::optional<UndoStep>> runFill(CalendarModel& model, QString pollI
     const std::optional<Poll> poll = co_await changeTimes(model, pollId, body);
     if (!guard || !poll)
         co_return std::nullopt;
-    QSet<QString> selected = guard->selectedOptions();
+    QSet<QString> selected = guard->gridEdits().selectedOptions();
     for (const QString& id : ids)
         selected.remove(id);
-    guard->setSelectedOptions(selected);
+    guard->gridEdits().setSelectedOptions(selected);
     co_return refillStep(pollId);
 }
 
@@ -207,11 +208,11 @@ QCoro::Task<std::optional<UndoStep>> runDraft(
     model.polls().setPollDraft(poll);
     model.polls().setPollDraftChanges(changes);
     QSet<QString> kept;
-    const QSet<QString> selected = model.selectedOptions();
+    const QSet<QString> selected = model.gridEdits().selectedOptions();
     for (const Poll::Option& option : poll.options)
         if (selected.contains(option.optionId))
             kept.insert(option.optionId);
-    model.setSelectedOptions(kept);
+    model.gridEdits().setSelectedOptions(kept);
     co_return model.undoHistory().pollDraftStep(*current, currentChanges, quick, mark, name);
 }
 

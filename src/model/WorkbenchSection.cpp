@@ -179,7 +179,7 @@ void WorkbenchSection::drawLocally(const QString& id, const QJsonObject& body, c
     if (!layered)
         return;
     const int version = ++this->version;
-    const std::optional<EditState> edit = core().edit();
+    const std::optional<EditState> edit = core().gridEdits().edit();
     const std::optional<QString> pageId = edit && edit->structureId == id ? edit->pageId : std::nullopt;
     drawLocalView(this->bench, id, body, from, to, pageId, version);
 }
@@ -223,7 +223,7 @@ void WorkbenchSection::preview(const std::optional<WorkbenchHolder::LiveDrag>& d
 QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::LiveDrag& drag) const
 {
     CalendarModel& model = core();
-    const std::optional<EditState> edit = model.edit();
+    const std::optional<EditState> edit = model.gridEdits().edit();
     const CalendarsSection::AvailabilityIds ids = model.calendars().availabilityIds();
     const auto ms = [](const QDateTime& date) { return benchMilliseconds(double(date.toMSecsSinceEpoch())); };
     const QJsonValue start(ms(drag.start));
@@ -234,7 +234,8 @@ QList<QJsonObject> WorkbenchSection::workbenchChanges(const WorkbenchHolder::Liv
         if (edit && edit->view == EditView::Structure)
             target = model.gridEdits().editStructure();
         else
-            target = model.structure(model.draftStructure() ? model.draftStructure() : model.activeStructure());
+            target = model.structure(
+                model.draftStructure() ? model.draftStructure() : model.gridEdits().activeStructure());
         if (!target) {
             const std::optional<QString> calendar = model.calendars().defaultCalendar();
             if (!calendar || calendar == ids.autoId || calendar == ids.manualId)
@@ -274,7 +275,7 @@ void WorkbenchSection::drawLive(const QList<QJsonObject>& changes)
     const std::optional<std::pair<QString, QString>> range = model.viewRange();
     if (!range)
         return;
-    const std::optional<EditState> edit = model.edit();
+    const std::optional<EditState> edit = model.gridEdits().edit();
     QStringList ids;
     if (edit)
         ids.append(edit->structureId);
@@ -317,7 +318,8 @@ QCoro::Task<void> WorkbenchSection::drawLiveViews(std::shared_ptr<Workbench> ben
     if (!self)
         co_return;
     if (views && this->version == version && this->bench == bench) {
-        const std::optional<QString> listed = self->draftStructure() ? self->draftStructure() : self->activeStructure();
+        const std::optional<QString> listed
+            = self->draftStructure() ? self->draftStructure() : self->gridEdits().activeStructure();
         const qsizetype count = std::min(entries.size(), views->size());
         for (qsizetype i = 0; i < count; ++i) {
             const Workbench::View& view = views->at(i);

@@ -8,6 +8,7 @@
 #include "model/WorkspacesSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/ServerScope.h"
 
 #include <QJsonArray>
@@ -80,8 +81,8 @@ void WorkspacesSection::openResource(const QString& id)
 void WorkspacesSection::openEditing(const WorkspaceStore::Editing& editing)
 {
     core().setSheet(std::nullopt);
-    core().assignEdit(std::nullopt);
-    core().setSelection(std::nullopt);
+    core().gridEdits().assignEdit(std::nullopt);
+    core().gridEdits().setSelection(std::nullopt);
     setEditing(editing);
 }
 

@@ -169,7 +169,7 @@ void WorkspacesSection::showResources(const QStringList& ids, bool adding)
     std::optional<QString> keep;
     if (const std::optional<Structure>& availability = pickedAvailability())
         keep = availability->id;
-    if (const std::optional<EditState> edit = core().edit(); edit && edit->view != EditView::Poll) {
+    if (const std::optional<EditState> edit = core().gridEdits().edit(); edit && edit->view != EditView::Poll) {
         // The availability being set up stays in view beside the resources.
         if (edit->view == EditView::Structure && !resources.contains(edit->structureId)
             && core().structure(std::optional(edit->structureId)))
@@ -210,10 +210,10 @@ void WorkspacesSection::showAvailability(const QString& id)
         result.insert(id);
     core().overlay().setShownStructures(result.isEmpty() ? std::nullopt : std::optional(result));
     if (wasShown) {
-        if (core().activeStructure() == id)
-            core().setActiveStructure(std::nullopt);
+        if (core().gridEdits().activeStructure() == id)
+            core().gridEdits().setActiveStructure(std::nullopt);
     } else {
-        core().setActiveStructure(id);
+        core().gridEdits().setActiveStructure(id);
         core().overlay().setLastPickedStructure(id);
     }
     core().overlay().keepPicks();
@@ -226,13 +226,13 @@ void WorkspacesSection::unpick(const QString& id)
         return;
     shown->remove(id);
     core().overlay().setShownStructures(shown->isEmpty() ? std::nullopt : shown);
-    if (core().activeStructure() == id)
-        core().setActiveStructure(std::nullopt);
+    if (core().gridEdits().activeStructure() == id)
+        core().gridEdits().setActiveStructure(std::nullopt);
 }
 
 bool WorkspacesSection::showsCombination() const
 {
-    return !core().edit() && !pickedResources().isEmpty();
+    return !core().gridEdits().edit() && !pickedResources().isEmpty();
 }
 
 // ---- The combined layer ----

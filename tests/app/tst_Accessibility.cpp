@@ -270,12 +270,12 @@ void AccessibilityTest::scenes_data()
         QVERIFY(canvas);
         for (const GridItem& item : canvas->snapshot().events) {
             if (const CalendarEvent* event = item.source.event(); event && item.role == GridItem::Role::Event) {
-                m.setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
+                m.gridEdits().setSelection(Selection { item.key, Selection::Event { *event }, canvas->frameOf(item) });
                 return;
             }
         }
         QFAIL("the week shows no event");
-    }) << SceneStep([](QWindow*, CalendarModel& m) { m.setSelection(std::nullopt); });
+    }) << SceneStep([](QWindow*, CalendarModel& m) { m.gridEdits().setSelection(std::nullopt); });
     QTest::newRow("notifications") << SceneStep([](QWindow* window, CalendarModel&) {
         QWidget* bell = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())

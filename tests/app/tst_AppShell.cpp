@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 
 #include "app/CalendarCommands.h"
@@ -247,7 +248,7 @@ private Q_SLOTS:
     {
         int duplicates = 0;
         m_app->commands().targets().duplicateSelection = [&] { ++duplicates; };
-        m_app->model().setSelection(
+        m_app->model().gridEdits().setSelection(
             Selection::draft(ModelEnvironment::start(), ModelEnvironment::start().addSecs(3600), {}));
         m_field->setFocus();
         QTRY_VERIFY(CalendarCommands::typing());

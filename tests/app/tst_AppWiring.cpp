@@ -69,7 +69,7 @@ int requestsEndingWith(const FakeServer& server, const QString& tail)
 // The selected event's key, or none.
 std::optional<QString> selectedEvent(const CalendarModel& model)
 {
-    const std::optional<Selection> selection = model.selection();
+    const std::optional<Selection> selection = model.gridEdits().selection();
     if (!selection || !std::holds_alternative<Selection::Event>(selection->item))
         return std::nullopt;
     return selection->key;
@@ -134,7 +134,7 @@ void AppWiringTest::init()
     WindowModal::shared().hide();
     model.setConnectShown(false);
     model.setSheet(std::nullopt);
-    model.setSelection(std::nullopt);
+    model.gridEdits().setSelection(std::nullopt);
     QTRY_VERIFY(!model.calendarCovered());
     QTRY_VERIFY(!WindowModal::shared().isUp());
 }
@@ -192,11 +192,11 @@ void AppWiringTest::newEventOpensQuickEntry()
     focusCalendar();
     QVERIFY(m_app->commands().action(u"New Event"_s)->isEnabled());
     QTest::keyClick(m_app->window().windowHandle(), Qt::Key_N, Qt::ControlModifier);
-    QTRY_VERIFY(model.drafting());
+    QTRY_VERIFY(model.gridEdits().drafting());
     // The draft's card shows in the inspector panel.
-    QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.selection()->key));
+    QTRY_COMPARE(Inspector::shared().shownKey(), std::optional<QString>(model.gridEdits().selection()->key));
     model.escape();
-    QTRY_VERIFY(!model.drafting());
+    QTRY_VERIFY(!model.gridEdits().drafting());
 }
 
 // Ctrl+R reads the server again, from its caches inward.

@@ -394,14 +394,14 @@ void UserActionsTest::init()
     Scene& s = m_scene;
     QVERIFY(s.app);
     // Back at the start: the first server, online, its demo week drawn, nothing selected.
-    if (s.model().drafting())
+    if (s.model().gridEdits().drafting())
         s.model().gridEdits().deleteSelection();
     // A poll draft that a failed row left goes with it.
     if (s.model().polls().pollDraft())
         s.model().polls().cancelPollDraft();
-    s.model().setSelection(std::nullopt);
-    s.model().setEditRanges({});
-    s.model().setOwnBooking(std::nullopt);
+    s.model().gridEdits().setSelection(std::nullopt);
+    s.model().gridEdits().setEditRanges({});
+    s.model().gridEdits().setOwnBooking(std::nullopt);
     s.model().peeks().setPeekPreview(std::nullopt);
     if (!s.model().connection() || s.model().connection()->origin != s.server->origin()) {
         s.model().useServer(s.server->origin());
@@ -566,7 +566,7 @@ void UserActionsTest::userActions_data()
     row(
         "Ctrl+N opens quick entry", [](Scene& s) { s.key(Qt::Key_N, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             // What the user types next goes into the new event's title, read as a phrase.
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField() && s.titleField()->hasFocus(), 3'000);
         });
@@ -613,7 +613,7 @@ void UserActionsTest::userActions_data()
             s.drawDraft(s.tuesday.addDays(1), 15 * 60);
             s.typeTitle(u"Board meeting"_s);
             QTRY_COMPARE_WITH_TIMEOUT(
-                s.model().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
+                s.model().gridEdits().draftPreview().value_or(DraftPreview {}).title, u"Board meeting"_s, 3'000);
             s.switchTo(*s.other);
         },
         [](Scene& s) {
@@ -682,7 +682,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(Inspector::shared().dragging());
             QTRY_VERIFY(Inspector::shared().panel()->pos() != panelBefore);
             s.key(Qt::Key_Escape);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().selection(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().selection(), 3'000);
             QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(-60, 40));
         },
         [](Scene& s) {
@@ -700,7 +700,7 @@ void UserActionsTest::userActions_data()
     row(
         "a zoom by wheel keeps the middle of the body in place",
         [](Scene& s) {
-            s.model().setEditCursor(std::nullopt);
+            s.model().gridEdits().setEditCursor(std::nullopt);
             s.settle();
             CalendarCanvas& canvas = s.canvas();
             const double middle = (canvas.scrollY + canvas.bodyHeight() / 2) / canvas.hourHeight * 60;
@@ -782,7 +782,7 @@ void UserActionsTest::userActions_data()
         "the window ground is striped while the docked editor replaces the sidebar",
         [](Scene& s) { s.key(Qt::Key_E, Qt::ControlModifier); },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit(), 5'000);
             auto* ground = qobject_cast<WindowGround*>(s.content().windowGround());
             QVERIFY(ground);
             QVERIFY(ground->isVisible());
@@ -794,7 +794,7 @@ void UserActionsTest::userActions_data()
             }
             s.seen = QStringList { s.model().sidebarReplaced() ? u"replaced"_s : u"beside"_s };
             s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().edit(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().edit(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(!ground->showsStripes(), 3'000);
             QCOMPARE(s.seen, QStringList { u"replaced"_s });
         });
@@ -806,8 +806,8 @@ void UserActionsTest::userActions_data()
         "recolour an availability and save it at the prompt",
         [](Scene& s) {
             s.key(Qt::Key_E, Qt::ControlModifier);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().edit() && s.structurePane(), 5'000);
-            s.seen.append(s.model().edit()->structureId);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().edit() && s.structurePane(), 5'000);
+            s.seen.append(s.model().gridEdits().edit()->structureId);
             s.seen.append(s.model().gridEdits().editStructure()->name);
             TolvaSwatches* swatches = s.structurePane()->swatches();
             // The first swatch that is not the availability's colour.
@@ -840,7 +840,7 @@ void UserActionsTest::userActions_data()
             const FakeServer::Request sent = s.server->requestsTo(path).first();
             QCOMPARE(sent.method, u"PATCH"_s);
             QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"color"_s).toString(), s.seen.value(2));
-            QTRY_VERIFY(!s.model().edit());
+            QTRY_VERIFY(!s.model().gridEdits().edit());
             QVERIFY(!s.model().settingsDrafts().settingsDraft());
             s.settle();
             QVERIFY2(!s.model().error(), qPrintable(s.model().error().value_or(QString())));
@@ -871,10 +871,11 @@ void UserActionsTest::userActions_data()
         [](Scene& s) {
             QVERIFY(s.wheelToMinute(13 * 60));
             s.chooseInStructureMenu(u"consult"_s, u"Book “Consultation”…"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && !s.model().ownBooking()->slots.isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().gridEdits().ownBooking() && !s.model().gridEdits().ownBooking()->slots.isEmpty(), 5'000);
             QTest::qWait(300); // the slots are drawn
             s.click(s.at(s.tuesday, 13 * 60 + 10));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().ownBooking()->chosen, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.bookingForm(), 3'000);
             BookingView* form = s.bookingForm();
             QTest::mouseClick(form->nameField(), Qt::LeftButton);
@@ -895,7 +896,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(body.value(u"customer"_s).toObject(),
                 QJsonObject({ { u"name"_s, u"Ann Client"_s }, { u"email"_s, u"ann@example.com"_s } }));
             QVERIFY(!body.contains(u"notes"_s) && !body.contains(u"end"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(s.content().toast()->text(), u"Booked"_s, 3'000);
         });
 
@@ -1218,7 +1219,7 @@ void UserActionsTest::userActions_data()
             QTRY_VERIFY(!s.model().settingsDrafts().settingsDraft());
             QTRY_VERIFY(!s.structurePane()->saveButton()->isVisible());
             s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
+            QTRY_VERIFY(!s.model().gridEdits().edit());
         });
 
     // A manual availability has the overlap choice and the partly-booked
@@ -1244,7 +1245,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(limits.value(u"partlyBookable"_s), QJsonValue(false));
             QCOMPARE(limits.value(u"partMinMinutes"_s), QJsonValue(45));
             s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
+            QTRY_VERIFY(!s.model().gridEdits().edit());
         });
 
     // Without its own list of calendars an availability offers the account's:
@@ -1274,7 +1275,7 @@ void UserActionsTest::userActions_data()
             QCOMPARE(SettingsPage::shared().tab(), SettingsTab::avoidOverlap);
             s.model().setSheet(std::nullopt);
             s.model().gridEdits().setEdit(std::nullopt);
-            QTRY_VERIFY(!s.model().edit());
+            QTRY_VERIFY(!s.model().gridEdits().edit());
         });
 
     // Consultations avoids busy time; while "Design review" is dragged into
@@ -1425,7 +1426,7 @@ void UserActionsTest::userActions_data()
             for (const QJsonValue& poll : s.demo->polls())
                 made = made || poll[u"title"_s].toString() == u"Coffee round"_s;
             QVERIFY(made);
-            QVERIFY(s.model().edit() && s.model().edit()->pollId != CalendarModel::draftPoll());
+            QVERIFY(s.model().gridEdits().edit() && s.model().gridEdits().edit()->pollId != CalendarModel::draftPoll());
             QTRY_VERIFY(polls::shown<PollSettings>(s));
             polls::picture(s, u"created"_s);
             s.model().gridEdits().setEdit(std::nullopt);
@@ -1460,7 +1461,8 @@ void UserActionsTest::userActions_data()
         "fill a drafted poll from a booking page",
         [](Scene& s) {
             const QDate day = s.tuesday.addDays(7);
-            s.model().setEditRanges({ PickedRange { QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(17, 0)) } });
+            s.model().gridEdits().setEditRanges(
+                { PickedRange { QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(17, 0)) } });
             polls::askNamed(s, u"Intro slots"_s, false);
         },
         [](Scene& s) {

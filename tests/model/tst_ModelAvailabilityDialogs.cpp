@@ -424,14 +424,14 @@ private Q_SLOTS:
         QVERIFY(model.settingsDrafts().settingsDirty());
         model.structures().askDeleteStructure(*model.structure(u"s1"_s));
         m_dialogs.answer(false);
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         quiet();
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"archived"_s);
         model.undoHistory().undo();
         QVERIFY(replayed(model));
         QCOMPARE(siteOf(u"s1"_s).value(u"status"_s).toString(), u"live"_s);
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
     }
 
     // Edits going off while the question is up: nothing is discarded or
@@ -453,7 +453,7 @@ private Q_SLOTS:
         ServerReach::shared().unreachable();
         m_dialogs.answer(true);
         ServerReach::shared().answered();
-        QVERIFY(model.edit());
+        QVERIFY(model.gridEdits().edit());
         QVERIFY(model.settingsDrafts().settingsDraft());
         QVERIFY(model.toast());
         quiet();

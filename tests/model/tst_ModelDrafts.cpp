@@ -131,8 +131,8 @@ private:
     /// Selects a new draft over `start`...`end` with `preview` as its fields.
     static void selectDraft(CalendarModel& model, const DraftPreview& preview)
     {
-        model.setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
-        model.setDraftPreview(preview);
+        model.gridEdits().setSelection(Selection::draft(preview.start, preview.end, QRectF(10, 20, 30, 40)));
+        model.gridEdits().setDraftPreview(preview);
     }
 
 private Q_SLOTS:
@@ -145,31 +145,32 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setOverview(availabilityOverview());
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
-        model.setEditCursor(modelDraftsAt(18, 9));
+        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+        model.gridEdits().setEditCursor(modelDraftsAt(18, 9));
         model.workbench().notePreview(std::nullopt);
 
-        model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
-        QVERIFY(!model.editCursor());
-        QVERIFY(!model.pasteAt());
+        model.gridEdits().setSelection(
+            Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(10, 20, 30, 40)));
+        QVERIFY(!model.gridEdits().editCursor());
+        QVERIFY(!model.gridEdits().pasteAt());
         const auto preview = model.workbench().lastPreview();
         QVERIFY(preview && preview->kind == WorkbenchHolder::LiveDrag::Kind::Draw);
         QCOMPARE(preview->start, modelDraftsAt(17, 9));
         QCOMPARE(preview->end, modelDraftsAt(17, 10));
-        QVERIFY(model.draftPreview());
-        QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
+        QVERIFY(model.gridEdits().draftPreview());
+        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
     }
 
     // Nothing assigned over nothing still empties the picks and the latch.
     void nothingOverNothing()
     {
         CalendarModel model;
-        model.setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
+        model.gridEdits().setPicked({ Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()) });
         model.overlay().setOverlayLatched(true);
-        model.setSelection(std::nullopt);
-        QVERIFY(model.picked().isEmpty());
+        model.gridEdits().setSelection(std::nullopt);
+        QVERIFY(model.gridEdits().picked().isEmpty());
         QVERIFY(!model.overlay().overlayLatched());
     }
 
@@ -177,9 +178,9 @@ private Q_SLOTS:
     void leavingDraftEndsPreview()
     {
         CalendarModel model;
-        model.setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
+        model.gridEdits().setSelection(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF()));
         QVERIFY(model.workbench().lastPreview());
-        model.setSelection(std::nullopt);
+        model.gridEdits().setSelection(std::nullopt);
         QVERIFY(!model.workbench().lastPreview());
     }
 
@@ -270,8 +271,8 @@ private Q_SLOTS:
                                     R"({"start":"2026-01-01T00:00:00Z","end":"2028-01-01T00:00:00Z"}]})"));
 
         selectDraft(model, draft);
-        model.setSelection(std::nullopt);
-        QVERIFY(!model.draftPreview());
+        model.gridEdits().setSelection(std::nullopt);
+        QVERIFY(!model.gridEdits().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
         QCOMPARE(body.value(u"title"_s).toString(), draft.title);
@@ -297,7 +298,7 @@ private Q_SLOTS:
         DraftPreview draft = draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.location = u"12 Secret Lane"_s;
         selectDraft(model, draft);
-        model.setSelection(std::nullopt);
+        model.gridEdits().setSelection(std::nullopt);
         const bool made = waitMade(1);
         qInstallMessageHandler(old);
         QVERIFY(made);
@@ -338,10 +339,10 @@ private Q_SLOTS:
         if (!structure.isEmpty())
             model.setDraftStructure(structure);
         if (!fallback.isEmpty())
-            model.setDraftFallbackTitle(fallback);
-        model.setSelection(std::nullopt);
+            model.gridEdits().setDraftFallbackTitle(fallback);
+        model.gridEdits().setSelection(std::nullopt);
         QVERIFY(!model.draftStructure());
-        QVERIFY(!model.draftFallbackTitle());
+        QVERIFY(!model.gridEdits().draftFallbackTitle());
         dropMarker(model, madeTitle.isEmpty() ? 0 : 1);
         if (madeTitle.isEmpty()) {
             QCOMPARE(madeTitles(), QStringList { u"Marker"_s });
@@ -369,18 +370,20 @@ private Q_SLOTS:
         connectLoaded(model);
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
         if (how == u"close"_s) {
-            model.closeSelection();
+            model.gridEdits().closeSelection();
         } else if (how == u"event"_s) {
             const CalendarEvent event = eventOf(u"Lunch"_s, u"c1"_s, modelDraftsAt(17, 12), modelDraftsAt(17, 13));
-            model.setSelection(Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
+            model.gridEdits().setSelection(
+                Selection { CalendarModel::eventKey(event), Selection::Event { event }, QRectF() });
         } else if (how == u"range"_s) {
             model.gridEdits().pickRange(Span { modelDraftsAt(18, 9), modelDraftsAt(18, 10) });
-            QVERIFY(!model.selection());
+            QVERIFY(!model.gridEdits().selection());
         } else {
             model.gridEdits().draw(modelDraftsAt(18, 9), modelDraftsAt(18, 10), QRectF());
-            QCOMPARE(model.selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
+            QCOMPARE(
+                model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(18, 9), modelDraftsAt(18, 10)));
         }
-        QVERIFY(!model.draftPreview());
+        QVERIFY(!model.gridEdits().draftPreview());
         dropMarker(model, madeIt ? 1 : 0);
         QCOMPARE(sortedTitles(), madeIt ? (QStringList { u"Marker"_s, u"Review"_s }) : QStringList { u"Marker"_s });
     }
@@ -415,47 +418,47 @@ private Q_SLOTS:
         HeldQuestions questions;
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
 
         const QRectF frame(10, 20, 30, 40);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame);
         DraftPreview draft = draftOf(QString(), modelDraftsAt(17, 9), modelDraftsAt(17, 10));
         draft.allDay = false;
-        model.setDraftPreview(draft);
-        model.setDraftFallbackTitle(u"Fallback"_s);
-        model.closeSelection();
+        model.gridEdits().setDraftPreview(draft);
+        model.gridEdits().setDraftFallbackTitle(u"Fallback"_s);
+        model.gridEdits().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
         QCOMPARE(questions.asked.first().title, u"Save new event?"_s);
         QCOMPARE(questions.asked.first().buttons, (QStringList { u"Cancel"_s, u"Discard"_s, u"Save"_s }));
         // Cleared while the question is up.
-        QVERIFY(!model.draftPreview());
-        QVERIFY(!model.draftFallbackTitle());
+        QVERIFY(!model.gridEdits().draftPreview());
+        QVERIFY(!model.gridEdits().draftFallbackTitle());
 
         if (closeEditor)
-            model.assignEdit(std::nullopt);
+            model.gridEdits().assignEdit(std::nullopt);
         const DraftPreview other = draftOf(u"Other"_s, modelDraftsAt(18, 9), modelDraftsAt(18, 10));
         if (drawOther) {
             model.gridEdits().draw(other.start, other.end, QRectF());
-            model.setDraftPreview(other);
-            model.setDraftFallbackTitle(u"Other fallback"_s);
+            model.gridEdits().setDraftPreview(other);
+            model.gridEdits().setDraftFallbackTitle(u"Other fallback"_s);
         }
         Q_EMIT questions.answered(answer);
         ModelEnvironment::settle();
 
         if (reselected) {
-            QCOMPARE(
-                model.selection(), std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame)));
-            QCOMPARE(model.draftPreview(), std::optional(draft));
-            QCOMPARE(model.draftFallbackTitle(), std::optional(u"Fallback"_s));
-            QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
+            QCOMPARE(model.gridEdits().selection(),
+                std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), frame)));
+            QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
+            QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Fallback"_s));
+            QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
         } else if (drawOther) {
             // The draft started meanwhile is untouched.
-            QCOMPARE(model.selection()->key, Selection::draftKey(other.start, other.end));
-            QCOMPARE(model.draftPreview(), std::optional(other));
-            QCOMPARE(model.draftFallbackTitle(), std::optional(u"Other fallback"_s));
+            QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(other.start, other.end));
+            QCOMPARE(model.gridEdits().draftPreview(), std::optional(other));
+            QCOMPARE(model.gridEdits().draftFallbackTitle(), std::optional(u"Other fallback"_s));
         } else {
-            QVERIFY(!model.selection());
-            QVERIFY(!model.draftPreview());
+            QVERIFY(!model.gridEdits().selection());
+            QVERIFY(!model.gridEdits().draftPreview());
         }
         dropMarker(model, madeIt ? 1 : 0);
         if (!madeIt) {
@@ -476,14 +479,14 @@ private Q_SLOTS:
         questions.answers = { u"Cancel"_s };
         model.setQuestions(&questions);
         model.setOverview(availabilityOverview());
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF());
-        model.setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        model.closeSelection();
+        model.gridEdits().setDraftPreview(draftOf(u"Review"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
+        model.gridEdits().closeSelection();
         QCOMPARE(questions.asked.size(), 1);
-        QCOMPARE(model.selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
-        QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
-        QCOMPARE(model.draftPreview()->title, u"Review"_s);
+        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(modelDraftsAt(17, 9), modelDraftsAt(17, 10)));
+        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+        QCOMPARE(model.gridEdits().draftPreview()->title, u"Review"_s);
     }
 
     // ---- Drawing ----
@@ -495,10 +498,10 @@ private Q_SLOTS:
         CalendarModel model;
         connectLoaded(model);
         model.setOverview(availabilityOverview());
-        model.setActiveStructure(u"s1"_s);
+        model.gridEdits().setActiveStructure(u"s1"_s);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 11), QRectF());
-        QVERIFY(!model.selection());
-        QVERIFY(!model.draftPreview());
+        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.gridEdits().draftPreview());
         QVERIFY(waitMade(1));
         const QJsonObject body = made().first();
         QCOMPARE(body.value(u"title"_s).toString(), u"Open"_s);
@@ -516,15 +519,15 @@ private Q_SLOTS:
         overview.sites = { bare };
         model.setOverview(overview);
         model.calendars().setDraftCalendar(u"c2"_s);
-        model.setDraftStartsAllDay(true);
-        model.setDraftUnplaced(true);
-        model.setActiveStructure(u"s2"_s);
+        model.gridEdits().setDraftStartsAllDay(true);
+        model.gridEdits().setDraftUnplaced(true);
+        model.gridEdits().setActiveStructure(u"s2"_s);
         model.gridEdits().draw(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4));
-        QCOMPARE(model.selection(),
+        QCOMPARE(model.gridEdits().selection(),
             std::optional(Selection::draft(modelDraftsAt(17, 9), modelDraftsAt(17, 10), QRectF(1, 2, 3, 4))));
         QVERIFY(!model.calendars().draftCalendar());
-        QVERIFY(!model.draftStartsAllDay());
-        QVERIFY(!model.draftUnplaced());
+        QVERIFY(!model.gridEdits().draftStartsAllDay());
+        QVERIFY(!model.gridEdits().draftUnplaced());
         QCOMPARE(model.draftStructure(), std::optional(u"s2"_s));
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(17, 9));
     }
@@ -551,8 +554,8 @@ private Q_SLOTS:
         CalendarModel model;
         model.calendars().setDraftCalendar(u"c2"_s);
         model.gridEdits().drawAllDay(first, through, QRectF());
-        QCOMPARE(model.selection(), std::optional(Selection::draft(start, end, QRectF())));
-        QVERIFY(model.draftStartsAllDay());
+        QCOMPARE(model.gridEdits().selection(), std::optional(Selection::draft(start, end, QRectF())));
+        QVERIFY(model.gridEdits().draftStartsAllDay());
         QVERIFY(!model.calendars().draftCalendar());
     }
 
@@ -562,25 +565,26 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().drawAllDay(modelDraftsAt(14, 0), std::nullopt, QRectF());
-        const QString key = model.selection()->key;
+        const QString key = model.gridEdits().selection()->key;
         model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
         DraftPreview expected;
         expected.start = modelDraftsAt(15, 0);
         expected.end = modelDraftsAt(16, 0);
         expected.allDay = true;
-        QCOMPARE(model.draftPreview(), std::optional(expected));
-        QCOMPARE(model.draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
+        QCOMPARE(model.gridEdits().draftPreview(), std::optional(expected));
+        QCOMPARE(
+            model.gridEdits().draftMove(), std::optional(DraftMove { modelDraftsAt(15, 0), modelDraftsAt(16, 0), 1 }));
         model.gridEdits().moveDraft(modelDraftsAt(15, 0), modelDraftsAt(16, 0));
-        QCOMPARE(model.draftMove()->count, 2);
-        QCOMPARE(model.selection()->key, key);
+        QCOMPARE(model.gridEdits().draftMove()->count, 2);
+        QCOMPARE(model.gridEdits().selection()->key, key);
         QCOMPARE(model.workbench().lastPreview()->start, modelDraftsAt(15, 0));
 
         // A draft with fields keeps them.
         DraftPreview titled = draftOf(u"Trip"_s, modelDraftsAt(15, 0), modelDraftsAt(16, 0));
-        model.setDraftPreview(titled);
+        model.gridEdits().setDraftPreview(titled);
         model.gridEdits().moveDraft(modelDraftsAt(16, 0), modelDraftsAt(17, 0));
-        QCOMPARE(model.draftPreview()->title, u"Trip"_s);
-        QCOMPARE(model.draftPreview()->start, modelDraftsAt(16, 0));
+        QCOMPARE(model.gridEdits().draftPreview()->title, u"Trip"_s);
+        QCOMPARE(model.gridEdits().draftPreview()->start, modelDraftsAt(16, 0));
     }
 
     // ---- Drops ----
@@ -607,7 +611,7 @@ private Q_SLOTS:
         model.gridEdits().drop(u"Dropped"_s, allDay ? modelDraftsAt(17, 0) : modelDraftsAt(17, 9),
             allDay ? modelDraftsAt(18, 0) : modelDraftsAt(17, 10), allDay);
         // The draft selected before is made first.
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
         QVERIFY(waitMade(2));
         QCOMPARE(sortedTitles(), (QStringList { u"Dropped"_s, u"Review"_s }));
         const QJsonObject body = bodyTitled(u"Dropped"_s);
@@ -623,8 +627,8 @@ private Q_SLOTS:
         model.calendars().setCalendarInfos({});
         selectDraft(model, draftOf(u"Review"_s, modelDraftsAt(16, 9), modelDraftsAt(16, 10)));
         model.gridEdits().drop(u"Dropped"_s, modelDraftsAt(17, 9), modelDraftsAt(17, 10));
-        QVERIFY(model.selection());
-        QVERIFY(model.draftPreview());
+        QVERIFY(model.gridEdits().selection());
+        QVERIFY(model.gridEdits().draftPreview());
     }
 };
 

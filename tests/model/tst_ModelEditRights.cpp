@@ -51,7 +51,7 @@ void apply(CalendarModel& model, Setup setup)
     model.setOverview(overviewWith({ structureOf(u"s1"_s) }));
     model.polls().setPolls({ pollOf(u"q1"_s, u"open"_s), pollOf(u"q2"_s, u"booked"_s) });
     const auto editPoll = [&](const QString& id) {
-        model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, id });
     };
     switch (setup) {
     case Setup::Nothing:
@@ -66,16 +66,16 @@ void apply(CalendarModel& model, Setup setup)
         model.overlay().setOverlayHeld(true);
         break;
     case Setup::OwnBooking:
-        model.setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
+        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, AdminPage(), Length(), {}, std::nullopt, std::nullopt });
         break;
     case Setup::StructureEdited:
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         break;
     case Setup::UnknownStructureEdited:
-        model.assignEdit(EditState { u"gone"_s });
+        model.gridEdits().assignEdit(EditState { u"gone"_s });
         break;
     case Setup::PageEdited:
-        model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         break;
     case Setup::OpenPoll:
         editPoll(u"q1"_s);
@@ -93,7 +93,7 @@ void apply(CalendarModel& model, Setup setup)
         editPoll(u"q9"_s);
         break;
     case Setup::StructurePicked:
-        model.setActiveStructure(u"s1"_s);
+        model.gridEdits().setActiveStructure(u"s1"_s);
         break;
     }
 }
@@ -277,11 +277,11 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.gridEdits().pickDays(modelEditRightsAt(14, 15), modelEditRightsAt(16, 9));
-        QCOMPARE(model.editRanges(),
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
         // A reversed pair is the same span, never an inverted range.
         model.gridEdits().pickDays(modelEditRightsAt(16, 9), modelEditRightsAt(14, 15));
-        QCOMPARE(model.editRanges(),
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(16, 0), true } }));
     }
 
@@ -292,14 +292,14 @@ private Q_SLOTS:
         CalendarModel model;
         model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
         model.gridEdits().pickRange(Span { modelEditRightsAt(14, 11), modelEditRightsAt(14, 12) }, false, true);
-        QCOMPARE(model.editRanges(),
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false } }));
         model.gridEdits().pickRange(Span { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0) }, true, true);
-        QCOMPARE(model.editRanges(),
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(14, 10), modelEditRightsAt(14, 12), false },
                 PickedRange { modelEditRightsAt(14, 0), modelEditRightsAt(15, 0), true } }));
         model.gridEdits().pickRange(Span { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9) });
-        QCOMPARE(model.editRanges(),
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditRightsAt(16, 8), modelEditRightsAt(16, 9), false } }));
     }
 
@@ -307,13 +307,13 @@ private Q_SLOTS:
     void pickClearsCursorAndSelection()
     {
         CalendarModel model;
-        model.setEditCursor(modelEditRightsAt(14, 9));
+        model.gridEdits().setEditCursor(modelEditRightsAt(14, 9));
         model.gridEdits().pickRange(Span { modelEditRightsAt(14, 10), modelEditRightsAt(14, 11) });
-        QVERIFY(!model.editCursor());
-        model.setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
-        QVERIFY(model.editRanges().isEmpty());
+        QVERIFY(!model.gridEdits().editCursor());
+        model.gridEdits().setSelection(Selection::draft(modelEditRightsAt(15, 9), modelEditRightsAt(15, 10), QRectF()));
+        QVERIFY(model.gridEdits().editRanges().isEmpty());
         model.gridEdits().pickDays(modelEditRightsAt(15, 0), modelEditRightsAt(16, 0));
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
     }
 };
 

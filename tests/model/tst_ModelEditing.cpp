@@ -72,20 +72,20 @@ private Q_SLOTS:
         QFETCH(bool, selectionReset);
         CalendarModel model;
         connectUnloaded(model);
-        model.assignEdit(hadEdit ? std::optional(from) : std::nullopt);
+        model.gridEdits().assignEdit(hadEdit ? std::optional(from) : std::nullopt);
         model.setPageSlots({ Span { modelEditingAt(17, 9), modelEditingAt(17, 10) } });
-        model.setEditLength(Length::ofMinutes(30));
-        model.setSelectedOptions({ u"o1"_s });
-        model.setSelection(modelEditingEventSelection());
+        model.gridEdits().setEditLength(Length::ofMinutes(30));
+        model.gridEdits().setSelectedOptions({ u"o1"_s });
+        model.gridEdits().setSelection(modelEditingEventSelection());
         m_env.settings().remove(u"lastStructure"_s);
         m_env.clock->advance(600ms); // the load the length itself asked for
         const int loads = model.generation();
-        model.assignEdit(hasEdit ? std::optional(to) : std::nullopt);
+        model.gridEdits().assignEdit(hasEdit ? std::optional(to) : std::nullopt);
         QCOMPARE(model.pageSlots().isEmpty(), slotsReset);
-        QCOMPARE(!model.editLength().has_value(), slotsReset);
-        QCOMPARE(model.selectedOptions().isEmpty(), optionsReset);
-        QCOMPARE(model.markToolbar().has_value(), false);
-        QCOMPARE(!model.selection().has_value(), selectionReset);
+        QCOMPARE(!model.gridEdits().editLength().has_value(), slotsReset);
+        QCOMPARE(model.gridEdits().selectedOptions().isEmpty(), optionsReset);
+        QCOMPARE(model.gridEdits().markToolbar().has_value(), false);
+        QCOMPARE(!model.gridEdits().selection().has_value(), selectionReset);
         QCOMPARE(m_env.settings().contains(u"lastStructure"_s), hasEdit);
         m_env.clock->advance(600ms);
         QCOMPARE(model.generation() > loads, slotsReset);
@@ -95,12 +95,12 @@ private Q_SLOTS:
     void sidebarFollowsEdit()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         QVERIFY(!model.sidebarFollowsEdit());
         model.setSidebarFollowsEdit(true);
-        model.assignEdit(EditState { u"s2"_s });
+        model.gridEdits().assignEdit(EditState { u"s2"_s });
         QVERIFY(model.sidebarFollowsEdit());
-        model.assignEdit(std::nullopt);
+        model.gridEdits().assignEdit(std::nullopt);
         QVERIFY(model.sidebarFollowsEdit());
     }
 
@@ -109,15 +109,15 @@ private Q_SLOTS:
     {
         CalendarModel model;
         QSignalSpy spy(&model, &CalendarModel::changed);
-        model.setSelectedOptions({ u"o1"_s });
-        model.placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.gridEdits().setSelectedOptions({ u"o1"_s });
+        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         spy.clear();
-        model.placeMarkToolbar(QRectF(10, 10, 50, 20));
+        model.gridEdits().placeMarkToolbar(QRectF(10, 10, 50, 20));
         model.deliverChanges();
         QCOMPARE(spy.count(), 0);
-        model.setSelectedOptions({});
-        QVERIFY(!model.markToolbar());
+        model.gridEdits().setSelectedOptions({});
+        QVERIFY(!model.gridEdits().markToolbar());
     }
 
     // The edit colour: the edited structure's, the last structure's, else the default blue.
@@ -132,11 +132,11 @@ private Q_SLOTS:
         overview.sites = { red, odd };
         model.setOverview(overview);
         const RGB blue = *RGB::fromHex(QStringView(u"#238be6"));
-        QCOMPARE(model.editColor(), blue);
-        model.setLastStructureId(u"red"_s);
-        QCOMPARE(model.editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
-        model.assignEdit(EditState { u"odd"_s });
-        QCOMPARE(model.editColor(), blue);
+        QCOMPARE(model.gridEdits().editColor(), blue);
+        model.gridEdits().setLastStructureId(u"red"_s);
+        QCOMPARE(model.gridEdits().editColor(), *RGB::fromHex(QStringView(u"#ff0000")));
+        model.gridEdits().assignEdit(EditState { u"odd"_s });
+        QCOMPARE(model.gridEdits().editColor(), blue);
     }
 
     // The edited structure is found only while the server keeps it: a deleted
@@ -160,21 +160,21 @@ private Q_SLOTS:
         red.status = status;
         overview.sites = { red };
         model.setOverview(overview);
-        model.assignEdit(EditState { u"red"_s });
+        model.gridEdits().assignEdit(EditState { u"red"_s });
 
         QCOMPARE(model.gridEdits().editStructure().has_value(), found);
         const RGB expected = *RGB::fromHex(QStringView(found ? u"#ff0000" : u"#238be6"));
-        QCOMPARE(model.editColor(), expected);
+        QCOMPARE(model.gridEdits().editColor(), expected);
     }
 
     void lastStructureSurvives()
     {
         {
             CalendarModel model;
-            model.setLastStructureId(u"s9"_s);
+            model.gridEdits().setLastStructureId(u"s9"_s);
         }
         CalendarModel model;
-        QCOMPARE(model.lastStructureId(), std::optional(u"s9"_s));
+        QCOMPARE(model.gridEdits().lastStructureId(), std::optional(u"s9"_s));
     }
 
     // ---- Cursor, ranges and selection ----
@@ -183,68 +183,68 @@ private Q_SLOTS:
     void pastePoint()
     {
         CalendarModel model;
-        model.setPointerTime(modelEditingAt(20, 8));
-        model.setEditCursor(modelEditingAt(19, 9));
-        model.setEditCursor(std::nullopt);
-        QCOMPARE(model.pasteTarget(), std::optional(modelEditingAt(19, 9)));
-        model.setSelection(modelEditingEventSelection());
-        QCOMPARE(model.pasteTarget(), std::optional(modelEditingAt(20, 8)));
+        model.gridEdits().setPointerTime(modelEditingAt(20, 8));
+        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
+        model.gridEdits().setEditCursor(std::nullopt);
+        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(19, 9)));
+        model.gridEdits().setSelection(modelEditingEventSelection());
+        QCOMPARE(model.gridEdits().pasteTarget(), std::optional(modelEditingAt(20, 8)));
     }
 
     // Ranges, the cursor and the selection exclude one another.
     void rangesExclude()
     {
         CalendarModel model;
-        model.setSelection(modelEditingEventSelection());
-        model.setEditRanges({});
-        QVERIFY(model.selection());
-        model.setEditRanges({ rangeOf(9) });
-        QVERIFY(!model.selection());
-        model.setEditCursor(modelEditingAt(19, 9));
-        model.setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
-        QVERIFY(!model.editCursor());
-        QCOMPARE(model.editRanges(),
+        model.gridEdits().setSelection(modelEditingEventSelection());
+        model.gridEdits().setEditRanges({});
+        QVERIFY(model.gridEdits().selection());
+        model.gridEdits().setEditRanges({ rangeOf(9) });
+        QVERIFY(!model.gridEdits().selection());
+        model.gridEdits().setEditCursor(modelEditingAt(19, 9));
+        model.gridEdits().setEditRange(PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), true });
+        QVERIFY(!model.gridEdits().editCursor());
+        QCOMPARE(model.gridEdits().editRanges(),
             (QList<PickedRange> { PickedRange { modelEditingAt(18, 9), modelEditingAt(18, 12), false } }));
-        model.setSelection(modelEditingEventSelection());
-        QVERIFY(model.editRanges().isEmpty());
+        model.gridEdits().setSelection(modelEditingEventSelection());
+        QVERIFY(model.gridEdits().editRanges().isEmpty());
     }
 
     // The all-day flag belongs to the last range.
     void editRangeAllDay()
     {
         CalendarModel model;
-        model.setEditRangeAllDay(true);
-        QVERIFY(model.editRanges().isEmpty());
-        model.setEditRanges({ rangeOf(9), rangeOf(11) });
-        model.setEditRangeAllDay(true);
-        QCOMPARE(model.editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
-        QVERIFY(model.editRangeAllDay());
+        model.gridEdits().setEditRangeAllDay(true);
+        QVERIFY(model.gridEdits().editRanges().isEmpty());
+        model.gridEdits().setEditRanges({ rangeOf(9), rangeOf(11) });
+        model.gridEdits().setEditRangeAllDay(true);
+        QCOMPARE(model.gridEdits().editRanges(), (QList<PickedRange> { rangeOf(9), rangeOf(11, true) }));
+        QVERIFY(model.gridEdits().editRangeAllDay());
     }
 
     void draftTyped()
     {
         CalendarModel model;
-        QCOMPARE(model.takeDraftTyped(), std::nullopt);
-        model.setDraftTyped(QString());
-        QCOMPARE(model.takeDraftTyped(), std::nullopt);
-        QCOMPARE(model.draftTyped(), std::nullopt);
-        model.setDraftTyped(u"Lunch"_s);
-        QCOMPARE(model.takeDraftTyped(), std::optional(u"Lunch"_s));
-        QCOMPARE(model.draftTyped(), std::nullopt);
+        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
+        model.gridEdits().setDraftTyped(QString());
+        QCOMPARE(model.gridEdits().takeDraftTyped(), std::nullopt);
+        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        model.gridEdits().setDraftTyped(u"Lunch"_s);
+        QCOMPARE(model.gridEdits().takeDraftTyped(), std::optional(u"Lunch"_s));
+        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
     }
 
     // A draft selected in a structure's editor belongs to it; drafting follows the selection.
     void draftInEditor()
     {
         CalendarModel model;
-        QVERIFY(!model.drafting());
-        model.assignEdit(EditState { u"s1"_s });
-        model.setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
-        QVERIFY(model.drafting());
-        QCOMPARE(model.draftInEditor(), std::optional(u"s1"_s));
-        model.setSelection(modelEditingEventSelection());
-        QVERIFY(!model.drafting());
-        QCOMPARE(model.draftInEditor(), std::nullopt);
+        QVERIFY(!model.gridEdits().drafting());
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
+        model.gridEdits().setSelection(Selection::draft(modelEditingAt(17, 9), modelEditingAt(17, 10), QRectF()));
+        QVERIFY(model.gridEdits().drafting());
+        QCOMPARE(model.gridEdits().draftInEditor(), std::optional(u"s1"_s));
+        model.gridEdits().setSelection(modelEditingEventSelection());
+        QVERIFY(!model.gridEdits().drafting());
+        QCOMPARE(model.gridEdits().draftInEditor(), std::nullopt);
     }
 
     // ---- Poll draft ----
@@ -283,15 +283,16 @@ private Q_SLOTS:
         CalendarModel model;
         model.polls().setPollDraft(Poll {});
         model.polls().setPollDraftWithin(Span { modelEditingAt(17, 9), modelEditingAt(17, 17) });
-        model.assignEdit(EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        model.gridEdits().assignEdit(
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
         model.polls().cancelPollDraft();
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(!model.polls().pollDraftWithin());
-        QVERIFY(!model.edit());
-        model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
+        QVERIFY(!model.gridEdits().edit());
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"other"_s });
         model.polls().setPollDraft(Poll {});
         model.polls().cancelPollDraft();
-        QVERIFY(model.edit());
+        QVERIFY(model.gridEdits().edit());
     }
 };
 

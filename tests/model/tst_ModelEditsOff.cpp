@@ -57,8 +57,8 @@ private:
         for (const CalendarEvent& event : model.events())
             parts.append(event.key() + u' ' + event.title + u' ' + event.start.toString(Qt::ISODate) + u' '
                 + event.end.toString(Qt::ISODate));
-        parts.append(model.selection() ? model.selection()->key : u"no selection"_s);
-        parts.append(model.draftPreview() ? u"draft"_s : u"no draft"_s);
+        parts.append(model.gridEdits().selection() ? model.gridEdits().selection()->key : u"no selection"_s);
+        parts.append(model.gridEdits().draftPreview() ? u"draft"_s : u"no draft"_s);
         parts.append(u"queued "_s + QString::number(model.editQueue().queuedEdits().size()));
         parts.append(u"steps "_s + stepNames(model).join(u','));
         for (const CalendarInfo& info : model.calendars().calendarInfos())
@@ -188,10 +188,10 @@ private:
     {
         if (command == u"delete selection"_s || command == u"move to calendar"_s) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+            model.gridEdits().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         } else if (command == u"save settings draft"_s) {
             // A structure draft whose body the server would take.
-            model.assignEdit(EditState { u"s1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s });
             QJsonObject raw = model.structures().rawStructures().value(u"s1"_s);
             raw.insert(u"name"_s, u"Drafted"_s);
             raw.insert(u"settings"_s, QJsonObject {});
@@ -200,18 +200,18 @@ private:
                 .base = model.structures().rawStructures().value(u"s1"_s),
                 .raw = raw });
         } else if (command.startsWith(u"draft poll"_s)) {
-            model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command.startsWith(u"draft"_s)) {
-            model.assignEdit(EditState { u"s1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s });
         } else if (command == u"populate poll"_s) {
-            model.assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Poll, std::nullopt, u"p1"_s });
         } else if (command == u"duplicate page"_s) {
             QHash<QString, QJsonObject> raw = model.structures().rawStructures();
             const QJsonObject page { { u"id"_s, u"p1"_s }, { u"slug"_s, u"intro"_s }, { u"title"_s, u"Intro"_s } };
             raw[u"s1"_s].insert(u"pages"_s, QJsonArray { page });
             model.structures().setRawStructures(raw);
         } else if (command == u"new event"_s) {
-            model.setEditCursor(at(17, 9));
+            model.gridEdits().setEditCursor(at(17, 9));
         }
     }
 
@@ -345,17 +345,17 @@ private Q_SLOTS:
         DraftPreview preview;
         preview.start = at(17, 9);
         preview.end = at(17, 10);
-        model.setDraftPreview(preview);
-        model.setSelection(draft);
+        model.gridEdits().setDraftPreview(preview);
+        model.gridEdits().setSelection(draft);
         if (withEvent) {
             const CalendarEvent a = *find(model, u"a"_s);
-            model.setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
+            model.gridEdits().setPicked({ Selection { a.key(), Selection::Event { a }, QRectF() } });
         }
         turnEditsOff(u"offline"_s);
         model.gridEdits().deleteSelection();
         QCOMPARE(model.toast().has_value(), withEvent);
-        QCOMPARE(model.selection().has_value(), withEvent);
-        QCOMPARE(model.draftPreview().has_value(), withEvent);
+        QCOMPARE(model.gridEdits().selection().has_value(), withEvent);
+        QCOMPARE(model.gridEdits().draftPreview().has_value(), withEvent);
         QVERIFY(find(model, u"a"_s));
         QVERIFY(model.editQueue().queuedEdits().isEmpty());
         QVERIFY(!model.undoHistory().canUndo());

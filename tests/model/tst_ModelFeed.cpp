@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/LiveSection.h"
 
 #include "net/ServerReach.h"
@@ -329,25 +330,25 @@ private Q_SLOTS:
         page.slug = u"intro"_s;
         page.id = u"pg1"_s;
         const Span gone { ModelEnvironment::local(2024, 3, 5, 8), ModelEnvironment::local(2024, 3, 5, 9) };
-        model.setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
+        model.gridEdits().setOwnBooking(OwnBooking { u"s1"_s, page, Length(), {}, gone, std::nullopt });
         m_server.holdNext(FakeServer::adminPath(u"structures/s1/pages/pg1/slots"_s));
         auto stale = nettest::startVoid(model.loadBookingSlots());
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
-        OwnBooking changed = *model.ownBooking();
+        OwnBooking changed = *model.gridEdits().ownBooking();
         changed.length = Length::ofMinutes(60);
-        model.setOwnBooking(changed);
+        model.gridEdits().setOwnBooking(changed);
         m_server.release();
         QVERIFY(nettest::pumpUntil([&] { return stale->outcome->done; }));
-        QVERIFY(model.ownBooking()->slots.isEmpty());
+        QVERIFY(model.gridEdits().ownBooking()->slots.isEmpty());
 
         nettest::runVoid(model.loadBookingSlots());
-        QCOMPARE(model.ownBooking()->slots.size(), 2);
-        QVERIFY(!model.ownBooking()->chosen);
+        QCOMPARE(model.gridEdits().ownBooking()->slots.size(), 2);
+        QVERIFY(!model.gridEdits().ownBooking()->chosen);
 
         // A booking made for an existing event loads no slots.
         m_server.clearRequests();
         changed.from = FromEvent { EventRef { u"c1"_s, u"e1"_s }, u"Standup"_s };
-        model.setOwnBooking(changed);
+        model.gridEdits().setOwnBooking(changed);
         nettest::runVoid(model.loadBookingSlots());
         QCOMPARE(requestsTo(u"structures/s1/pages/pg1/slots"_s), 0);
     }

@@ -28,13 +28,13 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { timed(u"a"_s, 16, 9) });
         const CalendarEvent a = *find(model, u"a"_s);
-        model.setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
+        model.gridEdits().setSelection(Selection { a.key(), Selection::Event { a }, QRectF(1, 2, 3, 4) });
         await(model.gridEdits().commit(moveOf(u"a"_s, 17, 14, 16)));
         QCOMPARE(find(model, u"a"_s)->start, at(17, 14));
         QCOMPARE(model.editQueue().queuedEdits().size(), 1);
         QCOMPARE(model.editQueue().queuedEdits().first().end, std::optional(at(17, 16)));
-        QCOMPARE(model.selection()->key, a.key());
-        QCOMPARE(model.selection()->start(), at(17, 14));
+        QCOMPARE(model.gridEdits().selection()->key, a.key());
+        QCOMPARE(model.gridEdits().selection()->start(), at(17, 14));
         QCOMPARE(stepNames(model), QStringList { u"Move"_s });
         replay(model, model.undoHistory().undoStack().last());
         QCOMPARE(find(model, u"a"_s)->start, at(16, 9));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         draft.location = u"Canteen"_s;
         std::get<GridEdit::Create>(edit.kind).draft = draft;
         auto task = model.gridEdits().commit(edit);
-        QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
         // The placeholder is gone. The failure starts a reload of the week,
         // whose server events may already be in, depending on timing.
         for (const CalendarEvent& event : model.events())
@@ -238,9 +238,9 @@ private Q_SLOTS:
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
         QCOMPARE(model.workbench().lastPreview()->end, at(18, 11));
-        QCOMPARE(model.draftPreview(), std::optional(draft));
-        QVERIFY(model.selection() && model.selection()->isDraft());
-        QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        QCOMPARE(model.gridEdits().draftPreview(), std::optional(draft));
+        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
+        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
         await(std::move(task));
         QVERIFY(model.error().has_value());
         QCOMPARE(AppProfile::standardDefaults().string(u"OVLastEditError"_s), model.error());
@@ -269,15 +269,15 @@ private Q_SLOTS:
         draft.guests = { u"ana@example.com"_s, u"bo@example.com"_s };
         draft.meet = true;
         draft.reminders = { 10, 60 };
-        model.setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.setDraftPreview(draft);
+        model.gridEdits().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.gridEdits().setDraftPreview(draft);
 
-        model.setSelection(std::nullopt); // leaving the draft makes it
+        model.gridEdits().setSelection(std::nullopt); // leaving the draft makes it
         QVERIFY(nettest::pumpUntil([&] { return !sent(u"POST"_s).isEmpty(); }));
-        QVERIFY(nettest::pumpUntil([&] { return model.draftPreview().has_value(); }));
-        QCOMPARE(*model.draftPreview(), draft);
-        QVERIFY(model.selection() && model.selection()->isDraft());
-        QCOMPARE(model.selection()->key, Selection::draftKey(draft.start, draft.end));
+        QVERIFY(nettest::pumpUntil([&] { return model.gridEdits().draftPreview().has_value(); }));
+        QCOMPARE(*model.gridEdits().draftPreview(), draft);
+        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
+        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(draft.start, draft.end));
     }
 
     // While another draft is selected, the failed one comes back once that one is left.
@@ -286,13 +286,13 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         m_server.onAdmin(u"POST"_s, u"calendar-events"_s, FakeServer::Reply::error(400, u"No"_s));
-        model.setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
+        model.gridEdits().setSelection(Selection::draft(at(19, 8), at(19, 9), QRectF()));
         await(model.gridEdits().commit(GridEdit::create(at(18, 10), at(18, 11), u"Lunch"_s, u"home"_s)));
-        QCOMPARE(model.selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
-        model.setSelection(std::nullopt);
+        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(19, 8), at(19, 9)));
+        model.gridEdits().setSelection(std::nullopt);
         ModelEnvironment::settle();
-        QCOMPARE(model.selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
-        QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(at(18, 10), at(18, 11)));
+        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
     }
 
     // With no calendar to make it in, nothing is sent; the drawn span ends and
@@ -306,8 +306,8 @@ private Q_SLOTS:
         QVERIFY(sent(u"POST"_s).isEmpty());
         QVERIFY(model.workbench().lastPreview());
         QCOMPARE(model.workbench().lastPreview()->start, at(18, 10));
-        QVERIFY(model.selection() && model.selection()->isDraft());
-        QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
+        QVERIFY(model.gridEdits().selection() && model.gridEdits().selection()->isDraft());
+        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
         QVERIFY(!model.error());
     }
 

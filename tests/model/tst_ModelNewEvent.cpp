@@ -119,25 +119,25 @@ void TestModelNewEvent::newEvent()
     model.calendars().setDraftCalendar(u"work"_s);
     model.setDraftStructure(u"s1"_s);
     if (setup == u"range")
-        model.setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
+        model.gridEdits().setEditRanges({ PickedRange { local(17, 0), local(19, 0), true } });
     if (setup == u"event") {
         const CalendarEvent event = eventOf(u"Lunch"_s, u"work"_s, local(16, 11), local(16, 12, 30));
-        model.setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
+        model.gridEdits().setSelection(Selection { u"e:work:Lunch"_s, Selection::Event { event }, {} });
     }
     if (setup.contains(u"cursor"))
-        model.setEditCursor(local(16, 17));
+        model.gridEdits().setEditCursor(local(16, 17));
     if (setup.startsWith(u"draft"))
-        model.setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
+        model.gridEdits().setSelection(Selection::draft(local(16, 8), local(16, 9), {}));
 
     const QRectF rect(10, 20, 30, 40);
     model.gridEdits().newEvent(rect);
 
-    QVERIFY(model.selection());
-    QVERIFY(model.selection()->isDraft());
-    QCOMPARE(model.selection()->key, Selection::draftKey(start, end));
-    QCOMPARE(model.selection()->rect, rect);
-    QCOMPARE(model.draftStartsAllDay(), allDay);
-    QCOMPARE(model.draftUnplaced(), unplaced);
+    QVERIFY(model.gridEdits().selection());
+    QVERIFY(model.gridEdits().selection()->isDraft());
+    QCOMPARE(model.gridEdits().selection()->key, Selection::draftKey(start, end));
+    QCOMPARE(model.gridEdits().selection()->rect, rect);
+    QCOMPARE(model.gridEdits().draftStartsAllDay(), allDay);
+    QCOMPARE(model.gridEdits().draftUnplaced(), unplaced);
     QCOMPARE(model.calendars().draftCalendar(), std::nullopt);
     QCOMPARE(model.draftStructure(), std::nullopt);
     QCOMPARE(model.anchor(), local(shownFrom, 0)); // the shown days stay
@@ -202,7 +202,7 @@ void TestModelNewEvent::drawnAndApplied()
     CalendarModel model;
     model.setDayCount(7);
     model.setAnchor(local(14, 0));
-    model.setDraftUnplaced(true);
+    model.gridEdits().setDraftUnplaced(true);
     const DraftReading::Times drawn { local(16, 15), local(16, 16), false };
     DraftReading reading(drawn);
     QString location;
@@ -211,13 +211,13 @@ void TestModelNewEvent::drawnAndApplied()
     // The first title recognises nothing: no times.
     QCOMPARE(model.gridEdits().readDraftTitle(u"lunch"_s, reading, location, rule), std::nullopt);
     QCOMPARE(reading.title(u"lunch"_s), u"lunch"_s);
-    QVERIFY(model.draftUnplaced());
+    QVERIFY(model.gridEdits().draftUnplaced());
 
     const std::optional<DraftReading::Times> moved
         = model.gridEdits().readDraftTitle(u"lunch 12:30"_s, reading, location, rule);
     QVERIFY(moved);
     QCOMPARE(moved->start, local(16, 12, 30));
-    QVERIFY(!model.draftUnplaced());
+    QVERIFY(!model.gridEdits().draftUnplaced());
     QCOMPARE(reading.applied, moved);
 
     // The inspector reports the applied times back: drawn stays.
@@ -233,13 +233,13 @@ void TestModelNewEvent::drawnAndApplied()
     // A drag of the draft: different from applied, so it is the new drawn span;
     // the draft being moved is already there, so no scrolling.
     const DraftReading::Times dragged { local(17, 10), local(17, 11), false };
-    model.setDraftUnplaced(true);
-    model.setDraftMove(DraftMove { dragged.start, dragged.end, 1 });
-    const std::optional<GridReveal> revealBefore = model.reveal();
+    model.gridEdits().setDraftUnplaced(true);
+    model.gridEdits().setDraftMove(DraftMove { dragged.start, dragged.end, 1 });
+    const std::optional<GridReveal> revealBefore = model.gridEdits().reveal();
     model.gridEdits().draftTimesChanged(dragged, reading);
     QCOMPARE(reading.drawn, dragged);
-    QVERIFY(!model.draftUnplaced());
-    QCOMPARE(model.reveal(), revealBefore);
+    QVERIFY(!model.gridEdits().draftUnplaced());
+    QCOMPARE(model.gridEdits().reveal(), revealBefore);
 }
 
 void TestModelNewEvent::followDraft()
@@ -248,14 +248,14 @@ void TestModelNewEvent::followDraft()
     model.setDayCount(1);
     model.setAnchor(local(16, 0));
     model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
-    QCOMPARE(model.reveal(), (GridReveal { 570, 615, 1 }));
+    QCOMPARE(model.gridEdits().reveal(), (GridReveal { 570, 615, 1 }));
     model.gridEdits().followDraft(local(16, 9, 30), local(16, 10, 15), false);
-    QCOMPARE(model.reveal()->count, 2); // the same minutes make a new request
+    QCOMPARE(model.gridEdits().reveal()->count, 2); // the same minutes make a new request
 
     // An all-day draft on a day not shown only goes to that day.
     model.gridEdits().followDraft(local(20, 0), local(21, 0), true);
     QVERIFY(model.days().contains(local(20, 0)));
-    QCOMPARE(model.reveal()->count, 2);
+    QCOMPARE(model.gridEdits().reveal()->count, 2);
 }
 
 void TestModelNewEvent::isRepeating()

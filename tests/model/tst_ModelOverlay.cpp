@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PreferencesSection.h"
 #include "model/WorkspacesSection.h"
@@ -65,12 +66,12 @@ private Q_SLOTS:
         else if (situation == u"picked"_s)
             model.overlay().showStructures({ u"A"_s }, false);
         else if (situation == u"structure"_s)
-            model.assignEdit(EditState { u"A"_s });
+            model.gridEdits().assignEdit(EditState { u"A"_s });
         else if (situation == u"page"_s) {
             model.overlay().setOverlayHeld(true);
-            model.assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
+            model.gridEdits().assignEdit(EditState { u"A"_s, EditView::Page, u"p1"_s, std::nullopt });
         } else if (situation == u"poll"_s)
-            model.assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
+            model.gridEdits().assignEdit(EditState { u"A"_s, EditView::Poll, std::nullopt, u"q1"_s });
         QCOMPARE(model.overlay().overlayOn(), on);
         QCOMPARE(model.overlay().structureEventsShown(), on);
         QCOMPARE(model.overlay().focusOverlay(), focus);
@@ -238,11 +239,11 @@ private Q_SLOTS:
         fillAvailability(model);
         model.overlay().setLastPickedStructure(remembered);
         model.overlay().setOverlayHeld(true);
-        QCOMPARE(model.activeStructure(), std::optional(picked));
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(picked));
         m_env.clock->advance(20s); // the overlay's own pick has no timed hold
-        QCOMPARE(model.activeStructure(), std::optional(picked));
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(picked));
         model.overlay().setOverlayHeld(false);
-        QCOMPARE(model.activeStructure(), std::nullopt);
+        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
     }
 
     // Editing gives the overlay pick back; ending the edit takes it again.
@@ -251,12 +252,12 @@ private Q_SLOTS:
         CalendarModel model;
         fillAvailability(model);
         model.overlay().setOverlayHeld(true);
-        QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
-        model.assignEdit(EditState { u"B"_s });
-        QCOMPARE(model.activeStructure(), std::nullopt);
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"A"_s));
+        model.gridEdits().assignEdit(EditState { u"B"_s });
+        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
         QCOMPARE(model.overlay().othersOpacity(), 0.28);
-        model.assignEdit(std::nullopt);
-        QCOMPARE(model.activeStructure(), std::optional(u"A"_s));
+        model.gridEdits().assignEdit(std::nullopt);
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"A"_s));
     }
 
     // A temporary calendar returns to the normal one picked before it.
@@ -333,7 +334,7 @@ private Q_SLOTS:
         CalendarModel model;
         fillAvailability(model);
         QVERIFY(!model.overlay().switchOverlay(u"A"_s));
-        QVERIFY(!model.ownBooking());
+        QVERIFY(!model.gridEdits().ownBooking());
     }
 };
 

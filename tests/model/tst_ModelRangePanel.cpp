@@ -96,8 +96,8 @@ class ModelRangePanelTest : public ServerModelSuite {
 
     static void pick(CalendarModel& model, const QList<PickedRange>& ranges)
     {
-        model.setEditRanges(ranges);
-        model.setEditRangeRect(QRectF(100, 100, 80, 40));
+        model.gridEdits().setEditRanges(ranges);
+        model.gridEdits().setEditRangeRect(QRectF(100, 100, 80, 40));
     }
 
 private Q_SLOTS:
@@ -112,7 +112,7 @@ private Q_SLOTS:
         QVERIFY(model.rangePanel().rangePanelShown());
         QCOMPARE(model.rangePanel().rangePanelRect(), QRectF(100, 100, 80, 40));
         // An editor hides it though the range stays picked.
-        model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -124,14 +124,14 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         model.rangePanel().setLit(u"new"_s);
         model.rangePanel().typeOverRange(u"L"_s);
-        QVERIFY(model.drafting());
-        QCOMPARE(model.draftTyped(), std::optional<QString>(u"L"_s));
+        QVERIFY(model.gridEdits().drafting());
+        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"L"_s));
         QCOMPARE(model.rangePanel().typed(), u"L"_s);
         QVERIFY(model.rangePanel().newEventLit);
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QCOMPARE(model.rangeDraftKey(), std::optional(model.selection()->key));
+        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
         QVERIFY(model.rangePanel().rangePanelShown());
-        model.setRangeDraftKey(std::nullopt);
+        model.gridEdits().setRangeDraftKey(std::nullopt);
         QVERIFY(!model.rangePanel().rangePanelShown());
     }
 
@@ -142,17 +142,17 @@ private Q_SLOTS:
         pick(model, { { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) } });
         ServerReach::shared().unreachable();
         model.rangePanel().typeOverRange(u"Lunch"_s);
-        QVERIFY(!model.drafting());
-        QCOMPARE(model.draftTyped(), std::nullopt);
-        QCOMPARE(model.rangeDraftKey(), std::nullopt);
+        QVERIFY(!model.gridEdits().drafting());
+        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QCOMPARE(model.gridEdits().rangeDraftKey(), std::nullopt);
     }
 
     void typingWithoutARangeDoesNothing()
     {
         CalendarModel model;
         model.rangePanel().typeOverRange(u"x"_s);
-        QCOMPARE(model.draftTyped(), std::nullopt);
-        QVERIFY(!model.selection());
+        QCOMPARE(model.gridEdits().draftTyped(), std::nullopt);
+        QVERIFY(!model.gridEdits().selection());
     }
 
     void typedAndPrintable_data()
@@ -214,7 +214,7 @@ private Q_SLOTS:
                                  : PickedRange { modelRangePanelAt(16, 9), modelRangePanelAt(16, 10) });
         pick(model, picked);
         if (editing)
-            model.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+            model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
         QList<EventCopy> clipboard;
         for (int i = 0; i < copies; ++i)
             clipboard.append(EventCopy {});
@@ -243,9 +243,9 @@ private Q_SLOTS:
         const QList<TimeChoice> choices
             = model.rangePanel().timeChoices(modelRangePanelAt(16, 9), range, false, [] { return QRectF(5, 5, 1, 1); });
         choices.first().run();
-        QVERIFY(model.drafting());
-        QCOMPARE(model.selection()->rect, QRectF(5, 5, 1, 1));
-        QCOMPARE(model.rangeDraftKey(), std::optional(model.selection()->key));
+        QVERIFY(model.gridEdits().drafting());
+        QCOMPARE(model.gridEdits().selection()->rect, QRectF(5, 5, 1, 1));
+        QCOMPARE(model.gridEdits().rangeDraftKey(), std::optional(model.gridEdits().selection()->key));
     }
 
     // ---- The saved pick ----
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QCOMPARE(ids(rows), QStringList { u"resource:r1"_s });
         QCOMPARE(rows.first().dot, RGB::fromHex(u"#ff0000"));
         rows.first().run();
-        QCOMPARE(model.draftTyped(), std::optional<QString>(u"at Room A"_s));
+        QCOMPARE(model.gridEdits().draftTyped(), std::optional<QString>(u"at Room A"_s));
     }
 
     void stepping()
@@ -428,7 +428,7 @@ private Q_SLOTS:
         model.rangePanel().setLit(u"new"_s);
         QVERIFY(model.rangePanel().runRangeRow());
         QCOMPARE(model.rangePanel().lit(), std::nullopt);
-        QVERIFY(model.drafting());
+        QVERIFY(model.gridEdits().drafting());
     }
 
     void rangeKeys()

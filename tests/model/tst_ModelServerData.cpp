@@ -2,6 +2,7 @@
 #include "ModelServerSupport.h"
 #include "TestMain.h"
 #include "WorkspaceTestSupport.h"
+#include "model/GridEditsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
@@ -505,16 +506,16 @@ private Q_SLOTS:
         CalendarModel model;
         StructureLayer layer { structureOf(u"s1"_s), { listingOf(QDateTime(), QDateTime(), u"ev1"_s) }, {} };
         model.setLayers({ layer });
-        model.setActiveStructure(u"s1"_s);
+        model.gridEdits().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
         model.touchedStructureEvent(EventRef { u"cal"_s, u"other"_s });
         m_env.clock->advance(2s);
-        QVERIFY(!model.activeStructure());
-        model.setActiveStructure(u"s1"_s);
+        QVERIFY(!model.gridEdits().activeStructure());
+        model.gridEdits().setActiveStructure(u"s1"_s);
         m_env.clock->advance(9s);
         model.touchedStructureEvent(EventRef { u"cal"_s, u"ev1"_s });
         m_env.clock->advance(2s);
-        QCOMPARE(model.activeStructure(), std::optional(u"s1"_s));
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"s1"_s));
     }
 };
 

@@ -209,13 +209,13 @@ private Q_SLOTS:
         rows(
             "save availability settings",
             [](CalendarModel& m) {
-                m.assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
+                m.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Structure, std::nullopt, std::nullopt });
                 m.settingsDrafts().draftStructure(
                     u"s1"_s, [](QJsonObject& record) { record.insert(u"name"_s, u"Advice"_s); });
                 m.settingsDrafts().saveSettingsDraft();
             },
             { u"structures/s1"_s, u"overview"_s }, {},
-            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.edit(); });
+            [](const CalendarModel& m) { return !m.settingsDrafts().settingsDraft() && !m.gridEdits().edit(); });
         rows(
             "remove a person", [](CalendarModel& m) { m.people().removePerson(7); }, { u"people/7"_s, u"people"_s },
             people);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         switchToOther(model);
         QVERIFY(!model.polls().pollDraft());
         QVERIFY(model.polls().pollDraftSources().isEmpty());
-        QVERIFY(!model.ownBooking());
+        QVERIFY(!model.gridEdits().ownBooking());
     }
 };
 

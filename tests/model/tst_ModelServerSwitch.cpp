@@ -102,8 +102,8 @@ private Q_SLOTS:
         draft.start = at(18, 12);
         draft.end = at(18, 13);
         draft.calendarId = u"work"_s;
-        model.setSelection(Selection::draft(draft.start, draft.end, QRectF()));
-        model.setDraftPreview(draft);
+        model.gridEdits().setSelection(Selection::draft(draft.start, draft.end, QRectF()));
+        model.gridEdits().setDraftPreview(draft);
 
         if (toOther)
             switchToOther(model);
@@ -116,8 +116,8 @@ private Q_SLOTS:
         runOut();
         QVERIFY(writesTo(m_other).isEmpty());
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.selection());
-        QVERIFY(!model.draftPreview());
+        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.gridEdits().draftPreview());
         nothingWritten(model);
     }
 
@@ -184,8 +184,8 @@ private Q_SLOTS:
         runOut();
 
         QVERIFY(!titled(model, u"Lunch"_s));
-        QVERIFY(!model.selection());
-        QVERIFY(!model.draftPreview());
+        QVERIFY(!model.gridEdits().selection());
+        QVERIFY(!model.gridEdits().draftPreview());
         QCOMPARE(model.generation(), loads);
         QVERIFY(writesTo(m_other).isEmpty());
         nothingWritten(model);

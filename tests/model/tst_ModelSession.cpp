@@ -97,11 +97,11 @@ void fillServerState(CalendarModel& model)
     model.people().setPicked({ 1 });
     model.people().setSpans({ { PeopleStore::spanKey(PeopleKind::work, 1), {} } }, {});
 
-    model.assignEdit(EditState { u"s1"_s });
+    model.gridEdits().assignEdit(EditState { u"s1"_s });
     model.settingsDrafts().setSettingsDraft(
         SettingsDraft { .key = u"structure:s2"_s, .target = SettingsDraft::Target::structure(u"s2"_s) });
     model.setSheet(Sheet::Links);
-    model.setSelection(Selection::draft(event.start, event.end, QRectF()));
+    model.gridEdits().setSelection(Selection::draft(event.start, event.end, QRectF()));
 }
 
 } // namespace
@@ -166,7 +166,7 @@ private Q_SLOTS:
             QCOMPARE(model.editQueue().queuedEdits().size(), 1);
             QCOMPARE(model.undoHistory().undoStack().size(), 1);
             QVERIFY(model.editQueue().pendingTask());
-            QVERIFY(model.edit());
+            QVERIFY(model.gridEdits().edit());
             QVERIFY(model.sheet());
             QCOMPARE(model.undoVersion(), undoVersion);
             QCOMPARE(model.workspaces().layers().size(), 1);
@@ -183,9 +183,9 @@ private Q_SLOTS:
         QVERIFY(!model.loadedRange());
         QVERIFY(!model.settingsDrafts().settingsDraft());
         QVERIFY(!model.leaving());
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
         QVERIFY(!model.sheet());
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
         // Edit queue, feed and live stream
         QVERIFY(!model.liveUpdates().reachRetry());
         QVERIFY(!model.liveUpdates().feedTask());
@@ -316,7 +316,7 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setConnection(connectionOf(kA));
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(
             SettingsDraft { .key = u"structure:s1"_s, .target = SettingsDraft::Target::structure(u"s1"_s) });
         bool ran = false;

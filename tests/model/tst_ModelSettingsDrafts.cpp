@@ -112,7 +112,7 @@ private:
         room.name = u"Room 4"_s;
         studio.resources = { room };
         model.workspaces().setWorkspaces({ studio });
-        model.assignEdit(edit);
+        model.gridEdits().assignEdit(edit);
         model.workbench().noteDrawing({});
     }
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(std::optional<WorkspaceStore::Editing>, page);
         QFETCH(std::optional<QString>, key);
         CalendarModel model;
-        model.assignEdit(edit);
+        model.gridEdits().assignEdit(edit);
         model.workspaces().setEditing(page);
         QCOMPARE(model.settingsDrafts().editorKey(), key);
         if (!page)
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(model.settingsDrafts().settingsDirty());
         // The page's saved title: the prompt names what is edited, not the new text.
         QCOMPARE(model.settingsDrafts().settingsDraftName(), u"Intro call"_s);
-        model.assignEdit(structureEdit);
+        model.gridEdits().assignEdit(structureEdit);
         QVERIFY(!model.settingsDrafts().settingsDirty());
 
         model.settingsDrafts().setSettingsDraft(
@@ -283,16 +283,16 @@ private Q_SLOTS:
         const EditState other { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt };
 
         model.gridEdits().setEdit(pageEdit);
-        QCOMPARE(model.edit(), std::optional(pageEdit));
+        QCOMPARE(model.gridEdits().edit(), std::optional(pageEdit));
         QVERIFY(!model.leaving());
 
         model.gridEdits().setEdit(other);
-        QCOMPARE(model.edit(), std::optional(pageEdit));
+        QCOMPARE(model.gridEdits().edit(), std::optional(pageEdit));
         QVERIFY(model.leaving());
         QVERIFY(model.settingsDrafts().settingsDraft());
 
         model.confirmLeave(false);
-        QCOMPARE(model.edit(), std::optional(other));
+        QCOMPARE(model.gridEdits().edit(), std::optional(other));
         QVERIFY(!model.leaving());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
@@ -317,24 +317,25 @@ private Q_SLOTS:
         if (withStructures)
             prepare(model, std::nullopt);
         if (!remembered.isEmpty())
-            model.setLastStructureId(remembered);
+            model.gridEdits().setLastStructureId(remembered);
         model.setSheet(Sheet::Links);
         model.gridEdits().toggleEdit();
         if (opened.isEmpty()) {
-            QVERIFY(!model.edit());
+            QVERIFY(!model.gridEdits().edit());
             QCOMPARE(model.sheet(), std::optional(Sheet::Links));
             return;
         }
-        QCOMPARE(model.edit(), std::optional(EditState { opened, EditView::Structure, std::nullopt, std::nullopt }));
+        QCOMPARE(model.gridEdits().edit(),
+            std::optional(EditState { opened, EditView::Structure, std::nullopt, std::nullopt }));
         QVERIFY(!model.sheet());
 
         // Closing with a draft of the open editor asks first.
         model.settingsDrafts().draftStructure(opened, [](QJsonObject& record) { rename(record, u"Renamed"_s); });
         model.gridEdits().toggleEdit();
-        QVERIFY(model.edit());
+        QVERIFY(model.gridEdits().edit());
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
@@ -353,7 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         CalendarModel model;
         prepare(model, EditState { u"s1"_s, EditView::Page, pageId, std::nullopt });
-        const std::optional<AdminPage> page = model.editPage();
+        const std::optional<AdminPage> page = model.gridEdits().editPage();
         QCOMPARE(page ? page->title : QString(), title);
     }
 
@@ -389,19 +390,19 @@ private Q_SLOTS:
 
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         const Structure saved = *model.structure(u"s1"_s);
-        model.assignEdit(pageEdit);
+        model.gridEdits().assignEdit(pageEdit);
         QCOMPARE(model.settingsDrafts().drafted(saved).name, u"Intro calls"_s);
 
         // A change in the poll editor drops the structure's draft (drawn as
         // saved again) and starts the poll's.
-        model.assignEdit(pollEdit);
+        model.gridEdits().assignEdit(pollEdit);
         model.workbench().noteDrawing({});
         model.settingsDrafts().draftPoll(pollRecord(u"q1"_s, QString()), QJsonObject { { u"title"_s, u"Brunch"_s } });
         QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::poll(u"q1"_s));
         QCOMPARE(drawnName(model), u"Intro calls"_s);
 
         // And a structure change drops the poll's.
-        model.assignEdit(structureEdit);
+        model.gridEdits().assignEdit(structureEdit);
         model.settingsDrafts().draftStructure(u"s1"_s, [](QJsonObject& record) { rename(record, u"Advice"_s); });
         QCOMPARE(model.settingsDrafts().settingsDraft()->target, SettingsDraft::Target::structure(u"s1"_s));
         QVERIFY(model.settingsDrafts().settingsDraft()->body.isEmpty());
@@ -591,7 +592,7 @@ private Q_SLOTS:
         model.gridEdits().setEdit(std::nullopt);
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
         QCOMPARE(drawnName(model), u"Intro calls"_s);
         QCOMPARE(model.structures().rawStructures().value(u"s1"_s).value(u"name"_s).toString(), u"Intro calls"_s);
 

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PeeksSection.h"
 #include "model/SettingsDraftsSection.h"
@@ -34,27 +35,27 @@ private Q_SLOTS:
     void escapeLadder()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.overlay().setOverlayHeld(true);
-        model.setSelectedOptions({ u"o1"_s });
+        model.gridEdits().setSelectedOptions({ u"o1"_s });
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w1"_s));
         model.setSheet(Sheet::Bookings);
-        model.setSelection(eventSelection());
-        model.setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
-        model.setOwnBooking(OwnBooking {});
+        model.gridEdits().setSelection(eventSelection());
+        model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 17, 10));
+        model.gridEdits().setOwnBooking(OwnBooking {});
         model.peeks().setPeekStructure(u"s2"_s);
         model.setStructureListShown(true);
 
         const QList<std::pair<QString, std::function<bool()>>> rungs {
             { u"structure list"_s, [&] { return model.structureListShown(); } },
             { u"peeked structure"_s, [&] { return model.peeks().peekStructure().has_value(); } },
-            { u"own booking"_s, [&] { return model.ownBooking().has_value(); } },
-            { u"selection"_s, [&] { return model.selection().has_value(); } },
-            { u"cursor"_s, [&] { return model.editCursor().has_value(); } },
+            { u"own booking"_s, [&] { return model.gridEdits().ownBooking().has_value(); } },
+            { u"selection"_s, [&] { return model.gridEdits().selection().has_value(); } },
+            { u"cursor"_s, [&] { return model.gridEdits().editCursor().has_value(); } },
             { u"sheet"_s, [&] { return model.sheet().has_value(); } },
             { u"workspace page"_s, [&] { return model.workspaces().editing().has_value(); } },
-            { u"selected marks"_s, [&] { return !model.selectedOptions().isEmpty(); } },
-            { u"editor"_s, [&] { return model.edit().has_value(); } },
+            { u"selected marks"_s, [&] { return !model.gridEdits().selectedOptions().isEmpty(); } },
+            { u"editor"_s, [&] { return model.gridEdits().edit().has_value(); } },
             { u"held overlay"_s, [&] { return model.overlay().overlayHeld(); } },
         };
         for (qsizetype press = 0; press < rungs.size(); ++press) {
@@ -73,14 +74,14 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setSheet(Sheet::Bookings);
-        model.setEditRanges({ PickedRange {
+        model.gridEdits().setEditRanges({ PickedRange {
             ModelEnvironment::local(2026, 12, 18, 9), ModelEnvironment::local(2026, 12, 18, 10), false } });
         model.peeks().setPeekPreview(PeekPreview {});
         model.escape();
         QVERIFY(!model.peeks().peekPreview());
-        QVERIFY(model.editRange());
+        QVERIFY(model.gridEdits().editRange());
         model.escape();
-        QVERIFY(!model.editRange());
+        QVERIFY(!model.gridEdits().editRange());
         QVERIFY(model.sheet());
         model.escape();
         QVERIFY(!model.sheet());
@@ -90,7 +91,7 @@ private Q_SLOTS:
     void escapeAnswersLeaveQuestionFirst()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.setStructureListShown(true);
         bool ran = false;
@@ -109,27 +110,28 @@ private Q_SLOTS:
     void escapeWithUnsavedEditor()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"page:s1:p1"_s));
         model.escape();
         QVERIFY(model.leaving());
-        QVERIFY(model.edit());
+        QVERIFY(model.gridEdits().edit());
         model.escape();
         QVERIFY(!model.leaving());
-        QVERIFY(model.edit());
+        QVERIFY(model.gridEdits().edit());
         model.escape();
         QVERIFY(model.leaving());
         model.confirmLeave(false);
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
         QVERIFY(!model.settingsDrafts().settingsDraft());
     }
 
     void escapeEndsPollDraft()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
+        model.gridEdits().assignEdit(
+            EditState { u"quick-poll"_s, EditView::Poll, std::nullopt, CalendarModel::draftPoll() });
         model.escape();
-        QVERIFY(!model.edit());
+        QVERIFY(!model.gridEdits().edit());
     }
 
     // The gate every change of editor passes through.
@@ -152,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, destination);
         QFETCH(bool, runsAtOnce);
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         if (!draftKey.isEmpty())
             model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         int runs = 0;
@@ -193,12 +195,12 @@ private Q_SLOTS:
     {
         CalendarModel model;
         model.setStructureListShown(true);
-        model.setOwnBooking(OwnBooking {});
+        model.gridEdits().setOwnBooking(OwnBooking {});
         model.workspaces().setEditing(WorkspaceStore::Editing::workspace(u"w"_s));
         model.toggle(Sheet::Links);
         QVERIFY(model.sheet() == Sheet::Links);
         QVERIFY(!model.structureListShown());
-        QVERIFY(!model.ownBooking());
+        QVERIFY(!model.gridEdits().ownBooking());
         QVERIFY(!model.workspaces().editing());
         QVERIFY(model.fullScreen() == FullScreenEditor::links());
         model.toggle(Sheet::Bookings);
@@ -219,7 +221,7 @@ private Q_SLOTS:
         structure.id = u"s1"_s;
         overview.sites = { structure };
         model.setOverview(overview);
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.toggle(Sheet::Configure);
         QVERIFY(!model.sheet());
     }
@@ -235,7 +237,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, draftKey);
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.settingsDrafts().setSettingsDraft(draftFor(draftKey));
         model.toggle(Sheet::Settings);
         QVERIFY(model.leaving());
@@ -282,7 +284,7 @@ private Q_SLOTS:
         model.setSheet(Sheet::Links);
         model.setStructureListShown(true);
         model.openStructure(u"s1"_s);
-        QCOMPARE(model.edit(), std::optional(EditState { u"s1"_s }));
+        QCOMPARE(model.gridEdits().edit(), std::optional(EditState { u"s1"_s }));
         QVERIFY(!model.sheet());
         QVERIFY(!model.structureListShown());
         model.openPage(u"p1"_s, u"s1"_s);
@@ -298,7 +300,7 @@ private Q_SLOTS:
     void openOwnDraftsStructure()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p1"_s, std::nullopt });
         model.settingsDrafts().setSettingsDraft(draftFor(u"structure:s1"_s));
         model.openStructure(u"s1"_s);
         QVERIFY(!model.leaving());

@@ -391,8 +391,8 @@ private Q_SLOTS:
         CalendarModel model;
         const Selection a = modelUndoEventSelection(u"A"_s), b = modelUndoEventSelection(u"B"_s),
                         c = modelUndoEventSelection(u"C"_s);
-        model.setSelection(c);
-        model.setPicked({ a, b });
+        model.gridEdits().setSelection(c);
+        model.gridEdits().setPicked({ a, b });
         const auto keys = [&] {
             QStringList list;
             for (const Selection& s : model.gridEdits().allSelected())
@@ -404,7 +404,7 @@ private Q_SLOTS:
             && !model.gridEdits().isSelected(u"D"_s));
 
         model.gridEdits().toggleSelect(u"C"_s, c.item, c.rect);
-        QCOMPARE(model.selection()->key, u"B"_s);
+        QCOMPARE(model.gridEdits().selection()->key, u"B"_s);
         QCOMPARE(keys(), (QStringList { u"A"_s, u"B"_s }));
         QVERIFY(!model.gridEdits().isSelected(u"C"_s));
 
@@ -418,15 +418,15 @@ private Q_SLOTS:
         model.gridEdits().toggleSelect(u"mark"_s, std::nullopt, d.rect); // nor are marks
         QCOMPARE(keys(), (QStringList { u"B"_s, u"D"_s }));
 
-        model.setSelection(std::nullopt);
+        model.gridEdits().setSelection(std::nullopt);
         QVERIFY(model.gridEdits().allSelected().isEmpty());
         QVERIFY(!model.gridEdits().isSelected(u"B"_s));
         model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
         model.gridEdits().toggleSelect(u"B"_s, b.item, b.rect);
-        QVERIFY(!model.selection() && model.picked().isEmpty());
+        QVERIFY(!model.gridEdits().selection() && model.gridEdits().picked().isEmpty());
 
         // A draft as the primary selection drops out when an item is toggled.
-        model.setSelection(
+        model.gridEdits().setSelection(
             Selection::draft(ModelEnvironment::local(2026, 12, 16, 9), ModelEnvironment::local(2026, 12, 16, 10), {}));
         model.gridEdits().toggleSelect(u"A"_s, a.item, a.rect);
         QCOMPARE(keys(), QStringList { u"A"_s });
@@ -456,12 +456,12 @@ private Q_SLOTS:
         QFETCH(QDateTime, at);
         QFETCH(QDateTime, cursor);
         CalendarModel model;
-        model.setSelection(modelUndoEventSelection(u"A"_s));
-        model.setPicked({ modelUndoEventSelection(u"B"_s) });
+        model.gridEdits().setSelection(modelUndoEventSelection(u"A"_s));
+        model.gridEdits().setPicked({ modelUndoEventSelection(u"B"_s) });
         model.gridEdits().placeCursor(at);
-        QVERIFY(!model.selection() && model.picked().isEmpty());
-        QCOMPARE(model.editCursor()->toUTC(), cursor.toUTC());
-        QCOMPARE(model.pasteAt()->toUTC(), cursor.toUTC());
+        QVERIFY(!model.gridEdits().selection() && model.gridEdits().picked().isEmpty());
+        QCOMPARE(model.gridEdits().editCursor()->toUTC(), cursor.toUTC());
+        QCOMPARE(model.gridEdits().pasteAt()->toUTC(), cursor.toUTC());
     }
 };
 

@@ -241,8 +241,8 @@ private Q_SLOTS:
         m_server.clearRequests();
         QVERIFY(!model.gridEdits().paste());
         model.gridEdits().setClipboard(clipboard);
-        model.setEditCursor(cursor);
-        model.setPointerTime(pointer);
+        model.gridEdits().setEditCursor(cursor);
+        model.gridEdits().setPointerTime(pointer);
         QVERIFY(model.gridEdits().paste());
         QVERIFY(finish([&] { return this->made().size() == made.size(); }));
         QStringList spans;
@@ -307,14 +307,14 @@ private Q_SLOTS:
         connectLoaded(model);
         const CalendarEvent mine = eventOf(u"Mine"_s, u"work"_s, berlin(12, 16, 9), berlin(12, 16, 10));
         const CalendarEvent theirs = eventOf(u"Theirs"_s, u"shared"_s, berlin(12, 16, 9), berlin(12, 16, 10));
-        model.setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
-        model.setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
+        model.gridEdits().setSelection(Selection { u"m"_s, Selection::Event { mine }, {} });
+        model.gridEdits().setPicked({ Selection { u"t"_s, Selection::Event { theirs }, {} } });
         QVERIFY(model.gridEdits().copySelection());
         QCOMPARE(model.toast(), std::optional(u"Event Copied"_s));
         QCOMPARE(model.gridEdits().clipboard().size(), 1);
         QCOMPARE(model.gridEdits().clipboard().first().source, std::optional(EventRef { u"work"_s, u"Mine"_s }));
 
-        model.setSelection(std::nullopt);
+        model.gridEdits().setSelection(std::nullopt);
         QVERIFY(!model.gridEdits().copySelection());
         QCOMPARE(model.gridEdits().clipboard().size(), 1);
     }
@@ -351,12 +351,12 @@ private Q_SLOTS:
         const AdminAPI api = connectionTo(m_server).api();
         model.polls().replacePoll(
             *nettest::run(api.changePollTimes(u"p1"_s, QJsonObject { { u"populate"_s, true } })).value);
-        model.setSelectedOptions({ u"o1"_s, u"x"_s });
+        model.gridEdits().setSelectedOptions({ u"o1"_s, u"x"_s });
         std::optional<UndoStep> step = runStep(model, model.undoHistory().pollFillStep(u"p1"_s, { u"o1"_s }));
         QVERIFY(step);
         QCOMPARE(step->name, u"Fill Times"_s);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList {});
-        QCOMPARE(model.selectedOptions(), QSet<QString> { u"x"_s });
+        QCOMPARE(model.gridEdits().selectedOptions(), QSet<QString> { u"x"_s });
         step = runStep(model, *step);
         QCOMPARE(optionIdsOf(model, u"p1"_s), QStringList { u"o2"_s });
         step = runStep(model, *step);

@@ -1,5 +1,6 @@
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspacesSection.h"
 
 using W = CalendarModel::WidthClass;
@@ -103,7 +104,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.step(2);
         if (cursor)
-            model.setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
+            model.gridEdits().setEditCursor(ModelEnvironment::local(2026, 12, 24, 13));
         model.calendarWidthChanged(300, true);
         QCOMPARE(model.dayCount(), 1);
         QTEST(model.anchor(), "anchor");
@@ -132,10 +133,10 @@ private Q_SLOTS:
     void sidebarStaysWithEditor()
     {
         CalendarModel model;
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.windowWidthChanged(500, true);
         QVERIFY(model.sidebarShown());
-        model.assignEdit(std::nullopt);
+        model.gridEdits().assignEdit(std::nullopt);
         model.windowWidthChanged(550, true);
         QVERIFY(!model.sidebarShown());
     }
@@ -201,7 +202,7 @@ private Q_SLOTS:
         CalendarModel model;
         model.setSidebarShown(sidebar);
         if (editing)
-            model.assignEdit(EditState { u"s1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s });
         model.calendarWidthChanged(width, true);
         QTEST(model.editorDockRoom(), "room");
         QCOMPARE(model.editorDocked(), editing && model.editorDockRoom());

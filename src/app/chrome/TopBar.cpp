@@ -193,10 +193,10 @@ bool TopBar::dark() const
 
 void TopBar::backFromEdit()
 {
-    if (!m_model || !m_model->edit())
+    if (!m_model || !m_model->gridEdits().edit())
         return;
     // A poll still being drafted is dropped; any other edit ends (asking about unsaved changes).
-    if (m_model->edit()->pollId == CalendarModel::draftPoll())
+    if (m_model->gridEdits().edit()->pollId == CalendarModel::draftPoll())
         m_model->polls().cancelPollDraft();
     else
         m_model->gridEdits().setEdit(std::nullopt);
@@ -231,7 +231,7 @@ void TopBar::follow(CalendarModel::Changes, bool animated)
     m_sidebarFade->setShown(!hides && !away, fade);
     m_miniMonth->setVisible(!away);
     m_cloudFade->setShown(model.refreshing() || GoogleActivity::shared().active(), fade);
-    const auto edit = model.edit();
+    const auto edit = model.gridEdits().edit();
     if (edit)
         m_editing->setView(edit->view);
     m_pillsFade->setShown(edit.has_value(), animated ? Animation::easeOut(0.15) : Animation::linear(0));

@@ -5,6 +5,7 @@
 
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "net/ServerReach.h"
 #include "ui/style/Color.h"
 #include "ui/style/Motion.h"
@@ -113,7 +114,7 @@ void MonthCanvas::trackEvents()
 
 void MonthCanvas::trackStyle()
 {
-    const std::optional<Selection> selection = m_model.selection();
+    const std::optional<Selection> selection = m_model.gridEdits().selection();
     const std::optional<QString> key = selection ? std::optional<QString>(selection->key) : std::nullopt;
     const bool greyed = ServerReach::shared().googleLapse().has_value();
     if (key == m_selectedKey && greyed == m_greyed)
@@ -127,7 +128,7 @@ void MonthCanvas::trackRange()
 {
     const Calendar calendar = m_model.calendar();
     m_pickedDays.clear();
-    for (const PickedRange& range : m_model.editRanges()) {
+    for (const PickedRange& range : m_model.gridEdits().editRanges()) {
         if (!range.allDay)
             continue;
         const std::optional<QDateTime> last = calendar.addDays(range.end, -1);

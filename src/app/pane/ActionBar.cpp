@@ -145,7 +145,7 @@ ActionBar::ActionBar(CalendarModel& model, std::function<bool()> preview, QWidge
     m_invert = new BarButton(
         u"Invert selection"_s, std::nullopt, false, false, [this] { invertSelection(); }, this);
     m_deselect = new BarButton(
-        u"Deselect all"_s, std::nullopt, false, false, [this] { m_model.setSelectedOptions({}); }, this);
+        u"Deselect all"_s, std::nullopt, false, false, [this] { m_model.gridEdits().setSelectedOptions({}); }, this);
     m_switch = new BarButton(
         u"Disable"_s, 72, false, false,
         [this] { m_model.polls().changeSelected(m_model.polls().selectionEnables() ? u"enable"_s : u"disable"_s); },
@@ -180,14 +180,14 @@ void ActionBar::makeSegments(const QString& second)
 void ActionBar::refresh()
 {
     const bool preview = m_preview ? m_preview() : false;
-    m_shownPage = m_model.editPage();
-    const Items shown = items(m_model.edit(), m_shownPage, m_model.polls().editPoll(), preview);
+    m_shownPage = m_model.gridEdits().editPage();
+    const Items shown = items(m_model.gridEdits().edit(), m_shownPage, m_model.polls().editPoll(), preview);
     makeSegments(shown.secondSegment);
     m_segments->setSelection(preview);
     m_createPoll->setVisible(shown.createPoll);
     m_populate->setVisible(shown.populate);
     m_divider->setVisible(shown.populate);
-    const bool none = m_model.selectedOptions().isEmpty();
+    const bool none = m_model.gridEdits().selectedOptions().isEmpty();
     for (BarButton* button : { m_selectAll, m_invert, m_deselect, m_switch, m_remove })
         button->setVisible(shown.selection);
     m_deselect->setEnabled(!none);
@@ -233,7 +233,7 @@ void ActionBar::selectAll()
     if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
-    m_model.setSelectedOptions(ids);
+    m_model.gridEdits().setSelectedOptions(ids);
 }
 
 void ActionBar::invertSelection()
@@ -242,7 +242,7 @@ void ActionBar::invertSelection()
     if (const std::optional<Poll> poll = m_model.polls().editPoll())
         for (const Poll::Option& option : poll->options)
             ids.insert(option.optionId);
-    m_model.setSelectedOptions(ids - m_model.selectedOptions());
+    m_model.gridEdits().setSelectedOptions(ids - m_model.gridEdits().selectedOptions());
 }
 
 void ActionBar::paintEvent(QPaintEvent*)

@@ -3,6 +3,7 @@
 #include "app/month/MonthGrid.h"
 #include "app/web/WebView.h"
 #include "model/CalendarModel.h"
+#include "model/EditState.h"
 #include "ui/style/Animator.h"
 
 #include <QPointer>

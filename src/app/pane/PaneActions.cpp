@@ -55,17 +55,18 @@ QCoro::Task<void> timedTask(QPointer<CalendarModel> model, EventRef ref, QDateTi
 
 bool editingPage(const CalendarModel& model)
 {
-    return model.edit() && model.edit()->view == EditView::Page;
+    return model.gridEdits().edit() && model.gridEdits().edit()->view == EditView::Page;
 }
 
 /// Draws through `draw`; a draft opened while the range panel showed a range
 /// with nothing selected is remembered as the range's draft.
 void drawFromRange(CalendarModel& model, const std::function<void()>& draw)
 {
-    const bool fromRange = model.rangePanel().rangePanelShown() && !model.selection();
+    const bool fromRange = model.rangePanel().rangePanelShown() && !model.gridEdits().selection();
     draw();
-    if (fromRange && model.drafting())
-        model.setRangeDraftKey(model.selection() ? std::optional<QString>(model.selection()->key) : std::nullopt);
+    if (fromRange && model.gridEdits().drafting())
+        model.gridEdits().setRangeDraftKey(
+            model.gridEdits().selection() ? std::optional<QString>(model.gridEdits().selection()->key) : std::nullopt);
 }
 
 /// Picking ranges while a new poll is set up narrows the poll's search window.
@@ -75,7 +76,7 @@ void followPollDraft(CalendarModel& model)
     if (!poll || poll->id != CalendarModel::draftPoll())
         return;
     QList<Span> ranges;
-    for (const PickedRange& range : model.editRanges())
+    for (const PickedRange& range : model.gridEdits().editRanges())
         ranges.append(Span { range.start, range.end });
     model.polls().setPollDraftWithinRanges(ranges);
 }
@@ -126,20 +127,20 @@ GridActions paneActions(CalendarModel& model)
     GridActions a;
     a.select = [m](const std::optional<GridItem>& item, const QRectF& rect) {
         if (!item && editingPage(*m))
-            m->setSelectedOptions({});
+            m->gridEdits().setSelectedOptions({});
         m->gridEdits().select(item ? std::optional<GridPick>(gridPick(*item)) : std::nullopt, rect);
     };
     a.selectAllDay = [m](const AllDayItem& item, const QRectF& rect) {
-        m->setSelection(Selection { item.key, Selection::Event { item.event }, rect });
+        m->gridEdits().setSelection(Selection { item.key, Selection::Event { item.event }, rect });
     };
     a.focus = [m](const QString& id) {
-        if (!m->edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
-            m->setLastStructureId(id);
+        if (!m->gridEdits().edit() && !id.startsWith(CalendarModel::peopleLayerPrefix()))
+            m->gridEdits().setLastStructureId(id);
     };
     a.pointerOver = [m] { m->overlay().pointerOffSidebar(); };
     a.touched = [m] { m->overlay().keepPicks(); };
     a.pointerOn = [m](const EventRef& ref) { m->readAhead(ref); };
-    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->setPointerTime(at); };
+    a.pointerAt = [m](const std::optional<QDateTime>& at) { m->gridEdits().setPointerTime(at); };
     a.commit = [m](const GridEdit& edit) { commitTask(m, edit); };
     a.commitGroup = [m](const QList<GroupMove>& moves) {
         QList<GridEdit::Move> list;
@@ -168,14 +169,14 @@ GridActions paneActions(CalendarModel& model)
             m->bookings().startBooking(*ids.begin());
             return;
         }
-        m->setSelectedOptions(ids);
+        m->gridEdits().setSelectedOptions(ids);
     };
     a.markMove = [m](const QString& id, const QDateTime& start, const QDateTime& end) {
         m->polls().movePollTime(id, start, end);
     };
     a.markAdd
         = [m](const QDateTime& start, const std::optional<QDateTime>& end) { m->polls().addPollTime(start, end); };
-    a.markHover = [m](const std::optional<QRectF>& rect) { m->placeMarkToolbar(rect); };
+    a.markHover = [m](const std::optional<QRectF>& rect) { m->gridEdits().placeMarkToolbar(rect); };
     a.menu = [m](const CanvasHit& hit) { return canvasMenu(*m, hit); };
     a.linkMenu = [m](const QStringList& ids) { return privateLinkMenu(*m, ids); };
     a.showLink = [m](const QString& id) { m->rangePanel().showPrivateLink(id); };
@@ -189,7 +190,7 @@ GridActions paneActions(CalendarModel& model)
             makeTask(m, *copy);
     };
     a.cursor = [m](const QDateTime& at) { m->gridEdits().placeCursor(at); };
-    a.clearCursor = [m] { m->setEditCursor(std::nullopt); };
+    a.clearCursor = [m] { m->gridEdits().setEditCursor(std::nullopt); };
     a.range = [m](const QDateTime& start, const QDateTime& end, bool adding) {
         // The canvas gives start before end; reversed bounds are put in order.
         m->gridEdits().pickRange(Span { std::min(start, end), std::max(start, end) }, false, adding);
@@ -199,13 +200,13 @@ GridActions paneActions(CalendarModel& model)
         m->gridEdits().pickDays(first, after, adding);
         followPollDraft(*m);
     };
-    a.clearRanges = [m] { m->setEditRanges({}); };
+    a.clearRanges = [m] { m->gridEdits().setEditRanges({}); };
     a.rangeRect = [m](const QRectF& rect) {
-        m->setEditRangeRect(rect);
-        m->setRangeDraftKey(std::nullopt);
+        m->gridEdits().setEditRangeRect(rect);
+        m->gridEdits().setRangeDraftKey(std::nullopt);
     };
     a.pressEnded = [m] {
-        if (m->overlay().overlayLatched() && !m->selection())
+        if (m->overlay().overlayLatched() && !m->gridEdits().selection())
             m->overlay().setOverlayLatched(false);
     };
     a.openStructure = [m](const QString& id) {

@@ -8,6 +8,7 @@
 #include "base/TimeText.h"
 #include "model/BookingsSection.h"
 #include "model/CalendarModel.h"
+#include "model/GridEditsSection.h"
 #include "model/StructuresSection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/controls/PanelGrab.h"
@@ -83,7 +84,7 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
         Icon::x(), u"Close"_s, 14,
         [closing] {
             if (closing)
-                closing->setOwnBooking(std::nullopt);
+                closing->gridEdits().setOwnBooking(std::nullopt);
         },
         headerRow);
     close->setObjectName(u"close"_s);
@@ -220,9 +221,9 @@ BookingView::BookingView(CalendarModel& model, QWidget* parent)
     connect(m_left, &QPushButton::clicked, this, [this] {
         if (!m_model)
             return;
-        const auto booking = m_model->ownBooking();
+        const auto booking = m_model->gridEdits().ownBooking();
         if (booking && booking->from)
-            m_model->setOwnBooking(std::nullopt);
+            m_model->gridEdits().setOwnBooking(std::nullopt);
         else
             m_model->structures().bookAsEvent();
     });
@@ -376,7 +377,7 @@ void BookingView::sync()
 {
     if (!m_model)
         return;
-    const auto booking = m_model->ownBooking();
+    const auto booking = m_model->gridEdits().ownBooking();
     if (!booking)
         return;
     const auto structure = m_model->structure(booking->structureId);
@@ -425,11 +426,11 @@ void BookingView::nameChanged()
     syncButtons();
     if (!m_model)
         return;
-    if (auto booking = m_model->ownBooking()) {
+    if (auto booking = m_model->gridEdits().ownBooking()) {
         const QString who = trimmed(m_name->text());
         if (booking->who != who) {
             booking->who = who;
-            m_model->setOwnBooking(booking);
+            m_model->gridEdits().setOwnBooking(booking);
         }
     }
 }
@@ -440,7 +441,7 @@ void BookingView::send()
         return;
     m_sending = true;
     syncButtons();
-    const auto booking = m_model->ownBooking();
+    const auto booking = m_model->gridEdits().ownBooking();
     const bool forEvent = booking && booking->from;
     [](QPointer<BookingView> self, QPointer<CalendarModel> model, bool forEvent, QString name, QString email,
         QString phone, QString notes, QString location) -> QCoro::Task<void> {
@@ -473,7 +474,7 @@ void BookingView::paintEvent(QPaintEvent*)
 void BookingView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && m_model) {
-        m_model->setOwnBooking(std::nullopt);
+        m_model->gridEdits().setOwnBooking(std::nullopt);
         event->accept();
         return;
     }

@@ -144,7 +144,7 @@ namespace {
 
     bool editsPoll(const CalendarModel& model)
     {
-        const auto edit = model.edit();
+        const auto edit = model.gridEdits().edit();
         return edit && edit->view == EditView::Poll;
     }
 
@@ -217,7 +217,7 @@ namespace {
         const QDateTime day = cal.addDays(model.anchor(), empty.day).value_or(model.anchor());
         const QDateTime clicked = day.addSecs(qint64(empty.minute * 60));
         std::optional<PickedRange> picked;
-        for (const PickedRange& range : model.editRanges())
+        for (const PickedRange& range : model.gridEdits().editRanges())
             if (range.start <= clicked && clicked < range.end)
                 picked = range;
         const auto pointer = [] { return QRectF(QCursor::pos(), QSizeF(1, 1)); };
@@ -249,8 +249,8 @@ namespace {
         const std::optional<Poll> poll = model.polls().editPoll();
         if (!editsPoll(model) || !pollEditable(model, poll))
             return;
-        if (!model.selectedOptions().contains(id))
-            model.setSelectedOptions({ id });
+        if (!model.gridEdits().selectedOptions().contains(id))
+            model.gridEdits().setSelectedOptions({ id });
         b.item(model.polls().selectionEnables() ? u"Enable"_s : u"Disable"_s, [](CalendarModel& m) {
             m.polls().changeSelected(m.polls().selectionEnables() ? u"enable"_s : u"disable"_s);
         });
@@ -262,9 +262,11 @@ namespace {
                 b.item(u"Pick Winner"_s, [p = *poll, id](CalendarModel& m) { m.gridEdits().pickWinner(p, id); });
         }
         b.separator();
-        b.item(u"Select All"_s, [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll())); });
-        b.item(u"Invert Selection"_s,
-            [](CalendarModel& m) { m.setSelectedOptions(optionIds(m.polls().editPoll()) - m.selectedOptions()); });
+        b.item(u"Select All"_s,
+            [](CalendarModel& m) { m.gridEdits().setSelectedOptions(optionIds(m.polls().editPoll())); });
+        b.item(u"Invert Selection"_s, [](CalendarModel& m) {
+            m.gridEdits().setSelectedOptions(optionIds(m.polls().editPoll()) - m.gridEdits().selectedOptions());
+        });
         b.separator();
         b.item(u"Remove"_s, [](CalendarModel& m) { m.polls().changeSelected(u"remove"_s); });
     }

@@ -71,7 +71,7 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     const std::optional<CalendarEvent> shown = event();
     if (isDraft()) {
         row.currentId = m_calendarId;
-        if (!row.currentId && !m_model->edit())
+        if (!row.currentId && !m_model->gridEdits().edit())
             row.currentId = m_model->calendars().defaultCalendar();
     } else if (const std::optional<EventRef> eventRef = ref()) {
         row.currentId = eventRef->calendarId;
@@ -106,8 +106,8 @@ InspectorView::CalendarRow InspectorView::calendarRow() const
     std::stable_sort(row.options.begin(), row.options.end(),
         [&](const CalendarInfo& a, const CalendarInfo& b) { return keyOf(a) < keyOf(b); });
 
-    row.canChoose
-        = editable() && !restricted() && (!isDraft() || !m_model->edit()) && (!m_detail || !m_detail->recurringEventId);
+    row.canChoose = editable() && !restricted() && (!isDraft() || !m_model->gridEdits().edit())
+        && (!m_detail || !m_detail->recurringEventId);
     return row;
 }
 
@@ -147,7 +147,7 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
             co_await card->flushTimes();
         if (!model)
             co_return;
-        const QRectF rect = model->selection() ? model->selection()->rect : QRectF();
+        const QRectF rect = model->gridEdits().selection() ? model->gridEdits().selection()->rect : QRectF();
         const QJsonObject props { { u"calendarTo"_s, calendar } };
         const bool ok = co_await model->gridEdits().changeEvent(ref, std::nullopt, std::nullopt, std::nullopt, props);
         if (!ok || !model)
@@ -161,9 +161,9 @@ void InspectorView::moveTo(const QString& calendar, const std::optional<QString>
         if (moved) {
             const QString key
                 = moved->allDay ? u"d:%1:%2"_s.arg(calendar, ref.eventId) : CalendarModel::eventKey(*moved);
-            model->setSelection(Selection { key, Selection::Event { *moved }, rect });
-        } else if (const std::optional<Selection> current = model->selection()) {
-            model->setSelection(*current);
+            model->gridEdits().setSelection(Selection { key, Selection::Event { *moved }, rect });
+        } else if (const std::optional<Selection> current = model->gridEdits().selection()) {
+            model->gridEdits().setSelection(*current);
         }
     }(m_model, this, *eventRef, calendar);
 }
@@ -180,5 +180,5 @@ void InspectorView::confirmTime(const Poll& poll, const Poll::Option& option)
     if (!canConfirm(option))
         return;
     m_model->gridEdits().pickWinner(poll, option.optionId);
-    m_model->closeSelection();
+    m_model->gridEdits().closeSelection();
 }

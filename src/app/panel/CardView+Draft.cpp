@@ -1,5 +1,6 @@
 // InspectorView: the rows of a new draft and their poll.
 #include "app/panel/CardView.h"
+#include "model/GridEditsSection.h"
 
 #include "app/panel/CardRow.h"
 #include "app/panel/ColourRow.h"
@@ -10,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 bool InspectorView::draftOffersPoll() const
 {
-    return !m_allDay && m_model && !m_model->edit();
+    return !m_allDay && m_model && !m_model->gridEdits().edit();
 }
 
 void InspectorView::draftPoll()
@@ -23,7 +24,7 @@ void InspectorView::draftPoll()
     // The draft goes only once the poll is confirmed.
     m_model->polls().askPoll(title, QList<Span> { Span { m_start, m_end } }, QList<EventRef> {}, std::nullopt, [model] {
         if (model)
-            model->closeSelection();
+            model->gridEdits().closeSelection();
     });
 }
 

@@ -135,6 +135,6 @@ void InspectorView::create()
 {
     if (m_reading.title(m_title).trimmed().isEmpty())
         return;
-    m_model->setDraftPreview(draftNow());
-    m_model->setSelection(std::nullopt);
+    m_model->gridEdits().setDraftPreview(draftNow());
+    m_model->gridEdits().setSelection(std::nullopt);
 }

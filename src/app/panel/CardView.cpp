@@ -79,7 +79,7 @@ void InspectorView::mark(Field field)
                 const DraftPreview now = draftNow();
                 if (!m_lastDraft || *m_lastDraft != now) {
                     m_lastDraft = now;
-                    m_model->setDraftPreview(now);
+                    m_model->gridEdits().setDraftPreview(now);
                 }
             }
             Q_EMIT changed(changes);
@@ -106,13 +106,13 @@ void InspectorView::appear()
     reset();
     m_lastSpan = span();
     if (m_model) {
-        m_lastDraftMove = m_model->draftMove();
+        m_lastDraftMove = m_model->gridEdits().draftMove();
         m_lastDraftCalendar = m_model->calendars().draftCalendar();
         if (!m_model->videoCallStatus())
             m_model->readZoom();
         // The handlers below run only on changes, never for the first value.
         m_model->observe(this, CalendarModel::Changes { CalendarModel::Field::DraftMove }, [this] {
-            const std::optional<DraftMove> move = m_model->draftMove();
+            const std::optional<DraftMove> move = m_model->gridEdits().draftMove();
             if (move == m_lastDraftMove)
                 return;
             m_lastDraftMove = move;
@@ -352,7 +352,8 @@ bool InspectorView::restricted() const
             || m_model->calendars().isAvailabilityCalendar(item->event.calendarId);
     if (m_model->draftStructure())
         return true;
-    if (m_model->gridEdits().editStructure() && m_model->edit() && m_model->edit()->view == EditView::Structure)
+    if (m_model->gridEdits().editStructure() && m_model->gridEdits().edit()
+        && m_model->gridEdits().edit()->view == EditView::Structure)
         return true;
     return m_model->calendars().isAvailabilityCalendar(m_calendarId);
 }
@@ -429,7 +430,7 @@ void InspectorView::reset()
     // 1. The title.
     if (isDraft()) {
         QString title;
-        if (const std::optional<QString> typed = m_model->takeDraftTyped())
+        if (const std::optional<QString> typed = m_model->gridEdits().takeDraftTyped())
             title = *typed;
         else if (const std::optional<Structure> drawnIn = m_model->structure(m_model->draftStructure()))
             title = drawnIn->eventName;
@@ -444,7 +445,7 @@ void InspectorView::reset()
     m_start = drawn.start;
     m_end = drawn.end;
     const std::optional<CalendarEvent> shown = event();
-    m_allDay = isDraft() ? m_model->draftStartsAllDay() : (shown ? shown->allDay : false);
+    m_allDay = isDraft() ? m_model->gridEdits().draftStartsAllDay() : (shown ? shown->allDay : false);
     m_timedBefore.reset();
     if (shown && shown->allDay) {
         const auto [first, after] = allDayRange(*shown, Calendar::current());
@@ -486,7 +487,7 @@ void InspectorView::reset()
         first.end = m_end;
         first.allDay = m_allDay;
         m_lastDraft = first;
-        m_model->setDraftPreview(first);
+        m_model->gridEdits().setDraftPreview(first);
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -562,7 +563,7 @@ void InspectorView::deleteEvent()
 
 void InspectorView::close()
 {
-    m_model->closeSelection();
+    m_model->gridEdits().closeSelection();
 }
 
 void InspectorView::saveTitle()

@@ -228,7 +228,7 @@ EditPanel::~EditPanel() = default;
 
 std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
 {
-    const std::optional<EditState> edit = model.edit();
+    const std::optional<EditState> edit = model.gridEdits().edit();
     const std::optional<Structure> structure = model.gridEdits().editStructure();
     if (!structure) {
         // A quick poll belongs to no availability and still shows.
@@ -241,7 +241,7 @@ std::optional<EditPanel::Shown> EditPanel::shown(const CalendarModel& model)
     if (structure)
         out.structure = model.settingsDrafts().drafted(*structure);
     if (out.view == EditView::Page) {
-        out.page = model.editPage();
+        out.page = model.gridEdits().editPage();
         // The drafted copy of the page wins.
         if (out.page && out.structure) {
             const QString stableId = out.page->stableId();
@@ -501,7 +501,7 @@ void EditPanel::deleteShown()
             co_return;
         // The editor closes at once; the server's answer only refreshes or reports.
         model->settingsDrafts().discardSettingsDraft();
-        model->assignEdit(std::nullopt);
+        model->gridEdits().assignEdit(std::nullopt);
         model->undoHistory().perform(
             [structureId, pageId](AdminAPI api) -> QCoro::Task<void> { co_await api.deletePage(structureId, pageId); });
     }(m_model, structure.id, m_shown->page->stableId(), m_shown->page->title);

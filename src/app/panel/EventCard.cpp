@@ -1,5 +1,6 @@
 #include "app/panel/EventCard.h"
 #include "app/panel/PanelGrabStrip.h"
+#include "model/GridEditsSection.h"
 
 #include "ui/style/ColorScheme.h"
 
@@ -610,7 +611,7 @@ QWidget* InspectorCard::availabilityRow()
     connect(button, &QPushButton::clicked, button, [model, id = structure->id] {
         if (!model)
             return;
-        model->setSelection(std::nullopt);
+        model->gridEdits().setSelection(std::nullopt);
         model->openStructure(id);
     });
     return new InspectorRow(Icon::selection(), button, this);

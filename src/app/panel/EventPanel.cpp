@@ -168,10 +168,10 @@ std::optional<QString> Inspector::contentKey(const CalendarModel& model)
 {
     if (model.calendarCovered())
         return std::nullopt;
-    if (model.ownBooking())
+    if (model.gridEdits().ownBooking())
         return u"booking"_s;
-    const auto edit = model.edit();
-    const auto selection = model.selection();
+    const auto edit = model.gridEdits().edit();
+    const auto selection = model.gridEdits().selection();
     if (edit && !model.editorDocked() && !selection)
         return u"edit:"_s + edit->structureId + u':' + toString(edit->view) + u':' + edit->pageId.value_or(QString())
             + u':' + edit->pollId.value_or(QString());
@@ -239,7 +239,7 @@ void Inspector::update()
     const bool covered = model.calendarCovered();
 
     // The editor's bookkeeping: a newly opened editor stands at left-middle.
-    const bool editorOpen = model.edit().has_value();
+    const bool editorOpen = model.gridEdits().edit().has_value();
     const bool editorOpened = editorOpen && !m_lastEditorOpen;
     if (editorOpened) {
         setEditorDock(Dock { Side::Left, Row::Middle });
@@ -249,7 +249,7 @@ void Inspector::update()
     }
     m_lastEditorOpen = editorOpen;
 
-    if (model.ownBooking() && !covered) {
+    if (model.gridEdits().ownBooking() && !covered) {
         if (m_shownKey != u"booking"_s || !m_content) {
             m_shownKey = u"booking"_s;
             install(inspectorcontent::bookingForm(model));
@@ -262,7 +262,7 @@ void Inspector::update()
     if (editorOpen && model.workspaces().editing())
         model.workspaces().setEditing(std::nullopt);
 
-    const auto selection = model.selection();
+    const auto selection = model.gridEdits().selection();
     const auto key = contentKey(model);
     if (key && key->startsWith(u"edit:"_s)) {
         if (m_shownKey != key || !m_content) {
@@ -283,7 +283,7 @@ void Inspector::update()
             install(inspectorcontent::rangePanel(model, m_rangeLeft));
         }
         place(fromWindow(rangePanelRect()));
-        focusPanel(model.drafting());
+        focusPanel(model.gridEdits().drafting());
         return;
     }
 
@@ -419,7 +419,8 @@ void Inspector::hide()
         if (self->m_fade.isRunning())
             return;
         // Something shown again meanwhile keeps the panel.
-        const bool nothing = !self->m_model || !self->m_model->selection() || self->m_model->calendarCovered();
+        const bool nothing
+            = !self->m_model || !self->m_model->gridEdits().selection() || self->m_model->calendarCovered();
         if (!self->m_shownKey && nothing) {
             self->m_panel->hide();
             self->focusPanel(false);
@@ -433,7 +434,7 @@ bool Inspector::passTyping(const std::optional<QString>& text)
 {
     if (!m_panel || !m_model)
         return false;
-    if (!pinned() || !m_model->drafting())
+    if (!pinned() || !m_model->gridEdits().drafting())
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_panel->isAncestorOf(focus) && isTextField(focus)) {
@@ -442,9 +443,9 @@ bool Inspector::passTyping(const std::optional<QString>& text)
             insertInto(focus, *text);
         else
             backspaceIn(focus);
-    } else if (const auto typed = m_model->draftTyped()) {
+    } else if (const auto typed = m_model->gridEdits().draftTyped()) {
         const QString next = text ? *typed + *text : inspector::droppingLastCharacter(*typed);
-        m_model->setDraftTyped(next);
+        m_model->gridEdits().setDraftTyped(next);
         m_model->rangePanel().setTyped(next);
     } else {
         m_heldTyping = text ? m_heldTyping + *text : inspector::droppingLastCharacter(m_heldTyping);
@@ -483,5 +484,5 @@ bool Inspector::endTyping()
     if (!focus || !m_panel->isAncestorOf(focus) || !isTextField(focus))
         return false;
     focus->clearFocus();
-    return !(m_model && m_model->drafting());
+    return !(m_model && m_model->gridEdits().drafting());
 }

@@ -182,7 +182,7 @@ void CalendarList::refreshCalendars(const SidebarRules::Groups& groups, bool fre
     QSet<QString> seen;
     const QSet<QString> hiddenOnCanvas = m_model->preferences().hiddenCalendars();
     const std::optional<QString> chosen = m_model->calendars().defaultCalendar();
-    const bool noStructure = !m_model->activeStructure();
+    const bool noStructure = !m_model->gridEdits().activeStructure();
     for (const CalendarEntry& entry : groups.ordinary) {
         seen.insert(entry.id);
         CalendarRow* row = m_rows.value(entry.id);
@@ -332,7 +332,8 @@ void CalendarList::refreshHeading(const CalendarEntry& entry, Block& block)
     block.heading->setText(shortName(entry).name);
     const bool picked = m_model->calendars().activeCalendar() == id && shown && !block.structures.isEmpty()
         && *shown == idSet(block.structures);
-    block.heading->setSelected(picked || (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id));
+    block.heading->setSelected(
+        picked || (!m_model->gridEdits().activeStructure() && m_model->calendars().defaultCalendar() == id));
     block.heading->setSelectable(m_model->calendars().writable(id));
 }
 
@@ -397,20 +398,20 @@ void CalendarList::selectCalendar(const QString& id)
 {
     if (!m_model)
         return;
-    if (m_model->drafting()) {
+    if (m_model->gridEdits().drafting()) {
         if (!m_model->draftStructure())
             m_model->calendars().setDraftCalendar(id);
         return;
     }
     if (m_model->gridEdits().moveSelectedToCalendar(id))
         return;
-    if (!m_model->activeStructure() && m_model->calendars().defaultCalendar() == id) {
+    if (!m_model->gridEdits().activeStructure() && m_model->calendars().defaultCalendar() == id) {
         m_model->overlay().pickPreviousCalendar();
         m_model->overlay().setShownStructures(std::nullopt);
         return;
     }
     m_model->calendars().setActiveCalendar(id);
-    m_model->setActiveStructure(std::nullopt);
+    m_model->gridEdits().setActiveStructure(std::nullopt);
     m_model->overlay().setShownStructures(std::nullopt);
 }
 
@@ -418,8 +419,8 @@ void CalendarList::selectBlock(const QString& id, bool command)
 {
     if (!m_model)
         return;
-    if (m_model->selection())
-        m_model->closeSelection();
+    if (m_model->gridEdits().selection())
+        m_model->gridEdits().closeSelection();
     const QStringList ids = m_blocks.value(id).structures;
     const std::optional<QSet<QString>> shown = m_model->overlay().shownStructures();
     if (!command && m_model->calendars().activeCalendar() == id && shown && *shown == idSet(ids)) {
@@ -428,10 +429,10 @@ void CalendarList::selectBlock(const QString& id, bool command)
     }
     if (command) {
         m_model->overlay().showStructures(ids, true);
-        const std::optional<QString> active = m_model->activeStructure();
+        const std::optional<QString> active = m_model->gridEdits().activeStructure();
         const std::optional<QSet<QString>> now = m_model->overlay().shownStructures();
         if (active && (!now || !now->contains(*active)))
-            m_model->setActiveStructure(std::nullopt);
+            m_model->gridEdits().setActiveStructure(std::nullopt);
         return;
     }
     m_model->calendars().setActiveCalendar(id);
@@ -441,7 +442,7 @@ void CalendarList::selectBlock(const QString& id, bool command)
         active = last;
     else if (!ids.isEmpty())
         active = ids.first();
-    m_model->setActiveStructure(active);
+    m_model->gridEdits().setActiveStructure(active);
     m_model->overlay().showStructures(ids, false);
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/OverlaySection.h"
 #include "model/WorkspacesSection.h"
 #include "ui/list/ListKit.h"
@@ -69,8 +70,8 @@ void HeadingRow::refresh()
 {
     if (!m_model)
         return;
-    setSelected(selectedFor(
-        m_calendar, m_model->activeStructure().has_value(), m_model->calendars().activeCalendar(), m_entry.id));
+    setSelected(selectedFor(m_calendar, m_model->gridEdits().activeStructure().has_value(),
+        m_model->calendars().activeCalendar(), m_entry.id));
 }
 
 HeadingRow::Click HeadingRow::clickState(bool command) const
@@ -83,7 +84,7 @@ HeadingRow::Click HeadingRow::clickState(bool command) const
     c.command = command;
     if (!m_model)
         return c;
-    c.selectionPresent = m_model->selection().has_value();
+    c.selectionPresent = m_model->gridEdits().selection().has_value();
     c.shownStructures = m_model->overlay().shownStructures();
     c.activeCalendar = m_model->calendars().activeCalendar();
     return c;
@@ -98,7 +99,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             return;
         switch (call.kind) {
         case Kind::closeSelection:
-            model->closeSelection();
+            model->gridEdits().closeSelection();
             break;
         case Kind::letGoOfPicks:
             model->overlay().letGoOfPicks();
@@ -107,7 +108,7 @@ void HeadingRow::perform(const QList<Call>& calls)
             model->calendars().setActiveCalendar(call.id);
             break;
         case Kind::clearActiveStructure:
-            model->setActiveStructure(std::nullopt);
+            model->gridEdits().setActiveStructure(std::nullopt);
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);

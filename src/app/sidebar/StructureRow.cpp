@@ -112,7 +112,7 @@ bool StructureRow::current() const
 {
     if (!m_model)
         return false;
-    if (m_model->activeStructure() == m_structure.id)
+    if (m_model->gridEdits().activeStructure() == m_structure.id)
         return true;
     const std::optional<Structure> editing = m_model->gridEdits().editStructure();
     return editing && editing->id == m_structure.id;
@@ -249,17 +249,17 @@ SidebarRules::StructureClick StructureRow::clickState(bool command) const
     if (!m_model)
         return c;
     const std::optional<Structure> editing = m_model->gridEdits().editStructure();
-    c.editPresent = m_model->edit().has_value();
+    c.editPresent = m_model->gridEdits().edit().has_value();
     c.editingThis = c.editPresent && editing && editing->id == m_structure.id;
-    c.drafting = m_model->drafting();
+    c.drafting = m_model->gridEdits().drafting();
     c.draftStructurePresent = m_model->draftStructure().has_value();
     c.showsCombination = m_model->workspaces().showsCombination();
     c.resourceStructure = m_model->workspaces().resourceStructureIds().contains(m_structure.id);
-    const std::optional<Selection> selection = m_model->selection();
+    const std::optional<Selection> selection = m_model->gridEdits().selection();
     c.selectionIsEvent = selection && std::holds_alternative<Selection::Event>(selection->item);
     c.overlayHeld = m_model->overlay().overlayHeld();
     c.shownStructures = m_model->overlay().shownStructures();
-    c.activeStructure = m_model->activeStructure();
+    c.activeStructure = m_model->gridEdits().activeStructure();
     for (const Structure& structure : m_model->structures().list())
         c.structures.append(structure.id);
     return c;
@@ -297,13 +297,13 @@ void StructureRow::perform(const QList<SidebarRules::Call>& calls)
             model->setDraftStructure(call.id);
             break;
         case Kind::setActiveStructure:
-            model->setActiveStructure(call.id);
+            model->gridEdits().setActiveStructure(call.id);
             break;
         case Kind::setLastPickedStructure:
             model->overlay().setLastPickedStructure(call.id);
             break;
         case Kind::closeSelection:
-            model->closeSelection();
+            model->gridEdits().closeSelection();
             break;
         case Kind::showResources:
             model->workspaces().showResources(call.ids, call.adding);

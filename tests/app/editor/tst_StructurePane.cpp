@@ -4,6 +4,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 
 #include "app/chrome/SidebarFooter.h"
 #include "app/editor/AvoidOverlap.h"
@@ -91,7 +92,7 @@ protected:
     {
         m_model->settingsDrafts().setSettingsDraft(std::nullopt);
         load(structureRecord(u"s1"_s, mode, settings));
-        m_model->assignEdit(EditState { u"s1"_s });
+        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
         m_panel = std::make_unique<EditPanel>(*m_model);
         m_panel->resize(m_panel->sizeHint());
         m_panel->show();
@@ -354,14 +355,14 @@ private Q_SLOTS:
         column.show();
         QVERIFY(!column.pane());
         QVERIFY(column.footer()->backButton());
-        m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"old"_s, std::nullopt });
+        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"old"_s, std::nullopt });
         ModelEnvironment::settle();
         QVERIFY(qobject_cast<StructurePane*>(column.pane()));
         QCOMPARE(column.paneKey(), u"structure:s1"_s);
-        m_model->assignEdit(EditState { u"s1"_s, EditView::Page, u"intro"_s, std::nullopt });
+        m_model->gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"intro"_s, std::nullopt });
         ModelEnvironment::settle();
         QVERIFY(qobject_cast<PagePane*>(column.pane()));
-        m_model->assignEdit(EditState { u"s1"_s });
+        m_model->gridEdits().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QPointer<QWidget> pane = column.pane();
         QVERIFY(qobject_cast<StructurePane*>(pane));
@@ -372,7 +373,7 @@ private Q_SLOTS:
         m_model->settingsDrafts().discardSettingsDraft();
         QTest::mouseClick(column.footer()->backButton(), Qt::LeftButton);
         ModelEnvironment::settle();
-        QVERIFY(!m_model->edit());
+        QVERIFY(!m_model->gridEdits().edit());
         QVERIFY(!column.pane());
     }
 };

@@ -770,7 +770,7 @@ private Q_SLOTS:
         QVERIFY(canvas);
         QCOMPARE(canvas->days(canvas->cell(QPointF(point)).week)[3], at(2026, 12, 3));
         QTest::mouseClick(canvas->windowHandle(), Qt::LeftButton, {}, point);
-        const std::optional<Selection> selection = model.selection();
+        const std::optional<Selection> selection = model.gridEdits().selection();
         QCOMPARE(selection ? selection->key : QString(), selected);
         if (selection) {
             QCOMPARE(selection->rect, QRectF());
@@ -823,7 +823,7 @@ private Q_SLOTS:
             QTest::mouseMove(window, path[i]);
         QTest::mouseRelease(window, Qt::LeftButton, modifiers, path.last());
         ModelEnvironment::settle();
-        const QList<PickedRange> picked = model.editRanges();
+        const QList<PickedRange> picked = model.gridEdits().editRanges();
         QCOMPARE(picked.size(), ranges);
         QCOMPARE(canvas->bandRects().size(), bands);
         if (picked.isEmpty())
@@ -850,8 +850,8 @@ private Q_SLOTS:
         ModelEnvironment::settle();
         QCOMPARE(canvas->bandRects(), (QList<QRectF> { QRectF(0, 100, 400, 100) }));
         // The range panel is placed beside the cell where the drag ended.
-        QCOMPARE(model.editRangeRect()->size(), QSizeF(100, 100));
-        QCOMPARE(model.editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
+        QCOMPARE(model.gridEdits().editRangeRect()->size(), QSizeF(100, 100));
+        QCOMPARE(model.gridEdits().editRangeRect()->topLeft(), canvas->mapToGlobal(QPointF(0, 100)));
     }
 
     // While an unsaved poll is set up, the picked days become its window.

@@ -1,6 +1,7 @@
 // The owner's booking form.
 #include "ModelTestSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -80,21 +81,21 @@ private Q_SLOTS:
     void fillsOnlyEmptyFields()
     {
         CalendarModel model;
-        model.setOwnBooking(eventBooking());
+        model.gridEdits().setOwnBooking(eventBooking());
         BookingView form(model);
         QVERIFY(form.confirmButton()->isVisibleTo(&form));
         QVERIFY(!form.confirmButton()->isEnabled());
         QCOMPARE(form.leftButton()->text(), u"Cancel"_s);
 
         form.nameField()->setText(u"  Grace \t"_s);
-        QCOMPARE(model.ownBooking()->who, u"Grace"_s);
+        QCOMPARE(model.gridEdits().ownBooking()->who, u"Grace"_s);
 
-        OwnBooking read = *model.ownBooking();
+        OwnBooking read = *model.gridEdits().ownBooking();
         read.from->name = u"Ada"_s;
         read.from->email = u"ada@example.com"_s;
         read.from->notes = u"Agenda"_s;
         read.from->location = u"Room 4"_s;
-        model.setOwnBooking(read);
+        model.gridEdits().setOwnBooking(read);
         ModelEnvironment::settle();
         QCOMPARE(form.nameField()->text(), u"  Grace \t"_s);
         QCOMPARE(form.emailField()->text(), u"ada@example.com"_s);
@@ -105,7 +106,7 @@ private Q_SLOTS:
 
         // Cancel ends the booking.
         form.leftButton()->click();
-        QVERIFY(!model.ownBooking());
+        QVERIFY(!model.gridEdits().ownBooking());
     }
 
     // A page whose place is a resource shows the resource's dot and where it
@@ -122,7 +123,7 @@ private Q_SLOTS:
         place.kind = u"resource"_s;
         place.resourceId = u"r1"_s;
         booking.page.bookTo = place;
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         BookingView form(model);
         auto* shown = form.findChild<QLabel*>(u"place"_s);
         QCOMPARE(shown->text(), model.workspaces().locationText(*model.workspaces().resource(u"r1"_s)));
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(form.findChild<QLabel*>(u"placeDot"_s)->isVisibleTo(&form));
         place.resourceId = u"gone"_s;
         booking.page.bookTo = place;
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         ModelEnvironment::settle();
         QCOMPARE(shown->text(), u"Resource"_s);
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
         OwnBooking booking = eventBooking();
         booking.from.reset();
         booking.chosen.reset();
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         BookingView form(model);
         QVERIFY(!form.confirmButton()->isVisibleTo(&form));
         QVERIFY(!form.locationField()->isVisibleTo(&form));
@@ -168,7 +169,7 @@ private Q_SLOTS:
         OwnBooking booking = eventBooking();
         booking.from.reset();
         booking.chosen.reset();
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         BookingView form(model);
         QStringList names;
         for (const InspectorRow* row : form.rows())
@@ -188,7 +189,7 @@ private Q_SLOTS:
         };
         QCOMPARE(shownRules(), 1);
         booking.chosen = Span { bookingViewAt(17, 9), bookingViewAt(17, 10) };
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         ModelEnvironment::settle();
         QVERIFY(form.confirmButton()->isVisibleTo(&form));
         QCOMPARE(shownRules(), 2);
@@ -203,19 +204,19 @@ private Q_SLOTS:
         booking.from.reset();
         booking.page.lengths = { Length::ofMinutes(30), Length::ofMinutes(90) };
         booking.length = Length::ofMinutes(30);
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         BookingView form(model);
         QVERIFY(form.lengthPick());
         QCOMPARE(form.lengthPick()->selected(), std::optional(u"30m"_s));
         Q_EMIT form.lengthPick()->changed(u"1h30"_s);
-        QCOMPARE(model.ownBooking()->length, Length::ofMinutes(90));
-        QVERIFY(!model.ownBooking()->chosen);
+        QCOMPARE(model.gridEdits().ownBooking()->length, Length::ofMinutes(90));
+        QVERIFY(!model.gridEdits().ownBooking()->chosen);
         ModelEnvironment::settle();
         QCOMPARE(form.lengthPick()->selected(), std::optional(u"1h30"_s));
 
         booking.page.lengths = { Length::ofMinutes(45) };
         booking.length = Length::ofMinutes(45);
-        model.setOwnBooking(booking);
+        model.gridEdits().setOwnBooking(booking);
         ModelEnvironment::settle();
         QVERIFY(!form.lengthPick());
         QCOMPARE(form.findChild<QLabel*>(u"length"_s)->text(), u"45m"_s);

@@ -1,5 +1,6 @@
 #include "GridEditSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -36,7 +37,7 @@ private:
     {
         open(model, {});
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         auto card = std::make_unique<InspectorView>(model, draft);
         card->appear();
         ModelEnvironment::settle();
@@ -108,8 +109,8 @@ private Q_SLOTS:
         QVERIFY(card->phrase());
         QCOMPARE(card->marks().isEmpty(), title == typed);
         // The grid's draft follows with the title less its recognised words.
-        QCOMPARE(model.draftPreview()->title, title);
-        QCOMPARE(model.draftPreview()->start, start);
+        QCOMPARE(model.gridEdits().draftPreview()->title, title);
+        QCOMPARE(model.gridEdits().draftPreview()->start, start);
         QCOMPARE(card->title(), typed);
     }
 
@@ -118,9 +119,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         open(model, {});
-        model.setDraftTyped(u"lunch 12:30"_s);
+        model.gridEdits().setDraftTyped(u"lunch 12:30"_s);
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();
@@ -149,9 +150,9 @@ private Q_SLOTS:
     {
         CalendarModel model;
         auto card = draftCard(model);
-        QVERIFY(model.draftPreview()->guests.isEmpty());
+        QVERIFY(model.gridEdits().draftPreview()->guests.isEmpty());
         type(*card, { u"sync with a@x.io on google meet remind me 10 min before"_s });
-        const DraftPreview preview = *model.draftPreview();
+        const DraftPreview preview = *model.gridEdits().draftPreview();
         QCOMPARE(preview.title, u"sync"_s);
         QCOMPARE(preview.guests, QStringList { u"a@x.io"_s });
         QVERIFY(preview.meet);
@@ -165,10 +166,10 @@ private Q_SLOTS:
         auto card = draftCard(model);
         type(*card, { u"12:30"_s });
         card->saveTitle();
-        QVERIFY(model.selection());
+        QVERIFY(model.gridEdits().selection());
         type(*card, { u"lunch 12:30"_s });
         card->saveTitle();
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
         // The event is made with the title less its recognised words.
         QVERIFY(nettest::pumpUntil([&] {
             const QList<CalendarEvent> events = model.events();
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(m_places.queries, QStringList { u"Cafe Lunar"_s });
         QCOMPARE(card->location(), u"Cafe Lunar, 2 High St"_s);
         QCOMPARE(card->reading().found.value(u"Cafe Lunar"_s), u"Cafe Lunar, 2 High St"_s);
-        QCOMPARE(model.draftPreview()->location, u"Cafe Lunar, 2 High St"_s);
+        QCOMPARE(model.gridEdits().draftPreview()->location, u"Cafe Lunar, 2 High St"_s);
         // Found once: typed again later, it is not searched again.
         type(*card, { u"lunch"_s, u"lunch at Cafe Lunar"_s });
         pass(600ms);

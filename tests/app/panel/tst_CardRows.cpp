@@ -2,6 +2,7 @@
 #include "TestArtefacts.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/WorkspaceTestSupport.h"
 #include "model/WorkspacesSection.h"
 
@@ -97,7 +98,7 @@ private:
     {
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(cardRowsDetailJson(event.eventId.value_or(QString()), extra, canEdit)));
-        model.setSelection(cardRowsSelected(event));
+        model.gridEdits().setSelection(cardRowsSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardRowsSelected(event));
         card->appear();
         nettest::pumpUntil([&] { return card->detail().has_value(); });
@@ -863,7 +864,7 @@ private Q_SLOTS:
         }
         {
             const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-            model.setSelection(draft);
+            model.gridEdits().setSelection(draft);
             InspectorCard card(new InspectorView(model, draft));
             card.view().setTitle(u"Lunch with ann@x.com tomorrow 12:30"_s);
             card.view().setDraftColour(u"2"_s);
@@ -882,7 +883,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();
@@ -924,7 +925,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         card.setTitle(u"Plan"_s);
@@ -970,7 +971,7 @@ private Q_SLOTS:
         if (restricted)
             model.setDraftStructure(u"s1"_s);
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         card.setTitle(typed);
@@ -998,7 +999,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         ModelEnvironment::settle();

@@ -44,7 +44,7 @@ private:
     /// A card for `event`, selected in the model and on screen, its detail loaded.
     std::unique_ptr<InspectorView> cardFor(CalendarModel& model, const CalendarEvent& event, bool load = true)
     {
-        model.setSelection(cardViewSelected(event));
+        model.gridEdits().setSelection(cardViewSelected(event));
         auto card = std::make_unique<InspectorView>(model, cardViewSelected(event));
         card->appear();
         if (load)
@@ -107,7 +107,7 @@ private Q_SLOTS:
         if (kind == u"slot"_s)
             selection = Selection { u"slot"_s,
                 Selection::Structure { std::nullopt, listingOf(at(16, 9), at(16, 10)), std::nullopt }, {} };
-        model.setSelection(selection);
+        model.gridEdits().setSelection(selection);
         InspectorView card(model, selection);
         QCOMPARE(card.pollable(), pollable);
         QCOMPARE(card.restricted(), restricted);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         open(model, { event });
         m_server.onAdmin(u"GET"_s, u"calendar-events/detail"_s,
             FakeServer::Reply::json(detailJson(u"a"_s, u"A"_s, {}, {}, u"ro"_s, true)));
-        model.setSelection(cardViewSelected(event));
+        model.gridEdits().setSelection(cardViewSelected(event));
         InspectorView card(model, cardViewSelected(event));
         QVERIFY(!card.editable());
         QVERIFY(card.repeatDisabled());
@@ -238,12 +238,12 @@ private Q_SLOTS:
         open(model, { a, b });
         answerDetail(u"a"_s, u"Old answer"_s);
         m_server.holdNext(FakeServer::adminPath(u"calendar-events/detail"_s));
-        model.setSelection(cardViewSelected(a));
+        model.gridEdits().setSelection(cardViewSelected(a));
         InspectorView card(model, cardViewSelected(a));
         card.appear();
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         answerDetail(u"b"_s, u"New answer"_s);
-        model.setSelection(cardViewSelected(b));
+        model.gridEdits().setSelection(cardViewSelected(b));
         card.setSelection(cardViewSelected(b));
         QCOMPARE(card.title(), u"B"_s);
         QVERIFY(nettest::pumpUntil([&] { return card.title() == u"New answer"_s; }));
@@ -280,16 +280,16 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(16, 9), at(16, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
-        QVERIFY(model.draftPreview());
-        QCOMPARE(model.draftPreview()->start, at(16, 9));
+        QVERIFY(model.gridEdits().draftPreview());
+        QCOMPARE(model.gridEdits().draftPreview()->start, at(16, 9));
         card.setTitle(u"Lunch"_s);
         card.moveTo(u"home"_s, std::nullopt);
         ModelEnvironment::settle();
-        QCOMPARE(model.draftPreview()->title, u"Lunch"_s);
-        QCOMPARE(model.draftPreview()->calendarId, std::optional(u"home"_s));
+        QCOMPARE(model.gridEdits().draftPreview()->title, u"Lunch"_s);
+        QCOMPARE(model.gridEdits().draftPreview()->calendarId, std::optional(u"home"_s));
         QVERIFY(card.titleFocused());
         QTest::qWait(30);
         QVERIFY(m_server.requestsTo(FakeServer::adminPath(u"calendar-events/detail"_s)).isEmpty());
@@ -567,7 +567,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(20, 0), at(21, 0), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorView card(model, draft);
         card.appear();
         const QDateTime s = ModelEnvironment::local(2026, 12, 18, beforeStart.hour(), beforeStart.minute());
@@ -588,7 +588,7 @@ private Q_SLOTS:
         open(model, {});
         const Selection draft = Selection::draft(at(20, 0), at(21, 0), {});
         InspectorView card(model, draft);
-        model.setDraftStartsAllDay(true);
+        model.gridEdits().setDraftStartsAllDay(true);
         card.appear();
         QVERIFY(card.allDay());
         card.setAllDay(false);
@@ -715,8 +715,9 @@ private Q_SLOTS:
         answerDetail(u"a"_s, u"A"_s);
         auto card = cardFor(model, event);
         card->moveTo(u"home"_s, u"work"_s);
-        QVERIFY(nettest::pumpUntil([&] { return model.selection() && model.selection()->key == key; }));
-        QCOMPARE(model.selection()->rect, QRectF(10, 20, 30, 40));
+        QVERIFY(nettest::pumpUntil(
+            [&] { return model.gridEdits().selection() && model.gridEdits().selection()->key == key; }));
+        QCOMPARE(model.gridEdits().selection()->rect, QRectF(10, 20, 30, 40));
     }
 
     // "Confirm time" closes at once; the server's refusal shows as the error.
@@ -739,10 +740,10 @@ private Q_SLOTS:
         InspectorView card(model, cardViewSelected(hold));
         QVERIFY(card.held());
         QVERIFY(!card.pollable());
-        model.setSelection(cardViewSelected(hold));
+        model.gridEdits().setSelection(cardViewSelected(hold));
         m_server.onAdmin(u"POST"_s, u"polls/p1/finalize"_s, FakeServer::Reply::error(403, u"Not yours"_s));
         card.confirmTime(card.held()->first, card.held()->second);
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
         QVERIFY(nettest::pumpUntil([&] { return model.error().has_value(); }));
         QCOMPARE(model.polls().list().size(), 1);
     }

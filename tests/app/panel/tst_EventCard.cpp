@@ -1,6 +1,7 @@
 #include "GridEditSupport.h"
 #include "TestArtefacts.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "app/panel/EventCard.h"
 #include "app/panel/MenuAtPointer.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         open(model, { mine, theirs });
 
         answerDetail(u"a"_s, true);
-        model.setSelection(eventCardSelected(mine));
+        model.gridEdits().setSelection(eventCardSelected(mine));
         InspectorCard editable(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return editable.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -89,7 +90,7 @@ private Q_SLOTS:
         keep(editable, u"editable"_s);
 
         answerDetail(u"r"_s, false);
-        model.setSelection(eventCardSelected(theirs));
+        model.gridEdits().setSelection(eventCardSelected(theirs));
         InspectorCard readOnly(new InspectorView(model, eventCardSelected(theirs)));
         QVERIFY(!readOnly.section(u"repeat"_s));
         QVERIFY(nettest::pumpUntil([&] { return readOnly.view().detail().has_value(); }));
@@ -108,7 +109,7 @@ private Q_SLOTS:
         keep(listing, u"listing"_s);
 
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorCard drafted(new InspectorView(model, draft));
         ModelEnvironment::settle();
         QCOMPARE(tips(&drafted), QStringList { u"Close"_s });
@@ -140,7 +141,7 @@ private Q_SLOTS:
         CalendarEvent hold = eventOf(u"Team lunch"_s, u"hold:p1"_s, option.start, option.end, false, u"o1"_s);
         hold.hold = true;
         model.setEvents({ hold });
-        model.setSelection(eventCardSelected(hold));
+        model.gridEdits().setSelection(eventCardSelected(hold));
         InspectorCard card(new InspectorView(model, eventCardSelected(hold)));
         QVERIFY(card.section(u"held"_s));
         QVERIFY(tips(&card).isEmpty());
@@ -148,7 +149,7 @@ private Q_SLOTS:
         auto* confirm = card.findChild<QPushButton*>(u"confirm"_s);
         QVERIFY(confirm && confirm->isEnabled());
         confirm->click();
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
     }
 
     // Typing a title rebuilds no row; a time change rebuilds only the rows that show times.
@@ -158,7 +159,7 @@ private Q_SLOTS:
         const CalendarEvent mine = timed(u"a"_s, 16, 9);
         open(model, { mine });
         answerDetail(u"a"_s, true);
-        model.setSelection(eventCardSelected(mine));
+        model.gridEdits().setSelection(eventCardSelected(mine));
         InspectorCard card(new InspectorView(model, eventCardSelected(mine)));
         QVERIFY(nettest::pumpUntil([&] { return card.view().detail().has_value(); }));
         ModelEnvironment::settle();
@@ -183,7 +184,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* card = new InspectorCard(new InspectorView(model, draft));
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(field->view()->marks(), card->view().marks());
         QVERIFY(!field->view()->marks().isEmpty());
         QTest::keyClick(field->view(), Qt::Key_Return);
-        QVERIFY(model.selection());
+        QVERIFY(model.gridEdits().selection());
         // The view's title reaches the field; the field is not rebuilt for it.
         const int builds = card->builds(u"title"_s);
         card->view().setTitle(u"Lunch 12:30"_s);
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(field->text(), u"Lunch 12:30"_s);
         QCOMPARE(card->builds(u"title"_s), builds);
         QTest::keyClick(field->view(), Qt::Key_Escape);
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
     }
 
     // The repeat box opens the repeat menu: presets, then the custom form.
@@ -218,7 +219,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, {});
         const Selection draft = Selection::draft(at(18, 9), at(18, 10), {});
-        model.setSelection(draft);
+        model.gridEdits().setSelection(draft);
         InspectorCard card(new InspectorView(model, draft));
         ModelEnvironment::settle();
         RepeatMenu* menu = card.section(u"repeat"_s)->findChild<RepeatBox*>()->menu();
@@ -336,7 +337,7 @@ private Q_SLOTS:
         CalendarModel model;
         open(model, { event });
         answerDetail(u"a"_s, true);
-        model.setSelection(eventCardSelected(event));
+        model.gridEdits().setSelection(eventCardSelected(event));
         InspectorCard card(new InspectorView(model, eventCardSelected(event)));
         ModelEnvironment::settle();
         QWidget* when = card.section(u"when"_s);

@@ -3,6 +3,7 @@
 #include "ModelDataSupport.h"
 #include "ModelServerSupport.h"
 #include "TestMain.h"
+#include "model/GridEditsSection.h"
 
 #include "base/Clock.h"
 
@@ -120,11 +121,12 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         CalendarModel& model = *m_model;
         if (booking)
-            model.setOwnBooking(OwnBooking {});
+            model.gridEdits().setOwnBooking(OwnBooking {});
         if (edit)
-            model.assignEdit(EditState { u"s1"_s });
+            model.gridEdits().assignEdit(EditState { u"s1"_s });
         if (selected)
-            model.setSelection(eventSelection(eventOf(u"Standup"_s, u"c1"_s, at(16, 9), at(16, 10)), QRectF()));
+            model.gridEdits().setSelection(
+                eventSelection(eventOf(u"Standup"_s, u"c1"_s, at(16, 9), at(16, 10)), QRectF()));
         if (sheet)
             model.setSheet(Sheet::Settings);
         const auto key = Inspector::contentKey(model);
@@ -135,7 +137,7 @@ private Q_SLOTS:
     void editorKey()
     {
         CalendarModel& model = *m_model;
-        model.assignEdit(EditState { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt });
+        model.gridEdits().assignEdit(EditState { u"s1"_s, EditView::Page, u"p2"_s, std::nullopt });
         // The editor docks in the window while there is room: no floating panel.
         QCOMPARE(Inspector::contentKey(model), std::nullopt);
     }
@@ -147,7 +149,7 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         model.detailCache().insert(*event.ref(), detailOf(event));
-        model.setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         QWidget* card = shownContent();
         QVERIFY(card);
@@ -169,13 +171,13 @@ private Q_SLOTS:
         EventDetail secondDetail = detailOf(second);
         secondDetail.location = u"Hall"_s;
         model.detailCache().insert(*second.ref(), secondDetail);
-        model.setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(first, onScreen(QRectF(400, 200, 120, 60))));
         ModelEnvironment::settle();
         auto* card = qobject_cast<InspectorCard*>(shownContent());
         QVERIFY(card);
         QCOMPARE(card->view().title(), u"Review"_s);
 
-        model.setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(second, onScreen(QRectF(600, 300, 120, 60))));
         ModelEnvironment::settle();
         QCOMPARE(shownContent(), card);
         QCOMPARE(card->property("selectionKey").toString(), second.key());
@@ -204,11 +206,11 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         m_server.holdNext(admin(u"calendar-events/detail"_s));
-        model.setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 200, 120, 60))));
         QVERIFY(nettest::pumpUntil([&] { return m_server.held() == 1; }));
         QCOMPARE(shownContent(), nullptr);
         // Another update for the same key sends nothing more.
-        model.setSelection(eventSelection(event, onScreen(QRectF(400, 210, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(event, onScreen(QRectF(400, 210, 120, 60))));
         ModelEnvironment::settle();
         QCOMPARE(m_server.requestsTo(admin(u"calendar-events/detail"_s)).size(), 1);
 
@@ -234,10 +236,10 @@ private Q_SLOTS:
         Inspector::shared().attach(m_window.get(), &model);
         CalendarEvent hold = eventOf(u"Held"_s, u"c1"_s, at(16, 14), at(16, 15));
         hold.hold = true;
-        model.setSelection(eventSelection(hold, onScreen(QRectF(400, 300, 120, 60))));
+        model.gridEdits().setSelection(eventSelection(hold, onScreen(QRectF(400, 300, 120, 60))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
-        model.setSelection(Selection::draft(at(16, 16), at(16, 17), onScreen(QRectF(400, 400, 120, 60))));
+        model.gridEdits().setSelection(Selection::draft(at(16, 16), at(16, 17), onScreen(QRectF(400, 400, 120, 60))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QCOMPARE(Inspector::shared().shownKey(), Selection::draftKey(at(16, 16), at(16, 17)));
@@ -254,7 +256,7 @@ private Q_SLOTS:
         const CalendarEvent event = eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12));
         // Under the default dock (outside-top, inside the window's right edge).
         const QRectF item(900, 100, 150, 80);
-        model.setSelection(eventSelection(event, onScreen(item)));
+        model.gridEdits().setSelection(eventSelection(event, onScreen(item)));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QVERIFY(!inspector.cardInWindow().intersects(item));
@@ -276,7 +278,7 @@ private Q_SLOTS:
         CalendarModel& model = *m_model;
         Inspector& inspector = Inspector::shared();
         inspector.attach(m_window.get(), &model);
-        model.setSelection(
+        model.gridEdits().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
@@ -317,7 +319,7 @@ private Q_SLOTS:
         // Without the sidebar the docked editor would take the calendar's room.
         model.setSidebarShown(false);
         model.calendarWidthChanged(590, true);
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QVERIFY(!model.editorDocked());
         auto* panel = qobject_cast<EditPanel*>(shownContent());
@@ -363,14 +365,14 @@ private Q_SLOTS:
         model.setAnchor(first);
         ModelEnvironment::settle();
 
-        model.assignEdit(EditState { u"s1"_s });
+        model.gridEdits().assignEdit(EditState { u"s1"_s });
         ModelEnvironment::settle();
         QVERIFY(qobject_cast<EditPanel*>(shownContent()));
         QCOMPARE(model.anchor(), CalendarModel::addDays(today, -3));
         const QDateTime elsewhere = CalendarModel::addDays(today, 7);
         if (navigate)
             model.setAnchor(elsewhere);
-        model.assignEdit(std::nullopt);
+        model.gridEdits().assignEdit(std::nullopt);
         ModelEnvironment::settle();
         QCOMPARE(model.anchor(), navigate ? elsewhere : first);
     }
@@ -391,7 +393,7 @@ private Q_SLOTS:
         CalendarModel& model = *m_model;
         Inspector& inspector = Inspector::shared();
         inspector.attach(m_window.get(), &model);
-        model.setSelection(
+        model.gridEdits().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(400, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
@@ -413,13 +415,13 @@ private Q_SLOTS:
     {
         CalendarModel& model = *m_model;
         Inspector::shared().attach(m_window.get(), &model);
-        model.setSelection(
+        model.gridEdits().setSelection(
             eventSelection(eventOf(u"Review"_s, u"c1"_s, at(16, 11), at(16, 12)), onScreen(QRectF(600, 300, 100, 40))));
         ModelEnvironment::settle();
         QVERIFY(shownContent());
         QTest::keyClick(shownContent(), Qt::Key_Escape);
         ModelEnvironment::settle();
-        QVERIFY(!model.selection());
+        QVERIFY(!model.gridEdits().selection());
     }
 };
 

@@ -181,9 +181,10 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     // A click on the event selects it; the panel follows with its card.
     const QPoint at = frame.center().toPoint();
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, view->mapTo(&window, at));
-    QTRY_VERIFY_WITH_TIMEOUT(model.selection() && model.selection()->key.startsWith(u"e:work:review"_s), 5'000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model.gridEdits().selection() && model.gridEdits().selection()->key.startsWith(u"e:work:review"_s), 5'000);
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InspectorCard*>(shown()), 5'000);
-    QCOMPARE(Inspector::shared().shownKey(), model.selection()->key);
+    QCOMPARE(Inspector::shared().shownKey(), model.gridEdits().selection()->key);
     // Placed clear of the event.
     const QRectF event(view->mapTo(&window, frame.topLeft().toPoint()), frame.size());
     QTRY_VERIFY(!Inspector::shared().cardInWindow().intersects(event));
@@ -216,7 +217,7 @@ void InspectorEndToEndTest::renamesTheSelectedEventInItsCard()
     QVERIFY2(!model.error(), qPrintable(model.error().value_or(QString())));
 
     // Escape ends the selection; the panel fades away.
-    model.setSelection(std::nullopt);
+    model.gridEdits().setSelection(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 
@@ -232,13 +233,13 @@ void InspectorEndToEndTest::draftShowsItsTitleField()
     const QDateTime start = QDateTime::fromString(m_demo->event(u"review"_s).value(u"end"_s).toString(), Qt::ISODate)
                                 .toLocalTime()
                                 .addSecs(3600);
-    model.setSelection(Selection::draft(start, start.addSecs(3600), onScreen));
+    model.gridEdits().setSelection(Selection::draft(start, start.addSecs(3600), onScreen));
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InspectorCard*>(shown()), 5'000);
     // The draft's title takes the typing.
     QTRY_VERIFY(QApplication::focusWidget() && shown()->isAncestorOf(QApplication::focusWidget()));
     Q_UNUSED(window)
     pictureThePanel(u"inspector-draft"_s);
-    model.setSelection(std::nullopt);
+    model.gridEdits().setSelection(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 
@@ -322,11 +323,11 @@ void InspectorEndToEndTest::bookingForm()
     QVERIFY(!days.isEmpty());
     const QDateTime at = days.at(std::min<qsizetype>(2, days.size() - 1)).addSecs(14 * 3600);
     booking.chosen = Span { at, at.addSecs(30 * 60) };
-    model.setOwnBooking(booking);
+    model.gridEdits().setOwnBooking(booking);
     QTRY_VERIFY_WITH_TIMEOUT(shown() && Inspector::shared().shownKey() == u"booking"_s, 5'000);
     QTest::qWait(300);
     pictureThePanel(u"inspector-booking"_s);
-    model.setOwnBooking(std::nullopt);
+    model.gridEdits().setOwnBooking(std::nullopt);
     QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5'000);
 }
 

@@ -2,6 +2,7 @@
 #include "ModelDataSupport.h"
 #include "TestMain.h"
 #include "model/CalendarsSection.h"
+#include "model/GridEditsSection.h"
 #include "model/MonthViewSection.h"
 #include "model/OverlaySection.h"
 
@@ -198,7 +199,7 @@ private Q_SLOTS:
         model.overlay().setShownStructures(QSet<QString> { u"a1"_s });
         list.selectCalendar(u"home"_s);
         QCOMPARE(model.calendars().activeCalendar(), std::optional(u"home"_s));
-        QCOMPARE(model.activeStructure(), std::nullopt);
+        QCOMPARE(model.gridEdits().activeStructure(), std::nullopt);
         QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }
 
@@ -211,7 +212,7 @@ private Q_SLOTS:
         list.selectBlock(u"auto"_s, false);
         QCOMPARE(model.calendars().activeCalendar(), std::optional(u"auto"_s));
         QCOMPARE(model.overlay().shownStructures(), std::optional(QSet<QString> { u"a1"_s, u"a2"_s }));
-        QCOMPARE(model.activeStructure(), std::optional(u"a1"_s));
+        QCOMPARE(model.gridEdits().activeStructure(), std::optional(u"a1"_s));
         list.selectBlock(u"auto"_s, false);
         QCOMPARE(model.overlay().shownStructures(), std::nullopt);
     }

@@ -2,6 +2,7 @@
 // booking behind an event, deleting a page booking listed as an event, and
 // booking one's own page for an event's guest.
 #include "../UserActionsScene.h"
+#include "model/GridEditsSection.h"
 
 #include "app/bookings/BookingsView.h"
 #include "app/panel/BookingView.h"
@@ -177,7 +178,7 @@ void addBookingQuestionRows(const Row& row)
             QCOMPARE(
                 QDateTime::fromString(made.value(u"end"_s).toString(), Qt::ISODate), QDateTime(thursday, QTime(12, 0)));
             QCOMPARE(made.value(u"location"_s).toString(), u"Studio B"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
             QTRY_VERIFY2_WITH_TIMEOUT(
                 s.demo->event(kChat).isEmpty(), qPrintable(u"the server got: "_s + describe(writes(*s.server))), 8'000);
             QVERIFY(s.model().defaults().string(u"lastBookedPage"_s).has_value());
@@ -267,12 +268,14 @@ void addBookingQuestionRows(const Row& row)
                 QVERIFY2(each->isVisible(), qPrintable(each->objectName()));
             QVERIFY(!form->confirmButton()->isVisible());
             // The consultation is open 13:00–17:00 on Tuesdays.
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && !s.model().ownBooking()->slots.isEmpty(), 5'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().gridEdits().ownBooking() && !s.model().gridEdits().ownBooking()->slots.isEmpty(), 5'000);
             QVERIFY(s.wheelToMinute(16 * 60));
             const QPoint at = s.inWindow(s.at(s.tuesday, 16 * 60 + 10));
             QTest::mousePress(s.window().windowHandle(), Qt::LeftButton, {}, at);
             QTest::mouseRelease(s.window().windowHandle(), Qt::LeftButton, {}, at);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().ownBooking() && s.model().ownBooking()->chosen, 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                s.model().gridEdits().ownBooking() && s.model().gridEdits().ownBooking()->chosen, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT((form = s.bookingForm()) && form->confirmButton()->isVisible(), 3'000);
             form->nameField()->setFocus(Qt::MouseFocusReason);
             QTest::keyClicks(form->nameField(), u"Ada Lind"_s);
@@ -280,7 +283,7 @@ void addBookingQuestionRows(const Row& row)
             QTest::keyClicks(form->emailField(), u"ada@example.org"_s);
             QTRY_VERIFY(form->confirmButton()->isEnabled());
             s.pictureBothSchemes(u"end-to-end-actions-booking-a-page"_s);
-            s.seen = { s.model().ownBooking()->chosen->start.toString(Qt::ISODate) };
+            s.seen = { s.model().gridEdits().ownBooking()->chosen->start.toString(Qt::ISODate) };
             QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
         },
         [](Scene& s) {
@@ -294,7 +297,7 @@ void addBookingQuestionRows(const Row& row)
                 QDateTime::fromString(s.seen.value(0), Qt::ISODate));
             QCOMPARE(QDateTime::fromString(made.value(u"start"_s).toString(), Qt::ISODate),
                 QDateTime(s.tuesday, QTime(16, 0)));
-            QTRY_VERIFY_WITH_TIMEOUT(!s.model().ownBooking(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(!s.model().gridEdits().ownBooking(), 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(s.model().toast(), std::optional<QString>(u"Booked"_s), 3'000);
             s.demo->bookingServer().made.clear();
             s.settle();

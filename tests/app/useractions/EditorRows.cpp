@@ -62,7 +62,7 @@ namespace editorrows {
     {
         s.model().settingsDrafts().discardSettingsDraft();
         s.model().gridEdits().setEdit(std::nullopt);
-        QTRY_VERIFY(!s.model().edit());
+        QTRY_VERIFY(!s.model().gridEdits().edit());
     }
 
 } // namespace editorrows

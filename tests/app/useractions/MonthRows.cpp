@@ -2,6 +2,7 @@
 // buttons, scrolling by wheel and touchpad, Today, picking days, selecting an
 // entry and opening a day with a double click.
 #include "UserActionsScene.h"
+#include "model/GridEditsSection.h"
 
 #include "app/chrome/ToolbarButton.h"
 #include "app/month/MonthCanvas.h"
@@ -57,7 +58,7 @@ namespace month {
     /// Back to the day and week canvas with the switcher's other segment.
     void close(Scene& s)
     {
-        s.model().setEditRanges({});
+        s.model().gridEdits().setEditRanges({});
         if (!s.model().month())
             return;
         for (QAbstractButton* button : s.window().findChildren<QAbstractButton*>()) {
@@ -180,16 +181,16 @@ void addMonthRows(const Row& row)
             s.pictureBothSchemes(u"end-to-end-actions-month-picked"_s);
         },
         [](Scene& s) {
-            const QList<PickedRange> ranges = s.model().editRanges();
+            const QList<PickedRange> ranges = s.model().gridEdits().editRanges();
             QCOMPARE(ranges.size(), 1);
             QVERIFY(ranges.first().allDay);
             QCOMPARE(ranges.first().start.toLocalTime().date(), s.monday());
             QCOMPARE(ranges.first().end.toLocalTime().date(), s.monday().addDays(4));
             QCOMPARE(month::canvas(s)->bandRects().size(), 1);
-            QVERIFY(s.model().editRangeRect());
+            QVERIFY(s.model().gridEdits().editRangeRect());
 
             // The first entry of the demo Tuesday, as painted.
-            s.model().setEditRanges({});
+            s.model().gridEdits().setEditRanges({});
             MonthCanvas* shown = month::canvas(s);
             const qint64 week = shown->week(QDateTime(s.tuesday, QTime(12, 0)));
             const monthview::DayLists& lists = shown->entries(week);
@@ -197,10 +198,11 @@ void addMonthRows(const Row& row)
             const QString key = lists[1].first().key();
             QTest::mouseClick(
                 s.window().windowHandle(), Qt::LeftButton, {}, month::dayPoint(s, s.tuesday, monthview::listTop + 8));
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().selection() ? s.model().selection()->key : QString(), key, 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                s.model().gridEdits().selection() ? s.model().gridEdits().selection()->key : QString(), key, 3'000);
             QTRY_COMPARE_WITH_TIMEOUT(shown->selectedKey(), std::optional<QString>(key), 3'000);
             s.pictureBothSchemes(u"end-to-end-actions-month-selected"_s);
-            s.model().setSelection(std::nullopt);
+            s.model().gridEdits().setSelection(std::nullopt);
             // With the Google link lapsed the entries are greyed.
             ServerReach::shared().google(GoogleLapse { u"lapsed"_s, std::nullopt });
             QTRY_VERIFY_WITH_TIMEOUT(shown->greyed(), 3'000);

@@ -173,7 +173,7 @@ void addRangePanelRows(const Row& row)
         "a dragged time range shows the range panel", [](Scene& s) { pickRange(s, 14 * 60, 15 * 60); },
         [](Scene& s) {
             QTRY_VERIFY_WITH_TIMEOUT(shown(s), 3'000);
-            QCOMPARE(s.model().editRanges().size(), 1);
+            QCOMPARE(s.model().gridEdits().editRanges().size(), 1);
             QVERIFY(s.model().rangePanel().rangePanelShown());
             // The cards come with the list's first build after the panel shows.
             QTRY_VERIFY_WITH_TIMEOUT(child<RangeCard>(s, u"rangeCard:new"_s), 3'000);
@@ -195,7 +195,7 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 10 * 60, 11 * 60, Qt::ControlModifier, 1);
         },
         [](Scene& s) {
-            QTRY_COMPARE_WITH_TIMEOUT(s.model().editRanges().size(), 2, 3'000);
+            QTRY_COMPARE_WITH_TIMEOUT(s.model().gridEdits().editRanges().size(), 2, 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<TolvaLabel>(s, u"within"_s), 3'000);
             QTRY_COMPARE(child<TolvaLabel>(s, u"within"_s)->text(), u"Within 2 time ranges"_s);
             s.pictureBothSchemes(u"range-panel-two-ranges"_s);
@@ -210,9 +210,9 @@ void addRangePanelRows(const Row& row)
                 QTest::keyClick(s.window().windowHandle(), letter);
         },
         [](Scene& s) {
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             QVERIFY(s.model().rangePanel().rangePanelShown());
-            QCOMPARE(s.model().rangeDraftKey(), std::optional(s.model().selection()->key));
+            QCOMPARE(s.model().gridEdits().rangeDraftKey(), std::optional(s.model().gridEdits().selection()->key));
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField(), 3'000);
             QTRY_VERIFY_WITH_TIMEOUT(s.titleField()->toPlainText().startsWith(u"lunch"_s), 3'000);
             s.pictureBothSchemes(u"range-panel-editor"_s);
@@ -237,7 +237,7 @@ void addRangePanelRows(const Row& row)
         },
         [](Scene& s) {
             const SteppedFrames back;
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             RangePanel* panel = shown(s);
             QVERIFY(panel);
             QTRY_VERIFY_WITH_TIMEOUT(panel->morphProgress(), 3'000);
@@ -278,7 +278,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.model().rangePanel().lit(), std::optional<QString>(u"new"_s));
             QTRY_VERIFY(child<RangeCard>(s, u"rangeCard:new"_s)->lit());
             s.key(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
             QCOMPARE(s.model().rangePanel().lit(), std::nullopt);
         });
 
@@ -345,8 +345,8 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(s.seen.mid(0, 3), (QStringList { u"New Event"_s, u"--"_s, u"# Polls"_s }));
             QVERIFY2(s.seen.value(3).startsWith(u"Create poll within time range: "_s), qPrintable(s.seen.join(u'|')));
             QVERIFY2(s.seen.value(4).startsWith(u"Create quick poll ("_s), qPrintable(s.seen.join(u'|')));
-            QTRY_VERIFY_WITH_TIMEOUT(s.model().drafting(), 3'000);
-            const std::optional<Selection> draft = s.model().selection();
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().drafting(), 3'000);
+            const std::optional<Selection> draft = s.model().gridEdits().selection();
             QVERIFY(draft);
             const auto* span = std::get_if<Selection::Draft>(&draft->item);
             QVERIFY(span);
@@ -444,7 +444,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(link->to, QDateTime(s.tuesday, QTime(15, 0)));
             // Taken away again, so that the rows after find the week as it was.
             s.demo->removeMadePrivateLinks();
-            s.model().setEditRanges({});
+            s.model().gridEdits().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!listed(), 8'000);
             s.settle();
@@ -517,8 +517,9 @@ void addRangePanelRows(const Row& row)
             pickRange(s, 14 * 60, 15 * 60);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s), 3'000);
             pickRange(s, 14 * 60, 15 * 60, {}, -1);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                s.model().editRange() && s.model().editRange()->start == QDateTime(s.monday(), QTime(14, 0)), 3'000);
+            QTRY_VERIFY_WITH_TIMEOUT(s.model().gridEdits().editRange()
+                    && s.model().gridEdits().editRange()->start == QDateTime(s.monday(), QTime(14, 0)),
+                3'000);
             QTRY_VERIFY_WITH_TIMEOUT(child<RowLine>(s, u"rowLine:bookingLink"_s)
                     && child<RowLine>(s, u"rowLine:bookingLink"_s)->row().enabled,
                 3'000);
@@ -537,7 +538,7 @@ void addRangePanelRows(const Row& row)
             QCOMPARE(QDateTime::fromString(body.value(u"to"_s).toString(), Qt::ISODate),
                 QDateTime(s.monday(), QTime(15, 0)));
             s.demo->removeMadePrivateLinks();
-            s.model().setEditRanges({});
+            s.model().gridEdits().setEditRanges({});
             s.key(Qt::Key_R, Qt::ControlModifier);
             QTRY_VERIFY_WITH_TIMEOUT(!s.model().refreshing(), 8'000);
             s.settle();

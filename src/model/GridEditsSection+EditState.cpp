@@ -1,34 +1,35 @@
-// CalendarModel: what the edit column edits and the state that hangs off it.
-#include "model/CalendarModel.h"
+// GridEditsSection: what the edit column edits and the state that hangs off it.
 #include "model/GridEditsSection.h"
+
+#include "model/CalendarModel.h"
 #include "model/OverlaySection.h"
 
 using namespace Qt::StringLiterals;
 
-void CalendarModel::assignEdit(const std::optional<EditState>& edit)
+void GridEditsSection::assignEdit(const std::optional<EditState>& edit)
 {
     const std::optional<EditState> old = store(m_edit, edit, Field::Edit);
     editChanged(old);
 }
 
 // Runs after every assignment, also of the same target.
-void CalendarModel::editChanged(const std::optional<EditState>& old)
+void GridEditsSection::editChanged(const std::optional<EditState>& old)
 {
-    overlay().syncOverlayPick();
-    overlay().syncOverlayWeek();
+    core().overlay().syncOverlayPick();
+    core().overlay().syncOverlayWeek();
     if (m_edit)
         setLastStructureId(m_edit->structureId);
     if (old.has_value() != m_edit.has_value())
-        setSidebarFollowsEdit(!m_edit.has_value());
+        core().setSidebarFollowsEdit(!m_edit.has_value());
     const auto pageOf = [](const std::optional<EditState>& e) { return e ? e->pageId : std::nullopt; };
     const auto structureOf
         = [](const std::optional<EditState>& e) { return e ? std::optional(e->structureId) : std::nullopt; };
     const auto pollOf = [](const std::optional<EditState>& e) { return e ? e->pollId : std::nullopt; };
     if (pageOf(old) != pageOf(m_edit) || structureOf(old) != structureOf(m_edit) || !m_edit) {
-        setPageSlots({});
+        core().setPageSlots({});
         setEditLength(std::nullopt);
-        setLoadedRange(std::nullopt);
-        reloadDebounced();
+        core().setLoadedRange(std::nullopt);
+        core().reloadDebounced();
     }
     if (pollOf(old) != pollOf(m_edit) || pageOf(old) != pageOf(m_edit))
         setSelectedOptions({});
@@ -36,57 +37,62 @@ void CalendarModel::editChanged(const std::optional<EditState>& old)
         setSelection(std::nullopt);
 }
 
-void CalendarModel::setLastStructureId(const std::optional<QString>& id)
+void GridEditsSection::setLastStructureId(const std::optional<QString>& id)
 {
     store(m_lastStructureId, id, Field::LastStructureId);
     if (m_lastStructureId)
-        m_defaults.set(u"lastStructure"_s, *m_lastStructureId);
+        core().defaults().set(u"lastStructure"_s, *m_lastStructureId);
     else
-        m_defaults.remove(u"lastStructure"_s);
+        core().defaults().remove(u"lastStructure"_s);
 }
 
-void CalendarModel::setMarkToolbar(const std::optional<QRectF>& rect)
+void GridEditsSection::restoreLastStructure()
+{
+    m_lastStructureId = core().defaults().string(u"lastStructure"_s);
+}
+
+void GridEditsSection::setMarkToolbar(const std::optional<QRectF>& rect)
 {
     store(m_markToolbar, rect, Field::MarkToolbar);
 }
 
-void CalendarModel::placeMarkToolbar(const std::optional<QRectF>& rect)
+void GridEditsSection::placeMarkToolbar(const std::optional<QRectF>& rect)
 {
     if (rect != m_markToolbar)
         setMarkToolbar(rect);
 }
 
-void CalendarModel::setSelectedOptions(const QSet<QString>& options)
+void GridEditsSection::setSelectedOptions(const QSet<QString>& options)
 {
     store(m_selectedOptions, options, Field::SelectedOptions);
     if (m_selectedOptions.isEmpty())
         setMarkToolbar(std::nullopt);
 }
 
-void CalendarModel::setActiveStructure(const std::optional<QString>& id)
+void GridEditsSection::setActiveStructure(const std::optional<QString>& id)
 {
     const std::optional<QString> old = store(m_activeStructure, id, Field::ActiveStructure);
     if (old != m_activeStructure)
-        overlay().holdStructure();
+        core().overlay().holdStructure();
 }
 
-void CalendarModel::setOwnBooking(const std::optional<OwnBooking>& booking)
+void GridEditsSection::setOwnBooking(const std::optional<OwnBooking>& booking)
 {
     store(m_ownBooking, booking, Field::OwnBooking);
 }
 
-void CalendarModel::setEditLength(const std::optional<Length>& length)
+void GridEditsSection::setEditLength(const std::optional<Length>& length)
 {
     const std::optional<Length> old = store(m_editLength, length, Field::EditLength);
     if (old != m_editLength)
-        reloadDebounced();
+        core().reloadDebounced();
 }
 
-RGB CalendarModel::editColor() const
+RGB GridEditsSection::editColor() const
 {
-    std::optional<Structure> found = m_gridEdits->editStructure();
+    std::optional<Structure> found = editStructure();
     if (!found)
-        found = structure(m_lastStructureId);
+        found = core().structure(m_lastStructureId);
     if (found)
         if (const auto rgb = found->rgb())
             return *rgb;
@@ -94,16 +100,16 @@ RGB CalendarModel::editColor() const
     return structureDefault;
 }
 
-bool CalendarModel::drafting() const
+bool GridEditsSection::drafting() const
 {
     return m_selection && m_selection->isDraft();
 }
 
-std::optional<AdminPage> CalendarModel::editPage() const
+std::optional<AdminPage> GridEditsSection::editPage() const
 {
     if (!m_edit || !m_edit->pageId)
         return std::nullopt;
-    const std::optional<Structure> structure = m_gridEdits->editStructure();
+    const std::optional<Structure> structure = editStructure();
     if (!structure)
         return std::nullopt;
     for (const AdminPage& page : structure->livePages())
