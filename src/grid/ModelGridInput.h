@@ -9,6 +9,7 @@
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/WorkbenchSection.h"
 
 /// The grid input of a calendar model: what the build reads, taken from the
@@ -97,7 +98,7 @@ public:
     bool canDraw() const override { return m.gridEdits().canDraw(); }
     bool canDrawUnheld() const override { return m.gridEdits().canDrawUnheld(); }
     bool clickPicksTime() const override { return m.gridEdits().clickPicksTime(); }
-    bool editsOff() const override { return m.editsOff(); }
+    bool editsOff() const override { return m.reach().editsOff(); }
     bool editable(const CalendarEvent& event, bool allDay) const override;
     bool editableStructure(const QString& layerId) const override;
     std::optional<EventRef> ref(const Listings::Listing& listing) const override;

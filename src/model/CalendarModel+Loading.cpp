@@ -10,6 +10,7 @@
 #include "model/PeopleSection.h"
 #include "model/PollsSection.h"
 #include "model/PreferencesSection.h"
+#include "model/ReachSection.h"
 #include "model/RemindersSection.h"
 #include "model/WorkbenchSection.h"
 #include "model/WorkspacesSection.h"
@@ -127,11 +128,11 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
     const auto live = [&] { return self && !(task && task->isCancelled()) && !begun.ended(); };
 
     if (!m_overview && m_events.isEmpty()) {
-        co_await showKept(*window);
+        co_await reach().showKept(*window);
         if (!live())
             co_return;
     }
-    m_keptAhead.reset();
+    reach().dropKeptAhead();
 
     if (m_loadedRange == key) {
         workbench().refreshWorkbench(view->first, view->second);
@@ -266,12 +267,12 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
             calendars().setSeenCalendars(seen);
         setLoadedRange(key);
         setError(std::nullopt);
-        if (!offline())
-            readYearAhead();
+        if (!reach().offline())
+            reach().readYearAhead();
         else
-            watchForServer();
+            reach().watchForServer();
         liveUpdates().followChanges();
-        checkGoogle();
+        reach().checkGoogle();
         liveUpdates().startLive();
         reminders().scheduleReminders();
         m_workspaces->load(begun.api(), *window);
@@ -281,8 +282,8 @@ QCoro::Task<void> CalendarModel::runLoad(std::optional<ModelTask> task)
         workbench().refreshWorkbench(view->first, view->second);
     } else if (failure && current()) {
         setError(failureText(failure));
-        if (offline())
-            watchForServer();
+        if (reach().offline())
+            reach().watchForServer();
     }
     // The clean-up of every fetch run, whatever became of it.
     if (m_fetchRun != token)

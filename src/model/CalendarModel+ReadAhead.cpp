@@ -1,6 +1,7 @@
 // CalendarModel: the small loaders outside the full load: event details read
 // ahead under the pointer, the private links and the own booking's slots.
 #include "model/CalendarModel.h"
+#include "model/ReachSection.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ QCoro::Task<void> fetchDetail(QPointer<CalendarModel> model, ServerScope begun, 
 
 void CalendarModel::readAhead(const EventRef& ref)
 {
-    if (m_detailCache.contains(ref) || m_detailAhead.contains(ref) || !m_connection || offline())
+    if (m_detailCache.contains(ref) || m_detailAhead.contains(ref) || !m_connection || reach().offline())
         return;
     m_detailAhead.insert(ref);
     fetchDetail(this, scope(), ref);

@@ -37,7 +37,9 @@
 //   Navigation state, commands and titles                  CalendarModel+Navigation.cpp
 //   Width classes, sidebar and editor docking              CalendarModel+Width.cpp
 //   Sheets, full-screen pages, Escape, toasts and tips     CalendarModel+Sheets.cpp
-//   Edits-off gate, its notes and the Google check         CalendarModel+EditsOff.cpp, EditsGate.h
+//   the reach of the server: the edits-off gate, its       ReachSection.h
+//   notes, the Google check, the offline start-up and the
+//   watch for the server (reach())
 //   Availability overlay and picks (overlay())             OverlaySection.h, AvailabilityOverlay.cpp
 //   Shown layers and peeks (peeks())                       PeeksSection.h
 //   Visible events                                         CalendarModel+VisibleEvents.cpp
@@ -84,7 +86,6 @@
 #include "model/DraftPreview.h"
 #include "model/EditQueue.h"
 #include "model/EditState.h"
-#include "model/EditsGate.h"
 #include "model/EventIdIndex.h"
 #include "model/IntersectionStatus.h"
 #include "model/LaterTypes.h"
@@ -115,7 +116,6 @@
 #include "records/Workspace.h"
 
 #include <QDateTime>
-#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -131,8 +131,6 @@
 #include <QVariantMap>
 
 #include <QCoroTask>
-
-#include <coroutine>
 
 #include <array>
 #include <bit>
@@ -163,6 +161,7 @@ class PreferencesSection;
 class SettingsDraftsSection;
 class StructuresSection;
 class RangePanelSection;
+class ReachSection;
 class WorkspacesSection;
 class RemindersSection;
 class WorkbenchSection;
@@ -493,31 +492,13 @@ public:
     void showToast(const QString& text);
     void copy(const QString& text, const QString& toast = QStringLiteral("Link Copied"));
 
-    // ===== Edits-off gate, its notes and the Google check (CalendarModel+EditsOff.cpp) =====
-    // Nothing changes on the server while it cannot be reached or while it
-    // reports its Google link out of step. The state is the shared
-    // `ServerReach`'s; the model passes its real changes on as `Offline` and
-    // `GoogleLapse`.
+    // ===== The reach of the server (ReachSection.h) =====
 
-    /// Whether the server is known to be unreachable: work that needs the
-    /// server but changes nothing is skipped while it is.
-    bool offline() const;
-    /// Whether edits are off: while offline, or while Google is out of step.
-    bool editsOff() const;
-    /// The fields `editsOff` is made from; a view that reads it observes these.
-    static const Changes editsOffInputs;
-    /// The gate every editing command passes first, before any effect: while
-    /// edits are off it shows why and answers true, and the command returns at
-    /// once (no local change, undo step, modal, queued edit, request or callback).
-    bool editsRefused();
-    /// Shows "Offline — changes are off until you’re back" as the toast.
-    void offlineNote();
-    /// Shows why edits are off: the offline note while offline, else the Google note.
-    void editsOffNote();
-    /// Asks the server whether its link with Google is out of step and keeps
-    /// the answer in `ServerReach`; no request without a connection or while
-    /// offline. Never fails: a failed request changes nothing.
-    QCoro::Task<void> checkGoogle();
+    /// Whether the server can be reached and what follows from it: the
+    /// edits-off gate, its notes, the Google check, the offline start-up and
+    /// the watch for the server.
+    ReachSection& reach() { return *m_reach; }
+    const ReachSection& reach() const { return *m_reach; }
 
     // ===== Later subsystems (CalendarModel+Later.cpp): minimal members the core calls =====
 
@@ -525,45 +506,6 @@ public:
     void closeSelection();
     static QString draftPoll() { return QStringLiteral("draft"); }
 
-    // ===== Offline start-up and the watch for the server (CalendarModel+Offline.cpp) =====
-
-    /// Fills an empty model from the kept answers for `range`, before the
-    /// first load asks the server. Never fails; nothing without kept overview.
-    QCoro::Task<void> showKept(std::pair<QString, QString> range);
-    /// Starts reading the kept copy's events of the load window on the
-    /// thread pool (at start-up, while the window is built); `showKept`
-    /// takes them when neither the window nor the kept copy has changed.
-    void readKeptAhead();
-    /// Lets a `showKept` that waits for that read go on now, waiting for the
-    /// read if need be: the window calls it before its first showing, so
-    /// the kept events are in place for its first frame. Otherwise the wait
-    /// ends when the read does.
-    void settleKeptAhead();
-    /// While offline, asks the server itself every 15 s; its first answer
-    /// reloads and sends the queued edits. At most one watch.
-    void watchForServer();
-    /// Reads a year of events and live listings from the server into the
-    /// kept answers, at most every 20 hours per server. Returns at once.
-    void readYearAhead();
-    static constexpr std::chrono::seconds watchEvery { 15 };
-    static constexpr std::chrono::seconds yearReadSpacing { 72000 };
-
-private:
-    QCoro::Task<void> watchLoop(ModelTask task);
-    struct KeptAhead {
-        QUrl origin;
-        std::pair<QString, QString> range;
-        quint64 generation = 0;
-        QFuture<QList<CalendarEvent>> events;
-    };
-    std::optional<KeptAhead> m_keptAhead;
-    struct KeptAheadWait;
-    // The `showKept` waiting for the read begun at start-up, and that read.
-    std::coroutine_handle<> m_keptWaiter;
-    QFuture<QList<CalendarEvent>> m_keptWaitFor;
-    void resumeKeptWaiter();
-
-public:
     /// Answers the unsaved-changes prompt: saves or discards, then goes where the user was going.
     void confirmLeave(bool save);
 
@@ -608,6 +550,8 @@ public:
     QCoro::Task<void> load(ModelTask task) { return runLoad(std::move(task)); }
     /// Reads the overview and the raw structures; throws, writing nothing, on failure.
     QCoro::Task<void> loadOverview(AdminAPI api);
+    /// Sorts layers by the position of their structure in `structures`.
+    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
 
     // ---- Reload and refresh (CalendarModel+Reload.cpp) ----
 
@@ -918,8 +862,6 @@ private:
     QString loadKey(const Connection& connection, const std::pair<QString, QString>& window) const;
     /// The structures a load lists: the live ones and the edited one.
     QList<Structure> chosenStructures() const;
-    /// Sorts layers by the position of their structure in `structures`.
-    QList<StructureLayer> inStructureOrder(QList<StructureLayer> layers) const;
 
     /// Ends on the current server, while it is still current, what a change
     /// of connection would otherwise carry to the next one.
@@ -949,10 +891,6 @@ private:
     // Edit queue
     void restartEditWait();
     void armRetry();
-
-    // Edits-off gate
-    /// Passes the real changes of the shared reachability state on as fields.
-    void watchReach();
 
     // Width
     void judgeDockRoom();
@@ -995,8 +933,8 @@ private:
     bool m_overviewStale = false;
     bool m_refreshing = false;
 
-    // ---- Edits-off gate ----
-    EditsGate m_editsGate;
+    // ---- The reach of the server ----
+    std::unique_ptr<ReachSection> m_reach;
 
     // ---- Connection ----
     std::optional<Connection> m_connection;
@@ -1145,4 +1083,3 @@ inline constexpr CalendarModel::Changes CalendarModel::visibleEventsInputs { Fie
     Field::ShownStructures, Field::HoverStructures, Field::Edit, Field::StyleVersion };
 inline constexpr CalendarModel::Changes CalendarModel::listedSpansInputs { Field::Layers, Field::Workspaces };
 inline constexpr CalendarModel::Changes CalendarModel::ownSpansInputs { Field::Events };
-inline constexpr CalendarModel::Changes CalendarModel::editsOffInputs { Field::Offline, Field::GoogleLapse };

@@ -7,6 +7,7 @@
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
 
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 QCoro::Task<void> GridEditsSection::commit(GridEdit edit, bool recording, bool asking)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     if (!core().connection())
         co_return;
@@ -287,7 +288,7 @@ void GridEditsSection::giveDraftBack(const DraftPreview& draft)
 QCoro::Task<void> GridEditsSection::commitGroup(QList<GridEdit::Move> moves)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return;
     QList<GridEdit::Move> working = moves;
     const ServerScope begun = ServerScope::of(self);

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/BookingsSection.h"
@@ -52,7 +53,7 @@ void GridEditsSection::rename(const EventRef& ref, const QString& title)
 
 void GridEditsSection::deleteEvent(const EventRef& ref)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     core().touchedStructureEvent(ref);
     deleteNow(ref);
@@ -60,7 +61,7 @@ void GridEditsSection::deleteEvent(const EventRef& ref)
 
 void GridEditsSection::deleteEvents(const QList<EventRef>& refs)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (refs.size() < 2) {
         if (!refs.isEmpty())

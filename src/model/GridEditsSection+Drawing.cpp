@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/OverlaySection.h"
+#include "model/ReachSection.h"
 #include "model/WorkbenchSection.h"
 
 #include <QPointer>
@@ -70,7 +71,7 @@ void GridEditsSection::moveDraft(const QDateTime& start, const QDateTime& end)
 
 void GridEditsSection::drop(const QString& title, const QDateTime& start, const QDateTime& end, bool allDay)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<QString> calendar = core().calendars().defaultCalendar();
     if (!calendar)

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include "model/EventSnapshot.h"
@@ -60,7 +61,7 @@ QCoro::Task<bool> GridEditsSection::changeEventGoingAhead(EventRef ref, std::opt
     std::optional<QJsonObject> undoProps, std::function<void(bool scoped)> goingAhead)
 {
     QPointer<CalendarModel> self(&core());
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         co_return false;
     // Without a server the change could never be queued: it is not shown either.
     if (!core().connection())

@@ -4,6 +4,7 @@
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
 #include "model/DraftReading.h"
+#include "model/ReachSection.h"
 #include "platform/PlaceSearch.h"
 
 #include <QPointer>
@@ -12,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 void GridEditsSection::newEvent(const QRectF& rect)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
 
     // A span by rule: a picked range, the cursor with nothing selected, the

@@ -3,6 +3,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +73,7 @@ void GridEditsSection::deleteSelection()
         core().setSelection(std::nullopt);
         return;
     }
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     deleteEvents(selectedRefs());
 }

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
@@ -122,7 +123,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
     const std::optional<AdminPage>& page, const std::optional<QString>& of, const std::optional<Length>& length,
     std::optional<int> minutes, const std::optional<QList<Span>>& within)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (core().settingsDrafts().settingsDraft()) {
         QPointer<CalendarModel> self(&core());
@@ -204,7 +205,7 @@ void PollsSection::startPoll(const std::optional<QString>& title, const QList<Sp
 void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span>& times, const QList<EventRef>& from,
     std::optional<int> minutes, std::function<void()> confirmed)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     int proposed = 60;
     if (minutes)
@@ -233,7 +234,7 @@ void PollsSection::askPoll(const std::optional<QString>& title, const QList<Span
 void PollsSection::populatePollDraft(const AdminPage& page, const QString& structureId,
     const std::optional<Length>& length, const std::optional<QString>& title)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     Poll draft;
     if (m_pollDraft) {
@@ -391,7 +392,7 @@ void PollsSection::setPollDraftWithinRanges(const QList<Span>& ranges)
 
 bool PollsSection::changePollDraft(const QJsonObject& change)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return false;
     if (!m_pollDraft)
         return false;

@@ -4,6 +4,7 @@
 #include "model/PollsSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void PollsSection::cancelPollDraft()
 
 void PollsSection::setPollOpen(const QString& id, bool open)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const UndoSection::ServerCall close = [id](AdminAPI api) { return api.closePoll(id); };
     const UndoSection::ServerCall reopen = [id](AdminAPI api) { return api.reopenPoll(id); };

@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/RangeMessage.h"
+#include "model/ReachSection.h"
 #include "model/WorkspacesSection.h"
 
 #include <QPointer>
@@ -176,7 +177,7 @@ void RangePanelSection::finishRangeCopy(const QString& text, quint64 copy)
 
 void RangePanelSection::createPrivateLink(const QList<Span>& ranges)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (!core().connection())
         return;
@@ -236,7 +237,7 @@ void RangePanelSection::showPrivateLink(const QString& token)
 
 void RangePanelSection::askDeletePrivateLink(const PrivateLink& link)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     runDeletePrivateLink(link);
 }

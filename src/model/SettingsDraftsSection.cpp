@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/StructuresSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -279,7 +280,7 @@ Resource SettingsDraftsSection::drafted(const Resource& resource) const
 
 std::optional<SettingsDraft> SettingsDraftsSection::structureDraft(const QString& id)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return std::nullopt;
     const std::optional<QString> key = editorKey();
     if (!key || !core().edit() || core().edit()->structureId != id)
@@ -402,7 +403,7 @@ void SettingsDraftsSection::draftPagePatch(
 
 bool SettingsDraftsSection::draftPoll(const Poll& poll, const QJsonObject& changes)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return false;
     const QString key = u"poll:"_s + poll.id;
     if (editorKey() != key)

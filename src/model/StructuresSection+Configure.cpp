@@ -4,6 +4,7 @@
 #include "model/StructuresSection.h"
 
 #include "model/CalendarModel.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/UndoSection.h"
 
@@ -51,7 +52,7 @@ void StructuresSection::hideDialogs()
 
 void StructuresSection::askConfigure(const QString& structureId, const std::optional<ConfigureDraft>& draft)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     const std::optional<Structure> found = core().structure(structureId);
     if (!found || !m_availabilityDialogs)
@@ -125,7 +126,7 @@ void StructuresSection::saveEventName(
         return;
     }
     // A rename that cannot be sent records no step.
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const auto found = m_rawStructures.constFind(id);
     if (found == m_rawStructures.cend())

@@ -4,6 +4,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ bool StructuresSection::lacksAvailabilityCalendars() const
 
 void StructuresSection::askNewStructure(bool manual, std::function<void(const Structure&)> made)
 {
-    if (core().editsRefused())
+    if (core().reach().editsRefused())
         return;
     if (lacksAvailabilityCalendars())
         offerAvailabilityCalendars(manual, std::move(made));

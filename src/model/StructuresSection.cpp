@@ -5,6 +5,7 @@
 
 #include "model/CalendarModel.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 #include "model/SettingsDraftsSection.h"
 #include "model/UndoSection.h"
 #include "model/WorkbenchSection.h"
@@ -141,7 +142,7 @@ void StructuresSection::saveStructure(const QString& id, const RawEdit& change)
 
 QCoro::Task<bool> StructuresSection::savingStructure(QString id, RawEdit change)
 {
-    if (core().editsRefused() || !core().connection() || !change)
+    if (core().reach().editsRefused() || !core().connection() || !change)
         co_return false;
     const auto found = m_rawStructures.constFind(id);
     if (found == m_rawStructures.cend())
@@ -186,7 +187,7 @@ void StructuresSection::putStructure(const QString& id, const QJsonObject& body,
 
 QCoro::Task<bool> StructuresSection::sendStructure(QString id, QJsonObject body, bool renameEvents)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         co_return false;
     // A record the server's body can't be made from changes nothing here.
     QJsonObject request;
@@ -270,7 +271,7 @@ QCoro::Task<bool> StructuresSection::settingOrder(QStringList order)
 
 void StructuresSection::switchMode(const QString& id, bool manual, const QStringList& order)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const QString mode = manual ? u"manual"_s : u"auto"_s;
     if (core().overview()) {
@@ -299,7 +300,7 @@ void StructuresSection::recordMade(const QString& id)
 
 void StructuresSection::renameStructure(const QString& id, const QString& name)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const QString trimmed = trimmedName(name);
     if (trimmed.isEmpty())
@@ -309,7 +310,7 @@ void StructuresSection::renameStructure(const QString& id, const QString& name)
 
 void StructuresSection::removeStructure(const QString& id, bool permanently)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     // Closed at once, without asking about a draft: the structure is going.
     if (core().edit() && core().edit()->structureId == id)
@@ -326,7 +327,7 @@ void StructuresSection::removeStructure(const QString& id, bool permanently)
 
 void StructuresSection::restoreStructure(const QString& id)
 {
-    if (core().editsRefused() || !core().connection())
+    if (core().reach().editsRefused() || !core().connection())
         return;
     const ServerCall restore = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.restoreStructure(id); };
     const ServerCall archive = [id](AdminAPI api) -> QCoro::Task<void> { co_await api.deleteStructure(id, false); };

@@ -14,6 +14,7 @@
 #include "model/ModelHosts.h"
 #include "model/PollsSection.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "model/ServerScope.h"
 #include "model/WorkspacesSection.h"
 
@@ -174,7 +175,7 @@ namespace {
     void bookEntries(Builder& b, const PickedRange& picked)
     {
         CalendarModel& model = b.model;
-        if (!model.connection() || model.offline())
+        if (!model.connection() || model.reach().offline())
             return;
         QList<Resource> bookable;
         for (const Resource& resource : model.workspaces().resources())
@@ -344,7 +345,7 @@ namespace {
         b.item(u"Copy"_s, u"c"_s, [item, event](CalendarModel& m) { copyEvent(m, item, event); });
         renameItem(b, event);
 
-        const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.offline();
+        const bool seeds = !event.allDay && !event.hold.value_or(false) && !model.reach().offline();
         QList<CalendarEvent> chosen;
         for (const Selection& s : model.gridEdits().allSelected())
             if (const auto* e = std::get_if<Selection::Event>(&s.item))
@@ -390,7 +391,7 @@ namespace {
         if (writable) {
             b.separator();
             b.deleteItem(*ref);
-        } else if (model.bookings().isListedBooking(event) && !model.offline()) {
+        } else if (model.bookings().isListedBooking(event) && !model.reach().offline()) {
             b.separator();
             b.item(u"Delete Booking"_s, [event](CalendarModel& m) {
                 const QString title = u"Delete “"_s + event.title + u"”?"_s;

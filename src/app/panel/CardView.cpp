@@ -1,5 +1,6 @@
 #include "app/panel/CardView.h"
 #include "model/CalendarsSection.h"
+#include "model/ReachSection.h"
 
 #include "app/panel/EventPanel.h"
 #include "base/Calendar.h"
@@ -358,7 +359,7 @@ bool InspectorView::restricted() const
 
 bool InspectorView::editable() const
 {
-    if (m_model->editsOff())
+    if (m_model->reach().editsOff())
         return false;
     if (isDraft())
         return true;

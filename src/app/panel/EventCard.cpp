@@ -15,6 +15,7 @@
 #include "app/when/WhenLook.h"
 #include "base/TimeText.h"
 #include "model/RangePanelSection.h"
+#include "model/ReachSection.h"
 #include "ui/controls/TolvaSwitch.h"
 #include "ui/style/Color.h"
 #include "ui/style/TolvaPalette.h"
@@ -158,7 +159,7 @@ InspectorCard::InspectorCard(InspectorView* view, QWidget* parent)
     view->model().observe(this,
         CalendarModel::Changes { CalendarModel::Field::CalendarInfos, CalendarModel::Field::SidebarHidden,
             CalendarModel::Field::Polls, CalendarModel::Field::Edit, CalendarModel::Field::Selection }
-            | CalendarModel::editsOffInputs,
+            | ReachSection::editsOffInputs,
         [this] { refresh(); });
     m_view->appear();
     refresh();

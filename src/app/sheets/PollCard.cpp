@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "model/CalendarModel.h"
 #include "model/PollsSection.h"
+#include "model/ReachSection.h"
 #include "model/UndoSection.h"
 #include "ui/controls/TolvaIconButton.h"
 #include "ui/controls/TolvaLabel.h"
@@ -61,7 +62,7 @@ PollCard::PollCard(CalendarModel& model, const Poll& poll, bool inEditor, QWidge
     connect(m_switch, &TolvaSwitch::toggledByUser, this, [this](bool on) {
         // A change the model turns down (edits off, no server) leaves the
         // switch showing the poll as the model holds it.
-        const bool refused = !m_model || m_model->editsOff() || !m_model->connection();
+        const bool refused = !m_model || m_model->reach().editsOff() || !m_model->connection();
         if (m_model)
             m_model->polls().setPollOpen(m_poll.id, on);
         if (refused)
